@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Configures and builds the three trees: build/host, build/win32, build/win64.
+# Usage: scripts/build.sh [host|win32|win64 ...]   (all three by default)
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+trees=("$@"); [ ${#trees[@]} -gt 0 ] || trees=(host win32 win64)
+for tree in "${trees[@]}"; do
+  case "$tree" in
+    host)  tc=() ;;
+    win32) tc=(-DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-i686-w64-mingw32.cmake") ;;
+    win64) tc=(-DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-x86_64-w64-mingw32.cmake") ;;
+    *) echo "build: unknown tree '$tree'" >&2; exit 2 ;;
+  esac
+  echo "== build: $tree"
+  if [ ! -f "$here/build/$tree/build.ninja" ]; then
+    cmake -S "$here" -B "$here/build/$tree" -G Ninja "${tc[@]}" ${KOVA_CMAKE_ARGS:-}
+  fi
+  cmake --build "$here/build/$tree"
+done
+# One CTest entry point over the trees that run tests.
+cat > "$here/build/CTestTestfile.cmake" <<'CT'
+subdirs("host" "win64")
+CT

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Installs everything the build and the tests need on a fresh Debian 12 machine.
+# Idempotent: packages already present and libraries already built are skipped.
+# Runs as root, non-interactively.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+deps=${KOVA_DEPS_DIR:-$here/build/deps}
+export DEBIAN_FRONTEND=noninteractive
+
+die() { echo "setup: $*" >&2; exit 1; }
+step() { echo "== setup: $*"; }
+
+[ "$(id -u)" = 0 ] || die "must run as root (it installs packages with apt-get)"
+
+packages=(
+  cmake ninja-build pkg-config
+  g++ clang libclang-rt-14-dev
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools libz-mingw-w64-dev
+  wine64 xvfb xauth x11-apps x11-utils xdotool imagemagick
+  googletest libgtest-dev libbenchmark-dev
+  libpng-dev zlib1g-dev
+  dpkg-dev ccache
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  step "installing ${missing[*]}"
+  apt-get update -q || die "apt-get update failed"
+  apt-get install -y -q --no-install-recommends "${missing[@]}" || die "apt-get install failed"
+fi
+
+# libpng for the two mingw targets, from Debian's own source package.
+if [ ! -f "$deps/win32/lib/libpng.a" ] || [ ! -f "$deps/win64/lib/libpng.a" ]; then
+  src_list=/etc/apt/sources.list.d/kova-deb-src.sources
+  if ! apt-get source --print-uris -q libpng1.6 >/dev/null 2>&1; then
+    step "adding a deb-src entry for the main Debian suite"
+    cat > "$src_list" <<'SRC'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+    apt-get update -q || die "apt-get update (deb-src) failed"
+  fi
+  mkdir -p "$deps/src"
+  if ! ls -d "$deps"/src/libpng1.6-*/ >/dev/null 2>&1; then
+    step "fetching the libpng1.6 source package"
+    ( cd "$deps/src" && apt-get source -q --download-only libpng1.6 >/dev/null 2>&1 ) || {
+      # The security suite may list a newer version than the main suite serves: pin to the main one.
+      ver=$(apt-cache showsrc libpng1.6 | awk '/^Version:/{print $2}' | sort -V | head -1)
+      ( cd "$deps/src" && apt-get source -q --download-only "libpng1.6=$ver" ) || die "cannot fetch libpng1.6 sources"
+    }
+    ( cd "$deps/src" && dpkg-source -x --no-check libpng1.6_*.dsc >/dev/null ) || die "cannot unpack libpng1.6 sources"
+  fi
+  pngsrc=$(ls -d "$deps"/src/libpng1.6-*/ | head -1)
+  for t in win32:i686-w64-mingw32 win64:x86_64-w64-mingw32; do
+    tree=${t%%:*}; triple=${t#*:}
+    [ -f "$deps/$tree/lib/libpng.a" ] && continue
+    step "building libpng for $triple"
+    bld="$deps/build-png-$tree"
+    rm -rf "$bld"
+    cmake -S "$pngsrc" -B "$bld" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-$triple.cmake" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps/$tree" \
+      -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_HARDWARE_OPTIMIZATIONS=ON \
+      -DZLIB_LIBRARY="/usr/$triple/lib/libz.a" -DZLIB_INCLUDE_DIR="/usr/$triple/include" \
+      -DSKIP_INSTALL_EXECUTABLES=ON -DSKIP_INSTALL_PROGRAMS=ON >"$bld.log" 2>&1 \
+      || { tail -30 "$bld.log"; die "libpng configure failed for $triple"; }
+    cmake --build "$bld" >>"$bld.log" 2>&1 && cmake --install "$bld" >>"$bld.log" 2>&1 \
+      || { tail -30 "$bld.log"; die "libpng build failed for $triple"; }
+    # The installed library may carry the version in its name; give it one stable name.
+    [ -f "$deps/$tree/lib/libpng.a" ] || cp "$(ls "$deps/$tree"/lib/libpng16*.a | head -1)" "$deps/$tree/lib/libpng.a"
+  done
+fi
+step "done"
