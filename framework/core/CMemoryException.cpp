@@ -1,0 +1,6 @@
+#include "CMemoryException.h"
+
+void AfxThrowMemoryException()
+{
+    throw new CMemoryException;
+}
