@@ -1,0 +1,3 @@
+#include "BasePlatform.h"
+
+HINSTANCE g_hInst = NULL;
