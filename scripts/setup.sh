@@ -18,6 +18,7 @@ packages=(
   g++ clang libclang-rt-14-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools libz-mingw-w64-dev
   wine64 xvfb xauth x11-apps x11-utils xdotool imagemagick
+  pulseaudio pulseaudio-utils
   googletest libgtest-dev libbenchmark-dev
   libpng-dev zlib1g-dev
   dpkg-dev ccache

@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <mmsystem.h>
 #include <shlobj.h>
 
 #include <cstdlib>
@@ -46,4 +47,10 @@ TEST(HarnessSession, RegistryAndComWork)
     RegCloseKey(key);
     EXPECT_EQ(ERROR_SUCCESS, RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\KovaHarnessTest"));
     CoUninitialize();
+}
+
+TEST(HarnessSession, SoundServerOffersACaptureDevice)
+{
+    // The session's null sink shows up as wave-in devices (its monitor among them).
+    EXPECT_GE(waveInGetNumDevs(), 1u);
 }
