@@ -167,6 +167,8 @@ uint32_t EzwEncodeFrame(int32_t* coeffs, uint32_t n, uint8_t* frame, size_t fram
     BitWriterInit(&stream, frame, kQelFrameHeaderSize, capacity);
     // A budget of 0 or 1 wraps to a limit no frame reaches.
     EzwPassEncoder(coeffs, n, &stream, budget - 2).EncodePasses(T0);
+    if (stream.bTruncated)
+        return 0;  // the reserve kept for the end did not suffice: no frame rather than a damaged one
 
     QelWriteFrameHeader(frame, blockNumber, static_cast<uint16_t>(stream.uIndex),
                         static_cast<uint16_t>(T0));

@@ -15,7 +15,8 @@ uint32_t MaxAbsCoefficient(const int32_t* tree, uint32_t n);
 bool EzwIsZerotree(const int32_t* tree, uint32_t n, uint32_t i, uint32_t T);
 
 // Codes the n coefficients (n even, 2 to 1024) into frame, header included, and returns the
-// frame length, or 0 when n or the frame capacity is unusable. The coefficients are consumed
+// frame length, or 0 when n or the frame capacity is unusable (or, which the reserve kept for
+// ending the coding prevents, the end of the coding did not fit). The coefficients are consumed
 // (set to 0 as they become significant); magnitudes above 65535 are coded as 65535.
 // budget is the frame's byte budget (0 or 1: no limit). Coding also stops early enough that the
 // frame never passes frameCapacity (or 65535 bytes).

@@ -15,13 +15,11 @@ public:
 
     void Clear() { m_head = m_tail = 0; }
     bool Empty() const { return m_head == m_tail; }
-    // Returns false (and drops the entry) when the queue is full.
-    bool Push(uint32_t index, uint32_t symbol)
+    // A full queue drops the entry; a pass over a block never fills it.
+    void Push(uint32_t index, uint32_t symbol)
     {
-        if (m_tail == kQelMaxBlockSize)
-            return false;
-        m_entries[m_tail++] = Entry{index, symbol};
-        return true;
+        if (m_tail < kQelMaxBlockSize)
+            m_entries[m_tail++] = Entry{index, symbol};
     }
     Entry Pop() { return m_entries[m_head++]; }
 

@@ -191,15 +191,21 @@ TEST_F(QelDecoder, PcmConversionClipsAndTruncates)
     EXPECT_EQ(pcm[3], 131);
     EXPECT_EQ(pcm[4], 128);
 
-    const uint8_t in8[4] = {0, 128, 255, 1};
+    std::vector<uint8_t> in(256, 0);
+    in[0] = 0;
+    in[1] = 128;
+    in[2] = 255;
     std::vector<float> back(128);
-    QelPcmToFloat(p, back.data(), in8);
+    QelPcmToFloat(p, back.data(), in.data());
     EXPECT_EQ(back[0], -128.0f);
     EXPECT_EQ(back[1], 0.0f);
     EXPECT_EQ(back[2], 127.0f);
     p.uBitsPerSample = 16;
-    const uint8_t in16[4] = {0x00, 0x80, 0xFF, 0x7F};
-    QelPcmToFloat(p, back.data(), in16);
+    in[0] = 0x00;
+    in[1] = 0x80;
+    in[2] = 0xFF;
+    in[3] = 0x7F;
+    QelPcmToFloat(p, back.data(), in.data());
     EXPECT_EQ(back[0], -32768.0f);
     EXPECT_EQ(back[1], 32767.0f);
 }
