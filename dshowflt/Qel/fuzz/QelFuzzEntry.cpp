@@ -103,7 +103,7 @@ void ForeignParams(const uint8_t* data, size_t size)
     EncodeBlock(params, data + kQelParamsSize, size - kQelParamsSize);
 }
 
-// Stored options, a format block and the block cutter over input-sized pieces.
+// Stored options, a format block and the block cutter over input-sized chunks.
 void Records(const uint8_t* data, size_t size)
 {
     QEL_ENCODER_OPTIONS options;
@@ -119,10 +119,10 @@ void Records(const uint8_t* data, size_t size)
     const uint32_t blockBytes = QelPcmBlockBytes(params);
     size_t offset = 0;
     while (offset < size) {
-        size_t piece = (data[offset] * 13u + (taken ? 1 : 7)) % 3000;
-        piece = piece < size - offset ? piece : size - offset;
+        size_t chunk = (data[offset] * 13u + (taken ? 1 : 7)) % 3000;
+        chunk = chunk < size - offset ? chunk : size - offset;
         const uint8_t* p = data + offset;
-        size_t bytes = piece;
+        size_t bytes = chunk;
         while (const uint8_t* b = carry.NextBlock(p, bytes)) {
             // Every byte of a handed-out block is readable.
             uint32_t sum = 0;
@@ -131,7 +131,7 @@ void Records(const uint8_t* data, size_t size)
             Require(sum <= 255u * blockBytes);
         }
         Require(bytes == 0 && carry.HeldSamples() < params.BlockSize);
-        offset += piece == 0 ? 1 : piece;
+        offset += chunk == 0 ? 1 : chunk;
     }
     carry.FinishBlock();
     Require(carry.HeldSamples() == 0);
