@@ -1,0 +1,151 @@
+// Construction, geometry and settings of the codec object.
+#include "ScrCodec.h"
+
+#include "ScrPlatform.h"
+
+#include <cstdint>
+#include <new>
+
+namespace
+{
+constexpr int32_t kMaxSpacing = 150;
+constexpr uint8_t kDefaultQuality = 2;
+constexpr uint8_t kMinQuality = 1;
+constexpr uint8_t kMaxQuality = 9;
+constexpr int32_t kBitsPerPixel = 24;
+// Frame coordinates are 16-bit.
+constexpr int32_t kMaxEncodedSide = 65535;
+constexpr const char* kSpacingValue = "KeyFrameSpacing";
+constexpr const char* kQualityValue = "QFactor";
+} // namespace
+
+CScrCodec::CScrCodec()
+    : m_search(this)
+{
+    ScrTrace(this, "constructor");
+}
+
+CScrCodec::~CScrCodec()
+{
+    ScrTrace(this, "destructor");
+}
+
+int32_t CScrCodec::InitGeometry(int32_t width, int32_t height, int32_t bitsPerPixel, int32_t maxSide)
+{
+    if (width < 1 || height < 1 || width > maxSide || height > maxSide || bitsPerPixel != kBitsPerPixel)
+        return SCR_E_INVALIDARG;
+    const int64_t stride = ((int64_t{width} * kBitsPerPixel + 31) >> 3) & ~int64_t{3};
+    const int64_t imageSize = stride * height;
+    if (imageSize > INT32_MAX)
+        return SCR_E_INVALIDARG;
+    m_width = width;
+    m_height = height;
+    m_bitsPerPixel = bitsPerPixel;
+    m_stride = static_cast<int32_t>(stride);
+    m_imageSize = static_cast<uint32_t>(imageSize);
+    m_frameBuffer.reset(new (std::nothrow) uint8_t[m_imageSize]());
+    return m_frameBuffer ? SCR_OK : SCR_E_OUTOFMEMORY;
+}
+
+int32_t CScrCodec::ScrInitEncoder(int32_t width, int32_t height, int32_t bitsPerPixel)
+{
+    ScrTrace(this, "ScrInitEncoder");
+    return InitGeometry(width, height, bitsPerPixel, kMaxEncodedSide);
+}
+
+int32_t CScrCodec::ScrInitDecoder(int32_t width, int32_t height, int32_t bitsPerPixel)
+{
+    ScrTrace(this, "ScrInitDecoder");
+    return InitGeometry(width, height, bitsPerPixel, INT32_MAX);
+}
+
+int32_t CScrCodec::ScrSetKeyFrameSpacing(int32_t spacing)
+{
+    ScrTrace(this, "ScrSetKeyFrameSpacing");
+    m_keyFrameSpacing = spacing < 0 ? 0 : spacing;
+    if (m_framesSinceKeyFrame > m_keyFrameSpacing)
+        m_framesSinceKeyFrame = m_keyFrameSpacing;
+    return SCR_OK;
+}
+
+int32_t CScrCodec::ScrGetKeyFrameSpacing(int32_t* spacing)
+{
+    ScrTrace(this, "ScrGetKeyFrameSpacing");
+    if (!spacing)
+        return SCR_E_INVALIDARG;
+    *spacing = m_keyFrameSpacing;
+    return SCR_OK;
+}
+
+int32_t CScrCodec::ScrSetEncodingQuality(int32_t quality)
+{
+    ScrTrace(this, "ScrSetEncodingQuality");
+    const auto factor = static_cast<uint8_t>(quality & 0xFF);
+    if (factor < kMinQuality || factor > kMaxQuality)
+        return SCR_E_BADQUALITY;
+    m_qFactor = factor;
+    return SCR_OK;
+}
+
+int32_t CScrCodec::ScrGetEncodingQuality(uint8_t* quality)
+{
+    ScrTrace(this, "ScrGetEncodingQuality");
+    if (!quality)
+        return SCR_E_INVALIDARG;
+    *quality = m_qFactor;
+    return SCR_OK;
+}
+
+int32_t CScrCodec::RetrieveRegSettings(const char* keyPath)
+{
+    ScrTrace(this, "RetrieveRegSettings");
+    // A missing key or value leaves the default.
+    uint32_t spacing = 0;
+    uint32_t quality = kDefaultQuality;
+    if (keyPath)
+    {
+        ScrRegReadDword(keyPath, kSpacingValue, &spacing);
+        ScrRegReadDword(keyPath, kQualityValue, &quality);
+    }
+    const auto signedSpacing = static_cast<int32_t>(spacing);
+    m_keyFrameSpacing = signedSpacing < 0 ? 0 : (signedSpacing > kMaxSpacing ? kMaxSpacing : signedSpacing);
+    const auto factor = static_cast<uint8_t>(quality & 0xFF);
+    m_qFactor = factor < kMinQuality ? kMinQuality : (factor > kMaxQuality ? kMaxQuality : factor);
+    return SCR_OK;
+}
+
+int32_t CScrCodec::WriteRegSettings(const char* keyPath)
+{
+    ScrTrace(this, "WriteRegSettings");
+    if (!keyPath || !*keyPath)
+        return SCR_OK;
+    const ScrRegDword values[] = {{kSpacingValue, static_cast<uint32_t>(m_keyFrameSpacing)},
+                                  {kQualityValue, m_qFactor}};
+    ScrRegWriteDwords(keyPath, values, 2);
+    return SCR_OK;
+}
+
+int32_t CScrCodec::ScrStartEncoding()
+{
+    ScrTrace(this, "ScrStartEncoding");
+    m_framesSinceKeyFrame = m_keyFrameSpacing;
+    return SCR_OK;
+}
+
+int32_t CScrCodec::ScrStopEncoding()
+{
+    ScrTrace(this, "ScrStopEncoding");
+    return SCR_OK;
+}
+
+int32_t CScrCodec::ScrStartDecoding()
+{
+    ScrTrace(this, "ScrStartDecoding");
+    return SCR_OK;
+}
+
+int32_t CScrCodec::ScrStopDecoding()
+{
+    ScrTrace(this, "ScrStopDecoding");
+    return SCR_OK;
+}

@@ -1,0 +1,88 @@
+// CScrCodec: the lossless KSCR screen codec. A frame is coded either as a key
+// frame (one rectangle covering the whole picture) or as the rectangles whose
+// pixels differ from the previous frame, each stored as PNG image data
+// without signature and IHDR. Pictures are 24-bit DIBs of a fixed size, rows
+// at a stride of 3 x width rounded up to 4 bytes, stored in buffer order.
+//
+// One object serves one stream in one direction; it has no lock of its own.
+// Members return int32 result codes (below), not HRESULTs.
+#pragma once
+
+#include "ScrFrame.h"
+#include "ScrRectSearch.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+constexpr int32_t SCR_OK = 1;
+constexpr int32_t SCR_FAILED = 0;
+constexpr int32_t SCR_E_OUTOFMEMORY = -1;
+constexpr int32_t SCR_E_INVALIDARG = -13;
+constexpr int32_t SCR_E_BADQUALITY = -21;
+constexpr int32_t SCR_E_NOTINITIALISED = 21;
+
+// Results of ScrDecode; the decoder filter passes them on as HRESULTs.
+constexpr int32_t SCR_DECODE_OK = 0;
+constexpr int32_t SCR_DECODE_SHORTKEYFRAME = 122;
+constexpr int32_t SCR_DECODE_KEYFRAMEFAILED = static_cast<int32_t>(0x8000FFFFu); // E_UNEXPECTED
+constexpr int32_t SCR_DECODE_RECTFAILED = 1;                                       // S_FALSE
+
+// Bit 0 of the ScrDecode flags: the frame is a key frame (sync point).
+constexpr uint32_t SCR_DECODE_KEYFRAME = 1;
+
+class CScrCodec
+{
+public:
+    CScrCodec();
+    ~CScrCodec();
+    CScrCodec(const CScrCodec&) = delete;
+    CScrCodec& operator=(const CScrCodec&) = delete;
+
+    // Settings, kept below HKEY_LOCAL_MACHINE\keyPath as "KeyFrameSpacing"
+    // and "QFactor".
+    int32_t RetrieveRegSettings(const char* keyPath);
+    int32_t WriteRegSettings(const char* keyPath);
+    int32_t ScrSetKeyFrameSpacing(int32_t spacing);
+    int32_t ScrGetKeyFrameSpacing(int32_t* spacing);
+    int32_t ScrSetEncodingQuality(int32_t quality);
+    int32_t ScrGetEncodingQuality(uint8_t* quality);
+
+    // Encoder. `output` holds at least the image size; `keyFrame` takes a BOOL.
+    int32_t ScrInitEncoder(int32_t width, int32_t height, int32_t bitsPerPixel);
+    int32_t ScrStartEncoding();
+    int32_t ScrEncode(const uint8_t* picture, uint8_t* output, uint32_t* outputLength, int* keyFrame);
+    int32_t ScrStopEncoding();
+
+    // Decoder. `output` takes the whole picture (image size bytes).
+    int32_t ScrInitDecoder(int32_t width, int32_t height, int32_t bitsPerPixel);
+    int32_t ScrStartDecoding();
+    int32_t ScrDecode(const SCR_FRAME* frame, uint8_t* output, uint32_t length, uint32_t flags);
+    int32_t ScrStopDecoding();
+
+private:
+    int32_t InitGeometry(int32_t width, int32_t height, int32_t bitsPerPixel, int32_t maxSide);
+    int32_t EncodeKeyFrame(const uint8_t* picture, uint8_t* output, uint32_t* outputLength, int* keyFrame);
+    int32_t EncodeDeltaFrame(const uint8_t* picture, uint8_t* output, uint32_t* outputLength, int* keyFrame);
+    int32_t ScrSetKeyFrameBuffer(const uint8_t* picture, const uint8_t* rowsToCopy);
+    void FindBufferDifferences(const uint8_t* picture, uint8_t* mask);
+    void FindDifferentRectangles(uint8_t* mask);
+    bool CompressBuffer(const uint8_t* picture, uint8_t* output, uint32_t* outputLength);
+    bool CompressRect(const uint8_t* picture, uint8_t* output, uint64_t capacity, const ScrRect& rect,
+                      uint32_t* bytes);
+    bool DecodeRect(const uint8_t* stream, const SCR_RECT_ENTRY& entry);
+
+    int32_t m_keyFrameSpacing = 0;
+    uint8_t m_qFactor = 2;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    int32_t m_bitsPerPixel = 0;
+    int32_t m_stride = 0;
+    uint32_t m_imageSize = 0;
+    int32_t m_framesSinceKeyFrame = 0;
+    CScrRectSearch m_search;
+    std::unique_ptr<uint8_t[]> m_frameBuffer;
+    // Working data of one difference frame, kept to save allocations.
+    std::vector<uint8_t> m_changedRows;
+    std::vector<ScrRect> m_rects;
+};

@@ -1,0 +1,175 @@
+// The encoder half of the codec object.
+#include "ScrCodec.h"
+
+#include "ScrFrameIo.h"
+#include "ScrPlatform.h"
+#include "ScrPngWriter.h"
+
+#include <cstring>
+#include <new>
+
+namespace
+{
+constexpr uint8_t kChanged = 255;
+// Count and one entry: the table of a key frame.
+constexpr uint32_t kKeyFrameTableBytes = kScrFrameCountBytes + kScrRectEntryBytes;
+// Frame coordinates and the count are 16-bit.
+constexpr size_t kMaxRects = 0xFFFF;
+
+void PutEntryRect(uint8_t* entry, const ScrRect& rect)
+{
+    ScrPutU16(entry, static_cast<uint32_t>(rect.left));
+    ScrPutU16(entry + 2, static_cast<uint32_t>(rect.top));
+    ScrPutU16(entry + 4, static_cast<uint32_t>(rect.right));
+    ScrPutU16(entry + 6, static_cast<uint32_t>(rect.bottom));
+}
+} // namespace
+
+int32_t CScrCodec::ScrEncode(const uint8_t* picture, uint8_t* output, uint32_t* outputLength, int* keyFrame)
+{
+    ScrTrace(this, "ScrEncode");
+    if (!picture || !output || !outputLength || !keyFrame)
+        return SCR_E_INVALIDARG;
+    if (!m_frameBuffer || m_imageSize == 0)
+        return SCR_E_NOTINITIALISED;
+    try
+    {
+        if (m_framesSinceKeyFrame == m_keyFrameSpacing)
+            return EncodeKeyFrame(picture, output, outputLength, keyFrame);
+        return EncodeDeltaFrame(picture, output, outputLength, keyFrame);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return SCR_FAILED;
+    }
+}
+
+int32_t CScrCodec::EncodeKeyFrame(const uint8_t* picture, uint8_t* output, uint32_t* outputLength, int* keyFrame)
+{
+    const int32_t copied = ScrSetKeyFrameBuffer(picture, nullptr);
+    if (copied != SCR_OK)
+        return copied;
+    // A picture smaller than the table cannot hold any key frame.
+    if (m_imageSize <= kKeyFrameTableBytes)
+        return SCR_FAILED;
+    const ScrRect whole{0, 0, m_width, m_height};
+    ScrPutU16(output, 1);
+    uint8_t* entry = ScrEntryAt(output, 0);
+    PutEntryRect(entry, whole);
+    uint32_t bytes = 0;
+    if (!CompressRect(m_frameBuffer.get(), output + kKeyFrameTableBytes, m_imageSize - kKeyFrameTableBytes, whole,
+                      &bytes))
+        return SCR_FAILED;
+    ScrPutU32(entry + 8, bytes);
+    *outputLength = bytes + kKeyFrameTableBytes;
+    *keyFrame = 1;
+    m_framesSinceKeyFrame = m_keyFrameSpacing > 0 ? 0 : 1;
+    return SCR_OK;
+}
+
+int32_t CScrCodec::EncodeDeltaFrame(const uint8_t* picture, uint8_t* output, uint32_t* outputLength, int* keyFrame)
+{
+    // The difference mask is built in the output buffer: width x height
+    // bytes never exceed the image size.
+    FindBufferDifferences(picture, output);
+    FindDifferentRectangles(output);
+    if (m_rects.size() > kMaxRects)
+        return EncodeKeyFrame(picture, output, outputLength, keyFrame);
+    if (!CompressBuffer(picture, output, outputLength))
+        return SCR_FAILED;
+    const int32_t copied = ScrSetKeyFrameBuffer(picture, m_changedRows.data());
+    if (copied != SCR_OK)
+        return copied;
+    *keyFrame = 0;
+    ++m_framesSinceKeyFrame;
+    return SCR_OK;
+}
+
+int32_t CScrCodec::ScrSetKeyFrameBuffer(const uint8_t* picture, const uint8_t* rowsToCopy)
+{
+    ScrTrace(this, "ScrSetKeyFrameBuffer");
+    if (m_imageSize == 0 || !m_frameBuffer)
+        return SCR_E_NOTINITIALISED;
+    if (!rowsToCopy)
+    {
+        std::memcpy(m_frameBuffer.get(), picture, m_imageSize);
+        return SCR_OK;
+    }
+    // Rows without a changed pixel already hold the picture's pixels.
+    for (int32_t row = 0; row < m_height; ++row)
+    {
+        if (rowsToCopy[row])
+        {
+            const size_t offset = static_cast<size_t>(row) * m_stride;
+            std::memcpy(m_frameBuffer.get() + offset, picture + offset, static_cast<size_t>(m_stride));
+        }
+    }
+    return SCR_OK;
+}
+
+void CScrCodec::FindBufferDifferences(const uint8_t* picture, uint8_t* mask)
+{
+    ScrTrace(this, "FindBufferDifferences");
+    m_changedRows.resize(static_cast<size_t>(m_height));
+    const size_t pixelBytes = static_cast<size_t>(m_width) * 3;
+    for (int32_t row = 0; row < m_height; ++row)
+    {
+        const uint8_t* now = picture + static_cast<size_t>(row) * m_stride;
+        const uint8_t* before = m_frameBuffer.get() + static_cast<size_t>(row) * m_stride;
+        const bool changed = std::memcmp(now, before, pixelBytes) != 0;
+        m_changedRows[row] = changed ? 1 : 0;
+        if (!changed)
+            continue;
+        uint8_t* maskRow = mask + static_cast<size_t>(row) * m_width;
+        for (int32_t column = 0; column < m_width; ++column, now += 3, before += 3)
+            maskRow[column] = (now[0] == before[0] && now[1] == before[1] && now[2] == before[2]) ? 0 : kChanged;
+    }
+}
+
+void CScrCodec::FindDifferentRectangles(uint8_t* mask)
+{
+    ScrTrace(this, "FindDifferentRectangles");
+    const ScrMask difference{mask, m_width, m_height, m_changedRows.data()};
+    m_search.FindBitmapRects(difference, m_rects);
+    if (m_rects.size() >= 2)
+        m_search.JoinRects(m_rects);
+}
+
+bool CScrCodec::CompressBuffer(const uint8_t* picture, uint8_t* output, uint32_t* outputLength)
+{
+    ScrTrace(this, "CompressBuffer");
+    const uint32_t count = static_cast<uint32_t>(m_rects.size());
+    uint64_t offset = kScrFrameCountBytes + uint64_t{kScrRectEntryBytes} * count;
+    if (offset > m_imageSize)
+        return false;
+    ScrPutU16(output, count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        uint8_t* entry = ScrEntryAt(output, i);
+        PutEntryRect(entry, m_rects[i]);
+        uint32_t bytes = 0;
+        if (!CompressRect(picture, output + offset, m_imageSize - offset, m_rects[i], &bytes))
+            return false;
+        ScrPutU32(entry + 8, bytes);
+        offset += bytes;
+    }
+    *outputLength = static_cast<uint32_t>(offset);
+    return true;
+}
+
+bool CScrCodec::CompressRect(const uint8_t* picture, uint8_t* output, uint64_t capacity, const ScrRect& rect,
+                             uint32_t* bytes)
+{
+    ScrTrace(this, "CompressRect");
+    PNG_BUFFER_CONTEXT* context = nullptr;
+    if (BeginPngEncode(&context, rect.right - rect.left, rect.bottom - rect.top, m_qFactor, output,
+                       static_cast<uint32_t>(capacity)) != 1)
+        return false;
+    bool rowsWritten = true;
+    for (int32_t row = rect.top; row < rect.bottom && rowsWritten; ++row)
+    {
+        const uint8_t* pixels = picture + static_cast<size_t>(row) * m_stride + static_cast<size_t>(rect.left) * 3;
+        rowsWritten = WritePngRow(context, pixels) == 1;
+    }
+    return EndPngEncode(context, bytes) == 1 && rowsWritten;
+}

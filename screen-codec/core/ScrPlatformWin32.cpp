@@ -1,0 +1,41 @@
+// Windows services of the codec: OutputDebugString and HKEY_LOCAL_MACHINE.
+#include "ScrPlatform.h"
+
+#include <windows.h>
+
+void ScrTrace(const void* instance, const char* function)
+{
+    char line[128];
+    ScrFormatTrace(line, sizeof(line), instance, function);
+    OutputDebugStringA(line);
+}
+
+bool ScrRegReadDword(const char* keyPath, const char* valueName, uint32_t* value)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    DWORD type = 0;
+    DWORD data = 0;
+    DWORD size = sizeof(data);
+    const LONG status = RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS || type != REG_DWORD || size != sizeof(data))
+        return false;
+    *value = data;
+    return true;
+}
+
+void ScrRegWriteDwords(const char* keyPath, const ScrRegDword* values, size_t count)
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS)
+        return;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const DWORD data = values[i].value;
+        RegSetValueExA(key, values[i].name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof(data));
+    }
+    RegCloseKey(key);
+}

@@ -1,0 +1,280 @@
+#include "ScrRectSearch.h"
+
+#include "ScrPlatform.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+constexpr uint8_t kChanged = 255;
+constexpr int32_t kNear = 10;
+// Room the rectangle list starts with.
+constexpr size_t kInitialRects = 50;
+
+bool IsNear(int32_t a, int32_t b)
+{
+    return std::abs(a - b) <= kNear;
+}
+
+bool StrictlyInside(int32_t value, int32_t low, int32_t high)
+{
+    return low < value && value < high;
+}
+
+int32_t EdgeOf(const ScrRect& rect, int kind)
+{
+    switch (kind)
+    {
+    case 0: return rect.left;
+    case 1: return rect.right;
+    case 2: return rect.top;
+    default: return rect.bottom;
+    }
+}
+
+// First column in [from, to) of `row` that holds `value`, or -1.
+int32_t FindByte(const uint8_t* row, int32_t from, int32_t to, uint8_t value)
+{
+    if (from >= to)
+        return -1;
+    const void* hit = std::memchr(row + from, value, static_cast<size_t>(to - from));
+    return hit ? static_cast<int32_t>(static_cast<const uint8_t*>(hit) - row) : -1;
+}
+} // namespace
+
+CScrRectSearch::CScrRectSearch(const void* traceOwner)
+    : m_traceOwner(traceOwner)
+{
+}
+
+void CScrRectSearch::FindBitmapRects(const ScrMask& mask, std::vector<ScrRect>& rects)
+{
+    ScrTrace(m_traceOwner, "FindBitmapRects");
+    rects.clear();
+    rects.reserve(kInitialRects);
+    m_segments.clear();
+    try
+    {
+        for (int32_t row = 0; row < mask.height; ++row)
+        {
+            if (!mask.liveRows[row])
+                continue;
+            uint8_t* bytes = mask.bytes + static_cast<size_t>(row) * mask.width;
+            int32_t column = 0;
+            while (column < mask.width)
+            {
+                const int32_t start = FindByte(bytes, column, mask.width, kChanged);
+                if (start < 0)
+                    break;
+                const int32_t gap = FindByte(bytes, start, mask.width, 0);
+                const int32_t end = gap < 0 ? mask.width - 1 : gap - 1;
+                std::memset(bytes + start, 0, static_cast<size_t>(end - start + 1));
+                AddSegment(row, start, end);
+                rects.push_back(GetBoundingRect(mask));
+                column = end + 1;
+            }
+        }
+    }
+    catch (...)
+    {
+        m_segments.clear();
+        throw;
+    }
+}
+
+ScrRect CScrRectSearch::GetBoundingRect(const ScrMask& mask)
+{
+    ScrTrace(m_traceOwner, "GetBoundingRect");
+    Segment segment = m_segments.back();
+    m_segments.pop_back();
+    ScrRect rect{segment.first, segment.row, segment.last, segment.row};
+    for (;;)
+    {
+        if (segment.row > 0)
+            AddLineSegments(mask, segment.row - 1, segment.first, segment.last);
+        if (segment.row + 1 < mask.height)
+            AddLineSegments(mask, segment.row + 1, segment.first, segment.last);
+        if (m_segments.empty())
+            break;
+        segment = m_segments.back();
+        m_segments.pop_back();
+        if (segment.row < rect.top)
+            rect.top = segment.row;
+        else if (segment.row > rect.bottom)
+            rect.bottom = segment.row;
+        if (segment.first < rect.left)
+            rect.left = segment.first;
+        if (segment.last > rect.right)
+            rect.right = segment.last;
+    }
+    ++rect.right;
+    ++rect.bottom;
+    return rect;
+}
+
+void CScrRectSearch::AddLineSegments(const ScrMask& mask, int32_t row, int32_t first, int32_t last)
+{
+    ScrTrace(m_traceOwner, "AddLineSegments");
+    if (!mask.liveRows[row])
+        return;
+    uint8_t* bytes = mask.bytes + static_cast<size_t>(row) * mask.width;
+    // A run that covers `first`, or ends just left of it, is taken from its start.
+    int32_t begin = first;
+    while (begin > 0 && bytes[begin - 1] == kChanged)
+        --begin;
+    if (bytes[begin] == 0)
+    {
+        if (begin >= last)
+            return;
+        begin = FindByte(bytes, begin + 1, last + 1, kChanged);
+        if (begin < 0)
+            return;
+    }
+    while (begin <= last)
+    {
+        const int32_t gap = FindByte(bytes, begin, mask.width, 0);
+        const int32_t end = gap < 0 ? mask.width - 1 : gap - 1;
+        std::memset(bytes + begin, 0, static_cast<size_t>(end - begin + 1));
+        AddSegment(row, begin, end);
+        if (gap < 0 || gap > last)
+            return;
+        begin = FindByte(bytes, gap + 1, mask.width, kChanged);
+        if (begin < 0)
+            return;
+    }
+}
+
+void CScrRectSearch::AddSegment(int32_t row, int32_t first, int32_t last)
+{
+    ScrTrace(m_traceOwner, "AddSegment");
+    m_segments.push_back(Segment{row, first, last});
+    if (m_segments.size() > m_peakDepth)
+        m_peakDepth = m_segments.size();
+}
+
+void CScrRectSearch::JoinRects(std::vector<ScrRect>& rects)
+{
+    ScrTrace(m_traceOwner, "JoinRects");
+    m_merged.assign(rects.size(), 0);
+    while (JoinPass(rects))
+    {
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < rects.size(); ++i)
+    {
+        if (!m_merged[i])
+            rects[kept++] = rects[i];
+    }
+    rects.resize(kept);
+}
+
+bool CScrRectSearch::JoinPass(std::vector<ScrRect>& rects)
+{
+    // A rectangle grows only while it is the one taking others, so every
+    // rectangle after it still has the edges the index was built from.
+    IndexEdges(rects);
+    bool mergedAny = false;
+    const auto count = static_cast<uint32_t>(rects.size());
+    for (uint32_t i = 0; i + 1 < count; ++i)
+    {
+        if (m_merged[i])
+            continue;
+        ScrRect& grown = rects[i];
+        StartCursors(grown, i);
+        uint32_t j = 0;
+        while (NextCandidate(&j))
+        {
+            if (!CheckCombineRect(grown, rects[j]))
+                continue;
+            m_merged[j] = 1;
+            mergedAny = true;
+            const ScrRect& other = rects[j];
+            grown.left = std::min(grown.left, other.left);
+            grown.top = std::min(grown.top, other.top);
+            grown.right = std::max(grown.right, other.right);
+            grown.bottom = std::max(grown.bottom, other.bottom);
+            StartCursors(grown, j);
+        }
+    }
+    return mergedAny;
+}
+
+void CScrRectSearch::IndexEdges(const std::vector<ScrRect>& rects)
+{
+    for (int kind = 0; kind < 4; ++kind)
+    {
+        std::vector<EdgeEntry>& edges = m_edges[kind];
+        edges.clear();
+        for (uint32_t i = 0; i < rects.size(); ++i)
+        {
+            if (!m_merged[i])
+                edges.push_back(EdgeEntry{EdgeOf(rects[i], kind), i});
+        }
+        std::sort(edges.begin(), edges.end(), EdgeBefore());
+    }
+}
+
+void CScrRectSearch::StartCursors(const ScrRect& grown, uint32_t after)
+{
+    m_cursors.clear();
+    for (int kind = 0; kind < 4; ++kind)
+    {
+        const std::vector<EdgeEntry>& edges = m_edges[kind];
+        const int32_t edge = EdgeOf(grown, kind);
+        const EdgeEntry* const last = edges.data() + edges.size();
+        const EdgeEntry* run = std::lower_bound(edges.data(), last, EdgeEntry{edge - kNear, 0}, EdgeBefore());
+        while (run != last && run->value <= edge + kNear)
+        {
+            const EdgeEntry* runEnd =
+                std::upper_bound(run, last, EdgeEntry{run->value, UINT32_MAX}, EdgeBefore());
+            const EdgeEntry* next = std::upper_bound(run, runEnd, EdgeEntry{run->value, after}, EdgeBefore());
+            if (next != runEnd)
+                m_cursors.push_back(Cursor{next, runEnd});
+            run = runEnd;
+        }
+    }
+    std::make_heap(m_cursors.begin(), m_cursors.end(), CursorAfter());
+    m_lastCandidate = after;
+}
+
+bool CScrRectSearch::NextCandidate(uint32_t* index)
+{
+    while (!m_cursors.empty())
+    {
+        std::pop_heap(m_cursors.begin(), m_cursors.end(), CursorAfter());
+        Cursor& cursor = m_cursors.back();
+        const uint32_t candidate = cursor.at->index;
+        if (++cursor.at == cursor.end)
+            m_cursors.pop_back();
+        else
+            std::push_heap(m_cursors.begin(), m_cursors.end(), CursorAfter());
+        // A rectangle near in several edges comes once per edge.
+        if (candidate <= m_lastCandidate || m_merged[candidate])
+            continue;
+        m_lastCandidate = candidate;
+        *index = candidate;
+        return true;
+    }
+    return false;
+}
+
+bool CScrRectSearch::CheckCombineRect(const ScrRect& a, const ScrRect& b)
+{
+    ScrTrace(m_traceOwner, "CheckCombineRect");
+    return ScrRectsCombine(a, b);
+}
+
+bool ScrRectsCombine(const ScrRect& a, const ScrRect& b)
+{
+    const bool leftNear = IsNear(a.left, b.left);
+    const bool rightNear = IsNear(a.right, b.right);
+    const bool topNear = IsNear(a.top, b.top);
+    const bool bottomNear = IsNear(a.bottom, b.bottom);
+    const bool vertical = topNear || bottomNear || StrictlyInside(a.top, b.top, b.bottom) ||
+                          StrictlyInside(a.bottom, b.top, b.bottom);
+    const bool horizontal = leftNear || rightNear || StrictlyInside(a.left, b.left, b.right) ||
+                            StrictlyInside(a.right, b.left, b.right);
+    return ((leftNear || rightNear) && vertical) || ((topNear || bottomNear) && horizontal);
+}
