@@ -70,6 +70,7 @@ public:
     int Insert(int index, LPCTSTR text);
     int Delete(int index, int count = 1);
 
+    // printf-style; pass strings as LPCTSTR (a CString cannot travel through "...").
     void Format(LPCTSTR format, ...) KFW_PRINTF_FORMAT(2, 3);
     void FormatV(LPCTSTR format, va_list args);
     void AppendFormat(LPCTSTR format, ...) KFW_PRINTF_FORMAT(2, 3);
