@@ -1,0 +1,25 @@
+// Colour converter: takes RGB32, RGB565 or RGB555 video and delivers RGB24, row by row. The
+// output is always bottom-up; a top-down input is turned over on the way. Rows of both sides
+// are padded to whole 32-bit words, as in a DIB.
+#pragma once
+
+#include <streams.h>
+
+#include "RgbRowConversion.h"
+
+class CRgb24Converter : public CTransformFilter {
+public:
+    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT *phr);
+
+    HRESULT CheckInputType(const CMediaType *mtIn) override;
+    HRESULT CheckTransform(const CMediaType *mtIn, const CMediaType *mtOut) override;
+    HRESULT DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pProp) override;
+    HRESULT GetMediaType(int iPosition, CMediaType *pMediaType) override;
+    HRESULT Transform(IMediaSample *pIn, IMediaSample *pOut) override;
+
+private:
+    explicit CRgb24Converter(LPUNKNOWN pUnk);
+};
+
+// The layout of an uncompressed RGB video type this converter takes; FALSE for any other.
+BOOL RgbLayoutOfType(const CMediaType *pmt, RgbSourceLayout *pLayout);
