@@ -1,0 +1,749 @@
+// The filter object and its settings: creation, interfaces, the ITorvex setters and the four
+// stored forms (memory block, INI section, registry key, persistent stream).
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <functional>
+#include <string>
+
+#include "ScrCapAttributes.h"
+#include "TorvexTestSupport.h"
+
+namespace {
+
+const int kScreenW = GetSystemMetrics(SM_CXSCREEN);
+const int kScreenH = GetSystemMetrics(SM_CYSCREEN);
+
+class TorvexFilter : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetStoredSettings();
+        ASSERT_HRESULT_SUCCEEDED(CreateTorvex(&m_pFilter));
+        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_ITorvex, reinterpret_cast<void **>(&m_pTorvex)));
+        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IKMMCommon, reinterpret_cast<void **>(&m_pCommon)));
+    }
+
+    void TearDown() override
+    {
+        ReleaseFilter();
+        ResetStoredSettings();
+    }
+
+    void ReleaseFilter()
+    {
+        if (m_pCommon != NULL)
+            m_pCommon->Release();
+        if (m_pTorvex != NULL)
+            m_pTorvex->Release();
+        if (m_pFilter != NULL)
+            m_pFilter->Release();
+        m_pCommon = NULL;
+        m_pTorvex = NULL;
+        m_pFilter = NULL;
+    }
+
+    void Recreate()
+    {
+        ReleaseFilter();
+        ASSERT_HRESULT_SUCCEEDED(CreateTorvex(&m_pFilter));
+        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_ITorvex, reinterpret_cast<void **>(&m_pTorvex)));
+        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IKMMCommon, reinterpret_cast<void **>(&m_pCommon)));
+    }
+
+    float Rate()
+    {
+        float rate = 0;
+        m_pTorvex->get_CaptureFrameRate(&rate);
+        return rate;
+    }
+
+    RECT Region()
+    {
+        RECT rc = {};
+        m_pTorvex->get_RegionLeft(&rc.left);
+        m_pTorvex->get_RegionTop(&rc.top);
+        m_pTorvex->get_RegionRight(&rc.right);
+        m_pTorvex->get_RegionBottom(&rc.bottom);
+        return rc;
+    }
+
+    IBaseFilter *m_pFilter = NULL;
+    ITorvex *m_pTorvex = NULL;
+    IKMMCommon *m_pCommon = NULL;
+    ComApartment m_com;
+};
+
+void ExpectRect(const RECT &rc, LONG l, LONG t, LONG r, LONG b)
+{
+    EXPECT_EQ(l, rc.left);
+    EXPECT_EQ(t, rc.top);
+    EXPECT_EQ(r, rc.right);
+    EXPECT_EQ(b, rc.bottom);
+}
+
+}  // namespace
+
+TEST_F(TorvexFilter, OnlyOneFilterPerProcessUntilTheFirstIsReleased)
+{
+    IBaseFilter *pSecond = NULL;
+    EXPECT_EQ(E_FAIL, CreateTorvex(&pSecond));
+    EXPECT_EQ(NULL, pSecond);
+    ReleaseFilter();
+    ASSERT_HRESULT_SUCCEEDED(CreateTorvex(&pSecond));
+    pSecond->Release();
+}
+
+TEST_F(TorvexFilter, SettingsInterfaceBelongsToThePinAndDispatchToTheCommonInterface)
+{
+    IPin *pPin = OutputPin(m_pFilter);
+    ASSERT_NE(nullptr, pPin);
+    ITorvex *pFromPin = NULL;
+    ASSERT_HRESULT_SUCCEEDED(pPin->QueryInterface(IID_ITorvex, reinterpret_cast<void **>(&pFromPin)));
+    EXPECT_EQ(pFromPin, m_pTorvex);
+    // The pin's ITorvex does not lead back to the filter's interfaces.
+    IKMMCommon *pCommonFromPin = NULL;
+    EXPECT_EQ(E_NOINTERFACE, pFromPin->QueryInterface(IID_IKMMCommon, reinterpret_cast<void **>(&pCommonFromPin)));
+    pFromPin->Release();
+    pPin->Release();
+
+    IDispatch *pDispatch = NULL;
+    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IDispatch, reinterpret_cast<void **>(&pDispatch)));
+    EXPECT_EQ(static_cast<void *>(pDispatch), static_cast<void *>(m_pCommon));
+    pDispatch->Release();
+
+    BSTR name = NULL;
+    ASSERT_HRESULT_SUCCEEDED(m_pCommon->get_FilterName(&name));
+    EXPECT_STREQ(L"Kova Screen Capture Filter", name);
+    SysFreeString(name);
+    LONG width = 0;
+    EXPECT_EQ(S_OK, m_pCommon->get_OutWidth(0, &width));
+    EXPECT_EQ(-1, width);
+    EXPECT_EQ(E_UNEXPECTED, m_pCommon->get_InWidth(0, &width));
+
+    // ITorvex through IDispatch: the embedded type library describes it.
+    DISPID dispid = 0;
+    LPOLESTR names[] = {const_cast<LPOLESTR>(L"CaptureFrameRate")};
+    ASSERT_HRESULT_SUCCEEDED(m_pTorvex->GetIDsOfNames(IID_NULL, names, 1, 0, &dispid));
+    EXPECT_EQ(3, dispid);
+}
+
+TEST_F(TorvexFilter, PagesAreThePropertyPageThenTheAboutPage)
+{
+    ISpecifyPropertyPages *pPages = NULL;
+    ASSERT_HRESULT_SUCCEEDED(
+        m_pFilter->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void **>(&pPages)));
+    CAUUID pages = {};
+    ASSERT_EQ(S_OK, pPages->GetPages(&pages));
+    ASSERT_EQ(2u, pages.cElems);
+    const CLSID page = {0xE2B7DBE1, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
+    const CLSID about = {0xE2B7DBE3, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
+    EXPECT_TRUE(IsEqualGUID(page, pages.pElems[0]));
+    EXPECT_TRUE(IsEqualGUID(about, pages.pElems[1]));
+    CoTaskMemFree(pages.pElems);
+    EXPECT_EQ(E_FAIL, pPages->GetPages(NULL));
+    pPages->Release();
+}
+
+TEST_F(TorvexFilter, WithoutStoredSettingsCapturesTheFullScreenAtTenFramesWithTheActualCursor)
+{
+    CaptureSourceConstants source = CAPTURE_SELECTEDWINDOW;
+    CursorIconConstants cursor = CURSOR_ARROW;
+    VARIANT_BOOL show = VARIANT_FALSE;
+    long notify = 0;
+    EXPECT_EQ(S_OK, m_pTorvex->get_CaptureSource(&source));
+    EXPECT_EQ(CAPTURE_FULLSCREEN, source);
+    EXPECT_EQ(10.0f, Rate());
+    m_pTorvex->get_CursorIcon(&cursor);
+    EXPECT_EQ(CURSOR_ACTUAL, cursor);
+    m_pTorvex->get_ShowCursor(&show);
+    EXPECT_EQ(VARIANT_TRUE, show);
+    m_pTorvex->get_NotifyCallback(&notify);
+    EXPECT_EQ(7, notify);
+    ExpectRect(Region(), 0, 0, kScreenW, kScreenH);
+}
+
+// Each row: a setter call, its expected result, and what a getter reads afterwards.
+struct SetterCase {
+    const char *name;
+    std::function<HRESULT(ITorvex *)> put;
+    HRESULT expected;
+    std::function<void(ITorvex *)> check;
+};
+
+TEST_F(TorvexFilter, SettersClampRefuseOrAcceptAsSpecified)
+{
+    auto rateIs = [](float want) {
+        return [want](ITorvex *t) {
+            float rate = 0;
+            t->get_CaptureFrameRate(&rate);
+            EXPECT_FLOAT_EQ(want, rate);
+        };
+    };
+    auto longIs = [](HRESULT (STDMETHODCALLTYPE ITorvex::*get)(long *), long want) {
+        return [get, want](ITorvex *t) {
+            long v = -12345;
+            EXPECT_EQ(S_OK, (t->*get)(&v));
+            EXPECT_EQ(want, v);
+        };
+    };
+    auto flagIs = [](HRESULT (STDMETHODCALLTYPE ITorvex::*get)(VARIANT_BOOL *), VARIANT_BOOL want) {
+        return [get, want](ITorvex *t) {
+            VARIANT_BOOL v = 7;
+            EXPECT_EQ(S_OK, (t->*get)(&v));
+            EXPECT_EQ(want, v);
+        };
+    };
+    auto nothing = [](ITorvex *) {};
+    const SetterCase cases[] = {
+        {"rate below range", [](ITorvex *t) { return t->put_CaptureFrameRate(0.05f); }, S_OK, rateIs(0.1f)},
+        {"rate above range", [](ITorvex *t) { return t->put_CaptureFrameRate(45.0f); }, S_OK, rateIs(30.0f)},
+        {"rate at lower limit", [](ITorvex *t) { return t->put_CaptureFrameRate(0.1f); }, S_OK, rateIs(0.1f)},
+        {"rate zero", [](ITorvex *t) { return t->put_CaptureFrameRate(0.0f); }, S_OK, rateIs(0.1f)},
+        {"rate negative", [](ITorvex *t) { return t->put_CaptureFrameRate(-5.0f); }, S_OK, rateIs(0.1f)},
+        {"rate NaN", [](ITorvex *t) { return t->put_CaptureFrameRate(nanf("")); }, S_OK, rateIs(0.1f)},
+        {"rate in range", [](ITorvex *t) { return t->put_CaptureFrameRate(15.0f); }, S_OK, rateIs(15.0f)},
+        {"notify without known bits", [](ITorvex *t) { return t->put_NotifyCallback(8); }, E_INVALIDARG,
+         longIs(&ITorvex::get_NotifyCallback, 7)},
+        {"notify with other bits", [](ITorvex *t) { return t->put_NotifyCallback(9); }, S_OK,
+         longIs(&ITorvex::get_NotifyCallback, 9)},
+        {"right at source width", [](ITorvex *t) { return t->put_RegionRight(kScreenW); }, S_OK,
+         longIs(&ITorvex::get_RegionRight, kScreenW)},
+        {"right at left", [](ITorvex *t) { return t->put_RegionRight(0); }, E_INVALIDARG,
+         longIs(&ITorvex::get_RegionRight, kScreenW)},
+        {"right beyond source", [](ITorvex *t) { return t->put_RegionRight(kScreenW + 1); }, E_INVALIDARG,
+         longIs(&ITorvex::get_RegionRight, kScreenW)},
+        {"left negative", [](ITorvex *t) { return t->put_RegionLeft(-20); }, S_OK,
+         longIs(&ITorvex::get_RegionLeft, -20)},
+        {"left at right", [](ITorvex *t) { return t->put_RegionLeft(kScreenW); }, E_INVALIDARG,
+         longIs(&ITorvex::get_RegionLeft, -20)},
+        {"bottom beyond source", [](ITorvex *t) { return t->put_RegionBottom(kScreenH + 1); }, E_INVALIDARG,
+         longIs(&ITorvex::get_RegionBottom, kScreenH)},
+        {"top below bottom", [](ITorvex *t) { return t->put_RegionTop(10); }, S_OK,
+         longIs(&ITorvex::get_RegionTop, 10)},
+        {"area change reconnect", [](ITorvex *t) { return t->put_OnSourceAreaChange(AREACHANGE_AUTORECONNECT); },
+         E_INVALIDARG, nothing},
+        {"area change fill", [](ITorvex *t) { return t->put_OnSourceAreaChange(AREACHANGE_FILL_UNCOVERED_AREA); },
+         S_OK, nothing},
+        {"close out of range", [](ITorvex *t) { return t->put_OnSourceClose(static_cast<SourceCloseConstants>(3)); },
+         E_INVALIDARG, nothing},
+        {"minimize out of range",
+         [](ITorvex *t) { return t->put_OnSourceMinimize(static_cast<SourceMinimizeConstants>(4)); }, E_INVALIDARG,
+         nothing},
+        {"window option out of range",
+         [](ITorvex *t) { return t->put_WindowCaptureOption(static_cast<WindowCaptureOptionConstants>(2)); },
+         E_INVALIDARG, nothing},
+        {"cursor out of range", [](ITorvex *t) { return t->put_CursorIcon(static_cast<CursorIconConstants>(15)); },
+         E_INVALIDARG, nothing},
+        {"cursor negative", [](ITorvex *t) { return t->put_CursorIcon(static_cast<CursorIconConstants>(-1)); },
+         E_INVALIDARG, nothing},
+        {"show cursor with 1 is off", [](ITorvex *t) { return t->put_ShowCursor(1); }, S_OK,
+         flagIs(&ITorvex::get_ShowCursor, VARIANT_FALSE)},
+        {"show cursor with true", [](ITorvex *t) { return t->put_ShowCursor(VARIANT_TRUE); }, S_OK,
+         flagIs(&ITorvex::get_ShowCursor, VARIANT_TRUE)},
+        {"source out of range", [](ITorvex *t) { return t->put_CaptureSource(static_cast<CaptureSourceConstants>(4)); },
+         E_INVALIDARG, nothing},
+        {"window handle not a window", [](ITorvex *t) { return t->put_SourceWindowHandle(0x7FFF0001); },
+         E_INVALIDARG, longIs(&ITorvex::get_SourceWindowHandle, 0)},
+        {"remove a callback that is not there", [](ITorvex *t) { return t->SetCallbackObject(NULL, NULL); },
+         E_POINTER, nothing},
+    };
+    for (const SetterCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.expected, c.put(m_pTorvex));
+        c.check(m_pTorvex);
+    }
+}
+
+TEST_F(TorvexFilter, GettersAnswerNullPointersWithoutWriting)
+{
+    EXPECT_EQ(S_FALSE, m_pTorvex->get_ShowCursor(NULL));
+    EXPECT_EQ(S_FALSE, m_pTorvex->get_CaptureFrameRate(NULL));
+    EXPECT_EQ(S_FALSE, m_pTorvex->get_RegionLeft(NULL));
+    EXPECT_EQ(E_INVALIDARG, m_pTorvex->get_ConnectionStatus(NULL));
+    VARIANT_BOOL connected = VARIANT_TRUE;
+    EXPECT_EQ(S_OK, m_pTorvex->get_ConnectionStatus(&connected));
+    EXPECT_EQ(VARIANT_FALSE, connected);
+}
+
+TEST_F(TorvexFilter, WindowSourcesResetTheRegionEvenWhenItMovesWhollyLeftAndUp)
+{
+    PatternWindow window(300, 200, 200, 100);
+    // A region far right and low: the new one (0, 0, 200, 100) lies wholly left of and above it.
+    ASSERT_EQ(S_OK, m_pTorvex->put_RegionLeft(900));
+    ASSERT_EQ(S_OK, m_pTorvex->put_RegionTop(700));
+    ASSERT_EQ(S_OK, m_pTorvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
+    CaptureSourceConstants source;
+    m_pTorvex->get_CaptureSource(&source);
+    EXPECT_EQ(CAPTURE_SELECTEDWINDOW, source);
+    ExpectRect(Region(), 0, 0, 200, 100);
+
+    ASSERT_EQ(S_OK, m_pTorvex->put_CaptureSource(CAPTURE_FULLSCREEN));
+    ASSERT_EQ(S_OK, m_pTorvex->put_RegionLeft(900));
+    ASSERT_EQ(S_OK, m_pTorvex->put_RegionTop(700));
+    ASSERT_EQ(S_OK, m_pTorvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
+    ASSERT_EQ(S_OK, m_pTorvex->put_CaptureSource(CAPTURE_SELECTEDWINDOW));
+    ExpectRect(Region(), 0, 0, 200, 100);
+    long width = 0;
+    m_pTorvex->get_SourceWidth(&width);
+    EXPECT_EQ(200, width);
+}
+
+TEST_F(TorvexFilter, WindowHandleZeroSelectsWindowCaptureWithAnEmptySource)
+{
+    ASSERT_EQ(S_OK, m_pTorvex->put_SourceWindowHandle(0));
+    long width = -1, height = -1;
+    CaptureSourceConstants source;
+    m_pTorvex->get_SourceWidth(&width);
+    m_pTorvex->get_SourceHeight(&height);
+    m_pTorvex->get_CaptureSource(&source);
+    EXPECT_EQ(0, width);
+    EXPECT_EQ(0, height);
+    EXPECT_EQ(CAPTURE_SELECTEDWINDOW, source);
+    // With no chosen window the selected-window source is the screen.
+    ASSERT_EQ(S_OK, m_pTorvex->put_CaptureSource(CAPTURE_SELECTEDWINDOW));
+    m_pTorvex->get_SourceWidth(&width);
+    EXPECT_EQ(kScreenW, width);
+}
+
+// --- memory block -----------------------------------------------------------------------------
+
+namespace {
+
+// Memory whose last `readable` bytes before an inaccessible page are usable.
+class GuardedBuffer {
+public:
+    explicit GuardedBuffer(size_t readable)
+    {
+        SYSTEM_INFO si;
+        GetSystemInfo(&si);
+        m_page = si.dwPageSize;
+        m_base = static_cast<BYTE *>(VirtualAlloc(NULL, 2 * m_page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        DWORD old;
+        VirtualProtect(m_base + m_page, m_page, PAGE_NOACCESS, &old);
+        m_p = m_base + m_page - readable;
+    }
+    ~GuardedBuffer() { VirtualFree(m_base, 0, MEM_RELEASE); }
+    BYTE *Get() const { return m_p; }
+
+private:
+    DWORD m_page;
+    BYTE *m_base;
+    BYTE *m_p;
+};
+
+}  // namespace
+
+TEST_F(TorvexFilter, MemoryBlockRoundTripsFlagsColourAndRate)
+{
+    LONG size = 0;
+    ASSERT_EQ(S_OK, m_pCommon->WriteToMemory(NULL, &size));
+    EXPECT_EQ(92, size);
+
+    m_pTorvex->put_ShowCursor(VARIANT_FALSE);
+    m_pTorvex->put_TrackWindow(VARIANT_TRUE);
+    m_pTorvex->put_FillColor(0x00123456);
+    m_pTorvex->put_CaptureFrameRate(12.5f);
+    m_pTorvex->put_OnSourceClose(CLOSE_FILL_COLOR);
+    SCRCAP_SETTINGS_BLOCK block = {};
+    ASSERT_EQ(S_OK, m_pCommon->WriteToMemory(reinterpret_cast<BYTE *>(&block), NULL));
+    EXPECT_EQ(0, block.m_bShowCursor);
+    EXPECT_EQ(1, block.m_bTrackWindow);
+    EXPECT_EQ(0x00123456u, block.m_crFillColor);
+    EXPECT_FLOAT_EQ(12.5f, block.m_fFrameRate);
+    EXPECT_EQ(kScreenW, block.m_lRight);
+
+    m_pTorvex->put_ShowCursor(VARIANT_TRUE);
+    m_pTorvex->put_TrackWindow(VARIANT_FALSE);
+    m_pTorvex->put_FillColor(0);
+    m_pTorvex->put_CaptureFrameRate(3.0f);
+    m_pTorvex->put_OnSourceClose(CLOSE_STOP_CAPTURING);
+    ASSERT_EQ(S_OK, m_pCommon->LoadFromMemory(reinterpret_cast<BYTE *>(&block)));
+    VARIANT_BOOL flag;
+    long fill = 0;
+    SourceCloseConstants onClose;
+    m_pTorvex->get_ShowCursor(&flag);
+    EXPECT_EQ(VARIANT_FALSE, flag);
+    m_pTorvex->get_TrackWindow(&flag);
+    EXPECT_EQ(VARIANT_TRUE, flag);
+    m_pTorvex->get_FillColor(&fill);
+    EXPECT_EQ(0x00123456, fill);
+    EXPECT_FLOAT_EQ(12.5f, Rate());
+    m_pTorvex->get_OnSourceClose(&onClose);
+    EXPECT_EQ(CLOSE_FILL_COLOR, onClose);
+}
+
+TEST_F(TorvexFilter, MemoryBlockRateOutsideTheRangeIsClamped)
+{
+    SCRCAP_SETTINGS_BLOCK block = {};
+    ASSERT_EQ(S_OK, m_pCommon->WriteToMemory(reinterpret_cast<BYTE *>(&block), NULL));
+    const float rates[] = {0.0f, -1.0f, nanf(""), 1000.0f};
+    const float want[] = {0.1f, 0.1f, 0.1f, 30.0f};
+    for (int i = 0; i < 4; ++i) {
+        block.m_fFrameRate = rates[i];
+        ASSERT_EQ(S_OK, m_pCommon->LoadFromMemory(reinterpret_cast<BYTE *>(&block)));
+        EXPECT_FLOAT_EQ(want[i], Rate()) << "stored rate " << rates[i];
+    }
+}
+
+TEST_F(TorvexFilter, ShortMemoryBlocksAreRefusedWithoutTouchingBeyondThem)
+{
+    GuardedBuffer shortBlock(50);
+    memset(shortBlock.Get(), 0, 50);
+    EXPECT_EQ(E_POINTER, m_pCommon->LoadFromMemory(shortBlock.Get()));
+    EXPECT_EQ(E_POINTER, m_pCommon->WriteToMemory(shortBlock.Get(), NULL));
+    GuardedBuffer exact(92);
+    EXPECT_EQ(S_OK, m_pCommon->WriteToMemory(exact.Get(), NULL));
+    EXPECT_EQ(S_OK, m_pCommon->LoadFromMemory(exact.Get()));
+    EXPECT_EQ(10.0f, Rate());
+}
+
+// --- INI section ------------------------------------------------------------------------------
+
+namespace {
+
+std::string TempIni(const char *name)
+{
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    std::string path = std::string(dir) + name;
+    DeleteFileA(path.c_str());
+    return path;
+}
+
+BSTR Bstr(const std::string &s)
+{
+    WCHAR w[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, w, MAX_PATH);
+    return SysAllocString(w);
+}
+
+const char kSection[] = "Kova Screen Capture Filter";
+
+}  // namespace
+
+TEST_F(TorvexFilter, IniRoundTripKeepsEveryOptionButTheRegionEdges)
+{
+    const std::string file = TempIni("torvex_roundtrip.ini");
+    BSTR name = Bstr(file);
+    m_pTorvex->put_EnableRegion(VARIANT_TRUE);
+    m_pTorvex->put_RegionLeft(100);
+    m_pTorvex->put_RegionTop(50);
+    m_pTorvex->put_ShowPanWindow(VARIANT_FALSE);
+    m_pTorvex->put_FillColor(0x00ABCDEF);
+    m_pTorvex->put_CaptureFrameRate(7.5f);
+    m_pTorvex->put_OnSourceMinimize(MINIMIZE_FILL_COLOR);
+    m_pTorvex->put_WindowCaptureOption(CAPTUREOPTION_ALL_WINDOW);
+    m_pTorvex->put_CursorIcon(CURSOR_CROSS);
+    ASSERT_EQ(S_OK, m_pCommon->ExportSettings(name));
+
+    char text[80];
+    GetPrivateProfileStringA(kSection, "FrameRate", "", text, sizeof text, file.c_str());
+    EXPECT_STREQ("7.500000", text);
+    EXPECT_EQ(100u, GetPrivateProfileIntA(kSection, "Left", -1, file.c_str()));
+
+    Recreate();
+    ASSERT_EQ(S_OK, m_pCommon->ImportSettings(name));
+    VARIANT_BOOL flag;
+    long fill;
+    SourceMinimizeConstants onMin;
+    WindowCaptureOptionConstants option;
+    CursorIconConstants cursor;
+    m_pTorvex->get_EnableRegion(&flag);
+    EXPECT_EQ(VARIANT_TRUE, flag);
+    m_pTorvex->get_ShowPanWindow(&flag);
+    EXPECT_EQ(VARIANT_FALSE, flag);
+    m_pTorvex->get_FillColor(&fill);
+    EXPECT_EQ(0x00ABCDEF, fill);
+    EXPECT_FLOAT_EQ(7.5f, Rate());
+    m_pTorvex->get_OnSourceMinimize(&onMin);
+    EXPECT_EQ(MINIMIZE_FILL_COLOR, onMin);
+    m_pTorvex->get_WindowCaptureOption(&option);
+    EXPECT_EQ(CAPTUREOPTION_ALL_WINDOW, option);
+    m_pTorvex->get_CursorIcon(&cursor);
+    EXPECT_EQ(CURSOR_CROSS, cursor);
+    // The capture source comes after the edges and resets the region to the whole source.
+    ExpectRect(Region(), 0, 0, kScreenW, kScreenH);
+    SysFreeString(name);
+}
+
+TEST_F(TorvexFilter, IniEmptyValueStopsTheImportAndMissingKeysReadAsZero)
+{
+    const std::string file = TempIni("torvex_keys.ini");
+    BSTR name = Bstr(file);
+    ASSERT_EQ(S_OK, m_pCommon->ExportSettings(name));
+
+    // An empty "Left": the window handle before it is applied, nothing after it.
+    WritePrivateProfileStringA(kSection, "WndHandle", "0", file.c_str());
+    WritePrivateProfileStringA(kSection, "Left", "", file.c_str());
+    WritePrivateProfileStringA(kSection, "FrameRate", "20.000000", file.c_str());
+    EXPECT_EQ(E_FAIL, m_pCommon->ImportSettings(name));
+    CaptureSourceConstants source;
+    m_pTorvex->get_CaptureSource(&source);
+    EXPECT_EQ(CAPTURE_SELECTEDWINDOW, source);
+    EXPECT_EQ(10.0f, Rate());
+
+    // A missing "FrameRate" reads as "Error", which is 0: clamped to the lowest rate.
+    Recreate();
+    ASSERT_EQ(S_OK, m_pCommon->ExportSettings(name));
+    WritePrivateProfileStringA(kSection, "FrameRate", NULL, file.c_str());
+    EXPECT_EQ(S_OK, m_pCommon->ImportSettings(name));
+    EXPECT_FLOAT_EQ(0.1f, Rate());
+    SysFreeString(name);
+}
+
+// --- registry ---------------------------------------------------------------------------------
+
+namespace {
+
+void StoreDword(const char *name, DWORD value)
+{
+    HKEY hKey;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, StoredSettingsKey(), 0, NULL, 0, KEY_ALL_ACCESS,
+                                             NULL, &hKey, NULL));
+    RegSetValueExA(hKey, name, 0, REG_DWORD, reinterpret_cast<const BYTE *>(&value), sizeof value);
+    RegCloseKey(hKey);
+}
+
+DWORD StoredDword(const char *name)
+{
+    DWORD value = 0xDEADBEEF, size = sizeof value;
+    RegGetValueA(HKEY_LOCAL_MACHINE, StoredSettingsKey(), name, RRF_RT_REG_DWORD, NULL, &value, &size);
+    return value;
+}
+
+DWORD Bits(float f)
+{
+    DWORD d;
+    memcpy(&d, &f, sizeof d);
+    return d;
+}
+
+}  // namespace
+
+TEST_F(TorvexFilter, RegistryReloadsTheStoredRectangleAsARegionOfTheFullScreen)
+{
+    ReleaseFilter();
+    ResetStoredSettings();
+    StoreDword("CaptSource", CAPTURE_SELECTEDWINDOW);
+    StoreDword("EnableRgn", 1);
+    StoreDword("Left", 100);
+    StoreDword("Top", 50);
+    StoreDword("Right", 740);
+    StoreDword("Bottom", 530);
+    StoreDword("FrameRate", Bits(25.0f));
+    StoreDword("ShowCursor", 0);
+    Recreate();
+    CaptureSourceConstants source;
+    VARIANT_BOOL flag;
+    m_pTorvex->get_CaptureSource(&source);
+    EXPECT_EQ(CAPTURE_FULLSCREEN, source);
+    m_pTorvex->get_EnableRegion(&flag);
+    EXPECT_EQ(VARIANT_TRUE, flag);
+    ExpectRect(Region(), 100, 50, 740, 530);
+    EXPECT_EQ(25.0f, Rate());
+    m_pTorvex->get_ShowCursor(&flag);
+    EXPECT_EQ(VARIANT_FALSE, flag);
+
+    // Released, the filter writes the captured rectangle in screen coordinates.
+    m_pTorvex->put_TrackWindow(VARIANT_TRUE);
+    ReleaseFilter();
+    EXPECT_EQ(100u, StoredDword("Left"));
+    EXPECT_EQ(50u, StoredDword("Top"));
+    EXPECT_EQ(740u, StoredDword("Right"));
+    EXPECT_EQ(530u, StoredDword("Bottom"));
+    EXPECT_EQ(1u, StoredDword("TrackWindow"));
+    EXPECT_EQ(Bits(25.0f), StoredDword("FrameRate"));
+    EXPECT_EQ(static_cast<DWORD>(kScreenW), StoredDword("SourceWidth"));
+}
+
+TEST_F(TorvexFilter, RegistryValuesOutOfRangeAreHeldToTheirLimits)
+{
+    struct Case {
+        const char *name;
+        DWORD value;
+        float rate;
+        CursorIconConstants cursor;
+    } cases[] = {
+        {"FrameRate", Bits(0.0f), 0.1f, CURSOR_ACTUAL},
+        {"FrameRate", Bits(-3.0f), 0.1f, CURSOR_ACTUAL},
+        {"FrameRate", 0x7FC00000, 0.1f, CURSOR_ACTUAL},  // NaN
+        {"FrameRate", Bits(1e9f), 30.0f, CURSOR_ACTUAL},
+        {"CursorIcon", 99, 10.0f, CURSOR_ACTUAL},
+        {"CursorIcon", CURSOR_HELP, 10.0f, CURSOR_HELP},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReleaseFilter();
+        ResetStoredSettings();
+        StoreDword(c.name, c.value);
+        Recreate();
+        EXPECT_FLOAT_EQ(c.rate, Rate());
+        CursorIconConstants cursor;
+        m_pTorvex->get_CursorIcon(&cursor);
+        EXPECT_EQ(c.cursor, cursor);
+    }
+}
+
+// --- persistent stream ------------------------------------------------------------------------
+
+namespace {
+
+IStream *StreamOver(const std::vector<BYTE> &bytes)
+{
+    IStream *pStream = NULL;
+    CreateStreamOnHGlobal(NULL, TRUE, &pStream);
+    if (!bytes.empty())
+        pStream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), NULL);
+    LARGE_INTEGER zero = {};
+    pStream->Seek(zero, STREAM_SEEK_SET, NULL);
+    return pStream;
+}
+
+std::vector<BYTE> StreamBytes(IStream *pStream)
+{
+    STATSTG stat = {};
+    pStream->Stat(&stat, STATFLAG_NONAME);
+    std::vector<BYTE> bytes(static_cast<size_t>(stat.cbSize.QuadPart));
+    LARGE_INTEGER zero = {};
+    pStream->Seek(zero, STREAM_SEEK_SET, NULL);
+    ULONG read = 0;
+    if (!bytes.empty())
+        pStream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
+    return bytes;
+}
+
+}  // namespace
+
+TEST_F(TorvexFilter, StreamRecordHoldsTheVersionTextAndTheNineteenFields)
+{
+    m_pTorvex->put_EnableRegion(VARIANT_TRUE);
+    m_pTorvex->put_RegionLeft(10);
+    m_pTorvex->put_RegionTop(20);
+    m_pTorvex->put_RegionRight(330);
+    m_pTorvex->put_RegionBottom(260);
+    m_pTorvex->put_CaptureFrameRate(5.0f);
+    m_pTorvex->put_FillColor(0x00FF00FF);
+    m_pTorvex->put_OnSourceAreaChange(AREACHANGE_FILL_UNCOVERED_AREA);
+    IPersistStream *pPersist = NULL;
+    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IPersistStream, reinterpret_cast<void **>(&pPersist)));
+    ULARGE_INTEGER max = {};
+    pPersist->GetSizeMax(&max);
+    EXPECT_EQ(100u, max.QuadPart);
+    IStream *pStream = StreamOver({});
+    ASSERT_EQ(S_OK, pPersist->Save(pStream, TRUE));
+    const std::vector<BYTE> bytes = StreamBytes(pStream);
+    pStream->Release();
+    ASSERT_EQ(100u, bytes.size());
+    EXPECT_EQ(0, memcmp(bytes.data(), L"00000000000 ", 24));
+    _tagSCRCAP_ATTRIBUTES record;
+    memcpy(&record, bytes.data() + 24, SCRCAP_STREAM_RECORD_SIZE);
+    EXPECT_EQ(10, record.lLeft);
+    EXPECT_EQ(20, record.lTop);
+    EXPECT_EQ(330, record.lRight);
+    EXPECT_EQ(260, record.lBottom);
+    EXPECT_EQ(CURSOR_ACTUAL, record.CursorIcon);
+    EXPECT_FLOAT_EQ(5.0f, record.fFrameRate);
+    EXPECT_EQ(1, record.bEnableRgn);
+    EXPECT_EQ(1, record.bShowCursor);
+    EXPECT_EQ(0x00FF00FFu, record.crFillColor);
+    EXPECT_EQ(7, record.NotifyCallback);
+    EXPECT_EQ(AREACHANGE_FILL_UNCOVERED_AREA, record.OnSourceAreaChange);
+    pPersist->Release();
+
+    // Loaded into a new filter, the record comes back.
+    Recreate();
+    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IPersistStream, reinterpret_cast<void **>(&pPersist)));
+    pStream = StreamOver(bytes);
+    EXPECT_EQ(S_OK, pPersist->Load(pStream));
+    pStream->Release();
+    EXPECT_FLOAT_EQ(5.0f, Rate());
+    ExpectRect(Region(), 10, 20, 330, 260);
+    long fill = 0;
+    m_pTorvex->get_FillColor(&fill);
+    EXPECT_EQ(0x00FF00FF, fill);
+
+    // A short record changes nothing and is no success; a stored rate of 0 is clamped.
+    std::vector<BYTE> shortBytes(bytes.begin(), bytes.begin() + 24 + 40);
+    pStream = StreamOver(shortBytes);
+    m_pTorvex->put_CaptureFrameRate(8.0f);
+    EXPECT_TRUE(FAILED(pPersist->Load(pStream)));
+    pStream->Release();
+    EXPECT_FLOAT_EQ(8.0f, Rate());
+    std::vector<BYTE> zeroRate = bytes;
+    const float zero = 0.0f;
+    memcpy(zeroRate.data() + 24 + 20, &zero, sizeof zero);
+    pStream = StreamOver(zeroRate);
+    EXPECT_EQ(S_OK, pPersist->Load(pStream));
+    pStream->Release();
+    EXPECT_FLOAT_EQ(0.1f, Rate());
+    pPersist->Release();
+}
+
+// --- media type -------------------------------------------------------------------------------
+
+TEST_F(TorvexFilter, FormatTimePerFrameFollowsTheRateAndIsHeldToItsRange)
+{
+    IPin *pPin = OutputPin(m_pFilter);
+    IAMStreamConfig *pConfig = NULL;
+    ASSERT_HRESULT_SUCCEEDED(pPin->QueryInterface(IID_IAMStreamConfig, reinterpret_cast<void **>(&pConfig)));
+    struct Case {
+        float rate;
+        REFERENCE_TIME avg;
+    } rates[] = {{10.0f, 1000000}, {30.0f, 333333}, {5.0f, 2000000}};
+    for (const Case &c : rates) {
+        m_pTorvex->put_CaptureFrameRate(c.rate);
+        AM_MEDIA_TYPE *pmt = NULL;
+        ASSERT_EQ(S_OK, pConfig->GetFormat(&pmt));
+        EXPECT_EQ(c.avg, reinterpret_cast<VIDEOINFOHEADER *>(pmt->pbFormat)->AvgTimePerFrame);
+        EXPECT_EQ(kScreenW, reinterpret_cast<VIDEOINFOHEADER *>(pmt->pbFormat)->bmiHeader.biWidth);
+        DeleteMediaType(pmt);
+    }
+    // A format set from outside with a time per frame the engine cannot keep to.
+    struct SetCase {
+        REFERENCE_TIME avg;
+        float rate;
+    } sets[] = {{400000, 25.0f}, {0, 30.0f}, {-1000, 0.1f}, {100, 30.0f}, {LLONG_MAX / 2, 0.1f}};
+    for (const SetCase &c : sets) {
+        AM_MEDIA_TYPE *pmt = NULL;
+        ASSERT_EQ(S_OK, pConfig->GetFormat(&pmt));
+        reinterpret_cast<VIDEOINFOHEADER *>(pmt->pbFormat)->AvgTimePerFrame = c.avg;
+        EXPECT_EQ(S_OK, pConfig->SetFormat(pmt)) << c.avg;
+        EXPECT_FLOAT_EQ(c.rate, Rate()) << c.avg;
+        DeleteMediaType(pmt);
+    }
+    AM_MEDIA_TYPE *pmt = NULL;
+    VIDEO_STREAM_CONFIG_CAPS caps;
+    EXPECT_EQ(E_INVALIDARG, pConfig->GetStreamCaps(1, &pmt, reinterpret_cast<BYTE *>(&caps)));
+    ASSERT_EQ(S_OK, pConfig->GetStreamCaps(0, &pmt, reinterpret_cast<BYTE *>(&caps)));
+    EXPECT_EQ(333333, caps.MaxFrameInterval);
+    EXPECT_EQ(99999998, caps.MinFrameInterval);
+    DeleteMediaType(pmt);
+    pConfig->Release();
+
+    IKsPropertySet *pKs = NULL;
+    ASSERT_HRESULT_SUCCEEDED(pPin->QueryInterface(IID_IKsPropertySet, reinterpret_cast<void **>(&pKs)));
+    GUID category = GUID_NULL;
+    DWORD returned = 0;
+    EXPECT_EQ(S_OK, pKs->Get(AMPROPSETID_Pin, AMPROPERTY_PIN_CATEGORY, NULL, 0, &category, sizeof category, &returned));
+    EXPECT_TRUE(IsEqualGUID(PIN_CATEGORY_CAPTURE, category));
+    EXPECT_EQ(16u, returned);
+    EXPECT_EQ(E_UNEXPECTED, pKs->Get(AMPROPSETID_Pin, AMPROPERTY_PIN_CATEGORY, NULL, 0, &category, 8, &returned));
+    pKs->Release();
+    pPin->Release();
+}
+
+TEST_F(TorvexFilter, DroppedInfoWantsTheExactSize)
+{
+    IAMDroppedFrames *pDropped = NULL;
+    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IAMDroppedFrames, reinterpret_cast<void **>(&pDropped)));
+    long count = -1, copied = -1, list[4];
+    EXPECT_EQ(S_OK, pDropped->GetNumDropped(&count));
+    EXPECT_EQ(0, count);
+    EXPECT_EQ(E_INVALIDARG, pDropped->GetDroppedInfo(4, list, &copied));
+    EXPECT_EQ(S_OK, pDropped->GetDroppedInfo(0, list, &copied));
+    EXPECT_EQ(0, copied);
+    EXPECT_EQ(E_POINTER, pDropped->GetNumDropped(NULL));
+    pDropped->Release();
+}

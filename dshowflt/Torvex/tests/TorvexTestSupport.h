@@ -1,0 +1,142 @@
+// What the capture filter tests share: COM, the filter made from the real module, the stored
+// settings reset, a painted test window, a graph with the test sink, and a watcher for
+// message boxes.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <streams.h>
+
+#include <string>
+#include <vector>
+
+#include "CVideoSink.h"
+#include "TorvexE.h"
+
+class ComApartment {
+public:
+    ComApartment() : m_hr(CoInitializeEx(NULL, COINIT_APARTMENTTHREADED)) {}
+    ~ComApartment()
+    {
+        if (SUCCEEDED(m_hr))
+            CoUninitialize();
+    }
+    ComApartment(const ComApartment &) = delete;
+    ComApartment &operator=(const ComApartment &) = delete;
+
+private:
+    HRESULT m_hr;
+};
+
+// A COM pointer released when it goes.
+template <class T>
+class ComPtr {
+public:
+    ComPtr() : m_p(NULL) {}
+    ~ComPtr() { Reset(); }
+    ComPtr(const ComPtr &) = delete;
+    ComPtr &operator=(const ComPtr &) = delete;
+    T **operator&() { Reset(); return &m_p; }
+    T *operator->() const { return m_p; }
+    T *Get() const { return m_p; }
+    void Reset()
+    {
+        if (m_p != NULL)
+            m_p->Release();
+        m_p = NULL;
+    }
+
+private:
+    T *m_p;
+};
+
+// The module under test, loaded from the build tree.
+HMODULE TorvexModule();
+// A new capture filter from the module's class factory.
+HRESULT CreateTorvex(IBaseFilter **ppFilter);
+// Deletes the filter's registry key, so the next filter starts from the defaults.
+void ResetStoredSettings();
+const char *StoredSettingsKey();
+// The filter's output pin.
+IPin *OutputPin(IBaseFilter *pFilter);
+
+// Processes the thread's messages for a while.
+void PumpMessages(DWORD ms);
+
+// A top-most pop-up window painted with four solid quadrants (red, green, blue, white from the
+// top-left clockwise... see QuadrantColour) inside an optional frame.
+class PatternWindow {
+public:
+    PatternWindow(int x, int y, int width, int height, DWORD style = WS_POPUP, DWORD exStyle = WS_EX_TOPMOST);
+    ~PatternWindow();
+    PatternWindow(const PatternWindow &) = delete;
+    PatternWindow &operator=(const PatternWindow &) = delete;
+
+    HWND Hwnd() const { return m_hWnd; }
+    // The colour at client coordinates (x, y).
+    static COLORREF QuadrantColour(int x, int y, int width, int height);
+    void Destroy();
+
+private:
+    static LRESULT CALLBACK WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+    HWND m_hWnd;
+};
+
+// A frame of the sink: pixel access in top-down coordinates over the bottom-up rows.
+class Frame {
+public:
+    Frame(const BITMAPINFOHEADER &bih, std::vector<BYTE> data) : m_bih(bih), m_data(std::move(data)) {}
+    LONG Width() const { return m_bih.biWidth; }
+    LONG Height() const { return m_bih.biHeight; }
+    bool Valid() const;
+    COLORREF Pixel(int x, int y) const;
+
+private:
+    BITMAPINFOHEADER m_bih;
+    std::vector<BYTE> m_data;
+};
+
+// A platform filter graph with the capture filter connected to the test sink.
+class CaptureGraph {
+public:
+    explicit CaptureGraph(IBaseFilter *pSource);
+    ~CaptureGraph();
+    CaptureGraph(const CaptureGraph &) = delete;
+    CaptureGraph &operator=(const CaptureGraph &) = delete;
+
+    HRESULT Connect();
+    HRESULT Run();
+    HRESULT Stop();
+    CVideoSink *Sink() const { return m_pSink; }
+    IGraphBuilder *Graph() const { return m_pGraph; }
+    Frame LastFrame() const { return Frame(m_pSink->ConnectedHeader(), m_pSink->LastFrame()); }
+
+private:
+    IGraphBuilder *m_pGraph;
+    IBaseFilter *m_pSource;
+    CVideoSink *m_pSink;
+};
+
+// Lets the product show its failure boxes during a scope (the test environment suppresses
+// them) and records every box that appears, closing it.
+class MessageBoxWatcher {
+public:
+    MessageBoxWatcher();
+    ~MessageBoxWatcher();
+    MessageBoxWatcher(const MessageBoxWatcher &) = delete;
+    MessageBoxWatcher &operator=(const MessageBoxWatcher &) = delete;
+
+    // "caption|text" of each box seen so far.
+    std::vector<std::string> Seen();
+
+private:
+    static DWORD WINAPI ThreadProc(LPVOID pv);
+    void Watch();
+
+    CCritSec m_lock;
+    std::vector<std::string> m_seen;
+    HANDLE m_hStop;
+    HANDLE m_hThread;
+};
+
+// Sets a flag of ITorvex from a bool.
+inline VARIANT_BOOL VB(bool b) { return b ? VARIANT_TRUE : VARIANT_FALSE; }
