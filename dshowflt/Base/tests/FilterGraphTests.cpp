@@ -274,3 +274,58 @@ TEST(DynamicTransformTest, GraphWithoutGraphConfigCannotTakeTheFilter)
 }
 
 }  // namespace
+
+namespace {
+
+struct UsingPinArgs {
+    CDynamicOutputPin *pin;
+    HANDLE entered;
+};
+
+DWORD WINAPI UsePinThread(LPVOID pv)
+{
+    UsingPinArgs *args = static_cast<UsingPinArgs *>(pv);
+    const HRESULT hr = args->pin->StartUsingOutputPin();
+    if (SUCCEEDED(hr)) {
+        SetEvent(args->entered);
+        args->pin->StopUsingOutputPin();
+    }
+    return static_cast<DWORD>(hr);
+}
+
+TEST(DynamicOutputPinTest, BlockHoldsNewUsersUntilUnblockedAndWaitsForCurrentOnes)
+{
+    ComApartment com;
+    CTestDynamicTransform *pFilter = MakeFilter<CTestDynamicTransform>(CTestDynamicTransform::CreateInstance);
+    ASSERT_NE(nullptr, pFilter);
+    CDynamicOutputPin *pPin = static_cast<CDynamicOutputPin *>(pFilter->GetPin(1));
+    IPinFlowControl *pFlow = NULL;
+    ASSERT_EQ(S_OK, pPin->QueryInterface(IID_IPinFlowControl, reinterpret_cast<void **>(&pFlow)));
+
+    // A user holds the pin: an asynchronous block is pending until the user leaves.
+    ASSERT_EQ(S_OK, pPin->StartUsingOutputPin());
+    HANDLE blocked = CreateEvent(NULL, TRUE, FALSE, NULL);
+    EXPECT_EQ(S_FALSE, pFlow->Block(AM_PIN_FLOW_CONTROL_BLOCK, blocked));
+    EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(blocked, 50));
+    pPin->StopUsingOutputPin();
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(blocked, 2000));
+
+    // While blocked, a new user waits for the unblock.
+    UsingPinArgs args = {pPin, CreateEvent(NULL, TRUE, FALSE, NULL)};
+    HANDLE thread = CreateThread(NULL, 0, UsePinThread, &args, 0, NULL);
+    EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(args.entered, 100));
+    EXPECT_EQ(S_OK, pFlow->Block(0, NULL));
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(args.entered, 2000));
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(thread, 2000));
+    DWORD code = 1;
+    GetExitCodeThread(thread, &code);
+    EXPECT_EQ(static_cast<DWORD>(S_OK), code);
+
+    CloseHandle(thread);
+    CloseHandle(args.entered);
+    CloseHandle(blocked);
+    pFlow->Release();
+    ReleaseFilter(pFilter);
+}
+
+}  // namespace
