@@ -4,8 +4,14 @@
 set(CMAKE_CXX_STANDARD 17)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
+# The Windows trees build without debug information: nothing debugs them here, and it roughly
+# halves the time a two-core CI machine spends compiling and linking them.
 if(NOT CMAKE_BUILD_TYPE)
-  set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "" FORCE)
+  if(WIN32)
+    set(CMAKE_BUILD_TYPE Release CACHE STRING "" FORCE)
+  else()
+    set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "" FORCE)
+  endif()
 endif()
 
 find_program(KOVA_CCACHE ccache)
@@ -118,6 +124,10 @@ function(kova_test name)
   endif()
   if(KOVA_WINDOWS)
     target_link_libraries(${name} PRIVATE ole32 oleaut32 uuid user32 gdi32 advapi32)
+  endif()
+  if(KOVA_WINDOWS)
+    # Test programs are compiled for build speed; the code under test keeps its own flags.
+    target_compile_options(${name} PRIVATE -O1)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   if(NOT T_TIMEOUT)
