@@ -1,0 +1,54 @@
+#include "CFont.h"
+
+#include <map>
+#include <memory>
+
+namespace {
+
+thread_local std::map<HFONT, std::unique_ptr<CFont>> t_tempFonts;
+
+} // namespace
+
+BOOL CFont::CreateFontIndirect(const LOGFONTA* lpLogFont)
+{
+    return Attach(::CreateFontIndirectA(lpLogFont));
+}
+
+BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
+                       BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
+                       BYTE nQuality, BYTE nPitchAndFamily, LPCSTR lpszFacename)
+{
+    return Attach(::CreateFontA(nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic, bUnderline, cStrikeOut,
+                                nCharSet, nOutPrecision, nClipPrecision, nQuality, nPitchAndFamily, lpszFacename));
+}
+
+BOOL CFont::CreatePointFont(int nPointSize, LPCSTR lpszFaceName)
+{
+    LOGFONTA font = {};
+    font.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(font.lfFaceName, lpszFaceName, LF_FACESIZE);
+    HDC screen = ::GetDC(nullptr);
+    font.lfHeight = -::MulDiv(nPointSize, ::GetDeviceCaps(screen, LOGPIXELSY), 720);
+    ::ReleaseDC(nullptr, screen);
+    return CreateFontIndirect(&font);
+}
+
+CFont* CFont::FromHandle(HFONT hFont)
+{
+    if (!hFont)
+        return nullptr;
+    std::unique_ptr<CFont>& temp = t_tempFonts[hFont];
+    if (!temp)
+    {
+        temp.reset(new CFont);
+        temp->m_hObject = hFont;
+    }
+    return temp.get();
+}
+
+void CFont::DeleteTempMap()
+{
+    for (auto& entry : t_tempFonts)
+        entry.second->Detach(); // never delete a font that someone else owns
+    t_tempFonts.clear();
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#define IDD_TEST_DIALOG 100
+#define IDD_TEST_PAGE_ONE 200
+#define IDD_TEST_PAGE_TWO 201
+#define IDC_TEST_EDIT 1000
+#define IDC_TEST_CHECK 1001
+#define IDC_TEST_THROW 1002
+#define IDC_TEST_PAGE_EDIT 1010
