@@ -6,7 +6,6 @@
 #include "ScrPngWriter.h"
 
 #include <cstring>
-#include <new>
 
 namespace
 {
@@ -38,8 +37,10 @@ int32_t CScrCodec::ScrEncode(const uint8_t* picture, uint8_t* output, uint32_t* 
             return EncodeKeyFrame(picture, output, outputLength, keyFrame);
         return EncodeDeltaFrame(picture, output, outputLength, keyFrame);
     }
-    catch (const std::bad_alloc&)
+    catch (...)
     {
+        // Only allocations of the working lists can throw; the frame is not
+        // coded and nothing of it is kept.
         return SCR_FAILED;
     }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -182,7 +183,7 @@ bool CScrRectSearch::JoinPass(std::vector<ScrRect>& rects)
         if (m_merged[i])
             continue;
         ScrRect& grown = rects[i];
-        StartCursors(grown, i);
+        StartCandidates(grown, i);
         uint32_t j = 0;
         while (NextCandidate(&j))
         {
@@ -190,12 +191,13 @@ bool CScrRectSearch::JoinPass(std::vector<ScrRect>& rects)
                 continue;
             m_merged[j] = 1;
             mergedAny = true;
+            const ScrRect before = grown;
             const ScrRect& other = rects[j];
             grown.left = std::min(grown.left, other.left);
             grown.top = std::min(grown.top, other.top);
             grown.right = std::max(grown.right, other.right);
             grown.bottom = std::max(grown.bottom, other.bottom);
-            StartCursors(grown, j);
+            AddCandidates(before, grown, j);
         }
     }
     return mergedAny;
@@ -203,59 +205,105 @@ bool CScrRectSearch::JoinPass(std::vector<ScrRect>& rects)
 
 void CScrRectSearch::IndexEdges(const std::vector<ScrRect>& rects)
 {
+    const auto count = static_cast<uint32_t>(rects.size());
     for (int kind = 0; kind < 4; ++kind)
     {
-        std::vector<EdgeEntry>& edges = m_edges[kind];
-        edges.clear();
-        for (uint32_t i = 0; i < rects.size(); ++i)
+        EdgeIndex& index = m_edges[kind];
+        index.minValue = INT32_MAX;
+        index.maxValue = INT32_MIN;
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            if (m_merged[i])
+                continue;
+            index.minValue = std::min(index.minValue, EdgeOf(rects[i], kind));
+            index.maxValue = std::max(index.maxValue, EdgeOf(rects[i], kind));
+        }
+        // A counting sort by value; equal values keep ascending indices.
+        index.start.assign(static_cast<size_t>(int64_t{index.maxValue} - index.minValue + 2), 0);
+        for (uint32_t i = 0; i < count; ++i)
         {
             if (!m_merged[i])
-                edges.push_back(EdgeEntry{EdgeOf(rects[i], kind), i});
+                ++index.start[EdgeOf(rects[i], kind) - index.minValue + 1];
         }
-        std::sort(edges.begin(), edges.end(), EdgeBefore());
+        for (size_t v = 1; v < index.start.size(); ++v)
+            index.start[v] += index.start[v - 1];
+        index.indices.resize(index.start.back());
+        m_fill.assign(index.start.begin(), index.start.end() - 1);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            if (!m_merged[i])
+                index.indices[m_fill[EdgeOf(rects[i], kind) - index.minValue]++] = i;
+        }
     }
 }
 
-void CScrRectSearch::StartCursors(const ScrRect& grown, uint32_t after)
+void CScrRectSearch::GatherCandidates(int kind, int32_t low, int32_t high, uint32_t after,
+                                      std::vector<uint32_t>& found)
 {
-    m_cursors.clear();
+    const EdgeIndex& index = m_edges[kind];
+    low = std::max(low, index.minValue);
+    high = std::min(high, index.maxValue);
+    for (int32_t value = low; value <= high; ++value)
+    {
+        const uint32_t* begin = index.indices.data() + index.start[value - index.minValue];
+        const uint32_t* end = index.indices.data() + index.start[value - index.minValue + 1];
+        found.insert(found.end(), std::upper_bound(begin, end, after), end);
+    }
+}
+
+void CScrRectSearch::SortCandidates(std::vector<uint32_t>& found)
+{
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+}
+
+void CScrRectSearch::StartCandidates(const ScrRect& grown, uint32_t after)
+{
+    m_candidates.clear();
     for (int kind = 0; kind < 4; ++kind)
     {
-        const std::vector<EdgeEntry>& edges = m_edges[kind];
         const int32_t edge = EdgeOf(grown, kind);
-        const EdgeEntry* const last = edges.data() + edges.size();
-        const EdgeEntry* run = std::lower_bound(edges.data(), last, EdgeEntry{edge - kNear, 0}, EdgeBefore());
-        while (run != last && run->value <= edge + kNear)
-        {
-            const EdgeEntry* runEnd =
-                std::upper_bound(run, last, EdgeEntry{run->value, UINT32_MAX}, EdgeBefore());
-            const EdgeEntry* next = std::upper_bound(run, runEnd, EdgeEntry{run->value, after}, EdgeBefore());
-            if (next != runEnd)
-                m_cursors.push_back(Cursor{next, runEnd});
-            run = runEnd;
-        }
+        GatherCandidates(kind, edge - kNear, edge + kNear, after, m_candidates);
     }
-    std::make_heap(m_cursors.begin(), m_cursors.end(), CursorAfter());
-    m_lastCandidate = after;
+    SortCandidates(m_candidates);
+    m_nextCandidate = 0;
+}
+
+void CScrRectSearch::AddCandidates(const ScrRect& before, const ScrRect& grown, uint32_t after)
+{
+    // Candidates found for the old edges stay (checking one that is no longer
+    // within reach just answers false); only edge values that came within
+    // reach are looked up.
+    m_found.clear();
+    for (int kind = 0; kind < 4; ++kind)
+    {
+        const int32_t was = EdgeOf(before, kind);
+        const int32_t now = EdgeOf(grown, kind);
+        if (now > was)
+            GatherCandidates(kind, std::max(was + kNear + 1, now - kNear), now + kNear, after, m_found);
+        else if (now < was)
+            GatherCandidates(kind, now - kNear, std::min(was - kNear - 1, now + kNear), after, m_found);
+    }
+    if (m_found.empty())
+        return;
+    SortCandidates(m_found);
+    m_joined.clear();
+    std::set_union(m_candidates.begin() + static_cast<std::ptrdiff_t>(m_nextCandidate), m_candidates.end(),
+                   m_found.begin(), m_found.end(), std::back_inserter(m_joined));
+    m_candidates.swap(m_joined);
+    m_nextCandidate = 0;
 }
 
 bool CScrRectSearch::NextCandidate(uint32_t* index)
 {
-    while (!m_cursors.empty())
+    while (m_nextCandidate < m_candidates.size())
     {
-        std::pop_heap(m_cursors.begin(), m_cursors.end(), CursorAfter());
-        Cursor& cursor = m_cursors.back();
-        const uint32_t candidate = cursor.at->index;
-        if (++cursor.at == cursor.end)
-            m_cursors.pop_back();
-        else
-            std::push_heap(m_cursors.begin(), m_cursors.end(), CursorAfter());
-        // A rectangle near in several edges comes once per edge.
-        if (candidate <= m_lastCandidate || m_merged[candidate])
-            continue;
-        m_lastCandidate = candidate;
-        *index = candidate;
-        return true;
+        const uint32_t candidate = m_candidates[m_nextCandidate++];
+        if (!m_merged[candidate])
+        {
+            *index = candidate;
+            return true;
+        }
     }
     return false;
 }

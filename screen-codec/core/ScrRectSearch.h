@@ -66,49 +66,42 @@ private:
         int32_t last; // inclusive
     };
 
-    // One rectangle in the index of one edge kind, ordered by (value, index).
-    struct EdgeEntry
+    // The unmerged rectangles of one edge kind grouped by edge value: the
+    // indices of value v, ascending, are indices[start[v - minValue]] up to
+    // indices[start[v - minValue + 1]].
+    struct EdgeIndex
     {
-        int32_t value;
-        uint32_t index;
-    };
-
-    // The rest of one run of equal edge values, from the next index on.
-    struct Cursor
-    {
-        const EdgeEntry* at;
-        const EdgeEntry* end;
+        int32_t minValue;
+        int32_t maxValue;
+        std::vector<uint32_t> start;
+        std::vector<uint32_t> indices;
     };
 
     ScrRect GetBoundingRect(const ScrMask& mask);
     void AddLineSegments(const ScrMask& mask, int32_t row, int32_t first, int32_t last);
     void AddSegment(int32_t row, int32_t first, int32_t last);
-    struct EdgeBefore
-    {
-        bool operator()(const EdgeEntry& a, const EdgeEntry& b) const
-        {
-            return a.value < b.value || (a.value == b.value && a.index < b.index);
-        }
-    };
-
-    struct CursorAfter
-    {
-        bool operator()(const Cursor& a, const Cursor& b) const { return a.at->index > b.at->index; }
-    };
-
     bool JoinPass(std::vector<ScrRect>& rects);
     void IndexEdges(const std::vector<ScrRect>& rects);
-    void StartCursors(const ScrRect& grown, uint32_t after);
-    // The next unmerged rectangle after the last one returned that has an
-    // edge near the grown rectangle's; false when there is none.
+    // Appends the rectangles after `after` whose edge of `kind` has a value
+    // from `low` to `high`.
+    void GatherCandidates(int kind, int32_t low, int32_t high, uint32_t after, std::vector<uint32_t>& found);
+    void SortCandidates(std::vector<uint32_t>& found);
+    // The rectangles after `after` that may join the grown rectangle, in order.
+    void StartCandidates(const ScrRect& grown, uint32_t after);
+    // Adds those that come within reach of the edges that moved from `before`.
+    void AddCandidates(const ScrRect& before, const ScrRect& grown, uint32_t after);
+    // The next candidate not merged meanwhile; false when there is none.
     bool NextCandidate(uint32_t* index);
     bool CheckCombineRect(const ScrRect& a, const ScrRect& b);
 
     const void* m_traceOwner;
     std::vector<Segment> m_segments;
     std::vector<uint8_t> m_merged;
-    std::vector<EdgeEntry> m_edges[4];
-    std::vector<Cursor> m_cursors; // a heap, smallest next index first
-    uint32_t m_lastCandidate = 0;
+    EdgeIndex m_edges[4];
+    std::vector<uint32_t> m_fill; // next free place per value while indexing
+    std::vector<uint32_t> m_candidates;
+    size_t m_nextCandidate = 0;
+    std::vector<uint32_t> m_found;
+    std::vector<uint32_t> m_joined;
     size_t m_peakDepth = 0;
 };
