@@ -1,0 +1,329 @@
+#include "CScrDecodeFilter.h"
+
+#include "CCodecTransformInputPin.h"
+#include "CCodecTransformOutputPin.h"
+#include "ScrFormatTail.h"
+#include "ScrGeometry.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace
+{
+const WCHAR kFilterName[] = L"Kova Screen Capture Decoder";
+// The decoder keeps these settings only so that the key and its values exist.
+const char kDecoderKey[] = "SOFTWARE\\Kova Technologies, Inc.\\DShow\\Filters\\Codec";
+const GUID MEDIASUBTYPE_KSCR = {kScrFourCC, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+constexpr ULONG kInputFormatSize = sizeof(VIDEOINFOHEADER) + sizeof(SCR_FORMAT_TAIL);
+
+const BITMAPINFOHEADER* VideoHeader(const CMediaType* pmt)
+{
+    return &reinterpret_cast<const VIDEOINFOHEADER*>(pmt->Format())->bmiHeader;
+}
+
+bool IsVideoInfo(const CMediaType& mt)
+{
+    return *mt.Type() == MEDIATYPE_Video && *mt.FormatType() == FORMAT_VideoInfo &&
+           mt.FormatLength() >= sizeof(VIDEOINFOHEADER);
+}
+} // namespace
+
+// {E2B7DC48-38C5-11D5-91F6-00104BDB8FF9}
+const CLSID CLSID_ScrDecoderAboutPage = {0xE2B7DC48, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
+
+CUnknown* CALLBACK CScrDecodeFilter::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
+{
+    CScrDecodeFilter* pFilter = new (std::nothrow) CScrDecodeFilter(pUnk, phr);
+    if (pFilter == NULL)
+    {
+        *phr = E_OUTOFMEMORY;
+        return NULL;
+    }
+    if (FAILED(*phr))
+    {
+        delete pFilter;
+        return NULL;
+    }
+    return pFilter;
+}
+
+CScrDecodeFilter::CScrDecodeFilter(LPUNKNOWN pUnk, HRESULT* phr)
+    : CCodecTransformFilter(NAME("Kova Screen Capture Decoder"), pUnk, CLSID_TorvexDecoder, phr),
+      CCodecCommonImp(this),
+      m_codec(new (std::nothrow) CScrCodec)
+{
+    if (!m_codec)
+    {
+        *phr = E_OUTOFMEMORY;
+        return;
+    }
+    m_codec->RetrieveRegSettings(kDecoderKey);
+}
+
+CScrDecodeFilter::~CScrDecodeFilter()
+{
+    if (m_codec)
+        m_codec->WriteRegSettings(kDecoderKey);
+}
+
+STDMETHODIMP CScrDecodeFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv)
+{
+    CheckPointer(ppv, E_POINTER);
+    if (riid == IID_IKMAVBase)
+        return GetInterface(static_cast<IKMAVBase*>(this), ppv);
+    if (riid == IID_ITorvexDecoder)
+        return GetInterface(static_cast<ITorvexDecoder*>(this), ppv);
+    if (riid == IID_ISpecifyPropertyPages)
+        return GetInterface(static_cast<ISpecifyPropertyPages*>(this), ppv);
+    if (riid == XIID_IKMMCommon)
+        return GetInterface(static_cast<IKMMCommon*>(this), ppv);
+    return CCodecTransformFilter::NonDelegatingQueryInterface(riid, ppv);
+}
+
+HRESULT CScrDecodeFilter::CheckInputType(const CMediaType* mtIn)
+{
+    if (*mtIn->FormatType() != FORMAT_VideoInfo)
+        return E_INVALIDARG;
+    if (*mtIn->Type() != MEDIATYPE_Video || *mtIn->Subtype() != MEDIASUBTYPE_KSCR ||
+        mtIn->FormatLength() != kInputFormatSize)
+        return E_FAIL;
+    const BITMAPINFOHEADER* header = VideoHeader(mtIn);
+    const auto* tail = reinterpret_cast<const SCR_FORMAT_TAIL*>(mtIn->Format() + sizeof(VIDEOINFOHEADER));
+    if (!ScrIsFormatTail(tail) || header->biCompression != kScrFourCC || header->biBitCount != 24)
+        return E_FAIL;
+    // A geometry whose pictures do not fit the platform's buffer sizes, or a
+    // top-down one the codec does not code, is refused.
+    if (!ScrGetGeometry(header->biWidth, header->biHeight, header->biBitCount, NULL))
+        return E_FAIL;
+    return S_OK;
+}
+
+HRESULT CScrDecodeFilter::CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut)
+{
+    HRESULT hr = CheckInputType(mtIn);
+    if (FAILED(hr))
+        return hr;
+    if (*mtOut->FormatType() != FORMAT_VideoInfo)
+        return E_INVALIDARG;
+    if (m_inBitCount == 24 && *mtOut->Subtype() != MEDIASUBTYPE_RGB24)
+        return E_FAIL;
+    if (mtIn->FormatLength() < kInputFormatSize || mtOut->FormatLength() < sizeof(VIDEOINFOHEADER))
+        return E_INVALIDARG;
+    const BITMAPINFOHEADER* out = VideoHeader(mtOut);
+    if (out->biWidth != m_inWidth || out->biHeight != m_inHeight || out->biBitCount != 24)
+        return E_INVALIDARG;
+    return S_OK;
+}
+
+HRESULT CScrDecodeFilter::GetMediaType(int iPosition, CMediaType* pMediaType)
+{
+    CCodecTransformInputPin* pInput = InputPin();
+    if (pInput == NULL || !pInput->IsConnected() || !IsVideoInfo(pInput->CurrentMediaType()))
+        return E_UNEXPECTED;
+    if (iPosition < 0)
+        return E_INVALIDARG;
+    if (iPosition > 0)
+        return VFW_S_NO_MORE_ITEMS;
+    BYTE* pFormat = pMediaType->AllocFormatBuffer(sizeof(VIDEOINFOHEADER));
+    if (pFormat == NULL)
+        return E_OUTOFMEMORY;
+    std::memcpy(pFormat, pInput->CurrentMediaType().Format(), sizeof(VIDEOINFOHEADER));
+    BITMAPINFOHEADER* header = &reinterpret_cast<VIDEOINFOHEADER*>(pFormat)->bmiHeader;
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = m_inWidth;
+    header->biHeight = m_inHeight;
+    header->biPlanes = 1;
+    header->biBitCount = m_inBitCount;
+    header->biCompression = BI_RGB;
+    header->biSizeImage = m_inImageSize;
+    pMediaType->SetType(&MEDIATYPE_Video);
+    pMediaType->SetSubtype(&MEDIASUBTYPE_RGB24);
+    pMediaType->SetFormatType(&FORMAT_VideoInfo);
+    pMediaType->SetSampleSize(m_inImageSize);
+    pMediaType->SetTemporalCompression(FALSE);
+    return S_OK;
+}
+
+HRESULT CScrDecodeFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType* pmt)
+{
+    HRESULT hr = CCodecTransformFilter::SetMediaType(direction, pmt);
+    if (FAILED(hr))
+        return hr;
+    CCodecTransformOutputPin* pOutput = OutputPin();
+    if (direction == PINDIR_INPUT && pOutput != NULL && pOutput->IsConnected())
+    {
+        // The picture the output carries follows the new input.
+        CMediaType mtOut;
+        hr = GetMediaType(0, &mtOut);
+        if (hr == S_OK)
+            ReconnectPin(pOutput, &mtOut);
+    }
+    return S_OK;
+}
+
+HRESULT CScrDecodeFilter::DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pProp)
+{
+    CCodecTransformInputPin* pInput = InputPin();
+    if (pInput == NULL || !pInput->IsConnected() || !IsVideoInfo(pInput->CurrentMediaType()))
+        return E_UNEXPECTED;
+    pProp->cBuffers = 1;
+    pProp->cbBuffer = static_cast<LONG>(m_inImageSize);
+    if (pProp->cbAlign == 0)
+        pProp->cbAlign = 1;
+    ALLOCATOR_PROPERTIES actual{};
+    const HRESULT hr = pAllocator->SetProperties(pProp, &actual);
+    if (FAILED(hr))
+        return hr;
+    if (actual.cBuffers < pProp->cBuffers || actual.cbBuffer < pProp->cbBuffer)
+        return E_FAIL;
+    return S_OK;
+}
+
+HRESULT CScrDecodeFilter::CompleteConnect(PIN_DIRECTION direction, IPin* pPin)
+{
+    if (direction == PINDIR_OUTPUT)
+    {
+        CCodecTransformInputPin* pInput = InputPin();
+        if (pInput == NULL || !pInput->IsConnected())
+            return VFW_E_CANNOT_CONNECT;
+        return CCodecTransformFilter::CompleteConnect(direction, pPin);
+    }
+    {
+        CAutoLock lock(&m_csCodec);
+        m_codec->ScrInitDecoder(m_inWidth, m_inHeight, m_inBitCount);
+    }
+    CCodecTransformOutputPin* pOutput = OutputPin();
+    if (pOutput != NULL && pOutput->IsConnected())
+    {
+        const CMediaType& mtIn = InputPin()->CurrentMediaType();
+        const CMediaType& mtOut = pOutput->CurrentMediaType();
+        if (mtIn.FormatLength() < sizeof(VIDEOINFOHEADER) || mtOut.FormatLength() < sizeof(VIDEOINFOHEADER) ||
+            std::memcmp(mtIn.Format(), mtOut.Format(), sizeof(VIDEOINFOHEADER)) != 0)
+        {
+            pOutput->GetConnected()->Disconnect();
+            pOutput->Disconnect();
+        }
+    }
+    return CCodecTransformFilter::CompleteConnect(direction, pPin);
+}
+
+HRESULT CScrDecodeFilter::BreakConnect(PIN_DIRECTION direction)
+{
+    if (direction == PINDIR_INPUT)
+        m_inBitCount = 0;
+    return CCodecTransformFilter::BreakConnect(direction);
+}
+
+HRESULT CScrDecodeFilter::StartStreaming()
+{
+    CAutoLock lock(&m_csCodec);
+    m_codec->ScrStartDecoding();
+    return S_OK;
+}
+
+HRESULT CScrDecodeFilter::StopStreaming()
+{
+    CAutoLock lock(&m_csCodec);
+    m_codec->ScrStopDecoding();
+    return S_OK;
+}
+
+HRESULT CScrDecodeFilter::Transform(IMediaSample* pIn, IMediaSample* pOut)
+{
+    BYTE* pInput = NULL;
+    BYTE* pOutput = NULL;
+    HRESULT hr = pIn->GetPointer(&pInput);
+    if (FAILED(hr))
+        return hr;
+    hr = pOut->GetPointer(&pOutput);
+    if (FAILED(hr))
+        return hr;
+    const long length = pIn->GetActualDataLength();
+    CAutoLock lock(&m_csCodec);
+    const uint32_t flags = pIn->IsSyncPoint() == S_OK ? SCR_DECODE_KEYFRAME : 0;
+    char trace[64];
+    std::snprintf(trace, sizeof trace, "CompSize = %d,  Flags = %d\n", static_cast<int>(length),
+                  static_cast<int>(flags));
+    OutputDebugStringA(trace);
+    // The codec copies out a whole picture.
+    if (pOut->GetSize() < static_cast<long>(m_inImageSize))
+        return E_UNEXPECTED;
+    const int32_t result = m_codec->ScrDecode(reinterpret_cast<const SCR_FRAME*>(pInput), pOutput,
+                                              length > 0 ? static_cast<uint32_t>(length) : 0, flags);
+    if (result != SCR_DECODE_OK)
+        return static_cast<HRESULT>(result);
+    hr = pOut->SetActualDataLength(static_cast<long>(m_inImageSize));
+    if (FAILED(hr))
+        return hr;
+    if (pIn->IsPreroll() == S_OK)
+        return S_FALSE;
+    pOut->SetSyncPoint(TRUE);
+    return S_OK;
+}
+
+STDMETHODIMP CScrDecodeFilter::GetPages(CAUUID* pPages)
+{
+    CheckPointer(pPages, E_POINTER);
+    pPages->cElems = 1;
+    pPages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
+    if (pPages->pElems == NULL)
+    {
+        pPages->cElems = 0;
+        return E_OUTOFMEMORY;
+    }
+    pPages->pElems[0] = CLSID_ScrDecoderAboutPage;
+    return S_OK;
+}
+
+STDMETHODIMP CScrDecodeFilter::GetFilterName(BSTR* pName)
+{
+    CheckPointer(pName, E_POINTER);
+    *pName = SysAllocString(kFilterName);
+    return *pName != NULL ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CScrDecodeFilter::FilterName(BSTR* pName)
+{
+    return GetFilterName(pName);
+}
+
+STDMETHODIMP CScrDecodeFilter::get_IsKovaInputPinConnected(VARIANT_BOOL* pVal)
+{
+    return GuardedCall([&]() { return IsPinConnected(PINDIR_INPUT, pVal); });
+}
+
+STDMETHODIMP CScrDecodeFilter::get_IsKovaOutputPinConnected(VARIANT_BOOL* pVal)
+{
+    return GuardedCall([&]() { return IsPinConnected(PINDIR_OUTPUT, pVal); });
+}
+
+STDMETHODIMP CScrDecodeFilter::get_InWidth(LONG* pVal)
+{
+    return GuardedCall([&]() { return PinVideoValue(PINDIR_INPUT, VideoValue::Width, pVal); });
+}
+
+STDMETHODIMP CScrDecodeFilter::get_InHeight(LONG* pVal)
+{
+    return GuardedCall([&]() { return PinVideoValue(PINDIR_INPUT, VideoValue::Height, pVal); });
+}
+
+STDMETHODIMP CScrDecodeFilter::get_OutWidth(LONG* pVal)
+{
+    return GuardedCall([&]() { return PinVideoValue(PINDIR_OUTPUT, VideoValue::Width, pVal); });
+}
+
+STDMETHODIMP CScrDecodeFilter::get_OutHeight(LONG* pVal)
+{
+    return GuardedCall([&]() { return PinVideoValue(PINDIR_OUTPUT, VideoValue::Height, pVal); });
+}
+
+STDMETHODIMP CScrDecodeFilter::get_InBits(LONG* pVal)
+{
+    return GuardedCall([&]() { return PinVideoValue(PINDIR_INPUT, VideoValue::BitCount, pVal); });
+}
+
+STDMETHODIMP CScrDecodeFilter::get_OutBits(LONG* pVal)
+{
+    return GuardedCall([&]() { return PinVideoValue(PINDIR_OUTPUT, VideoValue::BitCount, pVal); });
+}

@@ -1,0 +1,72 @@
+// The DirectShow decoder of the screen codec: KSCR frames in (with the exact
+// 100-byte format block), uncompressed 24-bit RGB out; every delivered frame
+// is a whole picture and a sync point.
+#pragma once
+
+#include <streams.h>
+
+#include "CCodecCommonImp.h"
+#include "CCodecTransformFilter.h"
+#include "ScrCodec.h"
+#include "TorvexDecoder.h"
+
+#include <memory>
+
+extern const CLSID CLSID_ScrDecoderAboutPage;
+
+class CScrDecodeFilter : public CCodecTransformFilter,
+                         public ISpecifyPropertyPages,
+                         public IKMAVBase,
+                         public CCodecCommonImp,
+                         public CFilterDispatchImpl<ITorvexDecoder, &IID_ITorvexDecoder>
+{
+public:
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT* phr);
+    ~CScrDecodeFilter() override;
+
+    DECLARE_IUNKNOWN
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
+
+    // Transform filter.
+    HRESULT CheckInputType(const CMediaType* mtIn) override;
+    HRESULT CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) override;
+    HRESULT GetMediaType(int iPosition, CMediaType* pMediaType) override;
+    HRESULT SetMediaType(PIN_DIRECTION direction, const CMediaType* pmt) override;
+    HRESULT DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pProp) override;
+    HRESULT CompleteConnect(PIN_DIRECTION direction, IPin* pPin) override;
+    HRESULT BreakConnect(PIN_DIRECTION direction) override;
+    HRESULT StartStreaming() override;
+    HRESULT StopStreaming() override;
+    HRESULT Transform(IMediaSample* pIn, IMediaSample* pOut) override;
+
+    // ISpecifyPropertyPages
+    STDMETHODIMP GetPages(CAUUID* pPages) override;
+    // IKMAVBase
+    STDMETHODIMP GetFilterName(BSTR* pName) override;
+
+    // ITorvexDecoder
+    STDMETHODIMP get_IsKovaInputPinConnected(VARIANT_BOOL* pVal) override;
+    STDMETHODIMP get_IsKovaOutputPinConnected(VARIANT_BOOL* pVal) override;
+    STDMETHODIMP get_InWidth(LONG* pVal) override;
+    STDMETHODIMP get_InHeight(LONG* pVal) override;
+    STDMETHODIMP get_OutWidth(LONG* pVal) override;
+    STDMETHODIMP get_OutHeight(LONG* pVal) override;
+    STDMETHODIMP get_InBits(LONG* pVal) override;
+    STDMETHODIMP get_OutBits(LONG* pVal) override;
+
+    // IKMMCommon: the name; the settings members are not answered.
+    HRESULT FilterName(BSTR* pName) override;
+    using CCodecCommonImp::get_InWidth;
+    using CCodecCommonImp::get_InHeight;
+    using CCodecCommonImp::get_OutWidth;
+    using CCodecCommonImp::get_OutHeight;
+    using CCodecCommonImp::get_InBits;
+    using CCodecCommonImp::get_OutBits;
+    using CCodecCommonImp::get_IsKovaInputPinConnected;
+    using CCodecCommonImp::get_IsKovaOutputPinConnected;
+
+private:
+    CScrDecodeFilter(LPUNKNOWN pUnk, HRESULT* phr);
+
+    std::unique_ptr<CScrCodec> m_codec;
+};
