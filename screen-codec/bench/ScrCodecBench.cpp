@@ -73,6 +73,12 @@ void BM_Decode(benchmark::State& state)
     decoder.ScrInitDecoder(kWidth, kHeight, 24);
     decoder.ScrDecode(reinterpret_cast<const SCR_FRAME*>(keyFrame.data()), output.data(),
                       static_cast<uint32_t>(keyFrame.size()), SCR_DECODE_KEYFRAME);
+    if (frames.empty())
+    {
+        // Full-screen noise never fits in the picture's size, so nothing is coded.
+        state.SkipWithError("no frame of this sequence could be coded");
+        return;
+    }
     size_t next = 0;
     int64_t coded = 0;
     for (auto _ : state)
