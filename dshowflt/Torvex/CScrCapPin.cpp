@@ -191,8 +191,10 @@ void CScrCapPin::InitializeBitmapHeader()
     m_pbiBitmap->biPlanes = 1;
     m_pbiBitmap->biClrUsed = 0;
     m_lLeftDest = m_lTopDest = m_lRightDest = m_lBottomDest = 0;
-    RefreshVisibleRect();
+    // The source as it is now is the base of the tracking: a rebuilt header is no move or
+    // resize of the window.
     m_rcPreviousRect = CurrentSourceRect();
+    RefreshVisibleRect();
 }
 
 void CScrCapPin::CreateObjects()

@@ -370,12 +370,11 @@ void CScrCapPin::SendNotifications()
     NotifyCallbackConstants code;
     {
         CAutoLock lock(&m_cSharedLock);
-        if (m_bStopNotify || m_CaptSource == CAPTURE_FULLSCREEN)
+        if (m_bStopNotify)
             return;
-        const HWND hWnd = WindowFromLong(m_lWndHandle);
-        if (!IsWindow(hWnd))
+        if (SourceWindowGone())
             code = NOTIFY_CLOSE;
-        else if (IsIconic(hWnd))
+        else if (SourceWindowMinimized())
             code = NOTIFY_MINIMIZE;
         else
             return;

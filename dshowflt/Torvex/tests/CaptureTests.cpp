@@ -1,1 +1,352 @@
+// The capture engine through a real graph: pixels of each source, the cursor, frame times and
+// dropped frames, and the reactions to a captured window that closes, is minimised or moves.
 #include "TorvexTestSupport.h"
+
+namespace {
+
+// The pattern window: 160 x 120 at (200, 150), top-most.
+const int kX = 200, kY = 150, kW = 160, kH = 120;
+
+class CaptureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetStoredSettings();
+        SetCursorPos(5, 5);
+        ASSERT_HRESULT_SUCCEEDED(CreateTorvex(&m_pFilter));
+        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_ITorvex, reinterpret_cast<void **>(&m_pTorvex)));
+        m_pGraph = new CaptureGraph(m_pFilter);
+    }
+
+    void TearDown() override
+    {
+        delete m_pGraph;
+        m_pTorvex->Release();
+        m_pFilter->Release();
+        ResetStoredSettings();
+    }
+
+    void SetRegion(LONG l, LONG t, LONG r, LONG b)
+    {
+        ASSERT_EQ(S_OK, m_pTorvex->put_EnableRegion(VARIANT_TRUE));
+        ASSERT_EQ(S_OK, m_pTorvex->put_RegionLeft(l));
+        ASSERT_EQ(S_OK, m_pTorvex->put_RegionTop(t));
+        ASSERT_EQ(S_OK, m_pTorvex->put_RegionRight(r));
+        ASSERT_EQ(S_OK, m_pTorvex->put_RegionBottom(b));
+    }
+
+    // Connects, runs until `count` samples arrived, stops; the last frame.
+    Frame Capture(size_t count = 2)
+    {
+        EXPECT_HRESULT_SUCCEEDED(m_pGraph->Connect());
+        EXPECT_HRESULT_SUCCEEDED(m_pGraph->Run());
+        EXPECT_TRUE(m_pGraph->Sink()->WaitForSamples(count, 10000));
+        Frame frame = m_pGraph->LastFrame();
+        m_pGraph->Stop();
+        return frame;
+    }
+
+    // Checks the four quadrants of the pattern, offset by (dx, dy) inside the frame.
+    void ExpectPattern(const Frame &frame, int dx, int dy, int w, int h)
+    {
+        ASSERT_TRUE(frame.Valid());
+        const int xs[] = {w / 4, 3 * w / 4};
+        const int ys[] = {h / 4, 3 * h / 4};
+        for (int x : xs)
+            for (int y : ys)
+                EXPECT_EQ(PatternWindow::QuadrantColour(x, y, w, h), frame.Pixel(dx + x, dy + y))
+                    << "at " << x << "," << y;
+        // Bottom-up rows: the first row of the buffer is the bottom of the picture.
+        EXPECT_EQ(PatternWindow::QuadrantColour(0, 0, w, h), frame.Pixel(dx, dy));
+        EXPECT_EQ(PatternWindow::QuadrantColour(w - 1, h - 1, w, h), frame.Pixel(dx + w - 1, dy + h - 1));
+    }
+
+    ComApartment m_com;
+    IBaseFilter *m_pFilter = NULL;
+    ITorvex *m_pTorvex = NULL;
+    CaptureGraph *m_pGraph = NULL;
+};
+
+// Pixels of the frame that differ from the pattern inside a box of the frame.
+int DifferingPixels(const Frame &frame, int left, int top, int size, int dx, int dy)
+{
+    int differing = 0;
+    for (int y = top; y < top + size; ++y)
+        for (int x = left; x < left + size; ++x)
+            if (frame.Pixel(x, y) != PatternWindow::QuadrantColour(x - dx, y - dy, kW, kH))
+                ++differing;
+    return differing;
+}
+
+}  // namespace
+
+TEST_F(CaptureTest, RegionOfTheDesktopShowsThePatternBottomUp)
+{
+    PatternWindow window(kX, kY, kW, kH);
+    m_pTorvex->put_ShowCursor(VARIANT_FALSE);
+    SetRegion(kX - 10, kY - 10, kX + kW + 10, kY + kH + 10);
+    const Frame frame = Capture();
+    EXPECT_EQ(kW + 20, frame.Width());
+    EXPECT_EQ(kH + 20, frame.Height());
+    ExpectPattern(frame, 10, 10, kW, kH);
+}
+
+TEST_F(CaptureTest, FullDesktopHoldsTheWindowAtItsPlace)
+{
+    PatternWindow window(kX, kY, kW, kH);
+    m_pTorvex->put_ShowCursor(VARIANT_FALSE);
+    const Frame frame = Capture();
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), frame.Width());
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), frame.Height());
+    ExpectPattern(frame, kX, kY, kW, kH);
+}
+
+TEST_F(CaptureTest, SelectedWindowAndARegionOfIt)
+{
+    PatternWindow window(kX, kY, kW, kH);
+    m_pTorvex->put_ShowCursor(VARIANT_FALSE);
+    ASSERT_EQ(S_OK, m_pTorvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
+    Frame frame = Capture();
+    EXPECT_EQ(kW, frame.Width());
+    EXPECT_EQ(kH, frame.Height());
+    ExpectPattern(frame, 0, 0, kW, kH);
+
+    // The region (70, 50)-(150, 110) of the window: its top-left is red... of the quadrant there.
+    m_pGraph->Sink()->ClearSamples();
+    IPin *pOut = OutputPin(m_pFilter);
+    m_pGraph->Graph()->Disconnect(pOut);
+    m_pGraph->Graph()->Disconnect(m_pGraph->Sink()->InputPin());
+    pOut->Release();
+    SetRegion(70, 50, 150, 110);
+    frame = Capture();
+    ASSERT_EQ(80, frame.Width());
+    ASSERT_EQ(60, frame.Height());
+    for (int y = 0; y < 60; y += 9)
+        for (int x = 0; x < 80; x += 9)
+            EXPECT_EQ(PatternWindow::QuadrantColour(70 + x, 50 + y, kW, kH), frame.Pixel(x, y)) << x << "," << y;
+}
+
+TEST_F(CaptureTest, ActiveClientLeavesTheFrameOut)
+{
+    PatternWindow window(kX, kY, kW, kH, WS_POPUP | WS_BORDER);
+    SetForegroundWindow(window.Hwnd());
+    PumpMessages(100);
+    m_pTorvex->put_ShowCursor(VARIANT_FALSE);
+    ASSERT_EQ(S_OK, m_pTorvex->put_CaptureSource(CAPTURE_ACTIVECLIENT));
+    RECT client;
+    GetClientRect(window.Hwnd(), &client);
+    const Frame frame = Capture();
+    ASSERT_EQ(client.right, frame.Width());
+    ASSERT_EQ(client.bottom, frame.Height());
+    ExpectPattern(frame, 0, 0, client.right, client.bottom);
+}
+
+TEST_F(CaptureTest, CursorIsDrawnOnlyWhenAsked)
+{
+    PatternWindow window(kX, kY, kW, kH);
+    SetRegion(kX, kY, kX + kW, kY + kH);
+    m_pTorvex->put_CursorIcon(CURSOR_ARROW);
+    SetCursorPos(kX + 20, kY + 20);
+    m_pTorvex->put_ShowCursor(VARIANT_TRUE);
+    const Frame with = Capture();
+    EXPECT_GT(DifferingPixels(with, 20, 20, 16, 0, 0), 10);
+
+    m_pGraph->Sink()->ClearSamples();
+    m_pTorvex->put_ShowCursor(VARIANT_FALSE);
+    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
+    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(2, 10000));
+    const Frame without = m_pGraph->LastFrame();
+    m_pGraph->Stop();
+    EXPECT_EQ(0, DifferingPixels(without, 20, 20, 16, 0, 0));
+    SetCursorPos(5, 5);
+}
+
+// Sample times and numbers at several rates, on a small region (a full screen grab is slow).
+TEST_F(CaptureTest, SampleTimesAndNumbersFollowTheRate)
+{
+    SetRegion(0, 0, 64, 48);
+    IAMDroppedFrames *pDropped = NULL;
+    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IAMDroppedFrames, reinterpret_cast<void **>(&pDropped)));
+    const struct {
+        float rate;
+        REFERENCE_TIME frameTime;
+        size_t samples;
+    } rates[] = {{5.0f, 2000000, 6}, {15.0f, 666666, 12}, {30.0f, 333333, 16}};
+    bool connected = false;
+    for (const auto &r : rates) {
+        SCOPED_TRACE(r.rate);
+        m_pTorvex->ChangeSettings(VARIANT_TRUE);
+        m_pTorvex->put_CaptureFrameRate(r.rate);
+        m_pTorvex->ChangeSettings(VARIANT_FALSE);
+        if (!connected) {
+            ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
+            connected = true;
+        }
+        m_pGraph->Sink()->ClearSamples();
+        ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
+        ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(r.samples, 20000));
+        m_pGraph->Stop();
+        const std::vector<SinkSample> samples = m_pGraph->Sink()->Samples();
+        LONGLONG previous = -1;
+        for (const SinkSample &s : samples) {
+            EXPECT_GT(s.mediaStart, previous);
+            EXPECT_EQ(s.mediaStart + 1, s.mediaStop);
+            EXPECT_EQ(s.mediaStart * r.frameTime, s.start);
+            EXPECT_EQ(s.start + r.frameTime, s.stop);
+            EXPECT_TRUE(s.sync);
+            // A gap in the numbers is a dropped frame, and the sample after it says so.
+            EXPECT_EQ(s.mediaStart != previous + 1, s.discontinuity);
+            previous = s.mediaStart;
+        }
+        long dropped = -1, delivered = -1;
+        EXPECT_EQ(S_OK, pDropped->GetNumDropped(&dropped));
+        EXPECT_EQ(S_OK, pDropped->GetNumNotDropped(&delivered));
+        EXPECT_EQ(previous + 1, dropped + delivered);
+    }
+    pDropped->Release();
+}
+
+TEST_F(CaptureTest, SlowDeliveryMovesTheDroppedFrameCounters)
+{
+    SetRegion(0, 0, 64, 48);
+    m_pTorvex->put_CaptureFrameRate(15.0f);
+    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
+    m_pGraph->Sink()->SetReceiveDelay(200);  // three frame times per sample
+    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
+    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(6, 20000));
+    IAMDroppedFrames *pDropped = NULL;
+    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IAMDroppedFrames, reinterpret_cast<void **>(&pDropped)));
+    long dropped = 0;
+    ASSERT_EQ(S_OK, pDropped->GetNumDropped(&dropped));
+    EXPECT_GE(dropped, 5);
+    std::vector<long> list(static_cast<size_t>(dropped) + 1);
+    long copied = 0;
+    EXPECT_EQ(E_INVALIDARG, pDropped->GetDroppedInfo(4 * (dropped + 1), list.data(), &copied));
+    m_pGraph->Stop();
+    ASSERT_EQ(S_OK, pDropped->GetNumDropped(&dropped));
+    const std::vector<SinkSample> samples = m_pGraph->Sink()->Samples();
+    bool anyDiscontinuity = false;
+    for (const SinkSample &s : samples)
+        anyDiscontinuity = anyDiscontinuity || s.discontinuity;
+    EXPECT_TRUE(anyDiscontinuity);
+    pDropped->Release();
+}
+
+// --- source window reactions ------------------------------------------------------------------
+
+class TrackingTest : public CaptureTest {
+protected:
+    void SetUp() override
+    {
+        CaptureTest::SetUp();
+        ASSERT_EQ(S_OK, m_pTorvex->SetCallbackObject(&m_callback, NULL));
+        m_pTorvex->put_ShowCursor(VARIANT_FALSE);
+        m_pTorvex->put_CaptureFrameRate(15.0f);
+    }
+
+    void TearDown() override
+    {
+        CaptureTest::TearDown();
+        EXPECT_EQ(1, m_callback.References());
+    }
+
+    int Count(NotifyCallbackConstants code)
+    {
+        int n = 0;
+        for (NotifyCallbackConstants c : m_callback.Notifications())
+            n += c == code;
+        return n;
+    }
+
+    RecordingCallback m_callback;
+};
+
+TEST_F(TrackingTest, ClosingTheWindowIsReportedOnceAndFillsWithTheColour)
+{
+    PatternWindow window(kX, kY, kW, kH);
+    ASSERT_EQ(S_OK, m_pTorvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
+    m_pTorvex->put_OnSourceClose(CLOSE_FILL_COLOR);
+    m_pTorvex->put_FillColor(RGB(255, 0, 255));
+    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
+    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
+    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(2, 10000));
+    window.Destroy();
+    ASSERT_TRUE(m_callback.WaitForNotification(NOTIFY_CLOSE, 5000));
+    m_pGraph->Sink()->ClearSamples();
+    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(3, 10000));
+    const Frame frame = m_pGraph->LastFrame();
+    m_pGraph->Stop();
+    ASSERT_TRUE(frame.Valid());
+    EXPECT_EQ(RGB(255, 0, 255), frame.Pixel(0, 0));
+    EXPECT_EQ(RGB(255, 0, 255), frame.Pixel(kW / 2, kH / 2));
+    EXPECT_EQ(1, Count(NOTIFY_CLOSE));
+}
+
+TEST_F(TrackingTest, ClosingTheWindowWithStopEndsTheStream)
+{
+    PatternWindow window(kX, kY, kW, kH);
+    ASSERT_EQ(S_OK, m_pTorvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
+    m_pTorvex->put_OnSourceClose(CLOSE_STOP_CAPTURING);
+    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
+    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
+    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(2, 10000));
+    window.Destroy();
+    ASSERT_TRUE(m_callback.WaitForNotification(NOTIFY_CLOSE, 5000));
+    const DWORD start = GetTickCount();
+    while (m_pGraph->Sink()->EndOfStreamCount() == 0 && GetTickCount() - start < 5000)
+        PumpMessages(20);
+    EXPECT_EQ(1, m_pGraph->Sink()->EndOfStreamCount());
+    m_pGraph->Stop();
+}
+
+TEST_F(TrackingTest, MinimisingTheWindowIsReported)
+{
+    PatternWindow window(kX, kY, kW, kH, WS_POPUP | WS_MINIMIZEBOX);
+    ASSERT_EQ(S_OK, m_pTorvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
+    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
+    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
+    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(2, 10000));
+    ShowWindow(window.Hwnd(), SW_MINIMIZE);
+    ASSERT_TRUE(m_callback.WaitForNotification(NOTIFY_MINIMIZE, 5000));
+    PumpMessages(300);
+    m_pGraph->Stop();
+    EXPECT_EQ(1, Count(NOTIFY_MINIMIZE));
+    EXPECT_EQ(0, Count(NOTIFY_CLOSE));
+}
+
+TEST_F(TrackingTest, TrackingFollowsAMovedWindow)
+{
+    PatternWindow window(kX, kY, kW, kH);
+    ASSERT_EQ(S_OK, m_pTorvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
+    m_pTorvex->put_TrackWindow(VARIANT_TRUE);
+    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
+    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
+    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(2, 10000));
+    SetWindowPos(window.Hwnd(), NULL, kX + 50, kY + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    PumpMessages(300);
+    m_pGraph->Sink()->ClearSamples();
+    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(3, 10000));
+    const Frame frame = m_pGraph->LastFrame();
+    m_pGraph->Stop();
+    ExpectPattern(frame, 0, 0, kW, kH);
+    // A move is no change of area.
+    EXPECT_EQ(0, Count(NOTIFY_AREACHANGE));
+}
+
+TEST_F(TrackingTest, WithoutTrackingTheCapturedAreaStays)
+{
+    PatternWindow window(kX, kY, kW, kH);
+    ASSERT_EQ(S_OK, m_pTorvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
+    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
+    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
+    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(2, 10000));
+    SetWindowPos(window.Hwnd(), NULL, kX + 100, kY, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    PumpMessages(300);
+    m_pGraph->Sink()->ClearSamples();
+    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(3, 10000));
+    const Frame frame = m_pGraph->LastFrame();
+    m_pGraph->Stop();
+    ASSERT_TRUE(frame.Valid());
+    // The window's old left half is now desktop; its right quadrants moved there from 100 to the right.
+    EXPECT_NE(RGB(255, 0, 0), frame.Pixel(10, 10));
+}

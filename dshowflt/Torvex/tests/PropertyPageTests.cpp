@@ -1,1 +1,168 @@
+// The property page on a real filter: edits reach the filter on apply, closing puts back what
+// was there, and the client's callback object survives the page.
 #include "TorvexTestSupport.h"
+
+#include "resource.h"
+
+namespace {
+
+const CLSID kPageClsid = {0xE2B7DBE1, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
+
+class PageSite : public IPropertyPageSite {
+public:
+    STDMETHODIMP QueryInterface(REFIID riid, void **ppv) override
+    {
+        if (riid == IID_IUnknown || riid == IID_IPropertyPageSite) {
+            *ppv = static_cast<IPropertyPageSite *>(this);
+            return S_OK;
+        }
+        *ppv = NULL;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP OnStatusChange(DWORD) override { return S_OK; }
+    STDMETHODIMP GetLocaleID(LCID *pLocaleID) override
+    {
+        *pLocaleID = LOCALE_USER_DEFAULT;
+        return S_OK;
+    }
+    STDMETHODIMP GetPageContainer(IUnknown **ppUnk) override
+    {
+        *ppUnk = NULL;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP TranslateAccelerator(MSG *) override { return S_FALSE; }
+};
+
+class PropertyPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetStoredSettings();
+        ASSERT_HRESULT_SUCCEEDED(CreateTorvex(&m_pFilter));
+        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_ITorvex, reinterpret_cast<void **>(&m_pTorvex)));
+        ASSERT_EQ(S_OK, m_pTorvex->SetCallbackObject(&m_callback, NULL));
+        typedef HRESULT(STDAPICALLTYPE * GetClassObjectFn)(REFCLSID, REFIID, void **);
+        GetClassObjectFn getClassObject = reinterpret_cast<GetClassObjectFn>(
+            reinterpret_cast<void (*)()>(GetProcAddress(TorvexModule(), "DllGetClassObject")));
+        IClassFactory *pFactory = NULL;
+        ASSERT_HRESULT_SUCCEEDED(getClassObject(kPageClsid, IID_IClassFactory, reinterpret_cast<void **>(&pFactory)));
+        ASSERT_HRESULT_SUCCEEDED(
+            pFactory->CreateInstance(NULL, IID_IPropertyPage, reinterpret_cast<void **>(&m_pPage)));
+        pFactory->Release();
+        m_hParent = CreateWindowExA(0, "STATIC", "Page host", WS_POPUP | WS_VISIBLE, 600, 100, 640, 520, NULL, NULL,
+                                    NULL, NULL);
+    }
+
+    void TearDown() override
+    {
+        if (m_pPage != NULL) {
+            m_pPage->SetPageSite(NULL);
+            m_pPage->Release();
+        }
+        DestroyWindow(m_hParent);
+        m_pTorvex->Release();
+        m_pFilter->Release();
+        ResetStoredSettings();
+    }
+
+    void Open()
+    {
+        ASSERT_EQ(S_OK, m_pPage->SetPageSite(&m_site));
+        IUnknown *pUnk = m_pFilter;
+        ASSERT_EQ(S_OK, m_pPage->SetObjects(1, &pUnk));
+        RECT rc = {0, 0, 600, 500};
+        ASSERT_EQ(S_OK, m_pPage->Activate(m_hParent, &rc, FALSE));
+        m_hPage = FindWindowExA(m_hParent, NULL, "#32770", NULL);
+        ASSERT_NE(nullptr, m_hPage);
+        PumpMessages(50);
+    }
+
+    void Close()
+    {
+        m_pPage->Deactivate();
+        m_pPage->SetObjects(0, NULL);
+    }
+
+    void Type(int id, const char *text)
+    {
+        SetDlgItemTextA(m_hPage, id, text);
+        PumpMessages(20);
+    }
+
+    std::string Text(int id)
+    {
+        char text[64] = {};
+        GetDlgItemTextA(m_hPage, id, text, sizeof text);
+        return text;
+    }
+
+    ComApartment m_com;
+    IBaseFilter *m_pFilter = NULL;
+    ITorvex *m_pTorvex = NULL;
+    IPropertyPage *m_pPage = NULL;
+    RecordingCallback m_callback;
+    PageSite m_site;
+    HWND m_hParent = NULL;
+    HWND m_hPage = NULL;
+};
+
+}  // namespace
+
+TEST_F(PropertyPageTest, ClosingThePageKeepsTheClientsCallbackAndPutsBackUnappliedEdits)
+{
+    Open();
+    EXPECT_EQ("10.00", Text(IDC_FRAME_RATE));
+    Type(IDC_FRAME_RATE, "45");
+    EXPECT_EQ("30.00", Text(IDC_FRAME_RATE));
+    EXPECT_EQ(S_OK, m_pPage->IsPageDirty());
+    Close();
+    float rate = 0;
+    m_pTorvex->get_CaptureFrameRate(&rate);
+    EXPECT_EQ(10.0f, rate);
+    // The filter still holds the client's object: removing it succeeds once.
+    EXPECT_EQ(2, m_callback.References());
+    EXPECT_EQ(S_OK, m_pTorvex->SetCallbackObject(NULL, NULL));
+    EXPECT_EQ(1, m_callback.References());
+}
+
+TEST_F(PropertyPageTest, AppliedRegionWhollyLeftOfAndAboveTheOldOneIsSet)
+{
+    // A window source whose window has gone: applying cannot reset the region from the source,
+    // so the edges alone carry the new region to the filter.
+    {
+        PatternWindow window(100, 100, 200, 100);
+        ASSERT_EQ(S_OK, m_pTorvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
+    }
+    m_pTorvex->put_EnableRegion(VARIANT_TRUE);
+    m_pTorvex->put_WindowCaptureOption(CAPTUREOPTION_ALL_WINDOW);
+    ASSERT_EQ(S_OK, m_pTorvex->put_RegionLeft(150));
+    ASSERT_EQ(S_OK, m_pTorvex->put_RegionTop(80));
+    Open();
+    EXPECT_EQ("150", Text(IDC_LEFT));
+    Type(IDC_LEFT, "10");
+    Type(IDC_TOP, "5");
+    Type(IDC_RIGHT, "50");
+    Type(IDC_BOTTOM, "40");
+    ASSERT_EQ(S_OK, m_pPage->Apply());
+    long l = -1, t = -1, r = -1, b = -1;
+    m_pTorvex->get_RegionLeft(&l);
+    m_pTorvex->get_RegionTop(&t);
+    m_pTorvex->get_RegionRight(&r);
+    m_pTorvex->get_RegionBottom(&b);
+    EXPECT_EQ(10, l);
+    EXPECT_EQ(5, t);
+    EXPECT_EQ(50, r);
+    EXPECT_EQ(40, b);
+    Close();
+}
+
+TEST_F(PropertyPageTest, EdgesBeyondTheSourceAreWrittenBackAtTheLimit)
+{
+    m_pTorvex->put_EnableRegion(VARIANT_TRUE);
+    Open();
+    Type(IDC_RIGHT, "99999");
+    EXPECT_EQ(std::to_string(GetSystemMetrics(SM_CXSCREEN)), Text(IDC_RIGHT));
+    Close();
+}

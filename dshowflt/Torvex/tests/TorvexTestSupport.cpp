@@ -277,3 +277,79 @@ void MessageBoxWatcher::Watch()
         Sleep(200);
     }
 }
+
+// --- RecordingCallback ------------------------------------------------------------------------
+
+RecordingCallback::RecordingCallback() : m_cRef(1), m_onWindow(NULL), m_onWindowContext(NULL) {}
+
+RecordingCallback::~RecordingCallback() = default;
+
+STDMETHODIMP RecordingCallback::QueryInterface(REFIID riid, void **ppv)
+{
+    if (riid == IID_IUnknown || riid == IID_ITorvexUserCallback) {
+        *ppv = static_cast<ITorvexUserCallback *>(this);
+        AddRef();
+        return S_OK;
+    }
+    *ppv = NULL;
+    return E_NOINTERFACE;
+}
+
+STDMETHODIMP RecordingCallback::RegionDataProc(long lLeft, long lTop, long lRight, long lBottom, BYTE *)
+{
+    CAutoLock lock(&m_lock);
+    RECT rc = {lLeft, lTop, lRight, lBottom};
+    m_regions.push_back(rc);
+    return S_OK;
+}
+
+STDMETHODIMP RecordingCallback::WindowDataProc(long lWindow, WindowSelectStatusConstants status, BYTE *)
+{
+    {
+        CAutoLock lock(&m_lock);
+        m_windows.push_back(std::make_pair(lWindow, status));
+    }
+    if (m_onWindow != NULL)
+        m_onWindow(m_onWindowContext);
+    return S_OK;
+}
+
+STDMETHODIMP RecordingCallback::NotifyCallbackProc(NotifyCallbackConstants code, BYTE *)
+{
+    CAutoLock lock(&m_lock);
+    m_notifications.push_back(code);
+    return S_OK;
+}
+
+std::vector<RECT> RecordingCallback::Regions()
+{
+    CAutoLock lock(&m_lock);
+    return m_regions;
+}
+
+std::vector<std::pair<long, WindowSelectStatusConstants>> RecordingCallback::Windows()
+{
+    CAutoLock lock(&m_lock);
+    return m_windows;
+}
+
+std::vector<NotifyCallbackConstants> RecordingCallback::Notifications()
+{
+    CAutoLock lock(&m_lock);
+    return m_notifications;
+}
+
+bool RecordingCallback::WaitForNotification(NotifyCallbackConstants code, DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    do {
+        {
+            CAutoLock lock(&m_lock);
+            for (NotifyCallbackConstants c : m_notifications)
+                if (c == code)
+                    return true;
+        }
+        PumpMessages(10);
+    } while (GetTickCount() - start < ms);
+    return false;
+}

@@ -138,5 +138,41 @@ private:
     HANDLE m_hThread;
 };
 
+// The client's callback object: records every call (from any thread).
+class RecordingCallback : public ITorvexUserCallback {
+public:
+    RecordingCallback();
+    virtual ~RecordingCallback();
+
+    STDMETHODIMP QueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&m_cRef); }
+    STDMETHODIMP_(ULONG) Release() override { return InterlockedDecrement(&m_cRef); }
+    STDMETHODIMP RegionDataProc(long lLeft, long lTop, long lRight, long lBottom, BYTE *pUserData) override;
+    STDMETHODIMP WindowDataProc(long lWindow, WindowSelectStatusConstants status, BYTE *pUserData) override;
+    STDMETHODIMP NotifyCallbackProc(NotifyCallbackConstants code, BYTE *pUserData) override;
+
+    LONG References() const { return m_cRef; }
+    std::vector<RECT> Regions();
+    std::vector<std::pair<long, WindowSelectStatusConstants>> Windows();
+    std::vector<NotifyCallbackConstants> Notifications();
+    // Waits until a notification with this code has arrived.
+    bool WaitForNotification(NotifyCallbackConstants code, DWORD ms);
+    // Called on each window report (for re-entrant calls from inside the callback).
+    void OnWindow(void (*fn)(void *), void *context)
+    {
+        m_onWindow = fn;
+        m_onWindowContext = context;
+    }
+
+private:
+    volatile LONG m_cRef;
+    CCritSec m_lock;
+    std::vector<RECT> m_regions;
+    std::vector<std::pair<long, WindowSelectStatusConstants>> m_windows;
+    std::vector<NotifyCallbackConstants> m_notifications;
+    void (*m_onWindow)(void *);
+    void *m_onWindowContext;
+};
+
 // Sets a flag of ITorvex from a bool.
 inline VARIANT_BOOL VB(bool b) { return b ? VARIANT_TRUE : VARIANT_FALSE; }
