@@ -1,0 +1,56 @@
+// A bar docked along one edge of its parent (a frame or a dialog): tool bars and status bars.
+// The bar keeps the framework's bar style (CBRS_*) beside its window style, takes its borders
+// from that style in the non-client area, and updates its items' command states at idle time
+// from its owner (or its parent frame).
+#pragma once
+
+#include "CSize.h"
+#include "CWnd.h"
+#include "ControlBarStyles.h"
+
+class CDC;
+class CFrameWnd;
+
+class CControlBar : public CWnd
+{
+public:
+    CControlBar() = default;
+    ~CControlBar() override;
+
+    DWORD GetBarStyle() const { return m_dwStyle; }
+    virtual void SetBarStyle(DWORD dwStyle);
+    BOOL IsFloating() const { return FALSE; } // bars are never torn off their frame here
+    BOOL IsHorizontal() const { return (m_dwStyle & CBRS_ORIENT_HORZ) != 0 || !(m_dwStyle & CBRS_ORIENT_VERT); }
+    CFrameWnd* GetParentFrame() const;
+
+    // The size the bar wants along its frame's edge (stretched to the full length or not).
+    virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
+    // Shrinks rect by the borders (and margins) of the bar.
+    virtual void CalcInsideRect(CRect& rect, BOOL bHorz) const;
+    virtual void DrawBorders(CDC* pDC, CRect& rect);
+    virtual void DrawGripper(CDC* pDC, const CRect& rect);
+    // Updates the items' command states from pTarget.
+    virtual void OnUpdateCmdUI(CCmdTarget* pTarget, BOOL bDisableIfNoHandler) = 0;
+
+    // Border widths of the bar's own margins.
+    int m_cxLeftBorder = 6;
+    int m_cxRightBorder = 0;
+    int m_cyTopBorder = 2;
+    int m_cyBottomBorder = 2;
+
+protected:
+    DWORD m_dwStyle = 0;
+
+    // Splits a create style into the bar style (kept) and the window style (returned).
+    DWORD SplitStyle(DWORD dwStyle);
+
+    int OnCreate(LPCREATESTRUCTA lpcs);
+    void OnDestroy();
+    LRESULT OnNcCalcSize(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcPaint(WPARAM wParam, LPARAM lParam);
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CFrameWnd* m_pDockSite = nullptr;
+};
