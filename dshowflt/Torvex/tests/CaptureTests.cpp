@@ -350,3 +350,31 @@ TEST_F(TrackingTest, WithoutTrackingTheCapturedAreaStays)
     // The window's old left half is now desktop; its right quadrants moved there from 100 to the right.
     EXPECT_NE(RGB(255, 0, 0), frame.Pixel(10, 10));
 }
+
+// Asking for the format while frames stream rebuilds the frame bitmap for the settings of the
+// moment; the frames still fit the connected samples.
+TEST_F(CaptureTest, FormatQueryWhileStreamingStaysWithinTheSamples)
+{
+    SetRegion(0, 0, 60, 40);
+    m_pTorvex->put_CaptureFrameRate(30.0f);
+    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
+    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
+    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(2, 10000));
+    const size_t connectedSize = m_pGraph->Sink()->LastFrame().size();
+    // A larger region, not yet applied (no ChangeSettings), then a format query.
+    m_pTorvex->put_RegionRight(640);
+    m_pTorvex->put_RegionBottom(480);
+    IPin *pOut = OutputPin(m_pFilter);
+    IAMStreamConfig *pConfig = NULL;
+    ASSERT_HRESULT_SUCCEEDED(pOut->QueryInterface(IID_IAMStreamConfig, reinterpret_cast<void **>(&pConfig)));
+    AM_MEDIA_TYPE *pmt = NULL;
+    ASSERT_EQ(S_OK, pConfig->GetFormat(&pmt));
+    EXPECT_EQ(640, reinterpret_cast<VIDEOINFOHEADER *>(pmt->pbFormat)->bmiHeader.biWidth);
+    DeleteMediaType(pmt);
+    pConfig->Release();
+    pOut->Release();
+    m_pGraph->Sink()->ClearSamples();
+    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(5, 10000));
+    EXPECT_EQ(connectedSize, m_pGraph->Sink()->LastFrame().size());
+    m_pGraph->Stop();
+}
