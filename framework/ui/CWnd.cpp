@@ -143,7 +143,14 @@ HWND CWnd::Detach()
 {
     HWND hWnd = m_hWnd;
     if (hWnd && FromHandlePermanent(hWnd) == this)
+    {
+        // A window subclassed for the object gets its own procedure back, so that it goes on
+        // working without the object.
+        if (m_pfnSuper && reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hWnd, GWLP_WNDPROC)) == KfwWndProc)
+            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
         ::RemovePropA(hWnd, kObjectProperty);
+    }
+    m_pfnSuper = nullptr;
     m_hWnd = nullptr;
     return hWnd;
 }
@@ -183,11 +190,6 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
 
 HWND CWnd::UnsubclassWindow()
 {
-    if (!m_hWnd)
-        return nullptr;
-    ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC,
-                        reinterpret_cast<LONG_PTR>(m_pfnSuper ? m_pfnSuper : ::DefWindowProcA));
-    m_pfnSuper = nullptr;
     return Detach();
 }
 
@@ -303,9 +305,6 @@ LRESULT CWnd::DispatchToObject(UINT message, WPARAM wParam, LPARAM lParam)
         {
             if (wnd->m_hWnd == hWnd)
             {
-                if (wnd->m_pfnSuper)
-                    ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(wnd->m_pfnSuper));
-                wnd->m_pfnSuper = nullptr;
                 wnd->Detach();
                 wnd->PostNcDestroy();
             }

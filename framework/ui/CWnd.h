@@ -40,6 +40,7 @@ public:
     static void DeleteTempMap();
 
     BOOL Attach(HWND hWnd);
+    // Leaves the window to itself: a subclassed window gets its own procedure back.
     HWND Detach();
     BOOL SubclassWindow(HWND hWnd);
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);

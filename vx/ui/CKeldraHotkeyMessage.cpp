@@ -1,0 +1,3 @@
+#include "CKeldraHotkeyMessage.h"
+
+const unsigned int HotkeyMessageId = CVxMessage::AllocateTypeID();

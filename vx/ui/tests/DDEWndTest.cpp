@@ -1,0 +1,119 @@
+// The DDE window as the shell reaches it: a DDE client on another thread starts a conversation
+// with "KOVAKELDRA" and "system" and sends the open command; other topics are not answered.
+#include <atomic>
+#include <thread>
+
+#include <windows.h>
+
+#include <dde.h>
+#include <ddeml.h>
+
+#include <gtest/gtest.h>
+
+#include "CVxDDEWnd.h"
+
+namespace {
+
+class Owner : public IVxDDEOwner
+{
+public:
+    Owner() : m_application(::GlobalAddAtomA("KOVAKELDRA")), m_topic(::GlobalAddAtomA("system")) {}
+    ~Owner()
+    {
+        ::GlobalDeleteAtom(m_application);
+        ::GlobalDeleteAtom(m_topic);
+    }
+    ATOM GetDDEApplicationAtom() const override { return m_application; }
+    ATOM GetDDETopicAtom() const override { return m_topic; }
+    BOOL OnDDECommand(LPCSTR command) override
+    {
+        commands.push_back(command);
+        return TRUE;
+    }
+    std::vector<std::string> commands;
+
+private:
+    ATOM m_application;
+    ATOM m_topic;
+};
+
+HDDEDATA CALLBACK ClientCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR)
+{
+    return nullptr;
+}
+
+struct ClientResult
+{
+    bool connected = false;
+    DWORD ack = 0;
+};
+
+// A DDEML client, as the shell's open verb uses.
+ClientResult RunClient(const char* topicName, const char* command)
+{
+    ClientResult result;
+    DWORD instance = 0;
+    if (::DdeInitializeA(&instance, ClientCallback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR)
+        return result;
+    HSZ service = ::DdeCreateStringHandleA(instance, "KOVAKELDRA", CP_WINANSI);
+    HSZ topic = ::DdeCreateStringHandleA(instance, topicName, CP_WINANSI);
+    HCONV conversation = ::DdeConnect(instance, service, topic, nullptr);
+    if (conversation)
+    {
+        result.connected = true;
+        DWORD ack = 0;
+        ::DdeClientTransaction(reinterpret_cast<LPBYTE>(const_cast<char*>(command)),
+                               static_cast<DWORD>(strlen(command) + 1), conversation, nullptr, 0, XTYP_EXECUTE, 5000,
+                               &ack);
+        result.ack = ack;
+        ::DdeDisconnect(conversation);
+    }
+    ::DdeFreeStringHandle(instance, service);
+    ::DdeFreeStringHandle(instance, topic);
+    ::DdeUninitialize(instance);
+    return result;
+}
+
+ClientResult ClientWhilePumping(const char* topic, const char* command)
+{
+    ClientResult result;
+    std::atomic<bool> done(false);
+    std::thread client([&] {
+        result = RunClient(topic, command);
+        done = true;
+    });
+    while (!done)
+    {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+        ::Sleep(5);
+    }
+    client.join();
+    return result;
+}
+
+TEST(DDEWnd, OpenCommandReachesTheOwnerWithAPositiveAck)
+{
+    Owner owner;
+    CVxDDEWnd window;
+    ASSERT_TRUE(window.Create(&owner));
+    ClientResult result = ClientWhilePumping("system", "[open(\"C:\\work\\clip list.mcw\")]");
+    EXPECT_TRUE(result.connected);
+    EXPECT_EQ(static_cast<DWORD>(DDE_FACK), result.ack & 0xFFFF);
+    EXPECT_EQ(std::vector<std::string>{"[open(\"C:\\work\\clip list.mcw\")]"}, owner.commands);
+}
+
+TEST(DDEWnd, OtherTopicsAreNotAnsweredAndADisabledWindowDropsCommands)
+{
+    Owner owner;
+    CVxDDEWnd window;
+    ASSERT_TRUE(window.Create(&owner));
+    EXPECT_FALSE(ClientWhilePumping("other", "[open(\"x\")]").connected);
+    window.EnableWindow(FALSE);
+    ClientResult result = ClientWhilePumping("system", "[open(\"y\")]");
+    EXPECT_TRUE(result.connected);
+    EXPECT_TRUE(owner.commands.empty());
+}
+
+} // namespace
