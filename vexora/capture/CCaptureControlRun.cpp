@@ -1,0 +1,451 @@
+// The capture control's preview and capture runs: preparing, starting, pausing, resuming,
+// stopping, and the end of a run that the graph reports.
+#include "CCaptureControl.h"
+
+#include <cmath>
+
+#include "CaptureModes.h"
+#include "FilePreallocation.h"
+#include "WaveInDevices.h"
+
+namespace {
+
+// How often progress is reported while capturing.
+const DWORD kProgressIntervalMs = 500;
+
+REFERENCE_TIME SecondsToReferenceTime(double seconds)
+{
+    return static_cast<REFERENCE_TIME>(std::llround(seconds * 10000000.0));
+}
+
+// Opens the waveIn device for a moment: a device that another program holds refuses.
+HRESULT ProbeWaveInDevice(int device)
+{
+    WAVEFORMATEX format = {};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = 1;
+    format.nSamplesPerSec = 22050;
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = 2;
+    format.nAvgBytesPerSec = 44100;
+    HWAVEIN wave = NULL;
+    const MMRESULT result = waveInOpen(&wave, static_cast<UINT>(device), &format, 0, 0, CALLBACK_NULL);
+    if (result != MMSYSERR_NOERROR) {
+        return WaveInResult(result);
+    }
+    waveInClose(wave);
+    return S_OK;
+}
+
+}  // namespace
+
+void CCaptureControl::SetState(long state, bool notify)
+{
+    InterlockedExchange(&m_state, state);
+    if (notify) {
+        m_target.Post(kNotifyState, state);
+    }
+}
+
+long CCaptureControl::IdleState() const
+{
+    if (m_graph.IsBuilt() && !m_graph.IsRecording()) {
+        return kStatePreviewing;
+    }
+    return m_videoDevice || !m_audioDeviceName.empty() ? kStateStopped : kStateNotReady;
+}
+
+bool CCaptureControl::RecordsVideo(long mode) const
+{
+    return ModeTakesVideo(mode) && m_videoDevice && m_targetFormat != kFormatWav;
+}
+
+bool CCaptureControl::RecordsAudio(long mode) const
+{
+    return !ModeExcludesAudio(mode) && !m_audioDeviceName.empty();
+}
+
+bool CCaptureControl::CanCapture(long mode) const
+{
+    if (!IsKnownMode(mode)) {
+        return false;
+    }
+    const bool hasVideo = static_cast<bool>(m_videoDevice);
+    const bool hasAudio = !m_audioDeviceName.empty();
+    if (ModeRequiresAudio(mode) && !hasAudio) {
+        return false;
+    }
+    const bool videoMode = mode != kModeContinuous && mode != kModeAudioOnly;
+    if (videoMode && !hasVideo) {
+        return false;
+    }
+    switch (m_targetFormat) {
+    case kFormatAvi:
+        return RecordsVideo(mode);
+    case kFormatWav:
+        // Sound only: a mode that takes the selected video device cannot be written.
+        return RecordsAudio(mode) && !(ModeTakesVideo(mode) && hasVideo);
+    default:
+        return false;
+    }
+}
+
+STDMETHODIMP CCaptureControl::CanCaptureInMode(long mode, VARIANT_BOOL *pCan)
+{
+    CheckPointer(pCan, E_POINTER);
+    CTryLockGuard guard(m_lock);
+    *pCan = CanCapture(mode) ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+HRESULT CCaptureControl::StartPreviewGraph()
+{
+    if (!m_previewOn || m_previewWindow == NULL || !IsWindow(m_previewWindow) || !m_videoDevice ||
+        (m_previewStreamsMask & 2) != 0) {
+        return S_OK;
+    }
+    CaptureGraphPlan plan;
+    plan.videoDevice = m_videoDevice.Get();
+    plan.previewWindow = m_previewWindow;
+    plan.previewSizeMode = m_previewSizeMode;
+    HRESULT hr = m_graph.Build(plan);
+    if (SUCCEEDED(hr)) {
+        hr = m_graph.Run();
+    }
+    if (FAILED(hr)) {
+        m_graph.Teardown();
+    }
+    SetState(IdleState(), false);
+    return hr;
+}
+
+void CCaptureControl::StopPreviewGraph()
+{
+    if (m_graph.IsBuilt() && !m_graph.IsRecording()) {
+        m_graph.Teardown();
+        SetState(IdleState(), false);
+    }
+}
+
+void CCaptureControl::NotifyStateChange(long before)
+{
+    if (m_state != before) {
+        m_target.Post(kNotifyState, m_state);
+    }
+}
+
+void CCaptureControl::ReturnToIdle()
+{
+    m_graph.Teardown();
+    SetState(IdleState(), false);
+    StartPreviewGraph();
+    m_target.Post(kNotifyState, m_state);
+}
+
+STDMETHODIMP CCaptureControl::Prepare(long mode)
+{
+    return GuardedCall([&]() -> HRESULT {
+        CTryLockGuard guard(m_lock);
+        if (m_state == kStateCapturing || m_state == kStatePaused) {
+            return VFW_E_WRONG_STATE;
+        }
+        if (!CanCapture(mode)) {
+            return E_INVALIDARG;
+        }
+        if (m_targetFile.empty()) {
+            return E_UNEXPECTED;
+        }
+        if (RecordsAudio(mode)) {
+            const HRESULT hr = ProbeWaveInDevice(WaveInDeviceOfName(m_audioDeviceName));
+            if (FAILED(hr)) {
+                return hr;
+            }
+        }
+        m_mode = mode;
+        SetState(kStatePreparing, true);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CCaptureControl::Start(long mode)
+{
+    return GuardedCall([&]() -> HRESULT {
+        CTryLockGuard guard(m_lock);
+        if (m_state != kStatePreparing) {
+            return VFW_E_WRONG_STATE;
+        }
+        if (!CanCapture(mode)) {
+            return E_INVALIDARG;
+        }
+        return BeginCapture(mode);
+    });
+}
+
+HRESULT CCaptureControl::BeginCapture(long mode)
+{
+    m_watcher.Stop();
+    m_graph.Teardown();
+    m_mode = mode;
+    m_capturedFrames = 0;
+    m_droppedFrames = 0;
+    m_duration = 0.0;
+    m_captureResult = 0;
+
+    CaptureGraphPlan plan;
+    if (RecordsVideo(mode)) {
+        plan.videoDevice = m_videoDevice.Get();
+        plan.videoCompressor = m_videoCompressor.Get();
+        if (m_previewOn && (m_previewStreamsMask & 2) == 0 && m_previewWindow != NULL && IsWindow(m_previewWindow)) {
+            plan.previewWindow = m_previewWindow;
+            plan.previewSizeMode = m_previewSizeMode;
+        }
+    }
+    if (RecordsAudio(mode)) {
+        plan.waveInDevice = WaveInDeviceOfName(m_audioDeviceName);
+        plan.acmFormatTag = m_acmFormatTag;
+        plan.audioCompressor = m_audioCompressor.Get();
+    }
+    plan.path = m_targetFile;
+    plan.format = m_targetFormat;
+    plan.masterStream = m_masterStream;
+    plan.interleave = m_interleave;
+    plan.policy = GatePolicyOfMode(mode);
+    plan.frameDelay = SecondsToReferenceTime(m_frameDelay);
+
+    // Failures from here on come while the graph starts: they are reported like a failure
+    // during the capture, by the error notification, and the control is stopped again.
+    if (RecordsAudio(mode) && plan.waveInDevice < 0) {
+        FailCapture(VFW_E_NO_CAPTURE_HARDWARE, false);
+        return S_OK;
+    }
+    HRESULT hr = m_graph.Build(plan);
+    if (FAILED(hr)) {
+        FailCapture(hr, false);
+        return S_OK;
+    }
+    // Pausing opens the file and the devices.
+    hr = m_graph.Pause();
+    if (FAILED(hr)) {
+        FailCapture(hr, false);
+        return S_OK;
+    }
+    hr = m_watcher.Start(m_graph.Events(), static_cast<IGraphListener *>(this), kProgressIntervalMs);
+    if (SUCCEEDED(hr)) {
+        hr = m_graph.Run();
+    }
+    if (FAILED(hr)) {
+        FailCapture(hr, true);
+        return S_OK;
+    }
+    SetState(kStateCapturing, true);
+    return S_OK;
+}
+
+void CCaptureControl::FailCapture(HRESULT hr, bool fileOpened)
+{
+    if (!m_watcher.IsWatcherThread()) {
+        m_watcher.Stop();
+    }
+    m_graph.Teardown();
+    // A file that was begun is not left behind half written.
+    if (fileOpened) {
+        DeleteFileW(m_targetFile.c_str());
+    }
+    m_captureResult = 0;
+    ReturnToIdle();
+    m_target.Post(kNotifyError, static_cast<LPARAM>(hr));
+}
+
+void CCaptureControl::CollectCounters()
+{
+    CFrameGate *pVideo = m_graph.VideoGate();
+    CFrameGate *pAudio = m_graph.AudioGate();
+    CFrameGate *pTimed = pVideo != NULL ? pVideo : pAudio;
+    if (pVideo != NULL) {
+        m_capturedFrames = pVideo->CapturedCount();
+        m_droppedFrames = pVideo->DroppedCount();
+    }
+    if (pTimed != NULL) {
+        m_duration = static_cast<double>(pTimed->RecordedLength()) / 10000000.0;
+    }
+}
+
+void CCaptureControl::FinishCapture(HRESULT hrEnd)
+{
+    HRESULT hr = m_graph.Stop();
+    CollectCounters();
+    if (FAILED(hrEnd)) {
+        hr = hrEnd;
+    }
+    if (FAILED(hr)) {
+        FailCapture(hr, true);
+        return;
+    }
+    m_captureResult = 1;
+    ReturnToIdle();
+    m_target.Post(kNotifyCompleted, 1);
+}
+
+STDMETHODIMP CCaptureControl::Stop()
+{
+    return GuardedCall([&]() -> HRESULT {
+        CTryLockGuard guard(m_lock);
+        if (m_state == kStatePreparing) {
+            SetState(IdleState(), true);
+            return S_OK;
+        }
+        if (m_state != kStateCapturing && m_state != kStatePaused) {
+            return S_OK;
+        }
+        m_watcher.Stop();
+        FinishCapture(S_OK);
+        return S_OK;
+    });
+}
+
+void CCaptureControl::OnGraphEnded(HRESULT hr, HANDLE quit)
+{
+    try {
+        // The owner may hold the lock while it stops this run and waits for the watcher.
+        if (!m_lock.LockUnless(quit)) {
+            return;
+        }
+        if (m_state == kStateCapturing || m_state == kStatePaused) {
+            FinishCapture(hr);
+        }
+        m_lock.Unlock();
+    } catch (...) {
+    }
+}
+
+void CCaptureControl::OnProgressTick()
+{
+    if (InterlockedCompareExchange(&m_state, 0, 0) == kStateCapturing) {
+        m_target.Post(kNotifyProgress, 0);
+    }
+}
+
+STDMETHODIMP CCaptureControl::Pause()
+{
+    return GuardedCall([&]() -> HRESULT {
+        CTryLockGuard guard(m_lock);
+        if (m_state != kStateCapturing) {
+            return VFW_E_WRONG_STATE;
+        }
+        const HRESULT hr = m_graph.Pause();
+        if (FAILED(hr)) {
+            return hr;
+        }
+        SetState(kStatePaused, true);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CCaptureControl::Resume()
+{
+    return GuardedCall([&]() -> HRESULT {
+        CTryLockGuard guard(m_lock);
+        if (m_state == kStatePreparing) {
+            return BeginCapture(m_mode);
+        }
+        if (m_state != kStatePaused) {
+            return VFW_E_WRONG_STATE;
+        }
+        for (CFrameGate *pGate : {m_graph.VideoGate(), m_graph.AudioGate()}) {
+            if (pGate != NULL) {
+                pGate->Resume();
+            }
+        }
+        const HRESULT hr = m_graph.Run();
+        if (FAILED(hr)) {
+            return hr;
+        }
+        SetState(kStateCapturing, true);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CCaptureControl::CaptureOneFrame()
+{
+    CTryLockGuard guard(m_lock);
+    CFrameGate *pGate = m_graph.VideoGate();
+    if (m_state != kStateCapturing || pGate == NULL || GatePolicyOfMode(m_mode) != GatePolicy::Manual) {
+        return VFW_E_WRONG_STATE;
+    }
+    pGate->RequestFrame();
+    return S_OK;
+}
+
+STDMETHODIMP CCaptureControl::AfterStop()
+{
+    return GuardedCall([&]() -> HRESULT {
+        CTryLockGuard guard(m_lock);
+        if (m_state == kStatePreparing) {
+            SetState(IdleState(), true);
+        }
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CCaptureControl::get_DroppedFrames(long *pCount)
+{
+    CheckPointer(pCount, E_POINTER);
+    CTryLockGuard guard(m_lock);
+    if (m_state == kStateCapturing || m_state == kStatePaused) {
+        CollectCounters();
+    }
+    *pCount = m_droppedFrames;
+    return S_OK;
+}
+
+STDMETHODIMP CCaptureControl::get_CapturedFrames(long *pCount)
+{
+    CheckPointer(pCount, E_POINTER);
+    CTryLockGuard guard(m_lock);
+    if (m_state == kStateCapturing || m_state == kStatePaused) {
+        CollectCounters();
+    }
+    *pCount = m_capturedFrames;
+    return S_OK;
+}
+
+STDMETHODIMP CCaptureControl::get_Duration(double *pSeconds)
+{
+    CheckPointer(pSeconds, E_POINTER);
+    CTryLockGuard guard(m_lock);
+    if (m_state == kStateCapturing || m_state == kStatePaused) {
+        CollectCounters();
+    }
+    *pSeconds = m_duration;
+    return S_OK;
+}
+
+STDMETHODIMP CCaptureControl::get_RecordedTime(double *pSeconds)
+{
+    return get_Duration(pSeconds);
+}
+
+STDMETHODIMP CCaptureControl::get_CaptureResult(long *pResult)
+{
+    CheckPointer(pResult, E_POINTER);
+    CTryLockGuard guard(m_lock);
+    *pResult = m_captureResult;
+    return S_OK;
+}
+
+STDMETHODIMP CCaptureControl::PreallocateFile(long megabytes)
+{
+    if (megabytes <= 0) {
+        return E_INVALIDARG;
+    }
+    return GuardedCall([&]() -> HRESULT {
+        CTryLockGuard guard(m_lock);
+        if (m_state == kStateCapturing || m_state == kStatePaused) {
+            return VFW_E_WRONG_STATE;
+        }
+        if (m_targetFile.empty()) {
+            return E_UNEXPECTED;
+        }
+        return ::PreallocateFile(m_targetFile.c_str(), static_cast<DWORD>(megabytes));
+    });
+}

@@ -1,0 +1,389 @@
+#include "CCaptureGraph.h"
+
+#include <new>
+#include <vector>
+
+#include "CAcmCompressor.h"
+#include "CAviMux.h"
+#include "CRgb24Converter.h"
+#include "CWavWriter.h"
+#include "CWaveInSource.h"
+#include "CaptureModes.h"
+#include "PreviewLayout.h"
+
+HRESULT FindFreePin(IBaseFilter *pFilter, PIN_DIRECTION direction, IPin **ppPin)
+{
+    *ppPin = NULL;
+    ComPtr<IEnumPins> pins;
+    HRESULT hr = pFilter->EnumPins(pins.Receive());
+    if (FAILED(hr)) {
+        return hr;
+    }
+    ComPtr<IPin> pin;
+    while (pins->Next(1, pin.Receive(), NULL) == S_OK) {
+        PIN_DIRECTION pinDirection;
+        ComPtr<IPin> peer;
+        if (SUCCEEDED(pin->QueryDirection(&pinDirection)) && pinDirection == direction &&
+            pin->ConnectedTo(peer.Receive()) == VFW_E_NOT_CONNECTED) {
+            *ppPin = pin.Detach();
+            return S_OK;
+        }
+    }
+    return VFW_E_NOT_FOUND;
+}
+
+CCaptureGraph::~CCaptureGraph()
+{
+    Teardown();
+}
+
+HRESULT CCaptureGraph::AddFilter(IBaseFilter *pFilter, LPCWSTR name)
+{
+    return m_graph->AddFilter(pFilter, name);
+}
+
+HRESULT CCaptureGraph::AddOwnFilter(CUnknown *pObject, LPCWSTR name, ComPtr<IBaseFilter> &filter)
+{
+    if (pObject == NULL) {
+        return E_OUTOFMEMORY;
+    }
+    HRESULT hr = pObject->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void **>(filter.Receive()));
+    if (FAILED(hr)) {
+        delete pObject;
+        return hr;
+    }
+    return AddFilter(filter.Get(), name);
+}
+
+HRESULT CCaptureGraph::Connect(IPin *pOut, IBaseFilter *pTo)
+{
+    ComPtr<IPin> in;
+    HRESULT hr = FindFreePin(pTo, PINDIR_INPUT, in.Receive());
+    if (FAILED(hr)) {
+        return hr;
+    }
+    return m_graph->ConnectDirect(pOut, in.Get(), NULL);
+}
+
+HRESULT CCaptureGraph::CreateSink(const CaptureGraphPlan &plan, ComPtr<IBaseFilter> &sink)
+{
+    HRESULT hr = S_OK;
+    CUnknown *pObject = plan.format == kFormatWav ? CWavWriter::CreateInstance(NULL, &hr)
+                                                  : CAviMux::CreateInstance(NULL, &hr);
+    if (pObject != NULL && FAILED(hr)) {
+        delete pObject;
+        return hr;
+    }
+    hr = AddOwnFilter(pObject, L"Writer", sink);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    ComPtr<IFileSinkFilter> fileSink;
+    hr = sink.As(IID_IFileSinkFilter, fileSink);
+    if (SUCCEEDED(hr)) {
+        hr = fileSink->SetFileName(plan.path.c_str(), NULL);
+    }
+    return hr;
+}
+
+HRESULT CCaptureGraph::ConnectVideo(const CaptureGraphPlan &plan, IBaseFilter *pSink)
+{
+    ComPtr<IPin> devicePin;
+    HRESULT hr = FindFreePin(plan.videoDevice, PINDIR_OUTPUT, devicePin.Receive());
+    if (FAILED(hr)) {
+        return hr;
+    }
+    ComPtr<IPin> capturePin = devicePin;
+    if (plan.previewWindow != NULL && pSink != NULL) {
+        ComPtr<IBaseFilter> tee;
+        hr = CoCreateInstance(CLSID_SmartTee, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                              reinterpret_cast<void **>(tee.Receive()));
+        if (SUCCEEDED(hr)) {
+            hr = AddFilter(tee.Get(), L"Smart Tee");
+        }
+        if (SUCCEEDED(hr)) {
+            hr = Connect(devicePin.Get(), tee.Get());
+        }
+        ComPtr<IPin> previewPin;
+        if (SUCCEEDED(hr)) {
+            hr = FindFreePin(tee.Get(), PINDIR_OUTPUT, capturePin.Receive());
+        }
+        if (SUCCEEDED(hr)) {
+            hr = tee->FindPin(L"Preview", previewPin.Receive());
+        }
+        if (SUCCEEDED(hr)) {
+            hr = AddPreview(previewPin.Get(), plan);
+        }
+        if (FAILED(hr)) {
+            return hr;
+        }
+    } else if (plan.previewWindow != NULL) {
+        return AddPreview(devicePin.Get(), plan);
+    }
+    if (pSink == NULL) {
+        return S_OK;
+    }
+
+    HRESULT hrGate = S_OK;
+    m_pVideoGate = new (std::nothrow) CFrameGate(&hrGate);
+    hr = AddOwnFilter(m_pVideoGate, L"Video Gate", m_videoGateFilter);
+    if (FAILED(hr)) {
+        m_pVideoGate = NULL;
+        return hr;
+    }
+    m_pVideoGate->SetPolicy(plan.policy, plan.frameDelay);
+    hr = Connect(capturePin.Get(), m_videoGateFilter.Get());
+    ComPtr<IPin> out;
+    if (SUCCEEDED(hr)) {
+        hr = FindFreePin(m_videoGateFilter.Get(), PINDIR_OUTPUT, out.Receive());
+    }
+    if (FAILED(hr)) {
+        return hr;
+    }
+    if (plan.videoCompressor != NULL) {
+        hr = AddFilter(plan.videoCompressor, L"Video Compressor");
+        if (FAILED(hr)) {
+            return hr;
+        }
+        if (FAILED(Connect(out.Get(), plan.videoCompressor))) {
+            // The compressor does not take the device's format: give it 24-bit RGB.
+            ComPtr<IBaseFilter> converter;
+            HRESULT hrConverter = S_OK;
+            CUnknown *pConverter = CRgb24Converter::CreateInstance(NULL, &hrConverter);
+            hr = AddOwnFilter(pConverter, L"RGB24 Converter", converter);
+            if (SUCCEEDED(hr)) {
+                hr = Connect(out.Get(), converter.Get());
+            }
+            if (SUCCEEDED(hr)) {
+                hr = FindFreePin(converter.Get(), PINDIR_OUTPUT, out.Receive());
+            }
+            if (SUCCEEDED(hr)) {
+                hr = Connect(out.Get(), plan.videoCompressor);
+            }
+            if (FAILED(hr)) {
+                return hr;
+            }
+        }
+        hr = FindFreePin(plan.videoCompressor, PINDIR_OUTPUT, out.Receive());
+        if (FAILED(hr)) {
+            return hr;
+        }
+    }
+    return Connect(out.Get(), pSink);
+}
+
+HRESULT CCaptureGraph::ConnectAudio(const CaptureGraphPlan &plan, IBaseFilter *pSink)
+{
+    HRESULT hr = S_OK;
+    CUnknown *pSourceObject = CWaveInSource::CreateInstance(NULL, &hr);
+    if (pSourceObject != NULL) {
+        static_cast<CWaveInSource *>(pSourceObject)->SetDevice(static_cast<UINT>(plan.waveInDevice));
+    }
+    ComPtr<IBaseFilter> source;
+    hr = AddOwnFilter(pSourceObject, L"Audio Capture", source);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    HRESULT hrGate = S_OK;
+    m_pAudioGate = new (std::nothrow) CFrameGate(&hrGate);
+    hr = AddOwnFilter(m_pAudioGate, L"Audio Gate", m_audioGateFilter);
+    if (FAILED(hr)) {
+        m_pAudioGate = NULL;
+        return hr;
+    }
+    ComPtr<IPin> out;
+    hr = FindFreePin(source.Get(), PINDIR_OUTPUT, out.Receive());
+    if (SUCCEEDED(hr)) {
+        hr = Connect(out.Get(), m_audioGateFilter.Get());
+    }
+    if (SUCCEEDED(hr)) {
+        hr = FindFreePin(m_audioGateFilter.Get(), PINDIR_OUTPUT, out.Receive());
+    }
+    if (FAILED(hr)) {
+        return hr;
+    }
+    ComPtr<IBaseFilter> acm;
+    IBaseFilter *pCompressor = plan.audioCompressor;
+    if (plan.acmFormatTag != 0) {
+        CUnknown *pAcm = CAcmCompressor::CreateInstance(NULL, &hr);
+        if (pAcm != NULL) {
+            static_cast<CAcmCompressor *>(pAcm)->SetFormatTag(plan.acmFormatTag);
+        }
+        hr = AddOwnFilter(pAcm, L"Audio Compressor", acm);
+        pCompressor = acm.Get();
+    } else if (pCompressor != NULL) {
+        hr = AddFilter(pCompressor, L"Audio Compressor");
+    }
+    if (FAILED(hr)) {
+        return hr;
+    }
+    if (pCompressor != NULL) {
+        hr = Connect(out.Get(), pCompressor);
+        if (SUCCEEDED(hr)) {
+            hr = FindFreePin(pCompressor, PINDIR_OUTPUT, out.Receive());
+        }
+        if (FAILED(hr)) {
+            return hr;
+        }
+    }
+    return Connect(out.Get(), pSink);
+}
+
+HRESULT CCaptureGraph::AddPreview(IPin *pPreviewPin, const CaptureGraphPlan &plan)
+{
+    ComPtr<IBaseFilter> renderer;
+    HRESULT hr = CoCreateInstance(CLSID_VideoRenderer, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                  reinterpret_cast<void **>(renderer.Receive()));
+    if (SUCCEEDED(hr)) {
+        hr = AddFilter(renderer.Get(), L"Preview");
+    }
+    ComPtr<IPin> in;
+    if (SUCCEEDED(hr)) {
+        hr = FindFreePin(renderer.Get(), PINDIR_INPUT, in.Receive());
+    }
+    if (SUCCEEDED(hr)) {
+        hr = m_graph->Connect(pPreviewPin, in.Get());
+    }
+    if (SUCCEEDED(hr)) {
+        hr = m_graph->QueryInterface(IID_IVideoWindow, reinterpret_cast<void **>(m_videoWindow.Receive()));
+    }
+    if (FAILED(hr)) {
+        return hr;
+    }
+    m_previewWindow = plan.previewWindow;
+    m_videoWindow->put_Owner(reinterpret_cast<OAHWND>(m_previewWindow));
+    m_videoWindow->put_WindowStyle(WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
+    LayoutPreview(plan.previewSizeMode);
+    return S_OK;
+}
+
+void CCaptureGraph::LayoutPreview(long sizeMode)
+{
+    if (!m_videoWindow || m_previewWindow == NULL) {
+        return;
+    }
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(m_previewWindow, &client);
+    long width = 0;
+    long height = 0;
+    ComPtr<IBasicVideo> basicVideo;
+    if (SUCCEEDED(m_graph->QueryInterface(IID_IBasicVideo, reinterpret_cast<void **>(basicVideo.Receive())))) {
+        basicVideo->GetVideoSize(&width, &height);
+    }
+    const RECT rc = PreviewRect(sizeMode, client.right, client.bottom, width, height);
+    m_videoWindow->SetWindowPosition(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+}
+
+HRESULT CCaptureGraph::ConfigureAviSink(const CaptureGraphPlan &plan, IBaseFilter *pSink)
+{
+    ComPtr<IConfigAviMux> config;
+    HRESULT hr = pSink->QueryInterface(IID_IConfigAviMux, reinterpret_cast<void **>(config.Receive()));
+    if (FAILED(hr)) {
+        return hr;
+    }
+    // Streams are numbered in connection order: video first.
+    const bool video = plan.videoDevice != NULL;
+    const bool audio = plan.waveInDevice >= 0;
+    LONG master = -1;
+    if (plan.masterStream == 0 && video) {
+        master = 0;
+    } else if (plan.masterStream == 1 && audio) {
+        master = video ? 1 : 0;
+    }
+    hr = config->SetMasterStream(master);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    if (plan.interleave >= INTERLEAVE_NONE && plan.interleave <= INTERLEAVE_NONE_BUFFERED) {
+        ComPtr<IConfigInterleaving> interleaving;
+        hr = pSink->QueryInterface(IID_IConfigInterleaving, reinterpret_cast<void **>(interleaving.Receive()));
+        if (SUCCEEDED(hr)) {
+            hr = interleaving->put_Mode(static_cast<InterleavingMode>(plan.interleave));
+        }
+    }
+    return hr;
+}
+
+HRESULT CCaptureGraph::Build(const CaptureGraphPlan &plan)
+{
+    Teardown();
+    HRESULT hr = CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                                  reinterpret_cast<void **>(m_graph.Receive()));
+    if (SUCCEEDED(hr)) {
+        hr = m_graph.As(IID_IMediaControl, m_control);
+    }
+    if (SUCCEEDED(hr)) {
+        hr = m_graph.As(IID_IMediaEventEx, m_events);
+    }
+    m_recording = !plan.path.empty();
+    ComPtr<IBaseFilter> sink;
+    if (SUCCEEDED(hr) && m_recording) {
+        hr = CreateSink(plan, sink);
+    }
+    if (SUCCEEDED(hr) && plan.videoDevice != NULL) {
+        hr = AddFilter(plan.videoDevice, L"Video Capture");
+        if (SUCCEEDED(hr)) {
+            hr = ConnectVideo(plan, sink.Get());
+        }
+    }
+    if (SUCCEEDED(hr) && m_recording && plan.waveInDevice >= 0) {
+        hr = ConnectAudio(plan, sink.Get());
+    }
+    if (SUCCEEDED(hr) && m_recording && plan.format != kFormatWav) {
+        hr = ConfigureAviSink(plan, sink.Get());
+    }
+    if (FAILED(hr)) {
+        Teardown();
+    }
+    return hr;
+}
+
+HRESULT CCaptureGraph::Pause()
+{
+    return m_control ? m_control->Pause() : E_UNEXPECTED;
+}
+
+HRESULT CCaptureGraph::Run()
+{
+    return m_control ? m_control->Run() : E_UNEXPECTED;
+}
+
+HRESULT CCaptureGraph::Stop()
+{
+    return m_control ? m_control->Stop() : S_OK;
+}
+
+void CCaptureGraph::Teardown()
+{
+    if (m_control) {
+        m_control->Stop();
+    }
+    if (m_videoWindow) {
+        m_videoWindow->put_Visible(OAFALSE);
+        m_videoWindow->put_Owner(0);
+        m_videoWindow.Reset();
+    }
+    if (m_graph) {
+        // Filters are collected first: removing one changes the enumeration.
+        std::vector<ComPtr<IBaseFilter>> filters;
+        ComPtr<IEnumFilters> enumFilters;
+        if (SUCCEEDED(m_graph->EnumFilters(enumFilters.Receive()))) {
+            ComPtr<IBaseFilter> filter;
+            while (enumFilters->Next(1, filter.Receive(), NULL) == S_OK) {
+                filters.push_back(filter);
+            }
+        }
+        for (const ComPtr<IBaseFilter> &filter : filters) {
+            m_graph->RemoveFilter(filter.Get());
+        }
+    }
+    m_pVideoGate = NULL;
+    m_pAudioGate = NULL;
+    m_videoGateFilter.Reset();
+    m_audioGateFilter.Reset();
+    m_events.Reset();
+    m_control.Reset();
+    m_graph.Reset();
+    m_previewWindow = NULL;
+    m_recording = false;
+}

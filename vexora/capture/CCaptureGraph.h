@@ -1,0 +1,82 @@
+// The DirectShow graph of one preview or capture run. Video goes from the device through a
+// frame gate and the video compressor (with the RGB24 converter put before a compressor that
+// does not take the device's format) into the AVI writer; sound from a waveIn source through
+// its gate and the audio compressor (an ACM codec or a DirectShow filter) into the AVI or WAV
+// writer. With a preview the device's picture is split by a smart tee to a video renderer
+// shown in the preview window. The device and compressor filters belong to the control; the
+// graph adds them for its run and removes them again when it is torn down.
+#pragma once
+
+#include <streams.h>
+
+#include <string>
+
+#include "CFrameGate.h"
+#include "ComPtr.h"
+
+struct CaptureGraphPlan {
+    IBaseFilter *videoDevice = NULL;
+    IBaseFilter *videoCompressor = NULL;
+    // Sound: from this waveIn device (-1 none), compressed by the ACM codec of the tag or by
+    // the filter (neither: PCM).
+    int waveInDevice = -1;
+    WORD acmFormatTag = 0;
+    IBaseFilter *audioCompressor = NULL;
+    // Video preview in this window (none when null).
+    HWND previewWindow = NULL;
+    long previewSizeMode = 0;
+    // Recording: target format and file (no recording when the path is empty).
+    std::wstring path;
+    long format = 0;
+    long masterStream = -1;
+    long interleave = 0;
+    GatePolicy policy = GatePolicy::Continuous;
+    REFERENCE_TIME frameDelay = 0;
+};
+
+class CCaptureGraph {
+public:
+    CCaptureGraph() = default;
+    ~CCaptureGraph();
+    CCaptureGraph(const CCaptureGraph &) = delete;
+    CCaptureGraph &operator=(const CCaptureGraph &) = delete;
+
+    HRESULT Build(const CaptureGraphPlan &plan);
+    HRESULT Pause();
+    HRESULT Run();
+    HRESULT Stop();
+    // Stops the graph and takes every filter out of it.
+    void Teardown();
+
+    bool IsBuilt() const { return static_cast<bool>(m_graph); }
+    bool IsRecording() const { return m_recording; }
+    IMediaEventEx *Events() const { return m_events.Get(); }
+    CFrameGate *VideoGate() const { return m_pVideoGate; }
+    CFrameGate *AudioGate() const { return m_pAudioGate; }
+    // Places the preview picture in the window for the size mode.
+    void LayoutPreview(long sizeMode);
+
+private:
+    HRESULT AddFilter(IBaseFilter *pFilter, LPCWSTR name);
+    HRESULT AddOwnFilter(CUnknown *pObject, LPCWSTR name, ComPtr<IBaseFilter> &filter);
+    HRESULT Connect(IPin *pOut, IBaseFilter *pTo);
+    HRESULT ConnectVideo(const CaptureGraphPlan &plan, IBaseFilter *pSink);
+    HRESULT ConnectAudio(const CaptureGraphPlan &plan, IBaseFilter *pSink);
+    HRESULT AddPreview(IPin *pPreviewPin, const CaptureGraphPlan &plan);
+    HRESULT CreateSink(const CaptureGraphPlan &plan, ComPtr<IBaseFilter> &sink);
+    HRESULT ConfigureAviSink(const CaptureGraphPlan &plan, IBaseFilter *pSink);
+
+    ComPtr<IGraphBuilder> m_graph;
+    ComPtr<IMediaControl> m_control;
+    ComPtr<IMediaEventEx> m_events;
+    ComPtr<IVideoWindow> m_videoWindow;
+    ComPtr<IBaseFilter> m_videoGateFilter;
+    ComPtr<IBaseFilter> m_audioGateFilter;
+    CFrameGate *m_pVideoGate = NULL;
+    CFrameGate *m_pAudioGate = NULL;
+    HWND m_previewWindow = NULL;
+    bool m_recording = false;
+};
+
+// The first pin of a filter in a direction that is not connected yet.
+HRESULT FindFreePin(IBaseFilter *pFilter, PIN_DIRECTION direction, IPin **ppPin);

@@ -1,0 +1,61 @@
+// The control's gate on one stream, between the capture device and the compressor. It passes
+// samples only while the graph runs and stamps them on a stream clock that stops while the
+// capture is paused, so a pause leaves no gap in the recorded times. On video it also applies
+// the capture mode: continuous passes every frame and counts the frames missing from the
+// device's times as dropped; time delay passes one frame per delay of stream time; manual
+// passes one frame per request. Time-delay and manual frames are stamped one after another.
+// It counts what it passed and the recorded length.
+#pragma once
+
+#include <streams.h>
+
+#include "CaptureModes.h"
+
+class CFrameGate : public CTransformFilter {
+public:
+    explicit CFrameGate(HRESULT *phr);
+
+    // Set before the graph runs.
+    void SetPolicy(GatePolicy policy, REFERENCE_TIME frameDelay);
+    // The next frames after a pause continue the stream clock where it stopped.
+    void Resume();
+    // Manual policy: lets one more frame through.
+    void RequestFrame();
+
+    LONG CapturedCount() const { return m_captured; }
+    LONG DroppedCount() const { return m_dropped; }
+    // End time of the last sample passed: the recorded length so far.
+    REFERENCE_TIME RecordedLength();
+
+    HRESULT CheckInputType(const CMediaType *mtIn) override;
+    HRESULT CheckTransform(const CMediaType *mtIn, const CMediaType *mtOut) override;
+    HRESULT DecideBufferSize(IMemAllocator *pAllocator, ALLOCATOR_PROPERTIES *pProp) override;
+    HRESULT GetMediaType(int iPosition, CMediaType *pMediaType) override;
+    HRESULT Receive(IMediaSample *pSample) override;
+    HRESULT Transform(IMediaSample *pIn, IMediaSample *pOut) override;
+
+protected:
+    HRESULT StartStreaming() override;
+
+private:
+    bool IsVideo();
+    REFERENCE_TIME FrameTime();
+    // Decides whether the sample passes and, when it does, its output times.
+    bool Admit(REFERENCE_TIME start, REFERENCE_TIME stop);
+
+    CCritSec m_csStats;
+    GatePolicy m_policy;
+    REFERENCE_TIME m_frameDelay;
+    volatile LONG m_pendingFrames;
+    volatile LONG m_rebase;
+    volatile LONG m_captured;
+    volatile LONG m_dropped;
+    // Stream clock: input time minus the offset taken at the start and at each resume.
+    REFERENCE_TIME m_inputOffset;
+    REFERENCE_TIME m_streamEnd;
+    REFERENCE_TIME m_nextDue;
+    REFERENCE_TIME m_recordedEnd;
+    LONGLONG m_framesOut;
+    REFERENCE_TIME m_outStart;
+    REFERENCE_TIME m_outStop;
+};

@@ -1,0 +1,5 @@
+#include "VexoraCaptureIds.h"
+
+// {7C0E9F1A-3B6D-4F52-9A1E-2D4B8C6A5E31}
+extern "C" const CLSID CLSID_VexoraFrameGate = {
+    0x7c0e9f1a, 0x3b6d, 0x4f52, {0x9a, 0x1e, 0x2d, 0x4b, 0x8c, 0x6a, 0x5e, 0x31}};

@@ -1,0 +1,141 @@
+// Sound through the control: from the session's null sink monitor, compressed to IMA ADPCM
+// beside the screen, and alone into a WAV file as a narration is recorded.
+#include <cstring>
+
+#include "CaptureTestSupport.h"
+#include "TestAviParser.h"
+
+namespace {
+
+const RECT kRegion = {40, 40, 120, 100};
+
+HRESULT SelectMonitor(IVexoraCapture *pControl)
+{
+    ComPtr<IVexoraDeviceList> devices;
+    HRESULT hr = pControl->get_AudioDevices(devices.Receive());
+    if (FAILED(hr)) {
+        return hr;
+    }
+    const std::wstring name = NameWithFriendlyText(devices.Get(), L"Monitor of Null Output");
+    return name.empty() ? E_FAIL : SelectByName(devices.Get(), name);
+}
+
+struct WavFile {
+    uint16_t formatTag = 0;
+    uint32_t avgBytesPerSec = 0;
+    uint32_t dataBytes = 0;
+};
+
+// Reads the chunks of a RIFF WAVE file.
+bool ReadWav(const std::wstring &path, WavFile &wav)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    std::vector<uint8_t> bytes(GetFileSize(file, NULL));
+    DWORD read = 0;
+    const BOOL ok = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, NULL);
+    CloseHandle(file);
+    if (!ok || read < 12 || memcmp(bytes.data(), "RIFF", 4) != 0 || memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+        return false;
+    }
+    bool haveFormat = false;
+    bool haveData = false;
+    for (size_t pos = 12; pos + 8 <= bytes.size();) {
+        uint32_t size;
+        memcpy(&size, &bytes[pos + 4], 4);
+        if (memcmp(&bytes[pos], "fmt ", 4) == 0 && size >= 16) {
+            memcpy(&wav.formatTag, &bytes[pos + 8], 2);
+            memcpy(&wav.avgBytesPerSec, &bytes[pos + 16], 4);
+            haveFormat = true;
+        } else if (memcmp(&bytes[pos], "data", 4) == 0) {
+            wav.dataBytes = size;
+            haveData = pos + 8 + size <= bytes.size();
+        }
+        pos += 8 + size + (size & 1);
+    }
+    return haveFormat && haveData;
+}
+
+}  // namespace
+
+TEST(AudioCapture, ScreenWithImaAdpcmSound)
+{
+    ComApartment com;
+    AnimationWindow animation(kRegion.left, kRegion.top, kRegion.right - kRegion.left, kRegion.bottom - kRegion.top);
+    ScreenCapture capture;
+    CreateScreenCapture(kRegion, capture);
+    ASSERT_TRUE(capture.control);
+    ASSERT_HRESULT_SUCCEEDED(SelectMonitor(capture.control.Get()));
+    ComPtr<IVexoraDeviceList> codecs;
+    ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioCompressors(codecs.Receive()));
+    ASSERT_HRESULT_SUCCEEDED(SelectByName(codecs.Get(), kImaAdpcmMoniker));
+    ASSERT_HRESULT_SUCCEEDED(capture.control->put_MasterStream(-1));
+
+    NotificationSink sink;
+    TempPath file(L"av.avi");
+    StartCapture(capture.control.Get(), sink, file.Path(), 0);
+    PumpFor(3000);
+    StopCapture(capture.control.Get(), sink);
+
+    ParsedAvi avi;
+    ASSERT_TRUE(ParseAviFile(file.Path(), avi));
+    EXPECT_TRUE(avi.faults.empty()) << avi.faults.front();
+    ASSERT_EQ(avi.streams.size(), 2u);
+    const ParsedStream &audio = avi.streams[1];
+    EXPECT_EQ(audio.type, Fourcc("auds"));
+    ASSERT_GE(audio.format.size(), 20u);
+    EXPECT_EQ(audio.format[0] | (audio.format[1] << 8), 0x11) << "IMA ADPCM";
+    const double audioSeconds = audio.length * (static_cast<double>(audio.scale) / audio.rate);
+    const ParsedStream &video = avi.streams[0];
+    const double videoSeconds = video.length * (static_cast<double>(video.scale) / video.rate);
+    EXPECT_GT(audioSeconds, 2.0);
+    EXPECT_NEAR(audioSeconds, videoSeconds, 0.6);
+}
+
+TEST(AudioCapture, NarrationIntoWavFile)
+{
+    ComApartment com;
+    RegisterModules();
+    ComPtr<IVexoraCapture> control;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
+                                              reinterpret_cast<void **>(control.Receive())));
+    // The narration's set-up: WAV target, the creation-time option, no preview, a sound device.
+    ASSERT_HRESULT_SUCCEEDED(control->put_TargetFormat(2));
+    ASSERT_HRESULT_SUCCEEDED(control->put_CreationOption(1));
+    ASSERT_HRESULT_SUCCEEDED(control->put_PreviewOn(0));
+    VARIANT_BOOL can = VARIANT_TRUE;
+    ASSERT_HRESULT_SUCCEEDED(control->CanCaptureInMode(3, &can));
+    EXPECT_EQ(can, VARIANT_FALSE) << "no sound device yet";
+    ASSERT_HRESULT_SUCCEEDED(SelectMonitor(control.Get()));
+    ASSERT_HRESULT_SUCCEEDED(control->CanCaptureInMode(3, &can));
+    EXPECT_EQ(can, VARIANT_TRUE);
+
+    NotificationSink sink;
+    TempPath file(L"narration.wav");
+    BSTR path = SysAllocString(file.Path().c_str());
+    ASSERT_HRESULT_SUCCEEDED(control->put_TargetFile(path));
+    SysFreeString(path);
+    ASSERT_HRESULT_SUCCEEDED(control->SetNotificationTarget(static_cast<long>(reinterpret_cast<LONG_PTR>(sink.Window())),
+                                                            static_cast<long>(sink.Message())));
+    ASSERT_HRESULT_SUCCEEDED(control->Prepare(3));
+    ASSERT_HRESULT_SUCCEEDED(control->Resume());
+    long state = 0;
+    ASSERT_HRESULT_SUCCEEDED(control->get_State(&state));
+    EXPECT_EQ(state, 4);
+    PumpFor(1500);
+    double recorded = 0;
+    ASSERT_HRESULT_SUCCEEDED(control->get_RecordedTime(&recorded));
+    EXPECT_GT(recorded, 0.8);
+    StopCapture(control.Get(), sink);
+    ASSERT_HRESULT_SUCCEEDED(control->AfterStop());
+
+    WavFile wav;
+    ASSERT_TRUE(ReadWav(file.Path(), wav));
+    EXPECT_EQ(wav.formatTag, 1);
+    double duration = 0;
+    ASSERT_HRESULT_SUCCEEDED(control->get_Duration(&duration));
+    EXPECT_NEAR(static_cast<double>(wav.dataBytes) / wav.avgBytesPerSec, duration, 0.15);
+    EXPECT_GT(duration, 1.2);
+}

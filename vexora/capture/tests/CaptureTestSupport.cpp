@@ -1,0 +1,285 @@
+#include "CaptureTestSupport.h"
+
+#include <cstdlib>
+
+const wchar_t kTorvexMoniker[] =
+    L"@device:sw:{860BB310-5D01-11D0-BD3B-00A0C911CE86}\\{E2B7DBE0-38C5-11D5-91F6-00104BDB8FF9}";
+const wchar_t kImaAdpcmMoniker[] = L"@device:cm:{33D9A761-90C8-11D0-BD43-00A0C911CE86}\\17IMA ADPCM";
+
+namespace {
+
+NotificationSink *g_pSink = NULL;
+
+LRESULT CALLBACK SinkWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (g_pSink != NULL && message == g_pSink->Message()) {
+        NotificationSink::Record(window, wParam, lParam);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void RegisterModule(const wchar_t *path)
+{
+    HMODULE module = LoadLibraryW(path);
+    ASSERT_NE(module, nullptr) << "cannot load the module";
+    typedef HRESULT(STDAPICALLTYPE * RegisterFn)();
+    RegisterFn reg = reinterpret_cast<RegisterFn>(reinterpret_cast<void *>(GetProcAddress(module, "DllRegisterServer")));
+    ASSERT_NE(reg, nullptr);
+    ASSERT_HRESULT_SUCCEEDED(reg());
+}
+
+}  // namespace
+
+void RegisterModules()
+{
+    static bool registered = false;
+    if (registered) {
+        return;
+    }
+    RegisterModule(VEXORA_DLL_PATH);
+    RegisterModule(TORVEX_DLL_PATH);
+    registered = true;
+}
+
+NotificationSink::NotificationSink()
+    : m_window(NULL), m_message(RegisterWindowMessageW(L"VEXORA_CAPTURE_TEST_NOTIFY"))
+{
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = SinkWindowProc;
+    wc.hInstance = GetModuleHandleW(NULL);
+    wc.lpszClassName = L"VexoraCaptureTestSink";
+    RegisterClassW(&wc);
+    m_window = CreateWindowW(L"VexoraCaptureTestSink", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, wc.hInstance, NULL);
+    g_pSink = this;
+}
+
+NotificationSink::~NotificationSink()
+{
+    g_pSink = NULL;
+    DestroyWindow(m_window);
+}
+
+void NotificationSink::Record(HWND, WPARAM code, LPARAM value)
+{
+    if (g_pSink != NULL) {
+        g_pSink->m_received.push_back({code, value});
+    }
+}
+
+bool NotificationSink::WaitFor(WPARAM code, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    size_t seen = 0;
+    for (;;) {
+        for (; seen < m_received.size(); ++seen) {
+            if (m_received[seen].code == code) {
+                return true;
+            }
+        }
+        if (GetTickCount() - start > timeoutMs) {
+            return false;
+        }
+        PumpFor(10);
+    }
+}
+
+void PumpFor(DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
+    } while (GetTickCount() - start < ms);
+}
+
+AnimationWindow::AnimationWindow(int left, int top, int width, int height)
+    : m_window(NULL), m_quit(CreateEventW(NULL, TRUE, FALSE, NULL)), m_thread(NULL)
+{
+    m_rect = {left, top, left + width, top + height};
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(NULL);
+    wc.lpszClassName = L"VexoraCaptureTestAnimation";
+    RegisterClassW(&wc);
+    m_window = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"Animation", WS_POPUP | WS_VISIBLE, left, top, width,
+                               height, NULL, NULL, wc.hInstance, NULL);
+    PumpFor(100);
+    m_thread = CreateThread(NULL, 0, PaintThread, this, 0, NULL);
+}
+
+AnimationWindow::~AnimationWindow()
+{
+    SetEvent(m_quit);
+    WaitForSingleObject(m_thread, INFINITE);
+    CloseHandle(m_thread);
+    CloseHandle(m_quit);
+    DestroyWindow(m_window);
+}
+
+COLORREF AnimationWindow::ColourOfStep(int step)
+{
+    return RGB(step % 256, 0x80, 0x40);
+}
+
+int AnimationWindow::StepOfPixel(const BYTE *bgr)
+{
+    if (std::abs(bgr[1] - 0x80) > 2 || std::abs(bgr[0] - 0x40) > 2) {
+        return -1;
+    }
+    return bgr[2];
+}
+
+DWORD WINAPI AnimationWindow::PaintThread(LPVOID pParam)
+{
+    AnimationWindow *pThis = static_cast<AnimationWindow *>(pParam);
+    const DWORD start = GetTickCount();
+    do {
+        const int step = static_cast<int>((GetTickCount() - start) / 100);
+        HDC dc = GetDC(pThis->m_window);
+        HBRUSH brush = CreateSolidBrush(ColourOfStep(step));
+        RECT rc = {0, 0, pThis->m_rect.right - pThis->m_rect.left, pThis->m_rect.bottom - pThis->m_rect.top};
+        FillRect(dc, &rc, brush);
+        DeleteObject(brush);
+        ReleaseDC(pThis->m_window, dc);
+        GdiFlush();
+    } while (WaitForSingleObject(pThis->m_quit, 10) == WAIT_TIMEOUT);
+    return 0;
+}
+
+void SetCaptureRegion(ITorvex *pTorvex, const RECT &region)
+{
+    ASSERT_HRESULT_SUCCEEDED(pTorvex->put_CaptureSource(CAPTURE_FULLSCREEN));
+    ASSERT_HRESULT_SUCCEEDED(pTorvex->put_EnableRegion(VARIANT_TRUE));
+    // Right and bottom first may be refused while left and top sit beyond them, and the other
+    // way round; set the outer edges twice.
+    for (int pass = 0; pass < 2; ++pass) {
+        pTorvex->put_RegionRight(region.right);
+        pTorvex->put_RegionBottom(region.bottom);
+        pTorvex->put_RegionLeft(region.left);
+        pTorvex->put_RegionTop(region.top);
+    }
+    long value = 0;
+    ASSERT_HRESULT_SUCCEEDED(pTorvex->get_RegionLeft(&value));
+    ASSERT_EQ(value, region.left);
+    ASSERT_HRESULT_SUCCEEDED(pTorvex->get_RegionRight(&value));
+    ASSERT_EQ(value, region.right);
+    ASSERT_HRESULT_SUCCEEDED(pTorvex->put_CaptureFrameRate(10.0f));
+    ASSERT_HRESULT_SUCCEEDED(pTorvex->put_ShowCursor(VARIANT_FALSE));
+}
+
+void CreateScreenCapture(const RECT &region, ScreenCapture &capture)
+{
+    RegisterModules();
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
+                                              reinterpret_cast<void **>(capture.control.Receive())));
+    ComPtr<IVexoraDeviceList> devices;
+    ASSERT_HRESULT_SUCCEEDED(capture.control->get_VideoDevices(devices.Receive()));
+    ASSERT_HRESULT_SUCCEEDED(SelectByName(devices.Get(), kTorvexMoniker));
+    ComPtr<IUnknown> source;
+    ASSERT_HRESULT_SUCCEEDED(capture.control->get_VideoSource(1, source.Receive()));
+    ASSERT_HRESULT_SUCCEEDED(source.As(IID_ITorvex, capture.torvex));
+    SetCaptureRegion(capture.torvex.Get(), region);
+}
+
+HRESULT SelectByName(IVexoraDeviceList *pList, const std::wstring &name)
+{
+    if (name.empty()) {
+        return pList->Select(-1);
+    }
+    BSTR text = SysAllocString(name.c_str());
+    long index = -1;
+    HRESULT hr = pList->Find(text, &index);
+    SysFreeString(text);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    if (index < 0) {
+        return E_INVALIDARG;
+    }
+    return pList->Select(index);
+}
+
+std::wstring ToBstrText(BSTR text)
+{
+    std::wstring result = text != NULL ? std::wstring(text, SysStringLen(text)) : std::wstring();
+    SysFreeString(text);
+    return result;
+}
+
+std::vector<std::wstring> EntryNames(IVexoraDeviceList *pList, std::vector<std::wstring> *pFriendlyNames)
+{
+    std::vector<std::wstring> names;
+    long count = 0;
+    EXPECT_HRESULT_SUCCEEDED(pList->get_Count(&count));
+    for (long i = 0; i < count; ++i) {
+        ComPtr<IVexoraDeviceEntry> entry;
+        EXPECT_HRESULT_SUCCEEDED(pList->get_Item(i, entry.Receive()));
+        if (!entry) {
+            continue;
+        }
+        BSTR text = NULL;
+        entry->get_Name(&text);
+        names.push_back(ToBstrText(text));
+        if (pFriendlyNames != NULL) {
+            text = NULL;
+            entry->get_FriendlyName(&text);
+            pFriendlyNames->push_back(ToBstrText(text));
+        }
+    }
+    return names;
+}
+
+std::wstring NameWithFriendlyText(IVexoraDeviceList *pList, const std::wstring &text)
+{
+    std::vector<std::wstring> friendly;
+    const std::vector<std::wstring> names = EntryNames(pList, &friendly);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (friendly[i].find(text) != std::wstring::npos) {
+            return names[i];
+        }
+    }
+    return std::wstring();
+}
+
+void StartCapture(IVexoraCapture *pControl, NotificationSink &sink, const std::wstring &path, long mode)
+{
+    BSTR file = SysAllocString(path.c_str());
+    ASSERT_HRESULT_SUCCEEDED(pControl->put_TargetFile(file));
+    SysFreeString(file);
+    ASSERT_HRESULT_SUCCEEDED(pControl->SetNotificationTarget(static_cast<long>(reinterpret_cast<LONG_PTR>(sink.Window())),
+                                                             static_cast<long>(sink.Message())));
+    ASSERT_HRESULT_SUCCEEDED(pControl->Prepare(mode));
+    long state = -1;
+    ASSERT_HRESULT_SUCCEEDED(pControl->get_State(&state));
+    ASSERT_EQ(state, 3);
+    ASSERT_HRESULT_SUCCEEDED(pControl->Start(mode));
+}
+
+void StopCapture(IVexoraCapture *pControl, NotificationSink &sink)
+{
+    ASSERT_HRESULT_SUCCEEDED(pControl->Stop());
+    ASSERT_TRUE(sink.WaitFor(1, 10000)) << "no completion notification";
+}
+
+TempPath::TempPath(const wchar_t *name)
+{
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    m_path = std::wstring(dir) + L"vexcap_" + std::to_wstring(GetCurrentProcessId()) + L"_" + name;
+    DeleteFileW(m_path.c_str());
+}
+
+TempPath::~TempPath()
+{
+    DeleteFileW(m_path.c_str());
+}
+
+bool TempPath::Exists() const
+{
+    return GetFileAttributesW(m_path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}

@@ -1,0 +1,126 @@
+// What the capture control tests share: the registered modules, a COM apartment, the
+// notification window, a window showing a known animation on the session's screen, and the
+// control set up to record a region of the screen through the screen capture filter.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <dshow.h>
+
+#include <string>
+#include <vector>
+
+#include "ComPtr.h"
+#include "TorvexE.h"
+#include "VexoraCapture.h"
+
+extern const wchar_t kTorvexMoniker[];
+extern const wchar_t kImaAdpcmMoniker[];
+
+// Registers Vexora.dll and TorvexE.dll into the test prefix once per process.
+void RegisterModules();
+
+class ComApartment {
+public:
+    ComApartment() : m_hr(CoInitializeEx(NULL, COINIT_APARTMENTTHREADED)) {}
+    ~ComApartment()
+    {
+        if (SUCCEEDED(m_hr)) {
+            CoUninitialize();
+        }
+    }
+    ComApartment(const ComApartment &) = delete;
+    ComApartment &operator=(const ComApartment &) = delete;
+
+private:
+    HRESULT m_hr;
+};
+
+struct Notification {
+    WPARAM code;
+    LPARAM value;
+};
+
+// A message-only window receiving the control's notifications.
+class NotificationSink {
+public:
+    NotificationSink();
+    ~NotificationSink();
+    NotificationSink(const NotificationSink &) = delete;
+    NotificationSink &operator=(const NotificationSink &) = delete;
+
+    HWND Window() const { return m_window; }
+    UINT Message() const { return m_message; }
+    const std::vector<Notification> &Received() const { return m_received; }
+    void Clear() { m_received.clear(); }
+    // Pumps messages until a notification with the code arrives; false on time-out.
+    bool WaitFor(WPARAM code, DWORD timeoutMs);
+
+    static void Record(HWND window, WPARAM code, LPARAM value);
+
+private:
+    HWND m_window;
+    UINT m_message;
+    std::vector<Notification> m_received;
+};
+
+// Pumps this thread's messages for a while.
+void PumpFor(DWORD ms);
+
+// A window on the screen whose colour steps through a known sequence every 100 ms, painted by
+// a thread of its own. The step of a colour is read back from a captured pixel.
+class AnimationWindow {
+public:
+    AnimationWindow(int left, int top, int width, int height);
+    ~AnimationWindow();
+    AnimationWindow(const AnimationWindow &) = delete;
+    AnimationWindow &operator=(const AnimationWindow &) = delete;
+
+    RECT Rect() const { return m_rect; }
+    HWND Window() const { return m_window; }
+    static COLORREF ColourOfStep(int step);
+    // The step whose colour is nearest to the pixel (B, G, R), or -1 for no animation colour.
+    static int StepOfPixel(const BYTE *bgr);
+
+private:
+    static DWORD WINAPI PaintThread(LPVOID pParam);
+
+    HWND m_window;
+    RECT m_rect;
+    HANDLE m_quit;
+    HANDLE m_thread;
+};
+
+// A capture control with the screen capture filter selected, set to capture `region`.
+struct ScreenCapture {
+    ComPtr<IVexoraCapture> control;
+    ComPtr<ITorvex> torvex;
+};
+void CreateScreenCapture(const RECT &region, ScreenCapture &capture);
+void SetCaptureRegion(ITorvex *pTorvex, const RECT &region);
+
+// Selects the entry of a list with that name (or none with an empty name).
+HRESULT SelectByName(IVexoraDeviceList *pList, const std::wstring &name);
+std::vector<std::wstring> EntryNames(IVexoraDeviceList *pList, std::vector<std::wstring> *pFriendlyNames = NULL);
+// The name of the first entry whose friendly name contains the text, or "".
+std::wstring NameWithFriendlyText(IVexoraDeviceList *pList, const std::wstring &text);
+
+// Prepares and starts a capture into `path`; then runs for `ms` with messages pumped.
+void StartCapture(IVexoraCapture *pControl, NotificationSink &sink, const std::wstring &path, long mode);
+// Stops and waits for the completion notification.
+void StopCapture(IVexoraCapture *pControl, NotificationSink &sink);
+
+// A temporary file path of this test process, deleted when the holder goes.
+class TempPath {
+public:
+    explicit TempPath(const wchar_t *name);
+    ~TempPath();
+    TempPath(const TempPath &) = delete;
+    TempPath &operator=(const TempPath &) = delete;
+    const std::wstring &Path() const { return m_path; }
+    bool Exists() const;
+
+private:
+    std::wstring m_path;
+};
+
+std::wstring ToBstrText(BSTR text);

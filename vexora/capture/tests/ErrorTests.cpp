@@ -1,0 +1,90 @@
+// Failures while a capture starts: an error notification with the failing HRESULT, no file
+// left behind, and a control that records again afterwards.
+#include "CaptureTestSupport.h"
+#include "TestAviParser.h"
+
+namespace {
+
+const RECT kRegion = {40, 40, 120, 100};
+
+class ErrorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateScreenCapture(kRegion, capture);
+        ASSERT_TRUE(capture.control);
+    }
+
+    // Starts a capture that must fail while starting.
+    void ExpectStartFailure(const std::wstring &path)
+    {
+        StartCapture(capture.control.Get(), sink, path, 0);
+        ASSERT_TRUE(sink.WaitFor(2, 5000)) << "no error notification";
+        for (const Notification &n : sink.Received()) {
+            if (n.code == 2) {
+                EXPECT_TRUE(FAILED(static_cast<HRESULT>(n.value)));
+            }
+            EXPECT_NE(n.code, 1u) << "a failed capture is not completed";
+        }
+        long state = -1;
+        ASSERT_HRESULT_SUCCEEDED(capture.control->get_State(&state));
+        EXPECT_EQ(state, 1);
+        EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES) << "file left behind";
+    }
+
+    // The control records normally afterwards.
+    void ExpectUsable()
+    {
+        sink.Clear();
+        TempPath file(L"after_error.avi");
+        StartCapture(capture.control.Get(), sink, file.Path(), 0);
+        PumpFor(600);
+        StopCapture(capture.control.Get(), sink);
+        ParsedAvi avi;
+        ASSERT_TRUE(ParseAviFile(file.Path(), avi));
+        EXPECT_GT(avi.streams[0].length, 0u);
+    }
+
+    ComApartment com;
+    ScreenCapture capture;
+    NotificationSink sink;
+};
+
+}  // namespace
+
+TEST_F(ErrorTest, UnwritableTarget)
+{
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    ExpectStartFailure(std::wstring(dir) + L"vexcap_missing_folder\\nested\\target.avi");
+    ExpectUsable();
+}
+
+TEST_F(ErrorTest, CompressorRefusingTheFormat)
+{
+    // The run-length codec takes only palette pictures, never the screen's RGB.
+    ComPtr<IVexoraDeviceList> codecs;
+    ASSERT_HRESULT_SUCCEEDED(capture.control->get_VideoCompressors(codecs.Receive()));
+    const std::wstring rle = NameWithFriendlyText(codecs.Get(), L"RLE");
+    ASSERT_FALSE(rle.empty());
+    ASSERT_HRESULT_SUCCEEDED(SelectByName(codecs.Get(), rle));
+    TempPath file(L"refused.avi");
+    ExpectStartFailure(file.Path());
+    ASSERT_HRESULT_SUCCEEDED(codecs->Select(-1));
+    ExpectUsable();
+}
+
+TEST_F(ErrorTest, ModeWithoutItsDeviceIsRefusedBeforeAnyFile)
+{
+    TempPath file(L"nodevice.avi");
+    BSTR path = SysAllocString(file.Path().c_str());
+    ASSERT_HRESULT_SUCCEEDED(capture.control->put_TargetFile(path));
+    SysFreeString(path);
+    VARIANT_BOOL can = VARIANT_TRUE;
+    ASSERT_HRESULT_SUCCEEDED(capture.control->CanCaptureInMode(7, &can));
+    EXPECT_EQ(can, VARIANT_FALSE) << "manual with sound needs a sound device";
+    EXPECT_TRUE(FAILED(capture.control->Prepare(7)));
+    EXPECT_EQ(capture.control->Start(0), VFW_E_WRONG_STATE) << "start needs a prepared control";
+    EXPECT_FALSE(file.Exists());
+    ExpectUsable();
+}

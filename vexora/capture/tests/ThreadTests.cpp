@@ -1,0 +1,80 @@
+// A stop on the user-interface thread racing the capture filter's streaming thread, which
+// reports a closed source window and reads the control's state from its callback.
+#include "CaptureTestSupport.h"
+
+namespace {
+
+// The program's side of the filter's callback: reads the state as the recording models do.
+class StateReadingCallback : public ITorvexUserCallback {
+public:
+    explicit StateReadingCallback(IVexoraCapture *pControl) : m_pControl(pControl), m_reads(0) {}
+
+    STDMETHODIMP QueryInterface(REFIID, void **ppv) override
+    {
+        *ppv = NULL;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 1; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP RegionDataProc(long, long, long, long, BYTE *) override { return S_OK; }
+    STDMETHODIMP WindowDataProc(long, WindowSelectStatusConstants, BYTE *) override { return S_OK; }
+    STDMETHODIMP NotifyCallbackProc(NotifyCallbackConstants, BYTE *) override
+    {
+        long state = 0;
+        if (SUCCEEDED(m_pControl->get_State(&state))) {
+            InterlockedIncrement(&m_reads);
+        }
+        return S_OK;
+    }
+
+    LONG Reads() const { return m_reads; }
+
+private:
+    IVexoraCapture *m_pControl;
+    volatile LONG m_reads;
+};
+
+}  // namespace
+
+TEST(CaptureThreads, StopWhileTheFilterReportsAClosedWindow)
+{
+    ComApartment com;
+    const RECT region = {0, 0, 64, 48};
+    ScreenCapture capture;
+    CreateScreenCapture(region, capture);
+    ASSERT_TRUE(capture.control);
+    StateReadingCallback callback(capture.control.Get());
+    ASSERT_HRESULT_SUCCEEDED(capture.torvex->SetCallbackObject(&callback, NULL));
+    ASSERT_HRESULT_SUCCEEDED(capture.torvex->put_NotifyCallback(7));
+    ASSERT_HRESULT_SUCCEEDED(capture.torvex->put_EnableRegion(VARIANT_FALSE));
+    ASSERT_HRESULT_SUCCEEDED(capture.torvex->put_OnSourceClose(CLOSE_STOP_CAPTURING));
+    NotificationSink sink;
+
+    for (int round = 0; round < 8; ++round) {
+        AnimationWindow *pWindow = new AnimationWindow(300, 300, 64, 48);
+        ASSERT_HRESULT_SUCCEEDED(
+            capture.torvex->put_SourceWindowHandle(static_cast<long>(reinterpret_cast<LONG_PTR>(pWindow->Window()))));
+        ASSERT_HRESULT_SUCCEEDED(capture.torvex->put_CaptureSource(CAPTURE_SELECTEDWINDOW));
+        sink.Clear();
+        TempPath file(L"race.avi");
+        StartCapture(capture.control.Get(), sink, file.Path(), 0);
+        PumpFor(300 + 40 * round);
+        delete pWindow;
+        // The filter notices the window is gone on its streaming thread while this thread
+        // stops: whichever ends the capture, it completes once.
+        PumpFor(static_cast<DWORD>(round % 3) * 20);
+        ASSERT_HRESULT_SUCCEEDED(capture.control->Stop());
+        ASSERT_TRUE(sink.WaitFor(1, 10000)) << "round " << round;
+        PumpFor(50);
+        int completions = 0;
+        for (const Notification &n : sink.Received()) {
+            completions += n.code == 1 ? 1 : 0;
+        }
+        EXPECT_EQ(completions, 1) << "round " << round;
+        long state = -1;
+        ASSERT_HRESULT_SUCCEEDED(capture.control->get_State(&state));
+        EXPECT_EQ(state, 1);
+    }
+    EXPECT_GT(callback.Reads(), 0) << "the filter never reported the closed window";
+    capture.torvex->SetCallbackObject(NULL, NULL);
+}

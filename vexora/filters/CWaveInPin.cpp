@@ -1,0 +1,328 @@
+#include "CWaveInPin.h"
+
+#include <algorithm>
+
+#include "CWaveInSource.h"
+
+namespace {
+
+const DWORD kRates[] = {8000, 11025, 22050, 44100};
+const int kCapabilities = 16;
+
+WAVEFORMATEX PcmFormat(DWORD rate, WORD bits, WORD channels)
+{
+    WAVEFORMATEX f = {};
+    f.wFormatTag = WAVE_FORMAT_PCM;
+    f.nChannels = channels;
+    f.nSamplesPerSec = rate;
+    f.wBitsPerSample = bits;
+    f.nBlockAlign = static_cast<WORD>(channels * bits / 8);
+    f.nAvgBytesPerSec = rate * f.nBlockAlign;
+    return f;
+}
+
+WAVEFORMATEX CapabilityFormat(int i)
+{
+    return PcmFormat(kRates[i / 4], (i / 2) % 2 ? 8 : 16, static_cast<WORD>(i % 2 + 1));
+}
+
+// Whether the type is PCM this pin can record.
+bool IsRecordablePcm(const AM_MEDIA_TYPE *pmt)
+{
+    if (pmt == NULL || !IsEqualGUID(pmt->majortype, MEDIATYPE_Audio) ||
+        !IsEqualGUID(pmt->formattype, FORMAT_WaveFormatEx) || pmt->cbFormat < sizeof(PCMWAVEFORMAT) ||
+        pmt->pbFormat == NULL) {
+        return false;
+    }
+    const WAVEFORMATEX *f = reinterpret_cast<const WAVEFORMATEX *>(pmt->pbFormat);
+    const WAVEFORMATEX expected = PcmFormat(f->nSamplesPerSec, f->wBitsPerSample, f->nChannels);
+    return f->wFormatTag == WAVE_FORMAT_PCM && (f->nChannels == 1 || f->nChannels == 2) &&
+           (f->wBitsPerSample == 8 || f->wBitsPerSample == 16) && f->nSamplesPerSec >= 8000 &&
+           f->nSamplesPerSec <= 48000 && f->nBlockAlign == expected.nBlockAlign &&
+           f->nAvgBytesPerSec == expected.nAvgBytesPerSec;
+}
+
+} // namespace
+
+HRESULT MakePcmMediaType(CMediaType *pmt, const WAVEFORMATEX &format)
+{
+    WAVEFORMATEX *f = reinterpret_cast<WAVEFORMATEX *>(pmt->AllocFormatBuffer(sizeof(WAVEFORMATEX)));
+    if (f == NULL) {
+        return E_OUTOFMEMORY;
+    }
+    *f = format;
+    f->cbSize = 0;
+    pmt->SetType(&MEDIATYPE_Audio);
+    pmt->SetSubtype(&MEDIASUBTYPE_PCM);
+    pmt->SetFormatType(&FORMAT_WaveFormatEx);
+    pmt->SetTemporalCompression(FALSE);
+    pmt->SetSampleSize(format.nBlockAlign);
+    return S_OK;
+}
+
+CWaveInPin::CWaveInPin(HRESULT *phr, CWaveInSource *pSource)
+    : CSourceStream(NAME("waveIn capture pin"), phr, pSource, L"Capture"),
+      m_pSource(pSource),
+      m_format(PcmFormat(22050, 16, 1)),
+      m_recorderOpen(false),
+      m_framesDelivered(0)
+{
+}
+
+STDMETHODIMP CWaveInPin::NonDelegatingQueryInterface(REFIID riid, void **ppv)
+{
+    CheckPointer(ppv, E_POINTER);
+    if (riid == IID_IAMStreamConfig) {
+        return GetInterface(static_cast<IAMStreamConfig *>(this), ppv);
+    }
+    if (riid == IID_IKsPropertySet) {
+        return GetInterface(static_cast<IKsPropertySet *>(this), ppv);
+    }
+    return CSourceStream::NonDelegatingQueryInterface(riid, ppv);
+}
+
+HRESULT CWaveInPin::GetMediaType(CMediaType *pmt)
+{
+    CAutoLock lock(m_pFilter->pStateLock());
+    return MakePcmMediaType(pmt, m_format);
+}
+
+HRESULT CWaveInPin::CheckMediaType(const CMediaType *pmt)
+{
+    CAutoLock lock(m_pFilter->pStateLock());
+    if (!IsRecordablePcm(pmt)) {
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    }
+    const WAVEFORMATEX *f = reinterpret_cast<const WAVEFORMATEX *>(pmt->Format());
+    return f->nSamplesPerSec == m_format.nSamplesPerSec && f->nChannels == m_format.nChannels &&
+                   f->wBitsPerSample == m_format.wBitsPerSample
+               ? S_OK
+               : VFW_E_TYPE_NOT_ACCEPTED;
+}
+
+DWORD CWaveInPin::SampleBytes() const
+{
+    // A tenth of a second, in whole blocks.
+    const DWORD blocks = m_format.nSamplesPerSec / 10;
+    return (blocks > 0 ? blocks : 1) * m_format.nBlockAlign;
+}
+
+HRESULT CWaveInPin::DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pRequest)
+{
+    CAutoLock lock(m_pFilter->pStateLock());
+    pRequest->cBuffers = 4;
+    pRequest->cbBuffer = static_cast<long>(SampleBytes());
+    if (pRequest->cbAlign == 0) {
+        pRequest->cbAlign = 1;
+    }
+    ALLOCATOR_PROPERTIES actual;
+    const HRESULT hr = pAlloc->SetProperties(pRequest, &actual);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    return actual.cbBuffer < pRequest->cbBuffer ? E_FAIL : S_OK;
+}
+
+HRESULT CWaveInPin::OnThreadCreate()
+{
+    CAutoLock lock(&m_csRecorder);
+    m_framesDelivered = 0;
+    const HRESULT hr = m_recorder.Open(m_pSource->Device(), m_format, SampleBytes(), 8);
+    m_recorderOpen = SUCCEEDED(hr);
+    return hr;
+}
+
+HRESULT CWaveInPin::OnThreadDestroy()
+{
+    CAutoLock lock(&m_csRecorder);
+    m_recorder.Close();
+    m_recorderOpen = false;
+    return S_OK;
+}
+
+HRESULT CWaveInPin::Run(REFERENCE_TIME)
+{
+    CAutoLock lock(&m_csRecorder);
+    return m_recorderOpen ? m_recorder.Start() : S_OK;
+}
+
+HRESULT CWaveInPin::PauseRecording()
+{
+    CAutoLock lock(&m_csRecorder);
+    return m_recorderOpen ? m_recorder.Stop() : S_OK;
+}
+
+HRESULT CWaveInPin::DeliverRecorded()
+{
+    IMediaSample *pSample = NULL;
+    HRESULT hr = GetDeliveryBuffer(&pSample, NULL, NULL, 0);
+    if (FAILED(hr)) {
+        // The allocator is decommitted: the filter is stopping.
+        return S_FALSE;
+    }
+    BYTE *pData = NULL;
+    pSample->GetPointer(&pData);
+    const DWORD length = std::min<DWORD>(m_recorder.Length(), static_cast<DWORD>(pSample->GetSize()));
+    CopyMemory(pData, m_recorder.Data(), length);
+    hr = m_recorder.Recycle();
+    const LONGLONG frames = length / m_format.nBlockAlign;
+    REFERENCE_TIME start = m_framesDelivered * 10000000 / m_format.nSamplesPerSec;
+    REFERENCE_TIME stop = (m_framesDelivered + frames) * 10000000 / m_format.nSamplesPerSec;
+    m_framesDelivered += frames;
+    pSample->SetActualDataLength(static_cast<long>(length));
+    pSample->SetTime(&start, &stop);
+    pSample->SetSyncPoint(TRUE);
+    if (SUCCEEDED(hr) && length > 0) {
+        hr = Deliver(pSample);
+    }
+    pSample->Release();
+    return hr;
+}
+
+HRESULT CWaveInPin::DoBufferProcessingLoop()
+{
+    for (;;) {
+        Command com;
+        if (CheckRequest(&com)) {
+            // A stop is answered by the thread's command loop.
+            if (com == CMD_STOP) {
+                return S_FALSE;
+            }
+            Reply(com == CMD_RUN || com == CMD_PAUSE ? S_OK : static_cast<DWORD>(E_UNEXPECTED));
+            continue;
+        }
+        HRESULT hr = m_recorder.WaitForBuffer(GetRequestHandle());
+        if (hr == S_OK) {
+            hr = DeliverRecorded();
+            if (hr == S_FALSE) {
+                continue;
+            }
+            if (hr != S_OK && SUCCEEDED(hr)) {
+                // Downstream refused the sample (stopping or flushing).
+                return S_OK;
+            }
+        }
+        if (FAILED(hr)) {
+            DeliverEndOfStream();
+            m_pFilter->NotifyEvent(EC_ERRORABORT, hr, 0);
+            return hr;
+        }
+    }
+}
+
+STDMETHODIMP CWaveInPin::SetFormat(AM_MEDIA_TYPE *pmt)
+{
+    return GuardedCall([&]() -> HRESULT {
+        CAutoLock lock(m_pFilter->pStateLock());
+        if (!IsRecordablePcm(pmt)) {
+            return VFW_E_INVALIDMEDIATYPE;
+        }
+        if (!m_pFilter->IsStopped()) {
+            return VFW_E_NOT_STOPPED;
+        }
+        if (IsConnected() && GetConnected()->QueryAccept(pmt) != S_OK) {
+            return VFW_E_INVALIDMEDIATYPE;
+        }
+        m_format = *reinterpret_cast<const WAVEFORMATEX *>(pmt->pbFormat);
+        m_format.cbSize = 0;
+        return IsConnected() ? m_pFilter->ReconnectPin(this, pmt) : S_OK;
+    });
+}
+
+STDMETHODIMP CWaveInPin::GetFormat(AM_MEDIA_TYPE **ppmt)
+{
+    CheckPointer(ppmt, E_POINTER);
+    return GuardedCall([&]() -> HRESULT {
+        CMediaType mt;
+        const HRESULT hr = GetMediaType(&mt);
+        if (FAILED(hr)) {
+            return hr;
+        }
+        *ppmt = CreateMediaType(&mt);
+        return *ppmt != NULL ? S_OK : E_OUTOFMEMORY;
+    });
+}
+
+STDMETHODIMP CWaveInPin::GetNumberOfCapabilities(int *piCount, int *piSize)
+{
+    CheckPointer(piCount, E_POINTER);
+    CheckPointer(piSize, E_POINTER);
+    *piCount = kCapabilities;
+    *piSize = sizeof(AUDIO_STREAM_CONFIG_CAPS);
+    return S_OK;
+}
+
+STDMETHODIMP CWaveInPin::GetStreamCaps(int iIndex, AM_MEDIA_TYPE **ppmt, BYTE *pSCC)
+{
+    CheckPointer(ppmt, E_POINTER);
+    CheckPointer(pSCC, E_POINTER);
+    if (iIndex < 0 || iIndex >= kCapabilities) {
+        return S_FALSE;
+    }
+    return GuardedCall([&]() -> HRESULT {
+        const WAVEFORMATEX f = CapabilityFormat(iIndex);
+        CMediaType mt;
+        const HRESULT hr = MakePcmMediaType(&mt, f);
+        if (FAILED(hr)) {
+            return hr;
+        }
+        *ppmt = CreateMediaType(&mt);
+        if (*ppmt == NULL) {
+            return E_OUTOFMEMORY;
+        }
+        AUDIO_STREAM_CONFIG_CAPS *caps = reinterpret_cast<AUDIO_STREAM_CONFIG_CAPS *>(pSCC);
+        ZeroMemory(caps, sizeof(*caps));
+        caps->guid = MEDIATYPE_Audio;
+        caps->MinimumChannels = caps->MaximumChannels = f.nChannels;
+        caps->ChannelsGranularity = 1;
+        caps->MinimumBitsPerSample = caps->MaximumBitsPerSample = f.wBitsPerSample;
+        caps->BitsPerSampleGranularity = 8;
+        caps->MinimumSampleFrequency = caps->MaximumSampleFrequency = f.nSamplesPerSec;
+        caps->SampleFrequencyGranularity = 1;
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CWaveInPin::Set(REFGUID, DWORD, LPVOID, DWORD, LPVOID, DWORD)
+{
+    return E_PROP_SET_UNSUPPORTED;
+}
+
+STDMETHODIMP CWaveInPin::Get(REFGUID guidPropSet, DWORD dwPropID, LPVOID, DWORD, LPVOID pPropData, DWORD cbPropData,
+                             DWORD *pcbReturned)
+{
+    if (guidPropSet != AMPROPSETID_Pin) {
+        return E_PROP_SET_UNSUPPORTED;
+    }
+    if (dwPropID != AMPROPERTY_PIN_CATEGORY) {
+        return E_PROP_ID_UNSUPPORTED;
+    }
+    if (pPropData == NULL && pcbReturned == NULL) {
+        return E_POINTER;
+    }
+    if (pcbReturned != NULL) {
+        *pcbReturned = sizeof(GUID);
+    }
+    if (pPropData == NULL) {
+        return S_OK;
+    }
+    if (cbPropData < sizeof(GUID)) {
+        return E_UNEXPECTED;
+    }
+    *static_cast<GUID *>(pPropData) = PIN_CATEGORY_CAPTURE;
+    return S_OK;
+}
+
+STDMETHODIMP CWaveInPin::QuerySupported(REFGUID guidPropSet, DWORD dwPropID, DWORD *pTypeSupport)
+{
+    if (guidPropSet != AMPROPSETID_Pin) {
+        return E_PROP_SET_UNSUPPORTED;
+    }
+    if (dwPropID != AMPROPERTY_PIN_CATEGORY) {
+        return E_PROP_ID_UNSUPPORTED;
+    }
+    if (pTypeSupport != NULL) {
+        *pTypeSupport = KSPROPERTY_SUPPORT_GET;
+    }
+    return S_OK;
+}

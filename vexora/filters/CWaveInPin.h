@@ -1,0 +1,60 @@
+// The capture pin of CWaveInSource. Its format is PCM, chosen through IAMStreamConfig from
+// 8, 11.025, 22.05 and 44.1 kHz, 8 or 16 bits, mono or stereo (default 22.05 kHz, 16-bit,
+// mono); IKsPropertySet names it a capture pin. Samples hold 100 ms of sound, stamped from
+// the count of samples delivered since the stream started.
+#pragma once
+
+#include <streams.h>
+
+#include "CWaveInRecorder.h"
+
+class CWaveInSource;
+
+class CWaveInPin : public CSourceStream, public IAMStreamConfig, public IKsPropertySet {
+public:
+    CWaveInPin(HRESULT *phr, CWaveInSource *pSource);
+
+    DECLARE_IUNKNOWN
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+
+    HRESULT GetMediaType(CMediaType *pmt) override;
+    HRESULT CheckMediaType(const CMediaType *pmt) override;
+    HRESULT DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pRequest) override;
+
+    // Starts and pauses the device with the graph.
+    HRESULT Run(REFERENCE_TIME tStart) override;
+    HRESULT PauseRecording();
+
+    // IAMStreamConfig
+    STDMETHODIMP SetFormat(AM_MEDIA_TYPE *pmt) override;
+    STDMETHODIMP GetFormat(AM_MEDIA_TYPE **ppmt) override;
+    STDMETHODIMP GetNumberOfCapabilities(int *piCount, int *piSize) override;
+    STDMETHODIMP GetStreamCaps(int iIndex, AM_MEDIA_TYPE **ppmt, BYTE *pSCC) override;
+
+    // IKsPropertySet: the pin category only.
+    STDMETHODIMP Set(REFGUID guidPropSet, DWORD dwPropID, LPVOID pInstanceData, DWORD cbInstanceData,
+                     LPVOID pPropData, DWORD cbPropData) override;
+    STDMETHODIMP Get(REFGUID guidPropSet, DWORD dwPropID, LPVOID pInstanceData, DWORD cbInstanceData,
+                     LPVOID pPropData, DWORD cbPropData, DWORD *pcbReturned) override;
+    STDMETHODIMP QuerySupported(REFGUID guidPropSet, DWORD dwPropID, DWORD *pTypeSupport) override;
+
+protected:
+    HRESULT FillBuffer(IMediaSample *) override { return E_UNEXPECTED; }
+    HRESULT OnThreadCreate() override;
+    HRESULT OnThreadDestroy() override;
+    HRESULT DoBufferProcessingLoop() override;
+
+private:
+    DWORD SampleBytes() const;
+    HRESULT DeliverRecorded();
+
+    CWaveInSource *m_pSource;
+    WAVEFORMATEX m_format;
+    CCritSec m_csRecorder;
+    CWaveInRecorder m_recorder;
+    bool m_recorderOpen;
+    LONGLONG m_framesDelivered;
+};
+
+// A PCM media type.
+HRESULT MakePcmMediaType(CMediaType *pmt, const WAVEFORMATEX &format);

@@ -1,0 +1,37 @@
+// Records PCM from a waveIn device into a ring of buffers that the device fills in turn; the
+// reader waits for the oldest filled buffer, copies it out and gives it back.
+#pragma once
+
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <vector>
+
+class CWaveInRecorder {
+public:
+    CWaveInRecorder();
+    ~CWaveInRecorder();
+    CWaveInRecorder(const CWaveInRecorder &) = delete;
+    CWaveInRecorder &operator=(const CWaveInRecorder &) = delete;
+
+    HRESULT Open(UINT device, const WAVEFORMATEX &format, DWORD bufferBytes, int bufferCount);
+    HRESULT Start();
+    // Stops recording; the buffer being filled is handed over as it is.
+    HRESULT Stop();
+    void Close();
+
+    // S_OK when the oldest buffer is filled (Data, Length), S_FALSE when `abort` is signalled
+    // first.
+    HRESULT WaitForBuffer(HANDLE abort);
+    const BYTE *Data() const;
+    DWORD Length() const;
+    // Gives the oldest buffer back to the device.
+    HRESULT Recycle();
+
+private:
+    HWAVEIN m_wave;
+    HANDLE m_event;
+    std::vector<WAVEHDR> m_headers;
+    std::vector<std::vector<BYTE>> m_buffers;
+    size_t m_next;
+};

@@ -1,0 +1,55 @@
+#include "CWaveInSource.h"
+
+#include <new>
+
+#include "CWaveInPin.h"
+#include "VexoraFilterIds.h"
+
+CUnknown *CALLBACK CWaveInSource::CreateInstance(LPUNKNOWN pUnk, HRESULT *phr)
+{
+    CWaveInSource *pFilter = new (std::nothrow) CWaveInSource(pUnk, phr);
+    if (pFilter == NULL) {
+        *phr = E_OUTOFMEMORY;
+    }
+    return pFilter;
+}
+
+CWaveInSource::CWaveInSource(LPUNKNOWN pUnk, HRESULT *phr)
+    : CSource(NAME("Vexora waveIn source"), pUnk, CLSID_VexoraWaveInSource), m_pPin(NULL), m_device(WAVE_MAPPER)
+{
+    m_pPin = new (std::nothrow) CWaveInPin(phr, this);
+    if (m_pPin == NULL) {
+        *phr = E_OUTOFMEMORY;
+    }
+}
+
+HRESULT CWaveInSource::SetDevice(UINT device)
+{
+    CAutoLock lock(pStateLock());
+    if (!IsStopped()) {
+        return VFW_E_NOT_STOPPED;
+    }
+    m_device = device;
+    return S_OK;
+}
+
+UINT CWaveInSource::Device() const
+{
+    // Read by the pin's worker while the state lock is held by the thread that activates it;
+    // the device only changes while stopped.
+    return m_device;
+}
+
+STDMETHODIMP CWaveInSource::Pause()
+{
+    return GuardedCall([&]() -> HRESULT {
+        CAutoLock lock(pStateLock());
+        if (m_State == State_Running && m_pPin->IsConnected()) {
+            const HRESULT hr = m_pPin->PauseRecording();
+            if (FAILED(hr)) {
+                return hr;
+            }
+        }
+        return CSource::Pause();
+    });
+}

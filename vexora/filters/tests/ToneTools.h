@@ -1,0 +1,31 @@
+// Test tones: a sine wave in 16-bit PCM, played to the default output (the session's null
+// sink, whose monitor is a capture device), and measured back (peak, frequency, SNR).
+#pragma once
+
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <cstdint>
+#include <vector>
+
+std::vector<int16_t> MakeTone(double hz, int amplitude, DWORD rate, size_t frames);
+
+double Peak(const std::vector<int16_t> &samples);
+// Frequency from the rising zero crossings, ignoring leading and trailing silence.
+double ZeroCrossingHz(const std::vector<int16_t> &samples, DWORD rate);
+double SnrDb(const std::vector<int16_t> &reference, const std::vector<int16_t> &decoded);
+
+// Plays mono 16-bit PCM to the default output device while the object lives.
+class TonePlayer {
+public:
+    TonePlayer(const std::vector<int16_t> &samples, DWORD rate);
+    ~TonePlayer();
+    TonePlayer(const TonePlayer &) = delete;
+    TonePlayer &operator=(const TonePlayer &) = delete;
+    bool Playing() const { return m_wave != NULL; }
+
+private:
+    HWAVEOUT m_wave;
+    WAVEHDR m_header;
+    std::vector<int16_t> m_samples;
+};

@@ -1,0 +1,179 @@
+// The waveIn capture source recording the monitor of the session's null sink while a tone
+// plays into the sink, alone and through the ACM compressor into a WAV file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "AviTestPlans.h"
+#include "CAcmCompressor.h"
+#include "CTestRecordingSink.h"
+#include "CWaveInSource.h"
+#include "CWavWriter.h"
+#include "TestFiles.h"
+#include "TestGraph.h"
+#include "ToneTools.h"
+#include "WaveInDevices.h"
+
+namespace {
+
+const DWORD kRate = 22050;
+
+// The capture device that hears what the null sink plays.
+bool FindMonitor(UINT *id)
+{
+    for (const WaveInDevice &d : EnumerateWaveInDevices()) {
+        printf("[ measured ] waveIn device %u: %ls\n", d.id, d.name.c_str());
+        if (d.name.find(L"Monitor") != std::wstring::npos) {
+            *id = d.id;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<int16_t> Joined(const std::vector<RecordedSample> &samples)
+{
+    std::vector<int16_t> pcm;
+    for (const RecordedSample &s : samples) {
+        const int16_t *p = reinterpret_cast<const int16_t *>(s.data.data());
+        pcm.insert(pcm.end(), p, p + s.data.size() / 2);
+    }
+    return pcm;
+}
+
+class WaveInSource : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!FindMonitor(&m_monitor)) {
+            GTEST_SKIP() << "no monitor capture device";
+        }
+        ASSERT_HRESULT_SUCCEEDED(CreateFilter(CWaveInSource::CreateInstance, m_source));
+        CWaveInSource *source = static_cast<CWaveInSource *>(static_cast<CSource *>(
+            static_cast<CBaseFilter *>(static_cast<IBaseFilter *>(m_source.Get()))));
+        ASSERT_HRESULT_SUCCEEDED(source->SetDevice(m_monitor));
+        ASSERT_HRESULT_SUCCEEDED(FindPin(m_source.Get(), PINDIR_OUTPUT, 0, m_pin));
+    }
+
+    ComApartment m_com;
+    UINT m_monitor = 0;
+    ComRef<IBaseFilter> m_source;
+    ComRef<IPin> m_pin;
+};
+
+TEST_F(WaveInSource, IsACapturePinWithPcmFormats)
+{
+    ComRef<IKsPropertySet> props;
+    ASSERT_HRESULT_SUCCEEDED(m_pin.As(IID_IKsPropertySet, props));
+    GUID category = GUID_NULL;
+    DWORD returned = 0;
+    ASSERT_HRESULT_SUCCEEDED(props->Get(AMPROPSETID_Pin, AMPROPERTY_PIN_CATEGORY, NULL, 0, &category, sizeof(category),
+                                        &returned));
+    EXPECT_TRUE(IsEqualGUID(category, PIN_CATEGORY_CAPTURE));
+    ComRef<IAMStreamConfig> config;
+    ASSERT_HRESULT_SUCCEEDED(m_pin.As(IID_IAMStreamConfig, config));
+    int count = 0;
+    int size = 0;
+    ASSERT_HRESULT_SUCCEEDED(config->GetNumberOfCapabilities(&count, &size));
+    EXPECT_EQ(count, 16);
+    EXPECT_EQ(size, static_cast<int>(sizeof(AUDIO_STREAM_CONFIG_CAPS)));
+    AM_MEDIA_TYPE *pmt = NULL;
+    AUDIO_STREAM_CONFIG_CAPS caps;
+    ASSERT_HRESULT_SUCCEEDED(config->GetStreamCaps(13, &pmt, reinterpret_cast<BYTE *>(&caps)));
+    const WAVEFORMATEX *wfx = reinterpret_cast<const WAVEFORMATEX *>(pmt->pbFormat);
+    EXPECT_EQ(wfx->nSamplesPerSec, 44100u);
+    EXPECT_EQ(wfx->nChannels, 2);
+    EXPECT_EQ(caps.MaximumSampleFrequency, 44100u);
+    ASSERT_HRESULT_SUCCEEDED(config->SetFormat(pmt));
+    DeleteMediaType(pmt);
+    ASSERT_HRESULT_SUCCEEDED(config->GetFormat(&pmt));
+    EXPECT_EQ(reinterpret_cast<const WAVEFORMATEX *>(pmt->pbFormat)->nAvgBytesPerSec, 44100u * 4);
+    DeleteMediaType(pmt);
+    CMediaType video;
+    MakeVideoType(&video, MEDIASUBTYPE_RGB24, 24, BI_RGB, 8, 8, 400000);
+    EXPECT_EQ(config->SetFormat(&video), VFW_E_INVALIDMEDIATYPE);
+}
+
+TEST_F(WaveInSource, RecordsTheToneWithTimesFromTheSampleCount)
+{
+    TestGraph graph;
+    CTestRecordingSink *sink = CTestRecordingSink::Create();
+    graph.Add(m_source.Get(), L"capture");
+    graph.Add(sink->Filter(), L"sink");
+    ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(m_source.Get(), sink->Filter()));
+    const TonePlayer tone(MakeTone(440, 12000, kRate, 5 * kRate), kRate);
+    ASSERT_TRUE(tone.Playing());
+    ASSERT_HRESULT_SUCCEEDED(graph.Run());
+    Sleep(1000);
+    // A pause of the graph pauses the recording; the times go on without a gap.
+    ComRef<IMediaControl> control;
+    ASSERT_HRESULT_SUCCEEDED(graph.Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void **>(&control)));
+    ASSERT_HRESULT_SUCCEEDED(control->Pause());
+    Sleep(500);
+    ASSERT_HRESULT_SUCCEEDED(graph.Run());
+    Sleep(1000);
+    ASSERT_HRESULT_SUCCEEDED(graph.Stop());
+
+    const std::vector<RecordedSample> samples = sink->Samples();
+    sink->NonDelegatingRelease();
+    ASSERT_GE(samples.size(), 4u);
+    REFERENCE_TIME expected = 0;
+    size_t frames = 0;
+    for (const RecordedSample &s : samples) {
+        EXPECT_EQ(s.start, expected);
+        EXPECT_LE(s.data.size(), 4410u);
+        frames += s.data.size() / 2;
+        expected = static_cast<REFERENCE_TIME>(frames) * 10000000 / kRate;
+        EXPECT_EQ(s.stop, expected);
+        EXPECT_TRUE(s.sync);
+    }
+    const double seconds = static_cast<double>(frames) / kRate;
+    // The platform's capture starts up to about half a second after each start of the
+    // device, so less than the running time arrives, never more.
+    printf("[ measured ] recorded %.3f s over 2.0 s of running\n", seconds);
+    EXPECT_GT(seconds, 0.6);
+    EXPECT_LT(seconds, 2.2);
+    const std::vector<int16_t> pcm = Joined(samples);
+    // The pause cuts the tone, so the frequency is measured per whole sample (100 ms).
+    std::vector<double> hz;
+    for (const RecordedSample &s : samples) {
+        if (s.data.size() == 4410) {
+            hz.push_back(ZeroCrossingHz(Joined({s}), kRate));
+        }
+    }
+    ASSERT_FALSE(hz.empty());
+    std::sort(hz.begin(), hz.end());
+    printf("[ measured ] peak %.0f, median %.1f Hz\n", Peak(pcm), hz[hz.size() / 2]);
+    EXPECT_NEAR(Peak(pcm), 12000, 1500);
+    EXPECT_NEAR(hz[hz.size() / 2], 440.0, 10.0);
+}
+
+TEST_F(WaveInSource, CapturesThroughImaAdpcmIntoAWav)
+{
+    TempFile file(L"capture.wav");
+    TestGraph graph;
+    ComRef<IBaseFilter> compressor;
+    ComRef<IBaseFilter> writer;
+    ComRef<IFileSinkFilter> target;
+    ASSERT_HRESULT_SUCCEEDED(CreateFilter(CAcmCompressor::CreateInstance, compressor));
+    ASSERT_HRESULT_SUCCEEDED(CreateFilter(CWavWriter::CreateInstance, writer));
+    ASSERT_HRESULT_SUCCEEDED(writer.As(IID_IFileSinkFilter, target));
+    ASSERT_HRESULT_SUCCEEDED(target->SetFileName(file.Path().c_str(), NULL));
+    graph.Add(m_source.Get(), L"capture");
+    graph.Add(compressor.Get(), L"compressor");
+    graph.Add(writer.Get(), L"writer");
+    ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(m_source.Get(), compressor.Get()));
+    ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(compressor.Get(), writer.Get()));
+    const TonePlayer tone(MakeTone(440, 12000, kRate, 5 * kRate), kRate);
+    ASSERT_HRESULT_SUCCEEDED(graph.Run());
+    Sleep(3000);
+    ASSERT_HRESULT_SUCCEEDED(graph.Stop());
+    // Whole 512-byte blocks behind a 60-byte header (RIFF, fmt of 20 bytes, fact, data).
+    const long long size = file.Size();
+    printf("[ measured ] IMA ADPCM capture file of %lld bytes\n", size);
+    // The platform's capture starts late by a varying part of a second: ask for 0.3 s.
+    ASSERT_GT(size, 60 + 512 * 7);
+    EXPECT_EQ((size - 60) % 512, 0);
+}
+
+} // namespace
