@@ -278,20 +278,7 @@ HRESULT CScrCapPin::ExportSettings(LPCSTR pszFileName, LPCSTR pszSection)
             {"ShowWHInfo", static_cast<LONG>(Flag01(m_bShowWHInfo))},
             {"TrackWindow", static_cast<LONG>(Flag01(m_bTrackWindow))},
             {"FillColor", static_cast<LONG>(m_crFillColor)},
-        };
-        char text[64];
-        for (const auto &v : values) {
-            snprintf(text, sizeof text, "%ld", static_cast<long>(v.value));
-            if (!WritePrivateProfileStringA(pszSection, v.name, text, pszFileName))
-                return E_FAIL;
-        }
-        snprintf(text, sizeof text, "%f", static_cast<double>(m_fFrameRate));
-        if (!WritePrivateProfileStringA(pszSection, "FrameRate", text, pszFileName))
-            return E_FAIL;
-        const struct {
-            const char *name;
-            LONG value;
-        } tail[] = {
+            {"FrameRate", 0},  // written as a decimal fraction
             {"CaptSource", m_CaptSource},
             {"CursorIcon", m_CursorIcon},
             {"OnSourceClose", m_OnSourceClose},
@@ -299,8 +286,12 @@ HRESULT CScrCapPin::ExportSettings(LPCSTR pszFileName, LPCSTR pszSection)
             {"OnSourceAreaChange", m_OnSourceAreaChange},
             {"WndCapOption", m_WndCapOption},
         };
-        for (const auto &v : tail) {
-            snprintf(text, sizeof text, "%ld", static_cast<long>(v.value));
+        char text[64];
+        for (const auto &v : values) {
+            if (strcmp(v.name, "FrameRate") == 0)
+                snprintf(text, sizeof text, "%f", static_cast<double>(m_fFrameRate));
+            else
+                snprintf(text, sizeof text, "%ld", static_cast<long>(v.value));
             if (!WritePrivateProfileStringA(pszSection, v.name, text, pszFileName))
                 return E_FAIL;
         }
@@ -308,63 +299,59 @@ HRESULT CScrCapPin::ExportSettings(LPCSTR pszFileName, LPCSTR pszSection)
     });
 }
 
+namespace {
+
+// One INI key and how its text reaches the matching setter.
+struct ImportKey {
+    const char *name;
+    void (*apply)(ITorvex *pTorvex, const char *text);
+};
+
+VARIANT_BOOL TextFlag(const char *text) { return FlagToVariant(atol(text)); }
+
+const ImportKey kImportKeys[] = {
+    {"WndHandle", [](ITorvex *t, const char *v) { t->put_SourceWindowHandle(atol(v)); }},
+    {"Left", [](ITorvex *t, const char *v) { t->put_RegionLeft(atol(v)); }},
+    {"Top", [](ITorvex *t, const char *v) { t->put_RegionTop(atol(v)); }},
+    {"Right", [](ITorvex *t, const char *v) { t->put_RegionRight(atol(v)); }},
+    {"Bottom", [](ITorvex *t, const char *v) { t->put_RegionBottom(atol(v)); }},
+    {"NotifyCallback", [](ITorvex *t, const char *v) { t->put_NotifyCallback(atol(v)); }},
+    {"EnableRgn", [](ITorvex *t, const char *v) { t->put_EnableRegion(TextFlag(v)); }},
+    {"ShowCursor", [](ITorvex *t, const char *v) { t->put_ShowCursor(TextFlag(v)); }},
+    {"ShowPanWindow", [](ITorvex *t, const char *v) { t->put_ShowPanWindow(TextFlag(v)); }},
+    {"ShowCrossLines", [](ITorvex *t, const char *v) { t->put_ShowCrossLines(TextFlag(v)); }},
+    {"ShowXYPosInfo", [](ITorvex *t, const char *v) { t->put_ShowXYPosInfo(TextFlag(v)); }},
+    {"ShowWHInfo", [](ITorvex *t, const char *v) { t->put_ShowWHInfo(TextFlag(v)); }},
+    {"TrackWindow", [](ITorvex *t, const char *v) { t->put_TrackWindow(TextFlag(v)); }},
+    {"FillColor", [](ITorvex *t, const char *v) { t->put_FillColor(atol(v)); }},
+    {"FrameRate", [](ITorvex *t, const char *v) { t->put_CaptureFrameRate(static_cast<float>(atof(v))); }},
+    {"CaptSource",
+     [](ITorvex *t, const char *v) { t->put_CaptureSource(static_cast<CaptureSourceConstants>(atol(v))); }},
+    {"CursorIcon", [](ITorvex *t, const char *v) { t->put_CursorIcon(static_cast<CursorIconConstants>(atol(v))); }},
+    {"OnSourceClose",
+     [](ITorvex *t, const char *v) { t->put_OnSourceClose(static_cast<SourceCloseConstants>(atol(v))); }},
+    {"OnSourceMinimize",
+     [](ITorvex *t, const char *v) { t->put_OnSourceMinimize(static_cast<SourceMinimizeConstants>(atol(v))); }},
+    {"OnSourceAreaChange",
+     [](ITorvex *t, const char *v) { t->put_OnSourceAreaChange(static_cast<SourceAreaChangeConstants>(atol(v))); }},
+    {"WndCapOption",
+     [](ITorvex *t, const char *v) {
+         t->put_WindowCaptureOption(static_cast<WindowCaptureOptionConstants>(atol(v)));
+     }},
+};
+
+}  // namespace
+
 HRESULT CScrCapPin::ImportSettings(LPCSTR pszFileName, LPCSTR pszSection)
 {
     return GuardedCall([&]() -> HRESULT {
-        enum Kind { Long, Flag, Rate };
-        struct Key {
-            const char *name;
-            Kind kind;
-            HRESULT (STDMETHODCALLTYPE CScrCapPin::*putLong)(long);
-            HRESULT (STDMETHODCALLTYPE CScrCapPin::*putFlag)(VARIANT_BOOL);
-        };
-        const Key keys[] = {
-            {"WndHandle", Long, &CScrCapPin::put_SourceWindowHandle, NULL},
-            {"Left", Long, &CScrCapPin::put_RegionLeft, NULL},
-            {"Top", Long, &CScrCapPin::put_RegionTop, NULL},
-            {"Right", Long, &CScrCapPin::put_RegionRight, NULL},
-            {"Bottom", Long, &CScrCapPin::put_RegionBottom, NULL},
-            {"NotifyCallback", Long, &CScrCapPin::put_NotifyCallback, NULL},
-            {"EnableRgn", Flag, NULL, &CScrCapPin::put_EnableRegion},
-            {"ShowCursor", Flag, NULL, &CScrCapPin::put_ShowCursor},
-            {"ShowPanWindow", Flag, NULL, &CScrCapPin::put_ShowPanWindow},
-            {"ShowCrossLines", Flag, NULL, &CScrCapPin::put_ShowCrossLines},
-            {"ShowXYPosInfo", Flag, NULL, &CScrCapPin::put_ShowXYPosInfo},
-            {"ShowWHInfo", Flag, NULL, &CScrCapPin::put_ShowWHInfo},
-            {"TrackWindow", Flag, NULL, &CScrCapPin::put_TrackWindow},
-            {"FillColor", Long, &CScrCapPin::put_FillColor, NULL},
-            {"FrameRate", Rate, NULL, NULL},
-            {"CaptSource", Long, NULL, NULL},
-            {"CursorIcon", Long, NULL, NULL},
-            {"OnSourceClose", Long, NULL, NULL},
-            {"OnSourceMinimize", Long, NULL, NULL},
-            {"OnSourceAreaChange", Long, NULL, NULL},
-            {"WndCapOption", Long, NULL, NULL},
-        };
-        for (const Key &key : keys) {
+        // A missing key reads as "Error", which converts to 0; an empty value ends the import.
+        for (const ImportKey &key : kImportKeys) {
             char text[80];
             GetPrivateProfileStringA(pszSection, key.name, "Error", text, sizeof text, pszFileName);
             if (text[0] == '\0')
                 return E_FAIL;
-            const long value = atol(text);
-            if (key.kind == Rate)
-                put_CaptureFrameRate(static_cast<float>(atof(text)));
-            else if (key.kind == Flag)
-                (this->*key.putFlag)(FlagToVariant(value));
-            else if (key.putLong != NULL)
-                (this->*key.putLong)(value);
-            else if (strcmp(key.name, "CaptSource") == 0)
-                put_CaptureSource(static_cast<CaptureSourceConstants>(value));
-            else if (strcmp(key.name, "CursorIcon") == 0)
-                put_CursorIcon(static_cast<CursorIconConstants>(value));
-            else if (strcmp(key.name, "OnSourceClose") == 0)
-                put_OnSourceClose(static_cast<SourceCloseConstants>(value));
-            else if (strcmp(key.name, "OnSourceMinimize") == 0)
-                put_OnSourceMinimize(static_cast<SourceMinimizeConstants>(value));
-            else if (strcmp(key.name, "OnSourceAreaChange") == 0)
-                put_OnSourceAreaChange(static_cast<SourceAreaChangeConstants>(value));
-            else
-                put_WindowCaptureOption(static_cast<WindowCaptureOptionConstants>(value));
+            key.apply(this, text);
         }
         return S_OK;
     });

@@ -378,3 +378,29 @@ TEST_F(CaptureTest, FormatQueryWhileStreamingStaysWithinTheSamples)
     EXPECT_EQ(connectedSize, m_pGraph->Sink()->LastFrame().size());
     m_pGraph->Stop();
 }
+
+TEST_F(TrackingTest, ANarrowedWindowKeepsTheAreaAndFillsTheUncoveredStrip)
+{
+    PatternWindow window(kX, kY, kW, kH);
+    ASSERT_EQ(S_OK, m_pTorvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
+    m_pTorvex->put_TrackWindow(VARIANT_TRUE);
+    m_pTorvex->put_OnSourceAreaChange(AREACHANGE_FILL_UNCOVERED_AREA);
+    m_pTorvex->put_FillColor(RGB(255, 0, 255));
+    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
+    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
+    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(2, 10000));
+    SetWindowPos(window.Hwnd(), NULL, 0, 0, kW - 40, kH, SWP_NOMOVE | SWP_NOZORDER);
+    PumpMessages(300);
+    ASSERT_TRUE(m_callback.WaitForNotification(NOTIFY_AREACHANGE, 5000));
+    m_pGraph->Sink()->ClearSamples();
+    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(3, 10000));
+    const Frame frame = m_pGraph->LastFrame();
+    m_pGraph->Stop();
+    ASSERT_EQ(kW, frame.Width());
+    for (int y = 5; y < kH; y += 20) {
+        EXPECT_EQ(RGB(255, 0, 255), frame.Pixel(kW - 35, y));
+        EXPECT_EQ(RGB(255, 0, 255), frame.Pixel(kW - 1, y));
+        EXPECT_EQ(PatternWindow::QuadrantColour(10, y, kW - 40, kH), frame.Pixel(10, y));
+    }
+    EXPECT_EQ(1, Count(NOTIFY_AREACHANGE));
+}
