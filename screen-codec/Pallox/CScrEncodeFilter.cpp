@@ -173,7 +173,11 @@ HRESULT CScrEncodeFilter::GetMediaType(int iPosition, CMediaType* pMediaType)
     if (pFormat == NULL)
         return E_OUTOFMEMORY;
     std::memset(pFormat, 0, kOutputFormatSize);
-    BITMAPINFOHEADER* header = &reinterpret_cast<VIDEOINFOHEADER*>(pFormat)->bmiHeader;
+    // The frame duration travels on: the platform's AVI mux derives the
+    // stream's rate from it and cannot take a stream without one.
+    VIDEOINFOHEADER* pvi = reinterpret_cast<VIDEOINFOHEADER*>(pFormat);
+    pvi->AvgTimePerFrame = reinterpret_cast<const VIDEOINFOHEADER*>(mtIn.Format())->AvgTimePerFrame;
+    BITMAPINFOHEADER* header = &pvi->bmiHeader;
     header->biSize = kScrBitmapHeaderSize;
     header->biWidth = m_inWidth;
     header->biHeight = m_inHeight;

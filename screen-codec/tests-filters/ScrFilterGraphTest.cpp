@@ -126,7 +126,7 @@ TEST_F(ScrFilterGraph, EncoderDeliversTheCodecFramesWithKeyFramesAsSyncPoints)
     EXPECT_TRUE(mt.IsTemporalCompressed());
     EXPECT_EQ(mt.GetSampleSize(), m_pictures.ImageSize() + 28);
     const auto* vih = reinterpret_cast<const VIDEOINFOHEADER*>(mt.Format());
-    EXPECT_EQ(vih->AvgTimePerFrame, 0);
+    EXPECT_EQ(vih->AvgTimePerFrame, 333333);
     EXPECT_EQ(vih->bmiHeader.biSize, 52u);
     EXPECT_EQ(vih->bmiHeader.biWidth, kWidth);
     EXPECT_EQ(vih->bmiHeader.biHeight, kHeight);

@@ -1,0 +1,294 @@
+// An AVI file written from the encoder through the platform's AVI mux, read
+// back and decoded by the decoder filter.
+#include "CScrStreamSink.h"
+#include "ScrFilterTestGraph.h"
+#include "ScrFormatTail.h"
+#include "TorvexEncoder.h"
+
+#include <gtest/gtest.h>
+#include <vfw.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace
+{
+constexpr int kWidth = 48;
+constexpr int kHeight = 26;
+constexpr int kFrames = 12;
+constexpr LONG kSpacing = 3;
+
+std::wstring TempAviPath(const wchar_t* name)
+{
+    WCHAR folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    return std::wstring(folder) + name;
+}
+
+class ScrAviMux : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SUCCEEDED(ScrFilterModules::Register()));
+        m_path = TempAviPath(L"scr_avimux_test.avi");
+        DeleteFileW(m_path.c_str());
+        ASSERT_NO_FATAL_FAILURE(WriteAvi());
+    }
+    void TearDown() override { DeleteFileW(m_path.c_str()); }
+
+    // Test pictures through the encoder, the AVI mux and the file sink.
+    void WriteAvi()
+    {
+        ScrTestGraph graph;
+        CScrTestSource* pSource = CScrTestSource::Create(RgbVideoType(kWidth, kHeight, 24, MEDIASUBTYPE_RGB24),
+                                                         PictureSamples(m_pictures, kFrames));
+        IBaseFilter* pEncoder = CreateFilter(CLSID_ScrEncoder);
+        IBaseFilter* pMux = CreateFilter(CLSID_AviDest);
+        CScrStreamSink* pSink = CScrStreamSink::Create(m_path);
+        ASSERT_NE(pEncoder, nullptr);
+        ASSERT_NE(pMux, nullptr);
+        ITorvexEncoder* pSettings = NULL;
+        ASSERT_EQ(pEncoder->QueryInterface(IID_ITorvexEncoder, reinterpret_cast<void**>(&pSettings)), S_OK);
+        pSettings->put_KeyFrameSpace(kSpacing);
+        pSettings->Release();
+        IConfigInterleaving* pInterleaving = NULL;
+        if (SUCCEEDED(pMux->QueryInterface(IID_IConfigInterleaving, reinterpret_cast<void**>(&pInterleaving))))
+        {
+            pInterleaving->put_Mode(INTERLEAVE_FULL);
+            pInterleaving->Release();
+        }
+        ASSERT_EQ(graph.Add(pSource, L"Source"), S_OK);
+        ASSERT_EQ(graph.Add(pEncoder, L"Encoder"), S_OK);
+        ASSERT_EQ(graph.Add(pMux, L"Mux"), S_OK);
+        ASSERT_EQ(graph.Add(pSink, L"File"), S_OK);
+        // The mux output first: the platform's mux reconnects a connected input
+        // when its output connects, and its input pin does not survive that.
+        ASSERT_EQ(graph.Connect(pMux, pSink), S_OK);
+        ASSERT_EQ(graph.Connect(pSource, pEncoder), S_OK);
+        ASSERT_EQ(graph.Connect(pEncoder, pMux), S_OK);
+        EXPECT_EQ(graph.RunToCompletion(), EC_COMPLETE);
+        graph.Stop();
+        pSink->CloseFile();
+        pSink->Release();
+        pMux->Release();
+        pEncoder->Release();
+        pSource->Release();
+    }
+
+    ScrFilterModules m_modules;
+    std::wstring m_path;
+    const ScrTestPictures m_pictures{kWidth, kHeight};
+};
+
+// The KSCR stream of the file as AVIFile reads it: the stored bitmap header,
+// the format block that the decoder takes, and the samples with their
+// key-frame flags. The platform's mux stores only the first 40 bytes of the
+// format (the bitmap header without SCR_FORMAT_TAIL, though biSize still
+// says 52), so the block is the video info header around the stored bitmap
+// header, followed by the tail.
+struct AviKscrStream
+{
+    BITMAPINFOHEADER stored{};
+    CMediaType type;
+    std::vector<ScrTestSample> samples;
+    LONG formatSize = 0;
+};
+
+AviKscrStream ReadThroughAviFile(const std::wstring& path)
+{
+    AviKscrStream stream;
+    AVIFileInit();
+    PAVIFILE file = NULL;
+    PAVISTREAM video = NULL;
+    if (AVIFileOpenW(&file, path.c_str(), OF_READ, NULL) == AVIERR_OK &&
+        AVIFileGetStream(file, &video, streamtypeVIDEO, 0) == AVIERR_OK)
+    {
+        AVIStreamReadFormat(video, 0, NULL, &stream.formatSize);
+        std::vector<BYTE> format(static_cast<size_t>(stream.formatSize));
+        AVIStreamReadFormat(video, 0, format.data(), &stream.formatSize);
+        std::memcpy(&stream.stored, format.data(), std::min(format.size(), sizeof stream.stored));
+        BYTE* block = stream.type.AllocFormatBuffer(sizeof(VIDEOINFOHEADER) + sizeof(SCR_FORMAT_TAIL));
+        std::memset(block, 0, sizeof(VIDEOINFOHEADER) + sizeof(SCR_FORMAT_TAIL));
+        std::memcpy(block + offsetof(VIDEOINFOHEADER, bmiHeader), &stream.stored, sizeof stream.stored);
+        ScrFillFormatTail(reinterpret_cast<SCR_FORMAT_TAIL*>(block + sizeof(VIDEOINFOHEADER)));
+        stream.type.SetType(&MEDIATYPE_Video);
+        stream.type.SetSubtype(&MEDIASUBTYPE_ScrKscr);
+        stream.type.SetFormatType(&FORMAT_VideoInfo);
+        stream.type.SetTemporalCompression(TRUE);
+        const LONG length = AVIStreamLength(video);
+        for (LONG i = 0; i < length; ++i)
+        {
+            LONG bytes = 0;
+            AVIStreamRead(video, i, 1, NULL, 0, &bytes, NULL);
+            std::vector<BYTE> data(static_cast<size_t>(bytes));
+            AVIStreamRead(video, i, 1, data.data(), bytes, &bytes, NULL);
+            stream.samples.push_back({std::move(data), AVIStreamIsKeyFrame(video, i) != FALSE});
+        }
+    }
+    if (video != NULL)
+        AVIStreamRelease(video);
+    if (file != NULL)
+        AVIFileRelease(file);
+    AVIFileExit();
+    return stream;
+}
+
+// Decodes the samples through the decoder filter into the test sink.
+std::vector<ScrTestSample> DecodeThroughFilter(const CMediaType& type, const std::vector<ScrTestSample>& samples)
+{
+    ScrTestGraph graph;
+    CScrTestSource* pSource = CScrTestSource::Create(type, samples);
+    IBaseFilter* pDecoder = CreateFilter(CLSID_ScrDecoder);
+    CScrTestSink* pSink = CScrTestSink::Create(MEDIASUBTYPE_RGB24);
+    std::vector<ScrTestSample> decoded;
+    if (pDecoder != NULL && graph.Add(pSource, L"Source") == S_OK && graph.Add(pDecoder, L"Decoder") == S_OK &&
+        graph.Add(pSink, L"Sink") == S_OK && graph.Connect(pSource, pDecoder) == S_OK &&
+        graph.Connect(pDecoder, pSink) == S_OK && graph.RunToCompletion() == EC_COMPLETE)
+        decoded = pSink->Samples();
+    pSink->Release();
+    if (pDecoder != NULL)
+        pDecoder->Release();
+    pSource->Release();
+    return decoded;
+}
+} // namespace
+
+TEST_F(ScrAviMux, FileReadThroughAviFileDecodesPixelExactInTheDecoderFilter)
+{
+    const AviKscrStream stream = ReadThroughAviFile(m_path);
+    ASSERT_GE(stream.formatSize, 40);
+    EXPECT_EQ(stream.stored.biSize, 52u);
+    EXPECT_EQ(stream.stored.biCompression, kScrFourCC);
+    EXPECT_EQ(stream.stored.biWidth, kWidth);
+    EXPECT_EQ(stream.stored.biHeight, kHeight);
+    RecordProperty("StoredFormatBytes", static_cast<int>(stream.formatSize));
+    ASSERT_EQ(stream.samples.size(), static_cast<size_t>(kFrames));
+    for (int i = 0; i < kFrames; ++i)
+        EXPECT_EQ(stream.samples[i].sync, i % (kSpacing + 1) == 0) << i;
+
+    const std::vector<ScrTestSample> decoded = DecodeThroughFilter(stream.type, stream.samples);
+    ASSERT_EQ(decoded.size(), static_cast<size_t>(kFrames));
+    for (int i = 0; i < kFrames; ++i)
+        EXPECT_EQ(decoded[i].data, m_pictures.Frame(i)) << i;
+}
+
+namespace
+{
+// Writes the stream again through AVIFile, with the whole 52-byte format.
+void RewriteWithAviFile(const std::wstring& path, const AviKscrStream& stream)
+{
+    AVIFileInit();
+    DeleteFileW(path.c_str());
+    PAVIFILE file = NULL;
+    PAVISTREAM video = NULL;
+    AVISTREAMINFOW info{};
+    info.fccType = streamtypeVIDEO;
+    info.fccHandler = kScrFourCC;
+    info.dwScale = 1;
+    info.dwRate = 30;
+    SetRect(&info.rcFrame, 0, 0, stream.stored.biWidth, stream.stored.biHeight);
+    if (AVIFileOpenW(&file, path.c_str(), OF_CREATE | OF_WRITE, NULL) == AVIERR_OK &&
+        AVIFileCreateStreamW(file, &video, &info) == AVIERR_OK)
+    {
+        BYTE* format = stream.type.Format() + offsetof(VIDEOINFOHEADER, bmiHeader);
+        EXPECT_EQ(AVIStreamSetFormat(video, 0, format, 52), AVIERR_OK);
+        for (size_t i = 0; i < stream.samples.size(); ++i)
+            AVIStreamWrite(video, static_cast<LONG>(i), 1, const_cast<BYTE*>(stream.samples[i].data.data()),
+                           static_cast<LONG>(stream.samples[i].data.size()),
+                           stream.samples[i].sync ? AVIIF_KEYFRAME : 0, NULL, NULL);
+    }
+    if (video != NULL)
+        AVIStreamRelease(video);
+    if (file != NULL)
+        AVIFileRelease(file);
+    AVIFileExit();
+}
+
+// Whether the platform's AVI splitter offers the file's video stream in the
+// form the decoder takes (the KSCR subtype with the exact 100-byte format
+// block); when it does, the file is played through the decoder and checked.
+bool SplitterPlaysThroughDecoder(const std::wstring& path, const ScrTestPictures& pictures)
+{
+    ScrTestGraph graph;
+    IBaseFilter* pReader = CreateFilter(CLSID_AsyncReader);
+    IBaseFilter* pSplitter = CreateFilter(CLSID_AviSplitter);
+    EXPECT_NE(pReader, nullptr);
+    EXPECT_NE(pSplitter, nullptr);
+    if (pReader == NULL || pSplitter == NULL)
+        return false;
+    IFileSourceFilter* pFileSource = NULL;
+    EXPECT_EQ(pReader->QueryInterface(IID_IFileSourceFilter, reinterpret_cast<void**>(&pFileSource)), S_OK);
+    EXPECT_EQ(pFileSource->Load(path.c_str(), NULL), S_OK);
+    pFileSource->Release();
+    EXPECT_EQ(graph.Add(pReader, L"Reader"), S_OK);
+    EXPECT_EQ(graph.Add(pSplitter, L"Splitter"), S_OK);
+    EXPECT_EQ(graph.Connect(pReader, pSplitter), S_OK);
+
+    bool offered = false;
+    IPin* pOut = PinByDirection(pSplitter, PINDIR_OUTPUT);
+    IEnumMediaTypes* pEnum = NULL;
+    const HRESULT hrEnum = pOut != NULL ? pOut->EnumMediaTypes(&pEnum) : VFW_E_NOT_FOUND;
+    std::printf("splitter output pin: 0x%08lx\n", static_cast<unsigned long>(hrEnum));
+    AM_MEDIA_TYPE* pmt = NULL;
+    while (pEnum != NULL && pEnum->Next(1, &pmt, NULL) == S_OK)
+    {
+        WCHAR subtype[40];
+        StringFromGUID2(pmt->subtype, subtype, 40);
+        std::printf("splitter offers subtype %ls, format %s, %lu bytes\n", subtype,
+                    pmt->formattype == FORMAT_VideoInfo ? "VideoInfo" : "other",
+                    static_cast<unsigned long>(pmt->cbFormat));
+        if (pmt->subtype == MEDIASUBTYPE_ScrKscr && pmt->formattype == FORMAT_VideoInfo && pmt->cbFormat == 100 &&
+            ScrIsFormatTail(reinterpret_cast<const SCR_FORMAT_TAIL*>(pmt->pbFormat + 88)))
+            offered = true;
+        DeleteMediaType(pmt);
+    }
+    if (pEnum != NULL)
+        pEnum->Release();
+    if (offered)
+    {
+        IBaseFilter* pDecoder = CreateFilter(CLSID_ScrDecoder);
+        CScrTestSink* pSink = CScrTestSink::Create(MEDIASUBTYPE_RGB24);
+        EXPECT_EQ(graph.Add(pDecoder, L"Decoder"), S_OK);
+        EXPECT_EQ(graph.Add(pSink, L"Sink"), S_OK);
+        EXPECT_EQ(graph.Connect(pSplitter, pDecoder), S_OK);
+        EXPECT_EQ(graph.Connect(pDecoder, pSink), S_OK);
+        EXPECT_EQ(graph.RunToCompletion(), EC_COMPLETE);
+        const std::vector<ScrTestSample> decoded = pSink->Samples();
+        EXPECT_EQ(decoded.size(), static_cast<size_t>(kFrames));
+        for (size_t i = 0; i < decoded.size(); ++i)
+            EXPECT_EQ(decoded[i].data, pictures.Frame(static_cast<int>(i))) << i;
+        pSink->Release();
+        pDecoder->Release();
+    }
+    if (pOut != NULL)
+        pOut->Release();
+    pSplitter->Release();
+    pReader->Release();
+    return offered;
+}
+} // namespace
+
+// Measured here (Wine 8): the platform's splitter offers no media type at all
+// for a KSCR stream (its output pin's EnumMediaTypes fails with
+// E_OUTOFMEMORY), whether the format chunk holds the 40 bytes the platform's
+// mux writes or the whole 52; it does offer uncompressed RGB. So the files
+// are read through AVIFile above. Should the splitter offer the stream, the
+// file must play through the decoder pixel-exact.
+TEST_F(ScrAviMux, PlatformSplitterAndTheMuxWrittenFile)
+{
+    const bool offered = SplitterPlaysThroughDecoder(m_path, m_pictures);
+    RecordProperty("SplitterOffersMuxWrittenStream", offered ? "yes" : "no");
+}
+
+// A file whose format chunk holds the whole 52 bytes.
+TEST_F(ScrAviMux, PlatformSplitterAndAFileWithTheWholeFormat)
+{
+    const AviKscrStream stream = ReadThroughAviFile(m_path);
+    const std::wstring path = TempAviPath(L"scr_avifile_rewritten.avi");
+    RewriteWithAviFile(path, stream);
+    const bool offered = SplitterPlaysThroughDecoder(path, m_pictures);
+    RecordProperty("SplitterOffersWholeFormatStream", offered ? "yes" : "no");
+    DeleteFileW(path.c_str());
+}

@@ -1,0 +1,344 @@
+// The encoder's settings through each of its interfaces: ITorvexEncoder,
+// IAMVideoCompression, IKMMCommon (registry, INI file, memory block) and
+// IPersistStream; and the registration of both filter modules.
+#include "KMMCommon.h"
+#include "RessikTestDriver.h"
+#include "ScrCodecState.h"
+#include "ScrFilterTestGraph.h"
+#include "TorvexEncoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace
+{
+class ScrEncoderSettings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SUCCEEDED(ScrFilterModules::Register()));
+        WriteCodecKey(10, 4);
+        m_pFilter = CreateFilter(CLSID_ScrEncoder);
+        ASSERT_NE(m_pFilter, nullptr);
+        ASSERT_EQ(m_pFilter->QueryInterface(IID_ITorvexEncoder, reinterpret_cast<void**>(&m_pEncoder)), S_OK);
+        ASSERT_EQ(m_pFilter->QueryInterface(IID_IKMMCommon, reinterpret_cast<void**>(&m_pCommon)), S_OK);
+    }
+    void TearDown() override
+    {
+        if (m_pCommon)
+            m_pCommon->Release();
+        if (m_pEncoder)
+            m_pEncoder->Release();
+        if (m_pFilter)
+            m_pFilter->Release();
+    }
+
+    LONG Spacing()
+    {
+        LONG spacing = -1;
+        m_pEncoder->get_KeyFrameSpace(&spacing);
+        return spacing;
+    }
+    BYTE Quality()
+    {
+        BYTE quality = 0;
+        m_pEncoder->get_QFactor(&quality);
+        return quality;
+    }
+    void Set(LONG spacing, BYTE quality)
+    {
+        m_pEncoder->put_KeyFrameSpace(spacing);
+        m_pEncoder->put_QFactor(quality);
+    }
+
+    ScrFilterModules m_modules;
+    IBaseFilter* m_pFilter = nullptr;
+    ITorvexEncoder* m_pEncoder = nullptr;
+    IKMMCommon* m_pCommon = nullptr;
+};
+
+std::wstring TempIniPath()
+{
+    WCHAR folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    return std::wstring(folder) + L"scr_encoder_settings.ini";
+}
+
+class Bstr
+{
+public:
+    explicit Bstr(const std::wstring& text) : m_text(SysAllocString(text.c_str())) {}
+    ~Bstr() { SysFreeString(m_text); }
+    Bstr(const Bstr&) = delete;
+    Bstr& operator=(const Bstr&) = delete;
+    operator BSTR() const { return m_text; }
+
+private:
+    BSTR m_text;
+};
+} // namespace
+
+TEST_F(ScrEncoderSettings, ConstructionLoadsTheCodecKeyAndDestructionStoresIt)
+{
+    EXPECT_EQ(Spacing(), 10);
+    EXPECT_EQ(Quality(), 4);
+    Set(33, 6);
+    m_pCommon->Release();
+    m_pCommon = nullptr;
+    m_pEncoder->Release();
+    m_pEncoder = nullptr;
+    m_pFilter->Release();
+    m_pFilter = nullptr;
+    DWORD value = 0;
+    ASSERT_TRUE(ReadCodecKey("KeyFrameSpacing", &value));
+    EXPECT_EQ(value, 33u);
+    ASSERT_TRUE(ReadCodecKey("QFactor", &value));
+    EXPECT_EQ(value, 6u);
+}
+
+TEST_F(ScrEncoderSettings, BadValuesAreClampedOrRefused)
+{
+    m_pEncoder->put_KeyFrameSpace(-5);
+    EXPECT_EQ(Spacing(), 0);
+    Set(7, 5);
+    for (BYTE bad : {BYTE(0), BYTE(10), BYTE(69)})
+    {
+        EXPECT_EQ(m_pEncoder->put_QFactor(bad), S_OK);
+        EXPECT_EQ(Quality(), 5) << int(bad);
+    }
+    // Stored values out of range are clamped when loaded.
+    WriteCodecKey(200, 12);
+    EXPECT_EQ(m_pCommon->LoadSettings(), S_OK);
+    EXPECT_EQ(Spacing(), 150);
+    EXPECT_EQ(Quality(), 9);
+    WriteCodecKey(5, 0);
+    EXPECT_EQ(m_pCommon->LoadSettings(), S_OK);
+    EXPECT_EQ(Quality(), 1);
+    EXPECT_EQ(m_pEncoder->get_KeyFrameSpace(nullptr), E_POINTER);
+    EXPECT_EQ(m_pEncoder->get_QFactor(nullptr), E_POINTER);
+}
+
+TEST_F(ScrEncoderSettings, RegistryCommitAndLoadRoundTrip)
+{
+    Set(42, 8);
+    EXPECT_EQ(m_pCommon->CommitSettings(), S_OK);
+    DWORD value = 0;
+    ASSERT_TRUE(ReadCodecKey("KeyFrameSpacing", &value));
+    EXPECT_EQ(value, 42u);
+    Set(1, 1);
+    EXPECT_EQ(m_pCommon->LoadSettings(), S_OK);
+    EXPECT_EQ(Spacing(), 42);
+    EXPECT_EQ(Quality(), 8);
+}
+
+TEST_F(ScrEncoderSettings, IniExportAndImportRoundTrip)
+{
+    const std::wstring path = TempIniPath();
+    DeleteFileW(path.c_str());
+    const Bstr file(path);
+    Set(17, 3);
+    ASSERT_EQ(m_pCommon->ExportSettings(file), S_OK);
+    char text[16] = {};
+    const std::string ansi(path.begin(), path.end());
+    GetPrivateProfileStringA("Kova Screen Capture Encoder", "KeyFrameSpace", "", text, sizeof text, ansi.c_str());
+    EXPECT_STREQ(text, "17");
+    GetPrivateProfileStringA("Kova Screen Capture Encoder", "QFactor", "", text, sizeof text, ansi.c_str());
+    EXPECT_STREQ(text, "\x03");
+
+    Set(99, 9);
+    EXPECT_EQ(m_pCommon->ImportSettings(file), S_OK);
+    EXPECT_EQ(Spacing(), 17);
+    EXPECT_EQ(Quality(), 3);
+
+    // A file without the section: the spacing becomes 0, the factor stays.
+    Set(20, 6);
+    const Bstr missing(path + L".missing");
+    EXPECT_EQ(m_pCommon->ImportSettings(missing), S_OK);
+    EXPECT_EQ(Spacing(), 0);
+    EXPECT_EQ(Quality(), 6);
+
+    // An empty factor: the spacing is set, then the import fails.
+    WritePrivateProfileStringA("Kova Screen Capture Encoder", "KeyFrameSpace", "12", ansi.c_str());
+    WritePrivateProfileStringA("Kova Screen Capture Encoder", "QFactor", "", ansi.c_str());
+    EXPECT_EQ(m_pCommon->ImportSettings(file), E_FAIL);
+    EXPECT_EQ(Spacing(), 12);
+    EXPECT_EQ(Quality(), 6);
+    DeleteFileW(path.c_str());
+}
+
+TEST_F(ScrEncoderSettings, MemoryBlockRoundTrips)
+{
+    LONG size = 0;
+    EXPECT_EQ(m_pCommon->WriteToMemory(nullptr, &size), S_OK);
+    EXPECT_EQ(size, 5);
+    Set(64, 7);
+    BYTE block[5] = {};
+    EXPECT_EQ(m_pCommon->WriteToMemory(block, &size), S_OK);
+    SCR_CODEC_STATE state;
+    std::memcpy(&state, block, sizeof state);
+    EXPECT_EQ(state.keyFrameSpacing, 64);
+    EXPECT_EQ(state.qFactor, 7);
+
+    Set(1, 1);
+    EXPECT_EQ(m_pCommon->LoadFromMemory(block), S_OK);
+    EXPECT_EQ(Spacing(), 64);
+    EXPECT_EQ(Quality(), 7);
+    EXPECT_EQ(m_pCommon->LoadFromMemory(nullptr), E_POINTER);
+}
+
+TEST_F(ScrEncoderSettings, PersistStreamRoundTripsAndIgnoresAShortRecord)
+{
+    IPersistStream* pPersist = nullptr;
+    ASSERT_EQ(m_pFilter->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&pPersist)), S_OK);
+    ULARGE_INTEGER max{};
+    EXPECT_EQ(pPersist->GetSizeMax(&max), S_OK);
+    EXPECT_EQ(max.QuadPart, 24u);
+    IStream* pStream = nullptr;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &pStream), S_OK);
+    Set(21, 2);
+    ASSERT_EQ(pPersist->Save(pStream, TRUE), S_OK);
+    STATSTG stat{};
+    pStream->Stat(&stat, STATFLAG_NONAME);
+    EXPECT_EQ(stat.cbSize.QuadPart, 5u);
+
+    Set(3, 9);
+    LARGE_INTEGER zero{};
+    pStream->Seek(zero, STREAM_SEEK_SET, nullptr);
+    EXPECT_EQ(pPersist->Load(pStream), S_OK);
+    EXPECT_EQ(Spacing(), 21);
+    EXPECT_EQ(Quality(), 2);
+
+    // Four bytes only: nothing changes.
+    ULARGE_INTEGER four{};
+    four.QuadPart = 4;
+    pStream->SetSize(four);
+    pStream->Seek(zero, STREAM_SEEK_SET, nullptr);
+    Set(3, 9);
+    EXPECT_NE(pPersist->Load(pStream), S_OK);
+    EXPECT_EQ(Spacing(), 3);
+    EXPECT_EQ(Quality(), 9);
+    pStream->Release();
+    pPersist->Release();
+}
+
+TEST_F(ScrEncoderSettings, VideoCompressionInterfaceOnFilterAndOutputPin)
+{
+    IPin* pOut = FindPin(m_pFilter, L"Out");
+    ASSERT_NE(pOut, nullptr);
+    IAMVideoCompression* pCompression = nullptr;
+    ASSERT_EQ(pOut->QueryInterface(IID_IAMVideoCompression, reinterpret_cast<void**>(&pCompression)), S_OK);
+    pOut->Release();
+
+    double quality = 0;
+    EXPECT_EQ(pCompression->put_Quality(0.5), S_OK);
+    EXPECT_EQ(pCompression->get_Quality(&quality), S_OK);
+    EXPECT_DOUBLE_EQ(quality, 5.0 / 9.0);
+    EXPECT_EQ(pCompression->put_Quality(-1), S_OK);
+    EXPECT_EQ(pCompression->get_Quality(&quality), S_OK);
+    EXPECT_DOUBLE_EQ(quality, 7.0 / 9.0);
+    // The level is apart from the codec's quality factor.
+    EXPECT_EQ(Quality(), 4);
+
+    EXPECT_EQ(pCompression->put_KeyFrameRate(9), S_OK);
+    long rate = 0;
+    EXPECT_EQ(pCompression->get_KeyFrameRate(&rate), S_OK);
+    EXPECT_EQ(rate, 9);
+    EXPECT_EQ(Spacing(), 9);
+    EXPECT_EQ(pCompression->put_PFramesPerKeyFrame(1), E_NOTIMPL);
+
+    int versionSize = 0;
+    int descriptionSize = 0;
+    long keyRate = -1, pFrames = 0, caps = 0;
+    double defaultQuality = 0;
+    EXPECT_EQ(pCompression->GetInfo(nullptr, &versionSize, nullptr, &descriptionSize, &keyRate, &pFrames,
+                                    &defaultQuality, &caps),
+              S_OK);
+    EXPECT_EQ(versionSize, 8);
+    EXPECT_EQ(descriptionSize, 54);
+    EXPECT_EQ(keyRate, 0);
+    EXPECT_EQ(pFrames, -1);
+    EXPECT_DOUBLE_EQ(defaultQuality, 2.0);
+    EXPECT_EQ(caps, 5);
+    WCHAR version[8] = {};
+    WCHAR shortText[5] = {};
+    int size = sizeof version;
+    int shortSize = sizeof shortText;
+    EXPECT_EQ(pCompression->GetInfo(version, &size, shortText, &shortSize, nullptr, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_STREQ(version, L"1.0");
+    EXPECT_STREQ(shortText, L"Scre");
+    pCompression->Release();
+}
+
+TEST_F(ScrEncoderSettings, CommonInterfaceDescribesThePins)
+{
+    BSTR name = nullptr;
+    EXPECT_EQ(m_pCommon->get_FilterName(&name), S_OK);
+    EXPECT_STREQ(name, L"Kova Screen Capture Encoder");
+    SysFreeString(name);
+    EXPECT_EQ(m_pCommon->get_InputPinName(0, &name), S_OK);
+    EXPECT_STREQ(name, L"XForm In");
+    SysFreeString(name);
+    EXPECT_EQ(m_pCommon->get_OutputPinName(0, &name), S_OK);
+    EXPECT_STREQ(name, L"XForm Out");
+    SysFreeString(name);
+    EXPECT_EQ(m_pCommon->get_OutputPinName(1, &name), E_INVALIDARG);
+    LONG value = 0;
+    EXPECT_EQ(m_pCommon->get_InputPinsCount(&value), S_OK);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(m_pCommon->get_InWidth(0, &value), S_OK);
+    EXPECT_EQ(value, -1);
+    EXPECT_EQ(m_pCommon->get_InWidth(1, &value), E_INVALIDARG);
+    EXPECT_EQ(m_pCommon->get_OutputPinStreamType(0, &value), S_OK);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(m_pCommon->get_InChannels(0, &value), E_NOTIMPL);
+    VARIANT_BOOL connected = VARIANT_TRUE;
+    EXPECT_EQ(m_pCommon->get_IsKovaInputPinConnected(0, &connected), S_OK);
+    EXPECT_EQ(connected, VARIANT_FALSE);
+    EXPECT_EQ(m_pCommon->get_FilterState(&value), S_OK);
+    EXPECT_EQ(value, 0);
+}
+
+namespace
+{
+bool InVideoCompressorCategory(const wchar_t* name)
+{
+    ICreateDevEnum* pDevEnum = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
+                                reinterpret_cast<void**>(&pDevEnum))))
+        return false;
+    IEnumMoniker* pEnum = nullptr;
+    bool found = false;
+    if (pDevEnum->CreateClassEnumerator(CLSID_VideoCompressorCategory, &pEnum, 0) == S_OK)
+    {
+        IMoniker* pMoniker = nullptr;
+        while (!found && pEnum->Next(1, &pMoniker, nullptr) == S_OK)
+        {
+            IPropertyBag* pBag = nullptr;
+            if (SUCCEEDED(pMoniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, reinterpret_cast<void**>(&pBag))))
+            {
+                VARIANT value;
+                VariantInit(&value);
+                if (SUCCEEDED(pBag->Read(L"FriendlyName", &value, nullptr)) && value.vt == VT_BSTR)
+                    found = lstrcmpW(value.bstrVal, name) == 0;
+                VariantClear(&value);
+                pBag->Release();
+            }
+            pMoniker->Release();
+        }
+        pEnum->Release();
+    }
+    pDevEnum->Release();
+    return found;
+}
+} // namespace
+
+TEST_F(ScrEncoderSettings, OnlyTheEncoderIsAVideoCompressor)
+{
+    EXPECT_TRUE(InVideoCompressorCategory(L"Kova Screen Capture Encoder"));
+    EXPECT_FALSE(InVideoCompressorCategory(L"Kova Screen Capture Decoder"));
+}
