@@ -1,0 +1,48 @@
+// The decoder module's entry points and class-factory table. Graphs that play KQEL sound find
+// the decoder through its merit in the DirectShow filters category.
+#include <streams.h>
+
+#include "CAboutProperties.h"
+#include "CSpeechDecoderFilter.h"
+#include "CSpeechDecoderProperties.h"
+#include "KqelMediaType.h"
+#include "TamrinGuids.h"
+
+namespace {
+
+const WCHAR kFilterName[] = L"Kova Speech Decoder";
+
+const AMOVIESETUP_MEDIATYPE sudInputType = {&MEDIATYPE_Audio, &MEDIASUBTYPE_KQEL};
+const AMOVIESETUP_MEDIATYPE sudOutputType = {&MEDIATYPE_Audio, &MEDIASUBTYPE_PCM};
+
+const AMOVIESETUP_PIN sudPins[] = {
+    {const_cast<LPWSTR>(L"Input"), FALSE, FALSE, FALSE, FALSE, &CLSID_NULL, NULL, 1, &sudInputType},
+    {const_cast<LPWSTR>(L"Output"), FALSE, TRUE, FALSE, FALSE, &CLSID_NULL, NULL, 1, &sudOutputType},
+};
+
+const AMOVIESETUP_FILTER sudFilter = {&CLSID_QelDecoder, kFilterName, 0x600000, 2, sudPins};
+
+}  // namespace
+
+CFactoryTemplate g_Templates[] = {
+    {kFilterName, &CLSID_QelDecoder, CSpeechDecoderFilter::CreateInstance, NULL, &sudFilter},
+    {L"Kova Speech Decoder Property Page", &CLSID_QelDecoderPropertyPage, CSpeechDecoderProperties::CreateInstance,
+     NULL, NULL},
+    {L"Kova About Page", &CLSID_QelDecoderAboutPage, CAboutProperties::CreateInstance, NULL, NULL},
+};
+int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pv)
+{
+    return DllEntryPoint(hInstance, dwReason, pv);
+}
+
+STDAPI DllRegisterServer()
+{
+    return AMovieDllRegisterServer2(TRUE);
+}
+
+STDAPI DllUnregisterServer()
+{
+    return AMovieDllRegisterServer2(FALSE);
+}

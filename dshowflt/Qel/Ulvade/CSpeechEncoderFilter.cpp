@@ -1,0 +1,443 @@
+#include "CSpeechEncoderFilter.h"
+
+#include <new>
+
+#include "EncoderOptionsKey.h"
+#include "KqelMediaType.h"
+#include "QelCodec.h"
+#include "QelEncoderOptions.h"
+#include "QelParams.h"
+#include "UlvadeGuids.h"
+
+namespace {
+
+const WCHAR kFilterName[] = L"Kova Speech Encoder";
+
+// The input's wave format; a plain PCM header (16 bytes) has no cbSize, which stays 0.
+WAVEFORMATEX WaveFormatOf(const CMediaType *pmt)
+{
+    WAVEFORMATEX wfx = {};
+    if (pmt->Format() != NULL) {
+        CopyMemory(&wfx, pmt->Format(), pmt->FormatLength() < sizeof(wfx) ? pmt->FormatLength() : sizeof(wfx));
+    }
+    return wfx;
+}
+
+QEL_CODEC_PARAMS ParamsFor(const WAVEFORMATEX &wfx, const QEL_ENCODER_OPTIONS &settings)
+{
+    return QelBuildCodecParams(wfx.nChannels, wfx.nSamplesPerSec, wfx.wBitsPerSample, wfx.nBlockAlign,
+                               settings.BlockSize, settings.MaxSilentPower);
+}
+
+}  // namespace
+
+CUnknown *CALLBACK CSpeechEncoderFilter::CreateInstance(LPUNKNOWN pUnk, HRESULT *phr)
+{
+    CSpeechEncoderFilter *pFilter = new (std::nothrow) CSpeechEncoderFilter(pUnk, phr);
+    if (pFilter == NULL) {
+        *phr = E_OUTOFMEMORY;
+    }
+    return pFilter;
+}
+
+CSpeechEncoderFilter::CSpeechEncoderFilter(LPUNKNOWN pUnk, HRESULT *)
+    : CTransformFilter(NAME("Kova Speech Encoder"), pUnk, CLSID_QelEncoder),
+      m_inputFormat(),
+      m_params(),
+      m_settings(ReadEncoderOptions()),
+      m_budget(0),
+      m_blockCounter(0),
+      m_timePerSample(0.0)
+{
+}
+
+CSpeechEncoderFilter::~CSpeechEncoderFilter()
+{
+    WriteEncoderOptions(m_settings);
+}
+
+STDMETHODIMP CSpeechEncoderFilter::NonDelegatingQueryInterface(REFIID riid, void **ppv)
+{
+    CheckPointer(ppv, E_POINTER);
+    if (riid == IID_IAudioInputFormat) {
+        return GetInterface(static_cast<IAudioInputFormat *>(this), ppv);
+    }
+    if (riid == IID_ISpecifyPropertyPages) {
+        return GetInterface(static_cast<ISpecifyPropertyPages *>(this), ppv);
+    }
+    if (riid == IID_IKMAVBase) {
+        return GetInterface(static_cast<IKMAVBase *>(this), ppv);
+    }
+    if (riid == IID_IQelEncoderDisp) {
+        return GetInterface(static_cast<IQelEncoderDisp *>(this), ppv);
+    }
+    return CTransformFilter::NonDelegatingQueryInterface(riid, ppv);
+}
+
+// --- settings ------------------------------------------------------------------------------
+
+HRESULT CSpeechEncoderFilter::GetSetting(uint32_t QEL_ENCODER_OPTIONS::*setting, LONG *pVal)
+{
+    CheckPointer(pVal, E_POINTER);
+    CAutoLock lock(&m_csSettings);
+    *pVal = static_cast<LONG>(m_settings.*setting);
+    return S_OK;
+}
+
+HRESULT CSpeechEncoderFilter::PutBlockSetting(uint32_t QEL_ENCODER_OPTIONS::*setting, LONG value)
+{
+    {
+        CAutoLock state(&m_csFilter);
+        if (!IsStopped()) {
+            return S_FALSE;
+        }
+        CAutoLock lock(&m_csSettings);
+        m_settings.*setting = static_cast<uint32_t>(value);
+        RebuildCodecParams();
+    }
+    ReconnectOutput();
+    return S_OK;
+}
+
+STDMETHODIMP CSpeechEncoderFilter::get_BlockSize(LONG *pVal)
+{
+    return GetSetting(&QEL_ENCODER_OPTIONS::BlockSize, pVal);
+}
+
+STDMETHODIMP CSpeechEncoderFilter::put_BlockSize(LONG newVal)
+{
+    return PutBlockSetting(&QEL_ENCODER_OPTIONS::BlockSize, newVal);
+}
+
+STDMETHODIMP CSpeechEncoderFilter::get_Quantizer(LONG *pVal)
+{
+    return GetSetting(&QEL_ENCODER_OPTIONS::Quantizer, pVal);
+}
+
+STDMETHODIMP CSpeechEncoderFilter::put_Quantizer(LONG newVal)
+{
+    return PutBlockSetting(&QEL_ENCODER_OPTIONS::Quantizer, newVal);
+}
+
+STDMETHODIMP CSpeechEncoderFilter::get_MaxSilentPower(LONG *pVal)
+{
+    return GetSetting(&QEL_ENCODER_OPTIONS::MaxSilentPower, pVal);
+}
+
+STDMETHODIMP CSpeechEncoderFilter::put_MaxSilentPower(LONG newVal)
+{
+    return PutBlockSetting(&QEL_ENCODER_OPTIONS::MaxSilentPower, newVal);
+}
+
+STDMETHODIMP CSpeechEncoderFilter::get_BitPerSec(LONG *pVal)
+{
+    return GetSetting(&QEL_ENCODER_OPTIONS::BitPerSec, pVal);
+}
+
+STDMETHODIMP CSpeechEncoderFilter::put_BitPerSec(LONG newVal)
+{
+    // Allowed while streaming: the next block takes the new budget.
+    CAutoLock lock(&m_csSettings);
+    m_settings.BitPerSec = static_cast<uint32_t>(newVal);
+    RecomputeBudget();
+    return S_OK;
+}
+
+STDMETHODIMP CSpeechEncoderFilter::get_SamplingFreq(LONG *pVal)
+{
+    return GetSetting(&QEL_ENCODER_OPTIONS::SamplingFreq, pVal);
+}
+
+STDMETHODIMP CSpeechEncoderFilter::put_SamplingFreq(LONG newVal)
+{
+    {
+        CAutoLock state(&m_csFilter);
+        if (!IsStopped()) {
+            return S_FALSE;
+        }
+        CAutoLock lock(&m_csSettings);
+        m_settings.SamplingFreq = static_cast<uint32_t>(newVal);
+    }
+    // The upstream pin may need a converter in between to meet the new limit.
+    ReconnectInput();
+    CAutoLock lock(&m_csSettings);
+    RebuildCodecParams();
+    return S_OK;
+}
+
+void CSpeechEncoderFilter::RebuildCodecParams()
+{
+    m_params = ParamsFor(m_inputFormat, m_settings);
+}
+
+void CSpeechEncoderFilter::RecomputeBudget()
+{
+    m_budget = QelFrameBudget(m_settings.BitPerSec, m_params.BlockSize, m_inputFormat.nSamplesPerSec);
+}
+
+void CSpeechEncoderFilter::ReconnectOutput()
+{
+    if (m_pInput == NULL || m_pOutput == NULL || !m_pInput->IsConnected() || !m_pOutput->IsConnected()) {
+        return;
+    }
+    CMediaType mt;
+    if (GetMediaType(0, &mt) == S_OK) {
+        ReconnectPin(m_pOutput, &mt);
+    }
+}
+
+void CSpeechEncoderFilter::ReconnectInput()
+{
+    IPin *pUpstream = m_pInput != NULL ? m_pInput->GetConnected() : NULL;
+    if (pUpstream == NULL || m_pGraph == NULL) {
+        return;
+    }
+    pUpstream->AddRef();
+    m_pGraph->Disconnect(pUpstream);
+    m_pGraph->Disconnect(m_pInput);
+    IGraphBuilder *pBuilder = NULL;
+    if (SUCCEEDED(m_pGraph->QueryInterface(IID_IGraphBuilder, reinterpret_cast<void **>(&pBuilder)))) {
+        pBuilder->Connect(pUpstream, m_pInput);
+        pBuilder->Release();
+    }
+    pUpstream->Release();
+}
+
+// --- IAudioInputFormat, ISpecifyPropertyPages, IKMAVBase --------------------------------------
+
+STDMETHODIMP CSpeechEncoderFilter::GetInputFormat(LONG *pStopped, LONG *pBitsPerSample, LONG *pSamplesPerSec)
+{
+    CAutoLock lock(&m_csSettings);
+    if (pStopped == NULL || pBitsPerSample == NULL || pSamplesPerSec == NULL) {
+        return E_POINTER;
+    }
+    *pStopped = IsStopped() ? 1 : 0;
+    *pBitsPerSample = m_inputFormat.wBitsPerSample;
+    *pSamplesPerSec = static_cast<LONG>(m_inputFormat.nSamplesPerSec);
+    return S_OK;
+}
+
+STDMETHODIMP CSpeechEncoderFilter::GetPages(CAUUID *pPages)
+{
+    CheckPointer(pPages, E_POINTER);
+    pPages->cElems = 0;
+    pPages->pElems = static_cast<GUID *>(CoTaskMemAlloc(2 * sizeof(GUID)));
+    if (pPages->pElems == NULL) {
+        return E_OUTOFMEMORY;
+    }
+    pPages->cElems = 2;
+    pPages->pElems[0] = CLSID_QelEncoderPropertyPage;
+    pPages->pElems[1] = CLSID_QelEncoderAboutPage;
+    return S_OK;
+}
+
+STDMETHODIMP CSpeechEncoderFilter::GetFilterName(BSTR *pName)
+{
+    CheckPointer(pName, E_POINTER);
+    *pName = SysAllocString(kFilterName);
+    return *pName != NULL ? S_OK : E_OUTOFMEMORY;
+}
+
+// --- media types ---------------------------------------------------------------------------
+
+HRESULT CSpeechEncoderFilter::CheckInputType(const CMediaType *mtIn)
+{
+    if (!IsEqualGUID(*mtIn->Type(), MEDIATYPE_Audio) ||
+        !(IsEqualGUID(*mtIn->Subtype(), MEDIASUBTYPE_PCM) || IsEqualGUID(*mtIn->Subtype(), MEDIASUBTYPE_WAVE)) ||
+        !IsEqualGUID(*mtIn->FormatType(), FORMAT_WaveFormatEx)) {
+        return E_INVALIDARG;
+    }
+    if (mtIn->Format() == NULL || mtIn->FormatLength() < sizeof(PCMWAVEFORMAT)) {
+        return S_FALSE;
+    }
+    const WAVEFORMATEX wfx = WaveFormatOf(mtIn);
+    if (wfx.nChannels != 1 || (wfx.wBitsPerSample != 8 && wfx.wBitsPerSample != 16)) {
+        return S_FALSE;
+    }
+    CAutoLock lock(&m_csSettings);
+    if (wfx.nSamplesPerSec > m_settings.SamplingFreq) {
+        return S_FALSE;
+    }
+    // The codec must be able to run on what this input and the settings give.
+    return QelValidateParams(ParamsFor(wfx, m_settings)) ? S_OK : S_FALSE;
+}
+
+HRESULT CSpeechEncoderFilter::CheckTransform(const CMediaType *mtIn, const CMediaType *mtOut)
+{
+    const HRESULT hr = CheckInputType(mtIn);
+    if (hr != S_OK) {
+        return hr;
+    }
+    return IsKqelMediaType(*mtOut) ? S_OK : E_FAIL;
+}
+
+HRESULT CSpeechEncoderFilter::GetMediaType(int iPosition, CMediaType *pMediaType)
+{
+    CheckPointer(pMediaType, E_POINTER);
+    {
+        CAutoLock lock(&m_csSettings);
+        RecomputeBudget();
+    }
+    CAutoLock state(&m_csFilter);
+    if (m_pInput == NULL || !m_pInput->IsConnected()) {
+        return E_UNEXPECTED;
+    }
+    if (iPosition < 0) {
+        return E_INVALIDARG;
+    }
+    if (iPosition > 0) {
+        return VFW_S_NO_MORE_ITEMS;
+    }
+    CAutoLock lock(&m_csSettings);
+    const QEL_FORMAT_BLOCK format = QelBuildFormatBlock(m_params, m_settings.BitPerSec);
+    pMediaType->InitMediaType();
+    pMediaType->SetType(&MEDIATYPE_Audio);
+    pMediaType->SetSubtype(&MEDIASUBTYPE_KQEL);
+    pMediaType->SetFormatType(&FORMAT_WaveFormatEx);
+    pMediaType->SetTemporalCompression(FALSE);
+    const ULONG sampleSize = m_settings.BitPerSec / 8;
+    if (sampleSize != 0) {
+        pMediaType->SetSampleSize(sampleSize);
+    } else {
+        pMediaType->SetVariableSize();
+    }
+    if (!pMediaType->SetFormat(reinterpret_cast<const BYTE *>(&format), sizeof(format))) {
+        return E_OUTOFMEMORY;
+    }
+    return S_OK;
+}
+
+HRESULT CSpeechEncoderFilter::DecideBufferSize(IMemAllocator *pAllocator, ALLOCATOR_PROPERTIES *pProp)
+{
+    CheckPointer(pAllocator, E_POINTER);
+    CheckPointer(pProp, E_POINTER);
+    if (m_pInput == NULL || !m_pInput->IsConnected()) {
+        return E_UNEXPECTED;
+    }
+    ULONGLONG bytes = 0;
+    {
+        CAutoLock lock(&m_csSettings);
+        bytes = ULONGLONG(m_inputFormat.wBitsPerSample) * m_inputFormat.nSamplesPerSec;
+    }
+    if (bytes == 0 || bytes > 0x7FFFFFFF) {
+        return E_FAIL;
+    }
+    pProp->cBuffers = 1;
+    pProp->cbBuffer = static_cast<long>(bytes);
+    if (pProp->cbAlign < 1) {
+        pProp->cbAlign = 1;
+    }
+    ALLOCATOR_PROPERTIES actual = {};
+    const HRESULT hr = pAllocator->SetProperties(pProp, &actual);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    return actual.cBuffers < 1 || actual.cbBuffer < pProp->cbBuffer ? E_FAIL : S_OK;
+}
+
+HRESULT CSpeechEncoderFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType *pmt)
+{
+    if (direction != PINDIR_INPUT) {
+        return S_OK;
+    }
+    {
+        CAutoLock lock(&m_csSettings);
+        m_inputFormat = WaveFormatOf(pmt);
+        RebuildCodecParams();
+    }
+    ReconnectOutput();
+    return S_OK;
+}
+
+// --- streaming -----------------------------------------------------------------------------
+
+HRESULT CSpeechEncoderFilter::StartStreaming()
+{
+    CAutoLock lock(&m_csSettings);
+    m_blockCounter = 0;
+    if (!m_carry.Start(m_params)) {
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    }
+    RecomputeBudget();
+    m_timePerSample = 10000000.0 / m_params.uSamplesPerSec;
+    return S_OK;
+}
+
+HRESULT CSpeechEncoderFilter::Receive(IMediaSample *pSample)
+{
+    if (m_pInput->SampleProps()->dwStreamId != AM_STREAM_MEDIA) {
+        // Passed on unchanged by the base.
+        return CTransformFilter::Receive(pSample);
+    }
+    BYTE *pData = NULL;
+    if (FAILED(pSample->GetPointer(&pData))) {
+        return S_OK;
+    }
+    const uint8_t *data = pData;
+    size_t bytes = static_cast<size_t>(pSample->GetActualDataLength());
+    while (const uint8_t *pBlock = m_carry.NextBlock(data, bytes)) {
+        EncodeBlock(pBlock);
+    }
+    return S_OK;
+}
+
+HRESULT CSpeechEncoderFilter::EndOfStream()
+{
+    if (const uint8_t *pBlock = m_carry.FinishBlock()) {
+        EncodeBlock(pBlock);
+    }
+    return CTransformFilter::EndOfStream();
+}
+
+void CSpeechEncoderFilter::EncodeBlock(const uint8_t *pBlock)
+{
+    // An output buffer as the transform base gets one, with the input's flags, but every
+    // coded frame is a sync point and carries no media times.
+    const AM_SAMPLE2_PROPERTIES *pProps = m_pInput->SampleProps();
+    DWORD flags = m_bSampleSkipped ? AM_GBF_PREVFRAMESKIPPED : 0;
+    if (!(pProps->dwSampleFlags & AM_SAMPLE_SPLICEPOINT)) {
+        flags |= AM_GBF_NOTASYNCPOINT;
+    }
+    REFERENCE_TIME tStart = pProps->tStart;
+    REFERENCE_TIME tStop = pProps->tStop;
+    const bool timeValid = (pProps->dwSampleFlags & AM_SAMPLE_TIMEVALID) != 0;
+    const bool stopValid = (pProps->dwSampleFlags & AM_SAMPLE_STOPVALID) != 0;
+    IMediaSample *pOut = NULL;
+    if (FAILED(m_pOutput->GetDeliveryBuffer(&pOut, timeValid ? &tStart : NULL, stopValid ? &tStop : NULL, flags))) {
+        return;
+    }
+    pOut->SetPreroll((pProps->dwSampleFlags & AM_SAMPLE_PREROLL) != 0);
+    const BOOL discontinuity = (pProps->dwSampleFlags & AM_SAMPLE_DATADISCONTINUITY) != 0;
+    pOut->SetDiscontinuity(discontinuity);
+    if (discontinuity) {
+        m_bSampleSkipped = FALSE;
+    }
+    pOut->SetSyncPoint(TRUE);
+
+    BYTE *pFrame = NULL;
+    uint32_t length = 0;
+    if (SUCCEEDED(pOut->GetPointer(&pFrame)) && pOut->GetSize() > 0) {
+        uint32_t budget = 0;
+        {
+            CAutoLock lock(&m_csSettings);
+            budget = m_budget;
+        }
+        // Without a budget the frame is bounded by the buffer it is written into.
+        length = QelEncodeBlock(m_params, pFrame, static_cast<size_t>(pOut->GetSize()), pBlock,
+                                QelPcmBlockBytes(m_params), budget, static_cast<uint32_t>(m_blockCounter));
+    }
+    if (length == 0) {
+        pOut->Release();
+        return;
+    }
+    pOut->SetActualDataLength(static_cast<long>(length));
+    const double blockStart = double(m_blockCounter) * m_params.BlockSize * m_timePerSample;
+    REFERENCE_TIME start = static_cast<REFERENCE_TIME>(blockStart);
+    REFERENCE_TIME stop = static_cast<REFERENCE_TIME>(blockStart + m_params.BlockSize * m_timePerSample);
+    pOut->SetTime(&start, &stop);
+    m_blockCounter++;
+    if (SUCCEEDED(m_pOutput->Deliver(pOut))) {
+        m_bSampleSkipped = FALSE;
+    }
+    pOut->Release();
+}

@@ -1,0 +1,186 @@
+#include "SpeechTestSupport.h"
+
+#include <cmath>
+
+std::wstring WinePath(const wchar_t *unixPath)
+{
+    std::wstring path = std::wstring(L"Z:") + unixPath;
+    for (wchar_t &c : path) {
+        if (c == L'/') {
+            c = L'\\';
+        }
+    }
+    return path;
+}
+
+FilterModule::FilterModule(const wchar_t *unixPath) : m_module(LoadLibraryW(WinePath(unixPath).c_str()))
+{
+}
+
+// The module stays loaded: objects made from it may outlive this holder.
+FilterModule::~FilterModule() = default;
+
+HRESULT FilterModule::Create(REFCLSID clsid, REFIID iid, void **ppv)
+{
+    typedef HRESULT(STDAPICALLTYPE * GetClassObject)(REFCLSID, REFIID, void **);
+    GetClassObject get =
+        reinterpret_cast<GetClassObject>(reinterpret_cast<void (*)()>(GetProcAddress(m_module, "DllGetClassObject")));
+    if (get == NULL) {
+        return E_FAIL;
+    }
+    IClassFactory *pFactory = NULL;
+    HRESULT hr = get(clsid, IID_IClassFactory, reinterpret_cast<void **>(&pFactory));
+    if (FAILED(hr)) {
+        return hr;
+    }
+    hr = pFactory->CreateInstance(NULL, iid, ppv);
+    pFactory->Release();
+    return hr;
+}
+
+HRESULT FilterModule::Call(const char *entryPoint)
+{
+    typedef HRESULT(STDAPICALLTYPE * Entry)();
+    Entry entry = reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(GetProcAddress(m_module, entryPoint)));
+    return entry != NULL ? entry() : E_FAIL;
+}
+
+std::vector<double> SpeechLikeSignal(size_t samples, uint32_t rate, double amplitude)
+{
+    const double pi = 3.14159265358979323846;
+    std::vector<double> signal(samples);
+    double phase = 0.0;
+    for (size_t i = 0; i < samples; i++) {
+        const double t = double(i) / rate;
+        const double pitch = 140.0 + 40.0 * std::sin(2 * pi * 1.5 * t);
+        phase += 2 * pi * pitch / rate;
+        const double envelope = 0.55 + 0.45 * std::sin(2 * pi * 4.0 * t);
+        double v = 0.0;
+        for (int h = 1; h <= 6; h++) {
+            v += std::sin(h * phase) / h;
+        }
+        signal[i] = amplitude * envelope * v / 1.5;
+    }
+    return signal;
+}
+
+std::vector<BYTE> ToPcm(const std::vector<double> &signal, int bits)
+{
+    std::vector<BYTE> pcm;
+    for (double v : signal) {
+        if (bits == 8) {
+            const long s = std::lround(v) + 128;
+            pcm.push_back(static_cast<BYTE>(s < 0 ? 0 : (s > 255 ? 255 : s)));
+        } else {
+            long s = std::lround(v);
+            s = s < -32768 ? -32768 : (s > 32767 ? 32767 : s);
+            pcm.push_back(static_cast<BYTE>(s & 0xFF));
+            pcm.push_back(static_cast<BYTE>((s >> 8) & 0xFF));
+        }
+    }
+    return pcm;
+}
+
+std::vector<double> FromPcm(const std::vector<BYTE> &pcm, int bits)
+{
+    std::vector<double> signal;
+    if (bits == 8) {
+        for (BYTE b : pcm) {
+            signal.push_back(double(b) - 128.0);
+        }
+    } else {
+        for (size_t i = 0; i + 1 < pcm.size(); i += 2) {
+            signal.push_back(double(static_cast<int16_t>(pcm[i] | (pcm[i + 1] << 8))));
+        }
+    }
+    return signal;
+}
+
+double SnrDb(const std::vector<double> &original, const std::vector<double> &decoded)
+{
+    double signal = 0.0;
+    double noise = 0.0;
+    for (size_t i = 0; i < original.size() && i < decoded.size(); i++) {
+        signal += original[i] * original[i];
+        noise += (original[i] - decoded[i]) * (original[i] - decoded[i]);
+    }
+    return noise == 0.0 ? 200.0 : 10.0 * std::log10(signal / noise);
+}
+
+std::vector<std::vector<BYTE>> Chunks(const std::vector<BYTE> &pcm, size_t bytesPerChunk)
+{
+    std::vector<std::vector<BYTE>> chunks;
+    for (size_t i = 0; i < pcm.size(); i += bytesPerChunk) {
+        const size_t end = i + bytesPerChunk < pcm.size() ? i + bytesPerChunk : pcm.size();
+        chunks.emplace_back(pcm.begin() + i, pcm.begin() + end);
+    }
+    return chunks;
+}
+
+CMediaType PcmType(WORD channels, DWORD rate, WORD bits)
+{
+    WAVEFORMATEX wfx = {};
+    wfx.wFormatTag = WAVE_FORMAT_PCM;
+    wfx.nChannels = channels;
+    wfx.nSamplesPerSec = rate;
+    wfx.wBitsPerSample = bits;
+    wfx.nBlockAlign = static_cast<WORD>(channels * bits / 8);
+    wfx.nAvgBytesPerSec = rate * wfx.nBlockAlign;
+    CMediaType mt;
+    mt.SetType(&MEDIATYPE_Audio);
+    mt.SetSubtype(&MEDIASUBTYPE_PCM);
+    mt.SetFormatType(&FORMAT_WaveFormatEx);
+    mt.SetSampleSize(wfx.nBlockAlign);
+    mt.SetFormat(reinterpret_cast<const BYTE *>(&wfx), sizeof(wfx));
+    return mt;
+}
+
+SpeechGraph::SpeechGraph() : m_graph(NULL), m_control(NULL), m_events(NULL)
+{
+    if (SUCCEEDED(CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                                   reinterpret_cast<void **>(&m_graph)))) {
+        m_graph->QueryInterface(IID_IMediaControl, reinterpret_cast<void **>(&m_control));
+        m_graph->QueryInterface(IID_IMediaEvent, reinterpret_cast<void **>(&m_events));
+    }
+}
+
+SpeechGraph::~SpeechGraph()
+{
+    if (m_control != NULL) {
+        m_control->Stop();
+        m_control->Release();
+    }
+    if (m_events != NULL) {
+        m_events->Release();
+    }
+    if (m_graph != NULL) {
+        m_graph->Release();
+    }
+}
+
+bool SpeechGraph::RunToCompletion(CCollectSink *pSink)
+{
+    const LONG endsBefore = pSink->EndOfStreamCount();
+    if (FAILED(m_control->Run())) {
+        return false;
+    }
+    for (int i = 0; i < 2000 && pSink->EndOfStreamCount() == endsBefore; i++) {
+        Sleep(5);
+    }
+    // The graph's event wait does not block here: look once the sink has seen the end.
+    long code = 0;
+    LONG_PTR param1 = 0;
+    LONG_PTR param2 = 0;
+    bool complete = false;
+    while (!complete && m_events->GetEvent(&code, &param1, &param2, 5000) == S_OK) {
+        complete = code == EC_COMPLETE;
+        m_events->FreeEventParams(code, param1, param2);
+    }
+    return complete;
+}
+
+IPin *FindPin(IBaseFilter *pFilter, const wchar_t *id)
+{
+    IPin *pPin = NULL;
+    return SUCCEEDED(pFilter->FindPin(id, &pPin)) ? pPin : NULL;
+}
