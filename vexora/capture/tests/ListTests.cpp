@@ -60,7 +60,7 @@ TEST_F(ListTest, ListsHoldTheSystemsDevicesAndCodecsUnderTheirNames)
     for (const std::wstring &name : audioFriendly) {
         offered += L"[" + name + L"] ";
     }
-    EXPECT_TRUE(AnyContains(audioFriendly, L"Monitor of Null Output")) << "offered: " << offered.c_str();
+    EXPECT_TRUE(AnyContains(audioFriendly, L"Monitor of Null")) << "offered: " << offered.c_str();
 
     std::vector<std::wstring> codecFriendly;
     const std::vector<std::wstring> codecs =

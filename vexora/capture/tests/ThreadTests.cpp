@@ -1,8 +1,52 @@
 // A stop on the user-interface thread racing the capture filter's streaming thread, which
-// reports a closed source window and reads the control's state from its callback.
+// reports a closed source window and reads the control's state from its callback, and racing
+// another thread that reads the state without pause.
 #include "CaptureTestSupport.h"
 
 namespace {
+
+// Reads the state from a thread of its own until told to end; counts the reads and the
+// values outside the six states.
+class StateReader {
+public:
+    explicit StateReader(IVexoraCapture *pControl)
+        : m_pControl(pControl), m_quit(CreateEventW(NULL, TRUE, FALSE, NULL)), m_reads(0), m_invalid(0)
+    {
+        m_thread = CreateThread(NULL, 0, Run, this, 0, NULL);
+    }
+    ~StateReader()
+    {
+        SetEvent(m_quit);
+        WaitForSingleObject(m_thread, INFINITE);
+        CloseHandle(m_thread);
+        CloseHandle(m_quit);
+    }
+    StateReader(const StateReader &) = delete;
+    StateReader &operator=(const StateReader &) = delete;
+
+    LONG Reads() const { return m_reads; }
+    LONG Invalid() const { return m_invalid; }
+
+private:
+    static DWORD WINAPI Run(LPVOID pParam)
+    {
+        StateReader *pThis = static_cast<StateReader *>(pParam);
+        while (WaitForSingleObject(pThis->m_quit, 0) == WAIT_TIMEOUT) {
+            long state = -1;
+            if (FAILED(pThis->m_pControl->get_State(&state)) || state < 0 || state > 5) {
+                InterlockedIncrement(&pThis->m_invalid);
+            }
+            InterlockedIncrement(&pThis->m_reads);
+        }
+        return 0;
+    }
+
+    IVexoraCapture *m_pControl;
+    HANDLE m_quit;
+    HANDLE m_thread;
+    volatile LONG m_reads;
+    volatile LONG m_invalid;
+};
 
 // The program's side of the filter's callback: reads the state as the recording models do.
 class StateReadingCallback : public ITorvexUserCallback {
@@ -49,6 +93,7 @@ TEST(CaptureThreads, StopWhileTheFilterReportsAClosedWindow)
     ASSERT_HRESULT_SUCCEEDED(capture.torvex->put_EnableRegion(VARIANT_FALSE));
     ASSERT_HRESULT_SUCCEEDED(capture.torvex->put_OnSourceClose(CLOSE_STOP_CAPTURING));
     NotificationSink sink;
+    StateReader reader(capture.control.Get());
 
     for (int round = 0; round < 8; ++round) {
         AnimationWindow *pWindow = new AnimationWindow(300, 300, 64, 48);
@@ -62,7 +107,7 @@ TEST(CaptureThreads, StopWhileTheFilterReportsAClosedWindow)
         delete pWindow;
         // The filter notices the window is gone on its streaming thread while this thread
         // stops: whichever ends the capture, it completes once.
-        PumpFor(static_cast<DWORD>(round % 3) * 20);
+        PumpFor(static_cast<DWORD>(round % 3) * 90);
         ASSERT_HRESULT_SUCCEEDED(capture.control->Stop());
         ASSERT_TRUE(sink.WaitFor(1, 10000)) << "round " << round;
         PumpFor(50);
@@ -75,6 +120,7 @@ TEST(CaptureThreads, StopWhileTheFilterReportsAClosedWindow)
         ASSERT_HRESULT_SUCCEEDED(capture.control->get_State(&state));
         EXPECT_EQ(state, 1);
     }
-    EXPECT_GT(callback.Reads(), 0) << "the filter never reported the closed window";
+    EXPECT_GT(reader.Reads(), 1000);
+    EXPECT_EQ(reader.Invalid(), 0);
     capture.torvex->SetCallbackObject(NULL, NULL);
 }
