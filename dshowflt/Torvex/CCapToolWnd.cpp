@@ -189,5 +189,5 @@ void CCapToolWnd::OnToolKey(WPARAM vk, LPARAM info)
         return;
     EndDrag();
     // The page shows again what it showed before the drag.
-    SendMessageA(m_hParent, WM_FINDER_TRACK, 0, 1);
+    SendMessageA(m_hParent, WM_FINDER_TRACK, 0, FINDER_TRACK_CANCELED);
 }

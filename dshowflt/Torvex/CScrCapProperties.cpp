@@ -359,8 +359,7 @@ void CScrCapProperties::DisplayWindowInfo(CaptureSourceConstants source, HWND hW
         return;
     }
     if (status == WINDOW_SELECT_STATUS_CANCELED) {
-        for (int i = 0; i < 3; ++i)
-            SetText(ids[i], m_szSavedInfo[i]);
+        ShowSavedWindowInfo();
         return;
     }
     char texts[3][128] = {};
@@ -378,6 +377,13 @@ void CScrCapProperties::DisplayWindowInfo(CaptureSourceConstants source, HWND hW
         if (status == WINDOW_SELECT_STATUS_SELECTED)
             lstrcpynA(m_szSavedInfo[i], texts[i], sizeof m_szSavedInfo[i]);
     }
+}
+
+void CScrCapProperties::ShowSavedWindowInfo()
+{
+    SetText(IDC_WINDOW_HANDLE, m_szSavedInfo[0]);
+    SetText(IDC_WINDOW_TEXT, m_szSavedInfo[1]);
+    SetText(IDC_WINDOW_RECT, m_szSavedInfo[2]);
 }
 
 void CScrCapProperties::SetSourceRegion(LONG width, LONG height)
@@ -651,8 +657,8 @@ INT_PTR CScrCapProperties::OnReceiveMessage(HWND hwnd, UINT uMsg, WPARAM wParam,
             OnCommand(LOWORD(wParam), HIWORD(wParam));
         break;
     case WM_FINDER_TRACK:
-        if (lParam == 1)
-            DisplayWindowInfo(CAPTURE_SELECTEDWINDOW, reinterpret_cast<HWND>(1), WINDOW_SELECT_STATUS_CANCELED);
+        if (lParam == FINDER_TRACK_CANCELED)
+            ShowSavedWindowInfo();
         else
             DisplayWindowInfo(CAPTURE_SELECTEDWINDOW, reinterpret_cast<HWND>(wParam), WINDOW_SELECT_STATUS_UPDATE);
         return TRUE;

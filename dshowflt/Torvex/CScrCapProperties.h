@@ -34,6 +34,7 @@ private:
     HRESULT SetScrCap_Attributes(const SCRCAP_ATTRIBUTES &attrib);
     void EnableControls();
     void DisplayWindowInfo(CaptureSourceConstants source, HWND hWnd, WindowSelectStatusConstants status);
+    void ShowSavedWindowInfo();
     void WriteEdges();
     void WriteFrameRate();
     void FillLists();

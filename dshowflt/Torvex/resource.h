@@ -51,6 +51,8 @@
 #define IDC_FINDER_CONTROL_CURSOR 103
 #define IDC_FINDER_CURSOR 105
 
-// Messages from the finder control to its page.
+// Messages from the finder control to its page: the window under the cursor while dragging
+// (lParam FINDER_TRACK_CANCELED when Esc ended the drag), and the window dropped on.
 #define WM_FINDER_TRACK (WM_USER + 1)
 #define WM_FINDER_DROP (WM_USER + 2)
+#define FINDER_TRACK_CANCELED 1

@@ -404,3 +404,27 @@ TEST_F(TrackingTest, ANarrowedWindowKeepsTheAreaAndFillsTheUncoveredStrip)
     }
     EXPECT_EQ(1, Count(NOTIFY_AREACHANGE));
 }
+
+// Paused, the filter delivers its first frame and holds the rest; run, it goes on with the next
+// frame number and time, the pause leaving no gap.
+TEST_F(CaptureTest, PauseDeliversOneFrameAndRunContinuesWithoutAGap)
+{
+    SetRegion(0, 0, 64, 48);
+    m_pTorvex->put_CaptureFrameRate(15.0f);
+    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
+    ComPtr<IMediaControl> control;
+    ASSERT_HRESULT_SUCCEEDED(
+        m_pGraph->Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void **>(&control)));
+    ASSERT_HRESULT_SUCCEEDED(control->Pause());
+    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(1, 5000));
+    Sleep(700);
+    EXPECT_EQ(1u, m_pGraph->Sink()->Samples().size());
+    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
+    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(4, 10000));
+    m_pGraph->Stop();
+    const std::vector<SinkSample> samples = m_pGraph->Sink()->Samples();
+    EXPECT_EQ(0, samples[0].mediaStart);
+    EXPECT_EQ(1, samples[1].mediaStart);
+    EXPECT_FALSE(samples[1].discontinuity);
+    EXPECT_EQ(samples[0].stop, samples[1].start);
+}

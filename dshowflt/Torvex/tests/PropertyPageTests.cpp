@@ -2,6 +2,8 @@
 // was there, and the client's callback object survives the page.
 #include "TorvexTestSupport.h"
 
+#include <stdio.h>
+
 #include "resource.h"
 
 namespace {
@@ -164,5 +166,91 @@ TEST_F(PropertyPageTest, EdgesBeyondTheSourceAreWrittenBackAtTheLimit)
     Open();
     Type(IDC_RIGHT, "99999");
     EXPECT_EQ(std::to_string(GetSystemMetrics(SM_CXSCREEN)), Text(IDC_RIGHT));
+    Close();
+}
+
+namespace {
+
+struct FinderDrag {
+    POINT from;
+    POINT to;
+    bool escape;
+};
+
+DWORD WINAPI DragFinder(LPVOID pv)
+{
+    const FinderDrag *d = static_cast<const FinderDrag *>(pv);
+    MouseTo(d->from.x, d->from.y);
+    LeftButton(true);
+    MouseTo(d->to.x - 10, d->to.y - 10);
+    MouseTo(d->to.x, d->to.y);
+    Sleep(200);
+    if (d->escape)
+        PressKey(VK_ESCAPE);
+    LeftButton(false);
+    MouseTo(5, 5);
+    return 0;
+}
+
+// Runs a drag from the page's finder control to a point while the page's thread pumps; tells
+// whether the window edit showed `watched` during the drag.
+bool RunDrag(HWND hPage, POINT to, bool escape, const std::string &watched)
+{
+    HWND hControl = FindWindowExA(hPage, NULL, "CapToolWnd", NULL);
+    if (hControl == NULL)
+        return false;
+    RECT rc;
+    GetWindowRect(hControl, &rc);
+    FinderDrag drag = {{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}, to, escape};
+    HANDLE hThread = CreateThread(NULL, 0, DragFinder, &drag, 0, NULL);
+    bool seen = false;
+    while (WaitForSingleObject(hThread, 0) == WAIT_TIMEOUT) {
+        PumpMessages(20);
+        char text[64] = {};
+        GetDlgItemTextA(hPage, IDC_WINDOW_HANDLE, text, sizeof text);
+        seen = seen || watched == text;
+    }
+    CloseHandle(hThread);
+    PumpMessages(100);
+    return seen;
+}
+
+std::string HandleText(HWND hWnd)
+{
+    char text[32];
+    snprintf(text, sizeof text, "0x00%lx", static_cast<unsigned long>(HandleToUlong(hWnd)));
+    return text;
+}
+
+}  // namespace
+
+TEST_F(PropertyPageTest, FinderControlDroppedOnAWindowChoosesIt)
+{
+    PatternWindow window(100, 600, 160, 120);
+    Open();
+    EXPECT_TRUE(RunDrag(m_hPage, {180, 660}, false, HandleText(window.Hwnd())));
+    EXPECT_EQ("Window", Text(IDC_SOURCE_LIST));
+    EXPECT_EQ(HandleText(window.Hwnd()), Text(IDC_WINDOW_HANDLE));
+    EXPECT_EQ("Pattern", Text(IDC_WINDOW_TEXT));
+    ASSERT_EQ(S_OK, m_pPage->Apply());
+    long handle = 0, width = 0;
+    CaptureSourceConstants source;
+    m_pTorvex->get_SourceWindowHandle(&handle);
+    m_pTorvex->get_SourceWidth(&width);
+    m_pTorvex->get_CaptureSource(&source);
+    EXPECT_EQ(HandleToLong(window.Hwnd()), handle);
+    EXPECT_EQ(160, width);
+    EXPECT_EQ(CAPTURE_SELECTEDWINDOW, source);
+    Close();
+}
+
+TEST_F(PropertyPageTest, EscapeDuringTheDragRestoresTheWindowInformation)
+{
+    PatternWindow window(100, 600, 160, 120);
+    Open();
+    const std::string before = Text(IDC_WINDOW_HANDLE);
+    EXPECT_TRUE(RunDrag(m_hPage, {180, 660}, true, HandleText(window.Hwnd())));
+    EXPECT_EQ(before, Text(IDC_WINDOW_HANDLE));
+    EXPECT_EQ("Full Screen", Text(IDC_SOURCE_LIST));
     Close();
 }

@@ -59,6 +59,11 @@ const char *StoredSettingsKey();
 // The filter's output pin.
 IPin *OutputPin(IBaseFilter *pFilter);
 
+// Synthesized input, as a user's: the mouse to a screen point, the left button, a key press.
+void MouseTo(int x, int y);
+void LeftButton(bool down);
+void PressKey(WORD vk);
+
 // Processes the thread's messages for a while.
 void PumpMessages(DWORD ms);
 
