@@ -272,6 +272,7 @@ void CCaptureControl::CollectCounters()
 
 void CCaptureControl::FinishCapture(HRESULT hrEnd)
 {
+    m_graph.EndStreams();
     HRESULT hr = m_graph.Stop();
     CollectCounters();
     if (FAILED(hrEnd)) {

@@ -353,6 +353,15 @@ HRESULT CCaptureGraph::Stop()
     return m_control ? m_control->Stop() : S_OK;
 }
 
+void CCaptureGraph::EndStreams()
+{
+    for (CFrameGate *pGate : {m_pVideoGate, m_pAudioGate}) {
+        if (pGate != NULL) {
+            pGate->EndStream();
+        }
+    }
+}
+
 void CCaptureGraph::Teardown()
 {
     if (m_control) {

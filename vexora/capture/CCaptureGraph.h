@@ -45,6 +45,8 @@ public:
     HRESULT Pause();
     HRESULT Run();
     HRESULT Stop();
+    // Ends the recorded streams at their gates so what was counted is written; then Stop.
+    void EndStreams();
     // Stops the graph and takes every filter out of it.
     void Teardown();
 

@@ -12,7 +12,8 @@ const REFERENCE_TIME kDefaultFrameTime = 666666;  // 15 frames per second
 
 CFrameGate::CFrameGate(HRESULT *phr)
     : CTransformFilter(TEXT("Vexora frame gate"), NULL, CLSID_VexoraFrameGate), m_policy(GatePolicy::Continuous),
-      m_frameDelay(0), m_pendingFrames(0), m_rebase(1), m_captured(0), m_dropped(0), m_inputOffset(0),
+      m_frameDelay(0), m_pendingFrames(0), m_rebase(1), m_captured(0), m_dropped(0), m_ended(false),
+      m_inputOffset(0),
       m_streamEnd(0), m_nextDue(0), m_recordedEnd(0), m_framesOut(0), m_outStart(0), m_outStop(0)
 {
     (void)phr;
@@ -35,6 +36,19 @@ void CFrameGate::RequestFrame()
     InterlockedIncrement(&m_pendingFrames);
 }
 
+void CFrameGate::EndStream()
+{
+    // The receive lock waits for a sample on its way down and keeps later ones out.
+    CAutoLock receive(&m_csReceive);
+    if (m_ended) {
+        return;
+    }
+    m_ended = true;
+    if (m_pOutput != NULL && m_pOutput->IsConnected()) {
+        m_pOutput->DeliverEndOfStream();
+    }
+}
+
 REFERENCE_TIME CFrameGate::RecordedLength()
 {
     CAutoLock lock(&m_csStats);
@@ -53,6 +67,7 @@ HRESULT CFrameGate::StartStreaming()
     m_nextDue = 0;
     m_recordedEnd = 0;
     m_framesOut = 0;
+    m_ended = false;
     return S_OK;
 }
 
@@ -182,7 +197,7 @@ HRESULT CFrameGate::Receive(IMediaSample *pSample)
     CheckPointer(pSample, E_POINTER);
     // Samples a live device delivers while the graph pauses (before the capture starts or
     // while it is paused) are not recorded.
-    if (m_State != State_Running) {
+    if (m_State != State_Running || m_ended) {
         return S_OK;
     }
     REFERENCE_TIME start = 0;

@@ -24,6 +24,10 @@ public:
 
     LONG CapturedCount() const { return m_captured; }
     LONG DroppedCount() const { return m_dropped; }
+    // Ends the recording on this stream: no later sample passes, and end of stream follows the
+    // last one passed down to the file, so every frame counted reaches the file before the
+    // graph stops.
+    void EndStream();
     // End time of the last sample passed: the recorded length so far.
     REFERENCE_TIME RecordedLength();
 
@@ -50,6 +54,8 @@ private:
     volatile LONG m_rebase;
     volatile LONG m_captured;
     volatile LONG m_dropped;
+    // Set by EndStream, under the receive lock; cleared when streaming starts.
+    bool m_ended;
     // Stream clock: input time minus the offset taken at the start and at each resume.
     REFERENCE_TIME m_inputOffset;
     REFERENCE_TIME m_streamEnd;

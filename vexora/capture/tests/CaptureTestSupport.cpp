@@ -19,27 +19,61 @@ LRESULT CALLBACK SinkWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void RegisterModule(const wchar_t *path)
+typedef HRESULT(STDAPICALLTYPE *ServerFn)();
+
+ServerFn ServerEntry(HMODULE module, const char *name)
+{
+    return reinterpret_cast<ServerFn>(reinterpret_cast<void *>(GetProcAddress(module, name)));
+}
+
+// Unregisters the modules the tests registered once every test has run.
+class ModuleRegistrations : public ::testing::Environment {
+public:
+    void Add(HMODULE module) { m_modules.push_back(module); }
+    void TearDown() override
+    {
+        const HRESULT com = CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
+        for (auto it = m_modules.rbegin(); it != m_modules.rend(); ++it) {
+            ServerFn unregister = ServerEntry(*it, "DllUnregisterServer");
+            EXPECT_NE(unregister, nullptr);
+            if (unregister != NULL) {
+                EXPECT_HRESULT_SUCCEEDED(unregister());
+            }
+        }
+        if (SUCCEEDED(com)) {
+            CoUninitialize();
+        }
+    }
+
+private:
+    std::vector<HMODULE> m_modules;
+};
+
+void RegisterModule(ModuleRegistrations *pRegistrations, const wchar_t *path)
 {
     HMODULE module = LoadLibraryW(path);
     ASSERT_NE(module, nullptr) << "cannot load the module";
-    typedef HRESULT(STDAPICALLTYPE * RegisterFn)();
-    RegisterFn reg = reinterpret_cast<RegisterFn>(reinterpret_cast<void *>(GetProcAddress(module, "DllRegisterServer")));
+    ServerFn reg = ServerEntry(module, "DllRegisterServer");
     ASSERT_NE(reg, nullptr);
     ASSERT_HRESULT_SUCCEEDED(reg());
+    pRegistrations->Add(module);
 }
 
 }  // namespace
 
 void RegisterModules()
 {
-    static bool registered = false;
-    if (registered) {
+    static ModuleRegistrations *pRegistrations = NULL;
+    if (pRegistrations != NULL) {
         return;
     }
-    RegisterModule(VEXORA_DLL_PATH);
-    RegisterModule(TORVEX_DLL_PATH);
-    registered = true;
+    pRegistrations = new ModuleRegistrations;
+    ::testing::AddGlobalTestEnvironment(pRegistrations);
+    const wchar_t *const modules[] = {VEXORA_DLL_PATH, TORVEX_DLL_PATH, PALLOX_DLL_PATH, QUENBY_DLL_PATH,
+                                      ULVADE_DLL_PATH};
+    for (const wchar_t *path : modules) {
+        RegisterModule(pRegistrations, path);
+    }
 }
 
 NotificationSink::NotificationSink()

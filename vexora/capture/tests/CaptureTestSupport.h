@@ -16,7 +16,8 @@
 extern const wchar_t kTorvexMoniker[];
 extern const wchar_t kImaAdpcmMoniker[];
 
-// Registers Vexora.dll and TorvexE.dll into the test prefix once per process.
+// Registers the Vexora module, the screen capture filter and the codec filters into the test
+// prefix once per process; they are unregistered when every test has run.
 void RegisterModules();
 
 class ComApartment {

@@ -67,6 +67,16 @@ TEST_F(ListTest, ListsHoldTheSystemsDevicesAndCodecsUnderTheirNames)
         EntryNames(List(first.Get(), &IVexoraCapture::get_AudioCompressors).Get(), &codecFriendly);
     EXPECT_TRUE(Contains(codecs, kImaAdpcmMoniker));
     EXPECT_TRUE(Contains(codecFriendly, L"IMA ADPCM"));
+    EXPECT_TRUE(Contains(codecFriendly, L"Kova Speech Encoder")) << "the speech encoder filter";
+
+    // Our screen encoder, under its moniker and the name the user picks it by.
+    std::vector<std::wstring> videoFriendly;
+    const std::vector<std::wstring> videoCodecs =
+        EntryNames(List(first.Get(), &IVexoraCapture::get_VideoCompressors).Get(), &videoFriendly);
+    const auto pallox = std::find(videoCodecs.begin(), videoCodecs.end(),
+                                  L"@device:sw:{33D9A760-90C8-11D0-BD43-00A0C911CE86}\\{E2B7DC23-38C5-11D5-91F6-00104BDB8FF9}");
+    ASSERT_NE(pallox, videoCodecs.end());
+    EXPECT_EQ(videoFriendly[pallox - videoCodecs.begin()], L"Kova Screen Capture Encoder");
 
     std::vector<std::wstring> rendererFriendly;
     EntryNames(List(first.Get(), &IVexoraCapture::get_AudioRenderers).Get(), &rendererFriendly);

@@ -1,0 +1,122 @@
+// Recording through our screen codec: the KSCR encoder the models select by default writes the
+// video stream, alone or beside IMA ADPCM sound, and the screen decoder reads it back to the
+// animation's pictures.
+#include <algorithm>
+
+#include "CaptureTestSupport.h"
+#include "KscrDecoding.h"
+
+namespace {
+
+const RECT kRegion = {40, 40, 200, 160};
+const wchar_t kPalloxMoniker[] =
+    L"@device:sw:{33D9A760-90C8-11D0-BD43-00A0C911CE86}\\{E2B7DC23-38C5-11D5-91F6-00104BDB8FF9}";
+
+class KscrRecordingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateScreenCapture(kRegion, capture);
+        ASSERT_TRUE(capture.control);
+        ComPtr<IVexoraDeviceList> codecs;
+        ASSERT_HRESULT_SUCCEEDED(capture.control->get_VideoCompressors(codecs.Receive()));
+        ASSERT_HRESULT_SUCCEEDED(SelectByName(codecs.Get(), kPalloxMoniker));
+    }
+
+    // Records 3 s of the animation and reads the file back.
+    void RecordAnimation(const TempPath &file, ParsedAvi &avi)
+    {
+        StartCapture(capture.control.Get(), sink, file.Path(), 0);
+        PumpFor(3000);
+        StopCapture(capture.control.Get(), sink);
+        EXPECT_EQ(sink.Received().back().value, 1);
+        ASSERT_TRUE(ParseAviFile(file.Path(), avi));
+        EXPECT_TRUE(avi.faults.empty()) << avi.faults.front();
+        ASSERT_GE(avi.streams.size(), 1u);
+        const ParsedStream &video = avi.streams[0];
+        EXPECT_EQ(video.handler, Fourcc("KSCR"));
+        ASSERT_GE(video.format.size(), sizeof(BITMAPINFOHEADER));
+        BITMAPINFOHEADER header;
+        memcpy(&header, video.format.data(), sizeof(header));
+        EXPECT_EQ(header.biCompression, Fourcc("KSCR"));
+        EXPECT_EQ(header.biWidth, kRegion.right - kRegion.left);
+        EXPECT_EQ(header.biHeight, kRegion.bottom - kRegion.top);
+    }
+
+    ComApartment com;
+    AnimationWindow animation{kRegion.left, kRegion.top, kRegion.right - kRegion.left, kRegion.bottom - kRegion.top};
+    ScreenCapture capture;
+    NotificationSink sink;
+};
+
+// The animation step at the centre of each decoded picture (24-bit, bottom-up rows).
+std::vector<int> PictureSteps(const std::vector<RecordedSample> &pictures, long width, long height)
+{
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
+    const size_t offset = static_cast<size_t>(height / 2) * stride + static_cast<size_t>(width / 2) * 3;
+    std::vector<int> steps;
+    for (const RecordedSample &picture : pictures) {
+        steps.push_back(picture.data.size() >= offset + 3 ? AnimationWindow::StepOfPixel(&picture.data[offset]) : -1);
+    }
+    return steps;
+}
+
+}  // namespace
+
+TEST_F(KscrRecordingTest, ContinuousRecordingDecodesToTheAnimation)
+{
+    TempPath file(L"kscr.avi");
+    ParsedAvi avi;
+    RecordAnimation(file, avi);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(avi.streams.size(), 1u);
+    long captured = 0;
+    ASSERT_HRESULT_SUCCEEDED(capture.control->get_CapturedFrames(&captured));
+    EXPECT_GT(captured, 15);
+
+    std::vector<RecordedSample> pictures;
+    ASSERT_HRESULT_SUCCEEDED(DecodeKscrStream(avi, pictures));
+    // Every frame counted reaches the file, the last one before the stop too.
+    ASSERT_EQ(pictures.size(), static_cast<size_t>(captured)) << "one picture per captured frame";
+    const long width = kRegion.right - kRegion.left;
+    const long height = kRegion.bottom - kRegion.top;
+    for (const RecordedSample &picture : pictures) {
+        ASSERT_EQ(picture.data.size(), static_cast<size_t>(width * 3 * height));
+    }
+    const std::vector<int> steps = PictureSteps(pictures, width, height);
+    const auto animated = std::count_if(steps.begin(), steps.end(), [](int s) { return s >= 0; });
+    EXPECT_GE(static_cast<size_t>(animated), pictures.size() * 9 / 10) << "pictures without the animation";
+    std::vector<int> shown;
+    std::copy_if(steps.begin(), steps.end(), std::back_inserter(shown), [](int s) { return s >= 0; });
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_GE(shown.back() - shown.front(), 15);
+}
+
+TEST_F(KscrRecordingTest, KscrVideoWithImaAdpcmSound)
+{
+    ComPtr<IVexoraDeviceList> devices;
+    ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioDevices(devices.Receive()));
+    const std::wstring monitor = NameWithFriendlyText(devices.Get(), L"Monitor of Null");
+    ASSERT_FALSE(monitor.empty());
+    ASSERT_HRESULT_SUCCEEDED(SelectByName(devices.Get(), monitor));
+    ComPtr<IVexoraDeviceList> codecs;
+    ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioCompressors(codecs.Receive()));
+    ASSERT_HRESULT_SUCCEEDED(SelectByName(codecs.Get(), kImaAdpcmMoniker));
+
+    TempPath file(L"kscr_ima.avi");
+    ParsedAvi avi;
+    RecordAnimation(file, avi);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(avi.streams.size(), 2u);
+    const ParsedStream &audio = avi.streams[1];
+    EXPECT_EQ(audio.type, Fourcc("auds"));
+    ASSERT_GE(audio.format.size(), 2u);
+    EXPECT_EQ(audio.format[0] | (audio.format[1] << 8), 0x11) << "IMA ADPCM";
+    EXPECT_GT(audio.walked.size(), 0u);
+
+    // The video stream still decodes beside the sound.
+    std::vector<RecordedSample> pictures;
+    ASSERT_HRESULT_SUCCEEDED(DecodeKscrStream(avi, pictures));
+    EXPECT_GT(pictures.size(), 15u);
+}
