@@ -1,0 +1,4 @@
+// Resource ids of the control tests.
+#pragma once
+
+#define IDB_TEST_STRIP 500
