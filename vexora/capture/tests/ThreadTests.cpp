@@ -120,6 +120,7 @@ TEST(CaptureThreads, StopWhileTheFilterReportsAClosedWindow)
         ASSERT_HRESULT_SUCCEEDED(capture.control->get_State(&state));
         EXPECT_EQ(state, 1);
     }
+    EXPECT_GT(callback.Reads(), 0) << "the filter never reported a closed window";
     EXPECT_GT(reader.Reads(), 1000);
     EXPECT_EQ(reader.Invalid(), 0);
     capture.torvex->SetCallbackObject(NULL, NULL);
