@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "CVxBrowseDirEdit.h"
 #include "CVxBrowseFileEdit.h"
 #include "ControlTestSupport.h"
 #include "DialogDriver.h"
@@ -105,6 +106,64 @@ TEST_F(BrowseFileEditTest, CancelLeavesTheEditAndTheCurrentDirectoryAlone)
     EXPECT_EQ("movie.avi", nameAtOpen);
     EXPECT_EQ("movie.avi", TextOf(browse.m_hWnd));
     EXPECT_EQ(startDirectory, CurrentDirectory());
+}
+
+// ---- folder edit ----
+
+std::string WithoutTrailingSlash(std::string path)
+{
+    if (!path.empty() && path.back() == '\\')
+        path.pop_back();
+    return path;
+}
+
+TEST(BrowseDirEditTest, EachStyleStartsAtTheEditsFolderAndKeepsTheCurrentDirectory)
+{
+    RecordingParent parent;
+    ASSERT_TRUE(parent.CreateTop());
+    ASSERT_NE(nullptr, ::CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 10, 290, 22,
+                                         parent.m_hWnd, reinterpret_cast<HMENU>(61), nullptr, nullptr));
+    CVxBrowseDirEdit browse;
+    ASSERT_TRUE(browse.Initialize(61, &parent));
+    browse.SetDialogTitle("Pick a folder");
+    EXPECT_EQ(1, browse.GetBrowseStyle());
+    browse.SetBrowseStyle(3);
+    EXPECT_EQ(1, browse.GetBrowseStyle());
+
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, temp);
+    std::string folder = std::string(temp) + "kvbrowsedir";
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    char windows[MAX_PATH] = "";
+    ::GetWindowsDirectoryA(windows, MAX_PATH);
+    ASSERT_TRUE(::SetCurrentDirectoryA(windows));
+    std::string startDirectory = CurrentDirectory();
+
+    for (int style : {0, 1, 2})
+    {
+        browse.SetBrowseStyle(style);
+        browse.SetWindowText(folder.c_str());
+        // OK at once: the folder the dialog starts in comes back.
+        DialogDriver driver;
+        driver.Expect([](DriverWindow& w) { w.Click(IDOK); });
+        driver.Start();
+        browse.GetBrowseButton().SendMessage(BM_CLICK);
+        EXPECT_EQ("", driver.Finish()) << style;
+        std::string chosen = WithoutTrailingSlash(TextOf(browse.m_hWnd));
+        EXPECT_EQ(0, lstrcmpiA(folder.c_str(), chosen.c_str())) << style << ": " << chosen;
+        EXPECT_EQ(startDirectory, CurrentDirectory()) << style;
+
+        // Cancelled: the edit keeps its text.
+        browse.SetWindowText("Q:\\no\\such\\folder");
+        DialogDriver cancel;
+        cancel.Expect([](DriverWindow& w) { w.Click(IDCANCEL); });
+        cancel.Start();
+        browse.GetBrowseButton().SendMessage(BM_CLICK);
+        cancel.Finish();
+        EXPECT_EQ("Q:\\no\\such\\folder", TextOf(browse.m_hWnd)) << style;
+        EXPECT_EQ(startDirectory, CurrentDirectory()) << style;
+    }
+    ::RemoveDirectoryA(folder.c_str());
 }
 
 } // namespace
