@@ -23,14 +23,28 @@ struct Driver {
     ITorvex *pTorvex;
     int x, y;
     bool sawTool;
+    bool toolLingered;
 };
 
+// Runs the steps; a tool still open well after them (its input lost) is cancelled, so the
+// test fails instead of waiting for ever.
 DWORD WINAPI DriverThread(LPVOID pv)
 {
     Driver *d = static_cast<Driver *>(pv);
-    d->sawTool = WaitForClass(d->toolClass, 10000) != NULL;
-    Sleep(300);
+    const HWND hTool = WaitForClass(d->toolClass, 10000);
+    d->sawTool = hTool != NULL;
+    // The tool takes the foreground (and so the keyboard) once its loop runs.
+    const DWORD shown = GetTickCount();
+    while (hTool != NULL && GetForegroundWindow() != hTool && GetTickCount() - shown < 5000)
+        Sleep(20);
+    Sleep(200);
     d->steps(d);
+    const DWORD start = GetTickCount();
+    while (FindWindowA(d->toolClass, NULL) != NULL && GetTickCount() - start < 10000)
+        Sleep(20);
+    d->toolLingered = FindWindowA(d->toolClass, NULL) != NULL;
+    if (d->toolLingered)
+        d->pTorvex->CancelSourceSelection();
     return 0;
 }
 
@@ -106,13 +120,14 @@ protected:
 
 TEST_F(SelectionToolTest, RegionDraggedUpAndLeftIsReportedOrdered)
 {
-    Driver d = {"RegionWnd", DragUpLeft, m_pTorvex, 0, 0, false};
+    Driver d = {"RegionWnd", DragUpLeft, m_pTorvex, 0, 0, false, false};
     HRESULT hr;
     {
         DriverRun run(&d);
         hr = m_pTorvex->SelectRegionTool();
     }
     EXPECT_TRUE(d.sawTool);
+    EXPECT_FALSE(d.toolLingered);
     EXPECT_EQ(S_OK, hr);
     const std::vector<RECT> regions = m_callback.Regions();
     ASSERT_EQ(1u, regions.size());
@@ -125,13 +140,14 @@ TEST_F(SelectionToolTest, RegionDraggedUpAndLeftIsReportedOrdered)
 
 TEST_F(SelectionToolTest, EscapeCancelsTheRegionTool)
 {
-    Driver d = {"RegionWnd", PressEscape, m_pTorvex, 0, 0, false};
+    Driver d = {"RegionWnd", PressEscape, m_pTorvex, 0, 0, false, false};
     HRESULT hr;
     {
         DriverRun run(&d);
         hr = m_pTorvex->SelectRegionTool();
     }
     EXPECT_TRUE(d.sawTool);
+    EXPECT_FALSE(d.toolLingered);
     EXPECT_EQ(S_OK, hr);
     EXPECT_TRUE(m_callback.Regions().empty());
     EXPECT_EQ(NULL, FindWindowA("RegionWnd", NULL));
@@ -139,13 +155,14 @@ TEST_F(SelectionToolTest, EscapeCancelsTheRegionTool)
 
 TEST_F(SelectionToolTest, CancelSourceSelectionEndsTheRegionTool)
 {
-    Driver d = {"RegionWnd", CancelFromAnotherThread, m_pTorvex, 0, 0, false};
+    Driver d = {"RegionWnd", CancelFromAnotherThread, m_pTorvex, 0, 0, false, false};
     HRESULT hr;
     {
         DriverRun run(&d);
         hr = m_pTorvex->SelectRegionTool();
     }
     EXPECT_EQ(S_OK, hr);
+    EXPECT_FALSE(d.toolLingered);
     EXPECT_TRUE(m_callback.Regions().empty());
 }
 
@@ -179,7 +196,7 @@ TEST_F(SelectionToolTest, FinderPicksTheWindowUnderTheClickAndResetsTheRegion)
     ASSERT_EQ(S_OK, m_pTorvex->put_RegionTop(700));
     Reentry reentry = {m_pTorvex, E_UNEXPECTED};
     m_callback.OnWindow(SelectAgain, &reentry);
-    Driver d = {"FinderToolWindow", PickAt, m_pTorvex, 560, 350, false};
+    Driver d = {"FinderToolWindow", PickAt, m_pTorvex, 560, 350, false, false};
     HRESULT hr;
     {
         DriverRun run(&d);
@@ -187,6 +204,7 @@ TEST_F(SelectionToolTest, FinderPicksTheWindowUnderTheClickAndResetsTheRegion)
     }
     m_callback.OnWindow(NULL, NULL);
     EXPECT_TRUE(d.sawTool);
+    EXPECT_FALSE(d.toolLingered);
     EXPECT_EQ(S_OK, hr);
     // A second start from inside the tool's own callback is refused.
     EXPECT_EQ(S_FALSE, reentry.hr);
@@ -219,13 +237,14 @@ TEST_F(SelectionToolTest, FinderPicksTheWindowUnderTheClickAndResetsTheRegion)
 TEST_F(SelectionToolTest, EscapeCancelsTheFinder)
 {
     PatternWindow window(500, 300, 160, 120);
-    Driver d = {"FinderToolWindow", PressEscape, m_pTorvex, 0, 0, false};
+    Driver d = {"FinderToolWindow", PressEscape, m_pTorvex, 0, 0, false, false};
     HRESULT hr;
     {
         DriverRun run(&d);
         hr = m_pTorvex->SelectWindowTool();
     }
     EXPECT_EQ(S_OK, hr);
+    EXPECT_FALSE(d.toolLingered);
     const auto windows = m_callback.Windows();
     ASSERT_FALSE(windows.empty());
     EXPECT_EQ(WINDOW_SELECT_STATUS_CANCELED, windows.back().second);
