@@ -193,7 +193,9 @@ function(kova_com_module name)
   if(M_IDL)
     kova_add_idl(${name} ${M_IDL} TLB)
   endif()
-  target_link_options(${name} PRIVATE -Wl,--kill-at)
+  # The .def file names the entry points undecorated; on i686 they are stdcall functions, which
+  # the linker matches to their decorated symbols.
+  target_link_options(${name} PRIVATE -Wl,--kill-at -Wl,--enable-stdcall-fixup)
   target_link_libraries(${name} PRIVATE ${M_LIBS} ole32 oleaut32 uuid strmiids user32 gdi32 advapi32 shell32)
 endfunction()
 
