@@ -40,13 +40,19 @@ void CFrameGate::EndStream()
 {
     // The receive lock waits for a sample on its way down and keeps later ones out.
     CAutoLock receive(&m_csReceive);
-    if (m_ended) {
-        return;
+    if (m_pOutput != NULL && m_pOutput->IsConnected()) {
+        EndOfStream();
     }
     m_ended = true;
-    if (m_pOutput != NULL && m_pOutput->IsConnected()) {
-        m_pOutput->DeliverEndOfStream();
+}
+
+HRESULT CFrameGate::EndOfStream()
+{
+    if (m_ended) {
+        return S_OK;
     }
+    m_ended = true;
+    return CTransformFilter::EndOfStream();
 }
 
 REFERENCE_TIME CFrameGate::RecordedLength()

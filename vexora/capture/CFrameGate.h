@@ -36,6 +36,8 @@ public:
     HRESULT DecideBufferSize(IMemAllocator *pAllocator, ALLOCATOR_PROPERTIES *pProp) override;
     HRESULT GetMediaType(int iPosition, CMediaType *pMediaType) override;
     HRESULT Receive(IMediaSample *pSample) override;
+    // Passes end of stream down once, whether the device or EndStream ends the stream first.
+    HRESULT EndOfStream() override;
     HRESULT Transform(IMediaSample *pIn, IMediaSample *pOut) override;
 
 protected:
