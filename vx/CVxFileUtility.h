@@ -5,6 +5,8 @@
 #include "CStringArray.h"
 #include "SECFileSystem.h"
 
+class CWnd;
+
 class CVxFileUtility : public SECFileSystem
 {
 public:
@@ -34,5 +36,20 @@ public:
     BOOL IsDriveReady(const CString& root) const;
     // Empties the array, then adds the root of every CD-ROM drive in drive order.
     void GetCDROMDrives(CStringArray& drives) const;
+
+    // The common open (open TRUE) or save dialog, the program's file dialog of vx_ui (link it to
+    // call these): explorer style, read-only box hidden, current folder kept, the file must exist
+    // when opening; plus the extra OFN_ flags. The filter is the framework's "name|patterns|...|"
+    // form; an empty extension, title or OK text is not set. On OK the path, its folder (with the
+    // separator) and the filter index in use come back and the answer is TRUE; on cancel nothing
+    // changes and the answer is FALSE.
+    BOOL BrowseForFile(CWnd* pParent, CString& path, CString& folder, LPCTSTR filter, LPCTSTR defaultExtension,
+                       int& filterIndex, BOOL open, DWORD extraFlags, LPCTSTR title, LPCTSTR okText) const;
+    // The same with multiple selection: the chosen paths in the dialog's order. The folder becomes
+    // the dialog's folder (no separator) when several were chosen, the one path's folder (with the
+    // separator) when one was.
+    BOOL BrowseForFiles(CWnd* pParent, CStringArray& paths, CString& folder, LPCTSTR filter,
+                        LPCTSTR defaultExtension, int& filterIndex, BOOL open, DWORD extraFlags, LPCTSTR title,
+                        LPCTSTR okText) const;
 #endif
 };
