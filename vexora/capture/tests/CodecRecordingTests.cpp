@@ -120,3 +120,28 @@ TEST_F(KscrRecordingTest, KscrVideoWithImaAdpcmSound)
     ASSERT_HRESULT_SUCCEEDED(DecodeKscrStream(avi, pictures));
     EXPECT_GT(pictures.size(), 15u);
 }
+
+TEST_F(KscrRecordingTest, SpeechEncoderFromTheAudioCompressorList)
+{
+    ComPtr<IVexoraDeviceList> devices;
+    ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioDevices(devices.Receive()));
+    ASSERT_HRESULT_SUCCEEDED(SelectByName(devices.Get(), NameWithFriendlyText(devices.Get(), L"Monitor of Null")));
+    ComPtr<IVexoraDeviceList> codecs;
+    ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioCompressors(codecs.Receive()));
+    const std::wstring speech = NameWithFriendlyText(codecs.Get(), L"Kova Speech Encoder");
+    ASSERT_FALSE(speech.empty());
+    ASSERT_HRESULT_SUCCEEDED(SelectByName(codecs.Get(), speech));
+
+    TempPath file(L"kscr_speech.avi");
+    ParsedAvi avi;
+    RecordAnimation(file, avi);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(avi.streams.size(), 2u);
+    const ParsedStream &audio = avi.streams[1];
+    EXPECT_EQ(audio.type, Fourcc("auds"));
+    size_t bytes = 0;
+    for (const ParsedChunkRef &chunk : audio.walked) {
+        bytes += chunk.size;
+    }
+    EXPECT_GT(bytes, 0u) << "no coded speech in the file";
+}
