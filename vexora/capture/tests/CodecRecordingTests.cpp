@@ -1,5 +1,5 @@
 // Recording through our screen codec: the KSCR encoder the models select by default writes the
-// video stream, alone or beside IMA ADPCM sound, and the screen decoder reads it back to the
+// video stream, alone or beside IMA ADPCM or speech-coded sound, and the screen decoder reads it back to the
 // animation's pictures.
 #include <algorithm>
 
