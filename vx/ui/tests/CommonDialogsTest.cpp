@@ -23,6 +23,7 @@ namespace {
 const int kFileNameEdit = 1152;
 const int kFileNameCombo = 1148;
 const int kFileTypeList = 1136;
+const int kShellView = 1121;
 
 std::string Lower(std::string text)
 {
@@ -207,6 +208,11 @@ struct DirectoryRun
     std::string okText;
     bool nameVisible = true;
     bool typesVisible = false;
+    RECT view = {};
+    RECT labelRect = {};
+    RECT line = {};
+    RECT ok = {};
+    RECT cancel = {};
 };
 
 TEST(VxGetDirectoryDlg, ShowsTheFolderAndReturnsTheOneOpened)
@@ -223,6 +229,11 @@ TEST(VxGetDirectoryDlg, ShowsTheFolderAndReturnsTheOneOpened)
         run.okText = w.Text(IDOK);
         run.nameVisible = ::IsWindowVisible(FileNameField(w)) != FALSE;
         run.typesVisible = w.Visible(kFileTypeList);
+        run.view = w.Rect(kShellView);
+        run.line = w.Rect(IDC_VX_GET_DIRECTORY_EDIT);
+        run.labelRect = w.Rect(IDC_VX_GET_DIRECTORY_LABEL);
+        run.ok = w.Rect(IDOK);
+        run.cancel = w.Rect(IDCANCEL);
         // Opening a folder in the view shows it; OK then takes it.
         OpenInView(w, "inner");
         for (int i = 0; i < 250 && Lower(w.Text(IDC_VX_GET_DIRECTORY_EDIT)) != Lower(inner); ++i)
@@ -236,6 +247,14 @@ TEST(VxGetDirectoryDlg, ShowsTheFolderAndReturnsTheOneOpened)
     EXPECT_EQ("OK", run.okText);
     EXPECT_FALSE(run.nameVisible);
     EXPECT_FALSE(run.typesVisible);
+    // Without file types: the view, then the folder line, then OK and Cancel side by side.
+    EXPECT_GT(run.labelRect.top, run.view.bottom);
+    EXPECT_EQ(run.labelRect.top, run.line.top);
+    EXPECT_EQ(run.view.left, run.labelRect.left);
+    EXPECT_LT(run.labelRect.right, run.line.left);
+    EXPECT_GT(run.ok.top, run.line.bottom);
+    EXPECT_EQ(run.ok.top, run.cancel.top);
+    EXPECT_LT(run.ok.right, run.cancel.left);
     EXPECT_EQ(Lower(inner), Lower(path));
 }
 

@@ -183,6 +183,26 @@ TEST_F(TipOfTheDay, MissingFileShowsTheFixedTextAndKeepsThePosition)
     EXPECT_EQ(7, ProfileInt("FilePos", 0));
 }
 
+TEST_F(TipOfTheDay, MissingFileFallsBackToTipsTxtInTheCurrentFolder)
+{
+    char previous[MAX_PATH] = "";
+    ::GetCurrentDirectoryA(MAX_PATH, previous);
+    std::string folder = m_file.substr(0, m_file.rfind('\\'));
+    ASSERT_TRUE(::SetCurrentDirectoryA(folder.c_str()));
+    std::FILE* file = std::fopen("tips.txt", "wb");
+    ASSERT_NE(nullptr, file);
+    std::fputs("Fallback tip\n", file);
+    std::fclose(file);
+    std::string tip;
+    {
+        TipProbe dialog("no such tips.txt");
+        tip = dialog.Tip();
+    }
+    ::DeleteFileA("tips.txt");
+    ::SetCurrentDirectoryA(previous);
+    EXPECT_EQ("Fallback tip\n", tip);
+}
+
 TEST_F(TipOfTheDay, FileWithoutTipsEndsWithAnEmptyTip)
 {
     WriteTips("\n  only skipped lines\n\t\n");
