@@ -1,6 +1,7 @@
 // An AVI file written from the encoder through the platform's AVI mux, read
 // back and decoded by the decoder filter.
 #include "CScrStreamSink.h"
+#include "ScrAviTestFiles.h"
 #include "ScrFilterTestGraph.h"
 #include "ScrFormatTail.h"
 #include "TorvexEncoder.h"
@@ -19,12 +20,6 @@ constexpr int kHeight = 26;
 constexpr int kFrames = 12;
 constexpr LONG kSpacing = 3;
 
-std::wstring TempAviPath(const wchar_t* name)
-{
-    WCHAR folder[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    return std::wstring(folder) + name;
-}
 
 class ScrAviMux : public ::testing::Test
 {
@@ -44,36 +39,13 @@ protected:
         ScrTestGraph graph;
         CScrTestSource* pSource = CScrTestSource::Create(RgbVideoType(kWidth, kHeight, 24, MEDIASUBTYPE_RGB24),
                                                          PictureSamples(m_pictures, kFrames));
-        IBaseFilter* pEncoder = CreateFilter(CLSID_ScrEncoder);
-        IBaseFilter* pMux = CreateFilter(CLSID_AviDest);
-        CScrStreamSink* pSink = CScrStreamSink::Create(m_path);
-        ASSERT_NE(pEncoder, nullptr);
-        ASSERT_NE(pMux, nullptr);
-        ITorvexEncoder* pSettings = NULL;
-        ASSERT_EQ(pEncoder->QueryInterface(IID_ITorvexEncoder, reinterpret_cast<void**>(&pSettings)), S_OK);
-        pSettings->put_KeyFrameSpace(kSpacing);
-        pSettings->Release();
-        IConfigInterleaving* pInterleaving = NULL;
-        if (SUCCEEDED(pMux->QueryInterface(IID_IConfigInterleaving, reinterpret_cast<void**>(&pInterleaving))))
-        {
-            pInterleaving->put_Mode(INTERLEAVE_FULL);
-            pInterleaving->Release();
-        }
         ASSERT_EQ(graph.Add(pSource, L"Source"), S_OK);
-        ASSERT_EQ(graph.Add(pEncoder, L"Encoder"), S_OK);
-        ASSERT_EQ(graph.Add(pMux, L"Mux"), S_OK);
-        ASSERT_EQ(graph.Add(pSink, L"File"), S_OK);
-        // The mux output first: the platform's mux reconnects a connected input
-        // when its output connects, and its input pin does not survive that.
-        ASSERT_EQ(graph.Connect(pMux, pSink), S_OK);
-        ASSERT_EQ(graph.Connect(pSource, pEncoder), S_OK);
-        ASSERT_EQ(graph.Connect(pEncoder, pMux), S_OK);
+        CScrStreamSink* pSink = NULL;
+        ASSERT_EQ(AddEncoderAndAviFile(graph, pSource, kSpacing, m_path, &pSink), S_OK);
         EXPECT_EQ(graph.RunToCompletion(), EC_COMPLETE);
         graph.Stop();
         pSink->CloseFile();
         pSink->Release();
-        pMux->Release();
-        pEncoder->Release();
         pSource->Release();
     }
 
@@ -81,78 +53,6 @@ protected:
     std::wstring m_path;
     const ScrTestPictures m_pictures{kWidth, kHeight};
 };
-
-// The KSCR stream of the file as AVIFile reads it: the stored bitmap header,
-// the format block that the decoder takes, and the samples with their
-// key-frame flags. The platform's mux stores only the first 40 bytes of the
-// format (the bitmap header without SCR_FORMAT_TAIL, though biSize still
-// says 52), so the block is the video info header around the stored bitmap
-// header, followed by the tail.
-struct AviKscrStream
-{
-    BITMAPINFOHEADER stored{};
-    CMediaType type;
-    std::vector<ScrTestSample> samples;
-    LONG formatSize = 0;
-};
-
-AviKscrStream ReadThroughAviFile(const std::wstring& path)
-{
-    AviKscrStream stream;
-    AVIFileInit();
-    PAVIFILE file = NULL;
-    PAVISTREAM video = NULL;
-    if (AVIFileOpenW(&file, path.c_str(), OF_READ, NULL) == AVIERR_OK &&
-        AVIFileGetStream(file, &video, streamtypeVIDEO, 0) == AVIERR_OK)
-    {
-        AVIStreamReadFormat(video, 0, NULL, &stream.formatSize);
-        std::vector<BYTE> format(static_cast<size_t>(stream.formatSize));
-        AVIStreamReadFormat(video, 0, format.data(), &stream.formatSize);
-        std::memcpy(&stream.stored, format.data(), std::min(format.size(), sizeof stream.stored));
-        BYTE* block = stream.type.AllocFormatBuffer(sizeof(VIDEOINFOHEADER) + sizeof(SCR_FORMAT_TAIL));
-        std::memset(block, 0, sizeof(VIDEOINFOHEADER) + sizeof(SCR_FORMAT_TAIL));
-        std::memcpy(block + offsetof(VIDEOINFOHEADER, bmiHeader), &stream.stored, sizeof stream.stored);
-        ScrFillFormatTail(reinterpret_cast<SCR_FORMAT_TAIL*>(block + sizeof(VIDEOINFOHEADER)));
-        stream.type.SetType(&MEDIATYPE_Video);
-        stream.type.SetSubtype(&MEDIASUBTYPE_ScrKscr);
-        stream.type.SetFormatType(&FORMAT_VideoInfo);
-        stream.type.SetTemporalCompression(TRUE);
-        const LONG length = AVIStreamLength(video);
-        for (LONG i = 0; i < length; ++i)
-        {
-            LONG bytes = 0;
-            AVIStreamRead(video, i, 1, NULL, 0, &bytes, NULL);
-            std::vector<BYTE> data(static_cast<size_t>(bytes));
-            AVIStreamRead(video, i, 1, data.data(), bytes, &bytes, NULL);
-            stream.samples.push_back({std::move(data), AVIStreamIsKeyFrame(video, i) != FALSE});
-        }
-    }
-    if (video != NULL)
-        AVIStreamRelease(video);
-    if (file != NULL)
-        AVIFileRelease(file);
-    AVIFileExit();
-    return stream;
-}
-
-// Decodes the samples through the decoder filter into the test sink.
-std::vector<ScrTestSample> DecodeThroughFilter(const CMediaType& type, const std::vector<ScrTestSample>& samples)
-{
-    ScrTestGraph graph;
-    CScrTestSource* pSource = CScrTestSource::Create(type, samples);
-    IBaseFilter* pDecoder = CreateFilter(CLSID_ScrDecoder);
-    CScrTestSink* pSink = CScrTestSink::Create(MEDIASUBTYPE_RGB24);
-    std::vector<ScrTestSample> decoded;
-    if (pDecoder != NULL && graph.Add(pSource, L"Source") == S_OK && graph.Add(pDecoder, L"Decoder") == S_OK &&
-        graph.Add(pSink, L"Sink") == S_OK && graph.Connect(pSource, pDecoder) == S_OK &&
-        graph.Connect(pDecoder, pSink) == S_OK && graph.RunToCompletion() == EC_COMPLETE)
-        decoded = pSink->Samples();
-    pSink->Release();
-    if (pDecoder != NULL)
-        pDecoder->Release();
-    pSource->Release();
-    return decoded;
-}
 } // namespace
 
 TEST_F(ScrAviMux, FileReadThroughAviFileDecodesPixelExactInTheDecoderFilter)

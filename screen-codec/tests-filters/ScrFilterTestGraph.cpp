@@ -9,9 +9,7 @@ const CLSID CLSID_ScrEncoder = {0xE2B7DC23, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0
 const CLSID CLSID_ScrDecoder = {0xE2B7DC46, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
 const GUID MEDIASUBTYPE_ScrKscr = {kScrFourCC, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 
-namespace
-{
-HRESULT RegisterModule(const char* unixPath)
+HRESULT ScrFilterModules::RegisterModule(const char* unixPath)
 {
     HMODULE module = LoadLibraryA(ScrWindowsPath(unixPath).c_str());
     if (module == NULL)
@@ -22,7 +20,6 @@ HRESULT RegisterModule(const char* unixPath)
     FreeLibrary(module);
     return hr;
 }
-} // namespace
 
 ScrFilterModules::ScrFilterModules() : m_com(CoInitializeEx(NULL, COINIT_MULTITHREADED))
 {

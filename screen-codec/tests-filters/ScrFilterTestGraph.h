@@ -26,6 +26,8 @@ public:
     ScrFilterModules& operator=(const ScrFilterModules&) = delete;
 
     static HRESULT Register();
+    // Loads a module from the build tree and runs its DllRegisterServer.
+    static HRESULT RegisterModule(const char* unixPath);
 
 private:
     HRESULT m_com;

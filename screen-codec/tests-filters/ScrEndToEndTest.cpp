@@ -1,0 +1,254 @@
+// A recording from the screen: the capture filter grabbing a known pattern
+// from the test display, through the encoder and the platform's AVI mux into
+// a file, decoded back through the decoder filter and through the driver.
+#include "ScrAviTestFiles.h"
+#include "ScrFilterTestGraph.h"
+#include "CScrRgb32To24.h"
+#include "ScrFormatTail.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+// {E2B7DBE0-38C5-11D5-91F6-00104BDB8FF9}: the capture filter.
+const CLSID CLSID_ScreenCapture = {0xE2B7DBE0, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
+// {E2B7DBE2-38C5-11D5-91F6-00104BDB8FF9}: its dual settings interface.
+const IID IID_ScreenCaptureSettings = {0xE2B7DBE2, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
+const char kCaptureSettingsKey[] = "SOFTWARE\\Kova Technologies, Inc.\\DShow\\Filters\\Torvex";
+
+// The pattern window: 96 x 64 at (64, 64), top-most.
+constexpr int kX = 64, kY = 64, kW = 96, kH = 64;
+
+// Four solid quadrants and a diagonal band across them.
+COLORREF PatternColour(int x, int y)
+{
+    if (x / 2 == y)
+        return RGB(255, 255, 0);
+    const bool right = x >= kW / 2;
+    const bool bottom = y >= kH / 2;
+    if (!right && !bottom)
+        return RGB(255, 0, 0);
+    if (right && !bottom)
+        return RGB(0, 255, 0);
+    if (!right)
+        return RGB(0, 0, 255);
+    return RGB(255, 255, 255);
+}
+
+LRESULT CALLBACK PatternProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    const HDC dc = BeginPaint(hwnd, &ps);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            SetPixelV(dc, x, y, PatternColour(x, y));
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+class PatternWindow
+{
+public:
+    PatternWindow()
+    {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = PatternProc;
+        wc.hInstance = GetModuleHandleA(NULL);
+        wc.lpszClassName = "ScrEndToEndPattern";
+        RegisterClassA(&wc);
+        m_hwnd = CreateWindowExA(WS_EX_TOPMOST, wc.lpszClassName, "Pattern", WS_POPUP | WS_VISIBLE, kX, kY, kW, kH,
+                                 NULL, NULL, wc.hInstance, NULL);
+        UpdateWindow(m_hwnd);
+        Pump(300);
+    }
+    ~PatternWindow() { DestroyWindow(m_hwnd); }
+    PatternWindow(const PatternWindow&) = delete;
+    PatternWindow& operator=(const PatternWindow&) = delete;
+
+    HWND Hwnd() const { return m_hwnd; }
+
+    static void Pump(DWORD ms)
+    {
+        const DWORD end = GetTickCount() + ms;
+        while (GetTickCount() < end)
+        {
+            MSG msg;
+            while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+            Sleep(10);
+        }
+    }
+
+private:
+    HWND m_hwnd;
+};
+
+// The pattern as a 24-bit bottom-up picture.
+std::vector<BYTE> ExpectedPicture()
+{
+    const size_t stride = (kW * 3 + 3) & ~3;
+    std::vector<BYTE> picture(stride * kH, 0);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+        {
+            const COLORREF colour = PatternColour(x, y);
+            BYTE* pixel = picture.data() + (kH - 1 - y) * stride + x * 3;
+            pixel[0] = GetBValue(colour);
+            pixel[1] = GetGValue(colour);
+            pixel[2] = GetRValue(colour);
+        }
+    return picture;
+}
+
+// Sets a property of the capture filter's dual interface by name.
+HRESULT PutProperty(IDispatch* pDispatch, const wchar_t* name, VARIANT value)
+{
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+    DISPID id = 0;
+    HRESULT hr = pDispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+    if (FAILED(hr))
+        return hr;
+    DISPID put = DISPID_PROPERTYPUT;
+    DISPPARAMS params{&value, &put, 1, 1};
+    return pDispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, NULL, NULL, NULL);
+}
+
+VARIANT Long(LONG value)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = value;
+    return v;
+}
+
+VARIANT Bool(bool value)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BOOL;
+    v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+    return v;
+}
+
+// The capture filter set to grab the pattern window's area without the cursor.
+IBaseFilter* CaptureFilter()
+{
+    IBaseFilter* pCapture = CreateFilter(CLSID_ScreenCapture);
+    if (pCapture == NULL)
+        return NULL;
+    IDispatch* pSettings = NULL;
+    if (FAILED(pCapture->QueryInterface(IID_ScreenCaptureSettings, reinterpret_cast<void**>(&pSettings))))
+    {
+        pCapture->Release();
+        return NULL;
+    }
+    const HRESULT results[] = {
+        PutProperty(pSettings, L"ShowCursor", Bool(false)),
+        PutProperty(pSettings, L"EnableRegion", Bool(true)),
+        PutProperty(pSettings, L"RegionLeft", Long(kX)),
+        PutProperty(pSettings, L"RegionTop", Long(kY)),
+        PutProperty(pSettings, L"RegionRight", Long(kX + kW)),
+        PutProperty(pSettings, L"RegionBottom", Long(kY + kH)),
+    };
+    pSettings->Release();
+    for (HRESULT hr : results)
+        if (FAILED(hr))
+        {
+            pCapture->Release();
+            return NULL;
+        }
+    return pCapture;
+}
+
+WORD OutputBitCount(IBaseFilter* pFilter)
+{
+    IPin* pOut = PinByDirection(pFilter, PINDIR_OUTPUT);
+    WORD bits = 0;
+    IEnumMediaTypes* pEnum = NULL;
+    if (pOut != NULL && SUCCEEDED(pOut->EnumMediaTypes(&pEnum)))
+    {
+        AM_MEDIA_TYPE* pmt = NULL;
+        if (pEnum->Next(1, &pmt, NULL) == S_OK)
+        {
+            if (pmt->formattype == FORMAT_VideoInfo && pmt->cbFormat >= sizeof(VIDEOINFOHEADER))
+                bits = reinterpret_cast<VIDEOINFOHEADER*>(pmt->pbFormat)->bmiHeader.biBitCount;
+            DeleteMediaType(pmt);
+        }
+        pEnum->Release();
+    }
+    if (pOut != NULL)
+        pOut->Release();
+    return bits;
+}
+} // namespace
+
+TEST(ScrEndToEnd, ScreenRecordingDecodesPixelExactThroughFilterAndDriver)
+{
+    ScrFilterModules modules;
+    ASSERT_TRUE(SUCCEEDED(ScrFilterModules::Register()));
+    ASSERT_TRUE(SUCCEEDED(ScrFilterModules::RegisterModule(TORVEX_DLL_PATH)));
+    ASSERT_TRUE(SUCCEEDED(ScrFilterModules::RegisterModule(RESSIK_DLL_PATH)));
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kCaptureSettingsKey);
+    SetCursorPos(2, 2);
+    const PatternWindow window;
+    const std::wstring path = TempAviPath(L"scr_end_to_end.avi");
+    DeleteFileW(path.c_str());
+    {
+        ScrTestGraph graph;
+        IBaseFilter* pCapture = CaptureFilter();
+        ASSERT_NE(pCapture, nullptr);
+        ASSERT_EQ(graph.Add(pCapture, L"Capture"), S_OK);
+        // A display of 32 bits is captured at 32: a converter brings it to the
+        // encoder's 24 bits.
+        IBaseFilter* pLast = pCapture;
+        IBaseFilter* pConverter = NULL;
+        if (OutputBitCount(pCapture) == 32)
+        {
+            pConverter = CScrRgb32To24::Create();
+            ASSERT_EQ(graph.Add(pConverter, L"Converter"), S_OK);
+            ASSERT_EQ(graph.Connect(pCapture, pConverter), S_OK);
+            pLast = pConverter;
+        }
+        CScrStreamSink* pSink = NULL;
+        ASSERT_EQ(AddEncoderAndAviFile(graph, pLast, 4, path, &pSink), S_OK);
+        IMediaControl* pControl = NULL;
+        ASSERT_EQ(graph.Builder()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&pControl)), S_OK);
+        ASSERT_TRUE(SUCCEEDED(pControl->Run()));
+        PatternWindow::Pump(1500);
+        // The capture stops first, so no frame reaches the platform's mux while
+        // it finishes the file (it does not survive one arriving then).
+        EXPECT_EQ(pCapture->Stop(), S_OK);
+        EXPECT_EQ(pControl->Stop(), S_OK);
+        pControl->Release();
+        pSink->CloseFile();
+        pSink->Release();
+        if (pConverter != NULL)
+            pConverter->Release();
+        pCapture->Release();
+    }
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kCaptureSettingsKey);
+
+    const AviKscrStream stream = ReadAviChunks(path);
+    EXPECT_EQ(stream.stored.biCompression, kScrFourCC);
+    EXPECT_EQ(stream.stored.biWidth, kW);
+    EXPECT_EQ(stream.stored.biHeight, kH);
+    ASSERT_GE(stream.samples.size(), 5u);
+    EXPECT_TRUE(stream.samples[0].sync);
+    const std::vector<BYTE> expected = ExpectedPicture();
+
+    const std::vector<ScrTestSample> throughFilter = DecodeThroughFilter(stream.type, stream.samples);
+    ASSERT_EQ(throughFilter.size(), stream.samples.size());
+    for (size_t i = 0; i < throughFilter.size(); ++i)
+        EXPECT_EQ(throughFilter[i].data, expected) << "filter, frame " << i;
+
+    const std::vector<std::vector<BYTE>> throughDriver = DecodeThroughDriver(stream);
+    ASSERT_EQ(throughDriver.size(), stream.samples.size());
+    for (size_t i = 0; i < throughDriver.size(); ++i)
+        EXPECT_EQ(throughDriver[i], expected) << "driver, frame " << i;
+    DeleteFileW(path.c_str());
+}
