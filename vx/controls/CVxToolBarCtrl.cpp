@@ -4,12 +4,17 @@
 #include <cstring>
 
 #include "CVxToolCmdUI.h"
+#include "CFrameWnd.h"
 #include "CWinApp.h"
 #include "UpdateDialogControls.h"
+#include "VxControlsResources.h"
 
 BEGIN_MESSAGE_MAP(CVxToolBarCtrl, CToolBar)
     ON_WM_CREATE()
     ON_WM_LBUTTONDOWN()
+    ON_MESSAGE(WM_RBUTTONDOWN, OnRButtonDown)
+    ON_COMMAND(ID_VX_TOOLBAR_CUSTOMIZE, OnCustomize)
+    ON_NOTIFY_REFLECT(TBN_TOOLBARCHANGE, OnToolBarChange)
     ON_NOTIFY_REFLECT(TBN_GETBUTTONINFOA, OnGetButtonInfo)
     ON_NOTIFY_REFLECT(TBN_QUERYINSERT, OnQueryChange)
     ON_NOTIFY_REFLECT(TBN_QUERYDELETE, OnQueryChange)
@@ -116,6 +121,37 @@ void CVxToolBarCtrl::OnLButtonDown(UINT, POINT point)
         break;
     }
     Default();
+}
+
+LRESULT CVxToolBarCtrl::OnRButtonDown(WPARAM, LPARAM lParam)
+{
+    if (!IsCustomizable())
+        return 0;
+    HMENU menu = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_VX_TOOLBAR_CUSTOMIZE));
+    if (!menu)
+        return 0;
+    POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    ClientToScreen(&point);
+    ::TrackPopupMenu(::GetSubMenu(menu, 0), TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
+    ::DestroyMenu(menu);
+    return 0;
+}
+
+void CVxToolBarCtrl::OnCustomize()
+{
+    SendMessage(TB_CUSTOMIZE);
+}
+
+void CVxToolBarCtrl::OnToolBarChange(NMHDR*, LRESULT* pResult)
+{
+    // Bars are never floating here, so the buttons need no re-wrapping.
+    CFrameWnd* frame = GetParentFrame();
+    if (frame)
+    {
+        frame->RecalcLayout(TRUE);
+        UpdateCmdUI(frame, TRUE);
+    }
+    *pResult = 0;
 }
 
 void CVxToolBarCtrl::OnGetButtonInfo(NMHDR* pNMHDR, LRESULT* pResult)

@@ -1,7 +1,8 @@
 // A flat tool bar that works in a dialog as well as in a frame: the dialog refreshes the
 // buttons through UpdateCmdUI (dialogs get no idle-time updates); the bar answers the system's
 // customize dialog from its customization list (drags are left to the parent), and a press on the lower-right part of a
-// drop-down button reaches the application's main window as TBN_DROPDOWN.
+// drop-down button reaches the application's main window as TBN_DROPDOWN. A customizable bar
+// (CCS_ADJUSTABLE) offers the customize dialog on a right click.
 #pragma once
 
 #include <vector>
@@ -30,6 +31,9 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCTA lpcs);
     void OnLButtonDown(UINT nFlags, POINT point);
+    LRESULT OnRButtonDown(WPARAM wParam, LPARAM lParam);
+    void OnCustomize();
+    void OnToolBarChange(NMHDR* pNMHDR, LRESULT* pResult);
     void OnGetButtonInfo(NMHDR* pNMHDR, LRESULT* pResult);
     void OnQueryChange(NMHDR* pNMHDR, LRESULT* pResult);
     void OnCustomizeHelp(NMHDR* pNMHDR, LRESULT* pResult);

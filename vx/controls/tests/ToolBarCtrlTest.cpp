@@ -192,4 +192,38 @@ TEST_F(ToolBarCtrlTest, CustomizeDialogGetsButtonsFromTheList)
     }
 }
 
+bool g_menuSeen = false;
+
+// Closes the menu a right click opened, noting that there was one.
+void CALLBACK CloseOpenMenu(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND menu = ::FindWindowA("#32768", nullptr);
+    if (menu && ::IsWindowVisible(menu))
+    {
+        g_menuSeen = true;
+        ::EndMenu();
+    }
+}
+
+TEST_F(ToolBarCtrlTest, RightClickOffersCustomizingOnlyOnACustomizableBar)
+{
+    CVxToolBarCtrl plain;
+    Make(plain);
+    CVxToolBarCtrl adjustable;
+    Make(adjustable, CCS_ADJUSTABLE);
+    struct Case
+    {
+        CVxToolBarCtrl* bar;
+        bool menu;
+    };
+    for (const Case& c : {Case{&plain, false}, Case{&adjustable, true}})
+    {
+        g_menuSeen = false;
+        UINT_PTR timer = ::SetTimer(nullptr, 0, 100, CloseOpenMenu);
+        c.bar->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+        ::KillTimer(nullptr, timer);
+        EXPECT_EQ(c.menu, g_menuSeen);
+    }
+}
+
 } // namespace
