@@ -129,14 +129,22 @@ function(kova_test name)
     # Test programs are compiled for build speed; the code under test keeps its own flags.
     target_compile_options(${name} PRIVATE -O1)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  # One CTest run covers the host and win64 trees, and a portable test exists in both: the
+  # Windows one carries the tree in its name, or CTest would take the two for one test.
+  set(test_name ${name})
+  if(KOVA_WINDOWS)
+    set(test_name ${name}.wine)
+  endif()
+  add_test(NAME ${test_name} COMMAND ${name})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+  set_tests_properties(${test_name} PROPERTIES TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "KOVA_UNATTENDED=1;${T_ENV}")
   if(KOVA_WINDOWS)
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+    # Windows tests share one display (focus, foreground, pointer, synthesized input) and one
+    # registry (the filters' machine-wide keys): they run one at a time, beside the host tests.
+    set_tests_properties(${test_name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK kova_windows_session)
   endif()
 endfunction()
 

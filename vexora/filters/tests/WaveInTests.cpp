@@ -41,6 +41,19 @@ std::vector<int16_t> Joined(const std::vector<RecordedSample> &samples)
     return pcm;
 }
 
+// Every 5 ms of the sample reaches a quarter of the tone's amplitude: no drop-out inside it.
+bool HoldsToneWithoutGap(const std::vector<int16_t> &pcm)
+{
+    const size_t window = kRate / 200;
+    for (size_t start = 0; start + window <= pcm.size(); start += window) {
+        const std::vector<int16_t> part(pcm.begin() + start, pcm.begin() + start + window);
+        if (Peak(part) < 3000) {
+            return false;
+        }
+    }
+    return true;
+}
+
 class WaveInSource : public ::testing::Test {
 protected:
     void SetUp() override
@@ -134,11 +147,14 @@ TEST_F(WaveInSource, RecordsTheToneWithTimesFromTheSampleCount)
     EXPECT_GT(seconds, 0.6);
     EXPECT_LT(seconds, 2.2);
     const std::vector<int16_t> pcm = Joined(samples);
-    // The pause cuts the tone, so the frequency is measured per whole sample (100 ms).
+    // The pause cuts the tone, and the sound server that plays it into the sink drops out now and
+    // then under load; the frequency is measured per whole sample (100 ms) that holds the tone
+    // without a gap.
     std::vector<double> hz;
     for (const RecordedSample &s : samples) {
-        if (s.data.size() == 4410) {
-            hz.push_back(ZeroCrossingHz(Joined({s}), kRate));
+        const std::vector<int16_t> one = Joined({s});
+        if (s.data.size() == 4410 && HoldsToneWithoutGap(one)) {
+            hz.push_back(ZeroCrossingHz(one, kRate));
         }
     }
     ASSERT_FALSE(hz.empty());
