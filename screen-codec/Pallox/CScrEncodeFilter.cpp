@@ -85,6 +85,7 @@ CScrEncodeFilter::CScrEncodeFilter(LPUNKNOWN pUnk, HRESULT* phr)
     : CCodecTransformFilter(NAME("Kova Screen Capture Encoder"), pUnk, CLSID_TorvexEncoder, phr),
       CPersistStream(pUnk, phr),
       CCodecCommonImp(this),
+      CCodecPinFactsImpl(this),
       m_codec(new (std::nothrow) CScrCodec),
       m_qualityLevel(kDefaultQualityLevel)
 {
@@ -386,48 +387,6 @@ STDMETHODIMP CScrEncodeFilter::OverrideKeyFrame(long)
 STDMETHODIMP CScrEncodeFilter::OverrideFrameSize(long, long)
 {
     return S_OK;
-}
-
-// ITorvexEncoder
-
-STDMETHODIMP CScrEncodeFilter::get_IsKovaInputPinConnected(VARIANT_BOOL* pVal)
-{
-    return GuardedCall([&]() { return IsPinConnected(PINDIR_INPUT, pVal); });
-}
-
-STDMETHODIMP CScrEncodeFilter::get_IsKovaOutputPinConnected(VARIANT_BOOL* pVal)
-{
-    return GuardedCall([&]() { return IsPinConnected(PINDIR_OUTPUT, pVal); });
-}
-
-STDMETHODIMP CScrEncodeFilter::get_InWidth(LONG* pVal)
-{
-    return GuardedCall([&]() { return PinVideoValue(PINDIR_INPUT, VideoValue::Width, pVal); });
-}
-
-STDMETHODIMP CScrEncodeFilter::get_InHeight(LONG* pVal)
-{
-    return GuardedCall([&]() { return PinVideoValue(PINDIR_INPUT, VideoValue::Height, pVal); });
-}
-
-STDMETHODIMP CScrEncodeFilter::get_OutWidth(LONG* pVal)
-{
-    return GuardedCall([&]() { return PinVideoValue(PINDIR_OUTPUT, VideoValue::Width, pVal); });
-}
-
-STDMETHODIMP CScrEncodeFilter::get_OutHeight(LONG* pVal)
-{
-    return GuardedCall([&]() { return PinVideoValue(PINDIR_OUTPUT, VideoValue::Height, pVal); });
-}
-
-STDMETHODIMP CScrEncodeFilter::get_InBits(LONG* pVal)
-{
-    return GuardedCall([&]() { return PinVideoValue(PINDIR_INPUT, VideoValue::BitCount, pVal); });
-}
-
-STDMETHODIMP CScrEncodeFilter::get_OutBits(LONG* pVal)
-{
-    return GuardedCall([&]() { return PinVideoValue(PINDIR_OUTPUT, VideoValue::BitCount, pVal); });
 }
 
 STDMETHODIMP CScrEncodeFilter::get_KeyFrameSpace(LONG* pVal)

@@ -8,6 +8,7 @@
 #include <streams.h>
 
 #include "CCodecCommonImp.h"
+#include "CCodecPinFactsImpl.h"
 #include "CCodecTransformFilter.h"
 #include "ScrCodec.h"
 #include "TorvexEncoder.h"
@@ -23,7 +24,7 @@ class CScrEncodeFilter : public CCodecTransformFilter,
                          public IKMAVBase,
                          public CCodecCommonImp,
                          public IAMVideoCompression,
-                         public CFilterDispatchImpl<ITorvexEncoder, &IID_ITorvexEncoder>
+                         public CCodecPinFactsImpl<CFilterDispatchImpl<ITorvexEncoder, &IID_ITorvexEncoder>>
 {
 public:
     static CUnknown* CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT* phr);
@@ -63,15 +64,7 @@ public:
     STDMETHODIMP OverrideKeyFrame(long FrameNumber) override;
     STDMETHODIMP OverrideFrameSize(long FrameNumber, long Size) override;
 
-    // ITorvexEncoder
-    STDMETHODIMP get_IsKovaInputPinConnected(VARIANT_BOOL* pVal) override;
-    STDMETHODIMP get_IsKovaOutputPinConnected(VARIANT_BOOL* pVal) override;
-    STDMETHODIMP get_InWidth(LONG* pVal) override;
-    STDMETHODIMP get_InHeight(LONG* pVal) override;
-    STDMETHODIMP get_OutWidth(LONG* pVal) override;
-    STDMETHODIMP get_OutHeight(LONG* pVal) override;
-    STDMETHODIMP get_InBits(LONG* pVal) override;
-    STDMETHODIMP get_OutBits(LONG* pVal) override;
+    // ITorvexEncoder: the settings (the pin facts come from CCodecPinFactsImpl)
     STDMETHODIMP get_KeyFrameSpace(LONG* pVal) override;
     STDMETHODIMP put_KeyFrameSpace(LONG newVal) override;
     STDMETHODIMP get_QFactor(BYTE* pVal) override;
@@ -85,14 +78,6 @@ public:
     STDMETHODIMP CommitSettings() override;
     STDMETHODIMP LoadFromMemory(BYTE* pMem) override;
     STDMETHODIMP WriteToMemory(BYTE* pMem, LONG* lSize) override;
-    using CCodecCommonImp::get_InWidth;
-    using CCodecCommonImp::get_InHeight;
-    using CCodecCommonImp::get_OutWidth;
-    using CCodecCommonImp::get_OutHeight;
-    using CCodecCommonImp::get_InBits;
-    using CCodecCommonImp::get_OutBits;
-    using CCodecCommonImp::get_IsKovaInputPinConnected;
-    using CCodecCommonImp::get_IsKovaOutputPinConnected;
 
     // CPersistStream: the 5-byte settings record, no version.
     HRESULT WriteToStream(IStream* pStream) override;

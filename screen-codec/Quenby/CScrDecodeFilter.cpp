@@ -51,6 +51,7 @@ CUnknown* CALLBACK CScrDecodeFilter::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr
 CScrDecodeFilter::CScrDecodeFilter(LPUNKNOWN pUnk, HRESULT* phr)
     : CCodecTransformFilter(NAME("Kova Screen Capture Decoder"), pUnk, CLSID_TorvexDecoder, phr),
       CCodecCommonImp(this),
+      CCodecPinFactsImpl(this),
       m_codec(new (std::nothrow) CScrCodec)
 {
     if (!m_codec)
@@ -288,42 +289,3 @@ HRESULT CScrDecodeFilter::FilterName(BSTR* pName)
     return GetFilterName(pName);
 }
 
-STDMETHODIMP CScrDecodeFilter::get_IsKovaInputPinConnected(VARIANT_BOOL* pVal)
-{
-    return GuardedCall([&]() { return IsPinConnected(PINDIR_INPUT, pVal); });
-}
-
-STDMETHODIMP CScrDecodeFilter::get_IsKovaOutputPinConnected(VARIANT_BOOL* pVal)
-{
-    return GuardedCall([&]() { return IsPinConnected(PINDIR_OUTPUT, pVal); });
-}
-
-STDMETHODIMP CScrDecodeFilter::get_InWidth(LONG* pVal)
-{
-    return GuardedCall([&]() { return PinVideoValue(PINDIR_INPUT, VideoValue::Width, pVal); });
-}
-
-STDMETHODIMP CScrDecodeFilter::get_InHeight(LONG* pVal)
-{
-    return GuardedCall([&]() { return PinVideoValue(PINDIR_INPUT, VideoValue::Height, pVal); });
-}
-
-STDMETHODIMP CScrDecodeFilter::get_OutWidth(LONG* pVal)
-{
-    return GuardedCall([&]() { return PinVideoValue(PINDIR_OUTPUT, VideoValue::Width, pVal); });
-}
-
-STDMETHODIMP CScrDecodeFilter::get_OutHeight(LONG* pVal)
-{
-    return GuardedCall([&]() { return PinVideoValue(PINDIR_OUTPUT, VideoValue::Height, pVal); });
-}
-
-STDMETHODIMP CScrDecodeFilter::get_InBits(LONG* pVal)
-{
-    return GuardedCall([&]() { return PinVideoValue(PINDIR_INPUT, VideoValue::BitCount, pVal); });
-}
-
-STDMETHODIMP CScrDecodeFilter::get_OutBits(LONG* pVal)
-{
-    return GuardedCall([&]() { return PinVideoValue(PINDIR_OUTPUT, VideoValue::BitCount, pVal); });
-}

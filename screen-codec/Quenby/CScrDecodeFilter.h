@@ -6,6 +6,7 @@
 #include <streams.h>
 
 #include "CCodecCommonImp.h"
+#include "CCodecPinFactsImpl.h"
 #include "CCodecTransformFilter.h"
 #include "ScrCodec.h"
 #include "TorvexDecoder.h"
@@ -18,7 +19,7 @@ class CScrDecodeFilter : public CCodecTransformFilter,
                          public ISpecifyPropertyPages,
                          public IKMAVBase,
                          public CCodecCommonImp,
-                         public CFilterDispatchImpl<ITorvexDecoder, &IID_ITorvexDecoder>
+                         public CCodecPinFactsImpl<CFilterDispatchImpl<ITorvexDecoder, &IID_ITorvexDecoder>>
 {
 public:
     static CUnknown* CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT* phr);
@@ -44,26 +45,8 @@ public:
     // IKMAVBase
     STDMETHODIMP GetFilterName(BSTR* pName) override;
 
-    // ITorvexDecoder
-    STDMETHODIMP get_IsKovaInputPinConnected(VARIANT_BOOL* pVal) override;
-    STDMETHODIMP get_IsKovaOutputPinConnected(VARIANT_BOOL* pVal) override;
-    STDMETHODIMP get_InWidth(LONG* pVal) override;
-    STDMETHODIMP get_InHeight(LONG* pVal) override;
-    STDMETHODIMP get_OutWidth(LONG* pVal) override;
-    STDMETHODIMP get_OutHeight(LONG* pVal) override;
-    STDMETHODIMP get_InBits(LONG* pVal) override;
-    STDMETHODIMP get_OutBits(LONG* pVal) override;
-
     // IKMMCommon: the name; the settings members are not answered.
     HRESULT FilterName(BSTR* pName) override;
-    using CCodecCommonImp::get_InWidth;
-    using CCodecCommonImp::get_InHeight;
-    using CCodecCommonImp::get_OutWidth;
-    using CCodecCommonImp::get_OutHeight;
-    using CCodecCommonImp::get_InBits;
-    using CCodecCommonImp::get_OutBits;
-    using CCodecCommonImp::get_IsKovaInputPinConnected;
-    using CCodecCommonImp::get_IsKovaOutputPinConnected;
 
 private:
     CScrDecodeFilter(LPUNKNOWN pUnk, HRESULT* phr);
