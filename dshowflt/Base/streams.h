@@ -1,6 +1,7 @@
 // Everything a filter module needs of the base classes.
 #pragma once
 
+#include "AllocatorRequest.h"
 #include "BasePlatform.h"
 #include "CAMEvent.h"
 #include "CAMThread.h"

@@ -372,13 +372,8 @@ HRESULT CScrCapPin::DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES
     CAutoLock stateLock(m_pFilter->pStateLock());
     if (m_mt.FormatLength() < sizeof(VIDEOINFOHEADER) || m_mt.Format() == NULL)
         return E_FAIL;
-    pRequest->cBuffers = 1;
-    pRequest->cbBuffer = static_cast<long>(reinterpret_cast<const VIDEOINFOHEADER *>(m_mt.Format())->bmiHeader.biSizeImage);
-    ALLOCATOR_PROPERTIES actual;
-    const HRESULT hr = pAlloc->SetProperties(pRequest, &actual);
-    if (FAILED(hr))
-        return hr;
-    return actual.cbBuffer < pRequest->cbBuffer ? E_FAIL : S_OK;
+    return RequestAllocatorBuffers(pAlloc, pRequest, 1,
+                                   static_cast<long>(reinterpret_cast<const VIDEOINFOHEADER *>(m_mt.Format())->bmiHeader.biSizeImage));
 }
 
 STDMETHODIMP CScrCapPin::Notify(IBaseFilter *, Quality q)

@@ -200,17 +200,7 @@ HRESULT CScrEncodeFilter::DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_
     CCodecTransformInputPin* pInput = InputPin();
     if (pInput == NULL || !pInput->IsConnected())
         return E_UNEXPECTED;
-    pProp->cBuffers = 1;
-    pProp->cbBuffer = static_cast<LONG>(ScrEncoderBufferSize(m_inImageSize));
-    if (pProp->cbAlign == 0)
-        pProp->cbAlign = 1;
-    ALLOCATOR_PROPERTIES actual{};
-    const HRESULT hr = pAllocator->SetProperties(pProp, &actual);
-    if (FAILED(hr))
-        return hr;
-    if (actual.cBuffers < pProp->cBuffers || actual.cbBuffer < pProp->cbBuffer)
-        return E_FAIL;
-    return S_OK;
+    return RequestAllocatorBuffers(pAllocator, pProp, 1, static_cast<LONG>(ScrEncoderBufferSize(m_inImageSize)));
 }
 
 HRESULT CScrEncodeFilter::CompleteConnect(PIN_DIRECTION direction, IPin* pPin)

@@ -240,17 +240,7 @@ HRESULT CSpeechDecoderFilter::DecideBufferSize(IMemAllocator *pAllocator, ALLOCA
     if (bytes == 0 || bytes > 0x7FFFFFFF) {
         return E_FAIL;
     }
-    pProp->cBuffers = 1;
-    pProp->cbBuffer = static_cast<long>(bytes);
-    if (pProp->cbAlign < 1) {
-        pProp->cbAlign = 1;
-    }
-    ALLOCATOR_PROPERTIES actual = {};
-    const HRESULT hr = pAllocator->SetProperties(pProp, &actual);
-    if (FAILED(hr)) {
-        return hr;
-    }
-    return actual.cBuffers < 1 || actual.cbBuffer < pProp->cbBuffer ? E_FAIL : S_OK;
+    return RequestAllocatorBuffers(pAllocator, pProp, 1, static_cast<long>(bytes));
 }
 
 HRESULT CSpeechDecoderFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType *pmt)
