@@ -1,0 +1,140 @@
+#include "CTestGraph.h"
+
+#include "TestGraphPins.h"
+
+namespace {
+
+HRESULT FreePin(IBaseFilter *filter, PIN_DIRECTION dir, ComRef<IPin> &pin)
+{
+    for (int n = 0;; n++) {
+        const HRESULT hr = FindPin(filter, dir, n, pin);
+        if (FAILED(hr)) {
+            return hr;
+        }
+        ComRef<IPin> peer;
+        if (pin->ConnectedTo(&peer) == VFW_E_NOT_CONNECTED) {
+            return S_OK;
+        }
+    }
+}
+
+} // namespace
+
+CTestGraph::CTestGraph()
+{
+    CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                     reinterpret_cast<void **>(&m_graph));
+}
+
+CTestGraph::~CTestGraph()
+{
+    if (m_graph) {
+        Stop();
+    }
+}
+
+HRESULT CTestGraph::Add(IBaseFilter *filter, LPCWSTR name)
+{
+    if (!m_graph || filter == NULL) {
+        return E_POINTER;
+    }
+    return m_graph->AddFilter(filter, name);
+}
+
+HRESULT CTestGraph::ConnectDirect(IBaseFilter *from, IBaseFilter *to)
+{
+    if (!m_graph || from == NULL || to == NULL) {
+        return E_POINTER;
+    }
+    ComRef<IPin> out;
+    ComRef<IPin> in;
+    HRESULT hr = FreePin(from, PINDIR_OUTPUT, out);
+    if (SUCCEEDED(hr)) {
+        hr = FreePin(to, PINDIR_INPUT, in);
+    }
+    if (SUCCEEDED(hr)) {
+        hr = m_graph->ConnectDirect(out.Get(), in.Get(), NULL);
+    }
+    return hr;
+}
+
+HRESULT CTestGraph::Run()
+{
+    ComRef<IMediaControl> control;
+    HRESULT hr = m_graph.As(IID_IMediaControl, control);
+    return SUCCEEDED(hr) ? control->Run() : hr;
+}
+
+HRESULT CTestGraph::Pause()
+{
+    ComRef<IMediaControl> control;
+    HRESULT hr = m_graph.As(IID_IMediaControl, control);
+    if (SUCCEEDED(hr)) {
+        hr = control->Pause();
+    }
+    if (FAILED(hr)) {
+        return hr;
+    }
+    OAFilterState state = State_Stopped;
+    return control->GetState(2000, &state);
+}
+
+HRESULT CTestGraph::Stop()
+{
+    ComRef<IMediaControl> control;
+    HRESULT hr = m_graph.As(IID_IMediaControl, control);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    hr = control->Stop();
+    // When Run fails part-way, the platform's graph keeps its stopped state but leaves the
+    // filters it had already paused running; stop each one so none is left streaming.
+    ComRef<IEnumFilters> filters;
+    if (SUCCEEDED(m_graph->EnumFilters(&filters))) {
+        IBaseFilter *f = NULL;
+        while (filters->Next(1, &f, NULL) == S_OK) {
+            f->Stop();
+            f->Release();
+        }
+    }
+    return hr;
+}
+
+HRESULT CTestGraph::RunToCompletion(DWORD timeoutMs, long *eventCode)
+{
+    ComRef<IMediaEvent> events;
+    HRESULT hr = m_graph.As(IID_IMediaEvent, events);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    hr = Run();
+    if (FAILED(hr)) {
+        Stop();
+        return hr;
+    }
+    long code = 0;
+    HRESULT result = S_OK;
+    const DWORD until = GetTickCount() + timeoutMs;
+    for (;;) {
+        LONG_PTR p1 = 0;
+        LONG_PTR p2 = 0;
+        if (events->GetEvent(&code, &p1, &p2, 50) == S_OK) {
+            events->FreeEventParams(code, p1, p2);
+            if (code == EC_COMPLETE) {
+                break;
+            }
+            if (code == EC_ERRORABORT || code == EC_USERABORT) {
+                result = code == EC_ERRORABORT ? static_cast<HRESULT>(p1) : E_ABORT;
+                break;
+            }
+        } else if (static_cast<LONG>(GetTickCount() - until) > 0) {
+            result = VFW_E_TIMEOUT;
+            break;
+        }
+    }
+    if (eventCode != NULL) {
+        *eventCode = code;
+    }
+    const HRESULT hrStop = Stop();
+    return FAILED(result) ? result : hrStop;
+}

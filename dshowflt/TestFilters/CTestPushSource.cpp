@@ -1,0 +1,55 @@
+#include "CTestPushSource.h"
+
+#include <new>
+
+#include "CTestPushPin.h"
+
+namespace {
+
+// {38E68523-FACA-4FED-B6B4-77EBC57360E4}
+const CLSID CLSID_TestPushSource = {0x38e68523, 0xfaca, 0x4fed, {0xb6, 0xb4, 0x77, 0xeb, 0xc5, 0x73, 0x60, 0xe4}};
+
+} // namespace
+
+CTestPushSource::CTestPushSource(const TestStreamPlan &plan, HRESULT *phr)
+    : CSource(NAME("Test push source"), NULL, CLSID_TestPushSource), m_plan(plan), m_lastSeek(-1)
+{
+    // The pin adds itself to the filter, which deletes it.
+    if (new (std::nothrow) CTestPushPin(phr, this) == NULL) {
+        *phr = E_OUTOFMEMORY;
+    }
+}
+
+CTestPushSource *CTestPushSource::Create(const TestStreamPlan &plan)
+{
+    HRESULT hr = S_OK;
+    CTestPushSource *pSource = new (std::nothrow) CTestPushSource(plan, &hr);
+    if (pSource == NULL) {
+        return NULL;
+    }
+    if (FAILED(hr)) {
+        delete pSource;
+        return NULL;
+    }
+    pSource->NonDelegatingAddRef();
+    return pSource;
+}
+
+HRESULT CTestPushSource::Create(const TestStreamPlan &plan, IBaseFilter **ppFilter)
+{
+    CheckPointer(ppFilter, E_POINTER);
+    *ppFilter = NULL;
+    CTestPushSource *pSource = Create(plan);
+    if (pSource == NULL) {
+        return E_OUTOFMEMORY;
+    }
+    const HRESULT hr = pSource->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void **>(ppFilter));
+    pSource->NonDelegatingRelease();
+    return hr;
+}
+
+void CTestPushSource::SetPlan(const TestStreamPlan &plan)
+{
+    CAutoLock lock(pStateLock());
+    m_plan = plan;
+}

@@ -1,0 +1,46 @@
+#include "CTestRecordingPin.h"
+
+#include "CTestRecordingSink.h"
+
+CTestRecordingPin::CTestRecordingPin(CTestRecordingSink *pSink, HRESULT *phr)
+    : CBaseInputPin(NAME("Test recording pin"), pSink, &pSink->m_csFilter, phr, L"Input"), m_pSink(pSink)
+{
+}
+
+HRESULT CTestRecordingPin::CheckMediaType(const CMediaType *pmt)
+{
+    const bool major = IsEqualGUID(m_pSink->m_majortype, GUID_NULL) || IsEqualGUID(*pmt->Type(), m_pSink->m_majortype);
+    const bool sub = IsEqualGUID(m_pSink->m_subtype, GUID_NULL) || IsEqualGUID(*pmt->Subtype(), m_pSink->m_subtype);
+    return major && sub ? S_OK : S_FALSE;
+}
+
+STDMETHODIMP CTestRecordingPin::Receive(IMediaSample *pSample)
+{
+    HRESULT hr = CBaseInputPin::Receive(pSample);
+    if (hr != S_OK) {
+        return hr;
+    }
+    BYTE *pData = NULL;
+    hr = pSample->GetPointer(&pData);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    TestSample sample;
+    sample.data.assign(pData, pData + pSample->GetActualDataLength());
+    sample.sync = pSample->IsSyncPoint() == S_OK;
+    sample.discontinuity = pSample->IsDiscontinuity() == S_OK;
+    pSample->GetTime(&sample.start, &sample.stop);
+    CAutoLock lock(&m_pSink->m_csSamples);
+    m_pSink->m_samples.push_back(std::move(sample));
+    return S_OK;
+}
+
+STDMETHODIMP CTestRecordingPin::EndOfStream()
+{
+    const HRESULT hr = CheckStreaming();
+    if (hr != S_OK) {
+        return hr;
+    }
+    InterlockedIncrement(&m_pSink->m_endOfStreams);
+    return m_pSink->NotifyEvent(EC_COMPLETE, S_OK, 0);
+}

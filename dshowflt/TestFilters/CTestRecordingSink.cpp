@@ -1,0 +1,86 @@
+#include "CTestRecordingSink.h"
+
+#include <new>
+
+#include "CTestRecordingPin.h"
+
+namespace {
+
+// {65C36FCC-ED27-4021-9BAB-F6AEC757B1BF}
+const CLSID CLSID_TestRecordingSink = {0x65c36fcc, 0xed27, 0x4021, {0x9b, 0xab, 0xf6, 0xae, 0xc7, 0x57, 0xb1, 0xbf}};
+
+} // namespace
+
+CTestRecordingSink *CTestRecordingSink::Create(const GUID &majortype, const GUID &subtype)
+{
+    HRESULT hr = S_OK;
+    CTestRecordingSink *pSink = new (std::nothrow) CTestRecordingSink(majortype, subtype, &hr);
+    if (pSink == NULL) {
+        return NULL;
+    }
+    if (FAILED(hr)) {
+        delete pSink;
+        return NULL;
+    }
+    pSink->NonDelegatingAddRef();
+    return pSink;
+}
+
+CTestRecordingSink::CTestRecordingSink(const GUID &majortype, const GUID &subtype, HRESULT *phr)
+    : CBaseFilter(NAME("Test recording sink"), NULL, &m_csFilter, CLSID_TestRecordingSink),
+      m_majortype(majortype),
+      m_subtype(subtype),
+      m_pPin(NULL),
+      m_pPosition(NULL),
+      m_endOfStreams(0)
+{
+    m_pPin = new (std::nothrow) CTestRecordingPin(this, phr);
+    if (m_pPin == NULL) {
+        *phr = E_OUTOFMEMORY;
+    }
+}
+
+CTestRecordingSink::~CTestRecordingSink()
+{
+    if (m_pPosition != NULL) {
+        m_pPosition->Release();
+    }
+    delete m_pPin;
+}
+
+STDMETHODIMP CTestRecordingSink::NonDelegatingQueryInterface(REFIID riid, void **ppv)
+{
+    CheckPointer(ppv, E_POINTER);
+    if (riid == IID_IAMFilterMiscFlags) {
+        return GetInterface(static_cast<IAMFilterMiscFlags *>(this), ppv);
+    }
+    if (riid == IID_IMediaSeeking || riid == IID_IMediaPosition) {
+        CAutoLock lock(&m_csFilter);
+        if (m_pPosition == NULL) {
+            const HRESULT hr = CreatePosPassThru(GetOwner(), TRUE, m_pPin, &m_pPosition);
+            if (FAILED(hr)) {
+                *ppv = NULL;
+                return hr;
+            }
+        }
+        return m_pPosition->QueryInterface(riid, ppv);
+    }
+    return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
+}
+
+CBasePin *CTestRecordingSink::GetPin(int n)
+{
+    return n == 0 ? m_pPin : NULL;
+}
+
+std::vector<TestSample> CTestRecordingSink::Samples()
+{
+    CAutoLock lock(&m_csSamples);
+    return m_samples;
+}
+
+CMediaType CTestRecordingSink::ConnectedType()
+{
+    CAutoLock lock(&m_csFilter);
+    return m_pPin->CurrentMediaType();
+}

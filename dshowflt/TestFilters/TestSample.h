@@ -1,0 +1,15 @@
+// One media sample as a test prepares it for a CTestPushSource or a CTestRecordingSink keeps
+// it: the bytes, the flags and the times (-1 where the sample carried none).
+#pragma once
+
+#include <streams.h>
+
+#include <vector>
+
+struct TestSample {
+    std::vector<BYTE> data;
+    bool sync = true;
+    REFERENCE_TIME start = -1;
+    REFERENCE_TIME stop = -1;
+    bool discontinuity = false;
+};
