@@ -49,7 +49,7 @@ HWND CCapToolWnd::Create(HWND hParent, POINT pos, SIZE size)
     m_hParent = hParent;
     ZeroMemory(&m_wcSrcWndCls, sizeof m_wcSrcWndCls);
     m_wcSrcWndCls.style = CS_HREDRAW | CS_VREDRAW;
-    m_wcSrcWndCls.lpfnWndProc = WndProc;
+    m_wcSrcWndCls.lpfnWndProc = ToolWindowProc<CCapToolWnd>;
     m_wcSrcWndCls.cbClsExtra = 4;
     m_wcSrcWndCls.cbWndExtra = sizeof(LONG_PTR);
     m_wcSrcWndCls.hInstance = g_hInst;
@@ -72,21 +72,6 @@ void CCapToolWnd::Destroy()
     m_hPrevWnd = NULL;
     UnregisterClassA(kClassName, g_hInst);
     m_aSrcClass = 0;
-}
-
-LRESULT CALLBACK CCapToolWnd::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    try {
-        if (uMsg == WM_NCCREATE) {
-            const CREATESTRUCTA *pcs = reinterpret_cast<const CREATESTRUCTA *>(lParam);
-            SetWindowLongPtrA(hWnd, 0, reinterpret_cast<LONG_PTR>(pcs->lpCreateParams));
-        }
-        CCapToolWnd *pThis = reinterpret_cast<CCapToolWnd *>(GetWindowLongPtrA(hWnd, 0));
-        if (pThis != NULL)
-            return pThis->OnMessage(hWnd, uMsg, wParam, lParam);
-    } catch (...) {
-    }
-    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }
 
 LRESULT CCapToolWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)

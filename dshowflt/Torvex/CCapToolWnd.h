@@ -5,6 +5,7 @@
 #pragma once
 
 #include <windows.h>
+#include "ToolWindowProc.h"
 
 class CCapToolWnd {
 public:
@@ -20,7 +21,7 @@ public:
     HWND GetHwnd() const { return m_hSrc; }
 
 private:
-    static LRESULT CALLBACK WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+    friend LRESULT CALLBACK ToolWindowProc<CCapToolWnd>(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
     void OnPaint();
     void OnLButtonDown();

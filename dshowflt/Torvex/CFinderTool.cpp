@@ -35,7 +35,7 @@ HWND CFinderTool::Create(ITorvexUserCallback *pCallbackObject, BYTE *pUserData, 
     m_hPrevWnd = NULL;
     m_bFirstMove = TRUE;
     ZeroMemory(&m_wcSrcWndCls, sizeof m_wcSrcWndCls);
-    m_wcSrcWndCls.lpfnWndProc = WndProc;
+    m_wcSrcWndCls.lpfnWndProc = ToolWindowProc<CFinderTool>;
     m_wcSrcWndCls.cbWndExtra = sizeof(LONG_PTR);
     m_wcSrcWndCls.hInstance = g_hInst;
     m_wcSrcWndCls.hCursor = LoadCursorA(g_hInst, MAKEINTRESOURCEA(IDC_FINDER_CURSOR));
@@ -75,21 +75,6 @@ HWND CFinderTool::GetWindow(WindowSelectStatusConstants *pStatus) const
     if (pStatus != NULL)
         *pStatus = m_WndStatus;
     return m_hWindowWnd;
-}
-
-LRESULT CALLBACK CFinderTool::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    try {
-        if (uMsg == WM_NCCREATE) {
-            const CREATESTRUCTA *pcs = reinterpret_cast<const CREATESTRUCTA *>(lParam);
-            SetWindowLongPtrA(hWnd, 0, reinterpret_cast<LONG_PTR>(pcs->lpCreateParams));
-        }
-        CFinderTool *pThis = reinterpret_cast<CFinderTool *>(GetWindowLongPtrA(hWnd, 0));
-        if (pThis != NULL)
-            return pThis->OnMessage(hWnd, uMsg, wParam, lParam);
-    } catch (...) {
-    }
-    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }
 
 LRESULT CFinderTool::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)

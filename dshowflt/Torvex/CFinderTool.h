@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "TorvexE.h"
+#include "ToolWindowProc.h"
 
 class CFinderTool {
 public:
@@ -24,7 +25,7 @@ public:
     HWND GetWindow(WindowSelectStatusConstants *pStatus) const;
 
 private:
-    static LRESULT CALLBACK WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+    friend LRESULT CALLBACK ToolWindowProc<CFinderTool>(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
     void OnCreate();
     void OnMouseMove();

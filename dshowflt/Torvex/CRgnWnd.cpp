@@ -37,7 +37,7 @@ HWND CRgnWnd::Create(const _tagREGIONINFO *pRgnInfo, ITorvexUserCallback *pCallb
     m_pUserData = pUserData;
     ZeroMemory(&m_wcSrcWndCls, sizeof m_wcSrcWndCls);
     m_wcSrcWndCls.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    m_wcSrcWndCls.lpfnWndProc = WndProc;
+    m_wcSrcWndCls.lpfnWndProc = ToolWindowProc<CRgnWnd>;
     m_wcSrcWndCls.cbClsExtra = 4;
     m_wcSrcWndCls.cbWndExtra = sizeof(LONG_PTR);
     m_wcSrcWndCls.hInstance = g_hInst;
@@ -91,21 +91,6 @@ void CRgnWnd::Cancel()
 INT_PTR CALLBACK CRgnWnd::ZoomDlgProc(HWND, UINT uMsg, WPARAM, LPARAM)
 {
     return uMsg == WM_INITDIALOG ? TRUE : FALSE;
-}
-
-LRESULT CALLBACK CRgnWnd::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    try {
-        if (uMsg == WM_NCCREATE) {
-            const CREATESTRUCTA *pcs = reinterpret_cast<const CREATESTRUCTA *>(lParam);
-            SetWindowLongPtrA(hWnd, 0, reinterpret_cast<LONG_PTR>(pcs->lpCreateParams));
-        }
-        CRgnWnd *pThis = reinterpret_cast<CRgnWnd *>(GetWindowLongPtrA(hWnd, 0));
-        if (pThis != NULL)
-            return pThis->OnMessage(hWnd, uMsg, wParam, lParam);
-    } catch (...) {
-    }
-    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }
 
 LRESULT CRgnWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)

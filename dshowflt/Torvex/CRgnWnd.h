@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "TorvexE.h"
+#include "ToolWindowProc.h"
 
 struct _tagREGIONINFO {
     BOOL bShowPanWindow;
@@ -31,7 +32,7 @@ public:
     RECT GetRect() const { return m_rcWnd; }
 
 private:
-    static LRESULT CALLBACK WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+    friend LRESULT CALLBACK ToolWindowProc<CRgnWnd>(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
     static INT_PTR CALLBACK ZoomDlgProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
