@@ -8,9 +8,12 @@
 #include "AviTestPlans.h"
 #include "CAcmCompressor.h"
 #include "CAcmStreamEncoder.h"
+#include "ComApartment.h"
+#include "CTestGraph.h"
 #include "CWavWriter.h"
 #include "TestFiles.h"
-#include "TestGraph.h"
+#include "TestGraphPins.h"
+#include "TestMediaTypes.h"
 #include "ToneTools.h"
 
 #include <msacm.h>
@@ -159,7 +162,7 @@ TEST(AcmCompressor, CompressesPcmIntoAnImaAdpcmWav)
     const size_t frames = 3 * kRate + 123;
     const std::vector<int16_t> tone = MakeTone(440, 10000, kRate, frames);
     TempFile file(L"ima.wav");
-    TestGraph graph;
+    CTestGraph graph;
     ComRef<IBaseFilter> source;
     ComRef<IBaseFilter> compressor;
     ComRef<IBaseFilter> writer;

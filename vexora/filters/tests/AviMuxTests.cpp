@@ -5,8 +5,8 @@
 
 #include "AviTestPlans.h"
 #include "CAviFileWriter.h"
+#include "ComApartment.h"
 #include "TestFiles.h"
-#include "TestGraph.h"
 
 namespace {
 

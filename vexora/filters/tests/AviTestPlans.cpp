@@ -1,8 +1,9 @@
 #include "AviTestPlans.h"
 
 #include "CAviMux.h"
-#include "ComRef.h"
-#include "TestGraph.h"
+#include "CTestGraph.h"
+#include "TestGraphPins.h"
+#include "TestMediaTypes.h"
 
 long CodedFrameSize(int n)
 {
@@ -61,7 +62,7 @@ TestStreamPlan PcmPlan(int samples)
 HRESULT RecordAvi(const std::vector<TestStreamPlan> &plans, const std::wstring &path, InterleavingMode mode,
                   LONG master)
 {
-    TestGraph graph;
+    CTestGraph graph;
     ComRef<IBaseFilter> mux;
     HRESULT hr = CreateFilter(CAviMux::CreateInstance, mux);
     if (FAILED(hr)) {

@@ -3,11 +3,14 @@
 
 #include "AviTestPlans.h"
 #include "CAviMux.h"
+#include "ComApartment.h"
 #include "CRgb24Converter.h"
+#include "CTestGraph.h"
 #include "CTestPushSource.h"
 #include "CTestRecordingSink.h"
 #include "TestFiles.h"
-#include "TestGraph.h"
+#include "TestGraphPins.h"
+#include "TestMediaTypes.h"
 
 #include <vfw.h>
 
@@ -23,7 +26,7 @@ struct ReadBack {
 ReadBack ReadWithSplitter(const std::wstring &path)
 {
     ReadBack result;
-    TestGraph graph;
+    CTestGraph graph;
     ComRef<IBaseFilter> reader;
     ComRef<IBaseFilter> splitter;
     result.hr = graph.Graph()->AddSourceFilter(path.c_str(), L"reader", &reader);
@@ -54,7 +57,7 @@ ReadBack ReadWithSplitter(const std::wstring &path)
     }
     if (SUCCEEDED(result.hr) && !sinks.empty()) {
         result.hr = graph.RunToCompletion(20000);
-        for (const RecordedSample &s : sinks[0]->Samples()) {
+        for (const TestSample &s : sinks[0]->Samples()) {
             result.frames.push_back(s.data);
             result.keys.push_back(s.sync);
         }
@@ -111,7 +114,7 @@ TestStreamPlan Rgb555Plan(int frames)
 
 HRESULT RecordConverted(int frames, int audioSamples, const std::wstring &path)
 {
-    TestGraph graph;
+    CTestGraph graph;
     ComRef<IBaseFilter> source;
     ComRef<IBaseFilter> audio;
     ComRef<IBaseFilter> converter;

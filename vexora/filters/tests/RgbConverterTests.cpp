@@ -2,11 +2,14 @@
 // both row orders through a real graph.
 #include <gtest/gtest.h>
 
+#include "ComApartment.h"
 #include "CRgb24Converter.h"
+#include "CTestGraph.h"
 #include "CTestPushSource.h"
 #include "CTestRecordingSink.h"
 #include "RgbRowConversion.h"
-#include "TestGraph.h"
+#include "TestGraphPins.h"
+#include "TestMediaTypes.h"
 
 namespace {
 
@@ -147,7 +150,7 @@ TEST(Rgb24Converter, ConvertsWholeFramesBottomUpWithPaddedRows)
     ComApartment com;
     for (const FrameCase &c : kFrames) {
         SCOPED_TRACE(c.name);
-        TestGraph graph;
+        CTestGraph graph;
         ComRef<IBaseFilter> source;
         ComRef<IBaseFilter> converter;
         ASSERT_HRESULT_SUCCEEDED(CTestPushSource::Create(FramePlan(c, 3), &source));
@@ -168,7 +171,7 @@ TEST(Rgb24Converter, ConvertsWholeFramesBottomUpWithPaddedRows)
         EXPECT_EQ(reinterpret_cast<const VIDEOINFOHEADER *>(out.Format())->AvgTimePerFrame, 400000);
 
         ASSERT_HRESULT_SUCCEEDED(graph.RunToCompletion(10000));
-        const std::vector<RecordedSample> samples = sink->Samples();
+        const std::vector<TestSample> samples = sink->Samples();
         ASSERT_EQ(samples.size(), 3u);
         const size_t stride = DibStride(c.width, 24);
         for (int n = 0; n < 3; n++) {

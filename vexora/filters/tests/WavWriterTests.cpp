@@ -6,11 +6,13 @@
 
 #include "AviTestPlans.h"
 #include "CAviFileWriter.h"
+#include "ComApartment.h"
+#include "CTestGraph.h"
 #include "CTestRecordingSink.h"
 #include "CWavWriter.h"
 #include "FilePreallocation.h"
 #include "TestFiles.h"
-#include "TestGraph.h"
+#include "TestGraphPins.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ const CLSID kWaveParser = {0xd51bd5a1, 0x7548, 0x11cf, {0xa5, 0x20, 0x00, 0x80, 
 
 HRESULT RecordWav(const TestStreamPlan &plan, const std::wstring &path)
 {
-    TestGraph graph;
+    CTestGraph graph;
     ComRef<IBaseFilter> source;
     ComRef<IBaseFilter> writer;
     ComRef<IFileSinkFilter> sink;
@@ -37,7 +39,7 @@ HRESULT RecordWav(const TestStreamPlan &plan, const std::wstring &path)
 // Plays the file through the platform's WAVE parser into a recording sink.
 HRESULT PlayWav(const std::wstring &path, std::vector<BYTE> &pcm)
 {
-    TestGraph graph;
+    CTestGraph graph;
     ComRef<IBaseFilter> reader;
     ComRef<IBaseFilter> parser;
     HRESULT hr = graph.Graph()->AddSourceFilter(path.c_str(), L"reader", &reader);
@@ -53,7 +55,7 @@ HRESULT PlayWav(const std::wstring &path, std::vector<BYTE> &pcm)
     if (SUCCEEDED(hr)) {
         hr = graph.RunToCompletion(20000);
     }
-    for (const RecordedSample &s : sink->Samples()) {
+    for (const TestSample &s : sink->Samples()) {
         pcm.insert(pcm.end(), s.data.begin(), s.data.end());
     }
     sink->NonDelegatingRelease();

@@ -6,11 +6,14 @@
 
 #include "AviTestPlans.h"
 #include "CAcmCompressor.h"
+#include "ComApartment.h"
+#include "CTestGraph.h"
 #include "CTestRecordingSink.h"
 #include "CWaveInSource.h"
 #include "CWavWriter.h"
 #include "TestFiles.h"
-#include "TestGraph.h"
+#include "TestGraphPins.h"
+#include "TestMediaTypes.h"
 #include "ToneTools.h"
 #include "WaveInDevices.h"
 
@@ -31,10 +34,10 @@ bool FindMonitor(UINT *id)
     return false;
 }
 
-std::vector<int16_t> Joined(const std::vector<RecordedSample> &samples)
+std::vector<int16_t> Joined(const std::vector<TestSample> &samples)
 {
     std::vector<int16_t> pcm;
-    for (const RecordedSample &s : samples) {
+    for (const TestSample &s : samples) {
         const int16_t *p = reinterpret_cast<const int16_t *>(s.data.data());
         pcm.insert(pcm.end(), p, p + s.data.size() / 2);
     }
@@ -109,7 +112,7 @@ TEST_F(WaveInSource, IsACapturePinWithPcmFormats)
 
 TEST_F(WaveInSource, RecordsTheToneWithTimesFromTheSampleCount)
 {
-    TestGraph graph;
+    CTestGraph graph;
     CTestRecordingSink *sink = CTestRecordingSink::Create();
     graph.Add(m_source.Get(), L"capture");
     graph.Add(sink->Filter(), L"sink");
@@ -127,12 +130,12 @@ TEST_F(WaveInSource, RecordsTheToneWithTimesFromTheSampleCount)
     Sleep(1000);
     ASSERT_HRESULT_SUCCEEDED(graph.Stop());
 
-    const std::vector<RecordedSample> samples = sink->Samples();
+    const std::vector<TestSample> samples = sink->Samples();
     sink->NonDelegatingRelease();
     ASSERT_GE(samples.size(), 4u);
     REFERENCE_TIME expected = 0;
     size_t frames = 0;
-    for (const RecordedSample &s : samples) {
+    for (const TestSample &s : samples) {
         EXPECT_EQ(s.start, expected);
         EXPECT_LE(s.data.size(), 4410u);
         frames += s.data.size() / 2;
@@ -151,7 +154,7 @@ TEST_F(WaveInSource, RecordsTheToneWithTimesFromTheSampleCount)
     // then under load; the frequency is measured per whole sample (100 ms) that holds the tone
     // without a gap.
     std::vector<double> hz;
-    for (const RecordedSample &s : samples) {
+    for (const TestSample &s : samples) {
         const std::vector<int16_t> one = Joined({s});
         if (s.data.size() == 4410 && HoldsToneWithoutGap(one)) {
             hz.push_back(ZeroCrossingHz(one, kRate));
@@ -167,7 +170,7 @@ TEST_F(WaveInSource, RecordsTheToneWithTimesFromTheSampleCount)
 TEST_F(WaveInSource, CapturesThroughImaAdpcmIntoAWav)
 {
     TempFile file(L"capture.wav");
-    TestGraph graph;
+    CTestGraph graph;
     ComRef<IBaseFilter> compressor;
     ComRef<IBaseFilter> writer;
     ComRef<IFileSinkFilter> target;
