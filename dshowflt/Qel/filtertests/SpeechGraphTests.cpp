@@ -4,8 +4,9 @@
 #include <limits>
 #include <memory>
 
-#include "CBufferSource.h"
-#include "CCollectSink.h"
+#include "CTestGraph.h"
+#include "CTestPushSource.h"
+#include "CTestRecordingSink.h"
 #include "KqelMediaType.h"
 #include "QelCodec.h"
 #include "QelFrameHeader.h"
@@ -36,9 +37,9 @@ protected:
         ASSERT_EQ(S_OK, m_encoderModule.Create(CLSID_QelEncoder, IID_IBaseFilter, reinterpret_cast<void **>(&m_encoder)));
         ASSERT_EQ(S_OK, m_decoderModule.Create(CLSID_QelDecoder, IID_IBaseFilter, reinterpret_cast<void **>(&m_decoder)));
         ASSERT_EQ(S_OK, m_encoder->QueryInterface(IID_IQelEncoderDisp, reinterpret_cast<void **>(&m_settings)));
-        m_graph.reset(new SpeechGraph);
-        m_source = CBufferSource::Create();
-        m_sink = CCollectSink::Create();
+        m_graph.reset(new CTestGraph);
+        m_source = CTestPushSource::Create();
+        m_sink = CTestRecordingSink::Create(MEDIATYPE_Audio);
         ASSERT_TRUE(m_source && m_sink);
         ASSERT_EQ(S_OK, m_graph->Add(m_source, L"Source"));
         ASSERT_EQ(S_OK, m_graph->Add(m_encoder, L"Encoder"));
@@ -53,8 +54,14 @@ protected:
             m_settings->Release();
             m_settings = NULL;
         }
-        ReleaseFilter(m_source);
-        ReleaseFilter(m_sink);
+        if (m_source != NULL) {
+            m_source->Release();
+            m_source = NULL;
+        }
+        if (m_sink != NULL) {
+            m_sink->Release();
+            m_sink = NULL;
+        }
         if (m_encoder != NULL) {
             m_encoder->Release();
             m_encoder = NULL;
@@ -65,42 +72,38 @@ protected:
         }
     }
 
-    // Connects pOut of the first filter to the input of the second.
-    HRESULT Link(IBaseFilter *pUp, IBaseFilter *pDown)
+    // Connects the output of the first filter to the input of the second.
+    HRESULT Link(IBaseFilter *pUp, IBaseFilter *pDown) { return m_graph->ConnectDirect(pUp, pDown); }
+
+    // The source's stream: buffers of one type, buffer i stamped i x duration, seekable.
+    void SetStream(const CMediaType &mt, const std::vector<std::vector<BYTE>> &buffers, REFERENCE_TIME duration,
+                   int seekLead = 0)
     {
-        IPin *pOut = pUp == m_source ? m_source->OutputPin() : FindPin(pUp, L"Out");
-        IPin *pIn = pDown == m_sink ? m_sink->InputPin() : FindPin(pDown, L"In");
-        const HRESULT hr = m_graph->Connect(pOut, pIn);
-        if (pUp != m_source) {
-            pOut->Release();
-        }
-        if (pDown != m_sink) {
-            pIn->Release();
-        }
-        return hr;
+        TestStreamPlan plan = PlanOfSamples(mt, AsSamples(buffers), duration);
+        plan.seekable = true;
+        plan.seekLead = seekLead;
+        m_source->SetPlan(plan);
     }
 
     void SetPcm(const std::vector<BYTE> &pcm, DWORD rate, WORD bits, size_t samplesPerBuffer)
     {
         const size_t bytes = samplesPerBuffer * bits / 8;
-        m_source->SetStream(PcmType(1, rate, bits), Chunks(pcm, bytes),
-                            static_cast<REFERENCE_TIME>(samplesPerBuffer * 10000000.0 / rate));
+        SetStream(PcmType(1, rate, bits), Chunks(pcm, bytes),
+                  static_cast<REFERENCE_TIME>(samplesPerBuffer * 10000000.0 / rate));
     }
 
-    CMediaType SinkType()
-    {
-        return static_cast<CBasePin *>(m_sink->InputPin())->CurrentMediaType();
-    }
+    // Runs until the graph completes (at most 15 s) and stops it.
+    bool RunToCompletion() { return m_graph->RunToCompletion(15000) == S_OK; }
 
     ComApartment m_com;
     FilterModule m_encoderModule{KOVA_ULVADE_PATH};
     FilterModule m_decoderModule{KOVA_TAMRIN_PATH};
-    std::unique_ptr<SpeechGraph> m_graph;
+    std::unique_ptr<CTestGraph> m_graph;
     IBaseFilter *m_encoder = NULL;
     IBaseFilter *m_decoder = NULL;
     IQelEncoderDisp *m_settings = NULL;
-    CBufferSource *m_source = NULL;
-    CCollectSink *m_sink = NULL;
+    CTestPushSource *m_source = NULL;
+    CTestRecordingSink *m_sink = NULL;
 };
 
 TEST_F(SpeechGraphTest, PcmThroughEncoderAndDecoderComesBackWithTheLengthAndQualityOfTheBudget)
@@ -121,17 +124,17 @@ TEST_F(SpeechGraphTest, PcmThroughEncoderAndDecoderComesBackWithTheLengthAndQual
         ASSERT_EQ(S_OK, Link(m_source, m_encoder));
         ASSERT_EQ(S_OK, Link(m_encoder, m_decoder));
         ASSERT_EQ(S_OK, Link(m_decoder, m_sink));
-        ASSERT_TRUE(m_graph->RunToCompletion(m_sink));
+        ASSERT_TRUE(RunToCompletion());
 
         // 44100 samples make 86 whole blocks and a padded 87th.
-        const std::vector<CollectedSample> samples = m_sink->Samples();
+        const std::vector<TestSample> samples = m_sink->Samples();
         ASSERT_EQ(87u, samples.size());
         for (size_t k = 0; k < samples.size(); k++) {
             EXPECT_EQ(1024u, samples[k].data.size());
             EXPECT_EQ(REFERENCE_TIME(k) * kBlock44k, samples[k].start);
             EXPECT_EQ(REFERENCE_TIME(k + 1) * kBlock44k, samples[k].stop);
         }
-        const double snr = SnrDb(signal, FromPcm(m_sink->Data(), 16));
+        const double snr = SnrDb(signal, FromPcm(JoinedData(m_sink->Samples()), 16));
         EXPECT_GT(snr, c.minSnrDb);
         EXPECT_GT(snr, previousSnr);
         previousSnr = snr;
@@ -144,7 +147,7 @@ TEST_F(SpeechGraphTest, EncoderOffersTheKqelTypeAndStampsFramesByBlockCount)
     ASSERT_EQ(S_OK, Link(m_source, m_encoder));
     ASSERT_EQ(S_OK, Link(m_encoder, m_sink));
 
-    const CMediaType mt = SinkType();
+    const CMediaType mt = m_sink->ConnectedType();
     EXPECT_TRUE(IsKqelMediaType(mt));
     EXPECT_TRUE(mt.IsFixedSize());
     EXPECT_EQ(4000u, mt.GetSampleSize());
@@ -162,9 +165,9 @@ TEST_F(SpeechGraphTest, EncoderOffersTheKqelTypeAndStampsFramesByBlockCount)
     const QEL_CODEC_PARAMS expected = QelBuildCodecParams(1, 44100, 16, 2, 512, 1000);
     EXPECT_EQ(0, std::memcmp(&expected, &format.params, sizeof(expected)));
 
-    ASSERT_TRUE(m_graph->RunToCompletion(m_sink));
+    ASSERT_TRUE(RunToCompletion());
     // 5000 samples: 9 whole blocks and a padded 10th, each one frame in one sample.
-    const std::vector<CollectedSample> frames = m_sink->Samples();
+    const std::vector<TestSample> frames = m_sink->Samples();
     ASSERT_EQ(10u, frames.size());
     const REFERENCE_TIME starts[] = {0, 116099, 232199};
     for (size_t k = 0; k < frames.size(); k++) {
@@ -192,9 +195,9 @@ TEST_F(SpeechGraphTest, HeldSamplesAreCodedPaddedWithSilenceAtTheEndOfTheStream)
     ASSERT_EQ(S_OK, Link(m_source, m_encoder));
     ASSERT_EQ(S_OK, Link(m_encoder, m_decoder));
     ASSERT_EQ(S_OK, Link(m_decoder, m_sink));
-    ASSERT_TRUE(m_graph->RunToCompletion(m_sink));
+    ASSERT_TRUE(RunToCompletion());
 
-    const std::vector<CollectedSample> blocks = m_sink->Samples();
+    const std::vector<TestSample> blocks = m_sink->Samples();
     ASSERT_EQ(2u, blocks.size());
     ASSERT_EQ(512u, blocks[1].data.size());
     // The padding decodes to silence (128), not to the bottom of the scale.
@@ -325,21 +328,20 @@ TEST_F(SpeechGraphTest, SeekingThroughTheDecoderCountsOutputTimesFromTheSeekPoin
         SCOPED_TRACE(c.lead);
         SpeechGraphTest::TearDown();
         SpeechGraphTest::SetUp();
-        m_source->SetStream(mt, stream.frames, kBlock44k);
-        m_source->SetSeekLead(c.lead);
+        SetStream(mt, stream.frames, kBlock44k, c.lead);
         ASSERT_EQ(S_OK, Link(m_source, m_decoder));
         ASSERT_EQ(S_OK, Link(m_decoder, m_sink));
 
         IMediaSeeking *pSeeking = NULL;
-        ASSERT_EQ(S_OK, m_graph->Builder()->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void **>(&pSeeking)));
+        ASSERT_EQ(S_OK, m_graph->Graph()->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void **>(&pSeeking)));
         LONGLONG position = 10 * kBlock44k;
         EXPECT_HRESULT_SUCCEEDED(
             pSeeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, NULL, AM_SEEKING_NoPositioning));
         pSeeking->Release();
         EXPECT_EQ(10 * kBlock44k, m_source->LastSeekPosition());
-        ASSERT_TRUE(m_graph->RunToCompletion(m_sink));
+        ASSERT_TRUE(RunToCompletion());
 
-        const std::vector<CollectedSample> out = m_sink->Samples();
+        const std::vector<TestSample> out = m_sink->Samples();
         ASSERT_EQ(30 - c.firstBlock, out.size());
         // The frame marked as a discontinuity keeps the old count; the next one starts the new.
         EXPECT_TRUE(out[0].discontinuity);
@@ -370,11 +372,11 @@ TEST_F(SpeechGraphTest, DecoderDropsFramesThatDoNotMatchTheirSample)
     CMediaType mt = KqelType([](QEL_FORMAT_BLOCK &) {});
     const QEL_FORMAT_BLOCK format = QelBuildFormatBlock(stream.params, 32000);
     mt.SetFormat(reinterpret_cast<const BYTE *>(&format), sizeof(format));
-    m_source->SetStream(mt, stream.frames, kBlock44k);
+    SetStream(mt, stream.frames, kBlock44k);
     ASSERT_EQ(S_OK, Link(m_source, m_decoder));
     ASSERT_EQ(S_OK, Link(m_decoder, m_sink));
-    ASSERT_TRUE(m_graph->RunToCompletion(m_sink));
-    const std::vector<CollectedSample> out = m_sink->Samples();
+    ASSERT_TRUE(RunToCompletion());
+    const std::vector<TestSample> out = m_sink->Samples();
     ASSERT_EQ(2u, out.size());
     EXPECT_EQ(0, out[0].start);
     EXPECT_EQ(5 * kBlock44k, out[1].start);
@@ -394,9 +396,7 @@ TEST_F(SpeechGraphTest, OnlyTheBitRateChangesWhileTheGraphIsActiveAndBlockSettin
     EXPECT_EQ(22050, rate);
     EXPECT_EQ(E_POINTER, pFormat->GetInputFormat(NULL, &bits, &rate));
 
-    ASSERT_HRESULT_SUCCEEDED(m_graph->Control()->Pause());
-    OAFilterState state;
-    m_graph->Control()->GetState(2000, &state);
+    ASSERT_HRESULT_SUCCEEDED(m_graph->Pause());
     ASSERT_EQ(S_OK, pFormat->GetInputFormat(&stopped, &bits, &rate));
     EXPECT_EQ(0, stopped);
     EXPECT_EQ(S_FALSE, m_settings->put_BlockSize(256));
@@ -410,11 +410,11 @@ TEST_F(SpeechGraphTest, OnlyTheBitRateChangesWhileTheGraphIsActiveAndBlockSettin
     EXPECT_EQ(S_OK, m_settings->get_BitPerSec(&value));
     EXPECT_EQ(20000, value);
     EXPECT_EQ(E_POINTER, m_settings->get_BitPerSec(NULL));
-    ASSERT_HRESULT_SUCCEEDED(m_graph->Control()->Stop());
+    ASSERT_HRESULT_SUCCEEDED(m_graph->Stop());
 
     // Stopped, a new block size reaches the downstream filter in a new parameter block.
     EXPECT_EQ(S_OK, m_settings->put_BlockSize(256));
-    const CMediaType mt = SinkType();
+    const CMediaType mt = m_sink->ConnectedType();
     ASSERT_EQ(124u, mt.FormatLength());
     QEL_FORMAT_BLOCK format;
     std::memcpy(&format, mt.Format(), sizeof(format));

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "KMMCommon.h"
 #include "QelFormats.h"
 #include "SpeechTestSupport.h"
 #include "Tamrin.h"

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "TestMediaTypes.h"
+
 std::wstring WinePath(const wchar_t *unixPath)
 {
     std::wstring path = std::wstring(L"Z:") + unixPath;
@@ -117,70 +119,27 @@ std::vector<std::vector<BYTE>> Chunks(const std::vector<BYTE> &pcm, size_t bytes
     return chunks;
 }
 
+std::vector<TestSample> AsSamples(const std::vector<std::vector<BYTE>> &buffers)
+{
+    std::vector<TestSample> samples(buffers.size());
+    for (size_t i = 0; i < buffers.size(); i++) {
+        samples[i].data = buffers[i];
+    }
+    return samples;
+}
+
+std::vector<BYTE> JoinedData(const std::vector<TestSample> &samples)
+{
+    std::vector<BYTE> data;
+    for (const TestSample &s : samples) {
+        data.insert(data.end(), s.data.begin(), s.data.end());
+    }
+    return data;
+}
+
 CMediaType PcmType(WORD channels, DWORD rate, WORD bits)
 {
-    WAVEFORMATEX wfx = {};
-    wfx.wFormatTag = WAVE_FORMAT_PCM;
-    wfx.nChannels = channels;
-    wfx.nSamplesPerSec = rate;
-    wfx.wBitsPerSample = bits;
-    wfx.nBlockAlign = static_cast<WORD>(channels * bits / 8);
-    wfx.nAvgBytesPerSec = rate * wfx.nBlockAlign;
     CMediaType mt;
-    mt.SetType(&MEDIATYPE_Audio);
-    mt.SetSubtype(&MEDIASUBTYPE_PCM);
-    mt.SetFormatType(&FORMAT_WaveFormatEx);
-    mt.SetSampleSize(wfx.nBlockAlign);
-    mt.SetFormat(reinterpret_cast<const BYTE *>(&wfx), sizeof(wfx));
+    MakePcmType(&mt, rate, channels, bits);
     return mt;
-}
-
-SpeechGraph::SpeechGraph() : m_graph(NULL), m_control(NULL), m_events(NULL)
-{
-    if (SUCCEEDED(CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                                   reinterpret_cast<void **>(&m_graph)))) {
-        m_graph->QueryInterface(IID_IMediaControl, reinterpret_cast<void **>(&m_control));
-        m_graph->QueryInterface(IID_IMediaEvent, reinterpret_cast<void **>(&m_events));
-    }
-}
-
-SpeechGraph::~SpeechGraph()
-{
-    if (m_control != NULL) {
-        m_control->Stop();
-        m_control->Release();
-    }
-    if (m_events != NULL) {
-        m_events->Release();
-    }
-    if (m_graph != NULL) {
-        m_graph->Release();
-    }
-}
-
-bool SpeechGraph::RunToCompletion(CCollectSink *pSink)
-{
-    const LONG endsBefore = pSink->EndOfStreamCount();
-    if (FAILED(m_control->Run())) {
-        return false;
-    }
-    for (int i = 0; i < 2000 && pSink->EndOfStreamCount() == endsBefore; i++) {
-        Sleep(5);
-    }
-    // The graph's event wait does not block here: look once the sink has seen the end.
-    long code = 0;
-    LONG_PTR param1 = 0;
-    LONG_PTR param2 = 0;
-    bool complete = false;
-    while (!complete && m_events->GetEvent(&code, &param1, &param2, 5000) == S_OK) {
-        complete = code == EC_COMPLETE;
-        m_events->FreeEventParams(code, param1, param2);
-    }
-    return complete;
-}
-
-IPin *FindPin(IBaseFilter *pFilter, const wchar_t *id)
-{
-    IPin *pPin = NULL;
-    return SUCCEEDED(pFilter->FindPin(id, &pPin)) ? pPin : NULL;
 }

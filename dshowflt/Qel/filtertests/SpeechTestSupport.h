@@ -1,5 +1,5 @@
 // Shared pieces of the speech filter tests: the filter modules loaded from their files, PCM
-// test signals and types, and a platform filter graph.
+// test signals and types.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "CCollectSink.h"
-#include "TestGraph.h"
+#include "ComApartment.h"
+#include "TestGraphPins.h"
+#include "TestSample.h"
 
 // A Unix path from the build as Wine sees it (drive Z:).
 std::wstring WinePath(const wchar_t *unixPath);
@@ -39,31 +40,10 @@ std::vector<double> FromPcm(const std::vector<BYTE> &pcm, int bits);
 double SnrDb(const std::vector<double> &original, const std::vector<double> &decoded);
 // Cuts PCM into buffers of the given number of samples (the last one shorter).
 std::vector<std::vector<BYTE>> Chunks(const std::vector<BYTE> &pcm, size_t bytesPerChunk);
+// Buffers as test samples, every one a sync point.
+std::vector<TestSample> AsSamples(const std::vector<std::vector<BYTE>> &buffers);
+// The data of every sample, one after the other.
+std::vector<BYTE> JoinedData(const std::vector<TestSample> &samples);
 
 // An audio PCM media type (subtype PCM, FORMAT_WaveFormatEx) with an 18-byte header.
 CMediaType PcmType(WORD channels, DWORD rate, WORD bits);
-
-// A platform filter graph.
-class SpeechGraph {
-public:
-    SpeechGraph();
-    ~SpeechGraph();
-    SpeechGraph(const SpeechGraph &) = delete;
-    SpeechGraph &operator=(const SpeechGraph &) = delete;
-
-    IGraphBuilder *Builder() { return m_graph; }
-    IMediaControl *Control() { return m_control; }
-    HRESULT Add(IBaseFilter *pFilter, const wchar_t *name) { return m_graph->AddFilter(pFilter, name); }
-    HRESULT Connect(IPin *pOut, IPin *pIn) { return m_graph->ConnectDirect(pOut, pIn, NULL); }
-    // Runs until the sink has seen the end of the stream (or 10 s pass); true when the graph
-    // then reports EC_COMPLETE.
-    bool RunToCompletion(CCollectSink *pSink);
-
-private:
-    IGraphBuilder *m_graph;
-    IMediaControl *m_control;
-    IMediaEvent *m_events;
-};
-
-// A pin of a filter by its id ("In", "Out"), with a reference.
-IPin *FindPin(IBaseFilter *pFilter, const wchar_t *id);
