@@ -141,9 +141,11 @@ private:
         } else if (id == Fourcc("dmlh")) {
             m_avi.odmlTotalFrames = U32(data);
         } else if (id == Fourcc("idx1")) {
+            // Offsets count from the 'movi' list type of the first RIFF chunk; some writers
+            // count from the start of the file, which puts the first chunk past that list type.
+            const uint64_t base = size >= 16 && U32(data + 8) > m_firstMovi ? 0 : m_firstMovi;
             for (uint64_t e = data; e + 16 <= data + size; e += 16) {
-                // Offsets count from the 'movi' list type of the first RIFF chunk.
-                m_avi.legacy.push_back({U32(e), m_firstMovi + U32(e + 8) + 8, U32(e + 12), (U32(e + 4) & 0x10) != 0});
+                m_avi.legacy.push_back({U32(e), base + U32(e + 8) + 8, U32(e + 12), (U32(e + 4) & 0x10) != 0});
             }
         }
     }

@@ -1,9 +1,13 @@
 // An AVI file written from the encoder through the platform's AVI mux, read
 // back and decoded by the decoder filter.
-#include "CScrStreamSink.h"
+#include "CTestGraph.h"
+#include "CTestPushSource.h"
+#include "CTestRecordingSink.h"
+#include "CTestStreamFileSink.h"
 #include "ScrAviTestFiles.h"
 #include "ScrFilterTestGraph.h"
 #include "ScrFormatTail.h"
+#include "TestGraphPins.h"
 #include "TorvexEncoder.h"
 
 #include <gtest/gtest.h>
@@ -36,13 +40,13 @@ protected:
     // Test pictures through the encoder, the AVI mux and the file sink.
     void WriteAvi()
     {
-        ScrTestGraph graph;
-        CScrTestSource* pSource = CScrTestSource::Create(RgbVideoType(kWidth, kHeight, 24, MEDIASUBTYPE_RGB24),
-                                                         PictureSamples(m_pictures, kFrames));
+        CTestGraph graph;
+        CTestPushSource* pSource = CTestPushSource::Create(PlanOfSamples(
+            RgbVideoType(kWidth, kHeight, 24, MEDIASUBTYPE_RGB24), PictureSamples(m_pictures, kFrames), kScrFrameTime));
         ASSERT_EQ(graph.Add(pSource, L"Source"), S_OK);
-        CScrStreamSink* pSink = NULL;
+        CTestStreamFileSink* pSink = NULL;
         ASSERT_EQ(AddEncoderAndAviFile(graph, pSource, kSpacing, m_path, &pSink), S_OK);
-        EXPECT_EQ(graph.RunToCompletion(), EC_COMPLETE);
+        EXPECT_EQ(graph.RunToCompletion(10000), S_OK);
         graph.Stop();
         pSink->CloseFile();
         pSink->Release();
@@ -68,7 +72,7 @@ TEST_F(ScrAviMux, FileReadThroughAviFileDecodesPixelExactInTheDecoderFilter)
     for (int i = 0; i < kFrames; ++i)
         EXPECT_EQ(stream.samples[i].sync, i % (kSpacing + 1) == 0) << i;
 
-    const std::vector<ScrTestSample> decoded = DecodeThroughFilter(stream.type, stream.samples);
+    const std::vector<TestSample> decoded = DecodeThroughFilter(stream.type, stream.samples);
     ASSERT_EQ(decoded.size(), static_cast<size_t>(kFrames));
     for (int i = 0; i < kFrames; ++i)
         EXPECT_EQ(decoded[i].data, m_pictures.Frame(i)) << i;
@@ -111,7 +115,7 @@ void RewriteWithAviFile(const std::wstring& path, const AviKscrStream& stream)
 // block); when it does, the file is played through the decoder and checked.
 bool SplitterPlaysThroughDecoder(const std::wstring& path, const ScrTestPictures& pictures)
 {
-    ScrTestGraph graph;
+    CTestGraph graph;
     IBaseFilter* pReader = CreateFilter(CLSID_AsyncReader);
     IBaseFilter* pSplitter = CreateFilter(CLSID_AviSplitter);
     EXPECT_NE(pReader, nullptr);
@@ -124,12 +128,14 @@ bool SplitterPlaysThroughDecoder(const std::wstring& path, const ScrTestPictures
     pFileSource->Release();
     EXPECT_EQ(graph.Add(pReader, L"Reader"), S_OK);
     EXPECT_EQ(graph.Add(pSplitter, L"Splitter"), S_OK);
-    EXPECT_EQ(graph.Connect(pReader, pSplitter), S_OK);
+    EXPECT_EQ(graph.ConnectDirect(pReader, pSplitter), S_OK);
 
     bool offered = false;
-    IPin* pOut = PinByDirection(pSplitter, PINDIR_OUTPUT);
+    ComRef<IPin> pOut;
     IEnumMediaTypes* pEnum = NULL;
-    const HRESULT hrEnum = pOut != NULL ? pOut->EnumMediaTypes(&pEnum) : VFW_E_NOT_FOUND;
+    HRESULT hrEnum = FindPin(pSplitter, PINDIR_OUTPUT, 0, pOut);
+    if (SUCCEEDED(hrEnum))
+        hrEnum = pOut->EnumMediaTypes(&pEnum);
     std::printf("splitter output pin: 0x%08lx\n", static_cast<unsigned long>(hrEnum));
     AM_MEDIA_TYPE* pmt = NULL;
     while (pEnum != NULL && pEnum->Next(1, &pmt, NULL) == S_OK)
@@ -149,21 +155,19 @@ bool SplitterPlaysThroughDecoder(const std::wstring& path, const ScrTestPictures
     if (offered)
     {
         IBaseFilter* pDecoder = CreateFilter(CLSID_ScrDecoder);
-        CScrTestSink* pSink = CScrTestSink::Create(MEDIASUBTYPE_RGB24);
+        CTestRecordingSink* pSink = CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_RGB24);
         EXPECT_EQ(graph.Add(pDecoder, L"Decoder"), S_OK);
         EXPECT_EQ(graph.Add(pSink, L"Sink"), S_OK);
-        EXPECT_EQ(graph.Connect(pSplitter, pDecoder), S_OK);
-        EXPECT_EQ(graph.Connect(pDecoder, pSink), S_OK);
-        EXPECT_EQ(graph.RunToCompletion(), EC_COMPLETE);
-        const std::vector<ScrTestSample> decoded = pSink->Samples();
+        EXPECT_EQ(graph.ConnectDirect(pSplitter, pDecoder), S_OK);
+        EXPECT_EQ(graph.ConnectDirect(pDecoder, pSink), S_OK);
+        EXPECT_EQ(graph.RunToCompletion(10000), S_OK);
+        const std::vector<TestSample> decoded = pSink->Samples();
         EXPECT_EQ(decoded.size(), static_cast<size_t>(kFrames));
         for (size_t i = 0; i < decoded.size(); ++i)
             EXPECT_EQ(decoded[i].data, pictures.Frame(static_cast<int>(i))) << i;
         pSink->Release();
         pDecoder->Release();
     }
-    if (pOut != NULL)
-        pOut->Release();
     pSplitter->Release();
     pReader->Release();
     return offered;

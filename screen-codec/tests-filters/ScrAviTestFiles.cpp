@@ -1,6 +1,9 @@
 #include "ScrAviTestFiles.h"
 
+#include "CTestPushSource.h"
+#include "CTestRecordingSink.h"
 #include "ScrFormatTail.h"
+#include "TestAviParser.h"
 #include "TorvexEncoder.h"
 
 #include <vfw.h>
@@ -29,28 +32,15 @@ void MakeKscrType(AviKscrStream* stream)
     stream->type.SetFormatType(&FORMAT_VideoInfo);
     stream->type.SetTemporalCompression(TRUE);
 }
-
-uint32_t U32(const std::vector<BYTE>& file, size_t at)
-{
-    return at + 4 <= file.size() ? file[at] | file[at + 1] << 8 | file[at + 2] << 16 | uint32_t(file[at + 3]) << 24 : 0;
-}
-
-size_t FindChunk(const std::vector<BYTE>& file, const char* id, size_t from = 0)
-{
-    for (size_t at = from; at + 8 <= file.size(); ++at)
-        if (std::memcmp(file.data() + at, id, 4) == 0)
-            return at;
-    return file.size();
-}
 } // namespace
 
-HRESULT AddEncoderAndAviFile(ScrTestGraph& graph, IBaseFilter* pUpstream, LONG spacing, const std::wstring& path,
-                             CScrStreamSink** ppSink)
+HRESULT AddEncoderAndAviFile(CTestGraph& graph, IBaseFilter* pUpstream, LONG spacing, const std::wstring& path,
+                             CTestStreamFileSink** ppSink)
 {
     *ppSink = NULL;
     IBaseFilter* pEncoder = CreateFilter(CLSID_ScrEncoder);
     IBaseFilter* pMux = CreateFilter(CLSID_AviDest);
-    CScrStreamSink* pSink = CScrStreamSink::Create(path);
+    CTestStreamFileSink* pSink = CTestStreamFileSink::Create(path);
     HRESULT hr = pEncoder != NULL && pMux != NULL && pSink != NULL ? S_OK : E_FAIL;
     ITorvexEncoder* pSettings = NULL;
     if (SUCCEEDED(hr))
@@ -73,11 +63,11 @@ HRESULT AddEncoderAndAviFile(ScrTestGraph& graph, IBaseFilter* pUpstream, LONG s
     if (SUCCEEDED(hr))
         hr = graph.Add(pSink, L"File");
     if (SUCCEEDED(hr))
-        hr = graph.Connect(pMux, pSink);
+        hr = graph.ConnectDirect(pMux, pSink);
     if (SUCCEEDED(hr))
-        hr = graph.Connect(pUpstream, pEncoder);
+        hr = graph.ConnectDirect(pUpstream, pEncoder);
     if (SUCCEEDED(hr))
-        hr = graph.Connect(pEncoder, pMux);
+        hr = graph.ConnectDirect(pEncoder, pMux);
     if (pEncoder != NULL)
         pEncoder->Release();
     if (pMux != NULL)
@@ -122,21 +112,24 @@ AviKscrStream ReadThroughAviFile(const std::wstring& path)
 }
 
 // Decodes the samples through the decoder filter into the test sink.
-std::vector<ScrTestSample> DecodeThroughFilter(const CMediaType& type, const std::vector<ScrTestSample>& samples)
+std::vector<TestSample> DecodeThroughFilter(const CMediaType& type, const std::vector<TestSample>& samples)
 {
-    ScrTestGraph graph;
-    CScrTestSource* pSource = CScrTestSource::Create(type, samples);
+    CTestGraph graph;
+    CTestPushSource* pSource = CTestPushSource::Create(PlanOfSamples(type, samples, kScrFrameTime));
     IBaseFilter* pDecoder = CreateFilter(CLSID_ScrDecoder);
-    CScrTestSink* pSink = CScrTestSink::Create(MEDIASUBTYPE_RGB24);
-    std::vector<ScrTestSample> decoded;
-    if (pDecoder != NULL && graph.Add(pSource, L"Source") == S_OK && graph.Add(pDecoder, L"Decoder") == S_OK &&
-        graph.Add(pSink, L"Sink") == S_OK && graph.Connect(pSource, pDecoder) == S_OK &&
-        graph.Connect(pDecoder, pSink) == S_OK && graph.RunToCompletion() == EC_COMPLETE)
+    CTestRecordingSink* pSink = CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_RGB24);
+    std::vector<TestSample> decoded;
+    if (pSource != NULL && pDecoder != NULL && pSink != NULL && graph.Add(pSource, L"Source") == S_OK &&
+        graph.Add(pDecoder, L"Decoder") == S_OK && graph.Add(pSink, L"Sink") == S_OK &&
+        graph.ConnectDirect(pSource, pDecoder) == S_OK && graph.ConnectDirect(pDecoder, pSink) == S_OK &&
+        graph.RunToCompletion(10000) == S_OK)
         decoded = pSink->Samples();
-    pSink->Release();
+    if (pSink != NULL)
+        pSink->Release();
     if (pDecoder != NULL)
         pDecoder->Release();
-    pSource->Release();
+    if (pSource != NULL)
+        pSource->Release();
     return decoded;
 }
 
@@ -144,39 +137,22 @@ std::vector<ScrTestSample> DecodeThroughFilter(const CMediaType& type, const std
 AviKscrStream ReadAviChunks(const std::wstring& path)
 {
     AviKscrStream stream;
-    std::vector<BYTE> file;
-    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (handle == INVALID_HANDLE_VALUE)
+    ParsedAvi avi;
+    if (!ParseAviFile(path, avi) || avi.streams.empty())
         return stream;
-    file.resize(GetFileSize(handle, NULL));
-    DWORD read = 0;
-    ReadFile(handle, file.data(), static_cast<DWORD>(file.size()), &read, NULL);
-    CloseHandle(handle);
-    const size_t strf = FindChunk(file, "strf");
-    const size_t movi = FindChunk(file, "movi");
-    const size_t idx1 = FindChunk(file, "idx1", movi);
-    if (strf == file.size() || movi == file.size() || idx1 == file.size())
-        return stream;
-    stream.formatSize = static_cast<LONG>(U32(file, strf + 4));
-    std::memcpy(&stream.stored, file.data() + strf + 8,
-                std::min<size_t>(sizeof stream.stored, static_cast<size_t>(stream.formatSize)));
+    const std::vector<uint8_t>& format = avi.streams[0].format;
+    stream.formatSize = static_cast<LONG>(format.size());
+    std::memcpy(&stream.stored, format.data(), std::min(sizeof stream.stored, format.size()));
     MakeKscrType(&stream);
-    // Index entries: chunk id, flags, offset of the chunk, length. The offset
-    // counts from the "movi" tag, or from the file's start when it lies past it.
-    const size_t end = std::min(file.size(), idx1 + 8 + U32(file, idx1 + 4));
-    size_t base = movi;
-    for (size_t entry = idx1 + 8; entry + 16 <= end; entry += 16)
+    // The first stream's video chunks ("00d?") in index order.
+    for (const ParsedChunkRef& chunk : avi.legacy)
     {
-        if (file[entry] != '0' || file[entry + 1] != '0' || file[entry + 2] != 'd')
+        if ((chunk.id & 0xFFFFFF) != (Fourcc("00dc") & 0xFFFFFF))
             continue;
-        if (stream.samples.empty() && U32(file, entry + 8) > movi)
-            base = 0;
-        const size_t data = base + U32(file, entry + 8) + 8;
-        const size_t length = U32(file, entry + 12);
-        if (data + length > file.size())
+        if (chunk.dataOffset + chunk.size > avi.bytes.size())
             break;
-        stream.samples.push_back({std::vector<BYTE>(file.begin() + data, file.begin() + data + length),
-                                  (U32(file, entry + 4) & AVIIF_KEYFRAME) != 0});
+        const auto data = avi.bytes.begin() + static_cast<std::ptrdiff_t>(chunk.dataOffset);
+        stream.samples.push_back({std::vector<BYTE>(data, data + chunk.size), chunk.key});
     }
     return stream;
 }
@@ -191,7 +167,7 @@ std::vector<std::vector<BYTE>> DecodeThroughDriver(const AviKscrStream& stream)
     BITMAPINFOHEADER out{};
     if (ICDecompressGetFormat(decoder, &in, &out) == ICERR_OK && ICDecompressBegin(decoder, &in, &out) == ICERR_OK)
     {
-        for (const ScrTestSample& sample : stream.samples)
+        for (const TestSample& sample : stream.samples)
         {
             std::vector<BYTE> picture(out.biSizeImage);
             in.biSizeImage = static_cast<DWORD>(sample.data.size());

@@ -5,9 +5,10 @@
 
 #include <streams.h>
 
-#include "CScrStreamSink.h"
-#include "CScrTestSource.h"
+#include "CTestGraph.h"
+#include "CTestStreamFileSink.h"
 #include "ScrFilterTestGraph.h"
+#include "TestSample.h"
 
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ struct AviKscrStream
 {
     BITMAPINFOHEADER stored{};
     CMediaType type;
-    std::vector<ScrTestSample> samples;
+    std::vector<TestSample> samples;
     LONG formatSize = 0;
 };
 
@@ -34,19 +35,20 @@ struct AviKscrStream
 // output is connected first: the platform's mux reconnects a connected input
 // when its output connects, and its input does not survive that. The sink
 // comes back with a reference, to close the file after the graph stopped.
-HRESULT AddEncoderAndAviFile(ScrTestGraph& graph, IBaseFilter* pUpstream, LONG spacing, const std::wstring& path,
-                             CScrStreamSink** ppSink);
+HRESULT AddEncoderAndAviFile(CTestGraph& graph, IBaseFilter* pUpstream, LONG spacing, const std::wstring& path,
+                             CTestStreamFileSink** ppSink);
 
 AviKscrStream ReadThroughAviFile(const std::wstring& path);
-// The same, read from the file's chunks directly: its first stream's format
-// chunk and the old-style index with its key-frame flags. (The platform's
+// The same, read from the file's chunks by the tests' own RIFF reader: its
+// first stream's format chunk and the old-style index with its key-frame
+// flags. (The platform's
 // AVIFile now and then stops the program with a failed assertion on a file
 // the platform's mux wrote from a live source.)
 AviKscrStream ReadAviChunks(const std::wstring& path);
 
 // The pictures the decoder filter makes of the samples (empty when the graph
 // cannot be built or run).
-std::vector<ScrTestSample> DecodeThroughFilter(const CMediaType& type, const std::vector<ScrTestSample>& samples);
+std::vector<TestSample> DecodeThroughFilter(const CMediaType& type, const std::vector<TestSample>& samples);
 
 // The pictures the driver makes of the samples through the compression
 // manager, each decoded as a key frame or not by its flag.

@@ -5,6 +5,7 @@
 #include "RessikTestDriver.h"
 #include "ScrCodecState.h"
 #include "ScrFilterTestGraph.h"
+#include "TestGraphPins.h"
 #include "TorvexEncoder.h"
 
 #include <gtest/gtest.h>

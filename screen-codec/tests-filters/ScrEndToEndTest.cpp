@@ -1,10 +1,12 @@
 // A recording from the screen: the capture filter grabbing a known pattern
 // from the test display, through the encoder and the platform's AVI mux into
 // a file, decoded back through the decoder filter and through the driver.
+#include "CRgb24Converter.h"
+#include "CTestGraph.h"
 #include "ScrAviTestFiles.h"
 #include "ScrFilterTestGraph.h"
-#include "CScrRgb32To24.h"
 #include "ScrFormatTail.h"
+#include "TestGraphPins.h"
 
 #include <gtest/gtest.h>
 
@@ -167,10 +169,10 @@ IBaseFilter* CaptureFilter()
 
 WORD OutputBitCount(IBaseFilter* pFilter)
 {
-    IPin* pOut = PinByDirection(pFilter, PINDIR_OUTPUT);
+    ComRef<IPin> pOut;
     WORD bits = 0;
     IEnumMediaTypes* pEnum = NULL;
-    if (pOut != NULL && SUCCEEDED(pOut->EnumMediaTypes(&pEnum)))
+    if (SUCCEEDED(FindPin(pFilter, PINDIR_OUTPUT, 0, pOut)) && SUCCEEDED(pOut->EnumMediaTypes(&pEnum)))
     {
         AM_MEDIA_TYPE* pmt = NULL;
         if (pEnum->Next(1, &pmt, NULL) == S_OK)
@@ -181,8 +183,6 @@ WORD OutputBitCount(IBaseFilter* pFilter)
         }
         pEnum->Release();
     }
-    if (pOut != NULL)
-        pOut->Release();
     return bits;
 }
 } // namespace
@@ -199,25 +199,25 @@ TEST(ScrEndToEnd, ScreenRecordingDecodesPixelExactThroughFilterAndDriver)
     const std::wstring path = TempAviPath(L"scr_end_to_end.avi");
     DeleteFileW(path.c_str());
     {
-        ScrTestGraph graph;
+        CTestGraph graph;
         IBaseFilter* pCapture = CaptureFilter();
         ASSERT_NE(pCapture, nullptr);
         ASSERT_EQ(graph.Add(pCapture, L"Capture"), S_OK);
-        // A display of 32 bits is captured at 32: a converter brings it to the
-        // encoder's 24 bits.
+        // A display of 32 bits is captured at 32: the toolkit's colour
+        // converter brings it to the encoder's 24 bits.
         IBaseFilter* pLast = pCapture;
-        IBaseFilter* pConverter = NULL;
+        ComRef<IBaseFilter> converter;
         if (OutputBitCount(pCapture) == 32)
         {
-            pConverter = CScrRgb32To24::Create();
-            ASSERT_EQ(graph.Add(pConverter, L"Converter"), S_OK);
-            ASSERT_EQ(graph.Connect(pCapture, pConverter), S_OK);
-            pLast = pConverter;
+            ASSERT_EQ(CreateFilter(CRgb24Converter::CreateInstance, converter), S_OK);
+            ASSERT_EQ(graph.Add(converter.Get(), L"Converter"), S_OK);
+            ASSERT_EQ(graph.ConnectDirect(pCapture, converter.Get()), S_OK);
+            pLast = converter.Get();
         }
-        CScrStreamSink* pSink = NULL;
+        CTestStreamFileSink* pSink = NULL;
         ASSERT_EQ(AddEncoderAndAviFile(graph, pLast, 4, path, &pSink), S_OK);
         IMediaControl* pControl = NULL;
-        ASSERT_EQ(graph.Builder()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&pControl)), S_OK);
+        ASSERT_EQ(graph.Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&pControl)), S_OK);
         ASSERT_TRUE(SUCCEEDED(pControl->Run()));
         PatternWindow::Pump(1500);
         // The capture stops first, so no frame reaches the platform's mux while
@@ -227,8 +227,6 @@ TEST(ScrEndToEnd, ScreenRecordingDecodesPixelExactThroughFilterAndDriver)
         pControl->Release();
         pSink->CloseFile();
         pSink->Release();
-        if (pConverter != NULL)
-            pConverter->Release();
         pCapture->Release();
     }
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, kCaptureSettingsKey);
@@ -241,7 +239,7 @@ TEST(ScrEndToEnd, ScreenRecordingDecodesPixelExactThroughFilterAndDriver)
     EXPECT_TRUE(stream.samples[0].sync);
     const std::vector<BYTE> expected = ExpectedPicture();
 
-    const std::vector<ScrTestSample> throughFilter = DecodeThroughFilter(stream.type, stream.samples);
+    const std::vector<TestSample> throughFilter = DecodeThroughFilter(stream.type, stream.samples);
     ASSERT_EQ(throughFilter.size(), stream.samples.size());
     for (size_t i = 0; i < throughFilter.size(); ++i)
         EXPECT_EQ(throughFilter[i].data, expected) << "filter, frame " << i;

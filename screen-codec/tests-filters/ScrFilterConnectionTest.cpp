@@ -1,7 +1,11 @@
 // Connection rules of the codec filters and their transform base, and
 // stopping while samples flow.
+#include "CTestGraph.h"
+#include "CTestPushSource.h"
+#include "CTestRecordingSink.h"
 #include "ScrFilterTestGraph.h"
 #include "ScrFormatTail.h"
+#include "TestGraphPins.h"
 #include "TorvexEncoder.h"
 
 #include <gtest/gtest.h>
@@ -79,11 +83,12 @@ TEST_F(ScrFilterConnection, EncoderTakesOnlyCodableBottomUpRgb24)
         EXPECT_EQ(Accepts(pEncoder, c.type), c.expected) << c.name;
 
     // A top-down source does not connect at all.
-    ScrTestGraph graph;
-    CScrTestSource* pSource = CScrTestSource::Create(RgbVideoType(64, -48, 24, MEDIASUBTYPE_RGB24), {});
+    CTestGraph graph;
+    CTestPushSource* pSource =
+        CTestPushSource::Create(PlanOfSamples(RgbVideoType(64, -48, 24, MEDIASUBTYPE_RGB24), {}, kScrFrameTime));
     graph.Add(pSource, L"Source");
     graph.Add(pEncoder, L"Encoder");
-    EXPECT_FALSE(SUCCEEDED(graph.Connect(pSource, pEncoder)));
+    EXPECT_FALSE(SUCCEEDED(graph.ConnectDirect(pSource, pEncoder)));
     pSource->Release();
     pEncoder->Release();
 }
@@ -133,11 +138,11 @@ TEST_F(ScrFilterConnection, PinsAreFoundByEitherNameAndOutputFollowsInput)
     AM_MEDIA_TYPE* pmt = nullptr;
     EXPECT_EQ(pEnum->Next(1, &pmt, nullptr), S_FALSE);
     pEnum->Release();
-    ScrTestGraph graph;
-    CScrTestSink* pSink = CScrTestSink::Create(MEDIASUBTYPE_RGB24);
+    CTestGraph graph;
+    CTestRecordingSink* pSink = CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_RGB24);
     graph.Add(pDecoder, L"Decoder");
     graph.Add(pSink, L"Sink");
-    EXPECT_FALSE(SUCCEEDED(graph.Connect(pDecoder, pSink)));
+    EXPECT_FALSE(SUCCEEDED(graph.ConnectDirect(pDecoder, pSink)));
     pSink->Release();
     pOut->Release();
     pXFormIn->Release();
@@ -150,26 +155,27 @@ TEST_F(ScrFilterConnection, PinsAreFoundByEitherNameAndOutputFollowsInput)
 TEST_F(ScrFilterConnection, StopsWhileFramesFlowAndSettingsChange)
 {
     const ScrTestPictures pictures(64, 48);
-    std::vector<ScrTestSample> samples = PictureSamples(pictures, 6);
+    std::vector<TestSample> samples = PictureSamples(pictures, 6);
     for (int copy = 0; copy < 6; ++copy)
         samples.insert(samples.end(), samples.begin(), samples.begin() + 6);
-    ScrTestGraph graph;
-    CScrTestSource* pSource = CScrTestSource::Create(RgbVideoType(64, 48, 24, MEDIASUBTYPE_RGB24), samples);
+    CTestGraph graph;
+    CTestPushSource* pSource =
+        CTestPushSource::Create(PlanOfSamples(RgbVideoType(64, 48, 24, MEDIASUBTYPE_RGB24), samples, kScrFrameTime));
     IBaseFilter* pEncoder = CreateFilter(CLSID_ScrEncoder);
     IBaseFilter* pDecoder = CreateFilter(CLSID_ScrDecoder);
-    CScrTestSink* pSink = CScrTestSink::Create(MEDIASUBTYPE_RGB24);
+    CTestRecordingSink* pSink = CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_RGB24);
     ASSERT_NE(pEncoder, nullptr);
     graph.Add(pSource, L"Source");
     graph.Add(pEncoder, L"Encoder");
     graph.Add(pDecoder, L"Decoder");
     graph.Add(pSink, L"Sink");
-    ASSERT_EQ(graph.Connect(pSource, pEncoder), S_OK);
-    ASSERT_EQ(graph.Connect(pEncoder, pDecoder), S_OK);
-    ASSERT_EQ(graph.Connect(pDecoder, pSink), S_OK);
+    ASSERT_EQ(graph.ConnectDirect(pSource, pEncoder), S_OK);
+    ASSERT_EQ(graph.ConnectDirect(pEncoder, pDecoder), S_OK);
+    ASSERT_EQ(graph.ConnectDirect(pDecoder, pSink), S_OK);
     ITorvexEncoder* pSettings = nullptr;
     ASSERT_EQ(pEncoder->QueryInterface(IID_ITorvexEncoder, reinterpret_cast<void**>(&pSettings)), S_OK);
     IMediaControl* pControl = nullptr;
-    ASSERT_EQ(graph.Builder()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&pControl)), S_OK);
+    ASSERT_EQ(graph.Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&pControl)), S_OK);
 
     std::atomic<bool> done{false};
     std::thread settings([&] {

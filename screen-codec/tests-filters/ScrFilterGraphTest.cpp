@@ -1,4 +1,7 @@
 // The encoder and decoder filters in graphs with the test source and sink.
+#include "CTestGraph.h"
+#include "CTestPushSource.h"
+#include "CTestRecordingSink.h"
 #include "ScrCodec.h"
 #include "ScrFilterTestGraph.h"
 #include "ScrFormatTail.h"
@@ -41,7 +44,7 @@ protected:
 };
 
 // What the codec itself makes of the test pictures.
-std::vector<ScrTestSample> CodecFrames(const ScrTestPictures& pictures, const std::vector<ScrTestSample>& input,
+std::vector<TestSample> CodecFrames(const ScrTestPictures& pictures, const std::vector<TestSample>& input,
                                        int32_t spacing)
 {
     CScrCodec codec;
@@ -49,9 +52,9 @@ std::vector<ScrTestSample> CodecFrames(const ScrTestPictures& pictures, const st
     codec.ScrSetEncodingQuality(3);
     codec.ScrInitEncoder(pictures.Width(), pictures.Height(), 24);
     codec.ScrStartEncoding();
-    std::vector<ScrTestSample> frames;
+    std::vector<TestSample> frames;
     std::vector<uint8_t> buffer(pictures.ImageSize());
-    for (const ScrTestSample& sample : input)
+    for (const TestSample& sample : input)
     {
         uint32_t length = 0;
         int key = 0;
@@ -69,31 +72,31 @@ std::vector<ScrTestSample> CodecFrames(const ScrTestPictures& pictures, const st
 
 TEST_F(ScrFilterGraph, EncoderThenDecoderGivesThePicturesBackExactly)
 {
-    ScrTestGraph graph;
-    CScrTestSource* pSource =
-        CScrTestSource::Create(RgbVideoType(kWidth, kHeight, 24, MEDIASUBTYPE_RGB24), PictureSamples(m_pictures, 12));
+    CTestGraph graph;
+    CTestPushSource* pSource = CTestPushSource::Create(PlanOfSamples(
+        RgbVideoType(kWidth, kHeight, 24, MEDIASUBTYPE_RGB24), PictureSamples(m_pictures, 12), kScrFrameTime));
     IBaseFilter* pEncoder = Encoder(3);
     IBaseFilter* pDecoder = CreateFilter(CLSID_ScrDecoder);
-    CScrTestSink* pSink = CScrTestSink::Create(MEDIASUBTYPE_RGB24);
+    CTestRecordingSink* pSink = CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_RGB24);
     ASSERT_NE(pEncoder, nullptr);
     ASSERT_NE(pDecoder, nullptr);
     ASSERT_EQ(graph.Add(pSource, L"Source"), S_OK);
     ASSERT_EQ(graph.Add(pEncoder, L"Encoder"), S_OK);
     ASSERT_EQ(graph.Add(pDecoder, L"Decoder"), S_OK);
     ASSERT_EQ(graph.Add(pSink, L"Sink"), S_OK);
-    ASSERT_EQ(graph.Connect(pSource, pEncoder), S_OK);
-    ASSERT_EQ(graph.Connect(pEncoder, pDecoder), S_OK);
-    ASSERT_EQ(graph.Connect(pDecoder, pSink), S_OK);
-    EXPECT_EQ(graph.RunToCompletion(), EC_COMPLETE);
+    ASSERT_EQ(graph.ConnectDirect(pSource, pEncoder), S_OK);
+    ASSERT_EQ(graph.ConnectDirect(pEncoder, pDecoder), S_OK);
+    ASSERT_EQ(graph.ConnectDirect(pDecoder, pSink), S_OK);
+    EXPECT_EQ(graph.RunToCompletion(10000), S_OK);
 
-    const std::vector<ScrTestSample> samples = pSink->Samples();
+    const std::vector<TestSample> samples = pSink->Samples();
     ASSERT_EQ(samples.size(), 12u);
     for (int i = 0; i < 12; ++i)
     {
         EXPECT_EQ(samples[i].data, m_pictures.Frame(i)) << i;
         EXPECT_TRUE(samples[i].sync) << i;
     }
-    const CMediaType decoded = pSink->ConnectionType();
+    const CMediaType decoded = pSink->ConnectedType();
     EXPECT_EQ(*decoded.Subtype(), MEDIASUBTYPE_RGB24);
     EXPECT_EQ(decoded.FormatLength(), 88u);
     pSink->Release();
@@ -104,20 +107,21 @@ TEST_F(ScrFilterGraph, EncoderThenDecoderGivesThePicturesBackExactly)
 
 TEST_F(ScrFilterGraph, EncoderDeliversTheCodecFramesWithKeyFramesAsSyncPoints)
 {
-    ScrTestGraph graph;
-    const std::vector<ScrTestSample> input = PictureSamples(m_pictures, 10);
-    CScrTestSource* pSource = CScrTestSource::Create(RgbVideoType(kWidth, kHeight, 24, MEDIASUBTYPE_RGB24), input);
+    CTestGraph graph;
+    const std::vector<TestSample> input = PictureSamples(m_pictures, 10);
+    CTestPushSource* pSource =
+        CTestPushSource::Create(PlanOfSamples(RgbVideoType(kWidth, kHeight, 24, MEDIASUBTYPE_RGB24), input, kScrFrameTime));
     IBaseFilter* pEncoder = Encoder(2);
-    CScrTestSink* pSink = CScrTestSink::Create(MEDIASUBTYPE_ScrKscr);
+    CTestRecordingSink* pSink = CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_ScrKscr);
     ASSERT_NE(pEncoder, nullptr);
     graph.Add(pSource, L"Source");
     graph.Add(pEncoder, L"Encoder");
     graph.Add(pSink, L"Sink");
-    ASSERT_EQ(graph.Connect(pSource, pEncoder), S_OK);
-    ASSERT_EQ(graph.Connect(pEncoder, pSink), S_OK);
+    ASSERT_EQ(graph.ConnectDirect(pSource, pEncoder), S_OK);
+    ASSERT_EQ(graph.ConnectDirect(pEncoder, pSink), S_OK);
 
     // The output type: the KSCR subtype and the 100-byte format block.
-    const CMediaType mt = pSink->ConnectionType();
+    const CMediaType mt = pSink->ConnectedType();
     EXPECT_EQ(*mt.Type(), MEDIATYPE_Video);
     EXPECT_EQ(*mt.Subtype(), MEDIASUBTYPE_ScrKscr);
     EXPECT_EQ(*mt.FormatType(), FORMAT_VideoInfo);
@@ -140,9 +144,9 @@ TEST_F(ScrFilterGraph, EncoderDeliversTheCodecFramesWithKeyFramesAsSyncPoints)
     EXPECT_EQ(tail.length, 12u);
     EXPECT_EQ(tail.version, 1u);
 
-    EXPECT_EQ(graph.RunToCompletion(), EC_COMPLETE);
-    const std::vector<ScrTestSample> expected = CodecFrames(m_pictures, input, 2);
-    const std::vector<ScrTestSample> samples = pSink->Samples();
+    EXPECT_EQ(graph.RunToCompletion(10000), S_OK);
+    const std::vector<TestSample> expected = CodecFrames(m_pictures, input, 2);
+    const std::vector<TestSample> samples = pSink->Samples();
     ASSERT_EQ(samples.size(), expected.size());
     for (size_t i = 0; i < samples.size(); ++i)
     {
@@ -159,19 +163,20 @@ TEST_F(ScrFilterGraph, EncoderDeliversTheCodecFramesWithKeyFramesAsSyncPoints)
 // against the last one that was coded.
 TEST_F(ScrFilterGraph, EncoderDeliversAShortSampleEmpty)
 {
-    ScrTestGraph graph;
-    std::vector<ScrTestSample> input = PictureSamples(m_pictures, 3);
+    CTestGraph graph;
+    std::vector<TestSample> input = PictureSamples(m_pictures, 3);
     input[1].data.resize(input[1].data.size() / 2);
-    CScrTestSource* pSource = CScrTestSource::Create(RgbVideoType(kWidth, kHeight, 24, MEDIASUBTYPE_RGB24), input);
+    CTestPushSource* pSource =
+        CTestPushSource::Create(PlanOfSamples(RgbVideoType(kWidth, kHeight, 24, MEDIASUBTYPE_RGB24), input, kScrFrameTime));
     IBaseFilter* pEncoder = Encoder(0);
-    CScrTestSink* pSink = CScrTestSink::Create(MEDIASUBTYPE_ScrKscr);
+    CTestRecordingSink* pSink = CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_ScrKscr);
     graph.Add(pSource, L"Source");
     graph.Add(pEncoder, L"Encoder");
     graph.Add(pSink, L"Sink");
-    ASSERT_EQ(graph.Connect(pSource, pEncoder), S_OK);
-    ASSERT_EQ(graph.Connect(pEncoder, pSink), S_OK);
-    EXPECT_EQ(graph.RunToCompletion(), EC_COMPLETE);
-    const std::vector<ScrTestSample> samples = pSink->Samples();
+    ASSERT_EQ(graph.ConnectDirect(pSource, pEncoder), S_OK);
+    ASSERT_EQ(graph.ConnectDirect(pEncoder, pSink), S_OK);
+    EXPECT_EQ(graph.RunToCompletion(10000), S_OK);
+    const std::vector<TestSample> samples = pSink->Samples();
     ASSERT_EQ(samples.size(), 3u);
     EXPECT_TRUE(samples[0].sync);
     EXPECT_TRUE(samples[1].data.empty());

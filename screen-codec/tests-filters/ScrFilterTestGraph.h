@@ -1,13 +1,12 @@
 // The codec filters in real graphs: the modules registered into the test
-// prefix and created through COM, graphs built from them and the test
-// filters, run to completion.
+// prefix and created through COM, test pictures and types for the shared
+// test source and sink.
 #pragma once
 
 #include <streams.h>
 
-#include "CScrTestSink.h"
-#include "CScrTestSource.h"
 #include "ScrTestPictures.h"
+#include "TestSample.h"
 
 #include <string>
 #include <vector>
@@ -15,6 +14,9 @@
 extern const CLSID CLSID_ScrEncoder;
 extern const CLSID CLSID_ScrDecoder;
 extern const GUID MEDIASUBTYPE_ScrKscr;
+
+// The test sources deliver 30 frames per second.
+const REFERENCE_TIME kScrFrameTime = 333333;
 
 // COM for the test's thread, and the two filter modules registered once.
 class ScrFilterModules
@@ -35,30 +37,8 @@ private:
 
 // A filter created through COM; null when it cannot be made.
 IBaseFilter* CreateFilter(REFCLSID clsid);
-IPin* FindPin(IBaseFilter* pFilter, const wchar_t* id);
-IPin* PinByDirection(IBaseFilter* pFilter, PIN_DIRECTION direction, int index = 0);
 
-// An uncompressed video type of the given geometry.
+// An uncompressed video type of the given geometry at kScrFrameTime.
 CMediaType RgbVideoType(LONG width, LONG height, WORD bitCount, const GUID& subtype);
 // Whole test pictures as samples, all sync points.
-std::vector<ScrTestSample> PictureSamples(const ScrTestPictures& pictures, int frames);
-
-class ScrTestGraph
-{
-public:
-    ScrTestGraph();
-    ~ScrTestGraph();
-    ScrTestGraph(const ScrTestGraph&) = delete;
-    ScrTestGraph& operator=(const ScrTestGraph&) = delete;
-
-    IGraphBuilder* Builder() { return m_pGraph; }
-    HRESULT Add(IBaseFilter* pFilter, const wchar_t* name);
-    // Connects the first output pin of one filter to the first input pin of the next.
-    HRESULT Connect(IBaseFilter* pFrom, IBaseFilter* pTo);
-    // Runs until EC_COMPLETE (or the time-out) and stops; the event code.
-    long RunToCompletion(DWORD ms = 10000);
-    HRESULT Stop();
-
-private:
-    IGraphBuilder* m_pGraph;
-};
+std::vector<TestSample> PictureSamples(const ScrTestPictures& pictures, int frames);
