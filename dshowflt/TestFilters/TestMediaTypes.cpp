@@ -1,10 +1,13 @@
 #include "TestMediaTypes.h"
 
-void MakeVideoType(CMediaType *pmt, const GUID &subtype, WORD bitCount, DWORD compression, long width, long height,
-                   REFERENCE_TIME frameTime, const DWORD *masks)
+HRESULT MakeVideoType(CMediaType *pmt, const GUID &subtype, WORD bitCount, DWORD compression, long width, long height,
+                      REFERENCE_TIME frameTime, const DWORD *masks)
 {
     const ULONG size = sizeof(VIDEOINFOHEADER) + (masks != NULL ? 3 * sizeof(DWORD) : 0);
     BYTE *format = pmt->AllocFormatBuffer(size);
+    if (format == NULL) {
+        return E_OUTOFMEMORY;
+    }
     ZeroMemory(format, size);
     VIDEOINFOHEADER *pvi = reinterpret_cast<VIDEOINFOHEADER *>(format);
     pvi->AvgTimePerFrame = frameTime;
@@ -31,11 +34,15 @@ void MakeVideoType(CMediaType *pmt, const GUID &subtype, WORD bitCount, DWORD co
     } else {
         pmt->SetVariableSize();
     }
+    return S_OK;
 }
 
-void MakePcmType(CMediaType *pmt, DWORD rate, WORD channels, WORD bits)
+HRESULT MakePcmType(CMediaType *pmt, DWORD rate, WORD channels, WORD bits)
 {
     WAVEFORMATEX *wfx = reinterpret_cast<WAVEFORMATEX *>(pmt->AllocFormatBuffer(sizeof(WAVEFORMATEX)));
+    if (wfx == NULL) {
+        return E_OUTOFMEMORY;
+    }
     wfx->wFormatTag = WAVE_FORMAT_PCM;
     wfx->nChannels = channels;
     wfx->nSamplesPerSec = rate;
@@ -48,4 +55,5 @@ void MakePcmType(CMediaType *pmt, DWORD rate, WORD channels, WORD bits)
     pmt->SetFormatType(&FORMAT_WaveFormatEx);
     pmt->SetSampleSize(wfx->nBlockAlign);
     pmt->SetTemporalCompression(FALSE);
+    return S_OK;
 }

@@ -5,26 +5,11 @@
 #include <gtest/gtest.h>
 #include <streams.h>
 
+#include "ComApartment.h"
 #include "CTestCopyTransform.h"
 #include "CTestDynamicTransform.h"
 #include "CTestSink.h"
 #include "CTestSource.h"
-
-class ComApartment {
-public:
-    ComApartment() : m_hr(CoInitializeEx(NULL, COINIT_MULTITHREADED)) {}
-    ~ComApartment()
-    {
-        if (SUCCEEDED(m_hr)) {
-            CoUninitialize();
-        }
-    }
-    ComApartment(const ComApartment &) = delete;
-    ComApartment &operator=(const ComApartment &) = delete;
-
-private:
-    HRESULT m_hr;
-};
 
 // Creates a filter through its factory function with one reference held by the caller.
 template <class T>
