@@ -20,6 +20,13 @@ STDMETHODIMP CTestRecordingPin::Receive(IMediaSample *pSample)
     if (hr != S_OK) {
         return hr;
     }
+    if (m_pSink->m_blocking) {
+        m_pSink->m_sampleHeld.Set();
+        m_pSink->m_release.Wait();
+        if (IsFlushing() || IsStopped()) {
+            return S_FALSE;
+        }
+    }
     BYTE *pData = NULL;
     hr = pSample->GetPointer(&pData);
     if (FAILED(hr)) {
@@ -43,4 +50,34 @@ STDMETHODIMP CTestRecordingPin::EndOfStream()
     }
     InterlockedIncrement(&m_pSink->m_endOfStreams);
     return m_pSink->NotifyEvent(EC_COMPLETE, S_OK, 0);
+}
+
+STDMETHODIMP CTestRecordingPin::BeginFlush()
+{
+    const HRESULT hr = CBaseInputPin::BeginFlush();
+    InterlockedIncrement(&m_pSink->m_flushes);
+    m_pSink->m_release.Set();
+    return hr;
+}
+
+STDMETHODIMP CTestRecordingPin::EndFlush()
+{
+    if (m_pSink->m_blocking) {
+        m_pSink->m_release.Reset();
+    }
+    return CBaseInputPin::EndFlush();
+}
+
+HRESULT CTestRecordingPin::Active()
+{
+    if (m_pSink->m_blocking) {
+        m_pSink->m_release.Reset();
+    }
+    return CBaseInputPin::Active();
+}
+
+HRESULT CTestRecordingPin::Inactive()
+{
+    m_pSink->m_release.Set();
+    return CBaseInputPin::Inactive();
 }

@@ -1,5 +1,5 @@
-// The input pin of a CTestRecordingSink: checks the type against the sink's, hands every
-// sample and the end of the stream to the sink.
+// The input pin of a CTestRecordingSink: checks the type against the sink's, records every
+// sample (holding it first in the sink's holding mode) and signals the end of the stream.
 #pragma once
 
 #include <streams.h>
@@ -13,6 +13,10 @@ public:
     HRESULT CheckMediaType(const CMediaType *pmt) override;
     STDMETHODIMP Receive(IMediaSample *pSample) override;
     STDMETHODIMP EndOfStream() override;
+    STDMETHODIMP BeginFlush() override;
+    STDMETHODIMP EndFlush() override;
+    HRESULT Active() override;
+    HRESULT Inactive() override;
 
 private:
     CTestRecordingSink *m_pSink;

@@ -14,7 +14,8 @@ const CLSID CLSID_TestRecordingSink = {0x65c36fcc, 0xed27, 0x4021, {0x9b, 0xab, 
 CTestRecordingSink *CTestRecordingSink::Create(const GUID &majortype, const GUID &subtype)
 {
     HRESULT hr = S_OK;
-    CTestRecordingSink *pSink = new (std::nothrow) CTestRecordingSink(majortype, subtype, &hr);
+    CTestRecordingSink *pSink =
+        new (std::nothrow) CTestRecordingSink(NULL, CLSID_TestRecordingSink, majortype, subtype, &hr);
     if (pSink == NULL) {
         return NULL;
     }
@@ -26,14 +27,20 @@ CTestRecordingSink *CTestRecordingSink::Create(const GUID &majortype, const GUID
     return pSink;
 }
 
-CTestRecordingSink::CTestRecordingSink(const GUID &majortype, const GUID &subtype, HRESULT *phr)
-    : CBaseFilter(NAME("Test recording sink"), NULL, &m_csFilter, CLSID_TestRecordingSink),
+CTestRecordingSink::CTestRecordingSink(LPUNKNOWN pUnk, REFCLSID clsid, const GUID &majortype, const GUID &subtype,
+                                       HRESULT *phr)
+    : CBaseFilter(NAME("Test recording sink"), pUnk, &m_csFilter, clsid),
       m_majortype(majortype),
       m_subtype(subtype),
       m_pPin(NULL),
       m_pPosition(NULL),
-      m_endOfStreams(0)
+      m_endOfStreams(0),
+      m_flushes(0),
+      m_blocking(false),
+      m_release(TRUE, phr),
+      m_sampleHeld(FALSE, phr)
 {
+    m_release.Set();
     m_pPin = new (std::nothrow) CTestRecordingPin(this, phr);
     if (m_pPin == NULL) {
         *phr = E_OUTOFMEMORY;
@@ -77,6 +84,22 @@ std::vector<TestSample> CTestRecordingSink::Samples()
 {
     CAutoLock lock(&m_csSamples);
     return m_samples;
+}
+
+void CTestRecordingSink::ClearSamples()
+{
+    CAutoLock lock(&m_csSamples);
+    m_samples.clear();
+}
+
+void CTestRecordingSink::SetBlocking(bool blocking)
+{
+    m_blocking = blocking;
+    if (blocking) {
+        m_release.Reset();
+    } else {
+        m_release.Set();
+    }
 }
 
 CMediaType CTestRecordingSink::ConnectedType()

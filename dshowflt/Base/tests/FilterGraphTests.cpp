@@ -1,5 +1,6 @@
 // The base classes in a real platform filter graph: source -> dynamic transform (CDynamicOutputPin,
 // CPosPassThru) -> copy transform (CTransformFilter) -> sink.
+#include <cstring>
 #include <vector>
 
 #include "TestGraph.h"
@@ -10,6 +11,16 @@ namespace {
 IPin *PinOf(CBaseFilter *pFilter, int n)
 {
     return pFilter->GetPin(n);
+}
+
+// The frame number the test source writes into the first 4 bytes of each frame.
+LONG FrameOf(const TestSample &sample)
+{
+    LONG frame = -1;
+    if (sample.data.size() >= sizeof(frame)) {
+        std::memcpy(&frame, sample.data.data(), sizeof(frame));
+    }
+    return frame;
 }
 
 class FilterGraphTest : public ::testing::Test {
@@ -81,11 +92,11 @@ protected:
 
     void ExpectFrames(LONG count)
     {
-        const std::vector<TestSampleRecord> samples = m_sink->Samples();
+        const std::vector<TestSample> samples = m_sink->Samples();
         EXPECT_EQ(static_cast<size_t>(count), samples.size());
         for (LONG i = 0; i < count && i < static_cast<LONG>(samples.size()); i++) {
             SCOPED_TRACE(i);
-            EXPECT_EQ(i, samples[i].frame);
+            EXPECT_EQ(i, FrameOf(samples[i]));
             EXPECT_EQ(i * TEST_FRAME_TIME, samples[i].start);
             EXPECT_EQ((i + 1) * TEST_FRAME_TIME, samples[i].stop);
             EXPECT_EQ(i % 3 == 0, samples[i].sync);
@@ -200,13 +211,13 @@ TEST_F(FilterGraphTest, SeekWhileRunningFlushesAndRestartsTheSourceFromThePositi
     // Streaming goes on from the new frame after the flush.
     const size_t before = m_sink->Samples().size();
     ASSERT_TRUE(WaitForSamples(before + 3));
-    const std::vector<TestSampleRecord> samples = m_sink->Samples();
+    const std::vector<TestSample> samples = m_sink->Samples();
     bool sawNewPosition = false;
     for (size_t i = 0; i < samples.size(); i++) {
-        if (samples[i].frame >= 500) {
+        if (FrameOf(samples[i]) >= 500) {
             sawNewPosition = true;
             if (i + 1 < samples.size()) {
-                EXPECT_EQ(samples[i].frame + 1, samples[i + 1].frame);
+                EXPECT_EQ(FrameOf(samples[i]) + 1, FrameOf(samples[i + 1]));
             }
         }
     }
