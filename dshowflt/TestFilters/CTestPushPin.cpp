@@ -81,63 +81,12 @@ int CTestPushPin::SampleAt(REFERENCE_TIME time) const
     return n;
 }
 
-STDMETHODIMP CTestPushPin::GetCapabilities(DWORD *pCapabilities)
-{
-    CheckPointer(pCapabilities, E_POINTER);
-    *pCapabilities = AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanGetDuration | AM_SEEKING_CanGetCurrentPos;
-    return S_OK;
-}
-
-STDMETHODIMP CTestPushPin::CheckCapabilities(DWORD *pCapabilities)
-{
-    CheckPointer(pCapabilities, E_POINTER);
-    DWORD ours = 0;
-    GetCapabilities(&ours);
-    const DWORD asked = *pCapabilities;
-    *pCapabilities &= ours;
-    return *pCapabilities == asked ? S_OK : (*pCapabilities != 0 ? S_FALSE : E_FAIL);
-}
-
-STDMETHODIMP CTestPushPin::IsFormatSupported(const GUID *pFormat)
-{
-    CheckPointer(pFormat, E_POINTER);
-    return IsEqualGUID(*pFormat, TIME_FORMAT_MEDIA_TIME) ? S_OK : S_FALSE;
-}
-
-STDMETHODIMP CTestPushPin::QueryPreferredFormat(GUID *pFormat)
-{
-    CheckPointer(pFormat, E_POINTER);
-    *pFormat = TIME_FORMAT_MEDIA_TIME;
-    return S_OK;
-}
-
-STDMETHODIMP CTestPushPin::GetTimeFormat(GUID *pFormat)
-{
-    return QueryPreferredFormat(pFormat);
-}
-
-STDMETHODIMP CTestPushPin::IsUsingTimeFormat(const GUID *pFormat)
-{
-    return IsFormatSupported(pFormat);
-}
-
-STDMETHODIMP CTestPushPin::SetTimeFormat(const GUID *pFormat)
-{
-    CheckPointer(pFormat, E_POINTER);
-    return IsEqualGUID(*pFormat, TIME_FORMAT_MEDIA_TIME) ? S_OK : E_INVALIDARG;
-}
-
 STDMETHODIMP CTestPushPin::GetDuration(LONGLONG *pDuration)
 {
     CheckPointer(pDuration, E_POINTER);
     const TestStreamPlan &plan = m_pSource->m_plan;
     *pDuration = plan.samples > 0 ? plan.stop(plan.samples - 1) : 0;
     return S_OK;
-}
-
-STDMETHODIMP CTestPushPin::GetStopPosition(LONGLONG *pStop)
-{
-    return GetDuration(pStop);
 }
 
 STDMETHODIMP CTestPushPin::GetCurrentPosition(LONGLONG *pCurrent)
@@ -149,18 +98,6 @@ STDMETHODIMP CTestPushPin::GetCurrentPosition(LONGLONG *pCurrent)
         return S_OK;
     }
     return GetDuration(pCurrent);
-}
-
-STDMETHODIMP CTestPushPin::ConvertTimeFormat(LONGLONG *pTarget, const GUID *pTargetFormat, LONGLONG Source,
-                                             const GUID *pSourceFormat)
-{
-    CheckPointer(pTarget, E_POINTER);
-    if ((pTargetFormat != NULL && !IsEqualGUID(*pTargetFormat, TIME_FORMAT_MEDIA_TIME)) ||
-        (pSourceFormat != NULL && !IsEqualGUID(*pSourceFormat, TIME_FORMAT_MEDIA_TIME))) {
-        return E_INVALIDARG;
-    }
-    *pTarget = Source;
-    return S_OK;
 }
 
 STDMETHODIMP CTestPushPin::SetPositions(LONGLONG *pCurrent, DWORD dwCurrentFlags, LONGLONG *, DWORD)
@@ -188,40 +125,5 @@ STDMETHODIMP CTestPushPin::SetPositions(LONGLONG *pCurrent, DWORD dwCurrentFlags
     if (streaming) {
         Run();
     }
-    return S_OK;
-}
-
-STDMETHODIMP CTestPushPin::GetPositions(LONGLONG *pCurrent, LONGLONG *pStop)
-{
-    if (pCurrent != NULL) {
-        GetCurrentPosition(pCurrent);
-    }
-    return pStop != NULL ? GetStopPosition(pStop) : S_OK;
-}
-
-STDMETHODIMP CTestPushPin::GetAvailable(LONGLONG *pEarliest, LONGLONG *pLatest)
-{
-    if (pEarliest != NULL) {
-        *pEarliest = 0;
-    }
-    return pLatest != NULL ? GetDuration(pLatest) : S_OK;
-}
-
-STDMETHODIMP CTestPushPin::SetRate(double dRate)
-{
-    return dRate == 1.0 ? S_OK : E_INVALIDARG;
-}
-
-STDMETHODIMP CTestPushPin::GetRate(double *pdRate)
-{
-    CheckPointer(pdRate, E_POINTER);
-    *pdRate = 1.0;
-    return S_OK;
-}
-
-STDMETHODIMP CTestPushPin::GetPreroll(LONGLONG *pllPreroll)
-{
-    CheckPointer(pllPreroll, E_POINTER);
-    *pllPreroll = 0;
     return S_OK;
 }

@@ -5,9 +5,11 @@
 
 #include <streams.h>
 
+#include "CTestMediaSeeking.h"
+
 class CTestPushSource;
 
-class CTestPushPin : public CSourceStream, public IMediaSeeking {
+class CTestPushPin : public CSourceStream, public CTestMediaSeeking {
 public:
     CTestPushPin(HRESULT *phr, CTestPushSource *pSource);
 
@@ -19,25 +21,10 @@ public:
     HRESULT OnThreadCreate() override;
     HRESULT FillBuffer(IMediaSample *pSample) override;
 
-    // IMediaSeeking: media time only.
-    STDMETHODIMP GetCapabilities(DWORD *pCapabilities) override;
-    STDMETHODIMP CheckCapabilities(DWORD *pCapabilities) override;
-    STDMETHODIMP IsFormatSupported(const GUID *pFormat) override;
-    STDMETHODIMP QueryPreferredFormat(GUID *pFormat) override;
-    STDMETHODIMP GetTimeFormat(GUID *pFormat) override;
-    STDMETHODIMP IsUsingTimeFormat(const GUID *pFormat) override;
-    STDMETHODIMP SetTimeFormat(const GUID *pFormat) override;
+    // IMediaSeeking: the stream's span and the seek.
     STDMETHODIMP GetDuration(LONGLONG *pDuration) override;
-    STDMETHODIMP GetStopPosition(LONGLONG *pStop) override;
     STDMETHODIMP GetCurrentPosition(LONGLONG *pCurrent) override;
-    STDMETHODIMP ConvertTimeFormat(LONGLONG *pTarget, const GUID *pTargetFormat, LONGLONG Source,
-                                   const GUID *pSourceFormat) override;
     STDMETHODIMP SetPositions(LONGLONG *pCurrent, DWORD dwCurrentFlags, LONGLONG *pStop, DWORD dwStopFlags) override;
-    STDMETHODIMP GetPositions(LONGLONG *pCurrent, LONGLONG *pStop) override;
-    STDMETHODIMP GetAvailable(LONGLONG *pEarliest, LONGLONG *pLatest) override;
-    STDMETHODIMP SetRate(double dRate) override;
-    STDMETHODIMP GetRate(double *pdRate) override;
-    STDMETHODIMP GetPreroll(LONGLONG *pllPreroll) override;
 
 private:
     // The first sample that ends after `time`.

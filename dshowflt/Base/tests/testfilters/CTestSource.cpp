@@ -184,52 +184,6 @@ HRESULT CTestSourceStream::FillBuffer(IMediaSample *pSample)
     return S_OK;
 }
 
-STDMETHODIMP CTestSourceStream::GetCapabilities(DWORD *pCapabilities)
-{
-    CheckPointer(pCapabilities, E_POINTER);
-    *pCapabilities = AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanGetDuration | AM_SEEKING_CanGetCurrentPos;
-    return S_OK;
-}
-
-STDMETHODIMP CTestSourceStream::CheckCapabilities(DWORD *pCapabilities)
-{
-    CheckPointer(pCapabilities, E_POINTER);
-    DWORD ours = 0;
-    GetCapabilities(&ours);
-    const DWORD asked = *pCapabilities;
-    *pCapabilities &= ours;
-    return *pCapabilities == asked ? S_OK : (*pCapabilities != 0 ? S_FALSE : E_FAIL);
-}
-
-STDMETHODIMP CTestSourceStream::IsFormatSupported(const GUID *pFormat)
-{
-    CheckPointer(pFormat, E_POINTER);
-    return IsEqualGUID(*pFormat, TIME_FORMAT_MEDIA_TIME) ? S_OK : S_FALSE;
-}
-
-STDMETHODIMP CTestSourceStream::QueryPreferredFormat(GUID *pFormat)
-{
-    CheckPointer(pFormat, E_POINTER);
-    *pFormat = TIME_FORMAT_MEDIA_TIME;
-    return S_OK;
-}
-
-STDMETHODIMP CTestSourceStream::GetTimeFormat(GUID *pFormat)
-{
-    return QueryPreferredFormat(pFormat);
-}
-
-STDMETHODIMP CTestSourceStream::IsUsingTimeFormat(const GUID *pFormat)
-{
-    return IsFormatSupported(pFormat);
-}
-
-STDMETHODIMP CTestSourceStream::SetTimeFormat(const GUID *pFormat)
-{
-    CheckPointer(pFormat, E_POINTER);
-    return IsEqualGUID(*pFormat, TIME_FORMAT_MEDIA_TIME) ? S_OK : E_INVALIDARG;
-}
-
 STDMETHODIMP CTestSourceStream::GetDuration(LONGLONG *pDuration)
 {
     CheckPointer(pDuration, E_POINTER);
@@ -237,28 +191,11 @@ STDMETHODIMP CTestSourceStream::GetDuration(LONGLONG *pDuration)
     return S_OK;
 }
 
-STDMETHODIMP CTestSourceStream::GetStopPosition(LONGLONG *pStop)
-{
-    return GetDuration(pStop);
-}
-
 STDMETHODIMP CTestSourceStream::GetCurrentPosition(LONGLONG *pCurrent)
 {
     CheckPointer(pCurrent, E_POINTER);
     CAutoLock lock(&m_csFrame);
     *pCurrent = m_frame * TEST_FRAME_TIME;
-    return S_OK;
-}
-
-STDMETHODIMP CTestSourceStream::ConvertTimeFormat(LONGLONG *pTarget, const GUID *pTargetFormat, LONGLONG Source,
-                                                  const GUID *pSourceFormat)
-{
-    CheckPointer(pTarget, E_POINTER);
-    if ((pTargetFormat != NULL && !IsEqualGUID(*pTargetFormat, TIME_FORMAT_MEDIA_TIME)) ||
-        (pSourceFormat != NULL && !IsEqualGUID(*pSourceFormat, TIME_FORMAT_MEDIA_TIME))) {
-        return E_INVALIDARG;
-    }
-    *pTarget = Source;
     return S_OK;
 }
 
@@ -289,44 +226,6 @@ STDMETHODIMP CTestSourceStream::SetPositions(LONGLONG *pCurrent, DWORD dwCurrent
         DeliverNewSegment(*pCurrent, m_pSource->m_frameLimit * TEST_FRAME_TIME, 1.0);
         Run();
     }
-    return S_OK;
-}
-
-STDMETHODIMP CTestSourceStream::GetPositions(LONGLONG *pCurrent, LONGLONG *pStop)
-{
-    if (pCurrent != NULL) {
-        GetCurrentPosition(pCurrent);
-    }
-    if (pStop != NULL) {
-        GetStopPosition(pStop);
-    }
-    return S_OK;
-}
-
-STDMETHODIMP CTestSourceStream::GetAvailable(LONGLONG *pEarliest, LONGLONG *pLatest)
-{
-    if (pEarliest != NULL) {
-        *pEarliest = 0;
-    }
-    return pLatest != NULL ? GetDuration(pLatest) : S_OK;
-}
-
-STDMETHODIMP CTestSourceStream::SetRate(double dRate)
-{
-    return dRate == 1.0 ? S_OK : E_INVALIDARG;
-}
-
-STDMETHODIMP CTestSourceStream::GetRate(double *pdRate)
-{
-    CheckPointer(pdRate, E_POINTER);
-    *pdRate = 1.0;
-    return S_OK;
-}
-
-STDMETHODIMP CTestSourceStream::GetPreroll(LONGLONG *pllPreroll)
-{
-    CheckPointer(pllPreroll, E_POINTER);
-    *pllPreroll = 0;
     return S_OK;
 }
 

@@ -7,6 +7,7 @@
 #include <streams.h>
 
 #include "CKDAVCmnImp.h"
+#include "CTestMediaSeeking.h"
 #include "TestFilters.h"
 
 class CTestSourceStream;
@@ -57,7 +58,7 @@ private:
     volatile LONG m_seekCount;
 };
 
-class CTestSourceStream : public CSourceStream, public IMediaSeeking {
+class CTestSourceStream : public CSourceStream, public CTestMediaSeeking {
 public:
     CTestSourceStream(HRESULT *phr, CTestSource *pParent);
 
@@ -69,25 +70,10 @@ public:
     HRESULT FillBuffer(IMediaSample *pSample) override;
     HRESULT OnThreadCreate() override;
 
-    // IMediaSeeking: media time only.
-    STDMETHODIMP GetCapabilities(DWORD *pCapabilities) override;
-    STDMETHODIMP CheckCapabilities(DWORD *pCapabilities) override;
-    STDMETHODIMP IsFormatSupported(const GUID *pFormat) override;
-    STDMETHODIMP QueryPreferredFormat(GUID *pFormat) override;
-    STDMETHODIMP GetTimeFormat(GUID *pFormat) override;
-    STDMETHODIMP IsUsingTimeFormat(const GUID *pFormat) override;
-    STDMETHODIMP SetTimeFormat(const GUID *pFormat) override;
+    // IMediaSeeking: the stream's span and the seek.
     STDMETHODIMP GetDuration(LONGLONG *pDuration) override;
-    STDMETHODIMP GetStopPosition(LONGLONG *pStop) override;
     STDMETHODIMP GetCurrentPosition(LONGLONG *pCurrent) override;
-    STDMETHODIMP ConvertTimeFormat(LONGLONG *pTarget, const GUID *pTargetFormat, LONGLONG Source,
-                                   const GUID *pSourceFormat) override;
     STDMETHODIMP SetPositions(LONGLONG *pCurrent, DWORD dwCurrentFlags, LONGLONG *pStop, DWORD dwStopFlags) override;
-    STDMETHODIMP GetPositions(LONGLONG *pCurrent, LONGLONG *pStop) override;
-    STDMETHODIMP GetAvailable(LONGLONG *pEarliest, LONGLONG *pLatest) override;
-    STDMETHODIMP SetRate(double dRate) override;
-    STDMETHODIMP GetRate(double *pdRate) override;
-    STDMETHODIMP GetPreroll(LONGLONG *pllPreroll) override;
 
 private:
     CTestSource *m_pSource;
