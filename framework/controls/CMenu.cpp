@@ -32,10 +32,10 @@ CMenu* CMenu::FromHandle(HMENU hMenu)
         return permanent;
     std::unique_ptr<CMenu>& temp = t_tempMenus[hMenu];
     if (!temp)
-    {
         temp.reset(new CMenu);
-        temp->m_hMenu = hMenu;
-    }
+    // A temporary object whose handle was attached to (or detached into) another object in the
+    // meantime wraps the handle again.
+    temp->m_hMenu = hMenu;
     return temp.get();
 }
 

@@ -51,6 +51,8 @@ void CMenuCmdUI::SetText(LPCSTR lpszText)
 
 void CMenuCmdUI::UpdatePopup(CMenu* pPopup, CMenu* pParent, CCmdTarget* pTarget, BOOL bAutoEnable)
 {
+    if (!pPopup || !::IsMenu(pPopup->m_hMenu))
+        return; // a destroyed menu has no items to count
     m_pMenu = pPopup;
     m_pParentMenu = pParent;
     m_nIndexMax = pPopup->GetMenuItemCount();

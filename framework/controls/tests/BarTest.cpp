@@ -12,6 +12,7 @@
 #include "BarTestResources.h"
 #include "CCmdUI.h"
 #include "CFrameWnd.h"
+#include "CMenu.h"
 #include "CStatusBar.h"
 #include "CToolBar.h"
 #include "KfwMessages.h"
@@ -313,6 +314,25 @@ TEST_F(BarTest, FrameMenuPopupTakesCommandStatesWhenItOpens)
     ::EnableMenuItem(popup, ID_BAR_THREE, MF_BYCOMMAND | MF_ENABLED);
     frame.SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
     EXPECT_EQ(0u, ::GetMenuState(popup, ID_BAR_THREE, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+TEST_F(BarTest, PopupLentToAnObjectOfItsOwnIsWrappedAgainWhenGivenBack)
+{
+    HMENU popup = ::GetSubMenu(::GetMenu(frame.m_hWnd), 0);
+    ASSERT_NE(nullptr, popup);
+    CMenu* temporary = CMenu::FromHandle(popup);
+    ASSERT_EQ(popup, temporary->m_hMenu);
+    {
+        CMenu own;
+        ASSERT_TRUE(own.Attach(temporary->Detach()));
+        EXPECT_EQ(&own, CMenu::FromHandle(popup));
+        own.Detach();
+    }
+    EXPECT_EQ(popup, CMenu::FromHandle(popup)->m_hMenu);
+    // The frame's popup update works on it again.
+    frame.twoEnabled = FALSE;
+    frame.SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+    EXPECT_NE(0u, ::GetMenuState(popup, ID_BAR_TWO, MF_BYCOMMAND) & MF_GRAYED);
 }
 
 } // namespace

@@ -1,0 +1,1124 @@
+#include "CVxBitmapMenuOrganizer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "CArchive.h"
+#include "CFrameWnd.h"
+#include "CToolBar.h"
+#include "COXItemInfo.h"
+#include "CVxBitmapMenu.h"
+#include "CWinApp.h"
+#include "KfwCallbacks.h"
+#include "SECToolBar.h"
+#include "VxMenuRecords.h"
+
+namespace {
+
+// Item information without the item bitmap: the form every saved item is read and written in.
+const UINT kItemInfoSize = static_cast<UINT>(offsetof(MENUITEMINFOA, hbmpItem));
+#if !defined(_WIN64)
+static_assert(offsetof(MENUITEMINFOA, hbmpItem) == 44, "the short item information is 44 bytes");
+#endif
+const int kTextBuffer = 300;
+const UINT kItemMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_CHECKMARKS | MIIM_TYPE | MIIM_DATA;
+
+std::map<HWND, CVxBitmapMenuOrganizer*>& Organizers()
+{
+    static std::map<HWND, CVxBitmapMenuOrganizer*> organizers;
+    return organizers;
+}
+
+HHOOK g_mouseHook = nullptr;
+HHOOK g_keyboardHook = nullptr;
+
+// The name under which a command without a picture of its own enters the default list.
+CString ImageKey(DWORD id)
+{
+    char key[16];
+    wsprintfA(key, "\x7F%u\x80", static_cast<unsigned>(id));
+    return key;
+}
+
+// The item at a position with its text (up to 300 characters); FALSE when there is none.
+BOOL ReadItem(HMENU hMenu, int position, MENUITEMINFOA& info, char (&text)[kTextBuffer])
+{
+    info = {};
+    info.cbSize = kItemInfoSize;
+    info.fMask = kItemMask;
+    info.dwTypeData = text;
+    info.cch = kTextBuffer;
+    text[0] = '\0';
+    if (!::GetMenuItemInfoA(hMenu, static_cast<UINT>(position), TRUE, &info))
+        return FALSE;
+    if (info.fType & MFT_OWNERDRAW)
+    {
+        // MIIM_TYPE hands out the item data of an owner-drawn item: read its string on its own.
+        MENUITEMINFOA string = {};
+        string.cbSize = kItemInfoSize;
+        string.fMask = MIIM_STRING;
+        string.dwTypeData = text;
+        string.cch = kTextBuffer;
+        if (!::GetMenuItemInfoA(hMenu, static_cast<UINT>(position), TRUE, &string))
+            text[0] = '\0';
+        info.dwTypeData = text;
+    }
+    else if (info.fType & (MFT_SEPARATOR | MFT_BITMAP))
+        text[0] = '\0';
+    return TRUE;
+}
+
+char LowerChar(char ch)
+{
+    char text[2] = {ch, '\0'};
+    ::CharLowerBuffA(text, 1);
+    return text[0];
+}
+
+// The first menu below hMenu, depth first, that holds an item of that command id or a submenu of
+// that handle.
+HMENU FindParentMenu(HMENU hMenu, UINT id)
+{
+    int count = ::GetMenuItemCount(hMenu);
+    for (int i = 0; i < count; ++i)
+    {
+        HMENU sub = ::GetSubMenu(hMenu, i);
+        if ((sub && reinterpret_cast<UINT_PTR>(sub) == id) || (!sub && ::GetMenuItemID(hMenu, i) == id))
+            return hMenu;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        if (HMENU sub = ::GetSubMenu(hMenu, i))
+        {
+            if (HMENU found = FindParentMenu(sub, id))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CVxBitmapMenuOrganizer::CVxBitmapMenuOrganizer()
+{
+    m_commandImages.InitHashTable(17);
+    CreateDefaultImages();
+}
+
+CVxBitmapMenuOrganizer::~CVxBitmapMenuOrganizer()
+{
+    ResetImages(FALSE);
+    DetachFrameWnd();
+    for (auto popup = m_createdPopups.rbegin(); popup != m_createdPopups.rend(); ++popup)
+    {
+        if (::IsMenu(*popup))
+            ::DestroyMenu(*popup);
+    }
+}
+
+void CVxBitmapMenuOrganizer::CreateDefaultImages()
+{
+    int cx = ::GetSystemMetrics(SM_CXMENUCHECK);
+    int cy = ::GetSystemMetrics(SM_CYMENUCHECK);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    if (!dc)
+        return;
+    POINT size = {cx, cy};
+    ::DPtoLP(dc, &size, 1);
+    HBITMAP bitmap = ::CreateBitmap(size.x, size.y, 1, 1, nullptr);
+    if (bitmap && m_defaultImages.Create(size.x, size.y, ILC_COLOR | ILC_MASK, 2, 0))
+    {
+        HGDIOBJ old = ::SelectObject(dc, bitmap);
+        RECT all = {0, 0, size.x, size.y};
+        for (UINT glyph : {DFCS_MENUCHECK, DFCS_MENUBULLET})
+        {
+            ::SelectObject(dc, bitmap);
+            ::PatBlt(dc, 0, 0, size.x, size.y, WHITENESS);
+            ::DrawFrameControl(dc, &all, DFC_MENU, glyph);
+            ::SelectObject(dc, old);
+            ::ImageList_AddMasked(m_defaultImages, bitmap, RGB(255, 255, 255));
+        }
+    }
+    if (bitmap)
+        ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+}
+
+BOOL CVxBitmapMenuOrganizer::AttachFrameWnd(CFrameWnd* pFrame)
+{
+    if (m_pFrame || !pFrame)
+        return FALSE;
+    m_pFrame = pFrame;
+    SubclassFrameWnd(pFrame);
+    return TRUE;
+}
+
+BOOL CVxBitmapMenuOrganizer::SubclassFrameWnd(CWnd* pWnd)
+{
+    HWND hWnd = pWnd ? pWnd->m_hWnd : nullptr;
+    if (m_pfnPrevious)
+        return hWnd == m_hFrameWnd &&
+               reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hWnd, GWLP_WNDPROC)) == FrameWndProc;
+    if (!hWnd)
+        return FALSE;
+    m_hFrameWnd = hWnd;
+    m_pfnPrevious = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hWnd, GWLP_WNDPROC));
+    // The map entry goes in first: the procedure may run as soon as it is installed.
+    Organizers()[hWnd] = this;
+    ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FrameWndProc));
+    return TRUE;
+}
+
+CFrameWnd* CVxBitmapMenuOrganizer::DetachFrameWnd()
+{
+    CFrameWnd* former = m_pFrame;
+    if (m_pFrame)
+    {
+        if (m_hFrameWnd && ::IsWindow(m_hFrameWnd) &&
+            reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(m_hFrameWnd, GWLP_WNDPROC)) == FrameWndProc)
+            ::SetWindowLongPtrA(m_hFrameWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnPrevious));
+        ForgetWindow();
+    }
+    m_pFrame = nullptr;
+    ResetImages(TRUE);
+    return former;
+}
+
+void CVxBitmapMenuOrganizer::ForgetWindow()
+{
+    if (m_hFrameWnd)
+        Organizers().erase(m_hFrameWnd);
+    m_hFrameWnd = nullptr;
+    m_pfnPrevious = nullptr;
+    // Hooks installed for this frame's menu loop must not outlive it.
+    RemoveHooks();
+}
+
+CVxBitmapMenuOrganizer* CVxBitmapMenuOrganizer::FindOrganizer(HWND hWnd)
+{
+    auto found = Organizers().find(hWnd);
+    return found != Organizers().end() ? found->second : nullptr;
+}
+
+void CVxBitmapMenuOrganizer::ResetImages(BOOL bRestoreTexts)
+{
+    m_imageLists.clear();
+    m_toolBarLists.clear();
+    POSITION pos = m_commandImages.GetStartPosition();
+    while (pos)
+    {
+        DWORD id = 0;
+        COXImageInfo* info = nullptr;
+        m_commandImages.GetNextAssoc(pos, id, info);
+        delete info;
+    }
+    m_commandImages.RemoveAll();
+    while (!m_wrappedMenus.empty())
+        RestoreMenu(m_wrappedMenus.front().get(), bRestoreTexts);
+}
+
+CImageList* CVxBitmapMenuOrganizer::BuildToolBarList(CToolBar* pBar, LPCSTR name, BOOL bSizeCommandMap)
+{
+    HIMAGELIST normal = reinterpret_cast<HIMAGELIST>(pBar->SendMessage(TB_GETIMAGELIST));
+    if (!normal)
+        return nullptr;
+    HIMAGELIST disabled = reinterpret_cast<HIMAGELIST>(pBar->SendMessage(TB_GETDISABLEDIMAGELIST));
+    std::unique_ptr<CImageList> list(new CImageList);
+    list->m_hImageList = ::ImageList_Duplicate(normal);
+    if (!list->m_hImageList)
+        return nullptr;
+    int normalCount = list->GetImageCount();
+    int disabledCount = disabled ? ::ImageList_GetImageCount(disabled) : 0;
+    for (int i = 0; i < disabledCount; ++i)
+    {
+        HICON icon = ::ImageList_GetIcon(disabled, i, ILD_NORMAL);
+        if (!icon)
+            continue;
+        ::ImageList_AddIcon(list->m_hImageList, icon);
+        ::DestroyIcon(icon);
+    }
+    CImageList* built = list.get();
+    // A list that held the name before stays while commands still draw from it and goes as soon
+    // as none does (at the latest with the next reset).
+    m_toolBarLists.push_back(std::move(list));
+    m_imageLists[name] = built;
+
+    int count = pBar->GetCount();
+    if (bSizeCommandMap && m_commandImages.IsEmpty() && count > 0)
+        m_commandImages.InitHashTable(static_cast<UINT>(count));
+    for (int i = 0; i < count; ++i)
+    {
+        TBBUTTON button = {};
+        if (!pBar->SendMessage(TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button)) ||
+            (button.fsStyle & TBSTYLE_SEP))
+            continue;
+        DWORD id = static_cast<DWORD>(button.idCommand);
+        COXImageInfo* earlier = nullptr;
+        if (m_commandImages.Lookup(id, earlier))
+            delete earlier;
+        m_commandImages[id] =
+            new COXImageInfo(built, button.iBitmap, FALSE, disabled ? normalCount + button.iBitmap : -1);
+    }
+    ReleaseUnusedLists();
+    return built;
+}
+
+void CVxBitmapMenuOrganizer::ReleaseUnusedLists()
+{
+    std::vector<const CImageList*> used;
+    for (const auto& named : m_imageLists)
+        used.push_back(named.second);
+    POSITION pos = m_commandImages.GetStartPosition();
+    while (pos)
+    {
+        DWORD id = 0;
+        COXImageInfo* info = nullptr;
+        m_commandImages.GetNextAssoc(pos, id, info);
+        used.push_back(info->GetImageList());
+    }
+    m_toolBarLists.erase(std::remove_if(m_toolBarLists.begin(), m_toolBarLists.end(),
+                                        [&used](const std::unique_ptr<CImageList>& list) {
+                                            return std::find(used.begin(), used.end(), list.get()) == used.end();
+                                        }),
+                         m_toolBarLists.end());
+}
+
+BOOL CVxBitmapMenuOrganizer::SetToolBarImages(SECToolBar* pBar, BOOL bAdd)
+{
+    if (!m_pFrame)
+        return FALSE;
+    if (!bAdd)
+        ResetImages(TRUE);
+    if (pBar)
+        BuildToolBarList(pBar, "1", TRUE);
+    return TRUE;
+}
+
+BOOL CVxBitmapMenuOrganizer::SetToolBarImages(CToolBar* pBar)
+{
+    if (!m_pFrame)
+        return FALSE;
+    ResetImages(TRUE);
+    if (pBar)
+        BuildToolBarList(pBar, "1", TRUE);
+    return TRUE;
+}
+
+BOOL CVxBitmapMenuOrganizer::AutoSetToolBarImages()
+{
+    if (!m_pFrame)
+        return FALSE;
+    ResetImages(TRUE);
+    int number = 0;
+    for (CControlBar* bar : m_pFrame->GetControlBars())
+    {
+        if (CToolBar* toolBar = dynamic_cast<CToolBar*>(bar))
+        {
+            char name[16];
+            wsprintfA(name, "%d", ++number);
+            BuildToolBarList(toolBar, name, FALSE);
+        }
+    }
+    return TRUE;
+}
+
+COXImageInfo* CVxBitmapMenuOrganizer::GetCommandImage(DWORD id) const
+{
+    COXImageInfo* info = nullptr;
+    return m_commandImages.Lookup(id, info) ? info : nullptr;
+}
+
+CImageList* CVxBitmapMenuOrganizer::GetImageList(LPCSTR name) const
+{
+    auto found = m_imageLists.find(name);
+    return found != m_imageLists.end() ? found->second : nullptr;
+}
+
+// The command's image, or a new check-mark image under the command's key.
+COXImageInfo* CVxBitmapMenuOrganizer::ImageFor(DWORD id)
+{
+    if (COXImageInfo* info = GetCommandImage(id))
+        return info;
+    m_imageLists[ImageKey(id)] = &m_defaultImages;
+    COXImageInfo* info = new COXImageInfo(&m_defaultImages, 0, TRUE, -1);
+    m_commandImages[id] = info;
+    return info;
+}
+
+CVxBitmapMenu* CVxBitmapMenuOrganizer::FindWrapped(CMenu* pMenu) const
+{
+    for (const auto& wrapped : m_wrappedMenus)
+    {
+        if (wrapped.get() == pMenu)
+            return wrapped.get();
+    }
+    return nullptr;
+}
+
+CVxBitmapMenu* CVxBitmapMenuOrganizer::WrapPopup(CMenu* pMenu, BOOL& bFresh)
+{
+    bFresh = FALSE;
+    if (CVxBitmapMenu* menu = dynamic_cast<CVxBitmapMenu*>(pMenu))
+        return menu;
+    // The handle moves into a bitmap menu; the object the caller had is left without it.
+    HMENU handle = pMenu->Detach();
+    std::unique_ptr<CVxBitmapMenu> wrapped(new CVxBitmapMenu);
+    if (!wrapped->Attach(handle))
+        return nullptr;
+    m_wrappedMenus.push_back(std::move(wrapped));
+    bFresh = TRUE;
+    return m_wrappedMenus.back().get();
+}
+
+void CVxBitmapMenuOrganizer::SetCustomizeState(CVxBitmapMenu* pMenu)
+{
+    if (m_bCustomizing)
+    {
+        pMenu->SetCustomizing(TRUE);
+        pMenu->SetCustomizeTarget(m_hCustomizeTarget);
+    }
+    else
+        pMenu->SetSelectedItem(-1);
+    pMenu->SetCustomizeDisplay(m_bCustomizing);
+}
+
+void CVxBitmapMenuOrganizer::OnInitMenuPopup(CMenu* pMenu, UINT nIndex, BOOL bWindowMenu)
+{
+    if (!pMenu || bWindowMenu)
+        return;
+    BOOL fresh = FALSE;
+    CVxBitmapMenu* menu = WrapPopup(pMenu, fresh);
+    if (!menu)
+        return;
+    if (m_pFrame && !m_pFrame->HasInPlaceActiveItem())
+        menu->UpdateCommandUI(m_pFrame, nIndex, FALSE);
+    ConvertMenu(menu, fresh);
+    SetCustomizeState(menu);
+}
+
+CVxBitmapMenu* CVxBitmapMenuOrganizer::PreparePopup(CMenu* pMenu)
+{
+    if (!pMenu)
+        return nullptr;
+    BOOL fresh = FALSE;
+    CVxBitmapMenu* menu = WrapPopup(pMenu, fresh);
+    if (!menu)
+        return nullptr;
+    ConvertMenu(menu, fresh);
+    SetCustomizeState(menu);
+    return menu;
+}
+
+LRESULT CVxBitmapMenuOrganizer::OnMenuChar(UINT nChar, UINT, CMenu* pMenu)
+{
+    CVxBitmapMenu* menu = dynamic_cast<CVxBitmapMenu*>(pMenu);
+    if (!menu)
+        return 0;
+    auto found = menu->m_mnemonics.find(static_cast<char>(nChar));
+    if (found == menu->m_mnemonics.end())
+        return 0;
+    return MAKELRESULT(found->second, MNC_EXECUTE);
+}
+
+CVxBitmapMenu* CVxBitmapMenuOrganizer::FindMeasuredMenu(LPMEASUREITEMSTRUCT m) const
+{
+    // The item data names the menu exactly; ids alone do not (every menu has separators).
+    for (const auto& wrapped : m_wrappedMenus)
+    {
+        if (wrapped->OwnsItemInfo(m->itemData))
+            return wrapped.get();
+    }
+    HMENU root = m_pFrame ? m_pFrame->GetTrackingMenu() : nullptr;
+    if (!root && m_hFrameWnd)
+        root = ::GetMenu(m_hFrameWnd);
+    if (root)
+    {
+        if (HMENU parent = FindParentMenu(root, m->itemID))
+        {
+            if (CVxBitmapMenu* menu = dynamic_cast<CVxBitmapMenu*>(CMenu::FromHandlePermanent(parent)))
+                return menu;
+        }
+    }
+    if (m_nOpenDepth > 0 && m_nOpenDepth <= m_trace.GetSize())
+        return dynamic_cast<CVxBitmapMenu*>(CMenu::FromHandlePermanent(m_trace[m_nOpenDepth - 1].hMenu));
+    return nullptr;
+}
+
+BOOL CVxBitmapMenuOrganizer::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT m)
+{
+    if (!m)
+        return FALSE;
+    if (m->CtlType == ODT_MENU)
+    {
+        CVxBitmapMenu* menu = FindMeasuredMenu(m);
+        if (!menu)
+            return FALSE;
+        menu->MeasureItem(m);
+        return TRUE;
+    }
+    LRESULT result = 0;
+    CWnd* child = m_hFrameWnd ? CWnd::FromHandlePermanent(::GetDlgItem(m_hFrameWnd, nIDCtl)) : nullptr;
+    if (child)
+        child->OnChildNotify(WM_MEASUREITEM, static_cast<WPARAM>(nIDCtl), reinterpret_cast<LPARAM>(m), &result);
+    return TRUE;
+}
+
+void CVxBitmapMenuOrganizer::ConvertMenu(CVxBitmapMenu* pMenu, BOOL bFresh)
+{
+    if (!pMenu || !::IsMenu(pMenu->m_hMenu))
+        return;
+    HMENU hMenu = pMenu->m_hMenu;
+    const BOOL inPlace = m_pFrame && m_pFrame->HasInPlaceActiveItem();
+    const BOOL hiding = bFresh && !m_bExpandPending && !m_bCustomizing && m_bRecentlyUsed;
+    BOOL hideSeparator = TRUE;
+    BOOL previousSeparator = FALSE;
+    COXArrSavedMenuItem saved;
+    pMenu->m_mnemonics.clear();
+    int count = ::GetMenuItemCount(hMenu);
+    for (int i = 0; i < count; ++i)
+    {
+        MENUITEMINFOA info;
+        char buffer[kTextBuffer];
+        if (!ReadItem(hMenu, i, info, buffer))
+            continue;
+        const BOOL separator = (info.fType & MFT_SEPARATOR) != 0;
+        CString text = vx::ShortenMenuText(buffer).c_str();
+        if (separator && inPlace)
+        {
+            previousSeparator = TRUE;
+            continue;
+        }
+        BOOL hidden = FALSE;
+        if (hiding)
+        {
+            if (separator)
+                hidden = hideSeparator;
+            else if (info.hSubMenu)
+                hidden = IsHiddenPopup(info.hSubMenu);
+            else
+                hidden = IsHiddenCommand(info.wID);
+        }
+        if (hidden)
+        {
+            if (!separator && previousSeparator)
+                hideSeparator = TRUE;
+            previousSeparator = separator;
+            _tagOXSAVEDMENUITEM item;
+            item.nPosition = i;
+            item.info = info;
+            item.info.dwTypeData = nullptr;
+            item.text = buffer;
+            if (info.hSubMenu)
+                item.info.hSubMenu = DuplicatePopup(info.hSubMenu);
+            saved.Add(item);
+            continue;
+        }
+        hideSeparator = FALSE;
+        previousSeparator = separator;
+
+        COXImageInfo* image = ImageFor(info.hSubMenu ? static_cast<DWORD>(-1) : info.wID);
+        COXItemInfo* itemInfo = reinterpret_cast<COXItemInfo*>(info.dwItemData);
+        if (!itemInfo || bFresh || !pMenu->OwnsItemInfo(info.dwItemData))
+        {
+            itemInfo = new COXItemInfo(image, text);
+            pMenu->AddItemInfo(itemInfo);
+        }
+        else if (!separator && !info.hSubMenu)
+            itemInfo->SetText(text);
+        MENUITEMINFOA change = {};
+        change.cbSize = kItemInfoSize;
+        change.fMask = MIIM_FTYPE | MIIM_DATA;
+        change.fType = info.fType | MFT_OWNERDRAW;
+        change.dwItemData = reinterpret_cast<ULONG_PTR>(itemInfo);
+        ::SetMenuItemInfoA(hMenu, static_cast<UINT>(i), TRUE, &change);
+
+        // The mnemonic answers with the place the item keeps once hidden items are gone.
+        for (int amp = text.Find('&'); amp >= 0 && amp + 1 < text.GetLength(); amp = text.Find('&', amp + 2))
+        {
+            if (text[amp + 1] == '&')
+                continue;
+            pMenu->m_mnemonics[LowerChar(text[amp + 1])] = i - static_cast<int>(saved.GetSize());
+            break;
+        }
+    }
+
+    if (bFresh && !saved.IsEmpty())
+    {
+        COXItemInfo* expand = new COXItemInfo(ImageFor(CVxBitmapMenu::ExpandItemId), "");
+        pMenu->AddItemInfo(expand);
+        ::AppendMenuA(hMenu, MF_OWNERDRAW, CVxBitmapMenu::ExpandItemId, reinterpret_cast<LPCSTR>(expand));
+        for (INT_PTR i = saved.GetSize() - 1; i >= 0; --i)
+            ::DeleteMenu(hMenu, static_cast<UINT>(saved[i].nPosition), MF_BYPOSITION);
+        m_savedItems[pMenu].Copy(saved);
+    }
+    pMenu->CalcExtents();
+}
+
+void CVxBitmapMenuOrganizer::RestoreMenu(CMenu* pMenu, BOOL bRestoreTexts)
+{
+    CVxBitmapMenu* menu = FindWrapped(pMenu);
+    if (!menu)
+        return;
+    HMENU hMenu = menu->m_hMenu;
+    if (::IsMenu(hMenu))
+    {
+        int last = ::GetMenuItemCount(hMenu) - 1;
+        if (last >= 0 && ::GetMenuItemID(hMenu, last) == CVxBitmapMenu::ExpandItemId)
+            ::DeleteMenu(hMenu, static_cast<UINT>(last), MF_BYPOSITION);
+        // Every item goes back to a plain item: nothing may keep pointing at item data that dies
+        // with the wrapper. With bRestoreTexts the item takes the item data's text.
+        int count = ::GetMenuItemCount(hMenu);
+        for (int i = 0; i < count; ++i)
+        {
+            MENUITEMINFOA info = {};
+            info.cbSize = kItemInfoSize;
+            info.fMask = MIIM_FTYPE | MIIM_DATA;
+            if (!::GetMenuItemInfoA(hMenu, static_cast<UINT>(i), TRUE, &info) || !(info.fType & MFT_OWNERDRAW) ||
+                !menu->OwnsItemInfo(info.dwItemData))
+                continue;
+            CString text = reinterpret_cast<COXItemInfo*>(info.dwItemData)->GetText();
+            MENUITEMINFOA change = {};
+            change.cbSize = kItemInfoSize;
+            change.fMask = MIIM_FTYPE | MIIM_DATA;
+            change.fType = info.fType & ~MFT_OWNERDRAW;
+            if (bRestoreTexts && !(info.fType & MFT_SEPARATOR))
+            {
+                change.fMask |= MIIM_STRING;
+                change.dwTypeData = const_cast<LPSTR>(static_cast<LPCSTR>(text));
+            }
+            ::SetMenuItemInfoA(hMenu, static_cast<UINT>(i), TRUE, &change);
+        }
+        auto saved = m_savedItems.find(menu);
+        if (saved != m_savedItems.end())
+        {
+            for (INT_PTR i = 0; i < saved->second.GetSize(); ++i)
+            {
+                _tagOXSAVEDMENUITEM& item = saved->second[i];
+                item.info.dwTypeData = (item.info.fType & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW))
+                                           ? item.info.dwTypeData
+                                           : const_cast<LPSTR>(static_cast<LPCSTR>(item.text));
+                ::InsertMenuItemA(hMenu, static_cast<UINT>(item.nPosition), TRUE, &item.info);
+                // The copy now belongs to the menu; the organizer must not destroy it again.
+                if (item.info.hSubMenu)
+                    m_createdPopups.erase(std::remove(m_createdPopups.begin(), m_createdPopups.end(), item.info.hSubMenu),
+                                          m_createdPopups.end());
+            }
+        }
+    }
+    m_savedItems.erase(menu);
+    menu->Detach();
+    for (auto wrapped = m_wrappedMenus.begin(); wrapped != m_wrappedMenus.end(); ++wrapped)
+    {
+        if (wrapped->get() == menu)
+        {
+            m_wrappedMenus.erase(wrapped);
+            break;
+        }
+    }
+}
+
+HMENU CVxBitmapMenuOrganizer::CreatePopup()
+{
+    HMENU popup = ::CreatePopupMenu();
+    if (popup)
+        m_createdPopups.push_back(popup);
+    return popup;
+}
+
+HMENU CVxBitmapMenuOrganizer::DuplicatePopup(HMENU hPopup)
+{
+    HMENU copy = CreatePopup();
+    if (!copy)
+        return nullptr;
+    if (ShowPopup(hPopup))
+        HidePopup(copy);
+    int count = ::GetMenuItemCount(hPopup);
+    for (int i = 0; i < count; ++i)
+    {
+        MENUITEMINFOA info;
+        char buffer[kTextBuffer];
+        if (!ReadItem(hPopup, i, info, buffer))
+            continue;
+        if (info.hSubMenu)
+        {
+            info.hSubMenu = DuplicatePopup(info.hSubMenu);
+            // A submenu inside the copy is destroyed with the copy.
+            m_createdPopups.erase(std::remove(m_createdPopups.begin(), m_createdPopups.end(), info.hSubMenu),
+                                  m_createdPopups.end());
+        }
+        if (info.fType & MFT_OWNERDRAW)
+        {
+            info.fMask |= MIIM_STRING;
+            info.dwTypeData = buffer;
+        }
+        ::InsertMenuItemA(copy, static_cast<UINT>(i), TRUE, &info);
+    }
+    return copy;
+}
+
+BOOL CVxBitmapMenuOrganizer::SetRecentlyUsedMode(BOOL bRecentlyUsed)
+{
+    bRecentlyUsed = bRecentlyUsed ? TRUE : FALSE;
+    if (bRecentlyUsed == m_bRecentlyUsed)
+        return FALSE;
+    m_bRecentlyUsed = bRecentlyUsed;
+    // The windows that would lay the menus out again belong to a customization window; without
+    // one there is nothing to lay out.
+    for (const auto& wrapped : m_wrappedMenus)
+    {
+        if (CWnd* window = wrapped->GetPopupWnd())
+            window->Invalidate();
+    }
+    return TRUE;
+}
+
+BOOL CVxBitmapMenuOrganizer::HideCommand(UINT nID)
+{
+    if (nID == 0 || IsHiddenCommand(nID))
+        return FALSE;
+    m_hiddenCommands[static_cast<int>(nID)] = 0;
+    return TRUE;
+}
+
+BOOL CVxBitmapMenuOrganizer::HidePopup(HMENU hPopup)
+{
+    return m_hiddenPopups.emplace(hPopup, 0).second;
+}
+
+BOOL CVxBitmapMenuOrganizer::ShowCommand(UINT nID)
+{
+    return m_hiddenCommands.RemoveKey(static_cast<int>(nID));
+}
+
+BOOL CVxBitmapMenuOrganizer::ShowPopup(HMENU hPopup)
+{
+    return m_hiddenPopups.erase(hPopup) != 0;
+}
+
+BOOL CVxBitmapMenuOrganizer::IsHiddenCommand(UINT nID) const
+{
+    int value = 0;
+    return m_hiddenCommands.Lookup(static_cast<int>(nID), value);
+}
+
+BOOL CVxBitmapMenuOrganizer::IsHiddenPopup(HMENU hPopup) const
+{
+    return m_hiddenPopups.count(hPopup) != 0;
+}
+
+BOOL CVxBitmapMenuOrganizer::IsRecentlyUsed(CMenu* pMenu, int nPosition) const
+{
+    if (!pMenu)
+        return TRUE;
+    if (HMENU sub = ::GetSubMenu(pMenu->m_hMenu, nPosition))
+        return !IsHiddenPopup(sub);
+    return !IsHiddenCommand(::GetMenuItemID(pMenu->m_hMenu, nPosition));
+}
+
+void CVxBitmapMenuOrganizer::HideItem(CVxBitmapMenu* pMenu, int nPosition)
+{
+    if (HMENU sub = ::GetSubMenu(pMenu->m_hMenu, nPosition))
+        HidePopup(sub);
+    else
+        HideCommand(::GetMenuItemID(pMenu->m_hMenu, nPosition));
+}
+
+void CVxBitmapMenuOrganizer::ShowItem(CVxBitmapMenu* pMenu, int nPosition)
+{
+    if (HMENU sub = ::GetSubMenu(pMenu->m_hMenu, nPosition))
+        ShowPopup(sub);
+    else
+        ShowCommand(::GetMenuItemID(pMenu->m_hMenu, nPosition));
+}
+
+void CVxBitmapMenuOrganizer::SaveHiddenCommands(CArchive& ar)
+{
+    ar << static_cast<int>(m_hiddenCommands.GetCount());
+    POSITION pos = m_hiddenCommands.GetStartPosition();
+    while (pos)
+    {
+        int id = 0;
+        int value = 0;
+        m_hiddenCommands.GetNextAssoc(pos, id, value);
+        ar << id;
+    }
+}
+
+void CVxBitmapMenuOrganizer::LoadHiddenCommands(CArchive& ar)
+{
+    m_hiddenCommands.RemoveAll();
+    int count = 0;
+    ar >> count;
+    for (int i = 0; i < count; ++i)
+    {
+        int id = 0;
+        ar >> id;
+        HideCommand(static_cast<UINT>(id));
+    }
+}
+
+namespace {
+
+// The positions from root down to target, outermost first; FALSE when target is not below root.
+bool PathTo(HMENU root, HMENU target, std::vector<int>& path)
+{
+    int count = ::GetMenuItemCount(root);
+    for (int i = 0; i < count; ++i)
+    {
+        HMENU sub = ::GetSubMenu(root, i);
+        if (!sub)
+            continue;
+        path.push_back(i);
+        if (sub == target || PathTo(sub, target, path))
+            return true;
+        path.pop_back();
+    }
+    return false;
+}
+
+} // namespace
+
+void CVxBitmapMenuOrganizer::SaveHiddenPopups(HMENU hRoot, CArchive& ar)
+{
+    ar << static_cast<int>(m_hiddenPopups.size());
+    for (const auto& hidden : m_hiddenPopups)
+    {
+        std::vector<int> path;
+        if (::IsMenu(hidden.first))
+            PathTo(hRoot, hidden.first, path);
+        for (int position : path)
+            ar << position;
+        ar << -1;
+    }
+}
+
+void CVxBitmapMenuOrganizer::LoadHiddenPopups(HMENU hRoot, CArchive& ar)
+{
+    m_hiddenPopups.clear();
+    int count = 0;
+    ar >> count;
+    for (int i = 0; i < count; ++i)
+    {
+        HMENU menu = hRoot;
+        bool steps = false;
+        for (int position = 0;;)
+        {
+            ar >> position;
+            if (position == -1)
+                break;
+            steps = true;
+            menu = menu ? ::GetSubMenu(menu, position) : nullptr;
+        }
+        if (steps && menu)
+            HidePopup(menu);
+    }
+}
+
+HWND CVxBitmapMenuOrganizer::PopupWindow(HMENU hMenu) const
+{
+    auto found = m_popupWindows.find(hMenu);
+    return found != m_popupWindows.end() ? found->second : nullptr;
+}
+
+void CVxBitmapMenuOrganizer::UpdatePopupDepth()
+{
+    if (m_trace.IsEmpty())
+    {
+        m_nOpenDepth = 0;
+        return;
+    }
+    int open = 0;
+    while (open < m_trace.GetSize())
+    {
+        HWND window = PopupWindow(m_trace[open].hMenu);
+        if (!window || !::IsWindow(window) || !::IsWindowVisible(window))
+            break;
+        ++open;
+    }
+    m_nOpenDepth = std::min(m_nOpenDepth, open);
+}
+
+LRESULT CALLBACK CVxBitmapMenuOrganizer::FrameWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CVxBitmapMenuOrganizer* organizer = FindOrganizer(hWnd);
+    if (!organizer)
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    try
+    {
+        return organizer->WindowProc(message, wParam, lParam);
+    }
+    catch (...)
+    {
+        kfw::StoreCallbackException();
+        return 0;
+    }
+}
+
+LRESULT CVxBitmapMenuOrganizer::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND hWnd = m_hFrameWnd;
+    WNDPROC previous = m_pfnPrevious;
+    if (message == WM_MEASUREITEM)
+    {
+        if (OnMeasureItem(static_cast<int>(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)))
+            return TRUE;
+        // A menu of someone else's: its owner measures it.
+        return ::CallWindowProcA(previous, hWnd, message, wParam, lParam);
+    }
+    LRESULT result = ::CallWindowProcA(previous, hWnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY)
+    {
+        ForgetWindow();
+        return result;
+    }
+    if (!::IsWindow(hWnd))
+        return result;
+    switch (message)
+    {
+    case WM_INITMENUPOPUP:
+    {
+        UpdatePopupDepth();
+        m_trace.SetSize(std::min<INT_PTR>(m_trace.GetSize(), m_nOpenDepth));
+        if (m_nOpenDepth == 0)
+            m_popupWindows.clear();
+        ++m_nOpenDepth;
+        if (HIWORD(lParam))
+            break; // the window (system) menu
+        HMENU popup = reinterpret_cast<HMENU>(wParam);
+        OnInitMenuPopup(CMenu::FromHandle(popup), LOWORD(lParam), FALSE);
+        _tagOXPOPUPMENUTRACE entry;
+        entry.hMenu = popup;
+        m_trace.Add(entry);
+        break;
+    }
+    case WM_MENUSELECT:
+        if (lParam)
+            OnMenuSelect(reinterpret_cast<HMENU>(lParam));
+        break;
+    case WM_MENUCHAR:
+    {
+        result = OnMenuChar(static_cast<unsigned char>(LowerChar(static_cast<char>(LOWORD(wParam)))), HIWORD(wParam),
+                            CMenu::FromHandle(reinterpret_cast<HMENU>(lParam)));
+        break;
+    }
+    case WM_COMMAND:
+        // Menus send their commands with notification 0 and no control window.
+        if (HIWORD(wParam) == 0 && lParam == 0)
+            OnMenuCommand(LOWORD(wParam));
+        break;
+    case WM_ENTERMENULOOP:
+        if (!wParam)
+            m_bInMenuLoop = TRUE;
+        break;
+    case WM_EXITMENULOOP:
+        if (!wParam)
+        {
+            if (m_bExpandPending)
+            {
+                m_bExpandPending = FALSE;
+                if (m_bRecentlyUsed)
+                {
+                    while (!m_wrappedMenus.empty())
+                        RestoreMenu(m_wrappedMenus.front().get(), TRUE);
+                }
+            }
+            m_bInMenuLoop = FALSE;
+            m_nOpenDepth = 0;
+        }
+        RemoveHooks();
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+void CVxBitmapMenuOrganizer::OnMenuSelect(HMENU hMenu)
+{
+    if (m_trace.IsEmpty() || m_trace[m_trace.GetUpperBound()].hMenu != hMenu)
+        return;
+    HWND top = ::GetTopWindow(nullptr);
+    if (!top)
+        return;
+    RECT rect = {};
+    ::GetWindowRect(top, &rect);
+    _tagOXPOPUPMENUTRACE& entry = m_trace[m_trace.GetUpperBound()];
+    entry.nLeft = rect.left;
+    entry.nTop = rect.top;
+    m_popupWindows[hMenu] = top;
+    if (m_bRecentlyUsed)
+        InstallHooks();
+}
+
+void CVxBitmapMenuOrganizer::OnMenuCommand(UINT nID)
+{
+    if (nID == CVxBitmapMenu::ExpandItemId)
+    {
+        Expand();
+        return;
+    }
+    if (!m_bRecentlyUsed || m_trace.IsEmpty())
+        return;
+    BOOL shown = IsHiddenCommand(nID) && ShowCommand(nID);
+    for (INT_PTR i = 1; i < m_trace.GetSize(); ++i)
+    {
+        if (ShowPopup(m_trace[i].hMenu))
+            shown = TRUE;
+    }
+    if (shown)
+        ::SendMessageA(m_hFrameWnd, WM_RECENTLY_USED_CHANGED, 0, 0);
+}
+
+void CVxBitmapMenuOrganizer::Expand()
+{
+    m_bExpandPending = TRUE;
+    UpdatePopupDepth();
+    HMENU deepest = m_nOpenDepth > 0 && m_nOpenDepth <= m_trace.GetSize() ? m_trace[m_nOpenDepth - 1].hMenu : nullptr;
+    HWND window = deepest ? PopupWindow(deepest) : nullptr;
+    const BOOL ownMenu = ::GetMenu(m_hFrameWnd) != nullptr;
+    const BOOL locked = window && !ownMenu && m_nOpenDepth == 1;
+    HWND parent = m_nOpenDepth >= 2 ? PopupWindow(m_trace[m_nOpenDepth - 2].hMenu) : m_hFrameWnd;
+    if (window)
+    {
+        if (locked)
+            ::LockWindowUpdate(m_hFrameWnd);
+        if (ownMenu)
+            ::PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0x10001);
+        else
+            ::SendMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0x10001);
+        if (locked)
+            ::LockWindowUpdate(nullptr);
+    }
+    // Every menu that is not on screen goes back to its full form, and so does the one closed.
+    std::vector<CVxBitmapMenu*> stale;
+    for (const auto& wrapped : m_wrappedMenus)
+    {
+        HMENU hMenu = wrapped->m_hMenu;
+        HWND shown = PopupWindow(hMenu);
+        if (!::IsMenu(hMenu) || !shown || !::IsWindow(shown) || hMenu == deepest)
+            stale.push_back(wrapped.get());
+    }
+    for (CVxBitmapMenu* menu : stale)
+        RestoreMenu(menu, TRUE);
+    if (!window || locked || !parent)
+        return;
+    if (ownMenu)
+        ::PostMessageA(parent, WM_KEYDOWN, VK_RETURN, 0x1C0001);
+    else
+        ::SendMessageA(parent, WM_KEYDOWN, VK_RETURN, 0x1C0001);
+}
+
+void CVxBitmapMenuOrganizer::InstallHooks()
+{
+    if (!g_mouseHook)
+        g_mouseHook = ::SetWindowsHookExA(WH_MOUSE, MouseHookProc, nullptr, ::GetCurrentThreadId());
+    if (!g_keyboardHook)
+        g_keyboardHook = ::SetWindowsHookExA(WH_KEYBOARD, KeyboardHookProc, nullptr, ::GetCurrentThreadId());
+}
+
+void CVxBitmapMenuOrganizer::RemoveHooks()
+{
+    if (g_mouseHook)
+        ::UnhookWindowsHookEx(g_mouseHook);
+    if (g_keyboardHook)
+        ::UnhookWindowsHookEx(g_keyboardHook);
+    g_mouseHook = nullptr;
+    g_keyboardHook = nullptr;
+}
+
+BOOL CVxBitmapMenuOrganizer::AreHooksInstalled()
+{
+    return g_mouseHook != nullptr || g_keyboardHook != nullptr;
+}
+
+CVxBitmapMenuOrganizer* CVxBitmapMenuOrganizer::FindMainOrganizer()
+{
+    CWnd* main = AfxGetMainWnd();
+    return main ? FindOrganizer(main->m_hWnd) : nullptr;
+}
+
+LRESULT CALLBACK CVxBitmapMenuOrganizer::MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    try
+    {
+        if (nCode >= 0 && wParam >= WM_LBUTTONDOWN && wParam <= WM_RBUTTONDBLCLK)
+        {
+            CVxBitmapMenuOrganizer* organizer = FindMainOrganizer();
+            const MOUSEHOOKSTRUCT* mouse = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
+            if (organizer && mouse && organizer->MouseHook(static_cast<UINT>(wParam), mouse->pt))
+                return 1;
+        }
+    }
+    catch (...)
+    {
+        kfw::StoreCallbackException();
+    }
+    return ::CallNextHookEx(g_mouseHook, nCode, wParam, lParam);
+}
+
+BOOL CVxBitmapMenuOrganizer::MouseHook(UINT message, POINT pt)
+{
+    for (int k = 0; k < m_nOpenDepth && k < m_trace.GetSize(); ++k)
+    {
+        HMENU menu = m_trace[k].hMenu;
+        HWND window = PopupWindow(menu);
+        RECT rect = {};
+        if (!window || !::GetWindowRect(window, &rect) || !::PtInRect(&rect, pt))
+            continue;
+        if (k + 1 < m_nOpenDepth)
+        {
+            int depth = m_nOpenDepth;
+            m_nOpenDepth = k + 1;
+            for (int deeper = k + 1; deeper < depth && deeper < m_trace.GetSize(); ++deeper)
+            {
+                if (HWND shown = PopupWindow(m_trace[deeper].hMenu))
+                    ::SendMessageA(shown, WM_KEYDOWN, VK_ESCAPE, 0x10001);
+            }
+        }
+        int item = ::MenuItemFromPoint(window, menu, pt);
+        if (item < 0 || ::GetMenuItemID(menu, item) != CVxBitmapMenu::ExpandItemId)
+            return FALSE;
+        if (message != WM_LBUTTONDOWN && message != WM_RBUTTONDOWN)
+            ::PostMessageA(m_hFrameWnd, WM_COMMAND, CVxBitmapMenu::ExpandItemId, 0);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+LRESULT CALLBACK CVxBitmapMenuOrganizer::KeyboardHookProc(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    try
+    {
+        if (nCode >= 0 && wParam == VK_RETURN)
+        {
+            CVxBitmapMenuOrganizer* organizer = FindMainOrganizer();
+            if (organizer && organizer->KeyboardHook(wParam, lParam))
+                return 1;
+        }
+    }
+    catch (...)
+    {
+        kfw::StoreCallbackException();
+    }
+    return ::CallNextHookEx(g_keyboardHook, nCode, wParam, lParam);
+}
+
+BOOL CVxBitmapMenuOrganizer::KeyboardHook(WPARAM, LPARAM flags)
+{
+    HWND top = ::GetTopWindow(nullptr);
+    for (int k = 0; k < m_nOpenDepth && k < m_trace.GetSize(); ++k)
+    {
+        HMENU menu = m_trace[k].hMenu;
+        if (PopupWindow(menu) != top)
+            continue;
+        int last = ::GetMenuItemCount(menu) - 1;
+        if (last < 0 || ::GetMenuItemID(menu, last) != CVxBitmapMenu::ExpandItemId ||
+            !(::GetMenuState(menu, static_cast<UINT>(last), MF_BYPOSITION) & MF_HILITE))
+            return FALSE;
+        // Only the key going down (no context, transition or repeat bits) expands.
+        if (static_cast<DWORD>(flags) < 0x20000000u)
+            ::PostMessageA(m_hFrameWnd, WM_COMMAND, CVxBitmapMenu::ExpandItemId, 0);
+        return TRUE;
+    }
+    return FALSE;
+}

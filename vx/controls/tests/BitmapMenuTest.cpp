@@ -1,0 +1,566 @@
+// The bitmap menus of a frame, driven with the messages the system sends while a menu is open:
+// conversion of the popups, item sizes, the image column at a few probe pixels of a memory
+// context, hiding by recently-used mode and the expand item, the tool-bar image lists, and the
+// reading of dropped items.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "CFrameWnd.h"
+#include "COXItemInfo.h"
+#include "CVxBitmapMenu.h"
+#include "CVxBitmapMenuOrganizer.h"
+#include "CWinApp.h"
+#include "ControlTestResources.h"
+#include "ControlTestSupport.h"
+#include "SECToolBarEx.h"
+
+namespace {
+
+const UINT kExpand = CVxBitmapMenu::ExpandItemId;
+
+// A frame that notes the recently-used news and the customization notifications it receives.
+class TestFrame : public CFrameWnd
+{
+public:
+    int recentlyUsedChanges = 0;
+    std::vector<int> actions;
+    LRESULT answer = 0; // to customization notifications
+
+protected:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == CVxBitmapMenuOrganizer::WM_RECENTLY_USED_CHANGED)
+        {
+            ++recentlyUsedChanges;
+            *pResult = 0;
+            return TRUE;
+        }
+        if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == CVxBitmapMenu::NotifyCode)
+        {
+            actions.push_back(reinterpret_cast<VXNMBITMAPMENU*>(lParam)->nAction);
+            *pResult = answer;
+            return TRUE;
+        }
+        return CFrameWnd::OnWndMsg(message, wParam, lParam, pResult);
+    }
+};
+
+// A memory context of one menu item's size on which an item is drawn.
+class ItemCanvas
+{
+public:
+    ItemCanvas(int width, int height) : m_width(width), m_height(height)
+    {
+        HDC screen = ::GetDC(nullptr);
+        m_dc = ::CreateCompatibleDC(screen);
+        m_bitmap = ::CreateCompatibleBitmap(screen, width, height);
+        ::ReleaseDC(nullptr, screen);
+        m_old = ::SelectObject(m_dc, m_bitmap);
+        RECT all = {0, 0, width, height};
+        ::FillRect(m_dc, &all, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    }
+    ~ItemCanvas()
+    {
+        ::SelectObject(m_dc, m_old);
+        ::DeleteObject(m_bitmap);
+        ::DeleteDC(m_dc);
+    }
+    ItemCanvas(const ItemCanvas&) = delete;
+    ItemCanvas& operator=(const ItemCanvas&) = delete;
+
+    HDC dc() const { return m_dc; }
+    RECT rect() const { return RECT{0, 0, m_width, m_height}; }
+    COLORREF At(int x, int y) const { return ::GetPixel(m_dc, x, y); }
+
+private:
+    int m_width;
+    int m_height;
+    HDC m_dc;
+    HBITMAP m_bitmap;
+    HGDIOBJ m_old;
+};
+
+bool IsDark(COLORREF c)
+{
+    return GetRValue(c) + GetGValue(c) + GetBValue(c) < 200;
+}
+
+class BitmapMenuTest : public ::testing::Test
+{
+protected:
+    TestFrame frame;
+    SECToolBarEx bar;
+    SECToolBarEx bar2;
+    CVxBitmapMenuOrganizer organizer;
+
+    COLORREF savedMenuColour = 0;
+
+    void SetUp() override
+    {
+        // The dithered bands mix the menu colour with the highlight colour, white in both on
+        // this system's default scheme: give the menu a colour of its own while the tests run.
+        const int element = COLOR_MENU;
+        const COLORREF grey = RGB(212, 208, 200);
+        savedMenuColour = ::GetSysColor(COLOR_MENU);
+        ASSERT_TRUE(::SetSysColors(1, &element, &grey));
+        ASSERT_TRUE(frame.Create("Menus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 450, 350), nullptr,
+                                 IDR_TEST_FRAME_MENU));
+        frame.m_bAutoMenuEnable = FALSE;
+        AfxGetApp()->m_pMainWnd = &frame;
+        // The bars are loaded only for their images, as the main frame does.
+        ASSERT_TRUE(bar.CreateEx(&frame, TBSTYLE_FLAT, WS_CHILD | CBRS_ALIGN_TOP, CRect(0, 0, 0, 0), 901));
+        ASSERT_TRUE(bar.LoadToolBar(IDR_TEST_TOOLBAR));
+        ASSERT_TRUE(bar2.CreateEx(&frame, TBSTYLE_FLAT, WS_CHILD | CBRS_ALIGN_TOP, CRect(0, 0, 0, 0), 902));
+        ASSERT_TRUE(bar2.LoadToolBar(IDR_TEST_TOOLBAR2));
+        ASSERT_TRUE(organizer.AttachFrameWnd(&frame));
+        ASSERT_TRUE(organizer.SetToolBarImages(&bar, FALSE));
+    }
+    void TearDown() override
+    {
+        organizer.DetachFrameWnd();
+        AfxGetApp()->m_pMainWnd = nullptr;
+        const int element = COLOR_MENU;
+        ::SetSysColors(1, &element, &savedMenuColour);
+    }
+
+    HMENU Popup(int index) const { return ::GetSubMenu(::GetMenu(frame.m_hWnd), index); }
+    CVxBitmapMenu* Open(int index)
+    {
+        frame.SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(Popup(index)), MAKELPARAM(index, FALSE));
+        return dynamic_cast<CVxBitmapMenu*>(CMenu::FromHandlePermanent(Popup(index)));
+    }
+    static MENUITEMINFOA Item(HMENU menu, int position)
+    {
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_DATA | MIIM_SUBMENU;
+        ::GetMenuItemInfoA(menu, static_cast<UINT>(position), TRUE, &info);
+        return info;
+    }
+    static std::vector<UINT> Ids(HMENU menu)
+    {
+        std::vector<UINT> ids;
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
+            ids.push_back(::GetMenuItemID(menu, i));
+        return ids;
+    }
+    static std::string Text(HMENU menu, int position)
+    {
+        MENUITEMINFOA info = Item(menu, position);
+        if (info.fType & MFT_OWNERDRAW)
+            return static_cast<LPCSTR>(reinterpret_cast<COXItemInfo*>(info.dwItemData)->GetText());
+        char text[300] = "";
+        ::GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
+        return text;
+    }
+    MEASUREITEMSTRUCT Measure(HMENU menu, int position)
+    {
+        MENUITEMINFOA info = Item(menu, position);
+        MEASUREITEMSTRUCT m = {};
+        m.CtlType = ODT_MENU;
+        m.itemID = (info.fType & MFT_SEPARATOR) ? 0 : (info.hSubMenu ? reinterpret_cast<UINT_PTR>(info.hSubMenu) : info.wID);
+        m.itemData = info.dwItemData;
+        EXPECT_TRUE(frame.SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&m)));
+        return m;
+    }
+    // Draws one item through the frame as the system does, on a canvas of its measured size.
+    void Draw(ItemCanvas& canvas, HMENU menu, int position, UINT state)
+    {
+        MENUITEMINFOA info = Item(menu, position);
+        DRAWITEMSTRUCT d = {};
+        d.CtlType = ODT_MENU;
+        d.itemID = (info.fType & MFT_SEPARATOR) ? 0 : info.wID;
+        d.itemAction = ODA_DRAWENTIRE;
+        d.itemState = state;
+        d.hwndItem = reinterpret_cast<HWND>(menu);
+        d.hDC = canvas.dc();
+        d.rcItem = canvas.rect();
+        d.itemData = info.dwItemData;
+        frame.SendMessage(WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&d));
+    }
+    // The menu font's width of a text, measured apart from the menus.
+    static SIZE TextExtent(const char* text)
+    {
+        NONCLIENTMETRICSA metrics = {};
+        metrics.cbSize = 340;
+        ::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, 340, &metrics, 0);
+        HFONT font = ::CreateFontIndirectA(&metrics.lfMenuFont);
+        HDC dc = ::GetDC(nullptr);
+        HGDIOBJ old = ::SelectObject(dc, font);
+        SIZE size = {};
+        ::GetTextExtentPoint32A(dc, text, lstrlenA(text), &size);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(nullptr, dc);
+        ::DeleteObject(font);
+        return size;
+    }
+};
+
+TEST_F(BitmapMenuTest, OpeningAPopupMakesItsItemsOwnerDrawn)
+{
+    CVxBitmapMenu* menu = Open(0);
+    ASSERT_NE(nullptr, menu);
+    HMENU file = Popup(0);
+    ASSERT_EQ(6, ::GetMenuItemCount(file));
+    for (int i = 0; i < 6; ++i)
+    {
+        MENUITEMINFOA info = Item(file, i);
+        EXPECT_TRUE(info.fType & MFT_OWNERDRAW) << i;
+        EXPECT_NE(0u, info.dwItemData) << i;
+    }
+    EXPECT_EQ("&Play\tCtrl+P", Text(file, 0));
+    EXPECT_EQ("A menu item text of forty cha...", Text(file, 3));
+    // The commands' own texts stay in the menu for when it is restored.
+    char text[64] = "";
+    ::GetMenuStringA(file, 3, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ("A menu item text of forty characters!!!", text);
+
+    // Mnemonics run the item at once, in either case.
+    for (char ch : {'s', 'S'})
+        EXPECT_EQ(MAKELRESULT(1, MNC_EXECUTE), frame.SendMessage(WM_MENUCHAR, MAKEWPARAM(ch, MF_POPUP),
+                                                                reinterpret_cast<LPARAM>(file)))
+            << ch;
+    EXPECT_EQ(0, frame.SendMessage(WM_MENUCHAR, MAKEWPARAM('x', MF_POPUP), reinterpret_cast<LPARAM>(file)));
+
+    // The window (system) menu is left alone.
+    HMENU system = ::GetSystemMenu(frame.m_hWnd, FALSE);
+    ASSERT_NE(nullptr, system);
+    frame.SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(system), MAKELPARAM(0, TRUE));
+    EXPECT_FALSE(Item(system, 0).fType & MFT_OWNERDRAW);
+    EXPECT_EQ(nullptr, dynamic_cast<CVxBitmapMenu*>(CMenu::FromHandlePermanent(system)));
+
+    // Restoring gives the plain items back.
+    organizer.RestoreMenu(menu, TRUE);
+    EXPECT_EQ(nullptr, CMenu::FromHandlePermanent(file));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FALSE(Item(file, i).fType & MFT_OWNERDRAW) << i;
+    EXPECT_EQ("&Play\tCtrl+P", Text(file, 0));
+}
+
+TEST_F(BitmapMenuTest, ItemSizesFollowTheWidestTextImageAndAccelerator)
+{
+    Open(0);
+    HMENU file = Popup(0);
+    int textHeight = TextExtent("A").cy;
+    int widestLabel = 0;
+    for (const char* label : {"Play", "Stop", "A menu item text of forty cha...", "Loop", "More"})
+        widestLabel = std::max<int>(widestLabel, TextExtent(label).cx);
+    // "Ctrl+P" and the "W" that stands in for a submenu's arrow compete for the accelerator column.
+    int accelerator = std::max<int>(TextExtent("Ctrl+P").cx, TextExtent("W").cx);
+    int width = 16 + 4 + 2 + widestLabel + accelerator + 2 + 3;
+    // Each item is as high as its own image (the check mark for those without one) needs.
+    int checkHeight = ::GetSystemMetrics(SM_CYMENUCHECK);
+    for (int i : {0, 1, 3, 4, 5})
+    {
+        MEASUREITEMSTRUCT m = Measure(file, i);
+        int image = i < 2 ? 15 : checkHeight;
+        EXPECT_EQ(static_cast<UINT>(width), m.itemWidth) << i;
+        EXPECT_EQ(static_cast<UINT>(std::max(textHeight + 4, image + 2 + 3)), m.itemHeight) << i;
+    }
+    EXPECT_EQ(8u, Measure(file, 2).itemHeight);
+
+    // Without images and accelerators: the check mark's column and no accelerator part.
+    Open(1);
+    HMENU edit = Popup(1);
+    int check = ::GetSystemMetrics(SM_CXMENUCHECK);
+    widestLabel = 0;
+    for (const char* label : {"Cut", "Copy", "Paste"})
+        widestLabel = std::max<int>(widestLabel, TextExtent(label).cx);
+    MEASUREITEMSTRUCT m = Measure(edit, 0);
+    EXPECT_EQ(static_cast<UINT>(check + 4 + 2 + widestLabel + 3), m.itemWidth);
+    EXPECT_EQ(static_cast<UINT>(std::max(textHeight + 4, checkHeight + 2 + 3)), m.itemHeight);
+    // Separators of both menus measure by their own menu: each is as wide as it needs.
+    EXPECT_EQ(8u, Measure(edit, 1).itemHeight);
+}
+
+TEST_F(BitmapMenuTest, ImageColumnShowsTheButtonImageOfTheCommand)
+{
+    Open(0);
+    HMENU file = Popup(0);
+    MEASUREITEMSTRUCT m = Measure(file, 0);
+    const int w = static_cast<int>(m.itemWidth);
+    const int h = static_cast<int>(m.itemHeight);
+    const int top = (h - 15) / 2;
+    const COLORREF menu = ::GetSysColor(COLOR_MENU);
+    const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+    struct Case
+    {
+        int position;
+        UINT state;
+        COLORREF image;      // at the middle of the image
+        COLORREF corner;     // the image's transparent top-left pixel
+        COLORREF textArea;   // right of the text
+    };
+    const Case cases[] = {
+        {0, 0, RGB(255, 0, 0), menu, menu},
+        {1, 0, RGB(0, 255, 0), menu, menu},
+        {0, ODS_SELECTED, RGB(255, 0, 0), menu, highlight},
+        // Without a disabled image the normal one stands for a disabled command.
+        {1, ODS_DISABLED | ODS_GRAYED, RGB(0, 255, 0), menu, menu},
+    };
+    for (const Case& c : cases)
+    {
+        ItemCanvas canvas(w, h);
+        Draw(canvas, file, c.position, c.state);
+        EXPECT_EQ(c.image, canvas.At(2 + 8, top + 7)) << c.position << " " << c.state;
+        EXPECT_EQ(c.corner, canvas.At(2, top)) << c.position << " " << c.state;
+        EXPECT_EQ(c.textArea, canvas.At(w - 2, h / 2)) << c.position << " " << c.state;
+    }
+
+    // The separator is an etched line across the middle.
+    {
+        ItemCanvas canvas(w, 8);
+        Draw(canvas, file, 2, 0);
+        EXPECT_EQ(::GetSysColor(COLOR_BTNSHADOW), canvas.At(w / 2, 3));
+        EXPECT_EQ(::GetSysColor(COLOR_BTNHIGHLIGHT), canvas.At(w / 2, 4));
+        EXPECT_EQ(RGB(0, 0, 0), canvas.At(w / 2, 1));
+    }
+}
+
+TEST_F(BitmapMenuTest, CheckMarkOnlyForCheckedItemsWithoutImage)
+{
+    Open(0);
+    HMENU file = Popup(0);
+    MEASUREITEMSTRUCT m = Measure(file, 4);
+    const int w = static_cast<int>(m.itemWidth);
+    const int h = static_cast<int>(m.itemHeight);
+    const int cx = ::GetSystemMetrics(SM_CXMENUCHECK);
+    const int cy = ::GetSystemMetrics(SM_CYMENUCHECK);
+    const int top = (h - cy) / 2;
+    auto darkInCheckColumn = [&](const ItemCanvas& canvas) {
+        int dark = 0;
+        for (int y = top; y < top + cy; ++y)
+            for (int x = 2; x < 2 + cx; ++x)
+                dark += IsDark(canvas.At(x, y)) ? 1 : 0;
+        return dark;
+    };
+    ItemCanvas unchecked(w, h);
+    Draw(unchecked, file, 4, 0);
+    EXPECT_EQ(0, darkInCheckColumn(unchecked));
+    ItemCanvas checked(w, h);
+    Draw(checked, file, 4, ODS_CHECKED);
+    EXPECT_GT(darkInCheckColumn(checked), 3);
+    // A checked item's button lies on a one-pixel checker of the menu and highlight colours.
+    COLORREF a = checked.At(2 + cx / 2, top - 1);
+    COLORREF b = checked.At(2 + cx / 2 + 1, top - 1);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE((a == ::GetSysColor(COLOR_MENU) && b == ::GetSysColor(COLOR_BTNHIGHLIGHT)) ||
+                (b == ::GetSysColor(COLOR_MENU) && a == ::GetSysColor(COLOR_BTNHIGHLIGHT)));
+}
+
+TEST_F(BitmapMenuTest, DisabledImageReplacesTheNormalOneForADisabledItem)
+{
+    // A disabled list of three yellow images.
+    HIMAGELIST disabled = ::ImageList_Create(16, 15, ILC_COLOR24 | ILC_MASK, 3, 0);
+    ASSERT_NE(nullptr, disabled);
+    {
+        ItemCanvas strip(48, 15);
+        RECT all = {0, 0, 48, 15};
+        HBRUSH yellow = ::CreateSolidBrush(RGB(255, 255, 0));
+        ::FillRect(strip.dc(), &all, yellow);
+        ::DeleteObject(yellow);
+        HBITMAP picture = static_cast<HBITMAP>(::GetCurrentObject(strip.dc(), OBJ_BITMAP));
+        HBITMAP stock = ::CreateCompatibleBitmap(strip.dc(), 1, 1);
+        HGDIOBJ held = ::SelectObject(strip.dc(), stock);
+        EXPECT_EQ(0, ::ImageList_AddMasked(disabled, picture, RGB(192, 192, 192)));
+        ::SelectObject(strip.dc(), held);
+        ::DeleteObject(stock);
+    }
+    bar.SendMessage(TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(disabled));
+    ASSERT_TRUE(organizer.SetToolBarImages(&bar, FALSE));
+    ASSERT_EQ(4, organizer.GetCommandImage(ID_TEST_STOP)->GetDisabledIndex()); // 3 normal images + 1
+
+    Open(0);
+    HMENU file = Popup(0);
+    MEASUREITEMSTRUCT m = Measure(file, 1);
+    const int top = (static_cast<int>(m.itemHeight) - 15) / 2;
+    for (UINT state : {0u, static_cast<UINT>(ODS_DISABLED | ODS_GRAYED)})
+    {
+        ItemCanvas canvas(static_cast<int>(m.itemWidth), static_cast<int>(m.itemHeight));
+        Draw(canvas, file, 1, state);
+        EXPECT_EQ(state ? RGB(255, 255, 0) : RGB(0, 255, 0), canvas.At(2 + 8, top + 7)) << state;
+    }
+    bar.SendMessage(TB_SETDISABLEDIMAGELIST, 0, 0);
+    ::ImageList_Destroy(disabled);
+}
+
+TEST_F(BitmapMenuTest, HiddenItemsWaitBehindTheExpandItem)
+{
+    HMENU edit = Popup(1);
+    const std::vector<UINT> full = {ID_TEST_CUT, 0, ID_TEST_COPY, 0, ID_TEST_PASTE};
+    struct Case
+    {
+        std::vector<UINT> hidden;
+        std::vector<UINT> shown;
+    };
+    const Case cases[] = {
+        // No separator at the top, and none twice in a row because of hidden items.
+        {{ID_TEST_COPY}, {ID_TEST_CUT, 0, ID_TEST_PASTE, kExpand}},
+        {{ID_TEST_CUT}, {ID_TEST_COPY, 0, ID_TEST_PASTE, kExpand}},
+        {{ID_TEST_PASTE}, {ID_TEST_CUT, 0, ID_TEST_COPY, 0, kExpand}},
+        {{ID_TEST_CUT, ID_TEST_COPY, ID_TEST_PASTE}, {kExpand}},
+        {{}, full},
+    };
+    for (const Case& c : cases)
+    {
+        for (UINT id : c.hidden)
+            EXPECT_TRUE(organizer.HideCommand(id));
+        CVxBitmapMenu* menu = Open(1);
+        ASSERT_NE(nullptr, menu);
+        EXPECT_EQ(c.shown, Ids(edit)) << c.hidden.size();
+        MENUITEMINFOA last = Item(edit, ::GetMenuItemCount(edit) - 1);
+        EXPECT_TRUE(last.fType & MFT_OWNERDRAW);
+        EXPECT_NE(0u, Measure(edit, ::GetMenuItemCount(edit) - 1).itemWidth);
+        organizer.RestoreMenu(menu, TRUE);
+        EXPECT_EQ(full, Ids(edit));
+        EXPECT_EQ("&Copy", Text(edit, 2));
+        for (UINT id : c.hidden)
+            EXPECT_TRUE(organizer.ShowCommand(id));
+    }
+    EXPECT_FALSE(organizer.HideCommand(0));
+}
+
+TEST_F(BitmapMenuTest, HiddenSubmenuComesBackWhole)
+{
+    HMENU file = Popup(0);
+    ASSERT_TRUE(organizer.HidePopup(::GetSubMenu(file, 5)));
+    CVxBitmapMenu* menu = Open(0);
+    EXPECT_EQ((std::vector<UINT>{ID_TEST_PLAY, ID_TEST_STOP, 0, ID_TEST_LONG, ID_TEST_LOOP, kExpand}), Ids(file));
+    organizer.RestoreMenu(menu, TRUE);
+    ASSERT_EQ(6, ::GetMenuItemCount(file));
+    HMENU more = ::GetSubMenu(file, 5);
+    ASSERT_NE(nullptr, more);
+    EXPECT_EQ("&More", Text(file, 5));
+    EXPECT_EQ((std::vector<UINT>{ID_TEST_OPEN}), Ids(more));
+    // The submenu that came back is still the hidden one.
+    EXPECT_TRUE(organizer.IsHiddenPopup(more));
+}
+
+TEST_F(BitmapMenuTest, ExpandShowsEverythingUntilTheMenuLoopEnds)
+{
+    HMENU edit = Popup(1);
+    ASSERT_TRUE(organizer.HideCommand(ID_TEST_COPY));
+    frame.SendMessage(WM_ENTERMENULOOP, FALSE);
+    Open(1);
+    ASSERT_EQ(4, ::GetMenuItemCount(edit));
+    frame.SendMessage(WM_COMMAND, kExpand, 0);
+    EXPECT_EQ((std::vector<UINT>{ID_TEST_CUT, 0, ID_TEST_COPY, 0, ID_TEST_PASTE}), Ids(edit));
+    Open(1);
+    EXPECT_EQ((std::vector<UINT>{ID_TEST_CUT, 0, ID_TEST_COPY, 0, ID_TEST_PASTE}), Ids(edit));
+
+    // The hidden item lies in a dithered band with an edge towards its used neighbours.
+    MEASUREITEMSTRUCT m = Measure(edit, 2);
+    const int w = static_cast<int>(m.itemWidth);
+    const int h = static_cast<int>(m.itemHeight);
+    ItemCanvas rare(w, h);
+    Draw(rare, edit, 2, 0);
+    EXPECT_NE(rare.At(w - 4, h / 2), rare.At(w - 3, h / 2));
+    ItemCanvas used(w, h);
+    Draw(used, edit, 0, 0);
+    EXPECT_EQ(::GetSysColor(COLOR_MENU), used.At(w - 4, h / 2));
+    EXPECT_EQ(::GetSysColor(COLOR_MENU), used.At(w - 3, h / 2));
+
+    frame.SendMessage(WM_EXITMENULOOP, FALSE);
+    Open(1);
+    EXPECT_EQ((std::vector<UINT>{ID_TEST_CUT, 0, ID_TEST_PASTE, kExpand}), Ids(edit));
+    EXPECT_FALSE(CVxBitmapMenuOrganizer::AreHooksInstalled());
+}
+
+TEST_F(BitmapMenuTest, ChoosingAHiddenCommandMakesItRecentlyUsed)
+{
+    HMENU file = Popup(0);
+    HMENU more = ::GetSubMenu(file, 5);
+    ASSERT_TRUE(organizer.HideCommand(ID_TEST_OPEN));
+    frame.SendMessage(WM_ENTERMENULOOP, FALSE);
+    Open(0);
+    // The system selects the submenu's item (its popup window on top) before opening it.
+    frame.SendMessage(WM_MENUSELECT, MAKEWPARAM(5, MF_POPUP), reinterpret_cast<LPARAM>(file));
+    EXPECT_TRUE(CVxBitmapMenuOrganizer::AreHooksInstalled());
+    frame.SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(more), MAKELPARAM(5, FALSE));
+    EXPECT_EQ((std::vector<UINT>{kExpand}), Ids(more));
+    // Both popups on the way were hidden too (the user had expanded them).
+    ASSERT_TRUE(organizer.HidePopup(file));
+    ASSERT_TRUE(organizer.HidePopup(more));
+    frame.SendMessage(WM_EXITMENULOOP, FALSE);
+    EXPECT_FALSE(CVxBitmapMenuOrganizer::AreHooksInstalled());
+    frame.SendMessage(WM_COMMAND, ID_TEST_OPEN, 0);
+    EXPECT_FALSE(organizer.IsHiddenCommand(ID_TEST_OPEN));
+    EXPECT_FALSE(organizer.IsHiddenPopup(more));
+    EXPECT_TRUE(organizer.IsHiddenPopup(file)); // the outermost popup stays as it was
+    EXPECT_EQ(1, frame.recentlyUsedChanges);
+    // A command that was not hidden changes nothing.
+    frame.SendMessage(WM_COMMAND, ID_TEST_PLAY, 0);
+    EXPECT_EQ(1, frame.recentlyUsedChanges);
+}
+
+TEST_F(BitmapMenuTest, LaterToolBarKeepsItsImagesAndEarlierListsGoWhenUnused)
+{
+    auto bitmapOf = [](CImageList* list) {
+        IMAGEINFO info = {};
+        return list && ::ImageList_GetImageInfo(*list, 0, &info) ? info.hbmImage : nullptr;
+    };
+    CImageList* first = organizer.GetCommandImage(ID_TEST_PLAY)->GetImageList();
+    HBITMAP firstBitmap = bitmapOf(first);
+    ASSERT_NE(nullptr, firstBitmap);
+
+    ASSERT_TRUE(organizer.SetToolBarImages(&bar2, TRUE));
+    CImageList* second = organizer.GetCommandImage(ID_TEST_STOP)->GetImageList();
+    HBITMAP secondBitmap = bitmapOf(second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second, organizer.GetImageList("1"));
+    EXPECT_EQ(0, organizer.GetCommandImage(ID_TEST_STOP)->GetIndex()); // the later bar's red image
+    EXPECT_EQ(first, organizer.GetCommandImage(ID_TEST_PLAY)->GetImageList());
+    EXPECT_EQ(static_cast<DWORD>(OBJ_BITMAP), ::GetObjectType(firstBitmap)); // Play still draws from it
+
+    // The same bar again: the list it replaces is used by no command any more and goes at once.
+    ASSERT_TRUE(organizer.SetToolBarImages(&bar2, TRUE));
+    EXPECT_EQ(0u, ::GetObjectType(secondBitmap));
+    HBITMAP thirdBitmap = bitmapOf(organizer.GetImageList("1"));
+    EXPECT_EQ(static_cast<DWORD>(OBJ_BITMAP), ::GetObjectType(firstBitmap));
+
+    Open(0);
+    HMENU file = Popup(0);
+    MEASUREITEMSTRUCT m = Measure(file, 0);
+    const int top = (static_cast<int>(m.itemHeight) - 15) / 2;
+    for (int position : {0, 1})
+    {
+        ItemCanvas canvas(static_cast<int>(m.itemWidth), static_cast<int>(m.itemHeight));
+        Draw(canvas, file, position, 0);
+        EXPECT_EQ(RGB(255, 0, 0), canvas.At(2 + 8, top + 7)) << position;
+    }
+
+    // Starting afresh drops every list built before, and detaching drops the rest.
+    ASSERT_TRUE(organizer.SetToolBarImages(&bar, FALSE));
+    EXPECT_EQ(0u, ::GetObjectType(firstBitmap));
+    EXPECT_EQ(0u, ::GetObjectType(thirdBitmap));
+    HBITMAP lastBitmap = bitmapOf(organizer.GetImageList("1"));
+    EXPECT_EQ(static_cast<DWORD>(OBJ_BITMAP), ::GetObjectType(lastBitmap));
+    organizer.DetachFrameWnd();
+    EXPECT_EQ(0u, ::GetObjectType(lastBitmap));
+    EXPECT_EQ(nullptr, organizer.GetImageList("1"));
+    EXPECT_FALSE(organizer.SetToolBarImages(&bar, FALSE)); // no frame
+}
+
+TEST_F(BitmapMenuTest, AttachRefusesASecondFrameAndDetachGivesTheWindowBack)
+{
+    TestFrame other;
+    ASSERT_TRUE(other.Create("Other", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100)));
+    EXPECT_FALSE(organizer.AttachFrameWnd(&other));
+    EXPECT_FALSE(organizer.AttachFrameWnd(nullptr));
+    EXPECT_EQ(&organizer, CVxBitmapMenuOrganizer::FindOrganizer(frame.m_hWnd));
+    WNDPROC subclassed = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(frame.m_hWnd, GWLP_WNDPROC));
+    EXPECT_EQ(&frame, organizer.DetachFrameWnd());
+    EXPECT_EQ(nullptr, CVxBitmapMenuOrganizer::FindOrganizer(frame.m_hWnd));
+    EXPECT_NE(subclassed, reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(frame.m_hWnd, GWLP_WNDPROC)));
+    EXPECT_TRUE(organizer.AttachFrameWnd(&other));
+    EXPECT_EQ(&organizer, CVxBitmapMenuOrganizer::FindOrganizer(other.m_hWnd));
+    // A frame destroyed while attached leaves no window behind in the organizer.
+    other.DestroyWindow();
+    EXPECT_EQ(nullptr, CVxBitmapMenuOrganizer::FindOrganizer(other.m_hWnd));
+}
+
+} // namespace
