@@ -176,7 +176,11 @@ private:
 
     HRESULT ListOf(DeviceKind kind, IVexoraDeviceList **ppList);
     HRESULT SelectFilter(const DeviceRecord *record, ComPtr<IBaseFilter> &filter, std::wstring &name);
-    IBaseFilter *PageFilter(long kind) const;
+    HRESULT SelectAudioDevice(const DeviceRecord *record);
+    // The object a page kind is shown for and its pages; false when the kind has none now.
+    bool PageOf(long kind, ComPtr<IUnknown> &object, CAUUID &pages);
+    // The PCM format the selected sound device records with.
+    WAVEFORMATEX AudioDeviceFormat() const;
 
     // What a mode records with the current selection and format.
     bool RecordsVideo(long mode) const;
@@ -212,6 +216,9 @@ private:
     std::wstring m_audioCompressorName;
     WORD m_acmFormatTag;
     std::wstring m_audioDeviceName;
+    // A waveIn source kept for the selected sound device: its capture pin holds the format
+    // the device records with, which the sound device page edits.
+    ComPtr<IBaseFilter> m_audioSource;
     std::wstring m_audioRendererName;
 
     std::wstring m_targetFile;

@@ -1,10 +1,10 @@
 // The capture control's device, compressor and renderer selection, its lists and pages.
 #include "CCaptureControl.h"
 
-#include <olectl.h>
-
 #include "CDeviceInfo.h"
+#include "CPropertyFrame.h"
 #include "CSizeList.h"
+#include "CWaveInSource.h"
 #include "CaptureModes.h"
 #include "ComObject.h"
 
@@ -96,11 +96,7 @@ HRESULT CCaptureControl::SelectDevice(DeviceKind kind, const DeviceRecord *recor
             }
             break;
         case DeviceKind::AudioDevice:
-            if (record != NULL && WaveInDeviceOfName(record->name) < 0) {
-                hr = VFW_E_NO_CAPTURE_HARDWARE;
-            } else {
-                m_audioDeviceName = record != NULL ? record->name : std::wstring();
-            }
+            hr = SelectAudioDevice(record);
             break;
         case DeviceKind::AudioRenderer:
             m_audioRendererName = record != NULL ? record->name : std::wstring();
@@ -113,6 +109,77 @@ HRESULT CCaptureControl::SelectDevice(DeviceKind kind, const DeviceRecord *recor
         NotifyStateChange(before);
         return hr;
     });
+}
+
+HRESULT CCaptureControl::SelectAudioDevice(const DeviceRecord *record)
+{
+    if (record == NULL) {
+        m_audioSource.Reset();
+        m_audioDeviceName.clear();
+        return S_OK;
+    }
+    const int device = WaveInDeviceOfName(record->name);
+    if (device < 0) {
+        return VFW_E_NO_CAPTURE_HARDWARE;
+    }
+    // The device already selected keeps the format chosen for it.
+    if (m_audioSource && m_audioDeviceName == record->name) {
+        return S_OK;
+    }
+    HRESULT hr = S_OK;
+    CUnknown *pObject = CWaveInSource::CreateInstance(NULL, &hr);
+    if (pObject == NULL) {
+        return E_OUTOFMEMORY;
+    }
+    ComPtr<IBaseFilter> source;
+    if (SUCCEEDED(hr)) {
+        hr = static_cast<CWaveInSource *>(pObject)->SetDevice(static_cast<UINT>(device));
+    }
+    if (SUCCEEDED(hr)) {
+        hr = pObject->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void **>(source.Receive()));
+    }
+    if (FAILED(hr)) {
+        if (!source) {
+            delete pObject;
+        }
+        return hr;
+    }
+    m_audioSource = source;
+    m_audioDeviceName = record->name;
+    return S_OK;
+}
+
+namespace {
+
+// The capture pin of the waveIn source, through which its recording format is read and set.
+HRESULT SoundFormatPin(IBaseFilter *pSource, IAMStreamConfig **ppConfig)
+{
+    *ppConfig = NULL;
+    if (pSource == NULL) {
+        return E_POINTER;
+    }
+    ComPtr<IPin> pin;
+    const HRESULT hr = pSource->FindPin(L"Capture", pin.Receive());
+    if (FAILED(hr)) {
+        return hr;
+    }
+    return pin->QueryInterface(IID_IAMStreamConfig, reinterpret_cast<void **>(ppConfig));
+}
+
+}  // namespace
+
+WAVEFORMATEX CCaptureControl::AudioDeviceFormat() const
+{
+    WAVEFORMATEX format = {};
+    ComPtr<IAMStreamConfig> config;
+    AM_MEDIA_TYPE *pmt = NULL;
+    if (SUCCEEDED(SoundFormatPin(m_audioSource.Get(), config.Receive())) && SUCCEEDED(config->GetFormat(&pmt))) {
+        if (IsEqualGUID(pmt->formattype, FORMAT_WaveFormatEx) && pmt->cbFormat >= sizeof(PCMWAVEFORMAT)) {
+            CopyMemory(&format, pmt->pbFormat, sizeof(PCMWAVEFORMAT));
+        }
+        DeleteMediaType(pmt);
+    }
+    return format;
 }
 
 STDMETHODIMP CCaptureControl::get_VideoSizes(IVexoraSizeList **ppList)
@@ -167,24 +234,11 @@ STDMETHODIMP CCaptureControl::get_VideoSource(long index, IUnknown **ppSource)
     return m_videoDevice->QueryInterface(IID_IUnknown, reinterpret_cast<void **>(ppSource));
 }
 
-IBaseFilter *CCaptureControl::PageFilter(long kind) const
-{
-    if (kind == kPageVideoCompressor) {
-        return m_videoCompressor.Get();
-    }
-    if (kind == kPageAudioCompressor) {
-        return m_audioCompressor.Get();
-    }
-    return NULL;
-}
-
 namespace {
 
 // The pages a filter offers; false (and nothing to free) when it offers none.
 bool PagesOf(IBaseFilter *pFilter, CAUUID &pages)
 {
-    pages.cElems = 0;
-    pages.pElems = NULL;
     ComPtr<ISpecifyPropertyPages> specify;
     if (pFilter == NULL ||
         FAILED(pFilter->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void **>(specify.Receive()))) ||
@@ -199,36 +253,86 @@ bool PagesOf(IBaseFilter *pFilter, CAUUID &pages)
     return true;
 }
 
+// One page of the toolkit's own, in task memory as a filter hands out its pages.
+bool OwnPage(REFCLSID page, CAUUID &pages)
+{
+    pages.pElems = static_cast<GUID *>(CoTaskMemAlloc(sizeof(GUID)));
+    if (pages.pElems == NULL) {
+        return false;
+    }
+    pages.pElems[0] = page;
+    pages.cElems = 1;
+    return true;
+}
+
 }  // namespace
+
+bool CCaptureControl::PageOf(long kind, ComPtr<IUnknown> &object, CAUUID &pages)
+{
+    pages.cElems = 0;
+    pages.pElems = NULL;
+    object.Reset();
+    switch (kind) {
+    case kPageVideoCompressor:
+    case kPageAudioCompressor: {
+        IBaseFilter *pFilter = kind == kPageVideoCompressor ? m_videoCompressor.Get() : m_audioCompressor.Get();
+        if (!PagesOf(pFilter, pages)) {
+            return false;
+        }
+        object = ComPtr<IUnknown>(pFilter);
+        return true;
+    }
+    case kPageSoundDevice: {
+        // Shown for the capture pin of the selected device's source, whose format it sets.
+        ComPtr<IAMStreamConfig> config;
+        if (FAILED(SoundFormatPin(m_audioSource.Get(), config.Receive())) || !OwnPage(CLSID_VexoraSoundDevicePage, pages)) {
+            return false;
+        }
+        object = ComPtr<IUnknown>(config.Get());
+        return true;
+    }
+    case kPageFormat:
+        // Shown for the control itself: it edits the settings the next AVI file is written with.
+        if (m_targetFormat != kFormatAvi || !OwnPage(CLSID_VexoraFormatPage, pages)) {
+            return false;
+        }
+        object = ComPtr<IUnknown>(GetOwner());
+        return true;
+    default:
+        return false;
+    }
+}
 
 STDMETHODIMP CCaptureControl::HasPropertyPage(long kind, VARIANT_BOOL *pHas)
 {
     CheckPointer(pHas, E_POINTER);
-    CTryLockGuard guard(m_lock);
-    CAUUID pages;
-    const bool has = PagesOf(PageFilter(kind), pages);
-    CoTaskMemFree(pages.pElems);
-    *pHas = has ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
+    return GuardedCall([&]() -> HRESULT {
+        CTryLockGuard guard(m_lock);
+        ComPtr<IUnknown> object;
+        CAUUID pages;
+        const bool has = PageOf(kind, object, pages);
+        CoTaskMemFree(pages.pElems);
+        *pHas = has ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    });
 }
 
 STDMETHODIMP CCaptureControl::ShowPropertyPage(long kind, long parentWindow)
 {
     return GuardedCall([&]() -> HRESULT {
-        ComPtr<IBaseFilter> filter;
+        ComPtr<IUnknown> object;
         CAUUID pages;
         {
             CTryLockGuard guard(m_lock);
-            filter = ComPtr<IBaseFilter>(PageFilter(kind));
-            if (!PagesOf(filter.Get(), pages)) {
+            if (!PageOf(kind, object, pages)) {
                 return E_INVALIDARG;
             }
         }
         // The modal frame runs without the lock, so the control stays responsive to the
-        // threads that read it meanwhile.
-        IUnknown *pUnknown = filter.Get();
-        const HRESULT hr = OleCreatePropertyFrame(reinterpret_cast<HWND>(static_cast<LONG_PTR>(parentWindow)), 0, 0,
-                                                  NULL, 1, &pUnknown, pages.cElems, pages.pElems, 0, 0, NULL);
+        // threads that read it meanwhile, and to the page that edits it.
+        CPropertyFrame frame;
+        const HRESULT hr =
+            frame.Show(reinterpret_cast<HWND>(static_cast<LONG_PTR>(parentWindow)), object.Get(), pages);
         CoTaskMemFree(pages.pElems);
         return hr;
     });

@@ -202,6 +202,7 @@ HRESULT CCaptureControl::BeginCapture(long mode)
     }
     if (RecordsAudio(mode)) {
         plan.waveInDevice = WaveInDeviceOfName(m_audioDeviceName);
+        plan.audioFormat = AudioDeviceFormat();
         plan.acmFormatTag = m_acmFormatTag;
         plan.audioCompressor = m_audioCompressor.Get();
     }

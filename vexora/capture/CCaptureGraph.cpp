@@ -7,6 +7,7 @@
 #include "CAviMux.h"
 #include "CRgb24Converter.h"
 #include "CWavWriter.h"
+#include "CWaveInPin.h"
 #include "CWaveInSource.h"
 #include "CaptureModes.h"
 #include "PreviewLayout.h"
@@ -31,6 +32,22 @@ HRESULT FindFreePin(IBaseFilter *pFilter, PIN_DIRECTION direction, IPin **ppPin)
     }
     return VFW_E_NOT_FOUND;
 }
+
+namespace {
+
+// Sets the PCM format a capture pin records with, through its stream configuration.
+HRESULT SetRecordingFormat(IPin *pPin, const WAVEFORMATEX &format)
+{
+    ComPtr<IAMStreamConfig> config;
+    HRESULT hr = pPin->QueryInterface(IID_IAMStreamConfig, reinterpret_cast<void **>(config.Receive()));
+    CMediaType mt;
+    if (SUCCEEDED(hr)) {
+        hr = MakePcmMediaType(&mt, format);
+    }
+    return SUCCEEDED(hr) ? config->SetFormat(&mt) : hr;
+}
+
+}  // namespace
 
 CCaptureGraph::~CCaptureGraph()
 {
@@ -193,6 +210,9 @@ HRESULT CCaptureGraph::ConnectAudio(const CaptureGraphPlan &plan, IBaseFilter *p
     }
     ComPtr<IPin> out;
     hr = FindFreePin(source.Get(), PINDIR_OUTPUT, out.Receive());
+    if (SUCCEEDED(hr) && plan.audioFormat.wFormatTag != 0) {
+        hr = SetRecordingFormat(out.Get(), plan.audioFormat);
+    }
     if (SUCCEEDED(hr)) {
         hr = Connect(out.Get(), m_audioGateFilter.Get());
     }

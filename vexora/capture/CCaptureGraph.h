@@ -20,6 +20,8 @@ struct CaptureGraphPlan {
     // Sound: from this waveIn device (-1 none), compressed by the ACM codec of the tag or by
     // the filter (neither: PCM).
     int waveInDevice = -1;
+    // The PCM format the source records (a zero tag: the source's default).
+    WAVEFORMATEX audioFormat = {};
     WORD acmFormatTag = 0;
     IBaseFilter *audioCompressor = NULL;
     // Video preview in this window (none when null).

@@ -40,6 +40,8 @@ enum class GatePolicy { Continuous, TimeDelay, Manual };
 enum PropertyPageKind {
     kPageVideoCompressor = 14,
     kPageAudioCompressor = 15,
+    kPageSoundDevice = 16,
+    kPageFormat = 21,
 };
 
 inline bool IsKnownMode(long mode)

@@ -1,0 +1,34 @@
+// The AVI format page of the capture control (page kind 21): the master stream, whose length
+// the other streams are stretched to, and whether the file is fully interleaved. It edits
+// the control it is shown for through IVexoraCapture, so it needs no capture graph. An
+// interleave mode other than full and default that was set through the control is kept
+// unless the user changes the check box.
+#pragma once
+
+#include <streams.h>
+
+#include "VexoraCapture.h"
+
+class CAviFormatPage : public CBasePropertyPage {
+public:
+    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT *phr);
+    ~CAviFormatPage() override;
+
+    HRESULT OnConnect(IUnknown *pUnknown) override;
+    HRESULT OnDisconnect() override;
+    HRESULT OnActivate() override;
+    HRESULT OnDeactivate() override;
+    HRESULT OnApplyChanges() override;
+    INT_PTR OnReceiveMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    explicit CAviFormatPage(LPUNKNOWN pUnk);
+
+    void ReleaseControl();
+
+    IVexoraCapture *m_pControl;
+    // The choices on the page: master stream (-1 none, 0 video, 1 audio) and full interleaving.
+    long m_master;
+    bool m_full;
+    bool m_active;
+};

@@ -1,0 +1,19 @@
+// Resource and control ids of the capture control's property pages.
+#pragma once
+
+#define IDD_FORMAT_PAGE 100
+#define IDD_SOUND_DEVICE_PAGE 101
+
+#define IDS_FORMAT_PAGE_TITLE 200
+#define IDS_SOUND_DEVICE_PAGE_TITLE 201
+#define IDS_MASTER_NONE 202
+#define IDS_MASTER_VIDEO 203
+#define IDS_MASTER_AUDIO 204
+#define IDS_CHANNELS_MONO 205
+#define IDS_CHANNELS_STEREO 206
+#define IDS_SOUND_FORMAT 207
+#define IDS_PROPERTY_FRAME_CAPTION 208
+
+#define IDC_FORMAT_MASTER 1001
+#define IDC_FORMAT_FULL_INTERLEAVE 1002
+#define IDC_SOUND_FORMAT 1010
