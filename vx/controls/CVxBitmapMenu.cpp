@@ -626,8 +626,8 @@ void CVxBitmapMenu::OnCustomizeRecentlyUsed()
 
 namespace {
 
-// Inserts one level of records into hMenu from nPosition on; submenus are made by the organizer
-// (which destroys them with itself) and each level is wrapped and converted.
+// Inserts one level of records into hMenu from position on; each level is wrapped and converted
+// by the organizer.
 void InsertLevel(const std::vector<vx::MenuRecord>& records, HMENU hMenu, int position,
                  CVxBitmapMenuOrganizer* organizer)
 {
@@ -645,11 +645,16 @@ void InsertLevel(const std::vector<vx::MenuRecord>& records, HMENU hMenu, int po
         }
         if (record.id == -1)
         {
-            HMENU popup = organizer ? organizer->CreatePopup() : nullptr;
+            // The new submenu belongs to the menu it goes into and is destroyed with it.
+            HMENU popup = ::CreatePopupMenu();
             if (!popup)
                 continue;
-            ::InsertMenuA(hMenu, static_cast<UINT>(position), MF_POPUP | MF_BYPOSITION,
-                          reinterpret_cast<UINT_PTR>(popup), text);
+            if (!::InsertMenuA(hMenu, static_cast<UINT>(position), MF_POPUP | MF_BYPOSITION,
+                               reinterpret_cast<UINT_PTR>(popup), text))
+            {
+                ::DestroyMenu(popup);
+                continue;
+            }
             InsertLevel(record.items, popup, 0, organizer);
         }
         else if (record.id == 0)

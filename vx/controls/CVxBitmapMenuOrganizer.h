@@ -102,8 +102,6 @@ public:
 
     BOOL IsCustomizing() const { return m_bCustomizing; }
     void SetCustomizing(BOOL bCustomizing, HWND hTarget) { m_bCustomizing = bCustomizing; m_hCustomizeTarget = hTarget; }
-    // A popup made by the organizer (a copy, an inserted submenu); destroyed with the organizer.
-    HMENU CreatePopup();
     // Whether the mouse and keyboard hooks are in place (they live while a frame menu is open).
     static BOOL AreHooksInstalled();
 
@@ -142,6 +140,9 @@ private:
     void OnMenuSelect(HMENU hMenu);
     void OnMenuCommand(UINT nID);
     void Expand();
+    // A popup of the organizer's own (a copy of a hidden submenu); destroyed with the organizer
+    // unless it went back into a menu.
+    HMENU CreatePopup();
     HMENU DuplicatePopup(HMENU hPopup);
     CVxBitmapMenu* FindWrapped(CMenu* pMenu) const;
     CVxBitmapMenu* WrapPopup(CMenu* pMenu, BOOL& bFresh);

@@ -9,13 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "CArchive.h"
+#include "CArchiveException.h"
+#include "CCmdUI.h"
 #include "CFrameWnd.h"
+#include "CMemFile.h"
 #include "COXItemInfo.h"
 #include "CVxBitmapMenu.h"
 #include "CVxBitmapMenuOrganizer.h"
 #include "CWinApp.h"
 #include "ControlTestResources.h"
 #include "ControlTestSupport.h"
+#include "KfwMessages.h"
 #include "SECToolBarEx.h"
 
 namespace {
@@ -28,7 +33,17 @@ class TestFrame : public CFrameWnd
 public:
     int recentlyUsedChanges = 0;
     std::vector<int> actions;
-    LRESULT answer = 0; // to customization notifications
+    LRESULT answer = 0;            // to customization notifications
+    const char* loopText = nullptr; // the Loop command's text from its update handler, when set
+    BOOL loopEnabled = TRUE;
+
+    void OnUpdateLoop(CCmdUI* pCmdUI)
+    {
+        pCmdUI->Enable(loopEnabled);
+        if (loopText)
+            pCmdUI->SetText(loopText);
+    }
+    DECLARE_MESSAGE_MAP()
 
 protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
@@ -48,6 +63,10 @@ protected:
         return CFrameWnd::OnWndMsg(message, wParam, lParam, pResult);
     }
 };
+
+BEGIN_MESSAGE_MAP(TestFrame, CFrameWnd)
+    ON_UPDATE_COMMAND_UI(ID_TEST_LOOP, OnUpdateLoop)
+END_MESSAGE_MAP()
 
 // A memory context of one menu item's size on which an item is drawn.
 class ItemCanvas
@@ -87,6 +106,42 @@ private:
 bool IsDark(COLORREF c)
 {
     return GetRValue(c) + GetGValue(c) + GetBValue(c) < 200;
+}
+
+// What a timer saw of the popup while the system's menu loop ran.
+struct LoopProbe
+{
+    int ticks = 0;
+    bool hooksWhileOpen = false;
+    RECT firstItem = {};
+    COLORREF imagePixel = CLR_INVALID;
+    HMENU menu = nullptr;
+};
+LoopProbe g_probe;
+
+// First tick: select an item with the keyboard (the system tells the frame through
+// WM_MENUSELECT). Second tick: look at the popup on screen and close it.
+void CALLBACK ProbeMenuLoop(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND popup = ::FindWindowA("#32768", nullptr);
+    if (!popup || !::IsWindowVisible(popup))
+        return;
+    if (g_probe.ticks++ == 0)
+    {
+        ::PostMessageA(popup, WM_KEYDOWN, VK_DOWN, 0x500001);
+        return;
+    }
+    g_probe.hooksWhileOpen = CVxBitmapMenuOrganizer::AreHooksInstalled() != FALSE;
+    if (::GetMenuItemRect(nullptr, g_probe.menu, 0, &g_probe.firstItem))
+    {
+        POINT image = {g_probe.firstItem.left + 2 + 8,
+                       g_probe.firstItem.top + (g_probe.firstItem.bottom - g_probe.firstItem.top - 15) / 2 + 7};
+        ::ScreenToClient(popup, &image);
+        HDC dc = ::GetDC(popup);
+        g_probe.imagePixel = ::GetPixel(dc, image.x, image.y);
+        ::ReleaseDC(popup, dc);
+    }
+    ::EndMenu();
 }
 
 class BitmapMenuTest : public ::testing::Test
@@ -543,6 +598,242 @@ TEST_F(BitmapMenuTest, LaterToolBarKeepsItsImagesAndEarlierListsGoWhenUnused)
     EXPECT_EQ(0u, ::GetObjectType(lastBitmap));
     EXPECT_EQ(nullptr, organizer.GetImageList("1"));
     EXPECT_FALSE(organizer.SetToolBarImages(&bar, FALSE)); // no frame
+}
+
+TEST_F(BitmapMenuTest, SystemMenuLoopMeasuresAndDrawsThroughTheOrganizer)
+{
+    HMENU file = Popup(0);
+    g_probe = LoopProbe();
+    g_probe.menu = file;
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 100, ProbeMenuLoop);
+    ::TrackPopupMenu(file, TPM_LEFTALIGN | TPM_TOPALIGN, 120, 120, 0, frame.m_hWnd, nullptr);
+    ::KillTimer(nullptr, timer);
+    ASSERT_GE(g_probe.ticks, 2);
+    // The hooks lived while the menu was open, and went with it.
+    EXPECT_TRUE(g_probe.hooksWhileOpen);
+    EXPECT_FALSE(CVxBitmapMenuOrganizer::AreHooksInstalled());
+    EXPECT_NE(nullptr, dynamic_cast<CVxBitmapMenu*>(CMenu::FromHandlePermanent(file)));
+    // The system took the organizer's height for the item and showed the command's image.
+    EXPECT_EQ(static_cast<LONG>(Measure(file, 0).itemHeight), g_probe.firstItem.bottom - g_probe.firstItem.top);
+    EXPECT_EQ(RGB(255, 0, 0), g_probe.imagePixel);
+}
+
+TEST_F(BitmapMenuTest, CustomizeStepsNotifyTheTargetWhichMayTakeThemOver)
+{
+    HMENU edit = Popup(1);
+    CVxBitmapMenu* menu = Open(1);
+    ASSERT_NE(nullptr, menu);
+    // Without a window showing the menu a new selection is only stored.
+    EXPECT_EQ(-1, menu->SetSelectedItem(2));
+    EXPECT_TRUE(frame.actions.empty());
+
+    // The target answers: the step is its own.
+    frame.answer = 1;
+    menu->OnCustomizeDelete();
+    EXPECT_EQ((std::vector<int>{CVxBitmapMenu::CustomizeDelete}), frame.actions);
+    EXPECT_EQ(5, ::GetMenuItemCount(edit));
+
+    // The target leaves the steps to the menu.
+    frame.answer = 0;
+    frame.actions.clear();
+    menu->OnCustomizeDelete(); // Copy
+    EXPECT_EQ((std::vector<UINT>{ID_TEST_CUT, 0, 0, ID_TEST_PASTE}), Ids(edit));
+    EXPECT_EQ(-1, menu->GetSelectedItem());
+    menu->SetSelectedItem(3);
+    menu->OnCustomizeSeparatorBefore(); // before Paste, which stays selected one further down
+    EXPECT_EQ((std::vector<UINT>{ID_TEST_CUT, 0, 0, 0, ID_TEST_PASTE}), Ids(edit));
+    EXPECT_EQ(4, menu->GetSelectedItem());
+    menu->SetSelectedItem(0);
+    menu->OnCustomizeSeparatorAfter();
+    EXPECT_EQ((std::vector<UINT>{ID_TEST_CUT, 0, 0, 0, 0, ID_TEST_PASTE}), Ids(edit));
+    menu->OnCustomizeRecentlyUsed();
+    EXPECT_TRUE(organizer.IsHiddenCommand(ID_TEST_CUT));
+    menu->OnCustomizeRecentlyUsed();
+    EXPECT_FALSE(organizer.IsHiddenCommand(ID_TEST_CUT));
+    menu->OnCustomizeAppearance();
+    EXPECT_EQ((std::vector<int>{CVxBitmapMenu::CustomizeDelete, CVxBitmapMenu::CustomizeSeparatorBefore,
+                                CVxBitmapMenu::CustomizeSeparatorAfter, CVxBitmapMenu::CustomizeRecentlyUsed,
+                                CVxBitmapMenu::CustomizeRecentlyUsed, CVxBitmapMenu::CustomizeAppearance}),
+              frame.actions);
+    // Every item the steps added is owner-drawn like the rest.
+    for (int i = 0; i < ::GetMenuItemCount(edit); ++i)
+        EXPECT_TRUE(Item(edit, i).fType & MFT_OWNERDRAW) << i;
+
+    // The insertion mark is told about when it moves, and only then.
+    frame.actions.clear();
+    EXPECT_EQ(-1, menu->SetInsertMark(2));
+    EXPECT_EQ(2, menu->SetInsertMark(2));
+    EXPECT_EQ((std::vector<int>{CVxBitmapMenu::InsertMarkChanged}), frame.actions);
+}
+
+TEST_F(BitmapMenuTest, InsertionMarkAfterTheLastItemIsDrawnBelowIt)
+{
+    HMENU edit = Popup(1);
+    CVxBitmapMenu* menu = Open(1);
+    const int last = ::GetMenuItemCount(edit) - 1;
+    MEASUREITEMSTRUCT m = Measure(edit, last);
+    const int w = static_cast<int>(m.itemWidth);
+    const int h = static_cast<int>(m.itemHeight);
+    const COLORREF menuColour = ::GetSysColor(COLOR_MENU);
+    struct Case
+    {
+        int mark;
+        int position;
+        POINT probe;
+        bool marked;
+    };
+    const Case cases[] = {
+        {-1, last, {w / 2, h - 2}, false},
+        {last + 1, last, {2, h - 2}, true}, // after the last item: along its bottom
+        {0, 0, {w / 2, 0}, true},           // before the first item: along its top
+        {-1, 0, {w / 2, 0}, false},
+    };
+    for (const Case& c : cases)
+    {
+        menu->SetInsertMark(c.mark);
+        ItemCanvas canvas(w, h);
+        Draw(canvas, edit, c.position, 0);
+        EXPECT_EQ(c.marked ? RGB(0, 0, 0) : menuColour, canvas.At(c.probe.x, c.probe.y)) << c.mark;
+    }
+}
+
+// One dropped item record: id, text, five skipped bytes, continuation.
+void PutRecord(std::vector<BYTE>& stream, int id, const char* text, int continuation)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        stream.push_back(static_cast<BYTE>(static_cast<unsigned>(id) >> shift));
+    stream.insert(stream.end(), text, text + lstrlenA(text) + 1);
+    stream.insert(stream.end(), 5, 0);
+    for (int shift = 0; shift < 32; shift += 8)
+        stream.push_back(static_cast<BYTE>(static_cast<unsigned>(continuation) >> shift));
+}
+
+TEST_F(BitmapMenuTest, DroppedItemsGoInAsBitmapMenuItems)
+{
+    HMENU edit = Popup(1);
+    CVxBitmapMenu* menu = Open(1);
+    std::vector<BYTE> stream;
+    PutRecord(stream, ID_TEST_PLAY, "", 1); // its text from the command's string, after the newline
+    PutRecord(stream, 0, "", 1);
+    PutRecord(stream, -1, "Sub", 1);
+    PutRecord(stream, ID_TEST_OPEN, "Open it", 2);
+    PutRecord(stream, ID_TEST_STOP, "Halt", 0);
+    const BYTE* cursor = stream.data();
+    ASSERT_TRUE(menu->InsertItems(&cursor, stream.data() + stream.size(), edit, 1));
+    EXPECT_EQ(stream.data() + stream.size(), cursor);
+    EXPECT_EQ((std::vector<UINT>{ID_TEST_CUT, ID_TEST_PLAY, 0, static_cast<UINT>(-1), ID_TEST_STOP, 0, ID_TEST_COPY,
+                                 0, ID_TEST_PASTE}),
+              Ids(edit));
+    EXPECT_EQ("Play", Text(edit, 1));
+    EXPECT_EQ("Halt", Text(edit, 4));
+    HMENU sub = ::GetSubMenu(edit, 3);
+    ASSERT_NE(nullptr, sub);
+    EXPECT_EQ((std::vector<UINT>{ID_TEST_OPEN}), Ids(sub));
+    EXPECT_EQ("Open it", Text(sub, 0));
+    for (HMENU level : {edit, sub})
+        for (int i = 0; i < ::GetMenuItemCount(level); ++i)
+            EXPECT_TRUE(Item(level, i).fType & MFT_OWNERDRAW) << i;
+
+    // A stream cut inside a record: what came whole goes in, nothing is read past the end.
+    std::vector<BYTE> cut;
+    PutRecord(cut, ID_TEST_NEW, "New", 1);
+    PutRecord(cut, ID_TEST_LONG, "Never read whole", 0);
+    cut.resize(cut.size() - 6);
+    cursor = cut.data();
+    EXPECT_FALSE(menu->InsertItems(&cursor, cut.data() + cut.size(), edit, 0));
+    EXPECT_LE(cursor, cut.data() + cut.size());
+    EXPECT_EQ(ID_TEST_NEW, ::GetMenuItemID(edit, 0));
+    EXPECT_EQ(10, ::GetMenuItemCount(edit));
+}
+
+TEST_F(BitmapMenuTest, HiddenCommandsAndPopupsTravelThroughAnArchive)
+{
+    HMENU root = ::GetMenu(frame.m_hWnd);
+    HMENU more = ::GetSubMenu(Popup(0), 5);
+    organizer.HideCommand(ID_TEST_COPY);
+    organizer.HideCommand(ID_TEST_LOOP);
+    organizer.HidePopup(more);
+    CMemFile file;
+    {
+        CArchive store(&file, CArchive::store);
+        organizer.SaveHiddenCommands(store);
+        organizer.SaveHiddenPopups(root, store);
+    }
+    // count, two ids; count, the path 0, 5 and its end
+    ASSERT_EQ(4u * (3 + 1 + 3), file.GetLength());
+
+    CVxBitmapMenuOrganizer other;
+    file.SeekToBegin();
+    {
+        CArchive load(&file, CArchive::load);
+        other.LoadHiddenCommands(load);
+        other.LoadHiddenPopups(root, load);
+    }
+    EXPECT_TRUE(other.IsHiddenCommand(ID_TEST_COPY));
+    EXPECT_TRUE(other.IsHiddenCommand(ID_TEST_LOOP));
+    EXPECT_FALSE(other.IsHiddenCommand(ID_TEST_CUT));
+    EXPECT_TRUE(other.IsHiddenPopup(more));
+
+    // Into a menu of another shape the recorded path reaches nothing.
+    HMENU flat = ::CreatePopupMenu();
+    ::AppendMenuA(flat, MF_STRING, 1, "only");
+    file.SeekToBegin();
+    {
+        CArchive load(&file, CArchive::load);
+        other.LoadHiddenCommands(load);
+        other.LoadHiddenPopups(flat, load);
+    }
+    EXPECT_FALSE(other.IsHiddenPopup(more));
+    ::DestroyMenu(flat);
+
+    // The wrong direction is the archive's error.
+    CMemFile empty;
+    CArchive load(&empty, CArchive::load);
+    bool thrown = false;
+    try
+    {
+        organizer.SaveHiddenCommands(load);
+    }
+    catch (CArchiveException* e)
+    {
+        thrown = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(thrown);
+}
+
+TEST_F(BitmapMenuTest, UpdateHandlersReachTheOwnerDrawnItems)
+{
+    HMENU file = Popup(0);
+    Open(0);
+    frame.loopEnabled = FALSE;
+    frame.loopText = "&Repeat the whole recording once more from the start";
+    Open(0);
+    MENUITEMINFOA loop = Item(file, 4);
+    EXPECT_TRUE(loop.fType & MFT_OWNERDRAW);
+    EXPECT_TRUE(::GetMenuState(file, 4, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_EQ("&Repeat the whole recording o...", Text(file, 4));
+    // The new text counts for the width and the mnemonic.
+    EXPECT_EQ(MAKELRESULT(4, MNC_EXECUTE), frame.SendMessage(WM_MENUCHAR, MAKEWPARAM('r', MF_POPUP),
+                                                            reinterpret_cast<LPARAM>(file)));
+    EXPECT_EQ(0, frame.SendMessage(WM_MENUCHAR, MAKEWPARAM('l', MF_POPUP), reinterpret_cast<LPARAM>(file)));
+    int widestLabel = 0;
+    for (const char* label : {"A menu item text of forty cha...", "Repeat the whole recording o..."})
+        widestLabel = std::max<int>(widestLabel, TextExtent(label).cx);
+    int accelerator = std::max<int>(TextExtent("Ctrl+P").cx, TextExtent("W").cx);
+    EXPECT_EQ(static_cast<UINT>(16 + 4 + 2 + widestLabel + accelerator + 2 + 3), Measure(file, 1).itemWidth);
+
+    // Hit testing walks the measured heights.
+    CVxBitmapMenu* menu = dynamic_cast<CVxBitmapMenu*>(CMenu::FromHandlePermanent(file));
+    ASSERT_NE(nullptr, menu);
+    const LONG first = static_cast<LONG>(Measure(file, 0).itemHeight);
+    BOOL before = FALSE;
+    EXPECT_EQ(0, menu->HitTestItem(POINT{5, 1}, &before));
+    EXPECT_TRUE(before);
+    EXPECT_EQ(1, menu->HitTestItem(POINT{5, first + 1}, &before));
+    EXPECT_EQ(2, menu->HitTestItem(POINT{5, 2 * first + 7}, &before)); // the separator's lower half
+    EXPECT_FALSE(before);
+    EXPECT_EQ(-1, menu->HitTestItem(POINT{5, 1000}));
 }
 
 TEST_F(BitmapMenuTest, AttachRefusesASecondFrameAndDetachGivesTheWindowBack)
