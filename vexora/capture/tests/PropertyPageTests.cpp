@@ -5,8 +5,9 @@
 // the control's interleaving and the format of the next recording.
 #include "CWaveInSource.h"
 
+#include <commctrl.h>
 #include <mmsystem.h>
-#include <olectl.h>
+#include <prsht.h>
 
 #include "CapturePageResource.h"
 #include "CaptureTestSupport.h"
@@ -144,14 +145,15 @@ private:
 };
 
 // Drives a page frame shown modally on this thread: a thread timer finds the frame, changes
-// one control of its page (picks the combo box entry with the text, or clicks the check box
-// when there is no text) and presses OK.
+// one control of a page as the user would (picks the combo box entry with the text, types the
+// text into an edit box, or checks a check box) and presses OK.
 struct FrameDriver {
     int controlId;
-    const wchar_t *entryText;
+    const wchar_t *text;
     int ticks = 0;
     bool changed = false;
     bool cancelled = false;
+    LRESULT tabs = 0;
 };
 FrameDriver *g_pDriver = NULL;
 
@@ -175,6 +177,32 @@ BOOL CALLBACK FindControl(HWND window, LPARAM lParam)
     return TRUE;
 }
 
+// Changes the control as the user would; false when it cannot.
+bool ChangeControl(HWND control, int id, const wchar_t *text)
+{
+    const HWND page = GetParent(control);
+    WCHAR className[32] = {};
+    GetClassNameW(control, className, ARRAYSIZE(className));
+    if (lstrcmpiW(className, L"ComboBox") == 0) {
+        const LRESULT index =
+            SendMessageW(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+        if (index == CB_ERR) {
+            return false;
+        }
+        SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(control));
+        return true;
+    }
+    if (lstrcmpiW(className, L"Edit") == 0) {
+        SetWindowTextW(control, text);
+        SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), reinterpret_cast<LPARAM>(control));
+        return true;
+    }
+    SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+    return true;
+}
+
 VOID CALLBACK DriveFrame(HWND, UINT, UINT_PTR timer, DWORD)
 {
     HWND frame = NULL;
@@ -193,21 +221,8 @@ VOID CALLBACK DriveFrame(HWND, UINT, UINT_PTR timer, DWORD)
         return;
     }
     KillTimer(NULL, timer);
-    const HWND page = GetParent(control);
-    const int id = g_pDriver->controlId;
-    if (g_pDriver->entryText != NULL) {
-        const LRESULT index =
-            SendMessageW(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(g_pDriver->entryText));
-        if (index != CB_ERR) {
-            SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-            SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(control));
-            g_pDriver->changed = true;
-        }
-    } else {
-        SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
-        SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
-        g_pDriver->changed = true;
-    }
+    g_pDriver->tabs = SendMessageW(PropSheet_GetTabControl(frame), TCM_GETITEMCOUNT, 0, 0);
+    g_pDriver->changed = ChangeControl(control, g_pDriver->controlId, g_pDriver->text);
     // A button of a property frame is pressed by a posted click, so its modal loop ends.
     PostMessageW(GetDlgItem(frame, IDOK), BM_CLICK, 0, 0);
 }
@@ -420,6 +435,7 @@ TEST(PropertyPages, ShownFormatPageSwitchesToFullInterleaving)
     DestroyWindow(parent);
     EXPECT_TRUE(driver.changed);
     EXPECT_FALSE(driver.cancelled);
+    EXPECT_EQ(driver.tabs, 1);
     long interleave = 0;
     ASSERT_HRESULT_SUCCEEDED(control->get_Interleave(&interleave));
     EXPECT_EQ(interleave, 2);
@@ -463,4 +479,39 @@ TEST(PropertyPages, ShownSoundDevicePageSetsTheNextRecordingsFormat)
     ASSERT_HRESULT_SUCCEEDED(control->get_Duration(&duration));
     EXPECT_GT(duration, 0.2);
     EXPECT_NEAR(static_cast<double>(wave.dataBytes) / wave.format.wf.nAvgBytesPerSec, duration, 0.15);
+}
+
+TEST(PropertyPages, ShownCompressorPagesApplyTheirChanges)
+{
+    // The screen encoder offers its settings page and an About page: both in one frame, and OK
+    // applies the key frame spacing typed on the first. The encoder keeps its settings in the
+    // registry when it goes.
+    const wchar_t kEncoderKey[] = L"SOFTWARE\\Kova Technologies, Inc.\\DShow\\Codecs\\RESSIK";
+    const int kSpacingBox = 1127;
+    ComApartment com;
+    ComPtr<IVexoraCapture> control;
+    ASSERT_HRESULT_SUCCEEDED(CreateControl(control));
+    DWORD saved = 0;
+    DWORD size = sizeof(saved);
+    const bool hadValue = RegGetValueW(HKEY_LOCAL_MACHINE, kEncoderKey, L"KeyFrameSpacing", RRF_RT_REG_DWORD, NULL,
+                                       &saved, &size) == ERROR_SUCCESS;
+    ASSERT_HRESULT_SUCCEEDED(
+        SelectFriendly(control.Get(), &IVexoraCapture::get_VideoCompressors, L"Kova Screen Capture Encoder"));
+    FrameDriver driver = {kSpacingBox, saved == 37 ? L"38" : L"37"};
+    EXPECT_HRESULT_SUCCEEDED(ShowPageDriven(control.Get(), 14, NULL, driver));
+    EXPECT_TRUE(driver.changed);
+    EXPECT_EQ(driver.tabs, 2);
+    ASSERT_HRESULT_SUCCEEDED(SelectFriendly(control.Get(), &IVexoraCapture::get_VideoCompressors, NULL));
+
+    DWORD spacing = 0;
+    size = sizeof(spacing);
+    EXPECT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, kEncoderKey, L"KeyFrameSpacing", RRF_RT_REG_DWORD, NULL, &spacing,
+                           &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(spacing, saved == 37 ? 38u : 37u);
+    if (hadValue) {
+        RegSetKeyValueW(HKEY_LOCAL_MACHINE, kEncoderKey, L"KeyFrameSpacing", REG_DWORD, &saved, sizeof(saved));
+    } else {
+        RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kEncoderKey, L"KeyFrameSpacing");
+    }
 }
