@@ -285,7 +285,8 @@ bool CCaptureControl::PageOf(long kind, ComPtr<IUnknown> &object, CAUUID &pages)
     case kPageSoundDevice: {
         // Shown for the capture pin of the selected device's source, whose format it sets.
         ComPtr<IAMStreamConfig> config;
-        if (FAILED(SoundFormatPin(m_audioSource.Get(), config.Receive())) || !OwnPage(CLSID_VexoraSoundDevicePage, pages)) {
+        if (FAILED(SoundFormatPin(m_audioSource.Get(), config.Receive())) ||
+            !OwnPage(CLSID_VexoraSoundDevicePage, pages)) {
             return false;
         }
         object = ComPtr<IUnknown>(config.Get());

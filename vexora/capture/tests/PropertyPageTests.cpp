@@ -1,8 +1,8 @@
 // The capture control's property pages: which page kinds it offers for what is selected; the
 // AVI format page and the sound device page driven as a page frame drives them (site, object,
-// activation on a hidden parent, control messages, Apply); and both pages shown modally by
-// ShowPropertyPage, driven from a timer inside the frame's loop and closed with OK, changing
-// the control's interleaving and the format of the next recording.
+// activation on a hidden parent, control messages, Apply); and pages shown modally by
+// ShowPropertyPage, driven from a timer inside the frame's loop and closed with OK: the
+// control's interleaving, the format of the next recording and a compressor's settings change.
 #include "CWaveInSource.h"
 
 #include <commctrl.h>
@@ -14,8 +14,10 @@
 
 namespace {
 
-HRESULT SelectFriendly(IVexoraCapture *pControl, HRESULT (STDMETHODCALLTYPE IVexoraCapture::*getter)(IVexoraDeviceList **),
-                       const wchar_t *friendlyText)
+using ListGetter = HRESULT (STDMETHODCALLTYPE IVexoraCapture::*)(IVexoraDeviceList **);
+
+// Selects the first entry whose friendly name holds the text, or none without a text.
+HRESULT SelectFriendly(IVexoraCapture *pControl, ListGetter getter, const wchar_t *friendlyText)
 {
     ComPtr<IVexoraDeviceList> list;
     HRESULT hr = (pControl->*getter)(list.Receive());
@@ -154,6 +156,8 @@ struct FrameDriver {
     bool changed = false;
     bool cancelled = false;
     LRESULT tabs = 0;
+    // Whether every control of the page lies inside the area the frame gives the page.
+    bool fits = true;
 };
 FrameDriver *g_pDriver = NULL;
 
@@ -173,6 +177,17 @@ BOOL CALLBACK FindControl(HWND window, LPARAM lParam)
     if (GetDlgCtrlID(window) == g_pDriver->controlId) {
         *reinterpret_cast<HWND *>(lParam) = window;
         return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CheckInside(HWND window, LPARAM lParam)
+{
+    const RECT &area = *reinterpret_cast<const RECT *>(lParam);
+    RECT rc;
+    GetWindowRect(window, &rc);
+    if (rc.left < area.left || rc.top < area.top || rc.right > area.right || rc.bottom > area.bottom) {
+        g_pDriver->fits = false;
     }
     return TRUE;
 }
@@ -222,6 +237,11 @@ VOID CALLBACK DriveFrame(HWND, UINT, UINT_PTR timer, DWORD)
     }
     KillTimer(NULL, timer);
     g_pDriver->tabs = SendMessageW(PropSheet_GetTabControl(frame), TCM_GETITEMCOUNT, 0, 0);
+    const HWND host = GetParent(GetParent(control));
+    RECT area;
+    GetClientRect(host, &area);
+    MapWindowPoints(host, NULL, reinterpret_cast<POINT *>(&area), 2);
+    EnumChildWindows(GetParent(control), CheckInside, reinterpret_cast<LPARAM>(&area));
     g_pDriver->changed = ChangeControl(control, g_pDriver->controlId, g_pDriver->text);
     // A button of a property frame is pressed by a posted click, so its modal loop ends.
     PostMessageW(GetDlgItem(frame, IDOK), BM_CLICK, 0, 0);
@@ -385,7 +405,8 @@ TEST(PropertyPages, SoundDevicePageSetsTheCapturePinFormat)
     CUnknown *pSource = CWaveInSource::CreateInstance(NULL, &hr);
     ASSERT_NE(pSource, nullptr);
     ComPtr<IBaseFilter> source;
-    ASSERT_HRESULT_SUCCEEDED(pSource->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void **>(source.Receive())));
+    ASSERT_HRESULT_SUCCEEDED(
+        pSource->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void **>(source.Receive())));
     ComPtr<IPin> pin;
     ASSERT_HRESULT_SUCCEEDED(source->FindPin(L"Capture", pin.Receive()));
     ComPtr<IAMStreamConfig> config;
@@ -404,8 +425,8 @@ TEST(PropertyPages, SoundDevicePageSetsTheCapturePinFormat)
                  reinterpret_cast<LPARAM>(text));
     EXPECT_STREQ(text, L"22050 Hz, 16-bit, Mono");
 
-    const LRESULT choice =
-        SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"44100 Hz, 8-bit, Stereo"));
+    const LRESULT choice = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                        reinterpret_cast<LPARAM>(L"44100 Hz, 8-bit, Stereo"));
     ASSERT_NE(choice, CB_ERR);
     page.Choose(IDC_SOUND_FORMAT, static_cast<int>(choice));
     EXPECT_TRUE(page.site.status & PROPPAGESTATUS_DIRTY);
@@ -436,6 +457,7 @@ TEST(PropertyPages, ShownFormatPageSwitchesToFullInterleaving)
     EXPECT_TRUE(driver.changed);
     EXPECT_FALSE(driver.cancelled);
     EXPECT_EQ(driver.tabs, 1);
+    EXPECT_TRUE(driver.fits);
     long interleave = 0;
     ASSERT_HRESULT_SUCCEEDED(control->get_Interleave(&interleave));
     EXPECT_EQ(interleave, 2);
@@ -452,14 +474,15 @@ TEST(PropertyPages, ShownSoundDevicePageSetsTheNextRecordingsFormat)
     FrameDriver driver = {IDC_SOUND_FORMAT, L"44100 Hz, 8-bit, Stereo"};
     EXPECT_HRESULT_SUCCEEDED(ShowPageDriven(control.Get(), 16, NULL, driver));
     ASSERT_TRUE(driver.changed);
+    EXPECT_TRUE(driver.fits);
 
     NotificationSink sink;
     TempPath file(L"page_format.wav");
     BSTR path = SysAllocString(file.Path().c_str());
     ASSERT_HRESULT_SUCCEEDED(control->put_TargetFile(path));
     SysFreeString(path);
-    ASSERT_HRESULT_SUCCEEDED(control->SetNotificationTarget(static_cast<long>(reinterpret_cast<LONG_PTR>(sink.Window())),
-                                                            static_cast<long>(sink.Message())));
+    const long window = static_cast<long>(reinterpret_cast<LONG_PTR>(sink.Window()));
+    ASSERT_HRESULT_SUCCEEDED(control->SetNotificationTarget(window, static_cast<long>(sink.Message())));
     ASSERT_HRESULT_SUCCEEDED(control->Prepare(3));
     ASSERT_HRESULT_SUCCEEDED(control->Resume());
     // The sound server may take a moment to start a new capture stream.
@@ -501,6 +524,7 @@ TEST(PropertyPages, ShownCompressorPagesApplyTheirChanges)
     EXPECT_HRESULT_SUCCEEDED(ShowPageDriven(control.Get(), 14, NULL, driver));
     EXPECT_TRUE(driver.changed);
     EXPECT_EQ(driver.tabs, 2);
+    EXPECT_TRUE(driver.fits);
     ASSERT_HRESULT_SUCCEEDED(SelectFriendly(control.Get(), &IVexoraCapture::get_VideoCompressors, NULL));
 
     DWORD spacing = 0;
