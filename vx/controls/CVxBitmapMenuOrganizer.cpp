@@ -128,11 +128,10 @@ void CVxBitmapMenuOrganizer::CreateDefaultImages()
     HBITMAP bitmap = ::CreateBitmap(size.x, size.y, 1, 1, nullptr);
     if (bitmap && m_defaultImages.Create(size.x, size.y, ILC_COLOR | ILC_MASK, 2, 0))
     {
-        HGDIOBJ old = ::SelectObject(dc, bitmap);
         RECT all = {0, 0, size.x, size.y};
         for (UINT glyph : {DFCS_MENUCHECK, DFCS_MENUBULLET})
         {
-            ::SelectObject(dc, bitmap);
+            HGDIOBJ old = ::SelectObject(dc, bitmap);
             ::PatBlt(dc, 0, 0, size.x, size.y, WHITENESS);
             ::DrawFrameControl(dc, &all, DFC_MENU, glyph);
             ::SelectObject(dc, old);
@@ -911,17 +910,19 @@ LRESULT CVxBitmapMenuOrganizer::WindowProc(UINT message, WPARAM wParam, LPARAM l
             m_bInMenuLoop = TRUE;
         break;
     case WM_EXITMENULOOP:
+        // An expanded menu hides its items again next time, after a tracked popup's loop as well
+        // as after the menu bar's (a tracked popup closed by expanding is not reopened).
+        if (m_bExpandPending)
+        {
+            m_bExpandPending = FALSE;
+            if (m_bRecentlyUsed)
+            {
+                while (!m_wrappedMenus.empty())
+                    RestoreMenu(m_wrappedMenus.front().get(), TRUE);
+            }
+        }
         if (!wParam)
         {
-            if (m_bExpandPending)
-            {
-                m_bExpandPending = FALSE;
-                if (m_bRecentlyUsed)
-                {
-                    while (!m_wrappedMenus.empty())
-                        RestoreMenu(m_wrappedMenus.front().get(), TRUE);
-                }
-            }
             m_bInMenuLoop = FALSE;
             m_nOpenDepth = 0;
         }

@@ -144,6 +144,45 @@ void CALLBACK ProbeMenuLoop(HWND, UINT, UINT_PTR, DWORD)
     ::EndMenu();
 }
 
+// A click on the expand item of a tracked popup, as the user's mouse gives it.
+struct ExpandProbe
+{
+    int ticks = 0;
+    HMENU menu = nullptr;
+    bool hooksBeforeClick = false;
+    int itemsBeforeClick = 0;
+};
+ExpandProbe g_expand;
+
+void CALLBACK ClickExpandItem(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND popup = ::FindWindowA("#32768", nullptr);
+    const int tick = g_expand.ticks++;
+    if (tick > 10 || !popup || !::IsWindowVisible(popup))
+    {
+        ::EndMenu(); // the click did not end the menu: give up
+        return;
+    }
+    if (tick == 0)
+    {
+        ::PostMessageA(popup, WM_KEYDOWN, VK_UP, 0x480001); // the system tells the frame of the selection
+        return;
+    }
+    if (tick != 1)
+        return;
+    g_expand.hooksBeforeClick = CVxBitmapMenuOrganizer::AreHooksInstalled() != FALSE;
+    g_expand.itemsBeforeClick = ::GetMenuItemCount(g_expand.menu);
+    RECT item = {};
+    ::GetMenuItemRect(nullptr, g_expand.menu, static_cast<UINT>(g_expand.itemsBeforeClick - 1), &item);
+    ::SetCursorPos((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    INPUT clicks[2] = {};
+    clicks[0].type = INPUT_MOUSE;
+    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    clicks[1].type = INPUT_MOUSE;
+    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, clicks, sizeof(INPUT));
+}
+
 class BitmapMenuTest : public ::testing::Test
 {
 protected:
@@ -834,6 +873,29 @@ TEST_F(BitmapMenuTest, UpdateHandlersReachTheOwnerDrawnItems)
     EXPECT_EQ(2, menu->HitTestItem(POINT{5, 2 * first + 7}, &before)); // the separator's lower half
     EXPECT_FALSE(before);
     EXPECT_EQ(-1, menu->HitTestItem(POINT{5, 1000}));
+}
+
+TEST_F(BitmapMenuTest, ClickOnTheExpandItemBringsTheWholeMenuBack)
+{
+    HMENU edit = Popup(1);
+    ASSERT_TRUE(organizer.HideCommand(ID_TEST_COPY));
+    g_expand = ExpandProbe();
+    g_expand.menu = edit;
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 100, ClickExpandItem);
+    UINT chosen = static_cast<UINT>(::TrackPopupMenu(edit, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, 120, 120, 0,
+                                                     frame.m_hWnd, nullptr));
+    ::KillTimer(nullptr, timer);
+    EXPECT_TRUE(g_expand.hooksBeforeClick);
+    EXPECT_EQ(4, g_expand.itemsBeforeClick);
+    // The click went to the organizer, not to the menu: no command was chosen, and the menu
+    // closed itself rather than waiting for the test to give up.
+    EXPECT_EQ(0u, chosen);
+    EXPECT_LE(g_expand.ticks, 4);
+    EXPECT_EQ((std::vector<UINT>{ID_TEST_CUT, 0, ID_TEST_COPY, 0, ID_TEST_PASTE}), Ids(edit));
+    EXPECT_FALSE(CVxBitmapMenuOrganizer::AreHooksInstalled());
+    // Once the loop is over the hidden item stays hidden again.
+    Open(1);
+    EXPECT_EQ((std::vector<UINT>{ID_TEST_CUT, 0, ID_TEST_PASTE, kExpand}), Ids(edit));
 }
 
 TEST_F(BitmapMenuTest, AttachRefusesASecondFrameAndDetachGivesTheWindowBack)
