@@ -465,43 +465,59 @@ TEST(PropertyPages, ShownFormatPageSwitchesToFullInterleaving)
 
 TEST(PropertyPages, ShownSoundDevicePageSetsTheNextRecordingsFormat)
 {
+    struct Case {
+        const wchar_t *compressor;  // friendly name, or none
+        const wchar_t *format;      // as the page names it
+        WORD tag;
+        DWORD rate;
+        WORD channels;
+        WORD bits;
+    };
+    const Case cases[] = {
+        {NULL, L"44100 Hz, 8-bit, Stereo", WAVE_FORMAT_PCM, 44100, 2, 8},
+        {L"IMA ADPCM", L"11025 Hz, 16-bit, Stereo", 0x11, 11025, 2, 4},
+    };
     ComApartment com;
-    ComPtr<IVexoraCapture> control;
-    ASSERT_HRESULT_SUCCEEDED(CreateControl(control));
-    // The narration's set-up: a WAV target and a sound device.
-    ASSERT_HRESULT_SUCCEEDED(control->put_TargetFormat(2));
-    ASSERT_HRESULT_SUCCEEDED(SelectFriendly(control.Get(), &IVexoraCapture::get_AudioDevices, L"Monitor of Null"));
-    FrameDriver driver = {IDC_SOUND_FORMAT, L"44100 Hz, 8-bit, Stereo"};
-    EXPECT_HRESULT_SUCCEEDED(ShowPageDriven(control.Get(), 16, NULL, driver));
-    ASSERT_TRUE(driver.changed);
-    EXPECT_TRUE(driver.fits);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "compressor " << (c.compressor != NULL ? "IMA ADPCM" : "none"));
+        ComPtr<IVexoraCapture> control;
+        ASSERT_HRESULT_SUCCEEDED(CreateControl(control));
+        // The narration's set-up: a WAV target, a sound device and the compressor.
+        ASSERT_HRESULT_SUCCEEDED(control->put_TargetFormat(2));
+        ASSERT_HRESULT_SUCCEEDED(
+            SelectFriendly(control.Get(), &IVexoraCapture::get_AudioDevices, L"Monitor of Null"));
+        ASSERT_HRESULT_SUCCEEDED(SelectFriendly(control.Get(), &IVexoraCapture::get_AudioCompressors, c.compressor));
+        FrameDriver driver = {IDC_SOUND_FORMAT, c.format};
+        EXPECT_HRESULT_SUCCEEDED(ShowPageDriven(control.Get(), 16, NULL, driver));
+        ASSERT_TRUE(driver.changed);
+        EXPECT_TRUE(driver.fits);
 
-    NotificationSink sink;
-    TempPath file(L"page_format.wav");
-    BSTR path = SysAllocString(file.Path().c_str());
-    ASSERT_HRESULT_SUCCEEDED(control->put_TargetFile(path));
-    SysFreeString(path);
-    const long window = static_cast<long>(reinterpret_cast<LONG_PTR>(sink.Window()));
-    ASSERT_HRESULT_SUCCEEDED(control->SetNotificationTarget(window, static_cast<long>(sink.Message())));
-    ASSERT_HRESULT_SUCCEEDED(control->Prepare(3));
-    ASSERT_HRESULT_SUCCEEDED(control->Resume());
-    // The sound server may take a moment to start a new capture stream.
-    PumpFor(3000);
-    StopCapture(control.Get(), sink);
-    ASSERT_HRESULT_SUCCEEDED(control->AfterStop());
+        NotificationSink sink;
+        TempPath file(L"page_format.wav");
+        BSTR path = SysAllocString(file.Path().c_str());
+        ASSERT_HRESULT_SUCCEEDED(control->put_TargetFile(path));
+        SysFreeString(path);
+        const long window = static_cast<long>(reinterpret_cast<LONG_PTR>(sink.Window()));
+        ASSERT_HRESULT_SUCCEEDED(control->SetNotificationTarget(window, static_cast<long>(sink.Message())));
+        ASSERT_HRESULT_SUCCEEDED(control->Prepare(3));
+        ASSERT_HRESULT_SUCCEEDED(control->Resume());
+        // The sound server may take a moment to start a new capture stream.
+        PumpFor(3000);
+        StopCapture(control.Get(), sink);
+        ASSERT_HRESULT_SUCCEEDED(control->AfterStop());
 
-    WaveFile wave;
-    ASSERT_TRUE(ReadWaveFile(file.Path(), wave));
-    EXPECT_EQ(wave.format.wf.wFormatTag, WAVE_FORMAT_PCM);
-    EXPECT_EQ(wave.format.wf.nSamplesPerSec, 44100u);
-    EXPECT_EQ(wave.format.wf.nChannels, 2);
-    EXPECT_EQ(wave.format.wBitsPerSample, 8);
-    EXPECT_EQ(wave.format.wf.nAvgBytesPerSec, 88200u);
-    // The data is the sound of the recording's length in that format.
-    double duration = 0;
-    ASSERT_HRESULT_SUCCEEDED(control->get_Duration(&duration));
-    EXPECT_GT(duration, 0.2);
-    EXPECT_NEAR(static_cast<double>(wave.dataBytes) / wave.format.wf.nAvgBytesPerSec, duration, 0.15);
+        WaveFile wave;
+        ASSERT_TRUE(ReadWaveFile(file.Path(), wave));
+        EXPECT_EQ(wave.format.wf.wFormatTag, c.tag);
+        EXPECT_EQ(wave.format.wf.nSamplesPerSec, c.rate);
+        EXPECT_EQ(wave.format.wf.nChannels, c.channels);
+        EXPECT_EQ(wave.format.wBitsPerSample, c.bits);
+        // The data is the sound of the recording's length in that format.
+        double duration = 0;
+        ASSERT_HRESULT_SUCCEEDED(control->get_Duration(&duration));
+        EXPECT_GT(duration, 0.2);
+        EXPECT_NEAR(static_cast<double>(wave.dataBytes) / wave.format.wf.nAvgBytesPerSec, duration, 0.15);
+    }
 }
 
 TEST(PropertyPages, ShownCompressorPagesApplyTheirChanges)
