@@ -872,6 +872,11 @@ LRESULT CVxBitmapMenuOrganizer::WindowProc(UINT message, WPARAM wParam, LPARAM l
     }
     if (!::IsWindow(hWnd))
         return result;
+    if (message == ReopenMessage() && message != 0)
+    {
+        ::PostMessageA(reinterpret_cast<HWND>(wParam), WM_KEYDOWN, VK_RETURN, 0x1C0001);
+        return 0;
+    }
     switch (message)
     {
     case WM_INITMENUPOPUP:
@@ -1004,9 +1009,20 @@ void CVxBitmapMenuOrganizer::Expand()
     if (!window || locked || !parent)
         return;
     if (ownMenu)
-        ::PostMessageA(parent, WM_KEYDOWN, VK_RETURN, 0x1C0001);
+    {
+        // The Return key must come after the menu loop has handled the Escape: a loop may take
+        // the key that follows an Escape along with it. The frame posts it when this note
+        // arrives, which is after the Escape.
+        ::PostMessageA(m_hFrameWnd, ReopenMessage(), reinterpret_cast<WPARAM>(parent), 0);
+    }
     else
         ::SendMessageA(parent, WM_KEYDOWN, VK_RETURN, 0x1C0001);
+}
+
+UINT CVxBitmapMenuOrganizer::ReopenMessage()
+{
+    static const UINT message = ::RegisterWindowMessageA("VxBitmapMenuReopen");
+    return message;
 }
 
 void CVxBitmapMenuOrganizer::InstallHooks()

@@ -140,6 +140,8 @@ private:
     void OnMenuSelect(HMENU hMenu);
     void OnMenuCommand(UINT nID);
     void Expand();
+    // Posted to the frame when an expanded popup is to open again.
+    static UINT ReopenMessage();
     // A popup of the organizer's own (a copy of a hidden submenu); destroyed with the organizer
     // unless it went back into a menu.
     HMENU CreatePopup();

@@ -183,6 +183,51 @@ void CALLBACK ClickExpandItem(HWND, UINT, UINT_PTR, DWORD)
     ::SendInput(2, clicks, sizeof(INPUT));
 }
 
+// The menu bar's loop: the Edit popup opens hidden items behind the expand item; a click on it
+// closes the popup and the organizer opens it again in full.
+struct MenuBarProbe
+{
+    int ticks = 0;
+    int clicks = 0;
+    HMENU menu = nullptr;
+    std::vector<int> counts; // the Edit popup's item count at each tick it was open
+};
+MenuBarProbe g_bar;
+
+void ClickLastItem(HMENU menu)
+{
+    RECT item = {};
+    ::GetMenuItemRect(nullptr, menu, static_cast<UINT>(::GetMenuItemCount(menu) - 1), &item);
+    ::SetCursorPos((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    INPUT clicks[2] = {};
+    clicks[0].type = INPUT_MOUSE;
+    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    clicks[1].type = INPUT_MOUSE;
+    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, clicks, sizeof(INPUT));
+}
+
+void CALLBACK ExpandFromTheMenuBar(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND popup = ::FindWindowA("#32768", nullptr);
+    const int tick = g_bar.ticks++;
+    if (tick > 12)
+    {
+        ::EndMenu();
+        return;
+    }
+    if (!popup || !::IsWindowVisible(popup))
+        return;
+    g_bar.counts.push_back(::GetMenuItemCount(g_bar.menu));
+    if (g_bar.clicks == 0 && ::GetMenuItemID(g_bar.menu, ::GetMenuItemCount(g_bar.menu) - 1) == CVxBitmapMenu::ExpandItemId)
+    {
+        ++g_bar.clicks;
+        ClickLastItem(g_bar.menu);
+    }
+    else if (g_bar.clicks == 1 && g_bar.counts.back() == 5)
+        ::EndMenu();
+}
+
 class BitmapMenuTest : public ::testing::Test
 {
 protected:
@@ -894,6 +939,26 @@ TEST_F(BitmapMenuTest, ClickOnTheExpandItemBringsTheWholeMenuBack)
     EXPECT_EQ((std::vector<UINT>{ID_TEST_CUT, 0, ID_TEST_COPY, 0, ID_TEST_PASTE}), Ids(edit));
     EXPECT_FALSE(CVxBitmapMenuOrganizer::AreHooksInstalled());
     // Once the loop is over the hidden item stays hidden again.
+    Open(1);
+    EXPECT_EQ((std::vector<UINT>{ID_TEST_CUT, 0, ID_TEST_PASTE, kExpand}), Ids(edit));
+}
+
+TEST_F(BitmapMenuTest, ExpandingFromTheMenuBarReopensThePopupInFull)
+{
+    HMENU edit = Popup(1);
+    ASSERT_TRUE(organizer.HideCommand(ID_TEST_COPY));
+    g_bar = MenuBarProbe();
+    g_bar.menu = edit;
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 100, ExpandFromTheMenuBar);
+    frame.SendMessage(WM_SYSCOMMAND, SC_KEYMENU, 'e');
+    ::KillTimer(nullptr, timer);
+    ASSERT_FALSE(g_bar.counts.empty());
+    EXPECT_EQ(4, g_bar.counts.front());
+    EXPECT_EQ(5, g_bar.counts.back());
+    EXPECT_EQ(1, g_bar.clicks);
+    EXPECT_FALSE(CVxBitmapMenuOrganizer::AreHooksInstalled());
+    // The loop is over: the menu is whole again until it opens next, with Copy hidden once more.
+    EXPECT_EQ((std::vector<UINT>{ID_TEST_CUT, 0, ID_TEST_COPY, 0, ID_TEST_PASTE}), Ids(edit));
     Open(1);
     EXPECT_EQ((std::vector<UINT>{ID_TEST_CUT, 0, ID_TEST_PASTE, kExpand}), Ids(edit));
 }
