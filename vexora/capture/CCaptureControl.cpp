@@ -292,18 +292,26 @@ STDMETHODIMP CCaptureControl::put_PreviewOn(VARIANT_BOOL on)
     });
 }
 
+HRESULT CCaptureControl::RestartPreview()
+{
+    // A preview that is on but shows nothing yet (no window, every stream masked) starts here
+    // too; a capture keeps its graph until it ends.
+    if (!m_previewOn || m_state == kStatePreparing || m_state == kStateCapturing || m_state == kStatePaused) {
+        return S_OK;
+    }
+    const long before = m_state;
+    StopPreviewGraph();
+    const HRESULT hr = StartPreviewGraph();
+    NotifyStateChange(before);
+    return hr;
+}
+
 STDMETHODIMP CCaptureControl::put_PreviewWindow(long window)
 {
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
         m_previewWindow = reinterpret_cast<HWND>(static_cast<LONG_PTR>(window));
-        if (m_state != kStatePreviewing) {
-            return S_OK;
-        }
-        StopPreviewGraph();
-        const HRESULT hr = StartPreviewGraph();
-        NotifyStateChange(kStatePreviewing);
-        return hr;
+        return RestartPreview();
     });
 }
 
@@ -316,13 +324,7 @@ STDMETHODIMP CCaptureControl::put_PreviewStreamsMask(long mask)
         CTryLockGuard guard(m_lock);
         const long previous = m_previewStreamsMask;
         m_previewStreamsMask = mask;
-        if (m_state != kStatePreviewing || previous == mask) {
-            return S_OK;
-        }
-        StopPreviewGraph();
-        const HRESULT hr = StartPreviewGraph();
-        NotifyStateChange(kStatePreviewing);
-        return hr;
+        return previous == mask ? S_OK : RestartPreview();
     });
 }
 
@@ -358,6 +360,11 @@ STDMETHODIMP CCaptureControl::put_AudioPreviewTap(long tap)
     if (tap < 0 || tap > 2) {
         return E_INVALIDARG;
     }
+    VARIANT_BOOL available = VARIANT_FALSE;
+    IsTapAvailable(0, tap, &available);
+    if (available == VARIANT_FALSE) {
+        return E_NOTIMPL;
+    }
     CTryLockGuard guard(m_lock);
     m_audioPreviewTap = tap;
     return S_OK;
@@ -369,7 +376,8 @@ STDMETHODIMP CCaptureControl::IsTapAvailable(long streamChoice, long tap, VARIAN
     if (streamChoice < 0 || streamChoice > 2 || tap < 0 || tap > 2) {
         return E_INVALIDARG;
     }
-    // Sound is heard as it comes in; there is no effects stage and no output tap.
+    // The sound preview plays the device's sound as it comes in: there is no effects stage,
+    // and the compressed sound is not decoded again to be heard.
     const bool withAudio = streamChoice == 0 || streamChoice == 2;
     *pAvailable = withAudio && tap == 0 ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;

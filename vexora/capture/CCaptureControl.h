@@ -191,6 +191,8 @@ private:
     long IdleState() const;
     HRESULT StartPreviewGraph();
     void StopPreviewGraph();
+    // Builds the preview again after a change of what it shows.
+    HRESULT RestartPreview();
     // Posts the state when it is no longer `before`.
     void NotifyStateChange(long before);
     // Back to stopped or previewing after a capture or a preparation.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CaptureModes.h"
+#include "DeviceCatalog.h"
 #include "FilePreallocation.h"
 #include "WaveInDevices.h"
 
@@ -12,6 +13,10 @@ namespace {
 
 // How often progress is reported while capturing.
 const DWORD kProgressIntervalMs = 500;
+
+// Bits of the preview streams mask: streams left out of the preview.
+const long kPreviewWithoutSound = 1;
+const long kPreviewWithoutVideo = 2;
 
 REFERENCE_TIME SecondsToReferenceTime(double seconds)
 {
@@ -35,6 +40,22 @@ HRESULT ProbeWaveInDevice(int device)
     }
     waveInClose(wave);
     return S_OK;
+}
+
+// The renderer of the audio renderer entry with that name; the system's default sound
+// renderer for an empty name.
+HRESULT CreateAudioRenderer(const std::wstring &name, ComPtr<IBaseFilter> &renderer)
+{
+    if (name.empty()) {
+        return CoCreateInstance(CLSID_DSoundRender, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                reinterpret_cast<void **>(renderer.Receive()));
+    }
+    for (const DeviceRecord &record : EnumerateDevices(DeviceKind::AudioRenderer)) {
+        if (record.name == name) {
+            return BindDeviceFilter(record, renderer.Receive());
+        }
+    }
+    return VFW_E_NO_AUDIO_HARDWARE;
 }
 
 }  // namespace
@@ -100,14 +121,31 @@ STDMETHODIMP CCaptureControl::CanCaptureInMode(long mode, VARIANT_BOOL *pCan)
 
 HRESULT CCaptureControl::StartPreviewGraph()
 {
-    if (!m_previewOn || m_previewWindow == NULL || !IsWindow(m_previewWindow) || !m_videoDevice ||
-        (m_previewStreamsMask & 2) != 0) {
+    if (!m_previewOn) {
         return S_OK;
     }
     CaptureGraphPlan plan;
-    plan.videoDevice = m_videoDevice.Get();
-    plan.previewWindow = m_previewWindow;
-    plan.previewSizeMode = m_previewSizeMode;
+    if (m_videoDevice && (m_previewStreamsMask & kPreviewWithoutVideo) == 0 && m_previewWindow != NULL &&
+        IsWindow(m_previewWindow)) {
+        plan.videoDevice = m_videoDevice.Get();
+        plan.previewWindow = m_previewWindow;
+        plan.previewSizeMode = m_previewSizeMode;
+    }
+    // The sound is heard as it comes in from the device; a device that has gone plays nothing.
+    ComPtr<IBaseFilter> renderer;
+    if (!m_audioDeviceName.empty() && (m_previewStreamsMask & kPreviewWithoutSound) == 0) {
+        plan.waveInDevice = WaveInDeviceOfName(m_audioDeviceName);
+        if (plan.waveInDevice >= 0) {
+            const HRESULT hr = CreateAudioRenderer(m_audioRendererName, renderer);
+            if (FAILED(hr)) {
+                return hr;
+            }
+            plan.audioRenderer = renderer.Get();
+        }
+    }
+    if (plan.videoDevice == NULL && plan.audioRenderer == NULL) {
+        return S_OK;
+    }
     HRESULT hr = m_graph.Build(plan);
     if (SUCCEEDED(hr)) {
         hr = m_graph.Run();
@@ -195,7 +233,8 @@ HRESULT CCaptureControl::BeginCapture(long mode)
     if (RecordsVideo(mode)) {
         plan.videoDevice = m_videoDevice.Get();
         plan.videoCompressor = m_videoCompressor.Get();
-        if (m_previewOn && (m_previewStreamsMask & 2) == 0 && m_previewWindow != NULL && IsWindow(m_previewWindow)) {
+        if (m_previewOn && (m_previewStreamsMask & kPreviewWithoutVideo) == 0 && m_previewWindow != NULL &&
+            IsWindow(m_previewWindow)) {
             plan.previewWindow = m_previewWindow;
             plan.previewSizeMode = m_previewSizeMode;
         }

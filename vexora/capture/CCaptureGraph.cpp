@@ -5,6 +5,7 @@
 
 #include "CAcmCompressor.h"
 #include "CAviMux.h"
+#include "CPreviewTee.h"
 #include "CRgb24Converter.h"
 #include "CWavWriter.h"
 #include "CWaveInPin.h"
@@ -112,12 +113,14 @@ HRESULT CCaptureGraph::ConnectVideo(const CaptureGraphPlan &plan, IBaseFilter *p
     }
     ComPtr<IPin> capturePin = devicePin;
     if (plan.previewWindow != NULL && pSink != NULL) {
-        ComPtr<IBaseFilter> tee;
-        hr = CoCreateInstance(CLSID_SmartTee, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                              reinterpret_cast<void **>(tee.Receive()));
-        if (SUCCEEDED(hr)) {
-            hr = AddFilter(tee.Get(), L"Smart Tee");
+        HRESULT hrTee = S_OK;
+        CPreviewTee *pTee = new (std::nothrow) CPreviewTee(&hrTee);
+        if (pTee != NULL && FAILED(hrTee)) {
+            delete pTee;
+            return hrTee;
         }
+        ComPtr<IBaseFilter> tee;
+        hr = AddOwnFilter(pTee, L"Preview Tee", tee);
         if (SUCCEEDED(hr)) {
             hr = Connect(devicePin.Get(), tee.Get());
         }
@@ -189,7 +192,7 @@ HRESULT CCaptureGraph::ConnectVideo(const CaptureGraphPlan &plan, IBaseFilter *p
     return Connect(out.Get(), pSink);
 }
 
-HRESULT CCaptureGraph::ConnectAudio(const CaptureGraphPlan &plan, IBaseFilter *pSink)
+HRESULT CCaptureGraph::AddWaveInSource(const CaptureGraphPlan &plan, IPin **ppOut)
 {
     HRESULT hr = S_OK;
     CUnknown *pSourceObject = CWaveInSource::CreateInstance(NULL, &hr);
@@ -198,6 +201,55 @@ HRESULT CCaptureGraph::ConnectAudio(const CaptureGraphPlan &plan, IBaseFilter *p
     }
     ComPtr<IBaseFilter> source;
     hr = AddOwnFilter(pSourceObject, L"Audio Capture", source);
+    if (SUCCEEDED(hr)) {
+        hr = FindFreePin(source.Get(), PINDIR_OUTPUT, ppOut);
+    }
+    if (SUCCEEDED(hr) && plan.audioFormat.wFormatTag != 0) {
+        hr = SetRecordingFormat(*ppOut, plan.audioFormat);
+    }
+    return hr;
+}
+
+HRESULT CCaptureGraph::AddSoundPreview(const CaptureGraphPlan &plan)
+{
+    ComPtr<IPin> out;
+    HRESULT hr = AddWaveInSource(plan, out.Receive());
+    if (SUCCEEDED(hr)) {
+        hr = AddFilter(plan.audioRenderer, L"Sound Preview");
+    }
+    if (SUCCEEDED(hr)) {
+        hr = Connect(out.Get(), plan.audioRenderer);
+    }
+    return hr;
+}
+
+HRESULT CCaptureGraph::UnclockSoundPreview(IBaseFilter *pRenderer)
+{
+    // The device's sound reaches the renderer later than its timestamps say (the sound
+    // server's capture latency); on a clock the renderer would drop all of it. It plays the
+    // sound as it comes instead, while the graph keeps the system clock that paces the screen
+    // capture. The graph's own choice would be the renderer's clock, given to every filter
+    // when it runs, so the clock is set here once every filter is in.
+    ComPtr<IReferenceClock> clock;
+    HRESULT hr = CoCreateInstance(CLSID_SystemClock, NULL, CLSCTX_INPROC_SERVER, IID_IReferenceClock,
+                                  reinterpret_cast<void **>(clock.Receive()));
+    ComPtr<IMediaFilter> graphFilter;
+    if (SUCCEEDED(hr)) {
+        hr = m_graph.As(IID_IMediaFilter, graphFilter);
+    }
+    if (SUCCEEDED(hr)) {
+        hr = graphFilter->SetSyncSource(clock.Get());
+    }
+    if (SUCCEEDED(hr)) {
+        hr = pRenderer->SetSyncSource(NULL);
+    }
+    return hr;
+}
+
+HRESULT CCaptureGraph::ConnectAudio(const CaptureGraphPlan &plan, IBaseFilter *pSink)
+{
+    ComPtr<IPin> out;
+    HRESULT hr = AddWaveInSource(plan, out.Receive());
     if (FAILED(hr)) {
         return hr;
     }
@@ -208,14 +260,7 @@ HRESULT CCaptureGraph::ConnectAudio(const CaptureGraphPlan &plan, IBaseFilter *p
         m_pAudioGate = NULL;
         return hr;
     }
-    ComPtr<IPin> out;
-    hr = FindFreePin(source.Get(), PINDIR_OUTPUT, out.Receive());
-    if (SUCCEEDED(hr) && plan.audioFormat.wFormatTag != 0) {
-        hr = SetRecordingFormat(out.Get(), plan.audioFormat);
-    }
-    if (SUCCEEDED(hr)) {
-        hr = Connect(out.Get(), m_audioGateFilter.Get());
-    }
+    hr = Connect(out.Get(), m_audioGateFilter.Get());
     if (SUCCEEDED(hr)) {
         hr = FindFreePin(m_audioGateFilter.Get(), PINDIR_OUTPUT, out.Receive());
     }
@@ -349,8 +394,15 @@ HRESULT CCaptureGraph::Build(const CaptureGraphPlan &plan)
     if (SUCCEEDED(hr) && m_recording && plan.waveInDevice >= 0) {
         hr = ConnectAudio(plan, sink.Get());
     }
+    const bool soundPreview = !m_recording && plan.audioRenderer != NULL && plan.waveInDevice >= 0;
+    if (SUCCEEDED(hr) && soundPreview) {
+        hr = AddSoundPreview(plan);
+    }
     if (SUCCEEDED(hr) && m_recording && plan.format != kFormatWav) {
         hr = ConfigureAviSink(plan, sink.Get());
+    }
+    if (SUCCEEDED(hr) && soundPreview) {
+        hr = UnclockSoundPreview(plan.audioRenderer);
     }
     if (FAILED(hr)) {
         Teardown();

@@ -2,9 +2,11 @@
 // frame gate and the video compressor (with the RGB24 converter put before a compressor that
 // does not take the device's format) into the AVI writer; sound from a waveIn source through
 // its gate and the audio compressor (an ACM codec or a DirectShow filter) into the AVI or WAV
-// writer. With a preview the device's picture is split by a smart tee to a video renderer
-// shown in the preview window. The device and compressor filters belong to the control; the
-// graph adds them for its run and removes them again when it is torn down.
+// writer. With a preview the device's picture goes to a video renderer shown in the preview
+// window, split off the recorded stream by a CPreviewTee during a capture. A preview run
+// without a recording may also play the waveIn device's sound, as it comes in, on an audio
+// renderer. The device, compressor and renderer filters belong to the caller; the graph adds
+// them for its run and removes them again when it is torn down.
 #pragma once
 
 #include <streams.h>
@@ -27,6 +29,9 @@ struct CaptureGraphPlan {
     // Video preview in this window (none when null).
     HWND previewWindow = NULL;
     long previewSizeMode = 0;
+    // Sound preview of a run without a recording: the waveIn device's sound played by this
+    // renderer (none when null).
+    IBaseFilter *audioRenderer = NULL;
     // Recording: target format and file (no recording when the path is empty).
     std::wstring path;
     long format = 0;
@@ -67,6 +72,9 @@ private:
     HRESULT ConnectVideo(const CaptureGraphPlan &plan, IBaseFilter *pSink);
     HRESULT ConnectAudio(const CaptureGraphPlan &plan, IBaseFilter *pSink);
     HRESULT AddPreview(IPin *pPreviewPin, const CaptureGraphPlan &plan);
+    HRESULT AddWaveInSource(const CaptureGraphPlan &plan, IPin **ppOut);
+    HRESULT AddSoundPreview(const CaptureGraphPlan &plan);
+    HRESULT UnclockSoundPreview(IBaseFilter *pRenderer);
     HRESULT CreateSink(const CaptureGraphPlan &plan, ComPtr<IBaseFilter> &sink);
     HRESULT ConfigureAviSink(const CaptureGraphPlan &plan, IBaseFilter *pSink);
 

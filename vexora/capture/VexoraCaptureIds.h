@@ -5,3 +5,4 @@
 #include <streams.h>
 
 extern "C" const CLSID CLSID_VexoraFrameGate;
+extern "C" const CLSID CLSID_VexoraPreviewTee;

@@ -53,3 +53,9 @@ STDMETHODIMP CWaveInSource::Pause()
         return CSource::Pause();
     });
 }
+
+STDMETHODIMP CWaveInSource::GetState(DWORD dwMSecs, FILTER_STATE *pState)
+{
+    const HRESULT hr = CSource::GetState(dwMSecs, pState);
+    return hr == S_OK && *pState == State_Paused ? VFW_S_CANT_CUE : hr;
+}

@@ -16,6 +16,9 @@ public:
     UINT Device() const;
 
     STDMETHODIMP Pause() override;
+    // A live source: paused, it delivers nothing, so a renderer downstream cannot preroll and
+    // the graph must not wait for it (VFW_S_CANT_CUE).
+    STDMETHODIMP GetState(DWORD dwMSecs, FILTER_STATE *pState) override;
 
 private:
     CWaveInSource(LPUNKNOWN pUnk, HRESULT *phr);

@@ -1,6 +1,8 @@
 #include "CaptureTestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 const wchar_t kTorvexMoniker[] =
     L"@device:sw:{860BB310-5D01-11D0-BD3B-00A0C911CE86}\\{E2B7DBE0-38C5-11D5-91F6-00104BDB8FF9}";
@@ -316,4 +318,75 @@ TempPath::~TempPath()
 bool TempPath::Exists() const
 {
     return GetFileAttributesW(m_path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool RunHostCommand(const std::wstring &commandLine, DWORD timeoutMs, std::string &output)
+{
+    // Wine starts a host program without a process handle to wait on and without passing it
+    // our pipes: the shell writes the output into a file of the session's runtime folder and
+    // renames it when the command has ended.
+    output.clear();
+    wchar_t runtime[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableW(L"XDG_RUNTIME_DIR", runtime, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        return false;
+    }
+    static LONG serial = 0;
+    const std::wstring unixPath = std::wstring(runtime) + L"/vexcap_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
+                                  std::to_wstring(InterlockedIncrement(&serial));
+    std::wstring windowsPath = L"Z:" + unixPath;
+    std::replace(windowsPath.begin(), windowsPath.end(), L'/', L'\\');
+    const std::wstring part = unixPath + L".part";
+    const std::wstring shell =
+        L"/bin/sh -c \"" + commandLine + L" >" + part + L" 2>/dev/null; mv " + part + L" " + unixPath + L"\"";
+    std::vector<wchar_t> line(shell.begin(), shell.end());
+    line.push_back(L'\0');
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process)) {
+        return false;
+    }
+    for (HANDLE handle : {process.hThread, process.hProcess}) {
+        if (handle != NULL && handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle);
+        }
+    }
+    const DWORD start = GetTickCount();
+    while (GetFileAttributesW(windowsPath.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (GetTickCount() - start > timeoutMs) {
+            return false;
+        }
+        Sleep(20);
+    }
+    HANDLE file = CreateFileW(windowsPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL,
+                              OPEN_EXISTING, 0, NULL);
+    if (file != INVALID_HANDLE_VALUE) {
+        char buffer[4096];
+        DWORD read = 0;
+        while (ReadFile(file, buffer, sizeof(buffer), &read, NULL) && read > 0) {
+            output.append(buffer, read);
+        }
+        CloseHandle(file);
+    }
+    DeleteFileW(windowsPath.c_str());
+    return file != INVALID_HANDLE_VALUE;
+}
+
+std::vector<int> SoundServerStreams()
+{
+    std::string listing;
+    std::vector<int> streams;
+    if (!RunHostCommand(L"/usr/bin/pactl list short sink-inputs", 5000, listing)) {
+        ADD_FAILURE() << "cannot run pactl";
+        return streams;
+    }
+    std::istringstream lines(listing);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty()) {
+            streams.push_back(std::atoi(line.c_str()));
+        }
+    }
+    return streams;
 }

@@ -125,3 +125,9 @@ private:
 };
 
 std::wstring ToBstrText(BSTR text);
+
+// Runs a program of the host system (a Unix command line, e.g. the sound server's tools) and
+// collects what it writes to its standard output; false when it cannot be started.
+bool RunHostCommand(const std::wstring &commandLine, DWORD timeoutMs, std::string &output);
+// The sound server's playback streams ("sink inputs") by number.
+std::vector<int> SoundServerStreams();
