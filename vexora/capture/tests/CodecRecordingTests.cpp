@@ -1,10 +1,11 @@
 // Recording through our screen codec: the KSCR encoder the models select by default writes the
-// video stream, alone or beside IMA ADPCM or speech-coded sound, and the screen decoder reads it back to the
-// animation's pictures.
+// video stream, alone or beside IMA ADPCM or speech-coded sound, in one RIFF chunk or spread
+// over several, and the screen decoder reads it back to the animation's pictures.
 #include <algorithm>
 
 #include "CaptureTestSupport.h"
 #include "KscrDecoding.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -144,4 +145,78 @@ TEST_F(KscrRecordingTest, SpeechEncoderFromTheAudioCompressorList)
         bytes += chunk.size;
     }
     EXPECT_GT(bytes, 0u) << "no coded speech in the file";
+}
+
+TEST_F(KscrRecordingTest, RecordingSpreadOverRiffChunksDecodesWithoutAGapAtTheirEdges)
+{
+    // Coded screen frames are small: a 4 KB split puts a few frames in each RIFF chunk.
+    ScopedEnvironment split(L"VEXORA_AVI_RIFF_SPLIT_BYTES", L"4096");
+    TempPath file(L"kscr_split.avi");
+    ParsedAvi avi;
+    RecordAnimation(file, avi);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GE(avi.riffTypes.size(), 3u);
+    EXPECT_EQ(avi.riffTypes[0], Fourcc("AVI "));
+    for (size_t i = 1; i < avi.riffTypes.size(); ++i) {
+        EXPECT_EQ(avi.riffTypes[i], Fourcc("AVIX"));
+    }
+    EXPECT_TRUE(avi.hasOdml);
+    const ParsedStream &video = avi.streams[0];
+    EXPECT_EQ(video.super.size(), avi.riffTypes.size()) << "one standard index per RIFF chunk";
+
+    // The indexes list every chunk of every RIFF chunk, in order: a frame's time is its place.
+    ASSERT_EQ(video.indexed.size(), video.walked.size());
+    uint64_t indexedFrames = 0;
+    for (const ParsedStream::Super &entry : video.super) {
+        indexedFrames += entry.duration;
+    }
+    EXPECT_EQ(indexedFrames, video.walked.size());
+    for (size_t i = 0; i < video.walked.size(); ++i) {
+        EXPECT_EQ(video.indexed[i].dataOffset, video.walked[i].dataOffset);
+    }
+    long captured = 0;
+    long dropped = 0;
+    ASSERT_HRESULT_SUCCEEDED(capture.control->get_CapturedFrames(&captured));
+    ASSERT_HRESULT_SUCCEEDED(capture.control->get_DroppedFrames(&dropped));
+    EXPECT_EQ(video.walked.size(), static_cast<size_t>(captured + dropped));
+    EXPECT_EQ(avi.odmlTotalFrames, video.walked.size());
+
+    std::vector<RecordedSample> pictures;
+    ASSERT_HRESULT_SUCCEEDED(DecodeKscrStream(avi, pictures));
+    ASSERT_EQ(pictures.size(), static_cast<size_t>(captured)) << "one picture per captured frame";
+    const long width = kRegion.right - kRegion.left;
+    const long height = kRegion.bottom - kRegion.top;
+    const std::vector<int> steps = PictureSteps(pictures, width, height);
+
+    // The RIFF chunk each frame lies in, from the chunks' sizes.
+    std::vector<uint64_t> riffEnds;
+    uint64_t end = 0;
+    for (uint64_t size : avi.riffSizes) {
+        end += 8 + size + (size & 1);
+        riffEnds.push_back(end);
+    }
+    // Between two pictures the animation moves on by about as many steps (100 ms) as frames
+    // (100 ms) lie between them, within and across RIFF chunks alike.
+    int boundaries = 0;
+    size_t previousFrame = 0;
+    size_t picture = 0;
+    for (size_t frame = 0; frame < video.walked.size(); ++frame) {
+        if (video.walked[frame].size == 0) {
+            continue;
+        }
+        if (picture > 0 && steps[picture] >= 0 && steps[picture - 1] >= 0) {
+            const auto riffOf = [&](size_t f) {
+                const uint64_t offset = video.walked[f].dataOffset;
+                return std::upper_bound(riffEnds.begin(), riffEnds.end(), offset) - riffEnds.begin();
+            };
+            const bool crossesRiff = riffOf(previousFrame) != riffOf(frame);
+            boundaries += crossesRiff ? 1 : 0;
+            const int moved = steps[picture] - steps[picture - 1];
+            const int frames = static_cast<int>(frame - previousFrame);
+            EXPECT_NEAR(moved, frames, 2) << "frame " << frame << (crossesRiff ? " after a RIFF edge" : "");
+        }
+        previousFrame = frame;
+        ++picture;
+    }
+    EXPECT_GE(boundaries, 2) << "no decoded pictures on both sides of the RIFF edges";
 }

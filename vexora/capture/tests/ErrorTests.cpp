@@ -1,11 +1,59 @@
-// Failures while a capture starts: an error notification with the failing HRESULT, no file
-// left behind, and a control that records again afterwards.
+// Failures while a capture starts or runs: an error notification with the failing HRESULT, no
+// file left behind, and a control that records again afterwards.
+#include <algorithm>
+
 #include "CaptureTestSupport.h"
 #include "TestAviParser.h"
 
 namespace {
 
 const RECT kRegion = {40, 40, 120, 100};
+
+// The session's tiny file system as a Windows folder, or "" when the session has none.
+std::wstring SmallDiskFolder()
+{
+    wchar_t unixPath[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableW(L"KOVA_SMALL_DISK", unixPath, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        return std::wstring();
+    }
+    std::wstring folder = std::wstring(L"Z:") + unixPath;
+    std::replace(folder.begin(), folder.end(), L'/', L'\\');
+    return folder;
+}
+
+ULONGLONG FreeBytes(const std::wstring &folder)
+{
+    ULARGE_INTEGER available = {};
+    EXPECT_TRUE(GetDiskFreeSpaceExW((folder + L"\\").c_str(), &available, NULL, NULL));
+    return available.QuadPart;
+}
+
+// A file taking all but `leave` bytes of the folder's file system while it lives.
+class DiskFiller {
+public:
+    DiskFiller(const std::wstring &folder, ULONGLONG leave) : m_path(folder + L"\\filler.bin")
+    {
+        HANDLE file = CreateFileW(m_path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        if (file == INVALID_HANDLE_VALUE) {
+            return;
+        }
+        const std::vector<char> block(4096, 0);
+        while (FreeBytes(folder) > leave + block.size()) {
+            DWORD written = 0;
+            if (!WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, NULL) || written == 0) {
+                break;
+            }
+        }
+        CloseHandle(file);
+    }
+    ~DiskFiller() { DeleteFileW(m_path.c_str()); }
+    DiskFiller(const DiskFiller &) = delete;
+    DiskFiller &operator=(const DiskFiller &) = delete;
+
+private:
+    std::wstring m_path;
+};
 
 class ErrorTest : public ::testing::Test {
 protected:
@@ -86,5 +134,57 @@ TEST_F(ErrorTest, ModeWithoutItsDeviceIsRefusedBeforeAnyFile)
     EXPECT_TRUE(FAILED(capture.control->Prepare(7)));
     EXPECT_EQ(capture.control->Start(0), VFW_E_WRONG_STATE) << "start needs a prepared control";
     EXPECT_FALSE(file.Exists());
+    ExpectUsable();
+}
+
+TEST_F(ErrorTest, FullDiskEndsTheCaptureWithAnErrorAndNoFile)
+{
+    const std::wstring folder = SmallDiskFolder();
+    if (folder.empty()) {
+        GTEST_SKIP() << "KOVA_SMALL_DISK is not set: the test session could not mount a small file system";
+    }
+    const ULONGLONG freeBefore = FreeBytes(folder);
+    // The writer keeps up to a megabyte before it writes: big frames run out of room while
+    // recording, small ones only when the file is finished at the stop.
+    const struct {
+        const char *when;
+        RECT region;
+        ULONGLONG room;
+        DWORD stopAfterMs;
+    } cases[] = {
+        {"while recording", {40, 40, 360, 280}, 256 * 1024, 0},
+        {"when finishing", {40, 40, 120, 100}, 32 * 1024, 800},
+    };
+    const std::wstring path = folder + L"\\full.avi";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.when);
+        sink.Clear();
+        SetCaptureRegion(capture.torvex.Get(), c.region);
+        {
+            DiskFiller filler(folder, c.room);
+            ASSERT_LT(FreeBytes(folder), c.room + 64 * 1024);
+            StartCapture(capture.control.Get(), sink, path, 0);
+            if (c.stopAfterMs > 0) {
+                PumpFor(c.stopAfterMs);
+                ASSERT_HRESULT_SUCCEEDED(capture.control->Stop());
+            }
+            ASSERT_TRUE(sink.WaitFor(2, 15000)) << "the full disk is not reported";
+            for (const Notification &n : sink.Received()) {
+                EXPECT_NE(n.code, 1u) << "a capture that ran out of room is not completed";
+                if (n.code == 2) {
+                    EXPECT_EQ(static_cast<HRESULT>(n.value), HRESULT_FROM_WIN32(ERROR_DISK_FULL));
+                }
+            }
+            long state = -1;
+            ASSERT_HRESULT_SUCCEEDED(capture.control->get_State(&state));
+            EXPECT_EQ(state, 1);
+            long result = -1;
+            ASSERT_HRESULT_SUCCEEDED(capture.control->get_CaptureResult(&result));
+            EXPECT_NE(result, 1);
+            // The half-written file is closed and gone.
+            EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES) << "file left behind";
+        }
+        EXPECT_EQ(FreeBytes(folder), freeBefore) << "room still taken on the small disk";
+    }
     ExpectUsable();
 }
