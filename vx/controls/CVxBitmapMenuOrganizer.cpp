@@ -874,7 +874,10 @@ LRESULT CVxBitmapMenuOrganizer::WindowProc(UINT message, WPARAM wParam, LPARAM l
         return result;
     if (message == ReopenMessage() && message != 0)
     {
-        ::PostMessageA(reinterpret_cast<HWND>(wParam), WM_KEYDOWN, VK_RETURN, 0x1C0001);
+        // Only the menu bar's loop goes on after the Escape; a key for a loop that is over would
+        // reach whatever has the focus, or the next menu.
+        if (m_bInMenuLoop)
+            ::PostMessageA(reinterpret_cast<HWND>(wParam), WM_KEYDOWN, VK_RETURN, 0x1C0001);
         return 0;
     }
     switch (message)

@@ -144,11 +144,26 @@ void CALLBACK ProbeMenuLoop(HWND, UINT, UINT_PTR, DWORD)
     ::EndMenu();
 }
 
+// A click on the last item of an open menu, as the user's mouse gives it.
+void ClickLastItem(HMENU menu)
+{
+    RECT item = {};
+    ::GetMenuItemRect(nullptr, menu, static_cast<UINT>(::GetMenuItemCount(menu) - 1), &item);
+    ::SetCursorPos((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    INPUT clicks[2] = {};
+    clicks[0].type = INPUT_MOUSE;
+    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    clicks[1].type = INPUT_MOUSE;
+    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, clicks, sizeof(INPUT));
+}
+
 // A click on the expand item of a tracked popup, as the user's mouse gives it.
 struct ExpandProbe
 {
     int ticks = 0;
     HMENU menu = nullptr;
+    bool byKeyboard = false; // Return on the highlighted expand item instead of a click
     bool hooksBeforeClick = false;
     int itemsBeforeClick = 0;
 };
@@ -163,24 +178,29 @@ void CALLBACK ClickExpandItem(HWND, UINT, UINT_PTR, DWORD)
         ::EndMenu(); // the click did not end the menu: give up
         return;
     }
-    if (tick == 0)
+    // Arrow keys up to the expand item (the system tells the frame of each selection).
+    const UINT last = static_cast<UINT>(::GetMenuItemCount(g_expand.menu) - 1);
+    if (tick == 0 || (g_expand.byKeyboard && !(::GetMenuState(g_expand.menu, last, MF_BYPOSITION) & MF_HILITE)))
     {
-        ::PostMessageA(popup, WM_KEYDOWN, VK_UP, 0x480001); // the system tells the frame of the selection
+        ::PostMessageA(popup, WM_KEYDOWN, VK_UP, 0x480001);
         return;
     }
-    if (tick != 1)
+    if (g_expand.itemsBeforeClick != 0)
         return;
     g_expand.hooksBeforeClick = CVxBitmapMenuOrganizer::AreHooksInstalled() != FALSE;
     g_expand.itemsBeforeClick = ::GetMenuItemCount(g_expand.menu);
-    RECT item = {};
-    ::GetMenuItemRect(nullptr, g_expand.menu, static_cast<UINT>(g_expand.itemsBeforeClick - 1), &item);
-    ::SetCursorPos((item.left + item.right) / 2, (item.top + item.bottom) / 2);
-    INPUT clicks[2] = {};
-    clicks[0].type = INPUT_MOUSE;
-    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    clicks[1].type = INPUT_MOUSE;
-    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(2, clicks, sizeof(INPUT));
+    if (!g_expand.byKeyboard)
+    {
+        ClickLastItem(g_expand.menu);
+        return;
+    }
+    INPUT keys[2] = {};
+    keys[0].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = VK_RETURN;
+    keys[1].type = INPUT_KEYBOARD;
+    keys[1].ki.wVk = VK_RETURN;
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, keys, sizeof(INPUT));
 }
 
 // The menu bar's loop: the Edit popup opens hidden items behind the expand item; a click on it
@@ -193,19 +213,6 @@ struct MenuBarProbe
     std::vector<int> counts; // the Edit popup's item count at each tick it was open
 };
 MenuBarProbe g_bar;
-
-void ClickLastItem(HMENU menu)
-{
-    RECT item = {};
-    ::GetMenuItemRect(nullptr, menu, static_cast<UINT>(::GetMenuItemCount(menu) - 1), &item);
-    ::SetCursorPos((item.left + item.right) / 2, (item.top + item.bottom) / 2);
-    INPUT clicks[2] = {};
-    clicks[0].type = INPUT_MOUSE;
-    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    clicks[1].type = INPUT_MOUSE;
-    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(2, clicks, sizeof(INPUT));
-}
 
 void CALLBACK ExpandFromTheMenuBar(HWND, UINT, UINT_PTR, DWORD)
 {
@@ -920,27 +927,31 @@ TEST_F(BitmapMenuTest, UpdateHandlersReachTheOwnerDrawnItems)
     EXPECT_EQ(-1, menu->HitTestItem(POINT{5, 1000}));
 }
 
-TEST_F(BitmapMenuTest, ClickOnTheExpandItemBringsTheWholeMenuBack)
+TEST_F(BitmapMenuTest, ClickOrReturnOnTheExpandItemBringsTheWholeMenuBack)
 {
     HMENU edit = Popup(1);
     ASSERT_TRUE(organizer.HideCommand(ID_TEST_COPY));
-    g_expand = ExpandProbe();
-    g_expand.menu = edit;
-    UINT_PTR timer = ::SetTimer(nullptr, 0, 100, ClickExpandItem);
-    UINT chosen = static_cast<UINT>(::TrackPopupMenu(edit, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, 120, 120, 0,
-                                                     frame.m_hWnd, nullptr));
-    ::KillTimer(nullptr, timer);
-    EXPECT_TRUE(g_expand.hooksBeforeClick);
-    EXPECT_EQ(4, g_expand.itemsBeforeClick);
-    // The click went to the organizer, not to the menu: no command was chosen, and the menu
-    // closed itself rather than waiting for the test to give up.
-    EXPECT_EQ(0u, chosen);
-    EXPECT_LE(g_expand.ticks, 4);
-    EXPECT_EQ((std::vector<UINT>{ID_TEST_CUT, 0, ID_TEST_COPY, 0, ID_TEST_PASTE}), Ids(edit));
-    EXPECT_FALSE(CVxBitmapMenuOrganizer::AreHooksInstalled());
-    // Once the loop is over the hidden item stays hidden again.
-    Open(1);
-    EXPECT_EQ((std::vector<UINT>{ID_TEST_CUT, 0, ID_TEST_PASTE, kExpand}), Ids(edit));
+    for (bool byKeyboard : {false, true})
+    {
+        g_expand = ExpandProbe();
+        g_expand.menu = edit;
+        g_expand.byKeyboard = byKeyboard;
+        UINT_PTR timer = ::SetTimer(nullptr, 0, 100, ClickExpandItem);
+        UINT chosen = static_cast<UINT>(::TrackPopupMenu(edit, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, 120, 120,
+                                                         0, frame.m_hWnd, nullptr));
+        ::KillTimer(nullptr, timer);
+        EXPECT_TRUE(g_expand.hooksBeforeClick) << byKeyboard;
+        EXPECT_EQ(4, g_expand.itemsBeforeClick) << byKeyboard;
+        // The hooks kept the input from the menu: no command was chosen, and the menu closed
+        // itself rather than waiting for the test to give up.
+        EXPECT_EQ(0u, chosen) << byKeyboard;
+        EXPECT_LE(g_expand.ticks, 10) << byKeyboard;
+        EXPECT_EQ((std::vector<UINT>{ID_TEST_CUT, 0, ID_TEST_COPY, 0, ID_TEST_PASTE}), Ids(edit)) << byKeyboard;
+        EXPECT_FALSE(CVxBitmapMenuOrganizer::AreHooksInstalled()) << byKeyboard;
+        // Once the loop is over the hidden item stays hidden again.
+        Open(1);
+        EXPECT_EQ((std::vector<UINT>{ID_TEST_CUT, 0, ID_TEST_PASTE, kExpand}), Ids(edit)) << byKeyboard;
+    }
 }
 
 TEST_F(BitmapMenuTest, ExpandingFromTheMenuBarReopensThePopupInFull)
@@ -961,6 +972,39 @@ TEST_F(BitmapMenuTest, ExpandingFromTheMenuBarReopensThePopupInFull)
     EXPECT_EQ((std::vector<UINT>{ID_TEST_CUT, 0, ID_TEST_COPY, 0, ID_TEST_PASTE}), Ids(edit));
     Open(1);
     EXPECT_EQ((std::vector<UINT>{ID_TEST_CUT, 0, ID_TEST_PASTE, kExpand}), Ids(edit));
+}
+
+TEST_F(BitmapMenuTest, EveryToolBarOfTheFrameGivesItsImagesUnderItsOwnName)
+{
+    ASSERT_TRUE(organizer.AutoSetToolBarImages());
+    CImageList* first = organizer.GetImageList("1");
+    CImageList* second = organizer.GetImageList("2");
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first, organizer.GetCommandImage(ID_TEST_PLAY)->GetImageList());
+    EXPECT_EQ(second, organizer.GetCommandImage(ID_TEST_NEW)->GetImageList());
+    // A command of both bars keeps the later bar's image.
+    EXPECT_EQ(second, organizer.GetCommandImage(ID_TEST_STOP)->GetImageList());
+    EXPECT_EQ(0, organizer.GetCommandImage(ID_TEST_STOP)->GetIndex());
+    EXPECT_EQ(-1, organizer.GetCommandImage(ID_TEST_STOP)->GetDisabledIndex());
+}
+
+TEST_F(BitmapMenuTest, WithoutRecentlyUsedModeNothingIsHidden)
+{
+    HMENU edit = Popup(1);
+    ASSERT_TRUE(organizer.HideCommand(ID_TEST_COPY));
+    EXPECT_TRUE(organizer.SetRecentlyUsedMode(FALSE));
+    EXPECT_FALSE(organizer.SetRecentlyUsedMode(FALSE));
+    CVxBitmapMenu* menu = Open(1);
+    EXPECT_EQ((std::vector<UINT>{ID_TEST_CUT, 0, ID_TEST_COPY, 0, ID_TEST_PASTE}), Ids(edit));
+    // Nor is a hidden item drawn as rarely used.
+    MEASUREITEMSTRUCT m = Measure(edit, 2);
+    ItemCanvas canvas(static_cast<int>(m.itemWidth), static_cast<int>(m.itemHeight));
+    Draw(canvas, edit, 2, 0);
+    EXPECT_EQ(::GetSysColor(COLOR_MENU), canvas.At(static_cast<int>(m.itemWidth) - 4, static_cast<int>(m.itemHeight) / 2));
+    EXPECT_EQ(::GetSysColor(COLOR_MENU), canvas.At(static_cast<int>(m.itemWidth) - 3, static_cast<int>(m.itemHeight) / 2));
+    organizer.RestoreMenu(menu, TRUE);
 }
 
 TEST_F(BitmapMenuTest, AttachRefusesASecondFrameAndDetachGivesTheWindowBack)
