@@ -212,11 +212,15 @@ TEST_F(SoundPreviewTest, DeviceSoundPlaysOnTheRendererAndTheMaskChoosesTheStream
     EXPECT_FALSE(ShowsVideo(host));
 }
 
-TEST_F(SoundPreviewTest, SoundAloneWithoutAVideoDevice)
+TEST_F(SoundPreviewTest, SoundAloneWithoutAVideoDeviceOnTheDefaultRenderer)
 {
     ComPtr<IVexoraDeviceList> videoDevices;
     ASSERT_HRESULT_SUCCEEDED(capture.control->get_VideoDevices(videoDevices.Receive()));
     ASSERT_HRESULT_SUCCEEDED(videoDevices->Select(-1));
+    // No renderer chosen: the system's default sound output plays the preview.
+    ComPtr<IVexoraDeviceList> renderers;
+    ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioRenderers(renderers.Receive()));
+    ASSERT_HRESULT_SUCCEEDED(renderers->Select(-1));
     ASSERT_HRESULT_SUCCEEDED(capture.control->put_PreviewOn(VARIANT_TRUE));
     EXPECT_EQ(StateOf(capture.control.Get()), 2);
     ASSERT_TRUE(WaitForSound(true));
