@@ -18,7 +18,6 @@
 
 class CCmdTarget;
 class COXItemInfo;
-class CVxBitmapMenuOrganizer;
 
 // The WM_NOTIFY record of a customization step.
 struct VXNMBITMAPMENU
