@@ -844,14 +844,17 @@ TEST_F(BitmapMenuTest, HiddenCommandsAndPopupsTravelThroughAnArchive)
     organizer.HideCommand(ID_TEST_COPY);
     organizer.HideCommand(ID_TEST_LOOP);
     organizer.HidePopup(more);
+    HMENU gone = ::CreatePopupMenu();
+    organizer.HidePopup(gone);
+    ::DestroyMenu(gone);
     CMemFile file;
     {
         CArchive store(&file, CArchive::store);
         organizer.SaveHiddenCommands(store);
         organizer.SaveHiddenPopups(root, store);
     }
-    // count, two ids; count, the path 0, 5 and its end
-    ASSERT_EQ(4u * (3 + 1 + 3), file.GetLength());
+    // count, two ids; count, the path 0, 5 and its end, and a lone end for the menu that is gone
+    ASSERT_EQ(4u * (3 + 1 + 3 + 1), file.GetLength());
 
     CVxBitmapMenuOrganizer other;
     file.SeekToBegin();
@@ -877,20 +880,30 @@ TEST_F(BitmapMenuTest, HiddenCommandsAndPopupsTravelThroughAnArchive)
     EXPECT_FALSE(other.IsHiddenPopup(more));
     ::DestroyMenu(flat);
 
-    // The wrong direction is the archive's error.
+    // The wrong direction is the archive's error, either way.
     CMemFile empty;
     CArchive load(&empty, CArchive::load);
-    bool thrown = false;
+    CArchive store(&empty, CArchive::store);
+    int thrown = 0;
     try
     {
         organizer.SaveHiddenCommands(load);
     }
     catch (CArchiveException* e)
     {
-        thrown = true;
+        thrown += e->m_cause == CArchiveException::readOnly;
         e->Delete();
     }
-    EXPECT_TRUE(thrown);
+    try
+    {
+        organizer.LoadHiddenCommands(store);
+    }
+    catch (CArchiveException* e)
+    {
+        thrown += e->m_cause == CArchiveException::writeOnly;
+        e->Delete();
+    }
+    EXPECT_EQ(2, thrown);
 }
 
 TEST_F(BitmapMenuTest, UpdateHandlersReachTheOwnerDrawnItems)
