@@ -1,11 +1,12 @@
-// The test thread in the multithreaded COM apartment while the holder lives.
+// The test thread in a COM apartment while the holder lives: the multithreaded one, or a
+// single-threaded one for tests that show windows and property pages.
 #pragma once
 
 #include <objbase.h>
 
 class ComApartment {
 public:
-    ComApartment() : m_hr(CoInitializeEx(NULL, COINIT_MULTITHREADED)) {}
+    explicit ComApartment(DWORD model = COINIT_MULTITHREADED) : m_hr(CoInitializeEx(NULL, model)) {}
     ~ComApartment()
     {
         if (SUCCEEDED(m_hr)) {

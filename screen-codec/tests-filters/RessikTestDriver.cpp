@@ -3,9 +3,9 @@
 #include "ScrCodecState.h"
 #include "ScrFormatTail.h"
 #include "ScrTestPictures.h"
+#include "WinePath.h"
 
 #include <algorithm>
-#include "ScrTestModule.h"
 
 RessikTestDriver& RessikTestDriver::Instance()
 {
@@ -14,7 +14,7 @@ RessikTestDriver& RessikTestDriver::Instance()
 }
 
 RessikTestDriver::RessikTestDriver()
-    : m_path(ScrWindowsPath(RESSIK_DLL_PATH)), m_module(LoadLibraryA(m_path.c_str())),
+    : m_path(WinePath(RESSIK_DLL_PATH)), m_module(LoadLibraryA(m_path.c_str())),
       m_driverProc(reinterpret_cast<DRIVERPROC>(
           reinterpret_cast<void*>(GetProcAddress(m_module, "DriverProc"))))
 {

@@ -7,6 +7,7 @@
 #include "ScrAviTestFiles.h"
 #include "ScrFilterTestGraph.h"
 #include "ScrFormatTail.h"
+#include "TempPath.h"
 #include "TestGraphPins.h"
 #include "TorvexEncoder.h"
 
@@ -31,11 +32,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(SUCCEEDED(ScrFilterModules::Register()));
-        m_path = TempAviPath(L"scr_avimux_test.avi");
-        DeleteFileW(m_path.c_str());
         ASSERT_NO_FATAL_FAILURE(WriteAvi());
     }
-    void TearDown() override { DeleteFileW(m_path.c_str()); }
 
     // Test pictures through the encoder, the AVI mux and the file sink.
     void WriteAvi()
@@ -45,7 +43,7 @@ protected:
             RgbVideoType(kWidth, kHeight, 24, MEDIASUBTYPE_RGB24), PictureSamples(m_pictures, kFrames), kScrFrameTime));
         ASSERT_EQ(graph.Add(pSource, L"Source"), S_OK);
         CTestStreamFileSink* pSink = NULL;
-        ASSERT_EQ(AddEncoderAndAviFile(graph, pSource, kSpacing, m_path, &pSink), S_OK);
+        ASSERT_EQ(AddEncoderAndAviFile(graph, pSource, kSpacing, m_file.Path(), &pSink), S_OK);
         EXPECT_EQ(graph.RunToCompletion(10000), S_OK);
         graph.Stop();
         pSink->CloseFile();
@@ -54,14 +52,14 @@ protected:
     }
 
     ScrFilterModules m_modules;
-    std::wstring m_path;
+    const TempPath m_file{L"scr_avimux_test.avi"};
     const ScrTestPictures m_pictures{kWidth, kHeight};
 };
 } // namespace
 
 TEST_F(ScrAviMux, FileReadThroughAviFileDecodesPixelExactInTheDecoderFilter)
 {
-    const AviKscrStream stream = ReadThroughAviFile(m_path);
+    const AviKscrStream stream = ReadThroughAviFile(m_file.Path());
     ASSERT_GE(stream.formatSize, 40);
     EXPECT_EQ(stream.stored.biSize, 52u);
     EXPECT_EQ(stream.stored.biCompression, kScrFourCC);
@@ -182,17 +180,16 @@ bool SplitterPlaysThroughDecoder(const std::wstring& path, const ScrTestPictures
 // file must play through the decoder pixel-exact.
 TEST_F(ScrAviMux, PlatformSplitterAndTheMuxWrittenFile)
 {
-    const bool offered = SplitterPlaysThroughDecoder(m_path, m_pictures);
+    const bool offered = SplitterPlaysThroughDecoder(m_file.Path(), m_pictures);
     RecordProperty("SplitterOffersMuxWrittenStream", offered ? "yes" : "no");
 }
 
 // A file whose format chunk holds the whole 52 bytes.
 TEST_F(ScrAviMux, PlatformSplitterAndAFileWithTheWholeFormat)
 {
-    const AviKscrStream stream = ReadThroughAviFile(m_path);
-    const std::wstring path = TempAviPath(L"scr_avifile_rewritten.avi");
-    RewriteWithAviFile(path, stream);
-    const bool offered = SplitterPlaysThroughDecoder(path, m_pictures);
+    const AviKscrStream stream = ReadThroughAviFile(m_file.Path());
+    const TempPath rewritten(L"scr_avifile_rewritten.avi");
+    RewriteWithAviFile(rewritten.Path(), stream);
+    const bool offered = SplitterPlaysThroughDecoder(rewritten.Path(), m_pictures);
     RecordProperty("SplitterOffersWholeFormatStream", offered ? "yes" : "no");
-    DeleteFileW(path.c_str());
 }

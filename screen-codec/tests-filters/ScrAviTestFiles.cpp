@@ -11,13 +11,6 @@
 #include <algorithm>
 #include <cstring>
 
-std::wstring TempAviPath(const wchar_t* name)
-{
-    WCHAR folder[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    return std::wstring(folder) + name;
-}
-
 namespace
 {
 // The KSCR type around a stored bitmap header, with the tail the mux drops.

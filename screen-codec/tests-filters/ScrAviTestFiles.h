@@ -1,6 +1,6 @@
-// AVI files of the codec tests: where they go, reading a KSCR stream back
-// through AVIFile, and decoding its samples through the decoder filter or
-// the compression manager.
+// AVI files of the codec tests: reading a KSCR stream back through AVIFile,
+// and decoding its samples through the decoder filter or the compression
+// manager.
 #pragma once
 
 #include <streams.h>
@@ -12,9 +12,6 @@
 
 #include <string>
 #include <vector>
-
-// A file of this name in the temporary folder.
-std::wstring TempAviPath(const wchar_t* name);
 
 // The KSCR stream of a file as AVIFile reads it: the stored bitmap header,
 // the format block that the decoder takes, and the samples with their

@@ -5,6 +5,7 @@
 #include "RessikTestDriver.h"
 #include "ScrCodecState.h"
 #include "ScrFilterTestGraph.h"
+#include "TempPath.h"
 #include "TestGraphPins.h"
 #include "TorvexEncoder.h"
 
@@ -62,13 +63,6 @@ protected:
     ITorvexEncoder* m_pEncoder = nullptr;
     IKMMCommon* m_pCommon = nullptr;
 };
-
-std::wstring TempIniPath()
-{
-    WCHAR folder[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    return std::wstring(folder) + L"scr_encoder_settings.ini";
-}
 
 class Bstr
 {
@@ -139,8 +133,8 @@ TEST_F(ScrEncoderSettings, RegistryCommitAndLoadRoundTrip)
 
 TEST_F(ScrEncoderSettings, IniExportAndImportRoundTrip)
 {
-    const std::wstring path = TempIniPath();
-    DeleteFileW(path.c_str());
+    const TempPath ini(L"scr_encoder_settings.ini");
+    const std::wstring& path = ini.Path();
     const Bstr file(path);
     Set(17, 3);
     ASSERT_EQ(m_pCommon->ExportSettings(file), S_OK);
@@ -169,7 +163,6 @@ TEST_F(ScrEncoderSettings, IniExportAndImportRoundTrip)
     EXPECT_EQ(m_pCommon->ImportSettings(file), E_FAIL);
     EXPECT_EQ(Spacing(), 12);
     EXPECT_EQ(Quality(), 6);
-    DeleteFileW(path.c_str());
 }
 
 TEST_F(ScrEncoderSettings, MemoryBlockRoundTrips)

@@ -6,6 +6,7 @@
 #include "ScrAviTestFiles.h"
 #include "ScrFilterTestGraph.h"
 #include "ScrFormatTail.h"
+#include "TempPath.h"
 #include "TestGraphPins.h"
 
 #include <gtest/gtest.h>
@@ -196,8 +197,8 @@ TEST(ScrEndToEnd, ScreenRecordingDecodesPixelExactThroughFilterAndDriver)
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, kCaptureSettingsKey);
     SetCursorPos(2, 2);
     const PatternWindow window;
-    const std::wstring path = TempAviPath(L"scr_end_to_end.avi");
-    DeleteFileW(path.c_str());
+    const TempPath file(L"scr_end_to_end.avi");
+    const std::wstring& path = file.Path();
     {
         CTestGraph graph;
         IBaseFilter* pCapture = CaptureFilter();
@@ -248,5 +249,4 @@ TEST(ScrEndToEnd, ScreenRecordingDecodesPixelExactThroughFilterAndDriver)
     ASSERT_EQ(throughDriver.size(), stream.samples.size());
     for (size_t i = 0; i < throughDriver.size(); ++i)
         EXPECT_EQ(throughDriver[i], expected) << "driver, frame " << i;
-    DeleteFileW(path.c_str());
 }

@@ -3,17 +3,7 @@
 #include <cmath>
 
 #include "TestMediaTypes.h"
-
-std::wstring WinePath(const wchar_t *unixPath)
-{
-    std::wstring path = std::wstring(L"Z:") + unixPath;
-    for (wchar_t &c : path) {
-        if (c == L'/') {
-            c = L'\\';
-        }
-    }
-    return path;
-}
+#include "WinePath.h"
 
 FilterModule::FilterModule(const wchar_t *unixPath) : m_module(LoadLibraryW(WinePath(unixPath).c_str()))
 {

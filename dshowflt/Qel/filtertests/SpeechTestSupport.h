@@ -12,9 +12,6 @@
 #include "TestGraphPins.h"
 #include "TestSample.h"
 
-// A Unix path from the build as Wine sees it (drive Z:).
-std::wstring WinePath(const wchar_t *unixPath);
-
 // A filter module loaded from its file; objects are made through its class factory.
 class FilterModule {
 public:

@@ -61,7 +61,7 @@ protected:
         EXPECT_EQ(PatternWindow::QuadrantColour(w - 1, h - 1, w, h), frame.Pixel(dx + w - 1, dy + h - 1));
     }
 
-    ComApartment m_com;
+    ComApartment m_com{COINIT_APARTMENTTHREADED};
     IBaseFilter *m_pFilter = NULL;
     ITorvex *m_pTorvex = NULL;
     CaptureGraph *m_pGraph = NULL;
@@ -412,7 +412,7 @@ TEST_F(CaptureTest, PauseDeliversOneFrameAndRunContinuesWithoutAGap)
     SetRegion(0, 0, 64, 48);
     m_pTorvex->put_CaptureFrameRate(15.0f);
     ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
-    ComPtr<IMediaControl> control;
+    ComRef<IMediaControl> control;
     ASSERT_HRESULT_SUCCEEDED(
         m_pGraph->Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void **>(&control)));
     ASSERT_HRESULT_SUCCEEDED(control->Pause());

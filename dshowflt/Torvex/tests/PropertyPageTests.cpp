@@ -100,7 +100,7 @@ protected:
         return text;
     }
 
-    ComApartment m_com;
+    ComApartment m_com{COINIT_APARTMENTTHREADED};
     IBaseFilter *m_pFilter = NULL;
     ITorvex *m_pTorvex = NULL;
     IPropertyPage *m_pPage = NULL;

@@ -38,7 +38,7 @@ protected:
         m_pTorvex->ChangeSettings(VARIANT_FALSE);
     }
 
-    ComApartment m_com;
+    ComApartment m_com{COINIT_APARTMENTTHREADED};
     IBaseFilter *m_pFilter = NULL;
     ITorvex *m_pTorvex = NULL;
     CaptureGraph *m_pGraph = NULL;
@@ -89,7 +89,7 @@ TEST_F(ReconnectTest, ARefusedChangeIsReportedAndLeavesThePinUnconnected)
 TEST_F(ReconnectTest, ConnectionRecordsStopAtTheEndOfTheirArray)
 {
     // Capture -> Smart Tee -> two sinks: three connections downstream of the capture pin.
-    ComPtr<IBaseFilter> tee;
+    ComRef<IBaseFilter> tee;
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_SmartTee, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
                                               reinterpret_cast<void **>(&tee)));
     IPin *pOut = OutputPin(m_pFilter);

@@ -19,11 +19,11 @@ HRESULT CallEntry(const char *name)
 // The device moniker of the capture filter in the video input category, or NULL.
 IMoniker *FindDevice(std::wstring *pFriendlyName, DWORD *pMerit)
 {
-    ComPtr<ICreateDevEnum> devEnum;
+    ComRef<ICreateDevEnum> devEnum;
     if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, NULL, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
                                 reinterpret_cast<void **>(&devEnum))))
         return NULL;
-    ComPtr<IEnumMoniker> monikers;
+    ComRef<IEnumMoniker> monikers;
     if (devEnum->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, &monikers, 0) != S_OK)
         return NULL;
     IMoniker *pMoniker = NULL;
@@ -32,7 +32,7 @@ IMoniker *FindDevice(std::wstring *pFriendlyName, DWORD *pMerit)
         bool match = SUCCEEDED(pMoniker->GetDisplayName(NULL, NULL, &name)) && lstrcmpW(name, kMoniker) == 0;
         CoTaskMemFree(name);
         if (match) {
-            ComPtr<IPropertyBag> bag;
+            ComRef<IPropertyBag> bag;
             if (SUCCEEDED(pMoniker->BindToStorage(NULL, NULL, IID_IPropertyBag, reinterpret_cast<void **>(&bag)))) {
                 VARIANT v;
                 VariantInit(&v);
@@ -55,7 +55,7 @@ IMoniker *FindDevice(std::wstring *pFriendlyName, DWORD *pMerit)
 
 TEST(TorvexRegistration, RegisteredAsAVideoInputDeviceAndRemovedCleanly)
 {
-    ComApartment com;
+    ComApartment com(COINIT_APARTMENTTHREADED);
     ResetStoredSettings();
     ASSERT_EQ(S_OK, CallEntry("DllRegisterServer"));
 

@@ -110,7 +110,7 @@ protected:
         MouseTo(5, 5);
     }
 
-    ComApartment m_com;
+    ComApartment m_com{COINIT_APARTMENTTHREADED};
     IBaseFilter *m_pFilter = NULL;
     ITorvex *m_pTorvex = NULL;
     RecordingCallback m_callback;

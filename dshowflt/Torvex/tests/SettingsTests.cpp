@@ -72,7 +72,7 @@ protected:
     IBaseFilter *m_pFilter = NULL;
     ITorvex *m_pTorvex = NULL;
     IKMMCommon *m_pCommon = NULL;
-    ComApartment m_com;
+    ComApartment m_com{COINIT_APARTMENTTHREADED};
 };
 
 void ExpectRect(const RECT &rc, LONG l, LONG t, LONG r, LONG b)

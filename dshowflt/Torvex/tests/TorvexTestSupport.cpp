@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "WinePath.h"
+
 namespace {
 
 const char kSettingsKey[] = "SOFTWARE\\Kova Technologies, Inc.\\DShow\\Filters\\Torvex";
@@ -10,7 +12,7 @@ const char kSettingsKey[] = "SOFTWARE\\Kova Technologies, Inc.\\DShow\\Filters\\
 
 HMODULE TorvexModule()
 {
-    static HMODULE s_module = LoadLibraryA(TORVEX_DLL_PATH);
+    static HMODULE s_module = LoadLibraryA(WinePath(TORVEX_DLL_PATH).c_str());
     return s_module;
 }
 

@@ -1,4 +1,4 @@
-// What the capture filter tests share: COM, the filter made from the real module, the stored
+// What the capture filter tests share: the filter made from the real module, the stored
 // settings reset, a painted test window, a graph with the test sink, and a watcher for
 // message boxes.
 #pragma once
@@ -10,44 +10,9 @@
 #include <vector>
 
 #include "CVideoSink.h"
+#include "ComApartment.h"
+#include "ComRef.h"
 #include "TorvexE.h"
-
-class ComApartment {
-public:
-    ComApartment() : m_hr(CoInitializeEx(NULL, COINIT_APARTMENTTHREADED)) {}
-    ~ComApartment()
-    {
-        if (SUCCEEDED(m_hr))
-            CoUninitialize();
-    }
-    ComApartment(const ComApartment &) = delete;
-    ComApartment &operator=(const ComApartment &) = delete;
-
-private:
-    HRESULT m_hr;
-};
-
-// A COM pointer released when it goes.
-template <class T>
-class ComPtr {
-public:
-    ComPtr() : m_p(NULL) {}
-    ~ComPtr() { Reset(); }
-    ComPtr(const ComPtr &) = delete;
-    ComPtr &operator=(const ComPtr &) = delete;
-    T **operator&() { Reset(); return &m_p; }
-    T *operator->() const { return m_p; }
-    T *Get() const { return m_p; }
-    void Reset()
-    {
-        if (m_p != NULL)
-            m_p->Release();
-        m_p = NULL;
-    }
-
-private:
-    T *m_p;
-};
 
 // The module under test, loaded from the build tree.
 HMODULE TorvexModule();

@@ -11,7 +11,7 @@
 #include "ComApartment.h"
 #include "CTestGraph.h"
 #include "CWavWriter.h"
-#include "TestFiles.h"
+#include "TempPath.h"
 #include "TestGraphPins.h"
 #include "TestMediaTypes.h"
 #include "ToneTools.h"
@@ -161,7 +161,7 @@ TEST(AcmCompressor, CompressesPcmIntoAnImaAdpcmWav)
     ComApartment com;
     const size_t frames = 3 * kRate + 123;
     const std::vector<int16_t> tone = MakeTone(440, 10000, kRate, frames);
-    TempFile file(L"ima.wav");
+    TempPath file(L"ima.wav");
     CTestGraph graph;
     ComRef<IBaseFilter> source;
     ComRef<IBaseFilter> compressor;

@@ -6,6 +6,7 @@
 #include "AviTestPlans.h"
 #include "CAviFileWriter.h"
 #include "ComApartment.h"
+#include "TempPath.h"
 #include "TestFiles.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST(AviMux, WritesOpenDmlIndexesAcrossRiffChunks)
     for (const SplitCase &c : cases) {
         SCOPED_TRACE(c.splitBytes);
         ScopedEnvironment env(L"VEXORA_AVI_RIFF_SPLIT_BYTES", c.split);
-        TempFile file(L"split.avi");
+        TempPath file(L"split.avi");
         ASSERT_HRESULT_SUCCEEDED(RecordAvi({CodedVideoPlan(frames)}, file.Path()));
         ParsedAvi avi;
         ASSERT_TRUE(ParseAviFile(file.Path(), avi));
@@ -82,7 +83,7 @@ TEST(AviMux, InterleavesVideoAndAudioByMode)
     const InterleavingMode modes[] = {INTERLEAVE_CAPTURE, INTERLEAVE_FULL};
     for (InterleavingMode mode : modes) {
         SCOPED_TRACE(mode);
-        TempFile file(L"av.avi");
+        TempPath file(L"av.avi");
         ScopedEnvironment env(L"VEXORA_AVI_RIFF_SPLIT_BYTES", L"20000");
         ASSERT_HRESULT_SUCCEEDED(RecordAvi({CodedVideoPlan(50), PcmPlan(20)}, file.Path(), mode));
         ParsedAvi avi;
@@ -132,7 +133,7 @@ TEST(AviMux, MasterStreamSetsTheOtherStreamsDuration)
     const MasterCase cases[] = {{-1, 1.6, 2.0}, {0, 1.6, 1.6}, {1, 2.0, 2.0}};
     for (const MasterCase &c : cases) {
         SCOPED_TRACE(c.master);
-        TempFile file(L"master.avi");
+        TempPath file(L"master.avi");
         ASSERT_HRESULT_SUCCEEDED(RecordAvi({CodedVideoPlan(40), PcmPlan(20)}, file.Path(), INTERLEAVE_CAPTURE, c.master));
         ParsedAvi avi;
         ASSERT_TRUE(ParseAviFile(file.Path(), avi));
@@ -149,7 +150,7 @@ TEST(AviMux, MasterStreamSetsTheOtherStreamsDuration)
 TEST(AviMux, DroppedFramesBecomeEmptyChunks)
 {
     ComApartment com;
-    TempFile file(L"drops.avi");
+    TempPath file(L"drops.avi");
     const std::vector<int> slots = {0, 1, 2, 3, 4, 7, 8, 9, 11, 12};
     ASSERT_HRESULT_SUCCEEDED(RecordAvi({CodedVideoPlan(10, slots)}, file.Path()));
     ParsedAvi avi;
@@ -175,7 +176,7 @@ TEST(AviMux, DroppedFramesBecomeEmptyChunks)
 TEST(AviMux, RefusesToStartWithoutAWritableTarget)
 {
     ComApartment com;
-    TempFile missing(L"no_such_folder\\x.avi");
+    TempPath missing(L"no_such_folder\\x.avi");
     EXPECT_HRESULT_FAILED(RecordAvi({CodedVideoPlan(5)}, missing.Path()));
     EXPECT_EQ(missing.Size(), -1);
 }

@@ -8,6 +8,7 @@
 #include "CTestGraph.h"
 #include "CTestPushSource.h"
 #include "CTestRecordingSink.h"
+#include "TempPath.h"
 #include "TestFiles.h"
 #include "TestGraphPins.h"
 #include "TestMediaTypes.h"
@@ -154,7 +155,7 @@ TEST(PlatformReadBack, SplitterReadsEveryConvertedFrame)
     for (const ReadCase &c : kReadCases) {
         SCOPED_TRACE(c.name);
         ScopedEnvironment env(L"VEXORA_AVI_RIFF_SPLIT_BYTES", c.split);
-        TempFile file(L"splitter.avi");
+        TempPath file(L"splitter.avi");
         ASSERT_HRESULT_SUCCEEDED(RecordConverted(frames, 20, file.Path()));
         ParsedAvi avi;
         ASSERT_TRUE(ParseAviFile(file.Path(), avi));
@@ -188,7 +189,7 @@ TEST(PlatformReadBack, AviFileReadsEveryCodedFrame)
 {
     ComApartment com;
     const int frames = 60;
-    TempFile file(L"avifile.avi");
+    TempPath file(L"avifile.avi");
     ASSERT_HRESULT_SUCCEEDED(RecordAvi({CodedVideoPlan(frames)}, file.Path()));
     const ReadBack vfw = ReadWithAviFile(file.Path());
     ASSERT_HRESULT_SUCCEEDED(vfw.hr);

@@ -11,7 +11,7 @@
 #include "CTestRecordingSink.h"
 #include "CWavWriter.h"
 #include "FilePreallocation.h"
-#include "TestFiles.h"
+#include "TempPath.h"
 #include "TestGraphPins.h"
 
 namespace {
@@ -87,7 +87,7 @@ const size_t kPcmWavHeader = 12 + 8 + sizeof(WAVEFORMATEX) + 8;
 TEST(WavWriter, PcmFileHasExactLayoutAndPlaysBackLengthExact)
 {
     ComApartment com;
-    TempFile file(L"pcm.wav");
+    TempPath file(L"pcm.wav");
     const int samples = 10;
     ASSERT_HRESULT_SUCCEEDED(RecordWav(PcmPlan(samples), file.Path()));
     const std::vector<BYTE> bytes = ReadFileBytes(file.Path());
@@ -146,7 +146,7 @@ TEST(Preallocation, RecordingOverwritesThePreallocatedFileAndCutsIt)
     const PreallocCase cases[] = {{L"prealloc.wav", false}, {L"prealloc.avi", true}};
     for (const PreallocCase &c : cases) {
         SCOPED_TRACE(c.avi);
-        TempFile file(c.name);
+        TempPath file(c.name);
         ASSERT_HRESULT_SUCCEEDED(PreallocateFile(file.Path().c_str(), 3));
         EXPECT_EQ(file.Size(), 3 * 1024 * 1024);
         if (c.avi) {
@@ -164,13 +164,13 @@ TEST(Preallocation, RecordingOverwritesThePreallocatedFileAndCutsIt)
 
 TEST(Preallocation, SizesAndFailures)
 {
-    TempFile file(L"sizes.bin");
+    TempPath file(L"sizes.bin");
     ASSERT_HRESULT_SUCCEEDED(PreallocateFile(file.Path().c_str(), 1));
     EXPECT_EQ(file.Size(), 1024 * 1024);
     // A second call replaces the file with the new size.
     ASSERT_HRESULT_SUCCEEDED(PreallocateFile(file.Path().c_str(), 0));
     EXPECT_EQ(file.Size(), 0);
-    TempFile missing(L"no_such_folder\\x.avi");
+    TempPath missing(L"no_such_folder\\x.avi");
     EXPECT_HRESULT_FAILED(PreallocateFile(missing.Path().c_str(), 1));
     EXPECT_EQ(missing.Size(), -1);
     EXPECT_EQ(PreallocateFile(L"", 1), E_INVALIDARG);

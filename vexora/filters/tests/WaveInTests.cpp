@@ -11,7 +11,7 @@
 #include "CTestRecordingSink.h"
 #include "CWaveInSource.h"
 #include "CWavWriter.h"
-#include "TestFiles.h"
+#include "TempPath.h"
 #include "TestGraphPins.h"
 #include "TestMediaTypes.h"
 #include "ToneTools.h"
@@ -169,7 +169,7 @@ TEST_F(WaveInSource, RecordsTheToneWithTimesFromTheSampleCount)
 
 TEST_F(WaveInSource, CapturesThroughImaAdpcmIntoAWav)
 {
-    TempFile file(L"capture.wav");
+    TempPath file(L"capture.wav");
     CTestGraph graph;
     ComRef<IBaseFilter> compressor;
     ComRef<IBaseFilter> writer;
