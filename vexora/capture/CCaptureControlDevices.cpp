@@ -71,10 +71,9 @@ HRESULT CCaptureControl::SelectDevice(DeviceKind kind, const DeviceRecord *recor
             return VFW_E_WRONG_STATE;
         }
         const long before = m_state;
-        const bool previewing = before == kStatePreviewing;
-        if (previewing) {
-            StopPreviewGraph();
-        }
+        // The devices sit in the preview graph: it goes while the choice changes and comes back
+        // with the new one, or starts when the preview was on but had nothing to show.
+        StopPreviewGraph();
         HRESULT hr = S_OK;
         switch (kind) {
         case DeviceKind::VideoDevice:
@@ -102,9 +101,7 @@ HRESULT CCaptureControl::SelectDevice(DeviceKind kind, const DeviceRecord *recor
             m_audioRendererName = record != NULL ? record->name : std::wstring();
             break;
         }
-        if (previewing) {
-            StartPreviewGraph();
-        }
+        StartPreviewGraph();
         SetState(IdleState(), false);
         NotifyStateChange(before);
         return hr;

@@ -182,6 +182,30 @@ TEST(Preview, ShowsTheCapturedRegionLiveInTheCallersWindow)
     EXPECT_EQ(FindWindowExW(host.Window(), NULL, NULL, NULL), nullptr) << "the renderer's window is taken away";
 }
 
+TEST(Preview, StartsWhenADeviceIsChosenWhileItWasOnWithNothingToShow)
+{
+    ComApartment com;
+    AnimationWindow animation(kRegion.left, kRegion.top, kRegion.right - kRegion.left, kRegion.bottom - kRegion.top);
+    PreviewHost host(300, 40, 320, 240);
+    ScreenCapture capture;
+    CreateScreenCapture(kRegion, capture);
+    ASSERT_TRUE(capture.control);
+    ComPtr<IVexoraDeviceList> devices;
+    ASSERT_HRESULT_SUCCEEDED(capture.control->get_VideoDevices(devices.Receive()));
+    // The capture filter is one object per process: the test lets go of it with the control.
+    capture.torvex.Reset();
+    ASSERT_HRESULT_SUCCEEDED(devices->Select(-1));
+    ASSERT_HRESULT_SUCCEEDED(capture.control->put_PreviewWindow(static_cast<long>(reinterpret_cast<LONG_PTR>(host.Window()))));
+    ASSERT_HRESULT_SUCCEEDED(capture.control->put_PreviewOn(VARIANT_TRUE));
+    EXPECT_NE(StateOf(capture.control.Get()), 2) << "nothing to show without a device";
+    EXPECT_FALSE(ShowsVideo(host));
+
+    ASSERT_HRESULT_SUCCEEDED(SelectByName(devices.Get(), kTorvexMoniker));
+    EXPECT_EQ(StateOf(capture.control.Get()), 2);
+    EXPECT_TRUE(ShowsVideo(host));
+    ASSERT_HRESULT_SUCCEEDED(capture.control->put_PreviewOn(VARIANT_FALSE));
+}
+
 TEST_F(SoundPreviewTest, DeviceSoundPlaysOnTheRendererAndTheMaskChoosesTheStreams)
 {
     ASSERT_HRESULT_SUCCEEDED(capture.control->put_PreviewOn(VARIANT_TRUE));
