@@ -285,8 +285,9 @@ void CVxBitmapMenu::DistributeSpace(ItemDraw& item)
     int textLeft = r.left + m_nImageWidth + kImageGapRight + kImageGapLeft;
     int textTop = r.top + (r.Height() - m_nTextHeight) / 2;
     item.text = CRect(textLeft, textTop, textLeft + m_nTextWidth, textTop + m_nTextHeight);
-    item.accelerator = CRect(r.right - kAcceleratorGapRight - m_nAcceleratorWidth, textTop, r.right - kAcceleratorGapRight,
-                             textTop + m_nTextHeight);
+    const int acceleratorRight = r.right - kAcceleratorGapRight;
+    item.accelerator =
+        CRect(acceleratorRight - m_nAcceleratorWidth, textTop, acceleratorRight, textTop + m_nTextHeight);
     int shift = (item.accelerator.left - item.text.right) / 2;
     item.accelerator.OffsetRect(-shift, 0);
 }

@@ -357,6 +357,16 @@ CVxBitmapMenu* CVxBitmapMenuOrganizer::FindWrapped(CMenu* pMenu) const
 CVxBitmapMenu* CVxBitmapMenuOrganizer::WrapPopup(CMenu* pMenu, BOOL& bFresh)
 {
     bFresh = FALSE;
+    // Popups destroyed by their owners (context menus, say) let go of their wrappers before the
+    // system hands out their handles again.
+    std::vector<CVxBitmapMenu*> dead;
+    for (const auto& wrapped : m_wrappedMenus)
+    {
+        if (wrapped.get() != pMenu && !::IsMenu(wrapped->m_hMenu))
+            dead.push_back(wrapped.get());
+    }
+    for (CVxBitmapMenu* menu : dead)
+        RestoreMenu(menu, FALSE);
     if (CVxBitmapMenu* menu = dynamic_cast<CVxBitmapMenu*>(pMenu))
         return menu;
     // The handle moves into a bitmap menu; the object the caller had is left without it.
@@ -599,8 +609,7 @@ void CVxBitmapMenuOrganizer::RestoreMenu(CMenu* pMenu, BOOL bRestoreTexts)
                 ::InsertMenuItemA(hMenu, static_cast<UINT>(item.nPosition), TRUE, &item.info);
                 // The copy now belongs to the menu; the organizer must not destroy it again.
                 if (item.info.hSubMenu)
-                    m_createdPopups.erase(std::remove(m_createdPopups.begin(), m_createdPopups.end(), item.info.hSubMenu),
-                                          m_createdPopups.end());
+                    ForgetCreatedPopup(item.info.hSubMenu);
             }
         }
     }
@@ -624,6 +633,11 @@ HMENU CVxBitmapMenuOrganizer::CreatePopup()
     return popup;
 }
 
+void CVxBitmapMenuOrganizer::ForgetCreatedPopup(HMENU hPopup)
+{
+    m_createdPopups.erase(std::remove(m_createdPopups.begin(), m_createdPopups.end(), hPopup), m_createdPopups.end());
+}
+
 HMENU CVxBitmapMenuOrganizer::DuplicatePopup(HMENU hPopup)
 {
     HMENU copy = CreatePopup();
@@ -642,8 +656,7 @@ HMENU CVxBitmapMenuOrganizer::DuplicatePopup(HMENU hPopup)
         {
             info.hSubMenu = DuplicatePopup(info.hSubMenu);
             // A submenu inside the copy is destroyed with the copy.
-            m_createdPopups.erase(std::remove(m_createdPopups.begin(), m_createdPopups.end(), info.hSubMenu),
-                                  m_createdPopups.end());
+            ForgetCreatedPopup(info.hSubMenu);
         }
         if (info.fType & MFT_OWNERDRAW)
         {

@@ -101,7 +101,11 @@ public:
     virtual void LoadHiddenPopups(HMENU hRoot, CArchive& ar);
 
     BOOL IsCustomizing() const { return m_bCustomizing; }
-    void SetCustomizing(BOOL bCustomizing, HWND hTarget) { m_bCustomizing = bCustomizing; m_hCustomizeTarget = hTarget; }
+    void SetCustomizing(BOOL bCustomizing, HWND hTarget)
+    {
+        m_bCustomizing = bCustomizing;
+        m_hCustomizeTarget = hTarget;
+    }
     // Whether the mouse and keyboard hooks are in place (they live while a frame menu is open).
     static BOOL AreHooksInstalled();
 
@@ -145,6 +149,8 @@ private:
     // A popup of the organizer's own (a copy of a hidden submenu); destroyed with the organizer
     // unless it went back into a menu.
     HMENU CreatePopup();
+    // A popup of the organizer's that now belongs to a menu.
+    void ForgetCreatedPopup(HMENU hPopup);
     HMENU DuplicatePopup(HMENU hPopup);
     CVxBitmapMenu* FindWrapped(CMenu* pMenu) const;
     CVxBitmapMenu* WrapPopup(CMenu* pMenu, BOOL& bFresh);

@@ -166,7 +166,10 @@ protected:
         MENUITEMINFOA info = Item(menu, position);
         MEASUREITEMSTRUCT m = {};
         m.CtlType = ODT_MENU;
-        m.itemID = (info.fType & MFT_SEPARATOR) ? 0 : (info.hSubMenu ? reinterpret_cast<UINT_PTR>(info.hSubMenu) : info.wID);
+        if (info.fType & MFT_SEPARATOR)
+            m.itemID = 0;
+        else
+            m.itemID = info.hSubMenu ? static_cast<UINT>(reinterpret_cast<UINT_PTR>(info.hSubMenu)) : info.wID;
         m.itemData = info.dwItemData;
         EXPECT_TRUE(frame.SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&m)));
         return m;

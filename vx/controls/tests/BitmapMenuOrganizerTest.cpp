@@ -95,7 +95,8 @@ void CALLBACK ExpandFromTheMenuBar(HWND, UINT, UINT_PTR, DWORD)
     if (!popup || !::IsWindowVisible(popup))
         return;
     g_bar.counts.push_back(::GetMenuItemCount(g_bar.menu));
-    if (g_bar.clicks == 0 && ::GetMenuItemID(g_bar.menu, ::GetMenuItemCount(g_bar.menu) - 1) == CVxBitmapMenu::ExpandItemId)
+    const int last = ::GetMenuItemCount(g_bar.menu) - 1;
+    if (g_bar.clicks == 0 && ::GetMenuItemID(g_bar.menu, last) == CVxBitmapMenu::ExpandItemId)
     {
         ++g_bar.clicks;
         ClickLastItem(g_bar.menu);
@@ -403,10 +404,12 @@ TEST_F(BitmapMenuOrganizerTest, WithoutRecentlyUsedModeNothingIsHidden)
     EXPECT_EQ((std::vector<UINT>{ID_TEST_CUT, 0, ID_TEST_COPY, 0, ID_TEST_PASTE}), Ids(edit));
     // Nor is a hidden item drawn as rarely used.
     MEASUREITEMSTRUCT m = Measure(edit, 2);
-    ItemCanvas canvas(static_cast<int>(m.itemWidth), static_cast<int>(m.itemHeight));
+    const int w = static_cast<int>(m.itemWidth);
+    const int h = static_cast<int>(m.itemHeight);
+    ItemCanvas canvas(w, h);
     Draw(canvas, edit, 2, 0);
-    EXPECT_EQ(::GetSysColor(COLOR_MENU), canvas.At(static_cast<int>(m.itemWidth) - 4, static_cast<int>(m.itemHeight) / 2));
-    EXPECT_EQ(::GetSysColor(COLOR_MENU), canvas.At(static_cast<int>(m.itemWidth) - 3, static_cast<int>(m.itemHeight) / 2));
+    EXPECT_EQ(::GetSysColor(COLOR_MENU), canvas.At(w - 4, h / 2));
+    EXPECT_EQ(::GetSysColor(COLOR_MENU), canvas.At(w - 3, h / 2));
     organizer.RestoreMenu(menu, TRUE);
 }
 

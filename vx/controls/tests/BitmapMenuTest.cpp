@@ -414,4 +414,15 @@ TEST_F(BitmapMenuTest, UpdateHandlersReachTheOwnerDrawnItems)
     EXPECT_EQ(-1, menu->HitTestItem(POINT{5, 1000}));
 }
 
+TEST_F(BitmapMenuTest, WrapperOfADestroyedPopupGoesWhenTheNextOneOpens)
+{
+    HMENU context = ::CreatePopupMenu();
+    ::AppendMenuA(context, MF_STRING, ID_TEST_PLAY, "&Play");
+    frame.SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(context), 0);
+    ASSERT_NE(nullptr, dynamic_cast<CVxBitmapMenu*>(CMenu::FromHandlePermanent(context)));
+    ::DestroyMenu(context);
+    Open(0);
+    EXPECT_EQ(nullptr, CMenu::FromHandlePermanent(context));
+}
+
 } // namespace
