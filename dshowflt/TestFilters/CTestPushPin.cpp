@@ -30,15 +30,8 @@ HRESULT CTestPushPin::GetMediaType(CMediaType *pmt)
 
 HRESULT CTestPushPin::DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pRequest)
 {
-    pRequest->cBuffers = std::max<long>(pRequest->cBuffers, 4);
-    pRequest->cbBuffer = std::max<long>(m_pSource->m_plan.bufferSize, 1);
-    pRequest->cbAlign = std::max<long>(pRequest->cbAlign, 1);
-    ALLOCATOR_PROPERTIES actual;
-    const HRESULT hr = pAlloc->SetProperties(pRequest, &actual);
-    if (FAILED(hr)) {
-        return hr;
-    }
-    return actual.cbBuffer < pRequest->cbBuffer ? E_FAIL : S_OK;
+    return RequestAllocatorBuffers(pAlloc, pRequest, std::max<long>(pRequest->cBuffers, 4),
+                                   std::max<long>(m_pSource->m_plan.bufferSize, 1));
 }
 
 HRESULT CTestPushPin::OnThreadCreate()

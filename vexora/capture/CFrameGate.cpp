@@ -140,14 +140,8 @@ HRESULT CFrameGate::DecideBufferSize(IMemAllocator *pAllocator, ALLOCATOR_PROPER
     } else if (type.formattype == FORMAT_WaveFormatEx && type.cbFormat >= sizeof(WAVEFORMATEX)) {
         size = std::max<long>(size, static_cast<long>(reinterpret_cast<const WAVEFORMATEX *>(type.pbFormat)->nAvgBytesPerSec));
     }
-    pProp->cBuffers = std::max<long>(pProp->cBuffers, IsVideo() ? 3 : 8);
-    pProp->cbBuffer = std::max<long>(pProp->cbBuffer, std::max<long>(size, 65536));
-    ALLOCATOR_PROPERTIES actual;
-    const HRESULT hr = pAllocator->SetProperties(pProp, &actual);
-    if (FAILED(hr)) {
-        return hr;
-    }
-    return actual.cbBuffer >= pProp->cbBuffer ? S_OK : E_FAIL;
+    return RequestAllocatorBuffers(pAllocator, pProp, std::max<long>(pProp->cBuffers, IsVideo() ? 3 : 8),
+                                   std::max<long>(pProp->cbBuffer, std::max<long>(size, 65536)));
 }
 
 bool CFrameGate::Admit(REFERENCE_TIME start, REFERENCE_TIME stop)

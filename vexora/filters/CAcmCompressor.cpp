@@ -126,17 +126,7 @@ HRESULT CAcmCompressor::DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPER
     if (out == NULL) {
         return E_UNEXPECTED;
     }
-    pProp->cBuffers = 4;
-    pProp->cbBuffer = kBlocksPerSample * out->nBlockAlign;
-    if (pProp->cbAlign == 0) {
-        pProp->cbAlign = 1;
-    }
-    ALLOCATOR_PROPERTIES actual;
-    const HRESULT hr = pAlloc->SetProperties(pProp, &actual);
-    if (FAILED(hr)) {
-        return hr;
-    }
-    return actual.cbBuffer < pProp->cbBuffer ? E_FAIL : S_OK;
+    return RequestAllocatorBuffers(pAlloc, pProp, 4, kBlocksPerSample * out->nBlockAlign);
 }
 
 HRESULT CAcmCompressor::StartStreaming()

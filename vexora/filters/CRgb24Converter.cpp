@@ -132,17 +132,7 @@ HRESULT CRgb24Converter::DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPE
     if (out == NULL) {
         return E_UNEXPECTED;
     }
-    pProp->cBuffers = 1;
-    pProp->cbBuffer = static_cast<long>(DibStride(out->biWidth, 24) * out->biHeight);
-    if (pProp->cbAlign == 0) {
-        pProp->cbAlign = 1;
-    }
-    ALLOCATOR_PROPERTIES actual;
-    const HRESULT hr = pAlloc->SetProperties(pProp, &actual);
-    if (FAILED(hr)) {
-        return hr;
-    }
-    return actual.cbBuffer < pProp->cbBuffer ? E_FAIL : S_OK;
+    return RequestAllocatorBuffers(pAlloc, pProp, 1, static_cast<long>(DibStride(out->biWidth, 24) * out->biHeight));
 }
 
 HRESULT CRgb24Converter::Transform(IMediaSample *pIn, IMediaSample *pOut)

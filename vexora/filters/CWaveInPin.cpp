@@ -110,17 +110,7 @@ DWORD CWaveInPin::SampleBytes() const
 HRESULT CWaveInPin::DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pRequest)
 {
     CAutoLock lock(m_pFilter->pStateLock());
-    pRequest->cBuffers = 4;
-    pRequest->cbBuffer = static_cast<long>(SampleBytes());
-    if (pRequest->cbAlign == 0) {
-        pRequest->cbAlign = 1;
-    }
-    ALLOCATOR_PROPERTIES actual;
-    const HRESULT hr = pAlloc->SetProperties(pRequest, &actual);
-    if (FAILED(hr)) {
-        return hr;
-    }
-    return actual.cbBuffer < pRequest->cbBuffer ? E_FAIL : S_OK;
+    return RequestAllocatorBuffers(pAlloc, pRequest, 4, static_cast<long>(SampleBytes()));
 }
 
 HRESULT CWaveInPin::OnThreadCreate()

@@ -34,14 +34,7 @@ HRESULT CTestCopyTransform::CheckTransform(const CMediaType *mtIn, const CMediaT
 
 HRESULT CTestCopyTransform::DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pProp)
 {
-    pProp->cBuffers = 1;
-    pProp->cbBuffer = static_cast<long>(m_pInput->CurrentMediaType().GetSampleSize());
-    ALLOCATOR_PROPERTIES actual;
-    const HRESULT hr = pAlloc->SetProperties(pProp, &actual);
-    if (FAILED(hr)) {
-        return hr;
-    }
-    return actual.cbBuffer < pProp->cbBuffer ? E_FAIL : S_OK;
+    return RequestAllocatorBuffers(pAlloc, pProp, 1, static_cast<long>(m_pInput->CurrentMediaType().GetSampleSize()));
 }
 
 HRESULT CTestCopyTransform::GetMediaType(int iPosition, CMediaType *pMediaType)

@@ -159,14 +159,7 @@ HRESULT CTestDynamicOutputPin::GetMediaType(int iPosition, CMediaType *pmt)
 
 HRESULT CTestDynamicOutputPin::DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pRequest)
 {
-    pRequest->cBuffers = 1;
-    pRequest->cbBuffer = static_cast<long>(m_mt.GetSampleSize());
-    ALLOCATOR_PROPERTIES actual;
-    const HRESULT hr = pAlloc->SetProperties(pRequest, &actual);
-    if (FAILED(hr)) {
-        return hr;
-    }
-    return actual.cbBuffer < pRequest->cbBuffer ? E_FAIL : S_OK;
+    return RequestAllocatorBuffers(pAlloc, pRequest, 1, static_cast<long>(m_mt.GetSampleSize()));
 }
 
 CUnknown *CALLBACK CTestDynamicTransform::CreateInstance(LPUNKNOWN pUnk, HRESULT *phr)

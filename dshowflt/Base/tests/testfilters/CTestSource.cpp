@@ -138,14 +138,7 @@ HRESULT CTestSourceStream::GetMediaType(CMediaType *pmt)
 
 HRESULT CTestSourceStream::DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pRequest)
 {
-    pRequest->cBuffers = 2;
-    pRequest->cbBuffer = static_cast<long>(m_mt.GetSampleSize());
-    ALLOCATOR_PROPERTIES actual;
-    const HRESULT hr = pAlloc->SetProperties(pRequest, &actual);
-    if (FAILED(hr)) {
-        return hr;
-    }
-    return actual.cbBuffer < pRequest->cbBuffer ? E_FAIL : S_OK;
+    return RequestAllocatorBuffers(pAlloc, pRequest, 2, static_cast<long>(m_mt.GetSampleSize()));
 }
 
 HRESULT CTestSourceStream::OnThreadCreate()
