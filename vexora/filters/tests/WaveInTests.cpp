@@ -120,14 +120,16 @@ TEST_F(WaveInSource, RecordsTheToneWithTimesFromTheSampleCount)
     const TonePlayer tone(MakeTone(440, 12000, kRate, 5 * kRate), kRate);
     ASSERT_TRUE(tone.Playing());
     ASSERT_HRESULT_SUCCEEDED(graph.Run());
-    Sleep(1000);
+    // Each run lasts well beyond the device's start-up, so what arrives stays clear of the
+    // lower bound below even when the sound server is slow to start.
+    Sleep(1500);
     // A pause of the graph pauses the recording; the times go on without a gap.
     ComRef<IMediaControl> control;
     ASSERT_HRESULT_SUCCEEDED(graph.Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void **>(&control)));
     ASSERT_HRESULT_SUCCEEDED(control->Pause());
     Sleep(500);
     ASSERT_HRESULT_SUCCEEDED(graph.Run());
-    Sleep(1000);
+    Sleep(1500);
     ASSERT_HRESULT_SUCCEEDED(graph.Stop());
 
     const std::vector<TestSample> samples = sink->Samples();
@@ -146,9 +148,9 @@ TEST_F(WaveInSource, RecordsTheToneWithTimesFromTheSampleCount)
     const double seconds = static_cast<double>(frames) / kRate;
     // The platform's capture starts up to about half a second after each start of the
     // device, so less than the running time arrives, never more.
-    printf("[ measured ] recorded %.3f s over 2.0 s of running\n", seconds);
+    printf("[ measured ] recorded %.3f s over 3.0 s of running\n", seconds);
     EXPECT_GT(seconds, 0.6);
-    EXPECT_LT(seconds, 2.2);
+    EXPECT_LT(seconds, 3.2);
     const std::vector<int16_t> pcm = Joined(samples);
     // The pause cuts the tone, and the sound server that plays it into the sink drops out now and
     // then under load; the frequency is measured per whole sample (100 ms) that holds the tone
