@@ -70,7 +70,8 @@ TEST_F(ScrAviMux, FileReadThroughAviFileDecodesPixelExactInTheDecoderFilter)
     for (int i = 0; i < kFrames; ++i)
         EXPECT_EQ(stream.samples[i].sync, i % (kSpacing + 1) == 0) << i;
 
-    const std::vector<TestSample> decoded = DecodeThroughFilter(stream.type, stream.samples);
+    std::vector<TestSample> decoded;
+    ASSERT_HRESULT_SUCCEEDED(DecodeThroughFilter(stream.type, stream.samples, decoded));
     ASSERT_EQ(decoded.size(), static_cast<size_t>(kFrames));
     for (int i = 0; i < kFrames; ++i)
         EXPECT_EQ(decoded[i].data, m_pictures.Frame(i)) << i;

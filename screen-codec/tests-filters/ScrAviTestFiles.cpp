@@ -1,7 +1,5 @@
 #include "ScrAviTestFiles.h"
 
-#include "CTestPushSource.h"
-#include "CTestRecordingSink.h"
 #include "ScrFormatTail.h"
 #include "TestAviParser.h"
 #include "TorvexEncoder.h"
@@ -14,16 +12,11 @@
 namespace
 {
 // The KSCR type around a stored bitmap header, with the tail the mux drops.
-void MakeKscrType(AviKscrStream* stream)
+void SetKscrType(AviKscrStream* stream)
 {
-    BYTE* block = stream->type.AllocFormatBuffer(sizeof(VIDEOINFOHEADER) + sizeof(SCR_FORMAT_TAIL));
-    std::memset(block, 0, sizeof(VIDEOINFOHEADER) + sizeof(SCR_FORMAT_TAIL));
-    std::memcpy(block + offsetof(VIDEOINFOHEADER, bmiHeader), &stream->stored, sizeof stream->stored);
-    ScrFillFormatTail(reinterpret_cast<SCR_FORMAT_TAIL*>(block + sizeof(VIDEOINFOHEADER)));
-    stream->type.SetType(&MEDIATYPE_Video);
-    stream->type.SetSubtype(&MEDIASUBTYPE_ScrKscr);
-    stream->type.SetFormatType(&FORMAT_VideoInfo);
-    stream->type.SetTemporalCompression(TRUE);
+    SCR_FORMAT_TAIL tail;
+    ScrFillFormatTail(&tail);
+    stream->type = MakeKscrType(stream->stored, reinterpret_cast<const BYTE*>(&tail), sizeof tail, kScrFrameTime);
 }
 } // namespace
 
@@ -85,7 +78,7 @@ AviKscrStream ReadThroughAviFile(const std::wstring& path)
         std::vector<BYTE> format(static_cast<size_t>(stream.formatSize));
         AVIStreamReadFormat(video, 0, format.data(), &stream.formatSize);
         std::memcpy(&stream.stored, format.data(), std::min(format.size(), sizeof stream.stored));
-        MakeKscrType(&stream);
+        SetKscrType(&stream);
         const LONG length = AVIStreamLength(video);
         for (LONG i = 0; i < length; ++i)
         {
@@ -104,29 +97,6 @@ AviKscrStream ReadThroughAviFile(const std::wstring& path)
     return stream;
 }
 
-// Decodes the samples through the decoder filter into the test sink.
-std::vector<TestSample> DecodeThroughFilter(const CMediaType& type, const std::vector<TestSample>& samples)
-{
-    CTestGraph graph;
-    CTestPushSource* pSource = CTestPushSource::Create(PlanOfSamples(type, samples, kScrFrameTime));
-    IBaseFilter* pDecoder = CreateFilter(CLSID_ScrDecoder);
-    CTestRecordingSink* pSink = CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_RGB24);
-    std::vector<TestSample> decoded;
-    if (pSource != NULL && pDecoder != NULL && pSink != NULL && graph.Add(pSource, L"Source") == S_OK &&
-        graph.Add(pDecoder, L"Decoder") == S_OK && graph.Add(pSink, L"Sink") == S_OK &&
-        graph.ConnectDirect(pSource, pDecoder) == S_OK && graph.ConnectDirect(pDecoder, pSink) == S_OK &&
-        graph.RunToCompletion(10000) == S_OK)
-        decoded = pSink->Samples();
-    if (pSink != NULL)
-        pSink->Release();
-    if (pDecoder != NULL)
-        pDecoder->Release();
-    if (pSource != NULL)
-        pSource->Release();
-    return decoded;
-}
-
-
 AviKscrStream ReadAviChunks(const std::wstring& path)
 {
     AviKscrStream stream;
@@ -136,7 +106,7 @@ AviKscrStream ReadAviChunks(const std::wstring& path)
     const std::vector<uint8_t>& format = avi.streams[0].format;
     stream.formatSize = static_cast<LONG>(format.size());
     std::memcpy(&stream.stored, format.data(), std::min(sizeof stream.stored, format.size()));
-    MakeKscrType(&stream);
+    SetKscrType(&stream);
     // The first stream's video chunks ("00d?") in index order.
     for (const ParsedChunkRef& chunk : avi.legacy)
     {

@@ -8,6 +8,7 @@
 #include "CTestGraph.h"
 #include "CTestStreamFileSink.h"
 #include "ScrFilterTestGraph.h"
+#include "ScrKscrDecoding.h"
 #include "TestSample.h"
 
 #include <string>
@@ -42,10 +43,6 @@ AviKscrStream ReadThroughAviFile(const std::wstring& path);
 // AVIFile now and then stops the program with a failed assertion on a file
 // the platform's mux wrote from a live source.)
 AviKscrStream ReadAviChunks(const std::wstring& path);
-
-// The pictures the decoder filter makes of the samples (empty when the graph
-// cannot be built or run).
-std::vector<TestSample> DecodeThroughFilter(const CMediaType& type, const std::vector<TestSample>& samples);
 
 // The pictures the driver makes of the samples through the compression
 // manager, each decoded as a key frame or not by its flag.

@@ -240,7 +240,8 @@ TEST(ScrEndToEnd, ScreenRecordingDecodesPixelExactThroughFilterAndDriver)
     EXPECT_TRUE(stream.samples[0].sync);
     const std::vector<BYTE> expected = ExpectedPicture();
 
-    const std::vector<TestSample> throughFilter = DecodeThroughFilter(stream.type, stream.samples);
+    std::vector<TestSample> throughFilter;
+    EXPECT_HRESULT_SUCCEEDED(DecodeThroughFilter(stream.type, stream.samples, throughFilter));
     ASSERT_EQ(throughFilter.size(), stream.samples.size());
     for (size_t i = 0; i < throughFilter.size(); ++i)
         EXPECT_EQ(throughFilter[i].data, expected) << "filter, frame " << i;

@@ -6,8 +6,6 @@
 
 // {E2B7DC23-38C5-11D5-91F6-00104BDB8FF9}
 const CLSID CLSID_ScrEncoder = {0xE2B7DC23, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
-// {E2B7DC46-38C5-11D5-91F6-00104BDB8FF9}
-const CLSID CLSID_ScrDecoder = {0xE2B7DC46, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
 const GUID MEDIASUBTYPE_ScrKscr = {kScrFourCC, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 
 HRESULT ScrFilterModules::RegisterModule(const char* unixPath)
@@ -41,13 +39,6 @@ HRESULT ScrFilterModules::Register()
         return result;
     }();
     return hr;
-}
-
-IBaseFilter* CreateFilter(REFCLSID clsid)
-{
-    IBaseFilter* pFilter = NULL;
-    CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter, reinterpret_cast<void**>(&pFilter));
-    return pFilter;
 }
 
 CMediaType RgbVideoType(LONG width, LONG height, WORD bitCount, const GUID& subtype)

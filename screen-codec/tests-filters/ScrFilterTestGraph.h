@@ -5,6 +5,7 @@
 
 #include <streams.h>
 
+#include "ScrKscrDecoding.h"
 #include "ScrTestPictures.h"
 #include "TestSample.h"
 
@@ -12,7 +13,6 @@
 #include <vector>
 
 extern const CLSID CLSID_ScrEncoder;
-extern const CLSID CLSID_ScrDecoder;
 extern const GUID MEDIASUBTYPE_ScrKscr;
 
 // The test sources deliver 30 frames per second.
@@ -34,9 +34,6 @@ public:
 private:
     HRESULT m_com;
 };
-
-// A filter created through COM; null when it cannot be made.
-IBaseFilter* CreateFilter(REFCLSID clsid);
 
 // An uncompressed video type of the given geometry at kScrFrameTime.
 CMediaType RgbVideoType(LONG width, LONG height, WORD bitCount, const GUID& subtype);

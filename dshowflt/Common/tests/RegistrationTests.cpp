@@ -7,19 +7,14 @@
 #include "TestGraph.h"
 #include "TestIds.h"
 #include "TypeLibRegistration.h"
+#include "WinePath.h"
 
 namespace {
 
 std::wstring ModulePath()
 {
-    // The build gives a Unix path; Wine sees the Unix root as drive Z:.
-    std::wstring path = L"Z:" KOVA_TEST_MODULE_PATH;
-    for (wchar_t &c : path) {
-        if (c == L'/') {
-            c = L'\\';
-        }
-    }
-    return path;
+    // The build gives a path of its own file system.
+    return WinePath(KOVA_TEST_MODULE_PATH);
 }
 
 std::wstring GuidText(REFGUID guid)

@@ -62,7 +62,7 @@ bool ReadWav(const std::wstring &path, WavFile &wav)
 
 TEST(AudioCapture, ScreenWithImaAdpcmSound)
 {
-    ComApartment com;
+    ComApartment com{COINIT_APARTMENTTHREADED};
     AnimationWindow animation(kRegion.left, kRegion.top, kRegion.right - kRegion.left, kRegion.bottom - kRegion.top);
     ScreenCapture capture;
     CreateScreenCapture(kRegion, capture);
@@ -107,7 +107,7 @@ TEST(AudioCapture, ScreenWithImaAdpcmSound)
 
 TEST(AudioCapture, NarrationIntoWavFile)
 {
-    ComApartment com;
+    ComApartment com{COINIT_APARTMENTTHREADED};
     RegisterModules();
     ComPtr<IVexoraCapture> control;
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,

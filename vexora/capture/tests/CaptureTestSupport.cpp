@@ -1,8 +1,9 @@
 #include "CaptureTestSupport.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <sstream>
+
+#include "WinePath.h"
 
 const wchar_t kTorvexMoniker[] =
     L"@device:sw:{860BB310-5D01-11D0-BD3B-00A0C911CE86}\\{E2B7DBE0-38C5-11D5-91F6-00104BDB8FF9}";
@@ -34,16 +35,13 @@ public:
     void Add(HMODULE module) { m_modules.push_back(module); }
     void TearDown() override
     {
-        const HRESULT com = CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
+        ComApartment com(COINIT_APARTMENTTHREADED);
         for (auto it = m_modules.rbegin(); it != m_modules.rend(); ++it) {
             ServerFn unregister = ServerEntry(*it, "DllUnregisterServer");
             EXPECT_NE(unregister, nullptr);
             if (unregister != NULL) {
                 EXPECT_HRESULT_SUCCEEDED(unregister());
             }
-        }
-        if (SUCCEEDED(com)) {
-            CoUninitialize();
         }
     }
 
@@ -53,7 +51,7 @@ private:
 
 void RegisterModule(ModuleRegistrations *pRegistrations, const wchar_t *path)
 {
-    HMODULE module = LoadLibraryW(path);
+    HMODULE module = LoadLibraryW(WinePath(path).c_str());
     ASSERT_NE(module, nullptr) << "cannot load the module";
     ServerFn reg = ServerEntry(module, "DllRegisterServer");
     ASSERT_NE(reg, nullptr);
@@ -302,24 +300,6 @@ void StopCapture(IVexoraCapture *pControl, NotificationSink &sink)
     ASSERT_TRUE(sink.WaitFor(1, 10000)) << "no completion notification";
 }
 
-TempPath::TempPath(const wchar_t *name)
-{
-    wchar_t dir[MAX_PATH];
-    GetTempPathW(MAX_PATH, dir);
-    m_path = std::wstring(dir) + L"vexcap_" + std::to_wstring(GetCurrentProcessId()) + L"_" + name;
-    DeleteFileW(m_path.c_str());
-}
-
-TempPath::~TempPath()
-{
-    DeleteFileW(m_path.c_str());
-}
-
-bool TempPath::Exists() const
-{
-    return GetFileAttributesW(m_path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 bool RunHostCommand(const std::wstring &commandLine, DWORD timeoutMs, std::string &output)
 {
     // Wine starts a host program without a process handle to wait on and without passing it
@@ -334,8 +314,7 @@ bool RunHostCommand(const std::wstring &commandLine, DWORD timeoutMs, std::strin
     static LONG serial = 0;
     const std::wstring unixPath = std::wstring(runtime) + L"/vexcap_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
                                   std::to_wstring(InterlockedIncrement(&serial));
-    std::wstring windowsPath = L"Z:" + unixPath;
-    std::replace(windowsPath.begin(), windowsPath.end(), L'/', L'\\');
+    const std::wstring windowsPath = WinePath(unixPath.c_str());
     const std::wstring part = unixPath + L".part";
     const std::wstring shell =
         L"/bin/sh -c \"" + commandLine + L" >" + part + L" 2>/dev/null; mv " + part + L" " + unixPath + L"\"";

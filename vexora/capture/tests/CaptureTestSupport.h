@@ -1,6 +1,7 @@
-// What the capture control tests share: the registered modules, a COM apartment, the
-// notification window, a window showing a known animation on the session's screen, and the
-// control set up to record a region of the screen through the screen capture filter.
+// What the capture control tests share: the registered modules, the notification window, a
+// window showing a known animation on the session's screen, and the control set up to record a
+// region of the screen through the screen capture filter. Each test holds a single-threaded COM
+// apartment (ComApartment with COINIT_APARTMENTTHREADED): the control shows windows and pages.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "ComApartment.h"
 #include "ComPtr.h"
+#include "TempPath.h"
 #include "TorvexE.h"
 #include "VexoraCapture.h"
 
@@ -19,22 +22,6 @@ extern const wchar_t kImaAdpcmMoniker[];
 // Registers the Vexora module, the screen capture filter and the codec filters into the test
 // prefix once per process; they are unregistered when every test has run.
 void RegisterModules();
-
-class ComApartment {
-public:
-    ComApartment() : m_hr(CoInitializeEx(NULL, COINIT_APARTMENTTHREADED)) {}
-    ~ComApartment()
-    {
-        if (SUCCEEDED(m_hr)) {
-            CoUninitialize();
-        }
-    }
-    ComApartment(const ComApartment &) = delete;
-    ComApartment &operator=(const ComApartment &) = delete;
-
-private:
-    HRESULT m_hr;
-};
 
 struct Notification {
     WPARAM code;
@@ -109,20 +96,6 @@ std::wstring NameWithFriendlyText(IVexoraDeviceList *pList, const std::wstring &
 void StartCapture(IVexoraCapture *pControl, NotificationSink &sink, const std::wstring &path, long mode);
 // Stops and waits for the completion notification.
 void StopCapture(IVexoraCapture *pControl, NotificationSink &sink);
-
-// A temporary file path of this test process, deleted when the holder goes.
-class TempPath {
-public:
-    explicit TempPath(const wchar_t *name);
-    ~TempPath();
-    TempPath(const TempPath &) = delete;
-    TempPath &operator=(const TempPath &) = delete;
-    const std::wstring &Path() const { return m_path; }
-    bool Exists() const;
-
-private:
-    std::wstring m_path;
-};
 
 std::wstring ToBstrText(BSTR text);
 

@@ -2,10 +2,12 @@
 // video stream, alone or beside IMA ADPCM or speech-coded sound, in one RIFF chunk or spread
 // over several, and the screen decoder reads it back to the animation's pictures.
 #include <algorithm>
+#include <cstring>
 
 #include "CaptureTestSupport.h"
-#include "KscrDecoding.h"
-#include "TestFiles.h"
+#include "ScopedEnvironment.h"
+#include "ScrKscrDecoding.h"
+#include "TestAviParser.h"
 
 namespace {
 
@@ -44,19 +46,55 @@ protected:
         EXPECT_EQ(header.biHeight, kRegion.bottom - kRegion.top);
     }
 
-    ComApartment com;
+    ComApartment com{COINIT_APARTMENTTHREADED};
     AnimationWindow animation{kRegion.left, kRegion.top, kRegion.right - kRegion.left, kRegion.bottom - kRegion.top};
     ScreenCapture capture;
     NotificationSink sink;
 };
 
+// The decoded 24-bit pictures of the video stream's chunks with data, in file order, through the
+// registered screen decoder (the platform's AVI splitter does not offer KSCR). The OpenDML index
+// carries the key-frame flags; the walked chunks stand in without one.
+HRESULT DecodeKscrStream(const ParsedAvi &avi, std::vector<TestSample> &pictures)
+{
+    if (avi.streams.empty() || avi.streams[0].format.size() < sizeof(BITMAPINFOHEADER)) {
+        return E_INVALIDARG;
+    }
+    const ParsedStream &stream = avi.streams[0];
+    const std::vector<ParsedChunkRef> &listed = stream.indexed.empty() ? stream.walked : stream.indexed;
+    std::vector<TestSample> samples;
+    for (const ParsedChunkRef &chunk : listed) {
+        if (chunk.size == 0) {
+            continue;
+        }
+        if (chunk.dataOffset + chunk.size > avi.bytes.size()) {
+            return E_INVALIDARG;
+        }
+        TestSample sample;
+        const auto data = avi.bytes.begin() + static_cast<std::ptrdiff_t>(chunk.dataOffset);
+        sample.data.assign(data, data + chunk.size);
+        sample.sync = chunk.key;
+        samples.push_back(std::move(sample));
+    }
+    if (samples.empty()) {
+        return E_INVALIDARG;
+    }
+    // The stored format: the bitmap header, then the codec's format tail.
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, stream.format.data(), sizeof(header));
+    const CMediaType type = MakeKscrType(header, stream.format.data() + sizeof(header),
+                                         stream.format.size() - sizeof(header),
+                                         static_cast<REFERENCE_TIME>(avi.microSecPerFrame) * 10);
+    return DecodeThroughFilter(type, samples, pictures);
+}
+
 // The animation step at the centre of each decoded picture (24-bit, bottom-up rows).
-std::vector<int> PictureSteps(const std::vector<RecordedSample> &pictures, long width, long height)
+std::vector<int> PictureSteps(const std::vector<TestSample> &pictures, long width, long height)
 {
     const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
     const size_t offset = static_cast<size_t>(height / 2) * stride + static_cast<size_t>(width / 2) * 3;
     std::vector<int> steps;
-    for (const RecordedSample &picture : pictures) {
+    for (const TestSample &picture : pictures) {
         steps.push_back(picture.data.size() >= offset + 3 ? AnimationWindow::StepOfPixel(&picture.data[offset]) : -1);
     }
     return steps;
@@ -75,13 +113,13 @@ TEST_F(KscrRecordingTest, ContinuousRecordingDecodesToTheAnimation)
     ASSERT_HRESULT_SUCCEEDED(capture.control->get_CapturedFrames(&captured));
     EXPECT_GT(captured, 15);
 
-    std::vector<RecordedSample> pictures;
+    std::vector<TestSample> pictures;
     ASSERT_HRESULT_SUCCEEDED(DecodeKscrStream(avi, pictures));
     // Every frame counted reaches the file, the last one before the stop too.
     ASSERT_EQ(pictures.size(), static_cast<size_t>(captured)) << "one picture per captured frame";
     const long width = kRegion.right - kRegion.left;
     const long height = kRegion.bottom - kRegion.top;
-    for (const RecordedSample &picture : pictures) {
+    for (const TestSample &picture : pictures) {
         ASSERT_EQ(picture.data.size(), static_cast<size_t>(width * 3 * height));
     }
     const std::vector<int> steps = PictureSteps(pictures, width, height);
@@ -117,7 +155,7 @@ TEST_F(KscrRecordingTest, KscrVideoWithImaAdpcmSound)
     EXPECT_GT(audio.walked.size(), 0u);
 
     // The video stream still decodes beside the sound.
-    std::vector<RecordedSample> pictures;
+    std::vector<TestSample> pictures;
     ASSERT_HRESULT_SUCCEEDED(DecodeKscrStream(avi, pictures));
     EXPECT_GT(pictures.size(), 15u);
 }
@@ -181,7 +219,7 @@ TEST_F(KscrRecordingTest, RecordingSpreadOverRiffChunksDecodesWithoutAGapAtTheir
     EXPECT_EQ(video.walked.size(), static_cast<size_t>(captured + dropped));
     EXPECT_EQ(avi.odmlTotalFrames, video.walked.size());
 
-    std::vector<RecordedSample> pictures;
+    std::vector<TestSample> pictures;
     ASSERT_HRESULT_SUCCEEDED(DecodeKscrStream(avi, pictures));
     ASSERT_EQ(pictures.size(), static_cast<size_t>(captured)) << "one picture per captured frame";
     const long width = kRegion.right - kRegion.left;

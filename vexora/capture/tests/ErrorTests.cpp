@@ -1,9 +1,8 @@
 // Failures while a capture starts or runs: an error notification with the failing HRESULT, no
 // file left behind, and a control that records again afterwards.
-#include <algorithm>
-
 #include "CaptureTestSupport.h"
 #include "TestAviParser.h"
+#include "WinePath.h"
 
 namespace {
 
@@ -17,9 +16,7 @@ std::wstring SmallDiskFolder()
     if (length == 0 || length >= MAX_PATH) {
         return std::wstring();
     }
-    std::wstring folder = std::wstring(L"Z:") + unixPath;
-    std::replace(folder.begin(), folder.end(), L'/', L'\\');
-    return folder;
+    return WinePath(unixPath);
 }
 
 ULONGLONG FreeBytes(const std::wstring &folder)
@@ -93,7 +90,7 @@ protected:
         EXPECT_GT(avi.streams[0].length, 0u);
     }
 
-    ComApartment com;
+    ComApartment com{COINIT_APARTMENTTHREADED};
     ScreenCapture capture;
     NotificationSink sink;
 };

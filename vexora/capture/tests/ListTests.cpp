@@ -31,7 +31,7 @@ protected:
         return list;
     }
 
-    ComApartment com;
+    ComApartment com{COINIT_APARTMENTTHREADED};
     ComPtr<IVexoraCapture> first;
     ComPtr<IVexoraCapture> second;
 };

@@ -127,7 +127,7 @@ protected:
         return false;
     }
 
-    ComApartment com;
+    ComApartment com{COINIT_APARTMENTTHREADED};
     AnimationWindow animation{kRegion.left, kRegion.top, kRegion.right - kRegion.left, kRegion.bottom - kRegion.top};
     PreviewHost host{300, 40, 320, 240};
     TonePlayer tone{MakeTone(440.0, 8000, 22050, 22050 * 30), 22050};
@@ -140,7 +140,7 @@ protected:
 
 TEST(Preview, ShowsTheCapturedRegionLiveInTheCallersWindow)
 {
-    ComApartment com;
+    ComApartment com{COINIT_APARTMENTTHREADED};
     AnimationWindow animation(kRegion.left, kRegion.top, kRegion.right - kRegion.left, kRegion.bottom - kRegion.top);
     PreviewHost host(300, 40, 320, 240);
     ScreenCapture capture;
@@ -184,7 +184,7 @@ TEST(Preview, ShowsTheCapturedRegionLiveInTheCallersWindow)
 
 TEST(Preview, StartsWhenADeviceIsChosenWhileItWasOnWithNothingToShow)
 {
-    ComApartment com;
+    ComApartment com{COINIT_APARTMENTTHREADED};
     AnimationWindow animation(kRegion.left, kRegion.top, kRegion.right - kRegion.left, kRegion.bottom - kRegion.top);
     PreviewHost host(300, 40, 320, 240);
     ScreenCapture capture;
@@ -282,7 +282,7 @@ TEST_F(SoundPreviewTest, CaptureTakesTheSoundPreviewOverAndGivesItBack)
 
 TEST(PreviewTaps, OnlyTheInputTapIsOffered)
 {
-    ComApartment com;
+    ComApartment com{COINIT_APARTMENTTHREADED};
     RegisterModules();
     ComPtr<IVexoraCapture> control;
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,

@@ -286,7 +286,7 @@ bool ReadWaveFile(const std::wstring &path, WaveFile &wave)
 
 TEST(PropertyPages, OfferedKindsFollowSelectionAndTarget)
 {
-    ComApartment com;
+    ComApartment com{COINIT_APARTMENTTHREADED};
     ComPtr<IVexoraCapture> control;
     ASSERT_HRESULT_SUCCEEDED(CreateControl(control));
     using Change = HRESULT (*)(IVexoraCapture *);
@@ -344,7 +344,7 @@ TEST(PropertyPages, OfferedKindsFollowSelectionAndTarget)
 
 TEST(PropertyPages, FormatPageEditsMasterStreamAndInterleaving)
 {
-    ComApartment com;
+    ComApartment com{COINIT_APARTMENTTHREADED};
     ComPtr<IVexoraCapture> control;
     ASSERT_HRESULT_SUCCEEDED(CreateControl(control));
     const int kKeep = -2;
@@ -399,7 +399,7 @@ TEST(PropertyPages, FormatPageEditsMasterStreamAndInterleaving)
 
 TEST(PropertyPages, SoundDevicePageSetsTheCapturePinFormat)
 {
-    ComApartment com;
+    ComApartment com{COINIT_APARTMENTTHREADED};
     RegisterModules();
     HRESULT hr = S_OK;
     CUnknown *pSource = CWaveInSource::CreateInstance(NULL, &hr);
@@ -444,7 +444,7 @@ TEST(PropertyPages, SoundDevicePageSetsTheCapturePinFormat)
 
 TEST(PropertyPages, ShownFormatPageSwitchesToFullInterleaving)
 {
-    ComApartment com;
+    ComApartment com{COINIT_APARTMENTTHREADED};
     ComPtr<IVexoraCapture> control;
     ASSERT_HRESULT_SUCCEEDED(CreateControl(control));
     ASSERT_HRESULT_SUCCEEDED(control->put_Interleave(0));
@@ -477,7 +477,7 @@ TEST(PropertyPages, ShownSoundDevicePageSetsTheNextRecordingsFormat)
         {NULL, L"44100 Hz, 8-bit, Stereo", WAVE_FORMAT_PCM, 44100, 2, 8},
         {L"IMA ADPCM", L"11025 Hz, 16-bit, Stereo", 0x11, 11025, 2, 4},
     };
-    ComApartment com;
+    ComApartment com{COINIT_APARTMENTTHREADED};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "compressor " << (c.compressor != NULL ? "IMA ADPCM" : "none"));
         ComPtr<IVexoraCapture> control;
@@ -527,7 +527,7 @@ TEST(PropertyPages, ShownCompressorPagesApplyTheirChanges)
     // registry when it goes.
     const wchar_t kEncoderKey[] = L"SOFTWARE\\Kova Technologies, Inc.\\DShow\\Codecs\\RESSIK";
     const int kSpacingBox = 1127;
-    ComApartment com;
+    ComApartment com{COINIT_APARTMENTTHREADED};
     ComPtr<IVexoraCapture> control;
     ASSERT_HRESULT_SUCCEEDED(CreateControl(control));
     DWORD saved = 0;

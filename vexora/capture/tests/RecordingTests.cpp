@@ -4,7 +4,7 @@
 
 #include "CaptureTestSupport.h"
 #include "TestAviParser.h"
-#include "TestFiles.h"
+#include "ScopedEnvironment.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ protected:
         return value;
     }
 
-    ComApartment com;
+    ComApartment com{COINIT_APARTMENTTHREADED};
     AnimationWindow animation{kRegion.left, kRegion.top, kRegion.right - kRegion.left, kRegion.bottom - kRegion.top};
     ScreenCapture capture;
     NotificationSink sink;

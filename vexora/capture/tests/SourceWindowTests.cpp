@@ -52,7 +52,7 @@ class SourceWindow : public ::testing::TestWithParam<SourceCloseConstants> {};
 // program hears of it once; a stop after the filter ended the stream completes the file.
 TEST_P(SourceWindow, ClosingTheCapturedWindowReachesTheProgramsCallback)
 {
-    ComApartment com;
+    ComApartment com{COINIT_APARTMENTTHREADED};
     AnimationWindow window(60, 60, 120, 90);
     ReportCounter reports;
     {

@@ -82,7 +82,7 @@ private:
 
 TEST(CaptureThreads, StopWhileTheFilterReportsAClosedWindow)
 {
-    ComApartment com;
+    ComApartment com{COINIT_APARTMENTTHREADED};
     const RECT region = {0, 0, 64, 48};
     ScreenCapture capture;
     CreateScreenCapture(region, capture);

@@ -7,7 +7,7 @@
 #include "CAviFileWriter.h"
 #include "ComApartment.h"
 #include "TempPath.h"
-#include "TestFiles.h"
+#include "ScopedEnvironment.h"
 
 namespace {
 

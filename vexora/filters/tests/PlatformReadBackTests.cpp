@@ -9,7 +9,7 @@
 #include "CTestPushSource.h"
 #include "CTestRecordingSink.h"
 #include "TempPath.h"
-#include "TestFiles.h"
+#include "ScopedEnvironment.h"
 #include "TestGraphPins.h"
 #include "TestMediaTypes.h"
 
