@@ -179,13 +179,12 @@ TEST_F(ScrFilterConnection, StopsWhileFramesFlowAndSettingsChange)
 
     std::atomic<bool> done{false};
     std::thread settings([&] {
-        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        const ComApartment com;
         for (LONG n = 0; !done; ++n)
         {
             pSettings->put_KeyFrameSpace(n % 5);
             pSettings->put_QFactor(static_cast<BYTE>(1 + n % 9));
         }
-        CoUninitialize();
     });
     for (int run = 0; run < 20; ++run)
     {

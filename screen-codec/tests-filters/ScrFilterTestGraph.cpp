@@ -20,16 +20,6 @@ HRESULT ScrFilterModules::RegisterModule(const char* unixPath)
     return hr;
 }
 
-ScrFilterModules::ScrFilterModules() : m_com(CoInitializeEx(NULL, COINIT_MULTITHREADED))
-{
-}
-
-ScrFilterModules::~ScrFilterModules()
-{
-    if (SUCCEEDED(m_com))
-        CoUninitialize();
-}
-
 HRESULT ScrFilterModules::Register()
 {
     static const HRESULT hr = [] {

@@ -5,6 +5,7 @@
 
 #include <streams.h>
 
+#include "ComApartment.h"
 #include "ScrKscrDecoding.h"
 #include "ScrTestPictures.h"
 #include "TestSample.h"
@@ -22,17 +23,12 @@ const REFERENCE_TIME kScrFrameTime = 333333;
 class ScrFilterModules
 {
 public:
-    ScrFilterModules();
-    ~ScrFilterModules();
-    ScrFilterModules(const ScrFilterModules&) = delete;
-    ScrFilterModules& operator=(const ScrFilterModules&) = delete;
-
     static HRESULT Register();
     // Loads a module from the build tree and runs its DllRegisterServer.
     static HRESULT RegisterModule(const char* unixPath);
 
 private:
-    HRESULT m_com;
+    ComApartment m_com;
 };
 
 // An uncompressed video type of the given geometry at kScrFrameTime.
