@@ -43,6 +43,45 @@ BOOL CVxScrollTip::Create(CWnd* pOwner)
     return TRUE;
 }
 
+BOOL CVxScrollTip::EnableFor(CWnd* pSlider, BOOL bEnable, UINT_PTR nTimerID, UINT_PTR& nTimer)
+{
+    if (bEnable)
+    {
+        if (!m_hWnd)
+        {
+            if (!Create(pSlider))
+                return FALSE;
+            nTimer = pSlider->SetTimer(nTimerID, 100);
+        }
+        return TRUE;
+    }
+    if (m_hWnd)
+        DestroyWindow();
+    if (nTimer)
+    {
+        pSlider->KillTimer(nTimer);
+        nTimer = 0;
+    }
+    return TRUE;
+}
+
+void CVxScrollTip::ShowAbove(CWnd* pSlider, const RECT& thumb, const char* lpszText)
+{
+    const CSize size = MeasureText(lpszText);
+    CRect onScreen = thumb;
+    pSlider->ClientToScreen(&onScreen);
+    CRect client;
+    pSlider->GetClientRect(&client);
+    pSlider->ClientToScreen(&client);
+    CRect place;
+    place.left = onScreen.left + onScreen.Width() / 2 - size.cx / 2;
+    place.right = place.left + size.cx;
+    place.bottom = client.top;
+    place.top = client.top - size.cy;
+    SetTip(place, lpszText);
+    Show(TRUE);
+}
+
 void CVxScrollTip::LoadStyle()
 {
     m_pen.DeleteObject();

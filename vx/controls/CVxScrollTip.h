@@ -26,6 +26,12 @@ public:
     virtual void SetTip(const RECT& rect, const char* lpszText);
     virtual void LoadStyle();
 
+    // What both sliders do with their tip: make it, with a 100 ms timer of the slider's that
+    // keeps it following the pointer, or take both away (FALSE when the window cannot be made);
+    // and show a text centred over the thumb (the slider's client coordinates), just above it.
+    BOOL EnableFor(CWnd* pSlider, BOOL bEnable, UINT_PTR nTimerID, UINT_PTR& nTimer);
+    void ShowAbove(CWnd* pSlider, const RECT& thumb, const char* lpszText);
+
     BOOL IsShown() const { return m_bVisible; }
     CRect GetTipRect() const { return m_rect; }
 

@@ -583,24 +583,7 @@ BOOL CVxSliderEx::HandleKey(UINT nChar)
 
 BOOL CVxSliderEx::EnableScrollTip(BOOL bEnable)
 {
-    if (bEnable)
-    {
-        if (!m_tip.m_hWnd)
-        {
-            if (!m_tip.Create(this))
-                return FALSE;
-            m_nTipTimer = SetTimer(kTipTimer, 100);
-        }
-        return TRUE;
-    }
-    if (m_tip.m_hWnd)
-        m_tip.DestroyWindow();
-    if (m_nTipTimer)
-    {
-        KillTimer(m_nTipTimer);
-        m_nTipTimer = 0;
-    }
-    return TRUE;
+    return m_tip.EnableFor(this, bEnable, kTipTimer, m_nTipTimer);
 }
 
 BOOL CVxSliderEx::UpdateScrollTip(BOOL bShow)
@@ -613,21 +596,9 @@ BOOL CVxSliderEx::UpdateScrollTip(BOOL bShow)
         return TRUE;
     }
     NotifyParent(kTipTextCode);
-    CString text = GetTipText();
-    CSize size = m_tip.MeasureText(text);
+    const CString text = GetTipText();
     CalcThumbRect();
-    CRect thumb = m_rcThumb;
-    ClientToScreen(&thumb);
-    CRect client;
-    GetClientRect(&client);
-    ClientToScreen(&client);
-    CRect place;
-    place.left = thumb.left + thumb.Width() / 2 - size.cx / 2;
-    place.right = place.left + size.cx;
-    place.bottom = client.top;
-    place.top = client.top - size.cy;
-    m_tip.SetTip(place, text);
-    m_tip.Show(TRUE);
+    m_tip.ShowAbove(this, m_rcThumb, text);
     return TRUE;
 }
 

@@ -114,24 +114,7 @@ BOOL CVxVolumeSlider::ShowThumb(BOOL bShow)
 
 BOOL CVxVolumeSlider::EnableScrollTip(BOOL bEnable)
 {
-    if (bEnable)
-    {
-        if (!m_tip.m_hWnd)
-        {
-            if (!m_tip.Create(this))
-                return FALSE;
-            m_nTipTimer = SetTimer(kTipTimer, 100);
-        }
-        return TRUE;
-    }
-    if (m_tip.m_hWnd)
-        m_tip.DestroyWindow();
-    if (m_nTipTimer)
-    {
-        KillTimer(m_nTipTimer);
-        m_nTipTimer = 0;
-    }
-    return TRUE;
+    return m_tip.EnableFor(this, bEnable, kTipTimer, m_nTipTimer);
 }
 
 BOOL CVxVolumeSlider::UpdateScrollTip(BOOL bShow)
@@ -144,20 +127,9 @@ BOOL CVxVolumeSlider::UpdateScrollTip(BOOL bShow)
         return TRUE;
     }
     NotifyParent(kTipTextCode);
-    CSize text = m_tip.MeasureText(m_strTipText);
     CRect thumb;
     GetThumbRect(&thumb);
-    ClientToScreen(&thumb);
-    CRect client;
-    GetClientRect(&client);
-    ClientToScreen(&client);
-    CRect place;
-    place.left = thumb.left + thumb.Width() / 2 - text.cx / 2;
-    place.right = place.left + text.cx;
-    place.bottom = client.top;
-    place.top = client.top - text.cy;
-    m_tip.SetTip(place, m_strTipText);
-    m_tip.Show(TRUE);
+    m_tip.ShowAbove(this, thumb, m_strTipText);
     return TRUE;
 }
 
