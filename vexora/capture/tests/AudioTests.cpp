@@ -76,7 +76,9 @@ TEST(AudioCapture, ScreenWithImaAdpcmSound)
     NotificationSink sink;
     TempPath file(L"av.avi");
     StartCapture(capture.control.Get(), sink, file.Path(), 0);
-    PumpFor(3000);
+    // Long enough that the sound outlasts the bound below even when the sound server takes a
+    // few seconds to start its capture stream.
+    PumpFor(5000);
     StopCapture(capture.control.Get(), sink);
 
     ParsedAvi avi;
@@ -135,10 +137,7 @@ TEST(AudioCapture, NarrationIntoWavFile)
     long state = 0;
     ASSERT_HRESULT_SUCCEEDED(control->get_State(&state));
     EXPECT_EQ(state, 4);
-    // The sound server may take a moment to start a new capture stream.
-    PumpFor(3000);
-    double recorded = 0;
-    ASSERT_HRESULT_SUCCEEDED(control->get_RecordedTime(&recorded));
+    const double recorded = PumpUntilRecorded(control.Get(), 1.2, 20000);
     EXPECT_GT(recorded, 1.0);
     StopCapture(control.Get(), sink);
     ASSERT_HRESULT_SUCCEEDED(control->AfterStop());

@@ -118,6 +118,17 @@ bool NotificationSink::WaitFor(WPARAM code, DWORD timeoutMs)
     }
 }
 
+double PumpUntilRecorded(IVexoraCapture *pControl, double seconds, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    double recorded = 0;
+    while (SUCCEEDED(pControl->get_RecordedTime(&recorded)) && recorded <= seconds &&
+           GetTickCount() - start < timeoutMs) {
+        PumpFor(100);
+    }
+    return recorded;
+}
+
 void PumpFor(DWORD ms)
 {
     const DWORD start = GetTickCount();

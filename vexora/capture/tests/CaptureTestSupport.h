@@ -53,6 +53,10 @@ private:
 
 // Pumps this thread's messages for a while.
 void PumpFor(DWORD ms);
+// Pumps messages until the control has recorded more than `seconds`, or timeoutMs passed: the
+// sound server takes from a fraction of a second to a few seconds to start a capture stream, so
+// a sound recording waits for its sound rather than for a fixed time. The recorded time then.
+double PumpUntilRecorded(IVexoraCapture *pControl, double seconds, DWORD timeoutMs);
 
 // A window on the screen whose colour steps through a known sequence every 100 ms, painted by
 // a thread of its own. The step of a colour is read back from a captured pixel.

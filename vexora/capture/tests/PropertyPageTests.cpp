@@ -501,8 +501,7 @@ TEST(PropertyPages, ShownSoundDevicePageSetsTheNextRecordingsFormat)
         ASSERT_HRESULT_SUCCEEDED(control->SetNotificationTarget(window, static_cast<long>(sink.Message())));
         ASSERT_HRESULT_SUCCEEDED(control->Prepare(3));
         ASSERT_HRESULT_SUCCEEDED(control->Resume());
-        // The sound server may take a moment to start a new capture stream.
-        PumpFor(3000);
+        PumpUntilRecorded(control.Get(), 0.5, 20000);
         StopCapture(control.Get(), sink);
         ASSERT_HRESULT_SUCCEEDED(control->AfterStop());
 
