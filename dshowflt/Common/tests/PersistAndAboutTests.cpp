@@ -3,6 +3,7 @@
 
 #include "AboutResource.h"
 #include "CAboutProperties.h"
+#include "CTestPageSite.h"
 #include "TestGraph.h"
 
 namespace {
@@ -83,34 +84,6 @@ TEST(PersistStreamTest, VersionZeroWritesTheRecordAlone)
     ReleaseFilter(pFilter);
 }
 
-// A page site that only accepts what the page tells it.
-class CHiddenPageSite : public IPropertyPageSite {
-public:
-    STDMETHODIMP QueryInterface(REFIID riid, void **ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IPropertyPageSite) {
-            *ppv = static_cast<IPropertyPageSite *>(this);
-            return S_OK;
-        }
-        *ppv = NULL;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP OnStatusChange(DWORD) override { return S_OK; }
-    STDMETHODIMP GetLocaleID(LCID *pLocaleID) override
-    {
-        *pLocaleID = LOCALE_USER_DEFAULT;
-        return S_OK;
-    }
-    STDMETHODIMP GetPageContainer(IUnknown **ppUnk) override
-    {
-        *ppUnk = NULL;
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP TranslateAccelerator(MSG *) override { return S_FALSE; }
-};
-
 // Shows the About page for the object on a hidden parent and returns its product line.
 std::string ProductLineShownFor(IUnknown *pObject)
 {
@@ -122,7 +95,7 @@ std::string ProductLineShownFor(IUnknown *pObject)
     EXPECT_EQ(S_OK, pPageObject->NonDelegatingQueryInterface(IID_IPropertyPage, reinterpret_cast<void **>(&pPage)));
     pPageObject->NonDelegatingRelease();
 
-    CHiddenPageSite site;
+    CTestPageSite site;
     EXPECT_EQ(S_OK, pPage->SetPageSite(&site));
     EXPECT_EQ(S_OK, pPage->SetObjects(1, &pObject));
 

@@ -4,38 +4,12 @@
 
 #include <stdio.h>
 
+#include "CTestPageSite.h"
 #include "resource.h"
 
 namespace {
 
 const CLSID kPageClsid = {0xE2B7DBE1, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
-
-class PageSite : public IPropertyPageSite {
-public:
-    STDMETHODIMP QueryInterface(REFIID riid, void **ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IPropertyPageSite) {
-            *ppv = static_cast<IPropertyPageSite *>(this);
-            return S_OK;
-        }
-        *ppv = NULL;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP OnStatusChange(DWORD) override { return S_OK; }
-    STDMETHODIMP GetLocaleID(LCID *pLocaleID) override
-    {
-        *pLocaleID = LOCALE_USER_DEFAULT;
-        return S_OK;
-    }
-    STDMETHODIMP GetPageContainer(IUnknown **ppUnk) override
-    {
-        *ppUnk = NULL;
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP TranslateAccelerator(MSG *) override { return S_FALSE; }
-};
 
 class PropertyPageTest : public ::testing::Test {
 protected:
@@ -105,7 +79,7 @@ protected:
     ITorvex *m_pTorvex = NULL;
     IPropertyPage *m_pPage = NULL;
     RecordingCallback m_callback;
-    PageSite m_site;
+    CTestPageSite m_site;
     HWND m_hParent = NULL;
     HWND m_hPage = NULL;
 };

@@ -11,6 +11,7 @@
 
 #include "CapturePageResource.h"
 #include "CaptureTestSupport.h"
+#include "CTestPageSite.h"
 
 namespace {
 
@@ -44,41 +45,6 @@ bool HasPage(IVexoraCapture *pControl, long kind)
     EXPECT_HRESULT_SUCCEEDED(pControl->HasPropertyPage(kind, &has));
     return has != VARIANT_FALSE;
 }
-
-// A page site that records what the page tells it.
-class TestPageSite : public IPropertyPageSite {
-public:
-    STDMETHODIMP QueryInterface(REFIID riid, void **ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IPropertyPageSite) {
-            *ppv = static_cast<IPropertyPageSite *>(this);
-            return S_OK;
-        }
-        *ppv = NULL;
-        return E_NOINTERFACE;
-    }
-    // Lives on the test's stack.
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP OnStatusChange(DWORD flags) override
-    {
-        status |= flags;
-        return S_OK;
-    }
-    STDMETHODIMP GetLocaleID(LCID *pLocale) override
-    {
-        *pLocale = LOCALE_USER_DEFAULT;
-        return S_OK;
-    }
-    STDMETHODIMP GetPageContainer(IUnknown **ppUnk) override
-    {
-        *ppUnk = NULL;
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP TranslateAccelerator(MSG *) override { return S_FALSE; }
-
-    DWORD status = 0;
-};
 
 // A page of the module shown for one object on a hidden parent window, as a frame shows it.
 class PageHarness {
@@ -138,7 +104,7 @@ public:
         SendMessageW(m_dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(Control(id)));
     }
 
-    TestPageSite site;
+    CTestPageSite site;
 
 private:
     HWND m_parent;
