@@ -82,9 +82,8 @@ CSize CControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
     return size;
 }
 
-void CControlBar::CalcInsideRect(CRect& rect, BOOL bHorz) const
+void CControlBar::DeflateByBorders(CRect& rect, DWORD style)
 {
-    DWORD style = m_dwStyle;
     if (style & CBRS_BORDER_LEFT)
         rect.left += kBorder2;
     if (style & CBRS_BORDER_TOP)
@@ -93,6 +92,11 @@ void CControlBar::CalcInsideRect(CRect& rect, BOOL bHorz) const
         rect.right -= kBorder2;
     if (style & CBRS_BORDER_BOTTOM)
         rect.bottom -= kBorder2;
+}
+
+void CControlBar::CalcInsideRect(CRect& rect, BOOL bHorz) const
+{
+    DeflateByBorders(rect, m_dwStyle);
     if (bHorz)
     {
         rect.left += m_cxLeftBorder;

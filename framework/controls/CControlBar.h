@@ -43,6 +43,8 @@ protected:
 
     // Splits a create style into the bar style (kept) and the window style (returned).
     DWORD SplitStyle(DWORD dwStyle);
+    // Takes the 2-pixel border lines that the bar style asks for off rect's sides.
+    static void DeflateByBorders(CRect& rect, DWORD style);
 
     int OnCreate(LPCREATESTRUCTA lpcs);
     void OnDestroy();

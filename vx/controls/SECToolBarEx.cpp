@@ -60,14 +60,7 @@ void SECToolBarEx::DrawBorders(CDC* pDC, CRect& rect)
         if (style & CBRS_BORDER_BOTTOM)
             FillSolid(dc, 0, height - 1, width, 1, COLOR_BTNHIGHLIGHT);
     }
-    if (style & CBRS_BORDER_LEFT)
-        rect.left += kBorder2;
-    if (style & CBRS_BORDER_TOP)
-        rect.top += kBorder2;
-    if (style & CBRS_BORDER_RIGHT)
-        rect.right -= kBorder2;
-    if (style & CBRS_BORDER_BOTTOM)
-        rect.bottom -= kBorder2;
+    DeflateByBorders(rect, style);
 }
 
 void SECToolBarEx::DrawGripper(CDC* pDC, const CRect& rect)
