@@ -2,8 +2,7 @@
 
 #include "CTime.h"
 
-namespace
-{
+namespace {
 const char* const kDays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 const char* const kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
                                  "July",    "August",   "September", "October", "November", "December"};
@@ -48,11 +47,20 @@ CString CVxDateGenerator::Format() const
     case 1:
         text.Format("%.3s, %.3s %02d, %02d", kDays[t.tm_wday], kMonths[t.tm_mon], t.tm_mday, year % 100);
         break;
-    case 2: text.Format("%d-%02d-%02d", t.tm_hour, t.tm_min, t.tm_sec); break;
-    case 3: text.Format("%d-%02d", t.tm_hour, t.tm_min); break;
-    case 4: text.Format("%d-%02d-%02d %s", hour12, t.tm_min, t.tm_sec, half); break;
-    case 5: text.Format("%d-%02d %s", hour12, t.tm_min, half); break;
-    default: return CString();
+    case 2:
+        text.Format("%d-%02d-%02d", t.tm_hour, t.tm_min, t.tm_sec);
+        break;
+    case 3:
+        text.Format("%d-%02d", t.tm_hour, t.tm_min);
+        break;
+    case 4:
+        text.Format("%d-%02d-%02d %s", hour12, t.tm_min, t.tm_sec, half);
+        break;
+    case 5:
+        text.Format("%d-%02d %s", hour12, t.tm_min, half);
+        break;
+    default:
+        return CString();
     }
     return text.GetLength() <= kMaxLength ? text : CString();
 }

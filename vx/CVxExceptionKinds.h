@@ -4,11 +4,11 @@
 
 #include "CVxException.h"
 
-#define VX_DECLARE_EXCEPTION_KIND(name)                                                                \
-    class name : public CVxException                                                                   \
-    {                                                                                                  \
-    public:                                                                                            \
-        explicit name(const char* text) : CVxException(text) {}                                       \
+#define VX_DECLARE_EXCEPTION_KIND(name)                                                                                \
+    class name : public CVxException                                                                                   \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        explicit name(const char* text) : CVxException(text) {}                                                        \
     }
 
 // A bad argument: an unknown text id, an empty table, an out-of-range choice.

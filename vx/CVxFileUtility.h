@@ -48,8 +48,7 @@ public:
     // The same with multiple selection: the chosen paths in the dialog's order. The folder becomes
     // the dialog's folder (no separator) when several were chosen, the one path's folder (with the
     // separator) when one was.
-    BOOL BrowseForFiles(CWnd* pParent, CStringArray& paths, CString& folder, LPCTSTR filter,
-                        LPCTSTR defaultExtension, int& filterIndex, BOOL open, DWORD extraFlags, LPCTSTR title,
-                        LPCTSTR okText) const;
+    BOOL BrowseForFiles(CWnd* pParent, CStringArray& paths, CString& folder, LPCTSTR filter, LPCTSTR defaultExtension,
+                        int& filterIndex, BOOL open, DWORD extraFlags, LPCTSTR title, LPCTSTR okText) const;
 #endif
 };

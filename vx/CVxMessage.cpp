@@ -2,8 +2,7 @@
 
 #include "FoundationGuids.h"
 
-namespace
-{
+namespace {
 // Constant-initialised, so it is 0 before any static initialiser asks.
 unsigned int g_nextTypeId = 0;
 } // namespace

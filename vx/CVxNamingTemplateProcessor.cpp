@@ -4,8 +4,7 @@
 #include "CVxTagParser.h"
 #include "VxNamingFunctions.h"
 
-namespace
-{
+namespace {
 const char* const kTags[6] = {"<NUM>", "<ALPHA>", "<ALPHANUM>", "<DATE>", "<TIME>", "<SRC>"};
 
 CString MaskOf(int useMask, const CString& mask)
@@ -15,8 +14,7 @@ CString MaskOf(int useMask, const CString& mask)
 } // namespace
 
 CVxNamingTemplateProcessor::CVxNamingTemplateProcessor()
-    : m_num(CVxNumberingGenerator::kindDecimal),
-      m_alpha(CVxNumberingGenerator::kindLetters),
+    : m_num(CVxNumberingGenerator::kindDecimal), m_alpha(CVxNumberingGenerator::kindLetters),
       m_alphaNum(CVxNumberingGenerator::kindDigitsAndLetters)
 {
     m_date.SetFormat(0);
@@ -61,10 +59,14 @@ const CVxNumberingGenerator& CVxNamingTemplateProcessor::GetCounter(int tagId) c
 {
     switch (tagId)
     {
-    case tagNum: return m_num;
-    case tagAlpha: return m_alpha;
-    case tagAlphaNum: return m_alphaNum;
-    default: throw CVxException("");
+    case tagNum:
+        return m_num;
+    case tagAlpha:
+        return m_alpha;
+    case tagAlphaNum:
+        return m_alphaNum;
+    default:
+        throw CVxException("");
     }
 }
 
@@ -76,11 +78,19 @@ CString CVxNamingTemplateProcessor::Process(const CString& text, const CString& 
     CString source(sourceName);
     switch (m_letterCase)
     {
-    case 0: break;
-    case 1: source.MakeUpper(); break;
-    case 2: source.MakeLower(); break;
-    case 3: ToggleCase(source); break;
-    default: throw CVxException("");
+    case 0:
+        break;
+    case 1:
+        source.MakeUpper();
+        break;
+    case 2:
+        source.MakeLower();
+        break;
+    case 3:
+        ToggleCase(source);
+        break;
+    default:
+        throw CVxException("");
     }
 
     CVxTagParser parser;
@@ -101,13 +111,26 @@ CString CVxNamingTemplateProcessor::Process(const CString& text, const CString& 
         }
         switch (tagId)
         {
-        case tagNum: result += m_num.Format(); break;
-        case tagAlpha: result += m_alpha.Format(); break;
-        case tagAlphaNum: result += m_alphaNum.Format(); break;
-        case tagDate: result += m_date.Format(); break;
-        case tagTime: result += m_time.Format(); break;
-        case tagSource: result += source; break;
-        default: break;
+        case tagNum:
+            result += m_num.Format();
+            break;
+        case tagAlpha:
+            result += m_alpha.Format();
+            break;
+        case tagAlphaNum:
+            result += m_alphaNum.Format();
+            break;
+        case tagDate:
+            result += m_date.Format();
+            break;
+        case tagTime:
+            result += m_time.Format();
+            break;
+        case tagSource:
+            result += source;
+            break;
+        default:
+            break;
         }
     }
     m_num.Step();

@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace
-{
+namespace {
 // The characters from the smaller to the larger of the two codes.
 std::string Range(unsigned char a, unsigned char b)
 {

@@ -1,7 +1,6 @@
 #include "CVxObserverDispatcher.h"
 
-void CVxObserverDispatcher::OnUpdate(stingray::foundation::ISubject* subject,
-                                     stingray::foundation::IMessage* message)
+void CVxObserverDispatcher::OnUpdate(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message)
 {
     if (!message)
         return;

@@ -35,9 +35,14 @@ struct VXOBSERVERMAPENTRY
 
 // A row for a member handler of the observing class, which derives from
 // CVxObserverDispatcher; usable for private handlers from inside the class.
-#define VX_OBSERVER_ENTRY(typeId, theClass, handler) \
-    {&(typeId), 0, &VxCallObserverHandler<theClass, &theClass::handler>, 0}
-#define VX_OBSERVER_MAP_END {nullptr, 0, nullptr, 0}
+#define VX_OBSERVER_ENTRY(typeId, theClass, handler)                                                                   \
+    {                                                                                                                  \
+        &(typeId), 0, &VxCallObserverHandler<theClass, &theClass::handler>, 0                                          \
+    }
+#define VX_OBSERVER_MAP_END                                                                                            \
+    {                                                                                                                  \
+        nullptr, 0, nullptr, 0                                                                                         \
+    }
 
 class CVxObserverDispatcher : public stingray::foundation::IObserver
 {

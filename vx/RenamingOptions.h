@@ -32,7 +32,7 @@ struct RenamingOptions
     int alphaNumFirstDigit = '0';
     int alphaNumLastDigit = '9';
 
-    int dateFormat = 0;   // 0 long, 1 short
-    int timeFormat = 0;   // 0 long 24 h, 1 short 24 h, 2 long 12 h, 3 short 12 h
-    int letterCase = 0;   // source name: 0 keep, 1 upper, 2 lower, 3 toggle
+    int dateFormat = 0; // 0 long, 1 short
+    int timeFormat = 0; // 0 long 24 h, 1 short 24 h, 2 long 12 h, 3 short 12 h
+    int letterCase = 0; // source name: 0 keep, 1 upper, 2 lower, 3 toggle
 };

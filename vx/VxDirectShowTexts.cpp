@@ -8,10 +8,11 @@ const CVxStringDepository& GetDirectShowTextTable()
         {static_cast<int>(0x80040200), "The specified media type is invalid."},
         {static_cast<int>(0x80040201), "The specified media subtype is invalid."},
         {static_cast<int>(0x80040202), "This object can only be created as an aggregated object."},
-        {static_cast<int>(0x80040203), "The state of the enumerated object has changed and is now inconsistent with the "
-                                       "state of the enumerator. Discard any data obtained from previous calls to the "
-                                       "enumerator and then update the enumerator by calling the enumerator's Reset "
-                                       "method."},
+        {static_cast<int>(0x80040203),
+         "The state of the enumerated object has changed and is now inconsistent with the "
+         "state of the enumerator. Discard any data obtained from previous calls to the "
+         "enumerator and then update the enumerator by calling the enumerator's Reset "
+         "method."},
         {static_cast<int>(0x80040204), "At least one of the pins involved in the operation is already connected."},
         {static_cast<int>(0x80040205), "This operation cannot be performed because the filter is active."},
         {static_cast<int>(0x80040206), "One of the specified pins supports no media types."},
@@ -47,12 +48,14 @@ const CVxStringDepository& GetDirectShowTextTable()
         {static_cast<int>(0x80040224), "The operation could not be performed because the filter is not stopped."},
         {static_cast<int>(0x80040225), "The operation could not be performed because the filter is not paused."},
         {static_cast<int>(0x80040226), "The operation could not be performed because the filter is not running."},
-        {static_cast<int>(0x80040227), "The operation could not be performed because the filter is in the wrong state."},
+        {static_cast<int>(0x80040227),
+         "The operation could not be performed because the filter is in the wrong state."},
         {static_cast<int>(0x80040228), "The sample start time is after the sample end time."},
         {static_cast<int>(0x80040229), "The supplied rectangle is invalid."},
         {static_cast<int>(0x8004022A), "This pin cannot use the supplied media type."},
         {static_cast<int>(0x8004022B), "This sample cannot be rendered."},
-        {static_cast<int>(0x8004022C), "This sample cannot be rendered because the end of the stream has been reached."},
+        {static_cast<int>(0x8004022C),
+         "This sample cannot be rendered because the end of the stream has been reached."},
         {static_cast<int>(0x8004022D), "An attempt to add a filter with a duplicate name failed."},
         {static_cast<int>(0x8004022E), "A time-out has expired."},
         {static_cast<int>(0x8004022F), "The file format is invalid."},
@@ -99,8 +102,9 @@ const CVxStringDepository& GetDirectShowTextTable()
         {static_cast<int>(0x80040271), "There is not enough video memory at this display resolution and number of "
                                        "colors. Reducing resolution might help."},
         {static_cast<int>(0x80040272), "The video port connection negotiation process has failed."},
-        {static_cast<int>(0x80040273), "Either DirectDraw has not been installed or the video card capabilities are not "
-                                       "suitable. Make sure the display is not in 16-color mode."},
+        {static_cast<int>(0x80040273),
+         "Either DirectDraw has not been installed or the video card capabilities are not "
+         "suitable. Make sure the display is not in 16-color mode."},
         {static_cast<int>(0x80040274), "No video port hardware is available, or the hardware is not responding."},
         {static_cast<int>(0x80040275), "No capture hardware is available, or the hardware is not responding."},
         {static_cast<int>(0x80040276), "This user operation is prohibited by DVD content at this time."},
@@ -113,8 +117,9 @@ const CVxStringDepository& GetDirectShowTextTable()
         {static_cast<int>(0x8004028E), "Frame step is not supported on this configuration."},
         {static_cast<int>(0x80040293), "The pin is already blocked on the calling thread."},
         {static_cast<int>(0x80040294), "The pin is already blocked on another thread."},
-        {static_cast<int>(0x80040295), "Use of this filter is restricted by a software key. The application must unlock "
-                                       "the filter."},
+        {static_cast<int>(0x80040295),
+         "Use of this filter is restricted by a software key. The application must unlock "
+         "the filter."},
         {static_cast<int>(0x800403F2), "A registry entry is corrupt."},
         {0x0004022D, "An attempt to add a filter with a duplicate name succeeded with a modified name."},
         {0x00040237, "The state transition is not complete."},

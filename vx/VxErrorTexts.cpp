@@ -1,7 +1,6 @@
 #include "VxErrorTexts.h"
 
-namespace
-{
+namespace {
 const CVxStringDepository& DefaultTexts()
 {
     static const CVxStringDepository table{{0, "Unknown error occurred."}};

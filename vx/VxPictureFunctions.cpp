@@ -7,8 +7,7 @@
 #include "CBitmap.h"
 #include "CImageList.h"
 
-namespace
-{
+namespace {
 typedef std::vector<PALETTEENTRY> Entries;
 
 const BYTE kLevels[6] = {0, 51, 102, 153, 204, 255};
@@ -123,17 +122,29 @@ BOOL CreateBuiltInPalette(int number, CPalette& palette)
     Entries entries;
     switch (number)
     {
-    case 0: entries = Palette0(); break;
-    case 1: entries = Palette1(); break;
-    case 2: entries = Palette2(); break;
-    case 3: entries = Palette3(); break;
-    case 4: entries = Palette4(); break;
-    default: return FALSE;
+    case 0:
+        entries = Palette0();
+        break;
+    case 1:
+        entries = Palette1();
+        break;
+    case 2:
+        entries = Palette2();
+        break;
+    case 3:
+        entries = Palette3();
+        break;
+    case 4:
+        entries = Palette4();
+        break;
+    default:
+        return FALSE;
     }
     std::vector<BYTE> block(sizeof(LOGPALETTE) + (entries.size() - 1) * sizeof(PALETTEENTRY));
     LOGPALETTE* logical = reinterpret_cast<LOGPALETTE*>(block.data());
     logical->palVersion = 0x300;
     logical->palNumEntries = static_cast<WORD>(entries.size());
-    std::memcpy(block.data() + offsetof(LOGPALETTE, palPalEntry), entries.data(), entries.size() * sizeof(PALETTEENTRY));
+    std::memcpy(block.data() + offsetof(LOGPALETTE, palPalEntry), entries.data(),
+                entries.size() * sizeof(PALETTEENTRY));
     return palette.CreatePalette(logical);
 }

@@ -1,18 +1,21 @@
 #include "AllocatorRequest.h"
 
-HRESULT RequestAllocatorBuffers(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pRequest, long buffers, long bytes)
+HRESULT RequestAllocatorBuffers(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest, long buffers, long bytes)
 {
-    if (pAlloc == NULL || pRequest == NULL) {
+    if (pAlloc == NULL || pRequest == NULL)
+    {
         return E_POINTER;
     }
     pRequest->cBuffers = buffers;
     pRequest->cbBuffer = bytes;
-    if (pRequest->cbAlign == 0) {
+    if (pRequest->cbAlign == 0)
+    {
         pRequest->cbAlign = 1;
     }
     ALLOCATOR_PROPERTIES actual = {};
     const HRESULT hr = pAlloc->SetProperties(pRequest, &actual);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     return actual.cBuffers < 1 || actual.cbBuffer < bytes ? E_FAIL : S_OK;

@@ -6,4 +6,4 @@
 
 // Sets the request's count and size (and an alignment of 1 where the peer asked for none), asks
 // the allocator, and fails with E_FAIL when fewer than one buffer or smaller buffers were granted.
-HRESULT RequestAllocatorBuffers(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pRequest, long buffers, long bytes);
+HRESULT RequestAllocatorBuffers(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest, long buffers, long bytes);

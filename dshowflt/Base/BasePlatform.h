@@ -16,10 +16,11 @@
 #include <amvideo.h>
 
 // A null out-pointer is answered with the given result.
-#define CheckPointer(p, ret) \
-    do {                     \
-        if ((p) == NULL)     \
-            return (ret);    \
+#define CheckPointer(p, ret)                                                                                           \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if ((p) == NULL)                                                                                               \
+            return (ret);                                                                                              \
     } while (0)
 
 // Object names only label objects for debugging.
@@ -28,14 +29,15 @@
 // Setup records describing a filter for IFilterMapper2 registration.
 typedef REGPINTYPES AMOVIESETUP_MEDIATYPE;
 typedef REGFILTERPINS AMOVIESETUP_PIN;
-struct AMOVIESETUP_FILTER {
-    const CLSID *clsID;
-    const WCHAR *strName;
+struct AMOVIESETUP_FILTER
+{
+    const CLSID* clsID;
+    const WCHAR* strName;
     DWORD dwMerit;
     UINT nPins;
-    const AMOVIESETUP_PIN *lpPin;
+    const AMOVIESETUP_PIN* lpPin;
 };
-typedef const AMOVIESETUP_FILTER *LPAMOVIESETUP_FILTER;
+typedef const AMOVIESETUP_FILTER* LPAMOVIESETUP_FILTER;
 
 // Flag for IPinFlowControl::Block.
 #ifndef AM_PIN_FLOW_CONTROL_BLOCK
@@ -47,7 +49,8 @@ typedef const AMOVIESETUP_FILTER *LPAMOVIESETUP_FILTER;
 #ifndef __IGraphConfigCallback_INTERFACE_DEFINED__
 #define __IGraphConfigCallback_INTERFACE_DEFINED__
 extern "C" const IID IID_IGraphConfigCallback;
-struct IGraphConfigCallback : public IUnknown {
+struct IGraphConfigCallback : public IUnknown
+{
     virtual HRESULT STDMETHODCALLTYPE Reconfigure(PVOID pvContext, DWORD dwFlags) = 0;
 };
 #endif
@@ -55,29 +58,30 @@ struct IGraphConfigCallback : public IUnknown {
 #ifndef __IGraphConfig_INTERFACE_DEFINED__
 #define __IGraphConfig_INTERFACE_DEFINED__
 extern "C" const IID IID_IGraphConfig;
-struct IGraphConfig : public IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE Reconnect(IPin *pOutputPin, IPin *pInputPin,
-                                                const AM_MEDIA_TYPE *pmtFirstConnection,
-                                                IBaseFilter *pUsingFilter, HANDLE hAbortEvent,
-                                                DWORD dwFlags) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Reconfigure(IGraphConfigCallback *pCallback, PVOID pvContext,
-                                                  DWORD dwFlags, HANDLE hAbortEvent) = 0;
-    virtual HRESULT STDMETHODCALLTYPE AddFilterToCache(IBaseFilter *pFilter) = 0;
-    virtual HRESULT STDMETHODCALLTYPE EnumCacheFilter(IEnumFilters **pEnum) = 0;
-    virtual HRESULT STDMETHODCALLTYPE RemoveFilterFromCache(IBaseFilter *pFilter) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetStartTime(REFERENCE_TIME *prtStart) = 0;
-    virtual HRESULT STDMETHODCALLTYPE PushThroughData(IPin *pOutputPin, IPinConnection *pConnection,
+struct IGraphConfig : public IUnknown
+{
+    virtual HRESULT STDMETHODCALLTYPE Reconnect(IPin* pOutputPin, IPin* pInputPin,
+                                                const AM_MEDIA_TYPE* pmtFirstConnection, IBaseFilter* pUsingFilter,
+                                                HANDLE hAbortEvent, DWORD dwFlags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Reconfigure(IGraphConfigCallback* pCallback, PVOID pvContext, DWORD dwFlags,
+                                                  HANDLE hAbortEvent) = 0;
+    virtual HRESULT STDMETHODCALLTYPE AddFilterToCache(IBaseFilter* pFilter) = 0;
+    virtual HRESULT STDMETHODCALLTYPE EnumCacheFilter(IEnumFilters** pEnum) = 0;
+    virtual HRESULT STDMETHODCALLTYPE RemoveFilterFromCache(IBaseFilter* pFilter) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetStartTime(REFERENCE_TIME* prtStart) = 0;
+    virtual HRESULT STDMETHODCALLTYPE PushThroughData(IPin* pOutputPin, IPinConnection* pConnection,
                                                       HANDLE hEventAbort) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetFilterFlags(IBaseFilter *pFilter, DWORD dwFlags) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetFilterFlags(IBaseFilter *pFilter, DWORD *pdwFlags) = 0;
-    virtual HRESULT STDMETHODCALLTYPE RemoveFilterEx(IBaseFilter *pFilter, DWORD Flags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetFilterFlags(IBaseFilter* pFilter, DWORD dwFlags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetFilterFlags(IBaseFilter* pFilter, DWORD* pdwFlags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE RemoveFilterEx(IBaseFilter* pFilter, DWORD Flags) = 0;
 };
 #endif
 
 #ifndef __IPinFlowControl_INTERFACE_DEFINED__
 #define __IPinFlowControl_INTERFACE_DEFINED__
 extern "C" const IID IID_IPinFlowControl;
-struct IPinFlowControl : public IUnknown {
+struct IPinFlowControl : public IUnknown
+{
     virtual HRESULT STDMETHODCALLTYPE Block(DWORD dwBlockFlags, HANDLE hEvent) = 0;
 };
 #endif

@@ -3,12 +3,13 @@
 
 #include "BasePlatform.h"
 
-class CAMEvent {
+class CAMEvent
+{
 public:
-    explicit CAMEvent(BOOL fManualReset = FALSE, HRESULT *phr = NULL);
+    explicit CAMEvent(BOOL fManualReset = FALSE, HRESULT* phr = NULL);
     ~CAMEvent();
-    CAMEvent(const CAMEvent &) = delete;
-    CAMEvent &operator=(const CAMEvent &) = delete;
+    CAMEvent(const CAMEvent&) = delete;
+    CAMEvent& operator=(const CAMEvent&) = delete;
 
     operator HANDLE() const { return m_hEvent; }
     void Set() { SetEvent(m_hEvent); }

@@ -2,7 +2,7 @@
 
 #include "CAutoLock.h"
 
-CAMThread::CAMThread(HRESULT *phr)
+CAMThread::CAMThread(HRESULT* phr)
     : m_EventSend(TRUE, phr), m_EventComplete(FALSE, phr), m_dwParam(0), m_dwReturnVal(0), m_hThread(NULL)
 {
 }
@@ -14,10 +14,13 @@ CAMThread::~CAMThread()
 
 DWORD WINAPI CAMThread::InitialThreadProc(LPVOID pv)
 {
-    CAMThread *pThread = static_cast<CAMThread *>(pv);
-    try {
+    CAMThread* pThread = static_cast<CAMThread*>(pv);
+    try
+    {
         return pThread->ThreadProc();
-    } catch (...) {
+    }
+    catch (...)
+    {
         return static_cast<DWORD>(E_FAIL);
     }
 }
@@ -25,7 +28,8 @@ DWORD WINAPI CAMThread::InitialThreadProc(LPVOID pv)
 BOOL CAMThread::Create()
 {
     CAutoLock lock(&m_AccessLock);
-    if (ThreadExists()) {
+    if (ThreadExists())
+    {
         return FALSE;
     }
     DWORD threadId = 0;
@@ -36,14 +40,16 @@ BOOL CAMThread::Create()
 DWORD CAMThread::CallWorker(DWORD dwParam)
 {
     CAutoLock lock(&m_AccessLock);
-    if (!ThreadExists()) {
+    if (!ThreadExists())
+    {
         return static_cast<DWORD>(E_FAIL);
     }
     m_dwParam = dwParam;
     m_EventSend.Set();
     // A worker that ended without replying must not leave the caller waiting forever.
     const HANDLE handles[2] = {m_EventComplete, m_hThread};
-    if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) != WAIT_OBJECT_0) {
+    if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) != WAIT_OBJECT_0)
+    {
         m_EventSend.Reset();
         return static_cast<DWORD>(E_FAIL);
     }
@@ -53,7 +59,8 @@ DWORD CAMThread::CallWorker(DWORD dwParam)
 void CAMThread::Close()
 {
     CAutoLock lock(&m_AccessLock);
-    if (m_hThread != NULL) {
+    if (m_hThread != NULL)
+    {
         WaitForSingleObject(m_hThread, INFINITE);
         CloseHandle(m_hThread);
         m_hThread = NULL;
@@ -74,12 +81,14 @@ DWORD CAMThread::GetRequest()
     return m_dwParam;
 }
 
-BOOL CAMThread::CheckRequest(DWORD *pParam)
+BOOL CAMThread::CheckRequest(DWORD* pParam)
 {
-    if (!m_EventSend.Check()) {
+    if (!m_EventSend.Check())
+    {
         return FALSE;
     }
-    if (pParam != NULL) {
+    if (pParam != NULL)
+    {
         *pParam = m_dwParam;
     }
     return TRUE;

@@ -6,12 +6,13 @@
 #include "CAMEvent.h"
 #include "CCritSec.h"
 
-class CAMThread {
+class CAMThread
+{
 public:
-    explicit CAMThread(HRESULT *phr = NULL);
+    explicit CAMThread(HRESULT* phr = NULL);
     virtual ~CAMThread();
-    CAMThread(const CAMThread &) = delete;
-    CAMThread &operator=(const CAMThread &) = delete;
+    CAMThread(const CAMThread&) = delete;
+    CAMThread& operator=(const CAMThread&) = delete;
 
     // Serialises callers of CallWorker and the thread's creation and end.
     CCritSec m_AccessLock;
@@ -30,7 +31,7 @@ public:
     // Worker side.
     void Reply(DWORD dw);
     DWORD GetRequest();
-    BOOL CheckRequest(DWORD *pParam);
+    BOOL CheckRequest(DWORD* pParam);
     DWORD GetRequestParam() const { return m_dwParam; }
     HANDLE GetRequestHandle() const { return m_EventSend; }
 

@@ -3,13 +3,14 @@
 
 #include "CCritSec.h"
 
-class CAutoLock {
+class CAutoLock
+{
 public:
-    explicit CAutoLock(CCritSec *plock) : m_pLock(plock) { m_pLock->Lock(); }
+    explicit CAutoLock(CCritSec* plock) : m_pLock(plock) { m_pLock->Lock(); }
     ~CAutoLock() { m_pLock->Unlock(); }
-    CAutoLock(const CAutoLock &) = delete;
-    CAutoLock &operator=(const CAutoLock &) = delete;
+    CAutoLock(const CAutoLock&) = delete;
+    CAutoLock& operator=(const CAutoLock&) = delete;
 
 private:
-    CCritSec *m_pLock;
+    CCritSec* m_pLock;
 };

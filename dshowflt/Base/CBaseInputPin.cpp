@@ -4,8 +4,7 @@
 #include "GuardedCall.h"
 #include "MediaTypeFunctions.h"
 
-CBaseInputPin::CBaseInputPin(LPCTSTR pObjectName, CBaseFilter *pFilter, CCritSec *pLock, HRESULT *phr,
-                             LPCWSTR pName)
+CBaseInputPin::CBaseInputPin(LPCTSTR pObjectName, CBaseFilter* pFilter, CCritSec* pLock, HRESULT* phr, LPCWSTR pName)
     : CBasePin(pObjectName, pFilter, pLock, phr, pName, PINDIR_INPUT), m_pAllocator(NULL), m_bReadOnly(FALSE),
       m_bFlushing(FALSE)
 {
@@ -14,28 +13,32 @@ CBaseInputPin::CBaseInputPin(LPCTSTR pObjectName, CBaseFilter *pFilter, CCritSec
 
 CBaseInputPin::~CBaseInputPin()
 {
-    if (m_pAllocator != NULL) {
+    if (m_pAllocator != NULL)
+    {
         m_pAllocator->Release();
     }
 }
 
-STDMETHODIMP CBaseInputPin::NonDelegatingQueryInterface(REFIID riid, void **ppv)
+STDMETHODIMP CBaseInputPin::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {
     CheckPointer(ppv, E_POINTER);
-    if (riid == IID_IMemInputPin) {
-        return GetInterface(static_cast<IMemInputPin *>(this), ppv);
+    if (riid == IID_IMemInputPin)
+    {
+        return GetInterface(static_cast<IMemInputPin*>(this), ppv);
     }
     return CBasePin::NonDelegatingQueryInterface(riid, ppv);
 }
 
-STDMETHODIMP CBaseInputPin::GetAllocator(IMemAllocator **ppAllocator)
+STDMETHODIMP CBaseInputPin::GetAllocator(IMemAllocator** ppAllocator)
 {
     CheckPointer(ppAllocator, E_POINTER);
     CAutoLock lock(m_pLock);
-    if (m_pAllocator == NULL) {
+    if (m_pAllocator == NULL)
+    {
         const HRESULT hr = CoCreateInstance(CLSID_MemoryAllocator, NULL, CLSCTX_INPROC_SERVER, IID_IMemAllocator,
-                                            reinterpret_cast<void **>(&m_pAllocator));
-        if (FAILED(hr)) {
+                                            reinterpret_cast<void**>(&m_pAllocator));
+        if (FAILED(hr))
+        {
             m_pAllocator = NULL;
             *ppAllocator = NULL;
             return hr;
@@ -46,12 +49,13 @@ STDMETHODIMP CBaseInputPin::GetAllocator(IMemAllocator **ppAllocator)
     return S_OK;
 }
 
-STDMETHODIMP CBaseInputPin::NotifyAllocator(IMemAllocator *pAllocator, BOOL bReadOnly)
+STDMETHODIMP CBaseInputPin::NotifyAllocator(IMemAllocator* pAllocator, BOOL bReadOnly)
 {
     CheckPointer(pAllocator, E_POINTER);
     CAutoLock lock(m_pLock);
     pAllocator->AddRef();
-    if (m_pAllocator != NULL) {
+    if (m_pAllocator != NULL)
+    {
         m_pAllocator->Release();
     }
     m_pAllocator = pAllocator;
@@ -59,58 +63,71 @@ STDMETHODIMP CBaseInputPin::NotifyAllocator(IMemAllocator *pAllocator, BOOL bRea
     return S_OK;
 }
 
-STDMETHODIMP CBaseInputPin::GetAllocatorRequirements(ALLOCATOR_PROPERTIES *)
+STDMETHODIMP CBaseInputPin::GetAllocatorRequirements(ALLOCATOR_PROPERTIES*)
 {
     return E_NOTIMPL;
 }
 
 HRESULT CBaseInputPin::CheckStreaming()
 {
-    if (IsStopped()) {
+    if (IsStopped())
+    {
         return VFW_E_WRONG_STATE;
     }
-    if (m_bFlushing) {
+    if (m_bFlushing)
+    {
         return S_FALSE;
     }
-    if (m_bRunTimeError) {
+    if (m_bRunTimeError)
+    {
         return VFW_E_RUNTIME_ERROR;
     }
     return S_OK;
 }
 
-STDMETHODIMP CBaseInputPin::Receive(IMediaSample *pSample)
+STDMETHODIMP CBaseInputPin::Receive(IMediaSample* pSample)
 {
     CheckPointer(pSample, E_POINTER);
     return GuardedCall([&]() -> HRESULT {
         HRESULT hr = CheckStreaming();
-        if (hr != S_OK) {
+        if (hr != S_OK)
+        {
             return hr;
         }
-        AM_MEDIA_TYPE *pmtCopy = NULL;
+        AM_MEDIA_TYPE* pmtCopy = NULL;
 
-        IMediaSample2 *pSample2 = NULL;
-        if (SUCCEEDED(pSample->QueryInterface(IID_IMediaSample2, reinterpret_cast<void **>(&pSample2)))) {
-            hr = pSample2->GetProperties(sizeof(m_SampleProps), reinterpret_cast<BYTE *>(&m_SampleProps));
+        IMediaSample2* pSample2 = NULL;
+        if (SUCCEEDED(pSample->QueryInterface(IID_IMediaSample2, reinterpret_cast<void**>(&pSample2))))
+        {
+            hr = pSample2->GetProperties(sizeof(m_SampleProps), reinterpret_cast<BYTE*>(&m_SampleProps));
             pSample2->Release();
-            if (FAILED(hr)) {
+            if (FAILED(hr))
+            {
                 return hr;
             }
-        } else {
+        }
+        else
+        {
             ZeroMemory(&m_SampleProps, sizeof(m_SampleProps));
             m_SampleProps.cbData = sizeof(m_SampleProps);
-            if (pSample->GetTime(&m_SampleProps.tStart, &m_SampleProps.tStop) == S_OK) {
+            if (pSample->GetTime(&m_SampleProps.tStart, &m_SampleProps.tStop) == S_OK)
+            {
                 m_SampleProps.dwSampleFlags |= AM_SAMPLE_TIMEVALID | AM_SAMPLE_STOPVALID;
             }
-            if (pSample->IsSyncPoint() == S_OK) {
+            if (pSample->IsSyncPoint() == S_OK)
+            {
                 m_SampleProps.dwSampleFlags |= AM_SAMPLE_SPLICEPOINT;
             }
-            if (pSample->IsPreroll() == S_OK) {
+            if (pSample->IsPreroll() == S_OK)
+            {
                 m_SampleProps.dwSampleFlags |= AM_SAMPLE_PREROLL;
             }
-            if (pSample->IsDiscontinuity() == S_OK) {
+            if (pSample->IsDiscontinuity() == S_OK)
+            {
                 m_SampleProps.dwSampleFlags |= AM_SAMPLE_DATADISCONTINUITY;
             }
-            if (pSample->GetMediaType(&pmtCopy) == S_OK) {
+            if (pSample->GetMediaType(&pmtCopy) == S_OK)
+            {
                 m_SampleProps.pMediaType = pmtCopy;
                 m_SampleProps.dwSampleFlags |= AM_SAMPLE_TYPECHANGED;
             }
@@ -119,16 +136,19 @@ STDMETHODIMP CBaseInputPin::Receive(IMediaSample *pSample)
             m_SampleProps.cbBuffer = pSample->GetSize();
         }
 
-        if (m_SampleProps.dwSampleFlags & AM_SAMPLE_TYPECHANGED) {
+        if (m_SampleProps.dwSampleFlags & AM_SAMPLE_TYPECHANGED)
+        {
             CMediaType mt;
             const bool accepted = m_SampleProps.pMediaType != NULL && SUCCEEDED(mt.Set(*m_SampleProps.pMediaType)) &&
                                   CheckMediaType(&mt) == S_OK;
-            if (pmtCopy != NULL) {
+            if (pmtCopy != NULL)
+            {
                 // The copy is ours; the sample keeps its own type for the receiver.
                 DeleteMediaType(pmtCopy);
                 m_SampleProps.pMediaType = NULL;
             }
-            if (!accepted) {
+            if (!accepted)
+            {
                 // The stream cannot go on with a type the pin does not take.
                 m_bRunTimeError = true;
                 EndOfStream();
@@ -140,15 +160,17 @@ STDMETHODIMP CBaseInputPin::Receive(IMediaSample *pSample)
     });
 }
 
-STDMETHODIMP CBaseInputPin::ReceiveMultiple(IMediaSample **pSamples, long nSamples, long *nSamplesProcessed)
+STDMETHODIMP CBaseInputPin::ReceiveMultiple(IMediaSample** pSamples, long nSamples, long* nSamplesProcessed)
 {
     CheckPointer(pSamples, E_POINTER);
     CheckPointer(nSamplesProcessed, E_POINTER);
     HRESULT hr = S_OK;
     *nSamplesProcessed = 0;
-    while (nSamples-- > 0) {
+    while (nSamples-- > 0)
+    {
         hr = Receive(pSamples[*nSamplesProcessed]);
-        if (hr != S_OK) {
+        if (hr != S_OK)
+        {
             break;
         }
         (*nSamplesProcessed)++;
@@ -176,17 +198,20 @@ STDMETHODIMP CBaseInputPin::EndFlush()
     return S_OK;
 }
 
-HRESULT CBaseInputPin::PassNotify(Quality &q)
+HRESULT CBaseInputPin::PassNotify(Quality& q)
 {
-    if (m_pQSink != NULL) {
+    if (m_pQSink != NULL)
+    {
         return m_pQSink->Notify(m_pFilter, q);
     }
-    if (m_Connected == NULL) {
+    if (m_Connected == NULL)
+    {
         return VFW_E_NOT_FOUND;
     }
-    IQualityControl *pIQC = NULL;
-    HRESULT hr = m_Connected->QueryInterface(IID_IQualityControl, reinterpret_cast<void **>(&pIQC));
-    if (FAILED(hr)) {
+    IQualityControl* pIQC = NULL;
+    HRESULT hr = m_Connected->QueryInterface(IID_IQualityControl, reinterpret_cast<void**>(&pIQC));
+    if (FAILED(hr))
+    {
         return VFW_E_NOT_FOUND;
     }
     hr = pIQC->Notify(m_pFilter, q);
@@ -196,9 +221,11 @@ HRESULT CBaseInputPin::PassNotify(Quality &q)
 
 HRESULT CBaseInputPin::BreakConnect()
 {
-    if (m_pAllocator != NULL) {
+    if (m_pAllocator != NULL)
+    {
         const HRESULT hr = m_pAllocator->Decommit();
-        if (FAILED(hr)) {
+        if (FAILED(hr))
+        {
             return hr;
         }
         m_pAllocator->Release();

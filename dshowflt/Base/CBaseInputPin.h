@@ -4,22 +4,23 @@
 
 #include "CBasePin.h"
 
-class CBaseInputPin : public CBasePin, public IMemInputPin {
+class CBaseInputPin : public CBasePin, public IMemInputPin
+{
 public:
-    CBaseInputPin(LPCTSTR pObjectName, CBaseFilter *pFilter, CCritSec *pLock, HRESULT *phr, LPCWSTR pName);
+    CBaseInputPin(LPCTSTR pObjectName, CBaseFilter* pFilter, CCritSec* pLock, HRESULT* phr, LPCWSTR pName);
     ~CBaseInputPin() override;
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
     // IMemInputPin
-    STDMETHODIMP GetAllocator(IMemAllocator **ppAllocator) override;
-    STDMETHODIMP NotifyAllocator(IMemAllocator *pAllocator, BOOL bReadOnly) override;
-    STDMETHODIMP GetAllocatorRequirements(ALLOCATOR_PROPERTIES *pProps) override;
+    STDMETHODIMP GetAllocator(IMemAllocator** ppAllocator) override;
+    STDMETHODIMP NotifyAllocator(IMemAllocator* pAllocator, BOOL bReadOnly) override;
+    STDMETHODIMP GetAllocatorRequirements(ALLOCATOR_PROPERTIES* pProps) override;
     // Checks the sample and records its properties in m_SampleProps; derived pins call
     // this first and then process the sample when it answers S_OK.
-    STDMETHODIMP Receive(IMediaSample *pSample) override;
-    STDMETHODIMP ReceiveMultiple(IMediaSample **pSamples, long nSamples, long *nSamplesProcessed) override;
+    STDMETHODIMP Receive(IMediaSample* pSample) override;
+    STDMETHODIMP ReceiveMultiple(IMediaSample** pSamples, long nSamples, long* nSamplesProcessed) override;
     STDMETHODIMP ReceiveCanBlock() override;
 
     // IPin flushing: derived pins call these and then do their own work.
@@ -31,17 +32,17 @@ public:
     virtual HRESULT CheckStreaming();
 
     // Tells upstream about quality, through the sink set with SetSink or the connected pin.
-    HRESULT PassNotify(Quality &q);
+    HRESULT PassNotify(Quality& q);
 
     HRESULT BreakConnect() override;
     HRESULT Inactive() override;
 
     BOOL IsReadOnly() const { return m_bReadOnly; }
     BOOL IsFlushing() const { return m_bFlushing; }
-    const AM_SAMPLE2_PROPERTIES *SampleProps() const { return &m_SampleProps; }
+    const AM_SAMPLE2_PROPERTIES* SampleProps() const { return &m_SampleProps; }
 
 protected:
-    IMemAllocator *m_pAllocator;
+    IMemAllocator* m_pAllocator;
     BYTE m_bReadOnly;
     BYTE m_bFlushing;
     AM_SAMPLE2_PROPERTIES m_SampleProps;

@@ -5,25 +5,26 @@
 
 #include "CBasePin.h"
 
-class CBaseOutputPin : public CBasePin {
+class CBaseOutputPin : public CBasePin
+{
 public:
-    CBaseOutputPin(LPCTSTR pObjectName, CBaseFilter *pFilter, CCritSec *pLock, HRESULT *phr, LPCWSTR pName);
+    CBaseOutputPin(LPCTSTR pObjectName, CBaseFilter* pFilter, CCritSec* pLock, HRESULT* phr, LPCWSTR pName);
     ~CBaseOutputPin() override;
 
-    HRESULT CompleteConnect(IPin *pReceivePin) override;
-    HRESULT CheckConnect(IPin *pPin) override;
+    HRESULT CompleteConnect(IPin* pReceivePin) override;
+    HRESULT CheckConnect(IPin* pPin) override;
     HRESULT BreakConnect() override;
 
     // Allocator negotiation.
-    virtual HRESULT DecideAllocator(IMemInputPin *pPin, IMemAllocator **pAlloc);
-    virtual HRESULT DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *ppropInputRequest) = 0;
+    virtual HRESULT DecideAllocator(IMemInputPin* pPin, IMemAllocator** pAlloc);
+    virtual HRESULT DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* ppropInputRequest) = 0;
     // A new platform memory allocator.
-    virtual HRESULT InitAllocator(IMemAllocator **ppAlloc);
+    virtual HRESULT InitAllocator(IMemAllocator** ppAlloc);
 
     // Streaming, on the delivering thread.
-    virtual HRESULT GetDeliveryBuffer(IMediaSample **ppSample, REFERENCE_TIME *pStartTime,
-                                      REFERENCE_TIME *pEndTime, DWORD dwFlags);
-    virtual HRESULT Deliver(IMediaSample *pSample);
+    virtual HRESULT GetDeliveryBuffer(IMediaSample** ppSample, REFERENCE_TIME* pStartTime, REFERENCE_TIME* pEndTime,
+                                      DWORD dwFlags);
+    virtual HRESULT Deliver(IMediaSample* pSample);
     virtual HRESULT DeliverEndOfStream();
     virtual HRESULT DeliverBeginFlush();
     virtual HRESULT DeliverEndFlush();
@@ -40,6 +41,6 @@ public:
     STDMETHODIMP EndFlush() override;
 
 protected:
-    IMemAllocator *m_pAllocator;
-    IMemInputPin *m_pInputPin;
+    IMemAllocator* m_pAllocator;
+    IMemInputPin* m_pInputPin;
 };

@@ -6,20 +6,21 @@
 
 #include "CUnknown.h"
 
-class CBasePropertyPage : public CUnknown, public IPropertyPage {
+class CBasePropertyPage : public CUnknown, public IPropertyPage
+{
 public:
     CBasePropertyPage(LPCTSTR pName, LPUNKNOWN pUnk, int DialogId, int TitleId);
     ~CBasePropertyPage() override;
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
     // IPropertyPage
     STDMETHODIMP SetPageSite(LPPROPERTYPAGESITE pPageSite) override;
     STDMETHODIMP Activate(HWND hwndParent, LPCRECT prect, BOOL fModal) override;
     STDMETHODIMP Deactivate() override;
     STDMETHODIMP GetPageInfo(LPPROPPAGEINFO pPageInfo) override;
-    STDMETHODIMP SetObjects(ULONG cObjects, LPUNKNOWN *ppUnk) override;
+    STDMETHODIMP SetObjects(ULONG cObjects, LPUNKNOWN* ppUnk) override;
     STDMETHODIMP Show(UINT nCmdShow) override;
     STDMETHODIMP Move(LPCRECT prect) override;
     STDMETHODIMP IsPageDirty() override { return m_bDirty ? S_OK : S_FALSE; }
@@ -27,7 +28,7 @@ public:
     STDMETHODIMP Help(LPCOLESTR) override { return E_NOTIMPL; }
     STDMETHODIMP TranslateAccelerator(LPMSG) override { return E_NOTIMPL; }
 
-    virtual HRESULT OnConnect(IUnknown *) { return S_OK; }
+    virtual HRESULT OnConnect(IUnknown*) { return S_OK; }
     virtual HRESULT OnDisconnect() { return S_OK; }
     virtual HRESULT OnActivate() { return S_OK; }
     virtual HRESULT OnDeactivate() { return S_OK; }

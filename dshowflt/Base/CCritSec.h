@@ -3,12 +3,13 @@
 
 #include "BasePlatform.h"
 
-class CCritSec {
+class CCritSec
+{
 public:
     CCritSec() { InitializeCriticalSection(&m_cs); }
     ~CCritSec() { DeleteCriticalSection(&m_cs); }
-    CCritSec(const CCritSec &) = delete;
-    CCritSec &operator=(const CCritSec &) = delete;
+    CCritSec(const CCritSec&) = delete;
+    CCritSec& operator=(const CCritSec&) = delete;
 
     void Lock() { EnterCriticalSection(&m_cs); }
     void Unlock() { LeaveCriticalSection(&m_cs); }

@@ -3,45 +3,46 @@
 #include "CAutoLock.h"
 #include "GuardedCall.h"
 
-CDynamicOutputPin::CDynamicOutputPin(LPCTSTR pObjectName, CBaseFilter *pFilter, CCritSec *pLock, HRESULT *phr,
+CDynamicOutputPin::CDynamicOutputPin(LPCTSTR pObjectName, CBaseFilter* pFilter, CCritSec* pLock, HRESULT* phr,
                                      LPCWSTR pName)
-    : CBaseOutputPin(pObjectName, pFilter, pLock, phr, pName),
-      m_pGraphConfig(NULL),
-      m_hStopEvent(NULL),
-      m_BlockState(NOT_BLOCKED),
-      m_dwNumOutstandingOutputPinUsers(0),
-      m_UnblockOutputPinEvent(TRUE, phr),
-      m_BlockedEvent(TRUE, phr),
-      m_hNotifyCallerPinBlockedEvent(NULL)
+    : CBaseOutputPin(pObjectName, pFilter, pLock, phr, pName), m_pGraphConfig(NULL), m_hStopEvent(NULL),
+      m_BlockState(NOT_BLOCKED), m_dwNumOutstandingOutputPinUsers(0), m_UnblockOutputPinEvent(TRUE, phr),
+      m_BlockedEvent(TRUE, phr), m_hNotifyCallerPinBlockedEvent(NULL)
 {
     m_UnblockOutputPinEvent.Set();
 }
 
 CDynamicOutputPin::~CDynamicOutputPin() = default;
 
-STDMETHODIMP CDynamicOutputPin::NonDelegatingQueryInterface(REFIID riid, void **ppv)
+STDMETHODIMP CDynamicOutputPin::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {
     CheckPointer(ppv, E_POINTER);
-    if (riid == IID_IPinFlowControl) {
-        return GetInterface(static_cast<IPinFlowControl *>(this), ppv);
+    if (riid == IID_IPinFlowControl)
+    {
+        return GetInterface(static_cast<IPinFlowControl*>(this), ppv);
     }
     return CBaseOutputPin::NonDelegatingQueryInterface(riid, ppv);
 }
 
 STDMETHODIMP CDynamicOutputPin::Block(DWORD dwBlockFlags, HANDLE hEvent)
 {
-    if (dwBlockFlags & ~AM_PIN_FLOW_CONTROL_BLOCK) {
+    if (dwBlockFlags & ~AM_PIN_FLOW_CONTROL_BLOCK)
+    {
         return E_INVALIDARG;
     }
-    if (!(dwBlockFlags & AM_PIN_FLOW_CONTROL_BLOCK)) {
-        if (hEvent != NULL) {
+    if (!(dwBlockFlags & AM_PIN_FLOW_CONTROL_BLOCK))
+    {
+        if (hEvent != NULL)
+        {
             return E_INVALIDARG;
         }
         CAutoLock lock(&m_BlockStateLock);
-        if (m_BlockState == NOT_BLOCKED) {
+        if (m_BlockState == NOT_BLOCKED)
+        {
             return S_FALSE;
         }
-        if (m_BlockState == PENDING && m_hNotifyCallerPinBlockedEvent != NULL) {
+        if (m_BlockState == PENDING && m_hNotifyCallerPinBlockedEvent != NULL)
+        {
             // The caller stops waiting for a block that will not come.
             SetEvent(m_hNotifyCallerPinBlockedEvent);
         }
@@ -54,14 +55,17 @@ STDMETHODIMP CDynamicOutputPin::Block(DWORD dwBlockFlags, HANDLE hEvent)
 
     {
         CAutoLock lock(&m_BlockStateLock);
-        if (m_BlockState != NOT_BLOCKED) {
+        if (m_BlockState != NOT_BLOCKED)
+        {
             return VFW_E_PIN_ALREADY_BLOCKED;
         }
         m_UnblockOutputPinEvent.Reset();
-        if (m_dwNumOutstandingOutputPinUsers == 0) {
+        if (m_dwNumOutstandingOutputPinUsers == 0)
+        {
             m_BlockState = BLOCKED;
             m_BlockedEvent.Set();
-            if (hEvent != NULL) {
+            if (hEvent != NULL)
+            {
                 SetEvent(hEvent);
             }
             return S_OK;
@@ -69,7 +73,8 @@ STDMETHODIMP CDynamicOutputPin::Block(DWORD dwBlockFlags, HANDLE hEvent)
         m_BlockState = PENDING;
         m_BlockedEvent.Reset();
         m_hNotifyCallerPinBlockedEvent = hEvent;
-        if (hEvent != NULL) {
+        if (hEvent != NULL)
+        {
             return S_FALSE;
         }
     }
@@ -78,7 +83,8 @@ STDMETHODIMP CDynamicOutputPin::Block(DWORD dwBlockFlags, HANDLE hEvent)
     HANDLE handles[2] = {m_BlockedEvent, m_hStopEvent};
     const DWORD count = m_hStopEvent != NULL ? 2 : 1;
     const DWORD wait = WaitForMultipleObjects(count, handles, FALSE, INFINITE);
-    if (wait == WAIT_OBJECT_0) {
+    if (wait == WAIT_OBJECT_0)
+    {
         return S_OK;
     }
     CAutoLock lock(&m_BlockStateLock);
@@ -89,10 +95,12 @@ STDMETHODIMP CDynamicOutputPin::Block(DWORD dwBlockFlags, HANDLE hEvent)
 
 HRESULT CDynamicOutputPin::StartUsingOutputPin()
 {
-    for (;;) {
+    for (;;)
+    {
         {
             CAutoLock lock(&m_BlockStateLock);
-            if (m_BlockState == NOT_BLOCKED) {
+            if (m_BlockState == NOT_BLOCKED)
+            {
                 m_dwNumOutstandingOutputPinUsers++;
                 return S_OK;
             }
@@ -100,7 +108,8 @@ HRESULT CDynamicOutputPin::StartUsingOutputPin()
         HANDLE handles[2] = {m_UnblockOutputPinEvent, m_hStopEvent};
         const DWORD count = m_hStopEvent != NULL ? 2 : 1;
         const DWORD wait = WaitForMultipleObjects(count, handles, FALSE, INFINITE);
-        if (wait != WAIT_OBJECT_0) {
+        if (wait != WAIT_OBJECT_0)
+        {
             return VFW_E_STATE_CHANGED;
         }
     }
@@ -109,33 +118,37 @@ HRESULT CDynamicOutputPin::StartUsingOutputPin()
 void CDynamicOutputPin::StopUsingOutputPin()
 {
     CAutoLock lock(&m_BlockStateLock);
-    if (m_dwNumOutstandingOutputPinUsers > 0) {
+    if (m_dwNumOutstandingOutputPinUsers > 0)
+    {
         m_dwNumOutstandingOutputPinUsers--;
     }
-    if (m_dwNumOutstandingOutputPinUsers == 0 && m_BlockState == PENDING) {
+    if (m_dwNumOutstandingOutputPinUsers == 0 && m_BlockState == PENDING)
+    {
         m_BlockState = BLOCKED;
         m_BlockedEvent.Set();
-        if (m_hNotifyCallerPinBlockedEvent != NULL) {
+        if (m_hNotifyCallerPinBlockedEvent != NULL)
+        {
             SetEvent(m_hNotifyCallerPinBlockedEvent);
             m_hNotifyCallerPinBlockedEvent = NULL;
         }
     }
 }
 
-void CDynamicOutputPin::SetConfigInfo(IGraphConfig *pGraphConfig, HANDLE hStopEvent)
+void CDynamicOutputPin::SetConfigInfo(IGraphConfig* pGraphConfig, HANDLE hStopEvent)
 {
     CAutoLock lock(m_pLock);
     m_pGraphConfig = pGraphConfig;
     m_hStopEvent = hStopEvent;
 }
 
-HRESULT CDynamicOutputPin::DynamicReconnect(const CMediaType *pmt)
+HRESULT CDynamicOutputPin::DynamicReconnect(const CMediaType* pmt)
 {
     return GuardedCall([&]() -> HRESULT {
-        if (m_pGraphConfig == NULL) {
+        if (m_pGraphConfig == NULL)
+        {
             return E_FAIL;
         }
-        return m_pGraphConfig->Reconnect(static_cast<IPin *>(this), NULL, pmt, NULL, m_hStopEvent, 0);
+        return m_pGraphConfig->Reconnect(static_cast<IPin*>(this), NULL, pmt, NULL, m_hStopEvent, 0);
     });
 }
 

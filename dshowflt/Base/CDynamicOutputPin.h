@@ -8,13 +8,14 @@
 #include "CAMEvent.h"
 #include "CBaseOutputPin.h"
 
-class CDynamicOutputPin : public CBaseOutputPin, public IPinFlowControl {
+class CDynamicOutputPin : public CBaseOutputPin, public IPinFlowControl
+{
 public:
-    CDynamicOutputPin(LPCTSTR pObjectName, CBaseFilter *pFilter, CCritSec *pLock, HRESULT *phr, LPCWSTR pName);
+    CDynamicOutputPin(LPCTSTR pObjectName, CBaseFilter* pFilter, CCritSec* pLock, HRESULT* phr, LPCWSTR pName);
     ~CDynamicOutputPin() override;
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
     // IPinFlowControl: AM_PIN_FLOW_CONTROL_BLOCK blocks the pin once no user holds it
     // (signalling hEvent then, or waiting when hEvent is NULL); 0 unblocks it.
@@ -27,17 +28,22 @@ public:
 
     // The graph's configuration interface (not referenced: the graph owns the filter) and
     // the filter's stop event, or NULL for both when the filter leaves the graph.
-    void SetConfigInfo(IGraphConfig *pGraphConfig, HANDLE hStopEvent);
+    void SetConfigInfo(IGraphConfig* pGraphConfig, HANDLE hStopEvent);
 
     // Reconnects the pin with a new type through the graph while it runs.
-    HRESULT DynamicReconnect(const CMediaType *pmt);
+    HRESULT DynamicReconnect(const CMediaType* pmt);
 
     HRESULT Inactive() override;
 
 protected:
-    enum BLOCK_STATE { NOT_BLOCKED, PENDING, BLOCKED };
+    enum BLOCK_STATE
+    {
+        NOT_BLOCKED,
+        PENDING,
+        BLOCKED
+    };
 
-    IGraphConfig *m_pGraphConfig;
+    IGraphConfig* m_pGraphConfig;
     HANDLE m_hStopEvent;
 
 private:

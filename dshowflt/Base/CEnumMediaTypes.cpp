@@ -6,14 +6,17 @@
 #include "GuardedCall.h"
 #include "MediaTypeFunctions.h"
 
-CEnumMediaTypes::CEnumMediaTypes(CBasePin *pPin, const CEnumMediaTypes *pEnumMediaTypes)
+CEnumMediaTypes::CEnumMediaTypes(CBasePin* pPin, const CEnumMediaTypes* pEnumMediaTypes)
     : m_Position(0), m_pPin(pPin), m_Version(0), m_cRef(1)
 {
     m_pPin->AddRef();
-    if (pEnumMediaTypes != NULL) {
+    if (pEnumMediaTypes != NULL)
+    {
         m_Position = pEnumMediaTypes->m_Position;
         m_Version = pEnumMediaTypes->m_Version;
-    } else {
+    }
+    else
+    {
         m_Version = m_pPin->GetMediaTypeVersion();
     }
 }
@@ -23,11 +26,12 @@ CEnumMediaTypes::~CEnumMediaTypes()
     m_pPin->Release();
 }
 
-STDMETHODIMP CEnumMediaTypes::QueryInterface(REFIID riid, void **ppv)
+STDMETHODIMP CEnumMediaTypes::QueryInterface(REFIID riid, void** ppv)
 {
     CheckPointer(ppv, E_POINTER);
-    if (riid == IID_IEnumMediaTypes || riid == IID_IUnknown) {
-        *ppv = static_cast<IEnumMediaTypes *>(this);
+    if (riid == IID_IEnumMediaTypes || riid == IID_IUnknown)
+    {
+        *ppv = static_cast<IEnumMediaTypes*>(this);
         AddRef();
         return S_OK;
     }
@@ -43,7 +47,8 @@ STDMETHODIMP_(ULONG) CEnumMediaTypes::AddRef()
 STDMETHODIMP_(ULONG) CEnumMediaTypes::Release()
 {
     const LONG cRef = InterlockedDecrement(&m_cRef);
-    if (cRef == 0) {
+    if (cRef == 0)
+    {
         delete this;
     }
     return static_cast<ULONG>(cRef);
@@ -54,33 +59,40 @@ BOOL CEnumMediaTypes::AreWeOutOfSync() const
     return m_pPin->GetMediaTypeVersion() != m_Version;
 }
 
-STDMETHODIMP CEnumMediaTypes::Next(ULONG cMediaTypes, AM_MEDIA_TYPE **ppMediaTypes, ULONG *pcFetched)
+STDMETHODIMP CEnumMediaTypes::Next(ULONG cMediaTypes, AM_MEDIA_TYPE** ppMediaTypes, ULONG* pcFetched)
 {
     CheckPointer(ppMediaTypes, E_POINTER);
-    if (pcFetched == NULL && cMediaTypes > 1) {
+    if (pcFetched == NULL && cMediaTypes > 1)
+    {
         return E_INVALIDARG;
     }
     return GuardedCall([&]() -> HRESULT {
-        if (pcFetched != NULL) {
+        if (pcFetched != NULL)
+        {
             *pcFetched = 0;
         }
-        if (AreWeOutOfSync()) {
+        if (AreWeOutOfSync())
+        {
             return VFW_E_ENUM_OUT_OF_SYNC;
         }
         ULONG fetched = 0;
-        while (fetched < cMediaTypes) {
+        while (fetched < cMediaTypes)
+        {
             CMediaType cmt;
-            if (m_pPin->GetMediaType(m_Position, &cmt) != S_OK) {
+            if (m_pPin->GetMediaType(m_Position, &cmt) != S_OK)
+            {
                 break;
             }
             m_Position++;
-            AM_MEDIA_TYPE *pmt = CreateMediaType(&cmt);
-            if (pmt == NULL) {
+            AM_MEDIA_TYPE* pmt = CreateMediaType(&cmt);
+            if (pmt == NULL)
+            {
                 break;
             }
             ppMediaTypes[fetched++] = pmt;
         }
-        if (pcFetched != NULL) {
+        if (pcFetched != NULL)
+        {
             *pcFetched = fetched;
         }
         return fetched == cMediaTypes ? S_OK : S_FALSE;
@@ -90,12 +102,15 @@ STDMETHODIMP CEnumMediaTypes::Next(ULONG cMediaTypes, AM_MEDIA_TYPE **ppMediaTyp
 STDMETHODIMP CEnumMediaTypes::Skip(ULONG cMediaTypes)
 {
     return GuardedCall([&]() -> HRESULT {
-        if (AreWeOutOfSync()) {
+        if (AreWeOutOfSync())
+        {
             return VFW_E_ENUM_OUT_OF_SYNC;
         }
-        for (; cMediaTypes > 0; cMediaTypes--) {
+        for (; cMediaTypes > 0; cMediaTypes--)
+        {
             CMediaType cmt;
-            if (m_pPin->GetMediaType(m_Position, &cmt) != S_OK) {
+            if (m_pPin->GetMediaType(m_Position, &cmt) != S_OK)
+            {
                 return S_FALSE;
             }
             m_Position++;
@@ -111,10 +126,11 @@ STDMETHODIMP CEnumMediaTypes::Reset()
     return S_OK;
 }
 
-STDMETHODIMP CEnumMediaTypes::Clone(IEnumMediaTypes **ppEnum)
+STDMETHODIMP CEnumMediaTypes::Clone(IEnumMediaTypes** ppEnum)
 {
     CheckPointer(ppEnum, E_POINTER);
-    if (AreWeOutOfSync()) {
+    if (AreWeOutOfSync())
+    {
         *ppEnum = NULL;
         return VFW_E_ENUM_OUT_OF_SYNC;
     }

@@ -6,27 +6,28 @@
 
 class CBasePin;
 
-class CEnumMediaTypes : public IEnumMediaTypes {
+class CEnumMediaTypes : public IEnumMediaTypes
+{
 public:
-    CEnumMediaTypes(CBasePin *pPin, const CEnumMediaTypes *pEnumMediaTypes);
+    CEnumMediaTypes(CBasePin* pPin, const CEnumMediaTypes* pEnumMediaTypes);
     virtual ~CEnumMediaTypes();
-    CEnumMediaTypes(const CEnumMediaTypes &) = delete;
-    CEnumMediaTypes &operator=(const CEnumMediaTypes &) = delete;
+    CEnumMediaTypes(const CEnumMediaTypes&) = delete;
+    CEnumMediaTypes& operator=(const CEnumMediaTypes&) = delete;
 
-    STDMETHODIMP QueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
     STDMETHODIMP_(ULONG) AddRef() override;
     STDMETHODIMP_(ULONG) Release() override;
 
-    STDMETHODIMP Next(ULONG cMediaTypes, AM_MEDIA_TYPE **ppMediaTypes, ULONG *pcFetched) override;
+    STDMETHODIMP Next(ULONG cMediaTypes, AM_MEDIA_TYPE** ppMediaTypes, ULONG* pcFetched) override;
     STDMETHODIMP Skip(ULONG cMediaTypes) override;
     STDMETHODIMP Reset() override;
-    STDMETHODIMP Clone(IEnumMediaTypes **ppEnum) override;
+    STDMETHODIMP Clone(IEnumMediaTypes** ppEnum) override;
 
 private:
     BOOL AreWeOutOfSync() const;
 
     int m_Position;
-    CBasePin *m_pPin;
+    CBasePin* m_pPin;
     LONG m_Version;
     volatile LONG m_cRef;
 };

@@ -6,15 +6,18 @@
 #include "CBasePin.h"
 #include "GuardedCall.h"
 
-CEnumPins::CEnumPins(CBaseFilter *pFilter, const CEnumPins *pEnumPins)
+CEnumPins::CEnumPins(CBaseFilter* pFilter, const CEnumPins* pEnumPins)
     : m_Position(0), m_PinCount(0), m_pFilter(pFilter), m_Version(0), m_cRef(1)
 {
     m_pFilter->AddRef();
-    if (pEnumPins != NULL) {
+    if (pEnumPins != NULL)
+    {
         m_Position = pEnumPins->m_Position;
         m_PinCount = pEnumPins->m_PinCount;
         m_Version = pEnumPins->m_Version;
-    } else {
+    }
+    else
+    {
         m_Version = m_pFilter->GetPinVersion();
         m_PinCount = m_pFilter->GetPinCount();
     }
@@ -25,11 +28,12 @@ CEnumPins::~CEnumPins()
     m_pFilter->Release();
 }
 
-STDMETHODIMP CEnumPins::QueryInterface(REFIID riid, void **ppv)
+STDMETHODIMP CEnumPins::QueryInterface(REFIID riid, void** ppv)
 {
     CheckPointer(ppv, E_POINTER);
-    if (riid == IID_IEnumPins || riid == IID_IUnknown) {
-        *ppv = static_cast<IEnumPins *>(this);
+    if (riid == IID_IEnumPins || riid == IID_IUnknown)
+    {
+        *ppv = static_cast<IEnumPins*>(this);
         AddRef();
         return S_OK;
     }
@@ -45,7 +49,8 @@ STDMETHODIMP_(ULONG) CEnumPins::AddRef()
 STDMETHODIMP_(ULONG) CEnumPins::Release()
 {
     const LONG cRef = InterlockedDecrement(&m_cRef);
-    if (cRef == 0) {
+    if (cRef == 0)
+    {
         delete this;
     }
     return static_cast<ULONG>(cRef);
@@ -56,30 +61,36 @@ BOOL CEnumPins::AreWeOutOfSync() const
     return m_pFilter->GetPinVersion() != m_Version;
 }
 
-STDMETHODIMP CEnumPins::Next(ULONG cPins, IPin **ppPins, ULONG *pcFetched)
+STDMETHODIMP CEnumPins::Next(ULONG cPins, IPin** ppPins, ULONG* pcFetched)
 {
     CheckPointer(ppPins, E_POINTER);
-    if (pcFetched == NULL && cPins > 1) {
+    if (pcFetched == NULL && cPins > 1)
+    {
         return E_INVALIDARG;
     }
     return GuardedCall([&]() -> HRESULT {
-        if (pcFetched != NULL) {
+        if (pcFetched != NULL)
+        {
             *pcFetched = 0;
         }
-        if (AreWeOutOfSync()) {
+        if (AreWeOutOfSync())
+        {
             return VFW_E_ENUM_OUT_OF_SYNC;
         }
         ULONG fetched = 0;
-        while (fetched < cPins && m_Position < m_PinCount) {
-            CBasePin *pPin = m_pFilter->GetPin(m_Position++);
-            if (pPin == NULL) {
+        while (fetched < cPins && m_Position < m_PinCount)
+        {
+            CBasePin* pPin = m_pFilter->GetPin(m_Position++);
+            if (pPin == NULL)
+            {
                 continue;
             }
             ppPins[fetched] = pPin;
             pPin->AddRef();
             fetched++;
         }
-        if (pcFetched != NULL) {
+        if (pcFetched != NULL)
+        {
             *pcFetched = fetched;
         }
         return fetched == cPins ? S_OK : S_FALSE;
@@ -88,11 +99,13 @@ STDMETHODIMP CEnumPins::Next(ULONG cPins, IPin **ppPins, ULONG *pcFetched)
 
 STDMETHODIMP CEnumPins::Skip(ULONG cPins)
 {
-    if (AreWeOutOfSync()) {
+    if (AreWeOutOfSync())
+    {
         return VFW_E_ENUM_OUT_OF_SYNC;
     }
     const ULONG left = static_cast<ULONG>(m_PinCount - m_Position);
-    if (cPins > left) {
+    if (cPins > left)
+    {
         return S_FALSE;
     }
     m_Position += static_cast<int>(cPins);
@@ -109,10 +122,11 @@ STDMETHODIMP CEnumPins::Reset()
     });
 }
 
-STDMETHODIMP CEnumPins::Clone(IEnumPins **ppEnum)
+STDMETHODIMP CEnumPins::Clone(IEnumPins** ppEnum)
 {
     CheckPointer(ppEnum, E_POINTER);
-    if (AreWeOutOfSync()) {
+    if (AreWeOutOfSync())
+    {
         *ppEnum = NULL;
         return VFW_E_ENUM_OUT_OF_SYNC;
     }

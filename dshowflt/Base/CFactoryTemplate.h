@@ -5,16 +5,17 @@
 
 #include "CUnknown.h"
 
-class CFactoryTemplate {
+class CFactoryTemplate
+{
 public:
-    const WCHAR *m_Name;
-    const CLSID *m_ClsID;
+    const WCHAR* m_Name;
+    const CLSID* m_ClsID;
     LPFNNewCOMObject m_lpfnNew;
     LPFNInitRoutine m_lpfnInit;
-    const AMOVIESETUP_FILTER *m_pAMovieSetup_Filter;
+    const AMOVIESETUP_FILTER* m_pAMovieSetup_Filter;
 
     BOOL IsClassID(REFCLSID rclsid) const { return IsEqualCLSID(*m_ClsID, rclsid); }
-    CUnknown *CreateInstance(LPUNKNOWN pUnk, HRESULT *phr) const { return m_lpfnNew(pUnk, phr); }
+    CUnknown* CreateInstance(LPUNKNOWN pUnk, HRESULT* phr) const { return m_lpfnNew(pUnk, phr); }
 };
 
 extern CFactoryTemplate g_Templates[];

@@ -7,23 +7,23 @@ CMediaType::CMediaType()
     InitMediaType();
 }
 
-CMediaType::CMediaType(const GUID *ptype)
+CMediaType::CMediaType(const GUID* ptype)
 {
     InitMediaType();
     majortype = *ptype;
 }
 
-CMediaType::CMediaType(const AM_MEDIA_TYPE &rmt, HRESULT *phr)
+CMediaType::CMediaType(const AM_MEDIA_TYPE& rmt, HRESULT* phr)
 {
     InitMediaType();
     const HRESULT hr = Set(rmt);
-    if (FAILED(hr) && phr != NULL) {
+    if (FAILED(hr) && phr != NULL)
+    {
         *phr = hr;
     }
 }
 
-CMediaType::CMediaType(const CMediaType &rmt, HRESULT *phr)
-    : CMediaType(static_cast<const AM_MEDIA_TYPE &>(rmt), phr)
+CMediaType::CMediaType(const CMediaType& rmt, HRESULT* phr) : CMediaType(static_cast<const AM_MEDIA_TYPE&>(rmt), phr)
 {
 }
 
@@ -32,38 +32,40 @@ CMediaType::~CMediaType()
     FreeMediaType(*this);
 }
 
-CMediaType &CMediaType::operator=(const CMediaType &rmt)
+CMediaType& CMediaType::operator=(const CMediaType& rmt)
 {
     Set(rmt);
     return *this;
 }
 
-CMediaType &CMediaType::operator=(const AM_MEDIA_TYPE &rmt)
+CMediaType& CMediaType::operator=(const AM_MEDIA_TYPE& rmt)
 {
     Set(rmt);
     return *this;
 }
 
-BOOL CMediaType::operator==(const CMediaType &rmt) const
+BOOL CMediaType::operator==(const CMediaType& rmt) const
 {
     return IsEqualGUID(majortype, rmt.majortype) && IsEqualGUID(subtype, rmt.subtype) &&
            IsEqualGUID(formattype, rmt.formattype) && cbFormat == rmt.cbFormat &&
            (cbFormat == 0 || memcmp(pbFormat, rmt.pbFormat, cbFormat) == 0);
 }
 
-HRESULT CMediaType::Set(const CMediaType &rmt)
+HRESULT CMediaType::Set(const CMediaType& rmt)
 {
-    return Set(static_cast<const AM_MEDIA_TYPE &>(rmt));
+    return Set(static_cast<const AM_MEDIA_TYPE&>(rmt));
 }
 
-HRESULT CMediaType::Set(const AM_MEDIA_TYPE &rmt)
+HRESULT CMediaType::Set(const AM_MEDIA_TYPE& rmt)
 {
-    if (&rmt == this) {
+    if (&rmt == this)
+    {
         return S_OK;
     }
     FreeMediaType(*this);
     const HRESULT hr = CopyMediaType(this, &rmt);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         InitMediaType();
     }
     return hr;
@@ -71,9 +73,12 @@ HRESULT CMediaType::Set(const AM_MEDIA_TYPE &rmt)
 
 void CMediaType::SetSampleSize(ULONG sz)
 {
-    if (sz == 0) {
+    if (sz == 0)
+    {
         SetVariableSize();
-    } else {
+    }
+    else
+    {
         bFixedSizeSamples = TRUE;
         lSampleSize = sz;
     }
@@ -84,24 +89,28 @@ void CMediaType::SetVariableSize()
     bFixedSizeSamples = FALSE;
 }
 
-BOOL CMediaType::SetFormat(const BYTE *pFormat, ULONG length)
+BOOL CMediaType::SetFormat(const BYTE* pFormat, ULONG length)
 {
-    if (AllocFormatBuffer(length) == NULL) {
+    if (AllocFormatBuffer(length) == NULL)
+    {
         return FALSE;
     }
-    if (length != 0) {
+    if (length != 0)
+    {
         CopyMemory(pbFormat, pFormat, length);
     }
     return TRUE;
 }
 
-BYTE *CMediaType::AllocFormatBuffer(ULONG length)
+BYTE* CMediaType::AllocFormatBuffer(ULONG length)
 {
-    if (cbFormat == length && pbFormat != NULL) {
+    if (cbFormat == length && pbFormat != NULL)
+    {
         return pbFormat;
     }
-    BYTE *pNew = static_cast<BYTE *>(CoTaskMemAlloc(length != 0 ? length : 1));
-    if (pNew == NULL) {
+    BYTE* pNew = static_cast<BYTE*>(CoTaskMemAlloc(length != 0 ? length : 1));
+    if (pNew == NULL)
+    {
         return NULL;
     }
     ResetFormatBuffer();
@@ -110,16 +119,19 @@ BYTE *CMediaType::AllocFormatBuffer(ULONG length)
     return pbFormat;
 }
 
-BYTE *CMediaType::ReallocFormatBuffer(ULONG length)
+BYTE* CMediaType::ReallocFormatBuffer(ULONG length)
 {
-    if (cbFormat == length && pbFormat != NULL) {
+    if (cbFormat == length && pbFormat != NULL)
+    {
         return pbFormat;
     }
-    BYTE *pNew = static_cast<BYTE *>(CoTaskMemAlloc(length != 0 ? length : 1));
-    if (pNew == NULL) {
+    BYTE* pNew = static_cast<BYTE*>(CoTaskMemAlloc(length != 0 ? length : 1));
+    if (pNew == NULL)
+    {
         return NULL;
     }
-    if (pbFormat != NULL) {
+    if (pbFormat != NULL)
+    {
         CopyMemory(pNew, pbFormat, cbFormat < length ? cbFormat : length);
     }
     ResetFormatBuffer();
@@ -130,7 +142,8 @@ BYTE *CMediaType::ReallocFormatBuffer(ULONG length)
 
 void CMediaType::ResetFormatBuffer()
 {
-    if (pbFormat != NULL) {
+    if (pbFormat != NULL)
+    {
         CoTaskMemFree(pbFormat);
     }
     cbFormat = 0;
@@ -139,24 +152,29 @@ void CMediaType::ResetFormatBuffer()
 
 void CMediaType::InitMediaType()
 {
-    ZeroMemory(static_cast<AM_MEDIA_TYPE *>(this), sizeof(AM_MEDIA_TYPE));
+    ZeroMemory(static_cast<AM_MEDIA_TYPE*>(this), sizeof(AM_MEDIA_TYPE));
     lSampleSize = 1;
     bFixedSizeSamples = TRUE;
 }
 
-BOOL CMediaType::MatchesPartial(const CMediaType *ppartial) const
+BOOL CMediaType::MatchesPartial(const CMediaType* ppartial) const
 {
-    if (!IsEqualGUID(ppartial->majortype, GUID_NULL) && !IsEqualGUID(majortype, ppartial->majortype)) {
+    if (!IsEqualGUID(ppartial->majortype, GUID_NULL) && !IsEqualGUID(majortype, ppartial->majortype))
+    {
         return FALSE;
     }
-    if (!IsEqualGUID(ppartial->subtype, GUID_NULL) && !IsEqualGUID(subtype, ppartial->subtype)) {
+    if (!IsEqualGUID(ppartial->subtype, GUID_NULL) && !IsEqualGUID(subtype, ppartial->subtype))
+    {
         return FALSE;
     }
-    if (!IsEqualGUID(ppartial->formattype, GUID_NULL)) {
-        if (!IsEqualGUID(formattype, ppartial->formattype) || cbFormat != ppartial->cbFormat) {
+    if (!IsEqualGUID(ppartial->formattype, GUID_NULL))
+    {
+        if (!IsEqualGUID(formattype, ppartial->formattype) || cbFormat != ppartial->cbFormat)
+        {
             return FALSE;
         }
-        if (cbFormat != 0 && memcmp(pbFormat, ppartial->pbFormat, cbFormat) != 0) {
+        if (cbFormat != 0 && memcmp(pbFormat, ppartial->pbFormat, cbFormat) != 0)
+        {
             return FALSE;
         }
     }

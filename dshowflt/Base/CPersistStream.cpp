@@ -6,9 +6,9 @@ namespace {
 
 const int INT_TEXT_CHARS = CPersistStream::VERSION_TEXT_BYTES / sizeof(WCHAR);
 
-}  // namespace
+} // namespace
 
-CPersistStream::CPersistStream(IUnknown *, HRESULT *) : mPS_dwFileVersion(0), m_fDirty(FALSE)
+CPersistStream::CPersistStream(IUnknown*, HRESULT*) : mPS_dwFileVersion(0), m_fDirty(FALSE)
 {
 }
 
@@ -25,14 +25,17 @@ STDMETHODIMP CPersistStream::Load(LPSTREAM pStm)
     return GuardedCall([&]() -> HRESULT {
         HRESULT hr = S_OK;
         mPS_dwFileVersion = 0;
-        if (GetSoftwareVersion() != 0) {
+        if (GetSoftwareVersion() != 0)
+        {
             mPS_dwFileVersion = static_cast<DWORD>(ReadInt(pStm, hr));
-            if (FAILED(hr)) {
+            if (FAILED(hr))
+            {
                 return hr;
             }
         }
         hr = ReadFromStream(pStm);
-        if (SUCCEEDED(hr)) {
+        if (SUCCEEDED(hr))
+        {
             SetDirty(FALSE);
         }
         return hr;
@@ -44,21 +47,24 @@ STDMETHODIMP CPersistStream::Save(LPSTREAM pStm, BOOL fClearDirty)
     CheckPointer(pStm, E_POINTER);
     return GuardedCall([&]() -> HRESULT {
         const DWORD version = GetSoftwareVersion();
-        if (version != 0) {
+        if (version != 0)
+        {
             const HRESULT hr = WriteInt(pStm, static_cast<int>(version));
-            if (FAILED(hr)) {
+            if (FAILED(hr))
+            {
                 return hr;
             }
         }
         const HRESULT hr = WriteToStream(pStm);
-        if (SUCCEEDED(hr) && fClearDirty) {
+        if (SUCCEEDED(hr) && fClearDirty)
+        {
             SetDirty(FALSE);
         }
         return hr;
     });
 }
 
-STDMETHODIMP CPersistStream::GetSizeMax(ULARGE_INTEGER *pcbSize)
+STDMETHODIMP CPersistStream::GetSizeMax(ULARGE_INTEGER* pcbSize)
 {
     CheckPointer(pcbSize, E_POINTER);
     return GuardedCall([&]() -> HRESULT {
@@ -67,54 +73,61 @@ STDMETHODIMP CPersistStream::GetSizeMax(ULARGE_INTEGER *pcbSize)
     });
 }
 
-HRESULT CPersistStream::WriteToStream(IStream *)
+HRESULT CPersistStream::WriteToStream(IStream*)
 {
     return S_OK;
 }
 
-HRESULT CPersistStream::ReadFromStream(IStream *)
+HRESULT CPersistStream::ReadFromStream(IStream*)
 {
     return S_OK;
 }
 
-HRESULT CPersistStream::WriteInt(IStream *pIStream, int n)
+HRESULT CPersistStream::WriteInt(IStream* pIStream, int n)
 {
     WCHAR text[INT_TEXT_CHARS + 1];
     wsprintfW(text, L"%11d ", n);
     ULONG written = 0;
     const HRESULT hr = pIStream->Write(text, VERSION_TEXT_BYTES, &written);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     return written == static_cast<ULONG>(VERSION_TEXT_BYTES) ? S_OK : STG_E_MEDIUMFULL;
 }
 
-int CPersistStream::ReadInt(IStream *pIStream, HRESULT &hr)
+int CPersistStream::ReadInt(IStream* pIStream, HRESULT& hr)
 {
     WCHAR text[INT_TEXT_CHARS + 1];
     ULONG read = 0;
     hr = pIStream->Read(text, VERSION_TEXT_BYTES, &read);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return 0;
     }
-    if (read != static_cast<ULONG>(VERSION_TEXT_BYTES)) {
+    if (read != static_cast<ULONG>(VERSION_TEXT_BYTES))
+    {
         hr = HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
         return 0;
     }
     text[INT_TEXT_CHARS] = L'\0';
     int i = 0;
-    while (text[i] == L' ') {
+    while (text[i] == L' ')
+    {
         i++;
     }
     const bool negative = text[i] == L'-';
-    if (negative) {
+    if (negative)
+    {
         i++;
     }
     long long value = 0;
-    for (; text[i] >= L'0' && text[i] <= L'9'; i++) {
+    for (; text[i] >= L'0' && text[i] <= L'9'; i++)
+    {
         value = value * 10 + (text[i] - L'0');
     }
-    if (text[i] != L' ') {
+    if (text[i] != L' ')
+    {
         hr = E_FAIL;
         return 0;
     }

@@ -5,20 +5,21 @@
 
 #include "BasePlatform.h"
 
-class CPersistStream : public IPersistStream {
+class CPersistStream : public IPersistStream
+{
 public:
-    CPersistStream(IUnknown *punk, HRESULT *phr);
+    CPersistStream(IUnknown* punk, HRESULT* phr);
     virtual ~CPersistStream();
 
     // IPersistStream
     STDMETHODIMP IsDirty() override;
     STDMETHODIMP Load(LPSTREAM pStm) override;
     STDMETHODIMP Save(LPSTREAM pStm, BOOL fClearDirty) override;
-    STDMETHODIMP GetSizeMax(ULARGE_INTEGER *pcbSize) override;
+    STDMETHODIMP GetSizeMax(ULARGE_INTEGER* pcbSize) override;
 
     // The filter's record.
-    virtual HRESULT WriteToStream(IStream *pStream);
-    virtual HRESULT ReadFromStream(IStream *pStream);
+    virtual HRESULT WriteToStream(IStream* pStream);
+    virtual HRESULT ReadFromStream(IStream* pStream);
     // The largest record WriteToStream writes, in bytes.
     virtual int SizeMax() { return 0; }
     // Non-zero to store the version text before the record.
@@ -31,9 +32,9 @@ public:
     }
 
     // An integer as 12 wide characters (24 bytes): right-aligned in 11, then a space.
-    static HRESULT WriteInt(IStream *pIStream, int n);
+    static HRESULT WriteInt(IStream* pIStream, int n);
     // Reads an integer written by WriteInt; hr receives the stream's error or E_FAIL.
-    static int ReadInt(IStream *pIStream, HRESULT &hr);
+    static int ReadInt(IStream* pIStream, HRESULT& hr);
 
     static const int VERSION_TEXT_BYTES = 24;
 

@@ -3,10 +3,11 @@
 
 #include "BasePlatform.h"
 
-const LONGLONG MILLISECONDS = 1000;  // per second
-const LONGLONG UNITS = 10000000;     // 100 ns units per second
+const LONGLONG MILLISECONDS = 1000; // per second
+const LONGLONG UNITS = 10000000;    // 100 ns units per second
 
-class CRefTime {
+class CRefTime
+{
 public:
     REFERENCE_TIME m_time;
 
@@ -15,17 +16,17 @@ public:
     CRefTime(REFERENCE_TIME rt) : m_time(rt) {}
 
     operator REFERENCE_TIME() const { return m_time; }
-    CRefTime &operator=(const REFERENCE_TIME &rt)
+    CRefTime& operator=(const REFERENCE_TIME& rt)
     {
         m_time = rt;
         return *this;
     }
-    CRefTime &operator+=(const CRefTime &rt)
+    CRefTime& operator+=(const CRefTime& rt)
     {
         m_time += rt.m_time;
         return *this;
     }
-    CRefTime &operator-=(const CRefTime &rt)
+    CRefTime& operator-=(const CRefTime& rt)
     {
         m_time -= rt.m_time;
         return *this;

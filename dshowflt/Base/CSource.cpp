@@ -5,8 +5,7 @@
 #include "CAutoLock.h"
 #include "CSourceStream.h"
 
-CSource::CSource(LPCTSTR pName, LPUNKNOWN lpunk, CLSID clsid, HRESULT *)
-    : CSource(pName, lpunk, clsid)
+CSource::CSource(LPCTSTR pName, LPUNKNOWN lpunk, CLSID clsid, HRESULT*) : CSource(pName, lpunk, clsid)
 {
 }
 
@@ -18,7 +17,8 @@ CSource::CSource(LPCTSTR pName, LPUNKNOWN lpunk, CLSID clsid)
 CSource::~CSource()
 {
     // Each stream's destructor removes it from the array.
-    while (m_iPins != 0) {
+    while (m_iPins != 0)
+    {
         delete m_paStreams[m_iPins - 1];
     }
     delete[] m_paStreams;
@@ -30,23 +30,26 @@ int CSource::GetPinCount()
     return m_iPins;
 }
 
-CBasePin *CSource::GetPin(int n)
+CBasePin* CSource::GetPin(int n)
 {
     CAutoLock lock(&m_cStateLock);
-    if (n < 0 || n >= m_iPins) {
+    if (n < 0 || n >= m_iPins)
+    {
         return NULL;
     }
     return m_paStreams[n];
 }
 
-HRESULT CSource::AddPin(CSourceStream *pStream)
+HRESULT CSource::AddPin(CSourceStream* pStream)
 {
     CAutoLock lock(&m_cStateLock);
-    CSourceStream **paStreams = new (std::nothrow) CSourceStream *[m_iPins + 1];
-    if (paStreams == NULL) {
+    CSourceStream** paStreams = new (std::nothrow) CSourceStream*[m_iPins + 1];
+    if (paStreams == NULL)
+    {
         return E_OUTOFMEMORY;
     }
-    for (int i = 0; i < m_iPins; i++) {
+    for (int i = 0; i < m_iPins; i++)
+    {
         paStreams[i] = m_paStreams[i];
     }
     paStreams[m_iPins] = pStream;
@@ -57,12 +60,15 @@ HRESULT CSource::AddPin(CSourceStream *pStream)
     return S_OK;
 }
 
-HRESULT CSource::RemovePin(CSourceStream *pStream)
+HRESULT CSource::RemovePin(CSourceStream* pStream)
 {
     CAutoLock lock(&m_cStateLock);
-    for (int i = 0; i < m_iPins; i++) {
-        if (m_paStreams[i] == pStream) {
-            for (int j = i + 1; j < m_iPins; j++) {
+    for (int i = 0; i < m_iPins; i++)
+    {
+        if (m_paStreams[i] == pStream)
+        {
+            for (int j = i + 1; j < m_iPins; j++)
+            {
                 m_paStreams[j - 1] = m_paStreams[j];
             }
             m_iPins--;
@@ -73,11 +79,13 @@ HRESULT CSource::RemovePin(CSourceStream *pStream)
     return S_FALSE;
 }
 
-int CSource::FindPinNumber(IPin *iPin)
+int CSource::FindPinNumber(IPin* iPin)
 {
     CAutoLock lock(&m_cStateLock);
-    for (int i = 0; i < m_iPins; i++) {
-        if (static_cast<IPin *>(m_paStreams[i]) == iPin) {
+    for (int i = 0; i < m_iPins; i++)
+    {
+        if (static_cast<IPin*>(m_paStreams[i]) == iPin)
+        {
             return i;
         }
     }

@@ -2,11 +2,12 @@
 
 #include "CAutoLock.h"
 
-CSourceStream::CSourceStream(LPCTSTR pObjectName, HRESULT *phr, CSource *pms, LPCWSTR pName)
+CSourceStream::CSourceStream(LPCTSTR pObjectName, HRESULT* phr, CSource* pms, LPCWSTR pName)
     : CAMThread(phr), CBaseOutputPin(pObjectName, pms, pms->pStateLock(), phr, pName), m_pFilter(pms)
 {
     const HRESULT hr = m_pFilter->AddPin(this);
-    if (FAILED(hr) && phr != NULL) {
+    if (FAILED(hr) && phr != NULL)
+    {
         *phr = hr;
     }
 }
@@ -16,30 +17,33 @@ CSourceStream::~CSourceStream()
     m_pFilter->RemovePin(this);
 }
 
-HRESULT CSourceStream::CheckMediaType(const CMediaType *pMediaType)
+HRESULT CSourceStream::CheckMediaType(const CMediaType* pMediaType)
 {
     CAutoLock lock(m_pFilter->pStateLock());
     CMediaType mt;
     const HRESULT hr = GetMediaType(0, &mt);
-    if (hr != S_OK) {
+    if (hr != S_OK)
+    {
         return E_FAIL;
     }
     return mt == *pMediaType ? S_OK : E_FAIL;
 }
 
-HRESULT CSourceStream::GetMediaType(int iPosition, CMediaType *pMediaType)
+HRESULT CSourceStream::GetMediaType(int iPosition, CMediaType* pMediaType)
 {
     CheckPointer(pMediaType, E_POINTER);
-    if (iPosition < 0) {
+    if (iPosition < 0)
+    {
         return E_INVALIDARG;
     }
-    if (iPosition > 0) {
+    if (iPosition > 0)
+    {
         return VFW_S_NO_MORE_ITEMS;
     }
     return GetMediaType(pMediaType);
 }
 
-HRESULT CSourceStream::GetMediaType(CMediaType *)
+HRESULT CSourceStream::GetMediaType(CMediaType*)
 {
     return E_UNEXPECTED;
 }
@@ -47,21 +51,26 @@ HRESULT CSourceStream::GetMediaType(CMediaType *)
 HRESULT CSourceStream::Active()
 {
     CAutoLock lock(m_pFilter->pStateLock());
-    if (m_pFilter->IsActive()) {
+    if (m_pFilter->IsActive())
+    {
         return S_FALSE;
     }
-    if (!IsConnected()) {
+    if (!IsConnected())
+    {
         return S_OK;
     }
     HRESULT hr = CBaseOutputPin::Active();
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
-    if (!Create()) {
+    if (!Create())
+    {
         return E_FAIL;
     }
     hr = Init();
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         Exit();
         Close();
         return hr;
@@ -72,21 +81,26 @@ HRESULT CSourceStream::Active()
 HRESULT CSourceStream::Inactive()
 {
     CAutoLock lock(m_pFilter->pStateLock());
-    if (!IsConnected()) {
+    if (!IsConnected())
+    {
         return S_OK;
     }
     // Decommitting first frees a worker that waits for a buffer.
     HRESULT hr = CBaseOutputPin::Inactive();
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
-    if (ThreadExists()) {
+    if (ThreadExists())
+    {
         hr = Stop();
-        if (FAILED(hr)) {
+        if (FAILED(hr))
+        {
             return hr;
         }
         hr = Exit();
-        if (FAILED(hr)) {
+        if (FAILED(hr))
+        {
             return hr;
         }
         Close();
@@ -94,10 +108,11 @@ HRESULT CSourceStream::Inactive()
     return S_OK;
 }
 
-BOOL CSourceStream::CheckRequest(Command *pCom)
+BOOL CSourceStream::CheckRequest(Command* pCom)
 {
     DWORD param = 0;
-    if (!CAMThread::CheckRequest(&param)) {
+    if (!CAMThread::CheckRequest(&param))
+    {
         return FALSE;
     }
     *pCom = static_cast<Command>(param);
@@ -106,26 +121,32 @@ BOOL CSourceStream::CheckRequest(Command *pCom)
 
 DWORD CSourceStream::ThreadProc()
 {
-    try {
+    try
+    {
         Command com;
-        do {
+        do
+        {
             com = GetRequest();
-            if (com != CMD_INIT) {
+            if (com != CMD_INIT)
+            {
                 Reply(static_cast<DWORD>(E_UNEXPECTED));
             }
         } while (com != CMD_INIT);
 
         const HRESULT hrCreate = OnThreadCreate();
-        if (FAILED(hrCreate)) {
+        if (FAILED(hrCreate))
+        {
             OnThreadDestroy();
             Reply(static_cast<DWORD>(hrCreate));
             return 1;
         }
         Reply(S_OK);
 
-        do {
+        do
+        {
             com = GetRequest();
-            switch (com) {
+            switch (com)
+            {
             case CMD_EXIT:
             case CMD_STOP:
                 Reply(S_OK);
@@ -143,11 +164,16 @@ DWORD CSourceStream::ThreadProc()
 
         OnThreadDestroy();
         return 0;
-    } catch (...) {
+    }
+    catch (...)
+    {
         // The thread ends; a caller waiting for a reply sees the thread end instead.
-        try {
+        try
+        {
             OnThreadDestroy();
-        } catch (...) {
+        }
+        catch (...)
+        {
         }
         return 1;
     }
@@ -157,27 +183,36 @@ HRESULT CSourceStream::DoBufferProcessingLoop()
 {
     OnThreadStartPlay();
     Command com;
-    do {
-        while (!CheckRequest(&com)) {
-            IMediaSample *pSample = NULL;
+    do
+    {
+        while (!CheckRequest(&com))
+        {
+            IMediaSample* pSample = NULL;
             HRESULT hr = GetDeliveryBuffer(&pSample, NULL, NULL, 0);
-            if (FAILED(hr)) {
+            if (FAILED(hr))
+            {
                 Sleep(1);
                 continue;
             }
             hr = FillBuffer(pSample);
-            if (hr == S_OK) {
+            if (hr == S_OK)
+            {
                 hr = Deliver(pSample);
                 pSample->Release();
-                if (hr != S_OK) {
+                if (hr != S_OK)
+                {
                     // Downstream refused the sample (stopping, flushing or failed).
                     return S_OK;
                 }
-            } else if (hr == S_FALSE) {
+            }
+            else if (hr == S_FALSE)
+            {
                 pSample->Release();
                 DeliverEndOfStream();
                 return S_OK;
-            } else {
+            }
+            else
+            {
                 pSample->Release();
                 DeliverEndOfStream();
                 m_pFilter->NotifyEvent(EC_ERRORABORT, hr, 0);
@@ -185,9 +220,12 @@ HRESULT CSourceStream::DoBufferProcessingLoop()
             }
         }
         // A stop is answered by the thread's command loop.
-        if (com == CMD_RUN || com == CMD_PAUSE) {
+        if (com == CMD_RUN || com == CMD_PAUSE)
+        {
             Reply(S_OK);
-        } else if (com != CMD_STOP) {
+        }
+        else if (com != CMD_STOP)
+        {
             Reply(static_cast<DWORD>(E_UNEXPECTED));
         }
     } while (com != CMD_STOP);

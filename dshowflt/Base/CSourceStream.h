@@ -8,12 +8,20 @@
 #include "CBaseOutputPin.h"
 #include "CSource.h"
 
-class CSourceStream : public CAMThread, public CBaseOutputPin {
+class CSourceStream : public CAMThread, public CBaseOutputPin
+{
 public:
-    CSourceStream(LPCTSTR pObjectName, HRESULT *phr, CSource *pms, LPCWSTR pName);
+    CSourceStream(LPCTSTR pObjectName, HRESULT* phr, CSource* pms, LPCWSTR pName);
     ~CSourceStream() override;
 
-    enum Command { CMD_INIT, CMD_PAUSE, CMD_RUN, CMD_STOP, CMD_EXIT };
+    enum Command
+    {
+        CMD_INIT,
+        CMD_PAUSE,
+        CMD_RUN,
+        CMD_STOP,
+        CMD_EXIT
+    };
 
     // Commands to the worker thread; each waits for the thread's answer.
     HRESULT Init() { return static_cast<HRESULT>(CallWorker(CMD_INIT)); }
@@ -25,9 +33,9 @@ public:
 
     // Media types: by default the one type of GetMediaType(CMediaType *) is offered and
     // accepted.
-    HRESULT CheckMediaType(const CMediaType *pMediaType) override;
-    HRESULT GetMediaType(int iPosition, CMediaType *pMediaType) override;
-    virtual HRESULT GetMediaType(CMediaType *pMediaType);
+    HRESULT CheckMediaType(const CMediaType* pMediaType) override;
+    HRESULT GetMediaType(int iPosition, CMediaType* pMediaType) override;
+    virtual HRESULT GetMediaType(CMediaType* pMediaType);
 
     // Starts the worker when the filter leaves the stopped state; stops and ends it when the
     // filter stops.
@@ -36,18 +44,18 @@ public:
 
 protected:
     // Fills one sample: S_OK delivers it, S_FALSE ends the stream, a failure aborts it.
-    virtual HRESULT FillBuffer(IMediaSample *pSample) = 0;
+    virtual HRESULT FillBuffer(IMediaSample* pSample) = 0;
     // Hooks on the worker thread: creation, end, and the start of each processing loop.
     virtual HRESULT OnThreadCreate() { return S_OK; }
     virtual HRESULT OnThreadDestroy() { return S_OK; }
     virtual HRESULT OnThreadStartPlay() { return S_OK; }
 
     Command GetRequest() { return static_cast<Command>(CAMThread::GetRequest()); }
-    BOOL CheckRequest(Command *pCom);
+    BOOL CheckRequest(Command* pCom);
 
     DWORD ThreadProc() override;
     // The streaming loop; returns when a stop command arrives (S_FALSE) or the stream ends.
     virtual HRESULT DoBufferProcessingLoop();
 
-    CSource *m_pFilter;
+    CSource* m_pFilter;
 };

@@ -10,7 +10,8 @@
 class CTransformInputPin;
 class CTransformOutputPin;
 
-class CTransformFilter : public CBaseFilter {
+class CTransformFilter : public CBaseFilter
+{
     friend class CTransformInputPin;
     friend class CTransformOutputPin;
 
@@ -20,50 +21,50 @@ public:
 
     // Pins "XForm In" (0) and "XForm Out" (1), created on first use.
     int GetPinCount() override;
-    CBasePin *GetPin(int n) override;
+    CBasePin* GetPin(int n) override;
     // "In" and "Out" name the two pins.
-    STDMETHODIMP FindPin(LPCWSTR Id, IPin **ppPin) override;
+    STDMETHODIMP FindPin(LPCWSTR Id, IPin** ppPin) override;
 
     STDMETHODIMP Stop() override;
     STDMETHODIMP Pause() override;
 
     // What the derived filter supplies.
     // S_OK delivers the output sample, S_FALSE skips it (EC_QUALITY_CHANGE once per pause).
-    virtual HRESULT Transform(IMediaSample *pIn, IMediaSample *pOut);
-    virtual HRESULT CheckInputType(const CMediaType *mtIn) = 0;
-    virtual HRESULT CheckTransform(const CMediaType *mtIn, const CMediaType *mtOut) = 0;
-    virtual HRESULT DecideBufferSize(IMemAllocator *pAllocator, ALLOCATOR_PROPERTIES *pprop) = 0;
-    virtual HRESULT GetMediaType(int iPosition, CMediaType *pMediaType) = 0;
+    virtual HRESULT Transform(IMediaSample* pIn, IMediaSample* pOut);
+    virtual HRESULT CheckInputType(const CMediaType* mtIn) = 0;
+    virtual HRESULT CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) = 0;
+    virtual HRESULT DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pprop) = 0;
+    virtual HRESULT GetMediaType(int iPosition, CMediaType* pMediaType) = 0;
 
     // Optional overrides, called by the pins around their own work.
     virtual HRESULT StartStreaming() { return S_OK; }
     virtual HRESULT StopStreaming() { return S_OK; }
     // S_FALSE passes the quality message upstream.
     virtual HRESULT AlterQuality(Quality) { return S_FALSE; }
-    virtual HRESULT SetMediaType(PIN_DIRECTION, const CMediaType *) { return S_OK; }
-    virtual HRESULT CheckConnect(PIN_DIRECTION, IPin *) { return S_OK; }
+    virtual HRESULT SetMediaType(PIN_DIRECTION, const CMediaType*) { return S_OK; }
+    virtual HRESULT CheckConnect(PIN_DIRECTION, IPin*) { return S_OK; }
     virtual HRESULT BreakConnect(PIN_DIRECTION) { return S_OK; }
-    virtual HRESULT CompleteConnect(PIN_DIRECTION, IPin *) { return S_OK; }
+    virtual HRESULT CompleteConnect(PIN_DIRECTION, IPin*) { return S_OK; }
 
     // Streaming, called by the input pin (receive lock held for Receive and EndOfStream,
     // filter lock for the flushes).
-    virtual HRESULT Receive(IMediaSample *pSample);
+    virtual HRESULT Receive(IMediaSample* pSample);
     virtual HRESULT EndOfStream();
     virtual HRESULT BeginFlush();
     virtual HRESULT EndFlush();
     virtual HRESULT NewSegment(REFERENCE_TIME tStart, REFERENCE_TIME tStop, double dRate);
 
-    CCritSec *pStateLock() { return &m_csFilter; }
+    CCritSec* pStateLock() { return &m_csFilter; }
 
 protected:
     // An output buffer carrying the input sample's times and flags.
-    virtual HRESULT InitializeOutputSample(IMediaSample *pSample, IMediaSample **ppOutSample);
+    virtual HRESULT InitializeOutputSample(IMediaSample* pSample, IMediaSample** ppOutSample);
 
     BOOL m_bEOSDelivered;
     BOOL m_bSampleSkipped;
     BOOL m_bQualityChanged;
     CCritSec m_csFilter;
     CCritSec m_csReceive;
-    CTransformInputPin *m_pInput;
-    CTransformOutputPin *m_pOutput;
+    CTransformInputPin* m_pInput;
+    CTransformOutputPin* m_pOutput;
 };

@@ -5,25 +5,26 @@
 
 class CTransformFilter;
 
-class CTransformInputPin : public CBaseInputPin {
+class CTransformInputPin : public CBaseInputPin
+{
 public:
-    CTransformInputPin(LPCTSTR pObjectName, CTransformFilter *pTransformFilter, HRESULT *phr, LPCWSTR pName);
+    CTransformInputPin(LPCTSTR pObjectName, CTransformFilter* pTransformFilter, HRESULT* phr, LPCWSTR pName);
 
-    STDMETHODIMP QueryId(LPWSTR *Id) override;
+    STDMETHODIMP QueryId(LPWSTR* Id) override;
 
-    HRESULT CheckConnect(IPin *pPin) override;
+    HRESULT CheckConnect(IPin* pPin) override;
     HRESULT BreakConnect() override;
-    HRESULT CompleteConnect(IPin *pReceivePin) override;
-    HRESULT CheckMediaType(const CMediaType *mtIn) override;
-    HRESULT SetMediaType(const CMediaType *mt) override;
+    HRESULT CompleteConnect(IPin* pReceivePin) override;
+    HRESULT CheckMediaType(const CMediaType* mtIn) override;
+    HRESULT SetMediaType(const CMediaType* mt) override;
     HRESULT CheckStreaming() override;
 
-    STDMETHODIMP Receive(IMediaSample *pSample) override;
+    STDMETHODIMP Receive(IMediaSample* pSample) override;
     STDMETHODIMP EndOfStream() override;
     STDMETHODIMP BeginFlush() override;
     STDMETHODIMP EndFlush() override;
     STDMETHODIMP NewSegment(REFERENCE_TIME tStart, REFERENCE_TIME tStop, double dRate) override;
 
 protected:
-    CTransformFilter *m_pTransformFilter;
+    CTransformFilter* m_pTransformFilter;
 };

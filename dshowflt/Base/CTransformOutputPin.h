@@ -6,28 +6,29 @@
 
 class CTransformFilter;
 
-class CTransformOutputPin : public CBaseOutputPin {
+class CTransformOutputPin : public CBaseOutputPin
+{
     friend class CTransformFilter;
 
 public:
-    CTransformOutputPin(LPCTSTR pObjectName, CTransformFilter *pTransformFilter, HRESULT *phr, LPCWSTR pName);
+    CTransformOutputPin(LPCTSTR pObjectName, CTransformFilter* pTransformFilter, HRESULT* phr, LPCWSTR pName);
     ~CTransformOutputPin() override;
 
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
-    STDMETHODIMP QueryId(LPWSTR *Id) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
+    STDMETHODIMP QueryId(LPWSTR* Id) override;
 
-    HRESULT CheckConnect(IPin *pPin) override;
+    HRESULT CheckConnect(IPin* pPin) override;
     HRESULT BreakConnect() override;
-    HRESULT CompleteConnect(IPin *pReceivePin) override;
-    HRESULT CheckMediaType(const CMediaType *mtOut) override;
-    HRESULT SetMediaType(const CMediaType *pmt) override;
-    HRESULT DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pProp) override;
-    HRESULT GetMediaType(int iPosition, CMediaType *pMediaType) override;
+    HRESULT CompleteConnect(IPin* pReceivePin) override;
+    HRESULT CheckMediaType(const CMediaType* mtOut) override;
+    HRESULT SetMediaType(const CMediaType* pmt) override;
+    HRESULT DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pProp) override;
+    HRESULT GetMediaType(int iPosition, CMediaType* pMediaType) override;
 
     // Quality from downstream: the filter's AlterQuality, then upstream on S_FALSE.
-    STDMETHODIMP Notify(IBaseFilter *pSender, Quality q) override;
+    STDMETHODIMP Notify(IBaseFilter* pSender, Quality q) override;
 
 protected:
     LPUNKNOWN m_pPosition;
-    CTransformFilter *m_pTransformFilter;
+    CTransformFilter* m_pTransformFilter;
 };

@@ -18,21 +18,20 @@ LONG CBaseObject::ObjectsActive()
 }
 
 CUnknown::CUnknown(LPCTSTR pName, LPUNKNOWN pUnk)
-    : CBaseObject(pName),
-      m_cRef(0),
+    : CBaseObject(pName), m_cRef(0),
       m_pUnknown(pUnk != NULL ? pUnk : reinterpret_cast<LPUNKNOWN>(static_cast<PNDUNKNOWN>(this)))
 {
 }
 
-CUnknown::CUnknown(LPCTSTR pName, LPUNKNOWN pUnk, HRESULT *)
-    : CUnknown(pName, pUnk)
+CUnknown::CUnknown(LPCTSTR pName, LPUNKNOWN pUnk, HRESULT*) : CUnknown(pName, pUnk)
 {
 }
 
-STDMETHODIMP CUnknown::NonDelegatingQueryInterface(REFIID riid, void **ppv)
+STDMETHODIMP CUnknown::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {
     CheckPointer(ppv, E_POINTER);
-    if (riid == IID_IUnknown) {
+    if (riid == IID_IUnknown)
+    {
         return GetInterface(reinterpret_cast<LPUNKNOWN>(static_cast<PNDUNKNOWN>(this)), ppv);
     }
     *ppv = NULL;
@@ -47,7 +46,8 @@ STDMETHODIMP_(ULONG) CUnknown::NonDelegatingAddRef()
 STDMETHODIMP_(ULONG) CUnknown::NonDelegatingRelease()
 {
     const LONG cRef = InterlockedDecrement(&m_cRef);
-    if (cRef == 0) {
+    if (cRef == 0)
+    {
         // A destructor that hands out and drops a reference must not delete twice.
         m_cRef = 1;
         delete this;
@@ -56,7 +56,7 @@ STDMETHODIMP_(ULONG) CUnknown::NonDelegatingRelease()
     return static_cast<ULONG>(cRef);
 }
 
-HRESULT GetInterface(LPUNKNOWN pUnk, void **ppv)
+HRESULT GetInterface(LPUNKNOWN pUnk, void** ppv)
 {
     CheckPointer(ppv, E_POINTER);
     *ppv = pUnk;

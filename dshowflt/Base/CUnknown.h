@@ -5,19 +5,21 @@
 
 #include "BasePlatform.h"
 
-struct INonDelegatingUnknown {
-    virtual HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void **ppv) = 0;
+struct INonDelegatingUnknown
+{
+    virtual HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) = 0;
     virtual ULONG STDMETHODCALLTYPE NonDelegatingAddRef() = 0;
     virtual ULONG STDMETHODCALLTYPE NonDelegatingRelease() = 0;
 };
-typedef INonDelegatingUnknown *PNDUNKNOWN;
+typedef INonDelegatingUnknown* PNDUNKNOWN;
 
 // Counts the live objects of the module, so DllCanUnloadNow knows when it may unload.
-class CBaseObject {
+class CBaseObject
+{
 public:
     explicit CBaseObject(LPCTSTR pName);
-    CBaseObject(const CBaseObject &) = delete;
-    CBaseObject &operator=(const CBaseObject &) = delete;
+    CBaseObject(const CBaseObject&) = delete;
+    CBaseObject& operator=(const CBaseObject&) = delete;
     virtual ~CBaseObject();
 
     static LONG ObjectsActive();
@@ -26,16 +28,17 @@ private:
     static volatile LONG m_cObjects;
 };
 
-class CUnknown : public INonDelegatingUnknown, public CBaseObject {
+class CUnknown : public INonDelegatingUnknown, public CBaseObject
+{
 public:
     CUnknown(LPCTSTR pName, LPUNKNOWN pUnk);
-    CUnknown(LPCTSTR pName, LPUNKNOWN pUnk, HRESULT *phr);
+    CUnknown(LPCTSTR pName, LPUNKNOWN pUnk, HRESULT* phr);
 
     // The object that receives the delegating IUnknown calls: the outer unknown when
     // aggregated, this object's non-delegating IUnknown otherwise.
     LPUNKNOWN GetOwner() const { return m_pUnknown; }
 
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
     STDMETHODIMP_(ULONG) NonDelegatingAddRef() override;
     STDMETHODIMP_(ULONG) NonDelegatingRelease() override;
 
@@ -47,17 +50,23 @@ private:
 };
 
 // Hands out an interface pointer with one added reference.
-HRESULT GetInterface(LPUNKNOWN pUnk, void **ppv);
+HRESULT GetInterface(LPUNKNOWN pUnk, void** ppv);
 
 // Signature of the creation functions listed in a module's factory template table.
-typedef CUnknown *(CALLBACK *LPFNNewCOMObject)(LPUNKNOWN pUnkOuter, HRESULT *phr);
-typedef void(CALLBACK *LPFNInitRoutine)(BOOL bLoading, const CLSID *rclsid);
+typedef CUnknown*(CALLBACK* LPFNNewCOMObject)(LPUNKNOWN pUnkOuter, HRESULT* phr);
+typedef void(CALLBACK* LPFNInitRoutine)(BOOL bLoading, const CLSID* rclsid);
 
 // The delegating IUnknown of a class derived from CUnknown and from further interfaces.
-#define DECLARE_IUNKNOWN                                                        \
-    STDMETHODIMP QueryInterface(REFIID riid, void **ppv) override               \
-    {                                                                           \
-        return GetOwner()->QueryInterface(riid, ppv);                           \
-    }                                                                           \
-    STDMETHODIMP_(ULONG) AddRef() override { return GetOwner()->AddRef(); }     \
-    STDMETHODIMP_(ULONG) Release() override { return GetOwner()->Release(); }
+#define DECLARE_IUNKNOWN                                                                                               \
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override                                                      \
+    {                                                                                                                  \
+        return GetOwner()->QueryInterface(riid, ppv);                                                                  \
+    }                                                                                                                  \
+    STDMETHODIMP_(ULONG) AddRef() override                                                                             \
+    {                                                                                                                  \
+        return GetOwner()->AddRef();                                                                                   \
+    }                                                                                                                  \
+    STDMETHODIMP_(ULONG) Release() override                                                                            \
+    {                                                                                                                  \
+        return GetOwner()->Release();                                                                                  \
+    }

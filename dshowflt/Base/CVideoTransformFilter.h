@@ -5,7 +5,8 @@
 
 #include "CTransformFilter.h"
 
-class CVideoTransformFilter : public CTransformFilter {
+class CVideoTransformFilter : public CTransformFilter
+{
 public:
     CVideoTransformFilter(LPCTSTR pName, LPUNKNOWN pUnk, REFCLSID clsid);
 

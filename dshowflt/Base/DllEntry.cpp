@@ -10,19 +10,23 @@ namespace {
 
 void RunInitRoutines(BOOL bLoading)
 {
-    for (int i = 0; i < g_cTemplates; i++) {
-        if (g_Templates[i].m_lpfnInit != NULL) {
+    for (int i = 0; i < g_cTemplates; i++)
+    {
+        if (g_Templates[i].m_lpfnInit != NULL)
+        {
             g_Templates[i].m_lpfnInit(bLoading, g_Templates[i].m_ClsID);
         }
     }
 }
 
-}  // namespace
+} // namespace
 
 BOOL WINAPI DllEntryPoint(HINSTANCE hInstance, ULONG ulReason, LPVOID)
 {
-    try {
-        switch (ulReason) {
+    try
+    {
+        switch (ulReason)
+        {
         case DLL_PROCESS_ATTACH:
             g_hInst = hInstance;
             DisableThreadLibraryCalls(hInstance);
@@ -35,22 +39,28 @@ BOOL WINAPI DllEntryPoint(HINSTANCE hInstance, ULONG ulReason, LPVOID)
             break;
         }
         return TRUE;
-    } catch (...) {
+    }
+    catch (...)
+    {
         return FALSE;
     }
 }
 
-STDAPI DllGetClassObject(REFCLSID rClsID, REFIID riid, void **pv)
+STDAPI DllGetClassObject(REFCLSID rClsID, REFIID riid, void** pv)
 {
     CheckPointer(pv, E_POINTER);
     *pv = NULL;
-    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IClassFactory)) {
+    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IClassFactory))
+    {
         return E_NOINTERFACE;
     }
-    for (int i = 0; i < g_cTemplates; i++) {
-        if (g_Templates[i].IsClassID(rClsID)) {
-            CClassFactory *pFactory = new (std::nothrow) CClassFactory(&g_Templates[i]);
-            if (pFactory == NULL) {
+    for (int i = 0; i < g_cTemplates; i++)
+    {
+        if (g_Templates[i].IsClassID(rClsID))
+        {
+            CClassFactory* pFactory = new (std::nothrow) CClassFactory(&g_Templates[i]);
+            if (pFactory == NULL)
+            {
                 return E_OUTOFMEMORY;
             }
             pFactory->AddRef();

@@ -8,7 +8,7 @@
 // Keeps the module handle (g_hInst) and runs the templates' initialisation routines.
 BOOL WINAPI DllEntryPoint(HINSTANCE hInstance, ULONG ulReason, LPVOID pv);
 
-STDAPI DllGetClassObject(REFCLSID rClsID, REFIID riid, void **pv);
+STDAPI DllGetClassObject(REFCLSID rClsID, REFIID riid, void** pv);
 STDAPI DllCanUnloadNow();
 
 // Registers (TRUE) or unregisters every class of g_Templates as an in-process server

@@ -11,4 +11,4 @@ HRESULT AMovieSetupRegisterServer(REFCLSID clsServer, LPCWSTR szDescription, LPC
 HRESULT AMovieSetupUnregisterServer(REFCLSID clsServer);
 // Registers (TRUE) or unregisters the filter with its merit, pins and media types in the
 // DirectShow filters category.
-HRESULT RegisterFilterSetup(const AMOVIESETUP_FILTER *psetup, BOOL bRegister);
+HRESULT RegisterFilterSetup(const AMOVIESETUP_FILTER* psetup, BOOL bRegister);

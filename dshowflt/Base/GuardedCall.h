@@ -7,9 +7,12 @@
 template <class Body>
 HRESULT GuardedCall(Body body, HRESULT hrOnException = E_FAIL) noexcept
 {
-    try {
+    try
+    {
         return body();
-    } catch (...) {
+    }
+    catch (...)
+    {
         return hrOnException;
     }
 }

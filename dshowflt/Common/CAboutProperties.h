@@ -5,11 +5,12 @@
 
 #include <streams.h>
 
-class CAboutProperties : public CBasePropertyPage {
+class CAboutProperties : public CBasePropertyPage
+{
 public:
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN lpunk, HRESULT *phr);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN lpunk, HRESULT* phr);
 
-    HRESULT OnConnect(IUnknown *pUnknown) override;
+    HRESULT OnConnect(IUnknown* pUnknown) override;
     HRESULT OnDisconnect() override;
     HRESULT OnActivate() override;
     HRESULT OnDeactivate() override;
@@ -24,7 +25,7 @@ private:
     void ReleaseFilter();
     INT_PTR OnSetCursor(HWND hwnd, HWND hwndUnder, UINT mouseMsg);
 
-    IBaseFilter *m_pFilter;
+    IBaseFilter* m_pFilter;
     HCURSOR m_hCursor;
     BOOL m_bCursorSet;
     BOOL m_bLBDown;

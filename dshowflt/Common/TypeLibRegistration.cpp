@@ -7,15 +7,18 @@
 HRESULT K_RegisterTypeLibrary(LPCWSTR szPath, BOOL bShowErrors)
 {
     CheckPointer(szPath, E_POINTER);
-    ITypeLib *ptl = NULL;
+    ITypeLib* ptl = NULL;
     HRESULT hr = LoadTypeLib(szPath, &ptl);
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         hr = RegisterTypeLib(ptl, const_cast<LPOLESTR>(szPath), NULL);
         ptl->Release();
     }
-    if (FAILED(hr) && bShowErrors) {
+    if (FAILED(hr) && bShowErrors)
+    {
         char path[MAX_PATH];
-        if (WideCharToMultiByte(CP_ACP, 0, szPath, -1, path, sizeof(path), NULL, NULL) == 0) {
+        if (WideCharToMultiByte(CP_ACP, 0, szPath, -1, path, sizeof(path), NULL, NULL) == 0)
+        {
             path[0] = '\0';
         }
         char text[MAX_PATH + 64];

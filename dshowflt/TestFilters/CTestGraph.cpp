@@ -4,15 +4,18 @@
 
 namespace {
 
-HRESULT FreePin(IBaseFilter *filter, PIN_DIRECTION dir, ComRef<IPin> &pin)
+HRESULT FreePin(IBaseFilter* filter, PIN_DIRECTION dir, ComRef<IPin>& pin)
 {
-    for (int n = 0;; n++) {
+    for (int n = 0;; n++)
+    {
         const HRESULT hr = FindPin(filter, dir, n, pin);
-        if (FAILED(hr)) {
+        if (FAILED(hr))
+        {
             return hr;
         }
         ComRef<IPin> peer;
-        if (pin->ConnectedTo(&peer) == VFW_E_NOT_CONNECTED) {
+        if (pin->ConnectedTo(&peer) == VFW_E_NOT_CONNECTED)
+        {
             return S_OK;
         }
     }
@@ -23,36 +26,41 @@ HRESULT FreePin(IBaseFilter *filter, PIN_DIRECTION dir, ComRef<IPin> &pin)
 CTestGraph::CTestGraph()
 {
     CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                     reinterpret_cast<void **>(&m_graph));
+                     reinterpret_cast<void**>(&m_graph));
 }
 
 CTestGraph::~CTestGraph()
 {
-    if (m_graph) {
+    if (m_graph)
+    {
         Stop();
     }
 }
 
-HRESULT CTestGraph::Add(IBaseFilter *filter, LPCWSTR name)
+HRESULT CTestGraph::Add(IBaseFilter* filter, LPCWSTR name)
 {
-    if (!m_graph || filter == NULL) {
+    if (!m_graph || filter == NULL)
+    {
         return E_POINTER;
     }
     return m_graph->AddFilter(filter, name);
 }
 
-HRESULT CTestGraph::ConnectDirect(IBaseFilter *from, IBaseFilter *to)
+HRESULT CTestGraph::ConnectDirect(IBaseFilter* from, IBaseFilter* to)
 {
-    if (!m_graph || from == NULL || to == NULL) {
+    if (!m_graph || from == NULL || to == NULL)
+    {
         return E_POINTER;
     }
     ComRef<IPin> out;
     ComRef<IPin> in;
     HRESULT hr = FreePin(from, PINDIR_OUTPUT, out);
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         hr = FreePin(to, PINDIR_INPUT, in);
     }
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         hr = m_graph->ConnectDirect(out.Get(), in.Get(), NULL);
     }
     return hr;
@@ -69,10 +77,12 @@ HRESULT CTestGraph::Pause()
 {
     ComRef<IMediaControl> control;
     HRESULT hr = m_graph.As(IID_IMediaControl, control);
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         hr = control->Pause();
     }
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     OAFilterState state = State_Stopped;
@@ -83,16 +93,19 @@ HRESULT CTestGraph::Stop()
 {
     ComRef<IMediaControl> control;
     HRESULT hr = m_graph.As(IID_IMediaControl, control);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     hr = control->Stop();
     // When Run fails part-way, the platform's graph keeps its stopped state but leaves the
     // filters it had already paused running; stop each one so none is left streaming.
     ComRef<IEnumFilters> filters;
-    if (SUCCEEDED(m_graph->EnumFilters(&filters))) {
-        IBaseFilter *f = NULL;
-        while (filters->Next(1, &f, NULL) == S_OK) {
+    if (SUCCEEDED(m_graph->EnumFilters(&filters)))
+    {
+        IBaseFilter* f = NULL;
+        while (filters->Next(1, &f, NULL) == S_OK)
+        {
             f->Stop();
             f->Release();
         }
@@ -100,39 +113,48 @@ HRESULT CTestGraph::Stop()
     return hr;
 }
 
-HRESULT CTestGraph::RunToCompletion(DWORD timeoutMs, long *eventCode)
+HRESULT CTestGraph::RunToCompletion(DWORD timeoutMs, long* eventCode)
 {
     ComRef<IMediaEvent> events;
     HRESULT hr = m_graph.As(IID_IMediaEvent, events);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     hr = Run();
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         Stop();
         return hr;
     }
     long code = 0;
     HRESULT result = S_OK;
     const DWORD until = GetTickCount() + timeoutMs;
-    for (;;) {
+    for (;;)
+    {
         LONG_PTR p1 = 0;
         LONG_PTR p2 = 0;
-        if (events->GetEvent(&code, &p1, &p2, 50) == S_OK) {
+        if (events->GetEvent(&code, &p1, &p2, 50) == S_OK)
+        {
             events->FreeEventParams(code, p1, p2);
-            if (code == EC_COMPLETE) {
+            if (code == EC_COMPLETE)
+            {
                 break;
             }
-            if (code == EC_ERRORABORT || code == EC_USERABORT) {
+            if (code == EC_ERRORABORT || code == EC_USERABORT)
+            {
                 result = code == EC_ERRORABORT ? static_cast<HRESULT>(p1) : E_ABORT;
                 break;
             }
-        } else if (static_cast<LONG>(GetTickCount() - until) > 0) {
+        }
+        else if (static_cast<LONG>(GetTickCount() - until) > 0)
+        {
             result = VFW_E_TIMEOUT;
             break;
         }
     }
-    if (eventCode != NULL) {
+    if (eventCode != NULL)
+    {
         *eventCode = code;
     }
     const HRESULT hrStop = Stop();

@@ -5,15 +5,16 @@
 #include <windows.h>
 #include <ocidl.h>
 
-class CTestPageSite : public IPropertyPageSite {
+class CTestPageSite : public IPropertyPageSite
+{
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
     STDMETHODIMP_(ULONG) AddRef() override { return 2; }
     STDMETHODIMP_(ULONG) Release() override { return 1; }
     STDMETHODIMP OnStatusChange(DWORD flags) override;
-    STDMETHODIMP GetLocaleID(LCID *pLocaleID) override;
-    STDMETHODIMP GetPageContainer(IUnknown **ppUnk) override;
-    STDMETHODIMP TranslateAccelerator(MSG *) override { return S_FALSE; }
+    STDMETHODIMP GetLocaleID(LCID* pLocaleID) override;
+    STDMETHODIMP GetPageContainer(IUnknown** ppUnk) override;
+    STDMETHODIMP TranslateAccelerator(MSG*) override { return S_FALSE; }
 
     // Every PROPPAGESTATUS_* flag reported so far.
     DWORD status = 0;

@@ -4,31 +4,29 @@
 
 #include "CTestPushSource.h"
 
-CTestPushPin::CTestPushPin(HRESULT *phr, CTestPushSource *pSource)
-    : CSourceStream(NAME("Test push pin"), phr, pSource, L"Output"),
-      m_pSource(pSource),
-      m_next(0),
-      m_start(0),
+CTestPushPin::CTestPushPin(HRESULT* phr, CTestPushSource* pSource)
+    : CSourceStream(NAME("Test push pin"), phr, pSource, L"Output"), m_pSource(pSource), m_next(0), m_start(0),
       m_discontinuity(false)
 {
 }
 
-STDMETHODIMP CTestPushPin::NonDelegatingQueryInterface(REFIID riid, void **ppv)
+STDMETHODIMP CTestPushPin::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {
     CheckPointer(ppv, E_POINTER);
-    if (riid == IID_IMediaSeeking && m_pSource->m_plan.seekable) {
-        return GetInterface(static_cast<IMediaSeeking *>(this), ppv);
+    if (riid == IID_IMediaSeeking && m_pSource->m_plan.seekable)
+    {
+        return GetInterface(static_cast<IMediaSeeking*>(this), ppv);
     }
     return CSourceStream::NonDelegatingQueryInterface(riid, ppv);
 }
 
-HRESULT CTestPushPin::GetMediaType(CMediaType *pmt)
+HRESULT CTestPushPin::GetMediaType(CMediaType* pmt)
 {
     CAutoLock lock(m_pSource->pStateLock());
     return pmt->Set(m_pSource->m_plan.type);
 }
 
-HRESULT CTestPushPin::DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pRequest)
+HRESULT CTestPushPin::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest)
 {
     return RequestAllocatorBuffers(pAlloc, pRequest, std::max<long>(pRequest->cBuffers, 4),
                                    std::max<long>(m_pSource->m_plan.bufferSize, 1));
@@ -41,16 +39,18 @@ HRESULT CTestPushPin::OnThreadCreate()
     return S_OK;
 }
 
-HRESULT CTestPushPin::FillBuffer(IMediaSample *pSample)
+HRESULT CTestPushPin::FillBuffer(IMediaSample* pSample)
 {
-    const TestStreamPlan &plan = m_pSource->m_plan;
+    const TestStreamPlan& plan = m_pSource->m_plan;
     CAutoLock lock(&m_csPosition);
-    if (m_next >= plan.samples) {
+    if (m_next >= plan.samples)
+    {
         return S_FALSE;
     }
-    BYTE *pData = NULL;
+    BYTE* pData = NULL;
     const HRESULT hr = pSample->GetPointer(&pData);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     pSample->SetActualDataLength(plan.fill(m_next, pData, pSample->GetSize()));
@@ -66,36 +66,39 @@ HRESULT CTestPushPin::FillBuffer(IMediaSample *pSample)
 
 int CTestPushPin::SampleAt(REFERENCE_TIME time) const
 {
-    const TestStreamPlan &plan = m_pSource->m_plan;
+    const TestStreamPlan& plan = m_pSource->m_plan;
     int n = 0;
-    while (n < plan.samples && plan.stop(n) <= time) {
+    while (n < plan.samples && plan.stop(n) <= time)
+    {
         n++;
     }
     return n;
 }
 
-STDMETHODIMP CTestPushPin::GetDuration(LONGLONG *pDuration)
+STDMETHODIMP CTestPushPin::GetDuration(LONGLONG* pDuration)
 {
     CheckPointer(pDuration, E_POINTER);
-    const TestStreamPlan &plan = m_pSource->m_plan;
+    const TestStreamPlan& plan = m_pSource->m_plan;
     *pDuration = plan.samples > 0 ? plan.stop(plan.samples - 1) : 0;
     return S_OK;
 }
 
-STDMETHODIMP CTestPushPin::GetCurrentPosition(LONGLONG *pCurrent)
+STDMETHODIMP CTestPushPin::GetCurrentPosition(LONGLONG* pCurrent)
 {
     CheckPointer(pCurrent, E_POINTER);
     CAutoLock lock(&m_csPosition);
-    if (m_next < m_pSource->m_plan.samples) {
+    if (m_next < m_pSource->m_plan.samples)
+    {
         *pCurrent = m_pSource->m_plan.start(m_next);
         return S_OK;
     }
     return GetDuration(pCurrent);
 }
 
-STDMETHODIMP CTestPushPin::SetPositions(LONGLONG *pCurrent, DWORD dwCurrentFlags, LONGLONG *, DWORD)
+STDMETHODIMP CTestPushPin::SetPositions(LONGLONG* pCurrent, DWORD dwCurrentFlags, LONGLONG*, DWORD)
 {
-    if ((dwCurrentFlags & AM_SEEKING_PositioningBitsMask) != AM_SEEKING_AbsolutePositioning) {
+    if ((dwCurrentFlags & AM_SEEKING_PositioningBitsMask) != AM_SEEKING_AbsolutePositioning)
+    {
         return S_OK;
     }
     CheckPointer(pCurrent, E_POINTER);
@@ -104,7 +107,8 @@ STDMETHODIMP CTestPushPin::SetPositions(LONGLONG *pCurrent, DWORD dwCurrentFlags
 
     // A running stream is flushed and restarted at the new sample.
     const bool streaming = ThreadExists();
-    if (streaming) {
+    if (streaming)
+    {
         DeliverBeginFlush();
         Stop();
         DeliverEndFlush();
@@ -115,7 +119,8 @@ STDMETHODIMP CTestPushPin::SetPositions(LONGLONG *pCurrent, DWORD dwCurrentFlags
         m_next = first;
         m_discontinuity = true;
     }
-    if (streaming) {
+    if (streaming)
+    {
         Run();
     }
     return S_OK;

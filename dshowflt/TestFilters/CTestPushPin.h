@@ -9,28 +9,29 @@
 
 class CTestPushSource;
 
-class CTestPushPin : public CSourceStream, public CTestMediaSeeking {
+class CTestPushPin : public CSourceStream, public CTestMediaSeeking
+{
 public:
-    CTestPushPin(HRESULT *phr, CTestPushSource *pSource);
+    CTestPushPin(HRESULT* phr, CTestPushSource* pSource);
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
-    HRESULT GetMediaType(CMediaType *pmt) override;
-    HRESULT DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pRequest) override;
+    HRESULT GetMediaType(CMediaType* pmt) override;
+    HRESULT DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest) override;
     HRESULT OnThreadCreate() override;
-    HRESULT FillBuffer(IMediaSample *pSample) override;
+    HRESULT FillBuffer(IMediaSample* pSample) override;
 
     // IMediaSeeking: the stream's span and the seek.
-    STDMETHODIMP GetDuration(LONGLONG *pDuration) override;
-    STDMETHODIMP GetCurrentPosition(LONGLONG *pCurrent) override;
-    STDMETHODIMP SetPositions(LONGLONG *pCurrent, DWORD dwCurrentFlags, LONGLONG *pStop, DWORD dwStopFlags) override;
+    STDMETHODIMP GetDuration(LONGLONG* pDuration) override;
+    STDMETHODIMP GetCurrentPosition(LONGLONG* pCurrent) override;
+    STDMETHODIMP SetPositions(LONGLONG* pCurrent, DWORD dwCurrentFlags, LONGLONG* pStop, DWORD dwStopFlags) override;
 
 private:
     // The first sample that ends after `time`.
     int SampleAt(REFERENCE_TIME time) const;
 
-    CTestPushSource *m_pSource;
+    CTestPushSource* m_pSource;
     CCritSec m_csPosition;
     int m_next;
     int m_start;

@@ -11,23 +11,26 @@ const CLSID CLSID_TestPushSource = {0x38e68523, 0xfaca, 0x4fed, {0xb6, 0xb4, 0x7
 
 } // namespace
 
-CTestPushSource::CTestPushSource(const TestStreamPlan &plan, HRESULT *phr)
+CTestPushSource::CTestPushSource(const TestStreamPlan& plan, HRESULT* phr)
     : CSource(NAME("Test push source"), NULL, CLSID_TestPushSource), m_plan(plan), m_lastSeek(-1)
 {
     // The pin adds itself to the filter, which deletes it.
-    if (new (std::nothrow) CTestPushPin(phr, this) == NULL) {
+    if (new (std::nothrow) CTestPushPin(phr, this) == NULL)
+    {
         *phr = E_OUTOFMEMORY;
     }
 }
 
-CTestPushSource *CTestPushSource::Create(const TestStreamPlan &plan)
+CTestPushSource* CTestPushSource::Create(const TestStreamPlan& plan)
 {
     HRESULT hr = S_OK;
-    CTestPushSource *pSource = new (std::nothrow) CTestPushSource(plan, &hr);
-    if (pSource == NULL) {
+    CTestPushSource* pSource = new (std::nothrow) CTestPushSource(plan, &hr);
+    if (pSource == NULL)
+    {
         return NULL;
     }
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         delete pSource;
         return NULL;
     }
@@ -35,20 +38,21 @@ CTestPushSource *CTestPushSource::Create(const TestStreamPlan &plan)
     return pSource;
 }
 
-HRESULT CTestPushSource::Create(const TestStreamPlan &plan, IBaseFilter **ppFilter)
+HRESULT CTestPushSource::Create(const TestStreamPlan& plan, IBaseFilter** ppFilter)
 {
     CheckPointer(ppFilter, E_POINTER);
     *ppFilter = NULL;
-    CTestPushSource *pSource = Create(plan);
-    if (pSource == NULL) {
+    CTestPushSource* pSource = Create(plan);
+    if (pSource == NULL)
+    {
         return E_OUTOFMEMORY;
     }
-    const HRESULT hr = pSource->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void **>(ppFilter));
+    const HRESULT hr = pSource->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(ppFilter));
     pSource->NonDelegatingRelease();
     return hr;
 }
 
-void CTestPushSource::SetPlan(const TestStreamPlan &plan)
+void CTestPushSource::SetPlan(const TestStreamPlan& plan)
 {
     CAutoLock lock(pStateLock());
     m_plan = plan;

@@ -6,21 +6,22 @@
 
 #include "TestStreamPlan.h"
 
-class CTestPushSource : public CSource {
+class CTestPushSource : public CSource
+{
 public:
     // The source for the plan with one reference for the caller, or NULL.
-    static CTestPushSource *Create(const TestStreamPlan &plan = TestStreamPlan());
+    static CTestPushSource* Create(const TestStreamPlan& plan = TestStreamPlan());
     // The same, held through IBaseFilter.
-    static HRESULT Create(const TestStreamPlan &plan, IBaseFilter **ppFilter);
+    static HRESULT Create(const TestStreamPlan& plan, IBaseFilter** ppFilter);
 
     // A new plan, taken while the source is stopped and unconnected.
-    void SetPlan(const TestStreamPlan &plan);
+    void SetPlan(const TestStreamPlan& plan);
     // The position of the last absolute seek (media time), -1 before any.
     LONGLONG LastSeekPosition() const { return m_lastSeek; }
 
 private:
     friend class CTestPushPin;
-    CTestPushSource(const TestStreamPlan &plan, HRESULT *phr);
+    CTestPushSource(const TestStreamPlan& plan, HRESULT* phr);
 
     TestStreamPlan m_plan;
     volatile LONGLONG m_lastSeek;

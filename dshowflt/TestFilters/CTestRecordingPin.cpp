@@ -2,34 +2,38 @@
 
 #include "CTestRecordingSink.h"
 
-CTestRecordingPin::CTestRecordingPin(CTestRecordingSink *pSink, HRESULT *phr)
+CTestRecordingPin::CTestRecordingPin(CTestRecordingSink* pSink, HRESULT* phr)
     : CBaseInputPin(NAME("Test recording pin"), pSink, &pSink->m_csFilter, phr, L"Input"), m_pSink(pSink)
 {
 }
 
-HRESULT CTestRecordingPin::CheckMediaType(const CMediaType *pmt)
+HRESULT CTestRecordingPin::CheckMediaType(const CMediaType* pmt)
 {
     const bool major = IsEqualGUID(m_pSink->m_majortype, GUID_NULL) || IsEqualGUID(*pmt->Type(), m_pSink->m_majortype);
     const bool sub = IsEqualGUID(m_pSink->m_subtype, GUID_NULL) || IsEqualGUID(*pmt->Subtype(), m_pSink->m_subtype);
     return major && sub ? S_OK : S_FALSE;
 }
 
-STDMETHODIMP CTestRecordingPin::Receive(IMediaSample *pSample)
+STDMETHODIMP CTestRecordingPin::Receive(IMediaSample* pSample)
 {
     HRESULT hr = CBaseInputPin::Receive(pSample);
-    if (hr != S_OK) {
+    if (hr != S_OK)
+    {
         return hr;
     }
-    if (m_pSink->m_blocking) {
+    if (m_pSink->m_blocking)
+    {
         m_pSink->m_sampleHeld.Set();
         m_pSink->m_release.Wait();
-        if (IsFlushing() || IsStopped()) {
+        if (IsFlushing() || IsStopped())
+        {
             return S_FALSE;
         }
     }
-    BYTE *pData = NULL;
+    BYTE* pData = NULL;
     hr = pSample->GetPointer(&pData);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     TestSample sample;
@@ -45,7 +49,8 @@ STDMETHODIMP CTestRecordingPin::Receive(IMediaSample *pSample)
 STDMETHODIMP CTestRecordingPin::EndOfStream()
 {
     const HRESULT hr = CheckStreaming();
-    if (hr != S_OK) {
+    if (hr != S_OK)
+    {
         return hr;
     }
     InterlockedIncrement(&m_pSink->m_endOfStreams);
@@ -62,7 +67,8 @@ STDMETHODIMP CTestRecordingPin::BeginFlush()
 
 STDMETHODIMP CTestRecordingPin::EndFlush()
 {
-    if (m_pSink->m_blocking) {
+    if (m_pSink->m_blocking)
+    {
         m_pSink->m_release.Reset();
     }
     return CBaseInputPin::EndFlush();
@@ -70,7 +76,8 @@ STDMETHODIMP CTestRecordingPin::EndFlush()
 
 HRESULT CTestRecordingPin::Active()
 {
-    if (m_pSink->m_blocking) {
+    if (m_pSink->m_blocking)
+    {
         m_pSink->m_release.Reset();
     }
     return CBaseInputPin::Active();

@@ -6,12 +6,13 @@
 
 class CTestRecordingSink;
 
-class CTestRecordingPin : public CBaseInputPin {
+class CTestRecordingPin : public CBaseInputPin
+{
 public:
-    CTestRecordingPin(CTestRecordingSink *pSink, HRESULT *phr);
+    CTestRecordingPin(CTestRecordingSink* pSink, HRESULT* phr);
 
-    HRESULT CheckMediaType(const CMediaType *pmt) override;
-    STDMETHODIMP Receive(IMediaSample *pSample) override;
+    HRESULT CheckMediaType(const CMediaType* pmt) override;
+    STDMETHODIMP Receive(IMediaSample* pSample) override;
     STDMETHODIMP EndOfStream() override;
     STDMETHODIMP BeginFlush() override;
     STDMETHODIMP EndFlush() override;
@@ -19,5 +20,5 @@ public:
     HRESULT Inactive() override;
 
 private:
-    CTestRecordingSink *m_pSink;
+    CTestRecordingSink* m_pSink;
 };

@@ -11,15 +11,17 @@ const CLSID CLSID_TestRecordingSink = {0x65c36fcc, 0xed27, 0x4021, {0x9b, 0xab, 
 
 } // namespace
 
-CTestRecordingSink *CTestRecordingSink::Create(const GUID &majortype, const GUID &subtype)
+CTestRecordingSink* CTestRecordingSink::Create(const GUID& majortype, const GUID& subtype)
 {
     HRESULT hr = S_OK;
-    CTestRecordingSink *pSink =
+    CTestRecordingSink* pSink =
         new (std::nothrow) CTestRecordingSink(NULL, CLSID_TestRecordingSink, majortype, subtype, &hr);
-    if (pSink == NULL) {
+    if (pSink == NULL)
+    {
         return NULL;
     }
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         delete pSink;
         return NULL;
     }
@@ -27,45 +29,44 @@ CTestRecordingSink *CTestRecordingSink::Create(const GUID &majortype, const GUID
     return pSink;
 }
 
-CTestRecordingSink::CTestRecordingSink(LPUNKNOWN pUnk, REFCLSID clsid, const GUID &majortype, const GUID &subtype,
-                                       HRESULT *phr)
-    : CBaseFilter(NAME("Test recording sink"), pUnk, &m_csFilter, clsid),
-      m_majortype(majortype),
-      m_subtype(subtype),
-      m_pPin(NULL),
-      m_pPosition(NULL),
-      m_endOfStreams(0),
-      m_flushes(0),
-      m_blocking(false),
-      m_release(TRUE, phr),
+CTestRecordingSink::CTestRecordingSink(LPUNKNOWN pUnk, REFCLSID clsid, const GUID& majortype, const GUID& subtype,
+                                       HRESULT* phr)
+    : CBaseFilter(NAME("Test recording sink"), pUnk, &m_csFilter, clsid), m_majortype(majortype), m_subtype(subtype),
+      m_pPin(NULL), m_pPosition(NULL), m_endOfStreams(0), m_flushes(0), m_blocking(false), m_release(TRUE, phr),
       m_sampleHeld(FALSE, phr)
 {
     m_release.Set();
     m_pPin = new (std::nothrow) CTestRecordingPin(this, phr);
-    if (m_pPin == NULL) {
+    if (m_pPin == NULL)
+    {
         *phr = E_OUTOFMEMORY;
     }
 }
 
 CTestRecordingSink::~CTestRecordingSink()
 {
-    if (m_pPosition != NULL) {
+    if (m_pPosition != NULL)
+    {
         m_pPosition->Release();
     }
     delete m_pPin;
 }
 
-STDMETHODIMP CTestRecordingSink::NonDelegatingQueryInterface(REFIID riid, void **ppv)
+STDMETHODIMP CTestRecordingSink::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {
     CheckPointer(ppv, E_POINTER);
-    if (riid == IID_IAMFilterMiscFlags) {
-        return GetInterface(static_cast<IAMFilterMiscFlags *>(this), ppv);
+    if (riid == IID_IAMFilterMiscFlags)
+    {
+        return GetInterface(static_cast<IAMFilterMiscFlags*>(this), ppv);
     }
-    if (riid == IID_IMediaSeeking || riid == IID_IMediaPosition) {
+    if (riid == IID_IMediaSeeking || riid == IID_IMediaPosition)
+    {
         CAutoLock lock(&m_csFilter);
-        if (m_pPosition == NULL) {
+        if (m_pPosition == NULL)
+        {
             const HRESULT hr = CreatePosPassThru(GetOwner(), TRUE, m_pPin, &m_pPosition);
-            if (FAILED(hr)) {
+            if (FAILED(hr))
+            {
                 *ppv = NULL;
                 return hr;
             }
@@ -75,7 +76,7 @@ STDMETHODIMP CTestRecordingSink::NonDelegatingQueryInterface(REFIID riid, void *
     return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
-CBasePin *CTestRecordingSink::GetPin(int n)
+CBasePin* CTestRecordingSink::GetPin(int n)
 {
     return n == 0 ? m_pPin : NULL;
 }
@@ -95,9 +96,12 @@ void CTestRecordingSink::ClearSamples()
 void CTestRecordingSink::SetBlocking(bool blocking)
 {
     m_blocking = blocking;
-    if (blocking) {
+    if (blocking)
+    {
         m_release.Reset();
-    } else {
+    }
+    else
+    {
         m_release.Set();
     }
 }

@@ -16,20 +16,21 @@ using RecordedSample = TestSample;
 
 class CTestRecordingPin;
 
-class CTestRecordingSink : public CBaseFilter, public IAMFilterMiscFlags {
+class CTestRecordingSink : public CBaseFilter, public IAMFilterMiscFlags
+{
 public:
     // A sink taking the major type and subtype given (GUID_NULL: any), with one reference for
     // the caller, or NULL.
-    static CTestRecordingSink *Create(const GUID &majortype = GUID_NULL, const GUID &subtype = GUID_NULL);
+    static CTestRecordingSink* Create(const GUID& majortype = GUID_NULL, const GUID& subtype = GUID_NULL);
     ~CTestRecordingSink() override;
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
     int GetPinCount() override { return 1; }
-    CBasePin *GetPin(int n) override;
+    CBasePin* GetPin(int n) override;
     STDMETHODIMP_(ULONG) GetMiscFlags() override { return AM_FILTER_MISC_FLAGS_IS_RENDERER; }
 
-    IBaseFilter *Filter() { return this; }
+    IBaseFilter* Filter() { return this; }
     std::vector<TestSample> Samples();
     void ClearSamples();
     CMediaType ConnectedType();
@@ -42,7 +43,7 @@ public:
 
 protected:
     // A sink of its own class, made as a COM object (pUnk: the outer unknown).
-    CTestRecordingSink(LPUNKNOWN pUnk, REFCLSID clsid, const GUID &majortype, const GUID &subtype, HRESULT *phr);
+    CTestRecordingSink(LPUNKNOWN pUnk, REFCLSID clsid, const GUID& majortype, const GUID& subtype, HRESULT* phr);
 
 private:
     friend class CTestRecordingPin;
@@ -51,7 +52,7 @@ private:
     CCritSec m_csSamples;
     const GUID m_majortype;
     const GUID m_subtype;
-    CTestRecordingPin *m_pPin;
+    CTestRecordingPin* m_pPin;
     LPUNKNOWN m_pPosition;
     std::vector<TestSample> m_samples;
     volatile LONG m_endOfStreams;

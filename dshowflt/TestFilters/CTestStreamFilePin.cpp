@@ -4,7 +4,7 @@
 
 #include "CTestStreamFileSink.h"
 
-CTestStreamFilePin::CTestStreamFilePin(CTestStreamFileSink *pSink, CCritSec *pLock, HRESULT *phr)
+CTestStreamFilePin::CTestStreamFilePin(CTestStreamFileSink* pSink, CCritSec* pLock, HRESULT* phr)
     : CBaseInputPin(NAME("Test stream file pin"), pSink, pLock, phr, L"Input"), m_pSink(pSink), m_pFile(NULL)
 {
 }
@@ -14,26 +14,29 @@ CTestStreamFilePin::~CTestStreamFilePin()
     CloseFile();
 }
 
-STDMETHODIMP CTestStreamFilePin::NonDelegatingQueryInterface(REFIID riid, void **ppv)
+STDMETHODIMP CTestStreamFilePin::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {
     CheckPointer(ppv, E_POINTER);
-    if (riid == IID_IStream || riid == IID_ISequentialStream) {
-        return GetInterface(static_cast<IStream *>(this), ppv);
+    if (riid == IID_IStream || riid == IID_ISequentialStream)
+    {
+        return GetInterface(static_cast<IStream*>(this), ppv);
     }
     return CBaseInputPin::NonDelegatingQueryInterface(riid, ppv);
 }
 
-HRESULT CTestStreamFilePin::CheckMediaType(const CMediaType *pmt)
+HRESULT CTestStreamFilePin::CheckMediaType(const CMediaType* pmt)
 {
     return IsEqualGUID(*pmt->Type(), MEDIATYPE_Stream) ? S_OK : S_FALSE;
 }
 
 HRESULT CTestStreamFilePin::Active()
 {
-    if (m_pFile == NULL) {
+    if (m_pFile == NULL)
+    {
         const HRESULT hr = SHCreateStreamOnFileEx(m_pSink->Path().c_str(), STGM_CREATE | STGM_READWRITE,
                                                   FILE_ATTRIBUTE_NORMAL, TRUE, NULL, &m_pFile);
-        if (FAILED(hr)) {
+        if (FAILED(hr))
+        {
             return hr;
         }
     }
@@ -47,23 +50,24 @@ STDMETHODIMP CTestStreamFilePin::EndOfStream()
 
 void CTestStreamFilePin::CloseFile()
 {
-    if (m_pFile != NULL) {
+    if (m_pFile != NULL)
+    {
         m_pFile->Release();
         m_pFile = NULL;
     }
 }
 
-STDMETHODIMP CTestStreamFilePin::Read(void *pv, ULONG cb, ULONG *pcbRead)
+STDMETHODIMP CTestStreamFilePin::Read(void* pv, ULONG cb, ULONG* pcbRead)
 {
     return m_pFile ? m_pFile->Read(pv, cb, pcbRead) : E_UNEXPECTED;
 }
 
-STDMETHODIMP CTestStreamFilePin::Write(const void *pv, ULONG cb, ULONG *pcbWritten)
+STDMETHODIMP CTestStreamFilePin::Write(const void* pv, ULONG cb, ULONG* pcbWritten)
 {
     return m_pFile ? m_pFile->Write(pv, cb, pcbWritten) : E_UNEXPECTED;
 }
 
-STDMETHODIMP CTestStreamFilePin::Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER *pNew)
+STDMETHODIMP CTestStreamFilePin::Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* pNew)
 {
     return m_pFile ? m_pFile->Seek(move, origin, pNew) : E_UNEXPECTED;
 }
@@ -73,8 +77,8 @@ STDMETHODIMP CTestStreamFilePin::SetSize(ULARGE_INTEGER size)
     return m_pFile ? m_pFile->SetSize(size) : E_UNEXPECTED;
 }
 
-STDMETHODIMP CTestStreamFilePin::CopyTo(IStream *pstm, ULARGE_INTEGER cb, ULARGE_INTEGER *pRead,
-                                        ULARGE_INTEGER *pWritten)
+STDMETHODIMP CTestStreamFilePin::CopyTo(IStream* pstm, ULARGE_INTEGER cb, ULARGE_INTEGER* pRead,
+                                        ULARGE_INTEGER* pWritten)
 {
     return m_pFile ? m_pFile->CopyTo(pstm, cb, pRead, pWritten) : E_UNEXPECTED;
 }
@@ -99,12 +103,12 @@ STDMETHODIMP CTestStreamFilePin::UnlockRegion(ULARGE_INTEGER offset, ULARGE_INTE
     return m_pFile ? m_pFile->UnlockRegion(offset, cb, type) : E_UNEXPECTED;
 }
 
-STDMETHODIMP CTestStreamFilePin::Stat(STATSTG *pstatstg, DWORD flag)
+STDMETHODIMP CTestStreamFilePin::Stat(STATSTG* pstatstg, DWORD flag)
 {
     return m_pFile ? m_pFile->Stat(pstatstg, flag) : E_UNEXPECTED;
 }
 
-STDMETHODIMP CTestStreamFilePin::Clone(IStream **ppstm)
+STDMETHODIMP CTestStreamFilePin::Clone(IStream** ppstm)
 {
     return m_pFile ? m_pFile->Clone(ppstm) : E_UNEXPECTED;
 }

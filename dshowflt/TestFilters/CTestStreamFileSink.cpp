@@ -11,14 +11,16 @@ const CLSID CLSID_TestStreamFileSink = {0x6C2F0A03, 0x4D1B, 0x4E6A, {0x9B, 0x3C,
 
 } // namespace
 
-CTestStreamFileSink *CTestStreamFileSink::Create(const std::wstring &path)
+CTestStreamFileSink* CTestStreamFileSink::Create(const std::wstring& path)
 {
     HRESULT hr = S_OK;
-    CTestStreamFileSink *pSink = new (std::nothrow) CTestStreamFileSink(path, &hr);
-    if (pSink == NULL) {
+    CTestStreamFileSink* pSink = new (std::nothrow) CTestStreamFileSink(path, &hr);
+    if (pSink == NULL)
+    {
         return NULL;
     }
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         delete pSink;
         return NULL;
     }
@@ -26,13 +28,13 @@ CTestStreamFileSink *CTestStreamFileSink::Create(const std::wstring &path)
     return pSink;
 }
 
-CTestStreamFileSink::CTestStreamFileSink(const std::wstring &path, HRESULT *phr)
-    : CBaseFilter(NAME("Test stream file sink"), NULL, &m_csFilter, CLSID_TestStreamFileSink, phr),
-      m_path(path),
+CTestStreamFileSink::CTestStreamFileSink(const std::wstring& path, HRESULT* phr)
+    : CBaseFilter(NAME("Test stream file sink"), NULL, &m_csFilter, CLSID_TestStreamFileSink, phr), m_path(path),
       m_pPin(NULL)
 {
     m_pPin = new (std::nothrow) CTestStreamFilePin(this, &m_csFilter, phr);
-    if (m_pPin == NULL) {
+    if (m_pPin == NULL)
+    {
         *phr = E_OUTOFMEMORY;
     }
 }
@@ -42,16 +44,17 @@ CTestStreamFileSink::~CTestStreamFileSink()
     delete m_pPin;
 }
 
-STDMETHODIMP CTestStreamFileSink::NonDelegatingQueryInterface(REFIID riid, void **ppv)
+STDMETHODIMP CTestStreamFileSink::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {
     CheckPointer(ppv, E_POINTER);
-    if (riid == IID_IAMFilterMiscFlags) {
-        return GetInterface(static_cast<IAMFilterMiscFlags *>(this), ppv);
+    if (riid == IID_IAMFilterMiscFlags)
+    {
+        return GetInterface(static_cast<IAMFilterMiscFlags*>(this), ppv);
     }
     return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
-CBasePin *CTestStreamFileSink::GetPin(int n)
+CBasePin* CTestStreamFileSink::GetPin(int n)
 {
     return n == 0 ? m_pPin : NULL;
 }

@@ -10,25 +10,26 @@
 
 class CTestStreamFilePin;
 
-class CTestStreamFileSink : public CBaseFilter, public IAMFilterMiscFlags {
+class CTestStreamFileSink : public CBaseFilter, public IAMFilterMiscFlags
+{
 public:
     // The sink writing `path`, with one reference for the caller, or NULL.
-    static CTestStreamFileSink *Create(const std::wstring &path);
+    static CTestStreamFileSink* Create(const std::wstring& path);
     ~CTestStreamFileSink() override;
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
     int GetPinCount() override { return 1; }
-    CBasePin *GetPin(int n) override;
+    CBasePin* GetPin(int n) override;
     STDMETHODIMP_(ULONG) GetMiscFlags() override { return AM_FILTER_MISC_FLAGS_IS_RENDERER; }
 
-    const std::wstring &Path() const { return m_path; }
+    const std::wstring& Path() const { return m_path; }
     void CloseFile();
 
 private:
-    CTestStreamFileSink(const std::wstring &path, HRESULT *phr);
+    CTestStreamFileSink(const std::wstring& path, HRESULT* phr);
 
     CCritSec m_csFilter;
     const std::wstring m_path;
-    CTestStreamFilePin *m_pPin;
+    CTestStreamFilePin* m_pPin;
 };

@@ -4,17 +4,19 @@
 
 #include <objbase.h>
 
-class ComApartment {
+class ComApartment
+{
 public:
     explicit ComApartment(DWORD model = COINIT_MULTITHREADED) : m_hr(CoInitializeEx(NULL, model)) {}
     ~ComApartment()
     {
-        if (SUCCEEDED(m_hr)) {
+        if (SUCCEEDED(m_hr))
+        {
             CoUninitialize();
         }
     }
-    ComApartment(const ComApartment &) = delete;
-    ComApartment &operator=(const ComApartment &) = delete;
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
 
 private:
     HRESULT m_hr;

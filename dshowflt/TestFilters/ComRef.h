@@ -4,35 +4,37 @@
 #include <windows.h>
 
 template <class T>
-class ComRef {
+class ComRef
+{
 public:
     ComRef() : m_p(NULL) {}
     ~ComRef() { Reset(); }
-    ComRef(const ComRef &) = delete;
-    ComRef &operator=(const ComRef &) = delete;
+    ComRef(const ComRef&) = delete;
+    ComRef& operator=(const ComRef&) = delete;
 
     void Reset()
     {
-        if (m_p != NULL) {
+        if (m_p != NULL)
+        {
             m_p->Release();
             m_p = NULL;
         }
     }
-    T **operator&()
+    T** operator&()
     {
         Reset();
         return &m_p;
     }
-    T *operator->() const { return m_p; }
-    T *Get() const { return m_p; }
+    T* operator->() const { return m_p; }
+    T* Get() const { return m_p; }
     explicit operator bool() const { return m_p != NULL; }
 
     template <class Q>
-    HRESULT As(REFIID iid, ComRef<Q> &out) const
+    HRESULT As(REFIID iid, ComRef<Q>& out) const
     {
-        return m_p != NULL ? m_p->QueryInterface(iid, reinterpret_cast<void **>(&out)) : E_POINTER;
+        return m_p != NULL ? m_p->QueryInterface(iid, reinterpret_cast<void**>(&out)) : E_POINTER;
     }
 
 private:
-    T *m_p;
+    T* m_p;
 };

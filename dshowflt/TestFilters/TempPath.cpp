@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-TempPath::TempPath(const wchar_t *name)
+TempPath::TempPath(const wchar_t* name)
 {
     wchar_t folder[MAX_PATH];
     const DWORD length = GetTempPathW(MAX_PATH, folder);
@@ -24,7 +24,8 @@ bool TempPath::Exists() const
 long long TempPath::Size() const
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(m_path.c_str(), GetFileExInfoStandard, &data)) {
+    if (!GetFileAttributesExW(m_path.c_str(), GetFileExInfoStandard, &data))
+    {
         return -1;
     }
     return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;

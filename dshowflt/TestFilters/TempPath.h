@@ -4,14 +4,15 @@
 
 #include <string>
 
-class TempPath {
+class TempPath
+{
 public:
-    explicit TempPath(const wchar_t *name);
+    explicit TempPath(const wchar_t* name);
     ~TempPath();
-    TempPath(const TempPath &) = delete;
-    TempPath &operator=(const TempPath &) = delete;
+    TempPath(const TempPath&) = delete;
+    TempPath& operator=(const TempPath&) = delete;
 
-    const std::wstring &Path() const { return m_path; }
+    const std::wstring& Path() const { return m_path; }
     bool Exists() const;
     // The file's size in bytes, -1 when there is no file.
     long long Size() const;

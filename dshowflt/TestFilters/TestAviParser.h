@@ -6,15 +6,17 @@
 #include <string>
 #include <vector>
 
-struct ParsedChunkRef {
+struct ParsedChunkRef
+{
     uint32_t id;
-    uint64_t dataOffset;  // absolute offset of the chunk's data
+    uint64_t dataOffset; // absolute offset of the chunk's data
     uint32_t size;
     bool key;
 };
 
-struct ParsedStream {
-    uint32_t type = 0;  // 'vids' / 'auds'
+struct ParsedStream
+{
+    uint32_t type = 0; // 'vids' / 'auds'
     uint32_t handler = 0;
     uint32_t scale = 0;
     uint32_t rate = 0;
@@ -22,7 +24,8 @@ struct ParsedStream {
     uint32_t sampleSize = 0;
     std::vector<uint8_t> format;
     uint32_t indexChunkId = 0;
-    struct Super {
+    struct Super
+    {
         uint64_t offset;
         uint32_t size;
         uint32_t duration;
@@ -34,7 +37,8 @@ struct ParsedStream {
     std::vector<ParsedChunkRef> walked;
 };
 
-struct ParsedAvi {
+struct ParsedAvi
+{
     std::vector<uint32_t> riffTypes;
     std::vector<uint64_t> riffSizes;
     uint32_t microSecPerFrame = 0;
@@ -53,6 +57,6 @@ struct ParsedAvi {
     std::vector<uint8_t> bytes;
 };
 
-bool ParseAviFile(const std::wstring &path, ParsedAvi &avi);
+bool ParseAviFile(const std::wstring& path, ParsedAvi& avi);
 
-uint32_t Fourcc(const char *s);
+uint32_t Fourcc(const char* s);

@@ -1,34 +1,39 @@
 #include "TestGraphPins.h"
 
-HRESULT CreateFilter(LPFNNewCOMObject create, ComRef<IBaseFilter> &filter)
+HRESULT CreateFilter(LPFNNewCOMObject create, ComRef<IBaseFilter>& filter)
 {
     HRESULT hr = S_OK;
-    CUnknown *pUnk = create(NULL, &hr);
-    if (pUnk == NULL) {
+    CUnknown* pUnk = create(NULL, &hr);
+    if (pUnk == NULL)
+    {
         return FAILED(hr) ? hr : E_OUTOFMEMORY;
     }
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         delete pUnk;
         return hr;
     }
     pUnk->NonDelegatingAddRef();
-    hr = pUnk->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void **>(&filter));
+    hr = pUnk->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(&filter));
     pUnk->NonDelegatingRelease();
     return hr;
 }
 
-HRESULT FindPin(IBaseFilter *filter, PIN_DIRECTION dir, int n, ComRef<IPin> &pin)
+HRESULT FindPin(IBaseFilter* filter, PIN_DIRECTION dir, int n, ComRef<IPin>& pin)
 {
     ComRef<IEnumPins> pins;
     HRESULT hr = filter->EnumPins(&pins);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
-    IPin *p = NULL;
-    while (pins->Next(1, &p, NULL) == S_OK) {
+    IPin* p = NULL;
+    while (pins->Next(1, &p, NULL) == S_OK)
+    {
         PIN_DIRECTION d;
         p->QueryDirection(&d);
-        if (d == dir && n-- == 0) {
+        if (d == dir && n-- == 0)
+        {
             *&pin = p;
             return S_OK;
         }
@@ -37,8 +42,8 @@ HRESULT FindPin(IBaseFilter *filter, PIN_DIRECTION dir, int n, ComRef<IPin> &pin
     return VFW_E_NOT_FOUND;
 }
 
-IPin *FindPin(IBaseFilter *filter, const wchar_t *id)
+IPin* FindPin(IBaseFilter* filter, const wchar_t* id)
 {
-    IPin *pPin = NULL;
+    IPin* pPin = NULL;
     return SUCCEEDED(filter->FindPin(id, &pPin)) ? pPin : NULL;
 }

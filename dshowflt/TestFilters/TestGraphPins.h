@@ -6,10 +6,10 @@
 #include "ComRef.h"
 
 // A filter made by its factory function, held through IBaseFilter.
-HRESULT CreateFilter(LPFNNewCOMObject create, ComRef<IBaseFilter> &filter);
+HRESULT CreateFilter(LPFNNewCOMObject create, ComRef<IBaseFilter>& filter);
 
 // The n-th pin of a direction on a filter (0 = first).
-HRESULT FindPin(IBaseFilter *filter, PIN_DIRECTION dir, int n, ComRef<IPin> &pin);
+HRESULT FindPin(IBaseFilter* filter, PIN_DIRECTION dir, int n, ComRef<IPin>& pin);
 
 // A pin of a filter by its id ("In", "Out"), with a reference for the caller, or NULL.
-IPin *FindPin(IBaseFilter *filter, const wchar_t *id);
+IPin* FindPin(IBaseFilter* filter, const wchar_t* id);

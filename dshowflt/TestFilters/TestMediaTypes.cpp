@@ -1,17 +1,18 @@
 #include "TestMediaTypes.h"
 
-HRESULT MakeVideoType(CMediaType *pmt, const GUID &subtype, WORD bitCount, DWORD compression, long width, long height,
-                      REFERENCE_TIME frameTime, const DWORD *masks)
+HRESULT MakeVideoType(CMediaType* pmt, const GUID& subtype, WORD bitCount, DWORD compression, long width, long height,
+                      REFERENCE_TIME frameTime, const DWORD* masks)
 {
     const ULONG size = sizeof(VIDEOINFOHEADER) + (masks != NULL ? 3 * sizeof(DWORD) : 0);
-    BYTE *format = pmt->AllocFormatBuffer(size);
-    if (format == NULL) {
+    BYTE* format = pmt->AllocFormatBuffer(size);
+    if (format == NULL)
+    {
         return E_OUTOFMEMORY;
     }
     ZeroMemory(format, size);
-    VIDEOINFOHEADER *pvi = reinterpret_cast<VIDEOINFOHEADER *>(format);
+    VIDEOINFOHEADER* pvi = reinterpret_cast<VIDEOINFOHEADER*>(format);
     pvi->AvgTimePerFrame = frameTime;
-    BITMAPINFOHEADER &bih = pvi->bmiHeader;
+    BITMAPINFOHEADER& bih = pvi->bmiHeader;
     bih.biSize = sizeof(BITMAPINFOHEADER);
     bih.biWidth = width;
     bih.biHeight = height;
@@ -21,7 +22,8 @@ HRESULT MakeVideoType(CMediaType *pmt, const GUID &subtype, WORD bitCount, DWORD
     // Sizes past 32 bits (a test of a refused geometry) are cut to the field, not overflowed.
     const LONGLONG stride = ((static_cast<LONGLONG>(width) * bitCount + 31) / 32) * 4;
     bih.biSizeImage = static_cast<DWORD>(stride * (height < 0 ? -static_cast<LONGLONG>(height) : height));
-    if (masks != NULL) {
+    if (masks != NULL)
+    {
         CopyMemory(format + sizeof(VIDEOINFOHEADER), masks, 3 * sizeof(DWORD));
     }
     pmt->SetType(&MEDIATYPE_Video);
@@ -29,18 +31,22 @@ HRESULT MakeVideoType(CMediaType *pmt, const GUID &subtype, WORD bitCount, DWORD
     pmt->SetFormatType(&FORMAT_VideoInfo);
     const bool uncompressed = compression == BI_RGB || compression == BI_BITFIELDS;
     pmt->SetTemporalCompression(!uncompressed);
-    if (uncompressed) {
+    if (uncompressed)
+    {
         pmt->SetSampleSize(bih.biSizeImage);
-    } else {
+    }
+    else
+    {
         pmt->SetVariableSize();
     }
     return S_OK;
 }
 
-HRESULT MakePcmType(CMediaType *pmt, DWORD rate, WORD channels, WORD bits)
+HRESULT MakePcmType(CMediaType* pmt, DWORD rate, WORD channels, WORD bits)
 {
-    WAVEFORMATEX *wfx = reinterpret_cast<WAVEFORMATEX *>(pmt->AllocFormatBuffer(sizeof(WAVEFORMATEX)));
-    if (wfx == NULL) {
+    WAVEFORMATEX* wfx = reinterpret_cast<WAVEFORMATEX*>(pmt->AllocFormatBuffer(sizeof(WAVEFORMATEX)));
+    if (wfx == NULL)
+    {
         return E_OUTOFMEMORY;
     }
     wfx->wFormatTag = WAVE_FORMAT_PCM;

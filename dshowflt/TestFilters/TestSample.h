@@ -6,7 +6,8 @@
 
 #include <vector>
 
-struct TestSample {
+struct TestSample
+{
     std::vector<BYTE> data;
     bool sync = true;
     REFERENCE_TIME start = -1;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-TestStreamPlan PlanOfSamples(const CMediaType &type, std::vector<TestSample> samples, REFERENCE_TIME frameTime)
+TestStreamPlan PlanOfSamples(const CMediaType& type, std::vector<TestSample> samples, REFERENCE_TIME frameTime)
 {
     const std::shared_ptr<const std::vector<TestSample>> prepared =
         std::make_shared<const std::vector<TestSample>>(std::move(samples));
@@ -12,13 +12,15 @@ TestStreamPlan PlanOfSamples(const CMediaType &type, std::vector<TestSample> sam
     plan.type = type;
     plan.samples = static_cast<int>(prepared->size());
     plan.bufferSize = 1;
-    for (const TestSample &sample : *prepared) {
+    for (const TestSample& sample : *prepared)
+    {
         plan.bufferSize = std::max(plan.bufferSize, static_cast<long>(sample.data.size()));
     }
-    plan.fill = [prepared](int n, BYTE *data, long capacity) {
-        const std::vector<BYTE> &bytes = (*prepared)[n].data;
+    plan.fill = [prepared](int n, BYTE* data, long capacity) {
+        const std::vector<BYTE>& bytes = (*prepared)[n].data;
         const long length = std::min(capacity, static_cast<long>(bytes.size()));
-        if (length > 0) {
+        if (length > 0)
+        {
             std::memcpy(data, bytes.data(), length);
         }
         return length;

@@ -12,12 +12,13 @@
 
 #include "TestSample.h"
 
-struct TestStreamPlan {
+struct TestStreamPlan
+{
     CMediaType type;
     int samples = 0;
     long bufferSize = 0;
     // Fills sample n (capacity bytes) and returns its length.
-    std::function<long(int n, BYTE *data, long capacity)> fill;
+    std::function<long(int n, BYTE* data, long capacity)> fill;
     std::function<bool(int n)> sync = [](int) { return true; };
     // Start and stop time of sample n.
     std::function<REFERENCE_TIME(int n)> start;
@@ -28,4 +29,4 @@ struct TestStreamPlan {
 
 // A plan delivering prepared samples (their bytes and sync flags) back to back, sample n from
 // n x frameTime to (n + 1) x frameTime.
-TestStreamPlan PlanOfSamples(const CMediaType &type, std::vector<TestSample> samples, REFERENCE_TIME frameTime);
+TestStreamPlan PlanOfSamples(const CMediaType& type, std::vector<TestSample> samples, REFERENCE_TIME frameTime);

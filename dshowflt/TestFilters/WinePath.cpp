@@ -5,7 +5,7 @@
 namespace {
 
 template <class Char>
-std::basic_string<Char> DriveZPath(const Char *unixPath)
+std::basic_string<Char> DriveZPath(const Char* unixPath)
 {
     std::basic_string<Char> path{Char('Z'), Char(':')};
     path += unixPath;
@@ -13,14 +13,14 @@ std::basic_string<Char> DriveZPath(const Char *unixPath)
     return path;
 }
 
-}  // namespace
+} // namespace
 
-std::string WinePath(const char *unixPath)
+std::string WinePath(const char* unixPath)
 {
     return DriveZPath(unixPath);
 }
 
-std::wstring WinePath(const wchar_t *unixPath)
+std::wstring WinePath(const wchar_t* unixPath)
 {
     return DriveZPath(unixPath);
 }

@@ -4,5 +4,5 @@
 
 #include <string>
 
-std::string WinePath(const char *unixPath);
-std::wstring WinePath(const wchar_t *unixPath);
+std::string WinePath(const char* unixPath);
+std::wstring WinePath(const wchar_t* unixPath);

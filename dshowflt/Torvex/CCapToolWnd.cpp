@@ -12,7 +12,7 @@ const char kClassName[] = "CapToolWnd";
 const int kControlId = 2;
 
 // Draws a bitmap resource centred in the client area.
-void DrawCentred(HDC hdc, const RECT &client, int id)
+void DrawCentred(HDC hdc, const RECT& client, int id)
 {
     HBITMAP hBitmap = static_cast<HBITMAP>(LoadImageA(g_hInst, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0));
     if (hBitmap == NULL)
@@ -21,14 +21,14 @@ void DrawCentred(HDC hdc, const RECT &client, int id)
     GetObject(hBitmap, sizeof bm, &bm);
     HDC hMem = CreateCompatibleDC(hdc);
     HGDIOBJ hOld = SelectObject(hMem, hBitmap);
-    BitBlt(hdc, (client.right - bm.bmWidth) / 2, (client.bottom - bm.bmHeight) / 2, bm.bmWidth, bm.bmHeight, hMem, 0,
-           0, SRCCOPY);
+    BitBlt(hdc, (client.right - bm.bmWidth) / 2, (client.bottom - bm.bmHeight) / 2, bm.bmWidth, bm.bmHeight, hMem, 0, 0,
+           SRCCOPY);
     SelectObject(hMem, hOld);
     DeleteDC(hMem);
     DeleteObject(hBitmap);
 }
 
-}  // namespace
+} // namespace
 
 CCapToolWnd::CCapToolWnd()
     : m_wcSrcWndCls(), m_aSrcClass(0), m_hParent(NULL), m_hSrc(NULL), m_hBrush(NULL), m_hPen(NULL), m_hDC(NULL),
@@ -58,9 +58,9 @@ HWND CCapToolWnd::Create(HWND hParent, POINT pos, SIZE size)
     m_wcSrcWndCls.lpszClassName = kClassName;
     m_aSrcClass = RegisterClassA(&m_wcSrcWndCls);
     m_bCapVisible = TRUE;
-    m_hSrc = CreateWindowExA(WS_EX_STATICEDGE, kClassName, "CapTool", WS_CHILD | WS_BORDER, pos.x, pos.y, size.cx,
-                             size.cy, hParent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlId)), g_hInst,
-                             this);
+    m_hSrc =
+        CreateWindowExA(WS_EX_STATICEDGE, kClassName, "CapTool", WS_CHILD | WS_BORDER, pos.x, pos.y, size.cx, size.cy,
+                        hParent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlId)), g_hInst, this);
     return m_hSrc;
 }
 
@@ -76,7 +76,8 @@ void CCapToolWnd::Destroy()
 
 LRESULT CCapToolWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    switch (uMsg) {
+    switch (uMsg)
+    {
     case WM_PAINT:
         OnPaint();
         return 0;
@@ -148,11 +149,13 @@ void CCapToolWnd::EndDrag()
     m_bLeftButton = FALSE;
     RemoveWindowOutline(m_hDC, m_hPen, m_hPrevWnd, m_bCapVisible);
     m_hPrevWnd = NULL;
-    if (m_hDC != NULL) {
+    if (m_hDC != NULL)
+    {
         ReleaseDC(NULL, m_hDC);
         m_hDC = NULL;
     }
-    if (m_hPen != NULL) {
+    if (m_hPen != NULL)
+    {
         DeleteObject(m_hPen);
         m_hPen = NULL;
     }

@@ -7,12 +7,13 @@
 #include <windows.h>
 #include "ToolWindowProc.h"
 
-class CCapToolWnd {
+class CCapToolWnd
+{
 public:
     CCapToolWnd();
     ~CCapToolWnd();
-    CCapToolWnd(const CCapToolWnd &) = delete;
-    CCapToolWnd &operator=(const CCapToolWnd &) = delete;
+    CCapToolWnd(const CCapToolWnd&) = delete;
+    CCapToolWnd& operator=(const CCapToolWnd&) = delete;
 
     // Makes the control (hidden) on the page, or returns the existing one.
     HWND Create(HWND hParent, POINT pos, SIZE size);

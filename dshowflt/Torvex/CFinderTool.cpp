@@ -23,7 +23,7 @@ CFinderTool::~CFinderTool()
     Destroy();
 }
 
-HWND CFinderTool::Create(ITorvexUserCallback *pCallbackObject, BYTE *pUserData, BOOL bVisibleArea)
+HWND CFinderTool::Create(ITorvexUserCallback* pCallbackObject, BYTE* pUserData, BOOL bVisibleArea)
 {
     if (m_hSrc != NULL && IsWindow(m_hSrc))
         return m_hSrc;
@@ -45,8 +45,8 @@ HWND CFinderTool::Create(ITorvexUserCallback *pCallbackObject, BYTE *pUserData, 
         return NULL;
     m_nCXScreen = GetSystemMetrics(SM_CXSCREEN);
     m_nCYScreen = GetSystemMetrics(SM_CYSCREEN);
-    m_hSrc = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TRANSPARENT, kClassName, "FinderTool", WS_POPUP, 0, 0, 10, 10,
-                             NULL, NULL, g_hInst, this);
+    m_hSrc = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TRANSPARENT, kClassName, "FinderTool", WS_POPUP, 0, 0, 10, 10, NULL,
+                             NULL, g_hInst, this);
     if (m_hSrc == NULL)
         return NULL;
     SetForegroundWindow(m_hSrc);
@@ -70,7 +70,7 @@ void CFinderTool::Destroy()
     UnregisterClassA(kClassName, g_hInst);
 }
 
-HWND CFinderTool::GetWindow(WindowSelectStatusConstants *pStatus) const
+HWND CFinderTool::GetWindow(WindowSelectStatusConstants* pStatus) const
 {
     if (pStatus != NULL)
         *pStatus = m_WndStatus;
@@ -79,7 +79,8 @@ HWND CFinderTool::GetWindow(WindowSelectStatusConstants *pStatus) const
 
 LRESULT CFinderTool::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    switch (uMsg) {
+    switch (uMsg)
+    {
     case WM_CREATE:
         m_hSrc = hWnd;
         OnCreate();
@@ -137,7 +138,8 @@ void CFinderTool::OnMouseMove()
     SetCursor(LoadCursorA(g_hInst, MAKEINTRESOURCEA(IDC_FINDER_CURSOR)));
     const HWND hWnd = WindowUnderCursor();
     AttachInputTo(hWnd);
-    if (m_bFirstMove) {
+    if (m_bFirstMove)
+    {
         m_bFirstMove = FALSE;
         m_hPrevWnd = NULL;
     }
@@ -175,11 +177,13 @@ void CFinderTool::OnDestroy()
     AttachInputTo(NULL);
     if (GetCapture() == m_hSrc)
         ReleaseCapture();
-    if (m_hDC != NULL) {
+    if (m_hDC != NULL)
+    {
         ReleaseDC(NULL, m_hDC);
         m_hDC = NULL;
     }
-    if (m_hPen != NULL) {
+    if (m_hPen != NULL)
+    {
         DeleteObject(m_hPen);
         m_hPen = NULL;
     }

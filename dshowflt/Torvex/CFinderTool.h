@@ -8,21 +8,22 @@
 #include "TorvexE.h"
 #include "ToolWindowProc.h"
 
-class CFinderTool {
+class CFinderTool
+{
 public:
     CFinderTool();
     ~CFinderTool();
-    CFinderTool(const CFinderTool &) = delete;
-    CFinderTool &operator=(const CFinderTool &) = delete;
+    CFinderTool(const CFinderTool&) = delete;
+    CFinderTool& operator=(const CFinderTool&) = delete;
 
     // Makes the finder (or returns the running one); NULL on failure.
-    HWND Create(ITorvexUserCallback *pCallbackObject, BYTE *pUserData, BOOL bVisibleArea);
+    HWND Create(ITorvexUserCallback* pCallbackObject, BYTE* pUserData, BOOL bVisibleArea);
     // Asks the finder to close (WM_CLOSE).
     void Close();
     void Destroy();
     HWND GetHwnd() const { return m_hSrc; }
     // The last reported window and its status.
-    HWND GetWindow(WindowSelectStatusConstants *pStatus) const;
+    HWND GetWindow(WindowSelectStatusConstants* pStatus) const;
 
 private:
     friend LRESULT CALLBACK ToolWindowProc<CFinderTool>(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
@@ -40,8 +41,8 @@ private:
     HWND m_hSrc;
     WindowSelectStatusConstants m_WndStatus;
     HWND m_hWindowWnd;
-    BYTE *m_pUserData;
-    ITorvexUserCallback *m_pCallbackObject;
+    BYTE* m_pUserData;
+    ITorvexUserCallback* m_pCallbackObject;
     HBRUSH m_hBrush;
     HPEN m_hPen;
     HGDIOBJ m_hOldPen;

@@ -14,13 +14,13 @@ const COLORREF kLabelColor = 0x00FFFF;
 const LONG kLabelWidth = 105;
 const LONG kLabelHeight = 25;
 
-}  // namespace
+} // namespace
 
 CRgnWnd::CRgnWnd()
-    : m_fZoomFactor(2.0f), m_rcWnd(), m_RgnInfo(), m_pRgnInfo(&m_RgnInfo), m_pUserData(NULL),
-      m_pCallbackObject(NULL), m_wcSrcWndCls(), m_aSrcClass(0), m_hSrc(NULL), m_hInfoDlg(NULL),
-      m_bFirstClick(TRUE), m_ptMousePos(), m_ptStartPos(), m_ptEndPos(), m_hBitmap(NULL), m_hOldBitmap(NULL),
-      m_nCXScreen(0), m_nCYScreen(0), m_hMemDC(NULL), m_bLeftButton(FALSE), m_rcLastRegion(), m_bCursorHidden(FALSE)
+    : m_fZoomFactor(2.0f), m_rcWnd(), m_RgnInfo(), m_pRgnInfo(&m_RgnInfo), m_pUserData(NULL), m_pCallbackObject(NULL),
+      m_wcSrcWndCls(), m_aSrcClass(0), m_hSrc(NULL), m_hInfoDlg(NULL), m_bFirstClick(TRUE), m_ptMousePos(),
+      m_ptStartPos(), m_ptEndPos(), m_hBitmap(NULL), m_hOldBitmap(NULL), m_nCXScreen(0), m_nCYScreen(0), m_hMemDC(NULL),
+      m_bLeftButton(FALSE), m_rcLastRegion(), m_bCursorHidden(FALSE)
 {
 }
 
@@ -29,7 +29,7 @@ CRgnWnd::~CRgnWnd()
     Destroy();
 }
 
-HWND CRgnWnd::Create(const _tagREGIONINFO *pRgnInfo, ITorvexUserCallback *pCallbackObject, BYTE *pUserData)
+HWND CRgnWnd::Create(const _tagREGIONINFO* pRgnInfo, ITorvexUserCallback* pCallbackObject, BYTE* pUserData)
 {
     SetRectEmpty(&m_rcWnd);
     m_RgnInfo = *pRgnInfo;
@@ -59,11 +59,15 @@ HWND CRgnWnd::Create(const _tagREGIONINFO *pRgnInfo, ITorvexUserCallback *pCallb
     ReleaseDC(NULL, hScreen);
 
     m_hInfoDlg = CreateDialogParamA(g_hInst, MAKEINTRESOURCEA(IDD_ZOOM), m_hSrc, ZoomDlgProc, 0);
-    if (m_hInfoDlg != NULL) {
-        if (m_RgnInfo.bShowPanWindow) {
+    if (m_hInfoDlg != NULL)
+    {
+        if (m_RgnInfo.bShowPanWindow)
+        {
             SetWindowPos(m_hInfoDlg, NULL, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
             ShowWindow(m_hInfoDlg, SW_SHOW);
-        } else {
+        }
+        else
+        {
             ShowWindow(m_hInfoDlg, SW_HIDE);
         }
     }
@@ -95,14 +99,16 @@ INT_PTR CALLBACK CRgnWnd::ZoomDlgProc(HWND, UINT uMsg, WPARAM, LPARAM)
 
 LRESULT CRgnWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    switch (uMsg) {
+    switch (uMsg)
+    {
     case WM_CREATE:
         m_hSrc = hWnd;
         OnCreate();
         return 0;
     case WM_ERASEBKGND:
         return TRUE;
-    case WM_PAINT: {
+    case WM_PAINT:
+    {
         // The screen shows through: only validate.
         PAINTSTRUCT ps;
         BeginPaint(hWnd, &ps);
@@ -144,16 +150,19 @@ void CRgnWnd::OnCreate()
 
 void CRgnWnd::OnDestroy()
 {
-    if (m_hMemDC != NULL) {
+    if (m_hMemDC != NULL)
+    {
         SelectObject(m_hMemDC, m_hOldBitmap);
         DeleteDC(m_hMemDC);
         m_hMemDC = NULL;
     }
-    if (m_hBitmap != NULL) {
+    if (m_hBitmap != NULL)
+    {
         DeleteObject(m_hBitmap);
         m_hBitmap = NULL;
     }
-    while (ShowCursor(TRUE) < 0) {
+    while (ShowCursor(TRUE) < 0)
+    {
     }
     m_bCursorHidden = FALSE;
     CToolKeyboardHook::Remove(CToolKeyboardHook::RegionTool);
@@ -167,7 +176,7 @@ HDC CRgnWnd::ScreenDC() const
     return GetDC(NULL);
 }
 
-void CRgnWnd::Restore(const RECT &rc)
+void CRgnWnd::Restore(const RECT& rc)
 {
     if (m_hMemDC == NULL)
         return;
@@ -198,10 +207,13 @@ RECT CRgnWnd::OrderedRect() const
 RECT CRgnWnd::PosLabelBox(POINT pt) const
 {
     RECT box = {pt.x + 5, pt.y + 5, pt.x + 110, pt.y + 30};
-    if (pt.x + 110 > m_nCXScreen) {
+    if (pt.x + 110 > m_nCXScreen)
+    {
         box.left = pt.x - 110;
         box.right = pt.x - 5;
-    } else if (m_bLeftButton && m_RgnInfo.bShowWHInfo && pt.x < 111) {
+    }
+    else if (m_bLeftButton && m_RgnInfo.bShowWHInfo && pt.x < 111)
+    {
         box.left = pt.x + 115;
         box.right = pt.x + 225;
     }
@@ -213,10 +225,13 @@ RECT CRgnWnd::PosLabelBox(POINT pt) const
 RECT CRgnWnd::SizeLabelBox(POINT pt) const
 {
     RECT box = {pt.x + 5, pt.y + 5, pt.x + 110, pt.y + 30};
-    if (pt.x >= 111) {
+    if (pt.x >= 111)
+    {
         box.left = pt.x - 110;
         box.right = pt.x - 5;
-    } else if (pt.x + 110 > m_nCXScreen && m_RgnInfo.bShowXYPosInfo) {
+    }
+    else if (pt.x + 110 > m_nCXScreen && m_RgnInfo.bShowXYPosInfo)
+    {
         box.left = pt.x - 225;
         box.right = pt.x - 115;
     }
@@ -225,7 +240,7 @@ RECT CRgnWnd::SizeLabelBox(POINT pt) const
     return box;
 }
 
-void CRgnWnd::DrawLabel(const RECT &box, const char *pszText)
+void CRgnWnd::DrawLabel(const RECT& box, const char* pszText)
 {
     HDC hdc = ScreenDC();
     HBRUSH hBrush = CreateSolidBrush(kLabelColor);
@@ -247,7 +262,8 @@ void CRgnWnd::DrawPosLabel()
     if (!m_RgnInfo.bShowXYPosInfo)
         return;
     char text[64];
-    snprintf(text, sizeof text, "X=%04ld Y=%04ld", static_cast<long>(m_ptMousePos.x), static_cast<long>(m_ptMousePos.y));
+    snprintf(text, sizeof text, "X=%04ld Y=%04ld", static_cast<long>(m_ptMousePos.x),
+             static_cast<long>(m_ptMousePos.y));
     DrawLabel(PosLabelBox(m_ptMousePos), text);
 }
 
@@ -268,7 +284,8 @@ void CRgnWnd::RemoveLabels()
     InflateRect(&box, 2, 2);
     OffsetRect(&box, -2, -2);
     Restore(box);
-    if (m_bLeftButton) {
+    if (m_bLeftButton)
+    {
         box = SizeLabelBox(m_ptMousePos);
         InflateRect(&box, 2, 2);
         OffsetRect(&box, -2, -2);
@@ -299,7 +316,7 @@ void CRgnWnd::DrawRegionRect()
     DrawSizeLabel();
 }
 
-void CRgnWnd::SetZoomLabel(int id, const char *fmt, LONG value)
+void CRgnWnd::SetZoomLabel(int id, const char* fmt, LONG value)
 {
     char text[32];
     snprintf(text, sizeof text, fmt, static_cast<long>(value));
@@ -327,7 +344,8 @@ void CRgnWnd::UpdateZoom()
         return;
     MoveZoomIfNeeded();
     HWND hPicture = GetDlgItem(m_hInfoDlg, IDC_ZOOM_PICTURE);
-    if (hPicture != NULL) {
+    if (hPicture != NULL)
+    {
         RECT rc;
         GetClientRect(hPicture, &rc);
         const LONG srcW = static_cast<LONG>(rc.right / m_fZoomFactor);
@@ -343,7 +361,8 @@ void CRgnWnd::UpdateZoom()
     }
     SetZoomLabel(IDC_ZOOM_X, "X=%04ld", m_ptMousePos.x);
     SetZoomLabel(IDC_ZOOM_Y, "Y=%04ld", m_ptMousePos.y);
-    if (m_bLeftButton) {
+    if (m_bLeftButton)
+    {
         const RECT rc = OrderedRect();
         SetZoomLabel(IDC_ZOOM_W, "W=%04ld", rc.right - rc.left);
         SetZoomLabel(IDC_ZOOM_H, "H=%04ld", rc.bottom - rc.top);
@@ -352,10 +371,12 @@ void CRgnWnd::UpdateZoom()
 
 void CRgnWnd::OnMouseMove()
 {
-    if (m_bFirstClick) {
+    if (m_bFirstClick)
+    {
         m_bFirstClick = FALSE;
         GetCursorPos(&m_ptMousePos);
-        if (m_RgnInfo.bShowCrossLines && !m_bCursorHidden) {
+        if (m_RgnInfo.bShowCrossLines && !m_bCursorHidden)
+        {
             ShowCursor(FALSE);
             m_bCursorHidden = TRUE;
         }
@@ -368,10 +389,13 @@ void CRgnWnd::OnMouseMove()
     DrawCrossLines(m_ptMousePos);
     GetCursorPos(&m_ptMousePos);
     UpdateZoom();
-    if (!m_bLeftButton) {
+    if (!m_bLeftButton)
+    {
         DrawCrossLines(m_ptMousePos);
         DrawPosLabel();
-    } else {
+    }
+    else
+    {
         DrawRegionRect();
         DrawCrossLines(m_ptMousePos);
     }
@@ -386,11 +410,13 @@ void CRgnWnd::OnLButtonDown()
 
 void CRgnWnd::OnLButtonUp()
 {
-    if (m_RgnInfo.bShowCrossLines && m_bCursorHidden) {
+    if (m_RgnInfo.bShowCrossLines && m_bCursorHidden)
+    {
         ShowCursor(TRUE);
         m_bCursorHidden = FALSE;
     }
-    if (m_bLeftButton) {
+    if (m_bLeftButton)
+    {
         GetCursorPos(&m_ptMousePos);
         DrawRegionRect();
         m_rcWnd = OrderedRect();
@@ -406,7 +432,8 @@ void CRgnWnd::OnToolKey(WPARAM vk, LPARAM info)
     const BOOL pressed = (info & 0x80000000) == 0;
     if (!pressed)
         return;
-    if (vk == VK_ESCAPE) {
+    if (vk == VK_ESCAPE)
+    {
         Destroy();
         return;
     }

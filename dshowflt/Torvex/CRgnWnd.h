@@ -8,22 +8,24 @@
 #include "TorvexE.h"
 #include "ToolWindowProc.h"
 
-struct _tagREGIONINFO {
+struct _tagREGIONINFO
+{
     BOOL bShowPanWindow;
     BOOL bShowCrossLines;
     BOOL bShowXYPosInfo;
     BOOL bShowWHInfo;
 };
 
-class CRgnWnd {
+class CRgnWnd
+{
 public:
     CRgnWnd();
     ~CRgnWnd();
-    CRgnWnd(const CRgnWnd &) = delete;
-    CRgnWnd &operator=(const CRgnWnd &) = delete;
+    CRgnWnd(const CRgnWnd&) = delete;
+    CRgnWnd& operator=(const CRgnWnd&) = delete;
 
     // Registers the class, makes the (hidden) window and its zoom dialog; NULL on failure.
-    HWND Create(const _tagREGIONINFO *pRgnInfo, ITorvexUserCallback *pCallbackObject, BYTE *pUserData);
+    HWND Create(const _tagREGIONINFO* pRgnInfo, ITorvexUserCallback* pCallbackObject, BYTE* pUserData);
     // Destroys the zoom dialog and the window and unregisters the class.
     void Destroy();
     // Closes a running tool from any thread (the tool's thread destroys it).
@@ -44,26 +46,26 @@ private:
     void OnToolKey(WPARAM vk, LPARAM info);
 
     HDC ScreenDC() const;
-    void Restore(const RECT &rc);
+    void Restore(const RECT& rc);
     void DrawCrossLines(POINT pt);
     RECT OrderedRect() const;
     RECT PosLabelBox(POINT pt) const;
     RECT SizeLabelBox(POINT pt) const;
-    void DrawLabel(const RECT &box, const char *pszText);
+    void DrawLabel(const RECT& box, const char* pszText);
     void DrawPosLabel();
     void DrawSizeLabel();
     void RemoveLabels();
     void DrawRegionRect();
     void UpdateZoom();
     void MoveZoomIfNeeded();
-    void SetZoomLabel(int id, const char *fmt, LONG value);
+    void SetZoomLabel(int id, const char* fmt, LONG value);
 
     float m_fZoomFactor;
     RECT m_rcWnd;
     _tagREGIONINFO m_RgnInfo;
-    const _tagREGIONINFO *m_pRgnInfo;
-    BYTE *m_pUserData;
-    ITorvexUserCallback *m_pCallbackObject;
+    const _tagREGIONINFO* m_pRgnInfo;
+    BYTE* m_pUserData;
+    ITorvexUserCallback* m_pCallbackObject;
     WNDCLASSA m_wcSrcWndCls;
     ATOM m_aSrcClass;
     HWND m_hSrc;

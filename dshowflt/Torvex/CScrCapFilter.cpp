@@ -14,48 +14,61 @@ const char kFilterNameA[] = "Kova Screen Capture Filter";
 const int kVersionTextBytes = 24;
 
 // A BSTR in the ANSI code page (at most MAX_PATH characters); FALSE when it does not fit.
-BOOL ToAnsi(BSTR text, char *pszOut, int cchOut)
+BOOL ToAnsi(BSTR text, char* pszOut, int cchOut)
 {
     if (text == NULL)
         return FALSE;
     return WideCharToMultiByte(CP_ACP, 0, text, -1, pszOut, cchOut, NULL, NULL) != 0;
 }
 
-LONG PickWidth(const BITMAPINFOHEADER &bih) { return bih.biWidth; }
-LONG PickHeight(const BITMAPINFOHEADER &bih) { return bih.biHeight; }
-LONG PickBits(const BITMAPINFOHEADER &bih) { return bih.biBitCount; }
+LONG PickWidth(const BITMAPINFOHEADER& bih)
+{
+    return bih.biWidth;
+}
+LONG PickHeight(const BITMAPINFOHEADER& bih)
+{
+    return bih.biHeight;
+}
+LONG PickBits(const BITMAPINFOHEADER& bih)
+{
+    return bih.biBitCount;
+}
 
-}  // namespace
+} // namespace
 
 volatile LONG CScrCapFilter::s_lInstance = 0;
 
-CUnknown *CALLBACK CScrCapFilter::CreateInstance(LPUNKNOWN pUnk, HRESULT *phr)
+CUnknown* CALLBACK CScrCapFilter::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
 {
-    if (InterlockedCompareExchange(&s_lInstance, 1, 0) != 0) {
+    if (InterlockedCompareExchange(&s_lInstance, 1, 0) != 0)
+    {
         *phr = E_FAIL;
         return NULL;
     }
-    CScrCapFilter *pFilter = new (std::nothrow) CScrCapFilter(pUnk, phr);
-    if (pFilter == NULL) {
+    CScrCapFilter* pFilter = new (std::nothrow) CScrCapFilter(pUnk, phr);
+    if (pFilter == NULL)
+    {
         // Nothing was made: a later creation may succeed.
         InterlockedExchange(&s_lInstance, 0);
         *phr = E_OUTOFMEMORY;
         return NULL;
     }
-    if (FAILED(*phr)) {
-        delete pFilter;  // the destructor clears the mark
+    if (FAILED(*phr))
+    {
+        delete pFilter; // the destructor clears the mark
         return NULL;
     }
     return pFilter;
 }
 
-CScrCapFilter::CScrCapFilter(LPUNKNOWN pUnk, HRESULT *phr)
+CScrCapFilter::CScrCapFilter(LPUNKNOWN pUnk, HRESULT* phr)
     : CPersistStream(pUnk, phr), CSource(TEXT("Kova Screen Capture Filter"), pUnk, CLSID_Torvex, phr), m_pPin(NULL),
       m_bSettingsLoaded(FALSE)
 {
     CAutoLock lock(&m_cStateLock);
     m_pPin = new (std::nothrow) CScrCapPin(phr, this, L"Capture");
-    if (m_pPin == NULL) {
+    if (m_pPin == NULL)
+    {
         *phr = E_OUTOFMEMORY;
         return;
     }
@@ -73,33 +86,34 @@ CScrCapFilter::~CScrCapFilter()
     // The source filter's destructor deletes the pin.
 }
 
-STDMETHODIMP CScrCapFilter::NonDelegatingQueryInterface(REFIID riid, void **ppv)
+STDMETHODIMP CScrCapFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {
     CheckPointer(ppv, E_POINTER);
     CAutoLock lock(&m_cStateLock);
     if (riid == IID_IKMAVBase)
-        return GetInterface(static_cast<IKMAVBase *>(this), ppv);
+        return GetInterface(static_cast<IKMAVBase*>(this), ppv);
     if (riid == IID_ISpecifyPropertyPages)
-        return GetInterface(static_cast<ISpecifyPropertyPages *>(this), ppv);
+        return GetInterface(static_cast<ISpecifyPropertyPages*>(this), ppv);
     if (riid == IID_IPersistStream)
-        return GetInterface(static_cast<IPersistStream *>(this), ppv);
+        return GetInterface(static_cast<IPersistStream*>(this), ppv);
     if (riid == IID_IAMDroppedFrames)
-        return GetInterface(static_cast<IAMDroppedFrames *>(this), ppv);
+        return GetInterface(static_cast<IAMDroppedFrames*>(this), ppv);
     if (riid == IID_IDispatch || riid == IID_IKMMCommon)
-        return GetInterface(static_cast<IKMMCommon *>(this), ppv);
+        return GetInterface(static_cast<IKMMCommon*>(this), ppv);
     // The settings interface belongs to the pin: the filter hands out the pin's.
     if (riid == IID_ITorvex)
         return m_pPin != NULL ? m_pPin->NonDelegatingQueryInterface(riid, ppv) : E_NOINTERFACE;
     return CSource::NonDelegatingQueryInterface(riid, ppv);
 }
 
-STDMETHODIMP CScrCapFilter::GetPages(CAUUID *pPages)
+STDMETHODIMP CScrCapFilter::GetPages(CAUUID* pPages)
 {
     if (pPages == NULL)
         return E_FAIL;
     pPages->cElems = 2;
-    pPages->pElems = static_cast<GUID *>(CoTaskMemAlloc(2 * sizeof(GUID)));
-    if (pPages->pElems == NULL) {
+    pPages->pElems = static_cast<GUID*>(CoTaskMemAlloc(2 * sizeof(GUID)));
+    if (pPages->pElems == NULL)
+    {
         pPages->cElems = 0;
         return E_OUTOFMEMORY;
     }
@@ -108,35 +122,35 @@ STDMETHODIMP CScrCapFilter::GetPages(CAUUID *pPages)
     return S_OK;
 }
 
-STDMETHODIMP CScrCapFilter::GetFilterName(BSTR *pName)
+STDMETHODIMP CScrCapFilter::GetFilterName(BSTR* pName)
 {
     CheckPointer(pName, E_POINTER);
     *pName = SysAllocString(kFilterName);
     return *pName != NULL ? S_OK : E_OUTOFMEMORY;
 }
 
-STDMETHODIMP CScrCapFilter::GetNumDropped(long *plDropped)
+STDMETHODIMP CScrCapFilter::GetNumDropped(long* plDropped)
 {
     return m_pPin->GetNumDropped(plDropped);
 }
 
-STDMETHODIMP CScrCapFilter::GetNumNotDropped(long *plNotDropped)
+STDMETHODIMP CScrCapFilter::GetNumNotDropped(long* plNotDropped)
 {
     return m_pPin->GetNumNotDropped(plNotDropped);
 }
 
-STDMETHODIMP CScrCapFilter::GetDroppedInfo(long lSize, long *plArray, long *plNumCopied)
+STDMETHODIMP CScrCapFilter::GetDroppedInfo(long lSize, long* plArray, long* plNumCopied)
 {
     return m_pPin->GetDroppedInfo(lSize, plArray, plNumCopied);
 }
 
-STDMETHODIMP CScrCapFilter::GetAverageFrameSize(long *plAverageSize)
+STDMETHODIMP CScrCapFilter::GetAverageFrameSize(long* plAverageSize)
 {
     return m_pPin->GetAverageFrameSize(plAverageSize);
 }
 
 // The record starts with the version (0) as text: eleven zero-padded digits and a space.
-HRESULT CScrCapFilter::WriteToStream(IStream *pStream)
+HRESULT CScrCapFilter::WriteToStream(IStream* pStream)
 {
     CheckPointer(pStream, E_POINTER);
     WCHAR version[kVersionTextBytes / sizeof(WCHAR) + 1];
@@ -147,7 +161,7 @@ HRESULT CScrCapFilter::WriteToStream(IStream *pStream)
     return m_pPin->WriteStreamRecord(pStream);
 }
 
-HRESULT CScrCapFilter::ReadFromStream(IStream *pStream)
+HRESULT CScrCapFilter::ReadFromStream(IStream* pStream)
 {
     CheckPointer(pStream, E_POINTER);
     BYTE version[kVersionTextBytes];
@@ -165,7 +179,7 @@ int CScrCapFilter::SizeMax()
     return kVersionTextBytes + static_cast<int>(SCRCAP_STREAM_RECORD_SIZE);
 }
 
-STDMETHODIMP CScrCapFilter::GetClassID(CLSID *pClsID)
+STDMETHODIMP CScrCapFilter::GetClassID(CLSID* pClsID)
 {
     CheckPointer(pClsID, E_POINTER);
     *pClsID = CLSID_Torvex;
@@ -205,17 +219,17 @@ STDMETHODIMP CScrCapFilter::CommitSettings()
     return S_OK;
 }
 
-STDMETHODIMP CScrCapFilter::LoadFromMemory(BYTE *pMem)
+STDMETHODIMP CScrCapFilter::LoadFromMemory(BYTE* pMem)
 {
     return m_pPin->LoadFromMemory(pMem);
 }
 
-STDMETHODIMP CScrCapFilter::WriteToMemory(BYTE *pMem, LONG *lSize)
+STDMETHODIMP CScrCapFilter::WriteToMemory(BYTE* pMem, LONG* lSize)
 {
     return m_pPin->WriteToMemory(pMem, lSize);
 }
 
-STDMETHODIMP CScrCapFilter::get_FilterState(LONG *pVal)
+STDMETHODIMP CScrCapFilter::get_FilterState(LONG* pVal)
 {
     CheckPointer(pVal, E_POINTER);
     return GuardedCall([&]() -> HRESULT {
@@ -226,54 +240,55 @@ STDMETHODIMP CScrCapFilter::get_FilterState(LONG *pVal)
     });
 }
 
-HRESULT CScrCapFilter::OutputFormatValue(LONG nPinIndex, LONG *pVal, LONG (*pick)(const BITMAPINFOHEADER &))
+HRESULT CScrCapFilter::OutputFormatValue(LONG nPinIndex, LONG* pVal, LONG (*pick)(const BITMAPINFOHEADER&))
 {
     if (nPinIndex != 0)
         return E_INVALIDARG;
     CheckPointer(pVal, E_POINTER);
     return GuardedCall([&]() -> HRESULT {
         CAutoLock lock(&m_cStateLock);
-        const CMediaType &mt = m_pPin->CurrentMediaType();
-        if (!m_pPin->IsConnected() || mt.FormatLength() < sizeof(VIDEOINFOHEADER) || mt.Format() == NULL) {
+        const CMediaType& mt = m_pPin->CurrentMediaType();
+        if (!m_pPin->IsConnected() || mt.FormatLength() < sizeof(VIDEOINFOHEADER) || mt.Format() == NULL)
+        {
             *pVal = -1;
             return S_OK;
         }
-        *pVal = pick(reinterpret_cast<const VIDEOINFOHEADER *>(mt.Format())->bmiHeader);
+        *pVal = pick(reinterpret_cast<const VIDEOINFOHEADER*>(mt.Format())->bmiHeader);
         return S_OK;
     });
 }
 
-STDMETHODIMP CScrCapFilter::get_InWidth(LONG, LONG *)
+STDMETHODIMP CScrCapFilter::get_InWidth(LONG, LONG*)
 {
     return E_UNEXPECTED;
 }
 
-STDMETHODIMP CScrCapFilter::get_InHeight(LONG, LONG *)
+STDMETHODIMP CScrCapFilter::get_InHeight(LONG, LONG*)
 {
     return E_UNEXPECTED;
 }
 
-STDMETHODIMP CScrCapFilter::get_InBits(LONG, LONG *)
+STDMETHODIMP CScrCapFilter::get_InBits(LONG, LONG*)
 {
     return E_UNEXPECTED;
 }
 
-STDMETHODIMP CScrCapFilter::get_OutWidth(LONG nPinIndex, LONG *pVal)
+STDMETHODIMP CScrCapFilter::get_OutWidth(LONG nPinIndex, LONG* pVal)
 {
     return OutputFormatValue(nPinIndex, pVal, PickWidth);
 }
 
-STDMETHODIMP CScrCapFilter::get_OutHeight(LONG nPinIndex, LONG *pVal)
+STDMETHODIMP CScrCapFilter::get_OutHeight(LONG nPinIndex, LONG* pVal)
 {
     return OutputFormatValue(nPinIndex, pVal, PickHeight);
 }
 
-STDMETHODIMP CScrCapFilter::get_OutBits(LONG nPinIndex, LONG *pVal)
+STDMETHODIMP CScrCapFilter::get_OutBits(LONG nPinIndex, LONG* pVal)
 {
     return OutputFormatValue(nPinIndex, pVal, PickBits);
 }
 
-STDMETHODIMP CScrCapFilter::get_OutputPinStreamType(LONG nPinIndex, LONG *pVal)
+STDMETHODIMP CScrCapFilter::get_OutputPinStreamType(LONG nPinIndex, LONG* pVal)
 {
     if (nPinIndex != 0)
         return E_INVALIDARG;
@@ -282,31 +297,31 @@ STDMETHODIMP CScrCapFilter::get_OutputPinStreamType(LONG nPinIndex, LONG *pVal)
     return S_OK;
 }
 
-HRESULT CScrCapFilter::FilterName(BSTR *pName)
+HRESULT CScrCapFilter::FilterName(BSTR* pName)
 {
     return GetFilterName(pName);
 }
 
-HRESULT CScrCapFilter::InputPinsCount(LONG *pVal)
+HRESULT CScrCapFilter::InputPinsCount(LONG* pVal)
 {
     CheckPointer(pVal, E_POINTER);
     *pVal = 0;
     return S_OK;
 }
 
-HRESULT CScrCapFilter::OutputPinsCount(LONG *pVal)
+HRESULT CScrCapFilter::OutputPinsCount(LONG* pVal)
 {
     CheckPointer(pVal, E_POINTER);
     *pVal = 1;
     return S_OK;
 }
 
-HRESULT CScrCapFilter::InputPinName(LONG, BSTR *)
+HRESULT CScrCapFilter::InputPinName(LONG, BSTR*)
 {
     return E_UNEXPECTED;
 }
 
-HRESULT CScrCapFilter::OutputPinName(LONG nPinIndex, BSTR *pName)
+HRESULT CScrCapFilter::OutputPinName(LONG nPinIndex, BSTR* pName)
 {
     if (nPinIndex != 0)
         return E_INVALIDARG;
@@ -323,12 +338,12 @@ HRESULT CScrCapFilter::OutputPinName(LONG nPinIndex, BSTR *pName)
     });
 }
 
-HRESULT CScrCapFilter::IsKovaInputPinConnected(LONG, VARIANT_BOOL *)
+HRESULT CScrCapFilter::IsKovaInputPinConnected(LONG, VARIANT_BOOL*)
 {
     return E_UNEXPECTED;
 }
 
-HRESULT CScrCapFilter::IsKovaOutputPinConnected(LONG nPinIndex, VARIANT_BOOL *pVal)
+HRESULT CScrCapFilter::IsKovaOutputPinConnected(LONG nPinIndex, VARIANT_BOOL* pVal)
 {
     if (nPinIndex != 0)
         return E_INVALIDARG;
@@ -337,7 +352,7 @@ HRESULT CScrCapFilter::IsKovaOutputPinConnected(LONG nPinIndex, VARIANT_BOOL *pV
     return S_OK;
 }
 
-STDMETHODIMP CScrCapFilter::GetSyncSource(IReferenceClock **pClock)
+STDMETHODIMP CScrCapFilter::GetSyncSource(IReferenceClock** pClock)
 {
     CheckPointer(pClock, E_POINTER);
     CAutoLock lock(m_pPin->SharedLock());
@@ -347,7 +362,7 @@ STDMETHODIMP CScrCapFilter::GetSyncSource(IReferenceClock **pClock)
     return S_OK;
 }
 
-STDMETHODIMP CScrCapFilter::SetSyncSource(IReferenceClock *pClock)
+STDMETHODIMP CScrCapFilter::SetSyncSource(IReferenceClock* pClock)
 {
     CAutoLock lock(m_pPin->SharedLock());
     if (pClock != NULL)
@@ -376,7 +391,7 @@ STDMETHODIMP CScrCapFilter::Stop()
     return CSource::Stop();
 }
 
-STDMETHODIMP CScrCapFilter::JoinFilterGraph(IFilterGraph *pGraph, LPCWSTR pName)
+STDMETHODIMP CScrCapFilter::JoinFilterGraph(IFilterGraph* pGraph, LPCWSTR pName)
 {
     return CSource::JoinFilterGraph(pGraph, pName);
 }

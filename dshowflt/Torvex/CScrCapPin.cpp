@@ -20,51 +20,61 @@ WORD ScreenDepth()
     return static_cast<WORD>(bits);
 }
 
-LONG RowBytes(WORD depth, LONG width) { return ((static_cast<LONG>(depth) * width + 31) / 32) * 4; }
+LONG RowBytes(WORD depth, LONG width)
+{
+    return ((static_cast<LONG>(depth) * width + 31) / 32) * 4;
+}
 
 const DWORD kMasks555[3] = {0x7C00, 0x03E0, 0x001F};
 const DWORD kMasks888[3] = {0xFF0000, 0x00FF00, 0x0000FF};
 
-const GUID *SubtypeForDepth(WORD depth)
+const GUID* SubtypeForDepth(WORD depth)
 {
-    switch (depth) {
-    case 1: return &MEDIASUBTYPE_RGB1;
-    case 4: return &MEDIASUBTYPE_RGB4;
-    case 8: return &MEDIASUBTYPE_RGB8;
-    case 16: return &MEDIASUBTYPE_RGB555;
-    case 24: return &MEDIASUBTYPE_RGB24;
-    case 32: return &MEDIASUBTYPE_RGB32;
-    default: return NULL;
+    switch (depth)
+    {
+    case 1:
+        return &MEDIASUBTYPE_RGB1;
+    case 4:
+        return &MEDIASUBTYPE_RGB4;
+    case 8:
+        return &MEDIASUBTYPE_RGB8;
+    case 16:
+        return &MEDIASUBTYPE_RGB555;
+    case 24:
+        return &MEDIASUBTYPE_RGB24;
+    case 32:
+        return &MEDIASUBTYPE_RGB32;
+    default:
+        return NULL;
     }
 }
 
-}  // namespace
+} // namespace
 
-CScrCapPin::CScrCapPin(HRESULT *phr, CScrCapFilter *pFilter, LPCWSTR pPinName)
-    : CSourceStream(NAME("Kova Screen Capture Filter"), phr, pFilter, pPinName),
-      m_CaptSource(CAPTURE_FULLSCREEN), m_lWndHandle(0), m_lLeft(0), m_lTop(0), m_lRight(0), m_lBottom(0),
-      m_lSourceWidth(0), m_lSourceHeight(0), m_hCursorIcon(LoadCursor(NULL, IDC_ARROW)),
-      m_CursorIcon(CURSOR_ACTUAL), m_fFrameRate(10.0f), m_bEnableRgn(FALSE), m_bShowCursor(TRUE),
-      m_bShowPanWindow(TRUE), m_bShowCrossLines(TRUE), m_bShowXYPosInfo(TRUE), m_bShowWHInfo(TRUE),
+CScrCapPin::CScrCapPin(HRESULT* phr, CScrCapFilter* pFilter, LPCWSTR pPinName)
+    : CSourceStream(NAME("Kova Screen Capture Filter"), phr, pFilter, pPinName), m_CaptSource(CAPTURE_FULLSCREEN),
+      m_lWndHandle(0), m_lLeft(0), m_lTop(0), m_lRight(0), m_lBottom(0), m_lSourceWidth(0), m_lSourceHeight(0),
+      m_hCursorIcon(LoadCursor(NULL, IDC_ARROW)), m_CursorIcon(CURSOR_ACTUAL), m_fFrameRate(10.0f), m_bEnableRgn(FALSE),
+      m_bShowCursor(TRUE), m_bShowPanWindow(TRUE), m_bShowCrossLines(TRUE), m_bShowXYPosInfo(TRUE), m_bShowWHInfo(TRUE),
       m_bTrackWindow(FALSE), m_crFillColor(0), m_NotifyCallback(7), m_OnSourceClose(CLOSE_CONTINUE_FROM_LAST_POS),
       m_OnSourceMinimize(MINIMIZE_CONTINUE_FROM_LAST_POS), m_OnSourceAreaChange(AREACHANGE_CAPTURE_OTHER_WINDOWS),
-      m_WndCapOption(CAPTUREOPTION_VISIBLE_WINDOW), m_hCustomCursor(NULL), m_pUserData(NULL),
-      m_pCallbackObject(NULL), m_hSetCBEvent(NULL), m_bPassOneSample(TRUE), m_bPauseTimeCompensate(FALSE),
-      m_bToStop(TRUE), m_lProp(1000), m_lTotalAllocatedFrames(0), m_plDroppedFrames(NULL), m_hDroppedFrames(NULL),
-      m_lDroppedFrames(0), m_lLeftDest(0), m_lTopDest(0), m_lRightDest(0), m_lBottomDest(0), m_lLeftWnd(0),
-      m_lTopWnd(0), m_hDC(NULL), m_hdcCompatible(NULL), m_hBrush(NULL), m_hbmScreen(NULL), m_hOldBitmap(NULL),
-      m_lInBitsPerPixel(0), m_lOutBitsPerPixel(0), m_lRgnWidth(0), m_lRgnHeight(0), m_lInitTopOverlay(0),
-      m_lInitBottomOverlay(0), m_lInitLeftOverlay(0), m_lInitRightOverlay(0), m_pbiBitmap(NULL), m_hbiBitmap(NULL),
-      m_cbHeader(0), m_WindowOffsets(), m_lFrame(0), m_bStopNotify(FALSE), m_bEnableSelectionTool(FALSE),
-      m_bDisableFillBuffer(FALSE), m_hUSER32DLL(NULL), m_pGetCurosrInfoFun(NULL), m_rtRepeatTime(1000000),
-      m_rtGraphStart(0), m_pScrCapFilter(pFilter)
+      m_WndCapOption(CAPTUREOPTION_VISIBLE_WINDOW), m_hCustomCursor(NULL), m_pUserData(NULL), m_pCallbackObject(NULL),
+      m_hSetCBEvent(NULL), m_bPassOneSample(TRUE), m_bPauseTimeCompensate(FALSE), m_bToStop(TRUE), m_lProp(1000),
+      m_lTotalAllocatedFrames(0), m_plDroppedFrames(NULL), m_hDroppedFrames(NULL), m_lDroppedFrames(0), m_lLeftDest(0),
+      m_lTopDest(0), m_lRightDest(0), m_lBottomDest(0), m_lLeftWnd(0), m_lTopWnd(0), m_hDC(NULL), m_hdcCompatible(NULL),
+      m_hBrush(NULL), m_hbmScreen(NULL), m_hOldBitmap(NULL), m_lInBitsPerPixel(0), m_lOutBitsPerPixel(0),
+      m_lRgnWidth(0), m_lRgnHeight(0), m_lInitTopOverlay(0), m_lInitBottomOverlay(0), m_lInitLeftOverlay(0),
+      m_lInitRightOverlay(0), m_pbiBitmap(NULL), m_hbiBitmap(NULL), m_cbHeader(0), m_WindowOffsets(), m_lFrame(0),
+      m_bStopNotify(FALSE), m_bEnableSelectionTool(FALSE), m_bDisableFillBuffer(FALSE), m_hUSER32DLL(NULL),
+      m_pGetCurosrInfoFun(NULL), m_rtRepeatTime(1000000), m_rtGraphStart(0), m_pScrCapFilter(pFilter)
 {
     const RECT screen = ScreenRect();
     m_rcOrgnRect = screen;
     m_rcVisibleWnd = screen;
     SetRectEmpty(&m_rcPreviousRect);
     const WORD depth = ScreenDepth();
-    if (depth != 0) {
+    if (depth != 0)
+    {
         m_lSourceWidth = m_lRight = m_lRgnWidth = screen.right;
         m_lSourceHeight = m_lBottom = m_lRgnHeight = screen.bottom;
         m_lInBitsPerPixel = m_lOutBitsPerPixel = depth;
@@ -75,9 +85,8 @@ CScrCapPin::CScrCapPin(HRESULT *phr, CScrCapFilter *pFilter, LPCWSTR pPinName)
     m_hBrush = CreateSolidBrush(m_crFillColor);
     m_hUSER32DLL = LoadLibraryA("USER32.DLL");
     if (m_hUSER32DLL != NULL)
-        m_pGetCurosrInfoFun =
-            reinterpret_cast<BOOL(WINAPI *)(PCURSORINFO)>(
-                reinterpret_cast<void (*)()>(GetProcAddress(m_hUSER32DLL, "GetCursorInfo")));
+        m_pGetCurosrInfoFun = reinterpret_cast<BOOL(WINAPI*)(PCURSORINFO)>(
+            reinterpret_cast<void (*)()>(GetProcAddress(m_hUSER32DLL, "GetCursorInfo")));
 }
 
 CScrCapPin::~CScrCapPin()
@@ -93,22 +102,23 @@ CScrCapPin::~CScrCapPin()
     FreeObjects();
     if (m_hBrush != NULL)
         DeleteObject(m_hBrush);
-    if (m_hbiBitmap != NULL) {
+    if (m_hbiBitmap != NULL)
+    {
         GlobalUnlock(m_hbiBitmap);
         GlobalFree(m_hbiBitmap);
     }
     FreeDroppedList();
 }
 
-STDMETHODIMP CScrCapPin::NonDelegatingQueryInterface(REFIID riid, void **ppv)
+STDMETHODIMP CScrCapPin::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {
     CheckPointer(ppv, E_POINTER);
     if (riid == IID_IAMStreamConfig)
-        return GetInterface(static_cast<IAMStreamConfig *>(this), ppv);
+        return GetInterface(static_cast<IAMStreamConfig*>(this), ppv);
     if (riid == IID_ITorvex || riid == IID_IDispatch)
-        return GetInterface(static_cast<ITorvex *>(this), ppv);
+        return GetInterface(static_cast<ITorvex*>(this), ppv);
     if (riid == IID_IKsPropertySet)
-        return GetInterface(static_cast<IKsPropertySet *>(this), ppv);
+        return GetInterface(static_cast<IKsPropertySet*>(this), ppv);
     return CSourceStream::NonDelegatingQueryInterface(riid, ppv);
 }
 
@@ -135,7 +145,8 @@ BOOL CScrCapPin::AllocateHeader()
     const DWORD cb = sizeof(BITMAPINFOHEADER) + entries * sizeof(RGBQUAD);
     if (m_pbiBitmap != NULL && m_cbHeader >= cb)
         return TRUE;
-    if (m_hbiBitmap != NULL) {
+    if (m_hbiBitmap != NULL)
+    {
         GlobalUnlock(m_hbiBitmap);
         GlobalFree(m_hbiBitmap);
         m_hbiBitmap = NULL;
@@ -144,17 +155,19 @@ BOOL CScrCapPin::AllocateHeader()
     m_hbiBitmap = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, cb);
     if (m_hbiBitmap == NULL)
         return FALSE;
-    m_pbiBitmap = static_cast<BITMAPINFOHEADER *>(GlobalLock(m_hbiBitmap));
+    m_pbiBitmap = static_cast<BITMAPINFOHEADER*>(GlobalLock(m_hbiBitmap));
     m_cbHeader = m_pbiBitmap != NULL ? cb : 0;
     return m_pbiBitmap != NULL;
 }
 
 void CScrCapPin::SetHeaderDimension()
 {
-    if (m_WndCapOption == CAPTUREOPTION_VISIBLE_WINDOW && m_CaptSource != CAPTURE_FULLSCREEN && m_bEnableRgn) {
+    if (m_WndCapOption == CAPTUREOPTION_VISIBLE_WINDOW && m_CaptSource != CAPTURE_FULLSCREEN && m_bEnableRgn)
+    {
         const RECT screen = ScreenRect();
         if (m_rcOrgnRect.left <= 0 || m_rcOrgnRect.top <= 0 || m_rcOrgnRect.right >= screen.right ||
-            m_rcOrgnRect.bottom >= screen.bottom) {
+            m_rcOrgnRect.bottom >= screen.bottom)
+        {
             m_lRgnWidth = m_lRight = (m_rcOrgnRect.right - m_rcOrgnRect.left) - m_lLeft;
             m_lRgnHeight = m_lBottom = (m_rcOrgnRect.bottom - m_rcOrgnRect.top) - m_lTop;
         }
@@ -167,19 +180,23 @@ void CScrCapPin::SetHeaderDimension()
 void CScrCapPin::InitializeBitmapHeader()
 {
     CAutoLock lock(&m_cSharedLock);
-    if (!IsConnected()) {
+    if (!IsConnected())
+    {
         const WORD depth = ScreenDepth();
         if (depth == 0)
             return;
         m_lOutBitsPerPixel = depth;
     }
     const HWND hWnd = WindowFromLong(m_lWndHandle);
-    if (hWnd != NULL && IsWindow(hWnd) && IsWindowVisible(hWnd) && !IsIconic(hWnd)) {
+    if (hWnd != NULL && IsWindow(hWnd) && IsWindowVisible(hWnd) && !IsIconic(hWnd))
+    {
         if (UseWholeWindowForm())
             ::GetAllWindow(hWnd, m_CaptSource, &m_rcOrgnRect);
         else
             ::GetVisibleWindow(hWnd, m_CaptSource, &m_rcOrgnRect);
-    } else if (hWnd == NULL) {
+    }
+    else if (hWnd == NULL)
+    {
         m_rcOrgnRect = ScreenRect();
     }
     if (!AllocateHeader())
@@ -206,7 +223,8 @@ void CScrCapPin::CreateObjects()
     if (m_hBrush != NULL)
         DeleteObject(m_hBrush);
     m_hBrush = CreateSolidBrush(m_crFillColor);
-    if (m_pbiBitmap != NULL && m_hdcCompatible != NULL) {
+    if (m_pbiBitmap != NULL && m_hdcCompatible != NULL)
+    {
         m_hbmScreen = CreateCompatibleBitmap(m_hDC, m_pbiBitmap->biWidth, m_pbiBitmap->biHeight);
         if (m_hbmScreen != NULL)
             m_hOldBitmap = static_cast<HBITMAP>(SelectObject(m_hdcCompatible, m_hbmScreen));
@@ -215,24 +233,27 @@ void CScrCapPin::CreateObjects()
 
 void CScrCapPin::FreeObjects()
 {
-    if (m_hdcCompatible != NULL) {
+    if (m_hdcCompatible != NULL)
+    {
         if (m_hOldBitmap != NULL)
             SelectObject(m_hdcCompatible, m_hOldBitmap);
         DeleteDC(m_hdcCompatible);
         m_hdcCompatible = NULL;
     }
     m_hOldBitmap = NULL;
-    if (m_hbmScreen != NULL) {
+    if (m_hbmScreen != NULL)
+    {
         DeleteObject(m_hbmScreen);
         m_hbmScreen = NULL;
     }
-    if (m_hDC != NULL) {
+    if (m_hDC != NULL)
+    {
         DeleteDC(m_hDC);
         m_hDC = NULL;
     }
 }
 
-HRESULT CScrCapPin::GeneratePalette(VIDEOINFO *pvi)
+HRESULT CScrCapPin::GeneratePalette(VIDEOINFO* pvi)
 {
     CAutoLock lock(&m_cSharedLock);
     InitializeBitmapHeader();
@@ -240,16 +261,15 @@ HRESULT CScrCapPin::GeneratePalette(VIDEOINFO *pvi)
         return E_FAIL;
     DrawOnDC(TRUE);
     const DWORD entries = 1u << m_lOutBitsPerPixel;
-    if (!GetDIBits(m_hdcCompatible, m_hbmScreen, 0, 0, NULL, reinterpret_cast<BITMAPINFO *>(m_pbiBitmap),
+    if (!GetDIBits(m_hdcCompatible, m_hbmScreen, 0, 0, NULL, reinterpret_cast<BITMAPINFO*>(m_pbiBitmap),
                    DIB_RGB_COLORS))
         return E_FAIL;
-    memcpy(pvi->bmiColors, reinterpret_cast<BYTE *>(m_pbiBitmap) + sizeof(BITMAPINFOHEADER),
-           entries * sizeof(RGBQUAD));
+    memcpy(pvi->bmiColors, reinterpret_cast<BYTE*>(m_pbiBitmap) + sizeof(BITMAPINFOHEADER), entries * sizeof(RGBQUAD));
     pvi->bmiHeader.biClrUsed = entries;
     return S_OK;
 }
 
-HRESULT CScrCapPin::GetMediaType(int iPosition, CMediaType *pmt)
+HRESULT CScrCapPin::GetMediaType(int iPosition, CMediaType* pmt)
 {
     CheckPointer(pmt, E_POINTER);
     CAutoLock stateLock(m_pFilter->pStateLock());
@@ -257,7 +277,7 @@ HRESULT CScrCapPin::GetMediaType(int iPosition, CMediaType *pmt)
         return E_INVALIDARG;
     if (iPosition > 0)
         return VFW_S_NO_MORE_ITEMS;
-    VIDEOINFO *pvi = reinterpret_cast<VIDEOINFO *>(pmt->AllocFormatBuffer(sizeof(VIDEOINFO)));
+    VIDEOINFO* pvi = reinterpret_cast<VIDEOINFO*>(pmt->AllocFormatBuffer(sizeof(VIDEOINFO)));
     if (pvi == NULL)
         return E_UNEXPECTED;
     ZeroMemory(pvi, sizeof(VIDEOINFO));
@@ -265,17 +285,19 @@ HRESULT CScrCapPin::GetMediaType(int iPosition, CMediaType *pmt)
     CAutoLock lock(&m_cSharedLock);
     pvi->AvgTimePerFrame = RateToFrameTime(m_fFrameRate);
     m_rtRepeatTime = pvi->AvgTimePerFrame;
-    if (!IsConnected()) {
+    if (!IsConnected())
+    {
         const WORD depth = ScreenDepth();
         if (depth == 0)
             return S_FALSE;
         m_lOutBitsPerPixel = depth;
     }
-    const GUID *subtype = SubtypeForDepth(m_lOutBitsPerPixel);
+    const GUID* subtype = SubtypeForDepth(m_lOutBitsPerPixel);
     if (subtype == NULL)
         return E_UNEXPECTED;
     pvi->bmiHeader.biCompression = BI_RGB;
-    if (m_lOutBitsPerPixel == 16) {
+    if (m_lOutBitsPerPixel == 16)
+    {
         pvi->bmiHeader.biCompression = BI_BITFIELDS;
         memcpy(pvi->dwBitMasks, kMasks555, sizeof kMasks555);
     }
@@ -286,7 +308,8 @@ HRESULT CScrCapPin::GetMediaType(int iPosition, CMediaType *pmt)
     FreeObjects();
     InitializeBitmapHeader();
     CreateObjects();
-    if (m_lOutBitsPerPixel <= 8) {
+    if (m_lOutBitsPerPixel <= 8)
+    {
         const HRESULT hr = GeneratePalette(pvi);
         if (FAILED(hr))
             return hr;
@@ -303,7 +326,7 @@ HRESULT CScrCapPin::GetMediaType(int iPosition, CMediaType *pmt)
     return S_OK;
 }
 
-HRESULT CScrCapPin::CheckMediaType(const CMediaType *pmt)
+HRESULT CScrCapPin::CheckMediaType(const CMediaType* pmt)
 {
     CheckPointer(pmt, E_POINTER);
     CAutoLock stateLock(m_pFilter->pStateLock());
@@ -317,16 +340,16 @@ HRESULT CScrCapPin::CheckMediaType(const CMediaType *pmt)
     }
     if (static_cast<LONG>(pmt->GetSampleSize()) != expected)
         return E_FAIL;
-    const GUID &sub = *pmt->Subtype();
+    const GUID& sub = *pmt->Subtype();
     if (sub != MEDIASUBTYPE_RGB1 && sub != MEDIASUBTYPE_RGB4 && sub != MEDIASUBTYPE_RGB8 &&
         sub != MEDIASUBTYPE_RGB555 && sub != MEDIASUBTYPE_RGB24 && sub != MEDIASUBTYPE_RGB32)
         return E_FAIL;
-    const VIDEOINFOHEADER *pvih = reinterpret_cast<const VIDEOINFOHEADER *>(pmt->Format());
+    const VIDEOINFOHEADER* pvih = reinterpret_cast<const VIDEOINFOHEADER*>(pmt->Format());
     if (pvih->bmiHeader.biCompression == BI_RGB)
         return S_OK;
     if (pvih->bmiHeader.biCompression != BI_BITFIELDS || pmt->FormatLength() < sizeof(VIDEOINFO))
         return E_FAIL;
-    const DWORD *masks = reinterpret_cast<const VIDEOINFO *>(pvih)->dwBitMasks;
+    const DWORD* masks = reinterpret_cast<const VIDEOINFO*>(pvih)->dwBitMasks;
     if (pvih->bmiHeader.biBitCount == 16 && memcmp(masks, kMasks555, sizeof kMasks555) == 0)
         return S_OK;
     if (pvih->bmiHeader.biBitCount == 32 && memcmp(masks, kMasks888, sizeof kMasks888) == 0)
@@ -334,7 +357,7 @@ HRESULT CScrCapPin::CheckMediaType(const CMediaType *pmt)
     return E_FAIL;
 }
 
-HRESULT CScrCapPin::SetMediaType(const CMediaType *pmt)
+HRESULT CScrCapPin::SetMediaType(const CMediaType* pmt)
 {
     CAutoLock stateLock(m_pFilter->pStateLock());
     const HRESULT hr = CSourceStream::SetMediaType(pmt);
@@ -345,18 +368,18 @@ HRESULT CScrCapPin::SetMediaType(const CMediaType *pmt)
     CAutoLock lock(&m_cSharedLock);
     // The time per frame of a type from anywhere (a connecting pin, IAMStreamConfig) is held
     // to the rates the engine supports: zero or negative would make the frame loop spin.
-    const REFERENCE_TIME avg = reinterpret_cast<const VIDEOINFOHEADER *>(pmt->Format())->AvgTimePerFrame;
+    const REFERENCE_TIME avg = reinterpret_cast<const VIDEOINFOHEADER*>(pmt->Format())->AvgTimePerFrame;
     const float rate = avg != 0 ? static_cast<float>(10000000.0 / static_cast<double>(avg)) : 30.0f;
     m_fFrameRate = ClampFrameRate(rate);
     m_rtRepeatTime = (m_fFrameRate == rate && avg > 0) ? avg : RateToFrameTime(m_fFrameRate);
     return hr;
 }
 
-HRESULT CScrCapPin::CompleteConnect(IPin *pReceivePin)
+HRESULT CScrCapPin::CompleteConnect(IPin* pReceivePin)
 {
     OutputDebugStringA("CompleteConnect\n");
     if (m_mt.FormatLength() >= sizeof(VIDEOINFOHEADER) && m_mt.Format() != NULL)
-        m_lOutBitsPerPixel = reinterpret_cast<const VIDEOINFOHEADER *>(m_mt.Format())->bmiHeader.biBitCount;
+        m_lOutBitsPerPixel = reinterpret_cast<const VIDEOINFOHEADER*>(m_mt.Format())->bmiHeader.biBitCount;
     return CSourceStream::CompleteConnect(pReceivePin);
 }
 
@@ -365,29 +388,30 @@ STDMETHODIMP CScrCapPin::Disconnect()
     return CSourceStream::Disconnect();
 }
 
-HRESULT CScrCapPin::DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pRequest)
+HRESULT CScrCapPin::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest)
 {
     CheckPointer(pAlloc, E_POINTER);
     CheckPointer(pRequest, E_POINTER);
     CAutoLock stateLock(m_pFilter->pStateLock());
     if (m_mt.FormatLength() < sizeof(VIDEOINFOHEADER) || m_mt.Format() == NULL)
         return E_FAIL;
-    return RequestAllocatorBuffers(pAlloc, pRequest, 1,
-                                   static_cast<long>(reinterpret_cast<const VIDEOINFOHEADER *>(m_mt.Format())->bmiHeader.biSizeImage));
+    return RequestAllocatorBuffers(
+        pAlloc, pRequest, 1,
+        static_cast<long>(reinterpret_cast<const VIDEOINFOHEADER*>(m_mt.Format())->bmiHeader.biSizeImage));
 }
 
-STDMETHODIMP CScrCapPin::Notify(IBaseFilter *, Quality q)
+STDMETHODIMP CScrCapPin::Notify(IBaseFilter*, Quality q)
 {
     m_lProp = q.Proportion;
     return S_OK;
 }
 
-HRESULT CScrCapPin::CurrentMediaTypeAt0(CMediaType *pmt)
+HRESULT CScrCapPin::CurrentMediaTypeAt0(CMediaType* pmt)
 {
     return GetMediaType(0, pmt);
 }
 
-STDMETHODIMP CScrCapPin::GetFormat(AM_MEDIA_TYPE **ppmt)
+STDMETHODIMP CScrCapPin::GetFormat(AM_MEDIA_TYPE** ppmt)
 {
     CheckPointer(ppmt, E_POINTER);
     return GuardedCall([&]() -> HRESULT {
@@ -400,7 +424,7 @@ STDMETHODIMP CScrCapPin::GetFormat(AM_MEDIA_TYPE **ppmt)
     });
 }
 
-STDMETHODIMP CScrCapPin::GetNumberOfCapabilities(int *piCount, int *piSize)
+STDMETHODIMP CScrCapPin::GetNumberOfCapabilities(int* piCount, int* piSize)
 {
     CheckPointer(piCount, E_POINTER);
     CheckPointer(piSize, E_POINTER);
@@ -409,7 +433,7 @@ STDMETHODIMP CScrCapPin::GetNumberOfCapabilities(int *piCount, int *piSize)
     return S_OK;
 }
 
-STDMETHODIMP CScrCapPin::GetStreamCaps(int iIndex, AM_MEDIA_TYPE **ppmt, BYTE *pSCC)
+STDMETHODIMP CScrCapPin::GetStreamCaps(int iIndex, AM_MEDIA_TYPE** ppmt, BYTE* pSCC)
 {
     if (iIndex != 0)
         return E_INVALIDARG;
@@ -444,7 +468,7 @@ STDMETHODIMP CScrCapPin::GetStreamCaps(int iIndex, AM_MEDIA_TYPE **ppmt, BYTE *p
     return S_OK;
 }
 
-STDMETHODIMP CScrCapPin::SetFormat(AM_MEDIA_TYPE *pmt)
+STDMETHODIMP CScrCapPin::SetFormat(AM_MEDIA_TYPE* pmt)
 {
     CheckPointer(pmt, E_POINTER);
     return GuardedCall([&]() -> HRESULT {
@@ -473,7 +497,7 @@ STDMETHODIMP CScrCapPin::Set(REFGUID, DWORD, LPVOID, DWORD, LPVOID, DWORD)
 }
 
 STDMETHODIMP CScrCapPin::Get(REFGUID guidPropSet, DWORD dwPropID, LPVOID, DWORD, LPVOID pPropData, DWORD cbPropData,
-                             DWORD *pcbReturned)
+                             DWORD* pcbReturned)
 {
     if (guidPropSet != AMPROPSETID_Pin)
         return E_PROP_SET_UNSUPPORTED;
@@ -487,11 +511,11 @@ STDMETHODIMP CScrCapPin::Get(REFGUID guidPropSet, DWORD dwPropID, LPVOID, DWORD,
         return S_OK;
     if (cbPropData < sizeof(GUID))
         return E_UNEXPECTED;
-    *static_cast<GUID *>(pPropData) = PIN_CATEGORY_CAPTURE;
+    *static_cast<GUID*>(pPropData) = PIN_CATEGORY_CAPTURE;
     return S_OK;
 }
 
-STDMETHODIMP CScrCapPin::QuerySupported(REFGUID guidPropSet, DWORD dwPropID, DWORD *pTypeSupport)
+STDMETHODIMP CScrCapPin::QuerySupported(REFGUID guidPropSet, DWORD dwPropID, DWORD* pTypeSupport)
 {
     if (guidPropSet != AMPROPSETID_Pin)
         return E_PROP_SET_UNSUPPORTED;
@@ -502,7 +526,7 @@ STDMETHODIMP CScrCapPin::QuerySupported(REFGUID guidPropSet, DWORD dwPropID, DWO
     return S_OK;
 }
 
-HRESULT CScrCapPin::GetNumDropped(long *plDropped)
+HRESULT CScrCapPin::GetNumDropped(long* plDropped)
 {
     CheckPointer(plDropped, E_POINTER);
     CAutoLock lock(&m_cSharedLock);
@@ -510,7 +534,7 @@ HRESULT CScrCapPin::GetNumDropped(long *plDropped)
     return S_OK;
 }
 
-HRESULT CScrCapPin::GetNumNotDropped(long *plNotDropped)
+HRESULT CScrCapPin::GetNumNotDropped(long* plNotDropped)
 {
     CheckPointer(plNotDropped, E_POINTER);
     CAutoLock lock(&m_cSharedLock);
@@ -518,7 +542,7 @@ HRESULT CScrCapPin::GetNumNotDropped(long *plNotDropped)
     return S_OK;
 }
 
-HRESULT CScrCapPin::GetDroppedInfo(long lSize, long *plArray, long *plNumCopied)
+HRESULT CScrCapPin::GetDroppedInfo(long lSize, long* plArray, long* plNumCopied)
 {
     CheckPointer(plArray, E_POINTER);
     CheckPointer(plNumCopied, E_POINTER);
@@ -533,7 +557,7 @@ HRESULT CScrCapPin::GetDroppedInfo(long lSize, long *plArray, long *plNumCopied)
     return S_OK;
 }
 
-HRESULT CScrCapPin::GetAverageFrameSize(long *plAverageSize)
+HRESULT CScrCapPin::GetAverageFrameSize(long* plAverageSize)
 {
     CheckPointer(plAverageSize, E_POINTER);
     CAutoLock lock(&m_cSharedLock);
@@ -555,11 +579,12 @@ HRESULT CScrCapPin::ReconnectGraph(BOOL bRestart)
     hr = SetMediaType(&mt);
     if (FAILED(hr))
         return hr;
-    IFilterGraph *pGraph = m_pFilter->GetFilterGraph();
-    IGraphBuilder *pBuilder = NULL;
+    IFilterGraph* pGraph = m_pFilter->GetFilterGraph();
+    IGraphBuilder* pBuilder = NULL;
     if (pGraph != NULL)
-        pGraph->QueryInterface(IID_IGraphBuilder, reinterpret_cast<void **>(&pBuilder));
-    if (pBuilder != NULL) {
+        pGraph->QueryInterface(IID_IGraphBuilder, reinterpret_cast<void**>(&pBuilder));
+    if (pBuilder != NULL)
+    {
         if (!m_pFilter->IsStopped())
             CSourceStream::Stop();
         hr = KChangeMT(pBuilder, this, &mt, bRestart);
@@ -567,10 +592,11 @@ HRESULT CScrCapPin::ReconnectGraph(BOOL bRestart)
             ShowReconnectFailure(hr);
         pBuilder->Release();
     }
-    if (!IsConnected()) {
+    if (!IsConnected())
+    {
         pBuilder = NULL;
         if (pGraph != NULL)
-            pGraph->QueryInterface(IID_IGraphBuilder, reinterpret_cast<void **>(&pBuilder));
+            pGraph->QueryInterface(IID_IGraphBuilder, reinterpret_cast<void**>(&pBuilder));
         if (pBuilder == NULL)
             return S_FALSE;
         hr = pBuilder->Connect(this, NULL);

@@ -13,7 +13,8 @@
 class CScrCapFilter;
 
 // Tracked movement, resize and overlap of the captured window since the stream started.
-struct _tagWINDOWOFFSETS {
+struct _tagWINDOWOFFSETS
+{
     LONG nLeftMove;
     LONG nRightMove;
     LONG nTopMove;
@@ -32,94 +33,95 @@ struct _tagWINDOWOFFSETS {
 class CScrCapPin : public CSourceStream,
                    public IAMStreamConfig,
                    public IKsPropertySet,
-                   public CFilterDispatchImpl<ITorvex, &IID_ITorvex> {
+                   public CFilterDispatchImpl<ITorvex, &IID_ITorvex>
+{
     friend class CScrCapFilter;
 
 public:
-    CScrCapPin(HRESULT *phr, CScrCapFilter *pFilter, LPCWSTR pPinName);
+    CScrCapPin(HRESULT* phr, CScrCapFilter* pFilter, LPCWSTR pPinName);
     ~CScrCapPin() override;
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
     // Media types and buffers.
-    HRESULT GetMediaType(int iPosition, CMediaType *pmt) override;
-    HRESULT CheckMediaType(const CMediaType *pmt) override;
-    HRESULT SetMediaType(const CMediaType *pmt) override;
-    HRESULT CompleteConnect(IPin *pReceivePin) override;
+    HRESULT GetMediaType(int iPosition, CMediaType* pmt) override;
+    HRESULT CheckMediaType(const CMediaType* pmt) override;
+    HRESULT SetMediaType(const CMediaType* pmt) override;
+    HRESULT CompleteConnect(IPin* pReceivePin) override;
     STDMETHODIMP Disconnect() override;
-    HRESULT DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pRequest) override;
+    HRESULT DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest) override;
 
     // Streaming.
-    HRESULT FillBuffer(IMediaSample *pSample) override;
+    HRESULT FillBuffer(IMediaSample* pSample) override;
     HRESULT OnThreadCreate() override;
     HRESULT OnThreadDestroy() override;
     HRESULT DoBufferProcessingLoop() override;
-    STDMETHODIMP Notify(IBaseFilter *pSender, Quality q) override;
+    STDMETHODIMP Notify(IBaseFilter* pSender, Quality q) override;
 
     // IAMStreamConfig
-    STDMETHODIMP SetFormat(AM_MEDIA_TYPE *pmt) override;
-    STDMETHODIMP GetFormat(AM_MEDIA_TYPE **ppmt) override;
-    STDMETHODIMP GetNumberOfCapabilities(int *piCount, int *piSize) override;
-    STDMETHODIMP GetStreamCaps(int iIndex, AM_MEDIA_TYPE **ppmt, BYTE *pSCC) override;
+    STDMETHODIMP SetFormat(AM_MEDIA_TYPE* pmt) override;
+    STDMETHODIMP GetFormat(AM_MEDIA_TYPE** ppmt) override;
+    STDMETHODIMP GetNumberOfCapabilities(int* piCount, int* piSize) override;
+    STDMETHODIMP GetStreamCaps(int iIndex, AM_MEDIA_TYPE** ppmt, BYTE* pSCC) override;
 
     // IKsPropertySet
-    STDMETHODIMP Set(REFGUID guidPropSet, DWORD dwPropID, LPVOID pInstanceData, DWORD cbInstanceData,
-                     LPVOID pPropData, DWORD cbPropData) override;
-    STDMETHODIMP Get(REFGUID guidPropSet, DWORD dwPropID, LPVOID pInstanceData, DWORD cbInstanceData,
-                     LPVOID pPropData, DWORD cbPropData, DWORD *pcbReturned) override;
-    STDMETHODIMP QuerySupported(REFGUID guidPropSet, DWORD dwPropID, DWORD *pTypeSupport) override;
+    STDMETHODIMP Set(REFGUID guidPropSet, DWORD dwPropID, LPVOID pInstanceData, DWORD cbInstanceData, LPVOID pPropData,
+                     DWORD cbPropData) override;
+    STDMETHODIMP Get(REFGUID guidPropSet, DWORD dwPropID, LPVOID pInstanceData, DWORD cbInstanceData, LPVOID pPropData,
+                     DWORD cbPropData, DWORD* pcbReturned) override;
+    STDMETHODIMP QuerySupported(REFGUID guidPropSet, DWORD dwPropID, DWORD* pTypeSupport) override;
 
     // ITorvex
-    STDMETHODIMP get_CaptureSource(CaptureSourceConstants *pVal) override;
+    STDMETHODIMP get_CaptureSource(CaptureSourceConstants* pVal) override;
     STDMETHODIMP put_CaptureSource(CaptureSourceConstants newVal) override;
-    STDMETHODIMP get_SourceWindowHandle(long *pVal) override;
+    STDMETHODIMP get_SourceWindowHandle(long* pVal) override;
     STDMETHODIMP put_SourceWindowHandle(long newVal) override;
-    STDMETHODIMP get_CaptureFrameRate(float *pVal) override;
+    STDMETHODIMP get_CaptureFrameRate(float* pVal) override;
     STDMETHODIMP put_CaptureFrameRate(float newVal) override;
-    STDMETHODIMP get_ShowCursor(VARIANT_BOOL *pVal) override;
+    STDMETHODIMP get_ShowCursor(VARIANT_BOOL* pVal) override;
     STDMETHODIMP put_ShowCursor(VARIANT_BOOL newVal) override;
-    STDMETHODIMP get_CursorIcon(CursorIconConstants *pVal) override;
+    STDMETHODIMP get_CursorIcon(CursorIconConstants* pVal) override;
     STDMETHODIMP put_CursorIcon(CursorIconConstants newVal) override;
-    STDMETHODIMP get_SourceWidth(long *pVal) override;
-    STDMETHODIMP get_SourceHeight(long *pVal) override;
-    STDMETHODIMP get_EnableRegion(VARIANT_BOOL *pVal) override;
+    STDMETHODIMP get_SourceWidth(long* pVal) override;
+    STDMETHODIMP get_SourceHeight(long* pVal) override;
+    STDMETHODIMP get_EnableRegion(VARIANT_BOOL* pVal) override;
     STDMETHODIMP put_EnableRegion(VARIANT_BOOL newVal) override;
-    STDMETHODIMP get_RegionLeft(long *pVal) override;
+    STDMETHODIMP get_RegionLeft(long* pVal) override;
     STDMETHODIMP put_RegionLeft(long newVal) override;
-    STDMETHODIMP get_RegionTop(long *pVal) override;
+    STDMETHODIMP get_RegionTop(long* pVal) override;
     STDMETHODIMP put_RegionTop(long newVal) override;
-    STDMETHODIMP get_RegionRight(long *pVal) override;
+    STDMETHODIMP get_RegionRight(long* pVal) override;
     STDMETHODIMP put_RegionRight(long newVal) override;
-    STDMETHODIMP get_RegionBottom(long *pVal) override;
+    STDMETHODIMP get_RegionBottom(long* pVal) override;
     STDMETHODIMP put_RegionBottom(long newVal) override;
-    STDMETHODIMP get_ConnectionStatus(VARIANT_BOOL *pVal) override;
+    STDMETHODIMP get_ConnectionStatus(VARIANT_BOOL* pVal) override;
     STDMETHODIMP SelectRegionTool() override;
-    STDMETHODIMP get_ShowPanWindow(VARIANT_BOOL *pVal) override;
+    STDMETHODIMP get_ShowPanWindow(VARIANT_BOOL* pVal) override;
     STDMETHODIMP put_ShowPanWindow(VARIANT_BOOL newVal) override;
     STDMETHODIMP SelectWindowTool() override;
-    STDMETHODIMP SetCallbackObject(ITorvexUserCallback *pCallbackObject, BYTE *pUserData) override;
-    STDMETHODIMP get_ShowCrossLines(VARIANT_BOOL *pVal) override;
+    STDMETHODIMP SetCallbackObject(ITorvexUserCallback* pCallbackObject, BYTE* pUserData) override;
+    STDMETHODIMP get_ShowCrossLines(VARIANT_BOOL* pVal) override;
     STDMETHODIMP put_ShowCrossLines(VARIANT_BOOL newVal) override;
-    STDMETHODIMP get_ShowXYPosInfo(VARIANT_BOOL *pVal) override;
+    STDMETHODIMP get_ShowXYPosInfo(VARIANT_BOOL* pVal) override;
     STDMETHODIMP put_ShowXYPosInfo(VARIANT_BOOL newVal) override;
-    STDMETHODIMP get_ShowWHInfo(VARIANT_BOOL *pVal) override;
+    STDMETHODIMP get_ShowWHInfo(VARIANT_BOOL* pVal) override;
     STDMETHODIMP put_ShowWHInfo(VARIANT_BOOL newVal) override;
-    STDMETHODIMP get_WindowCaptureOption(WindowCaptureOptionConstants *pVal) override;
+    STDMETHODIMP get_WindowCaptureOption(WindowCaptureOptionConstants* pVal) override;
     STDMETHODIMP put_WindowCaptureOption(WindowCaptureOptionConstants newVal) override;
-    STDMETHODIMP get_TrackWindow(VARIANT_BOOL *pVal) override;
+    STDMETHODIMP get_TrackWindow(VARIANT_BOOL* pVal) override;
     STDMETHODIMP put_TrackWindow(VARIANT_BOOL newVal) override;
-    STDMETHODIMP get_FillColor(long *pVal) override;
+    STDMETHODIMP get_FillColor(long* pVal) override;
     STDMETHODIMP put_FillColor(long newVal) override;
-    STDMETHODIMP get_NotifyCallback(long *pVal) override;
+    STDMETHODIMP get_NotifyCallback(long* pVal) override;
     STDMETHODIMP put_NotifyCallback(long newVal) override;
-    STDMETHODIMP get_OnSourceClose(SourceCloseConstants *pVal) override;
+    STDMETHODIMP get_OnSourceClose(SourceCloseConstants* pVal) override;
     STDMETHODIMP put_OnSourceClose(SourceCloseConstants newVal) override;
-    STDMETHODIMP get_OnSourceMinimize(SourceMinimizeConstants *pVal) override;
+    STDMETHODIMP get_OnSourceMinimize(SourceMinimizeConstants* pVal) override;
     STDMETHODIMP put_OnSourceMinimize(SourceMinimizeConstants newVal) override;
-    STDMETHODIMP get_OnSourceAreaChange(SourceAreaChangeConstants *pVal) override;
+    STDMETHODIMP get_OnSourceAreaChange(SourceAreaChangeConstants* pVal) override;
     STDMETHODIMP put_OnSourceAreaChange(SourceAreaChangeConstants newVal) override;
-    STDMETHODIMP get_CustomCursor(long *pVal) override;
+    STDMETHODIMP get_CustomCursor(long* pVal) override;
     STDMETHODIMP put_CustomCursor(long newVal) override;
     STDMETHODIMP ChangeSettings(VARIANT_BOOL bBegin) override;
     STDMETHODIMP CancelSourceSelection() override;
@@ -127,21 +129,21 @@ public:
     // Settings persistence (the filter forwards IKMMCommon and IPersistStream here).
     HRESULT ExportSettings(LPCSTR pszFileName, LPCSTR pszSection);
     HRESULT ImportSettings(LPCSTR pszFileName, LPCSTR pszSection);
-    HRESULT LoadFromMemory(const BYTE *pMem);
-    HRESULT WriteToMemory(BYTE *pMem, long *plSize);
+    HRESULT LoadFromMemory(const BYTE* pMem);
+    HRESULT WriteToMemory(BYTE* pMem, long* plSize);
     void ReadConfigFromRegistry();
     void WriteConfigToRegistry();
-    HRESULT WriteStreamRecord(IStream *pStream);
-    HRESULT ReadStreamRecord(IStream *pStream);
+    HRESULT WriteStreamRecord(IStream* pStream);
+    HRESULT ReadStreamRecord(IStream* pStream);
 
     // The frame size in bytes of a width by height frame at the output depth (DWORD rows).
     LONG FrameSize(LONG width, LONG height) const;
 
     // Dropped-frame counters (IAMDroppedFrames of the filter).
-    HRESULT GetNumDropped(long *plDropped);
-    HRESULT GetNumNotDropped(long *plNotDropped);
-    HRESULT GetDroppedInfo(long lSize, long *plArray, long *plNumCopied);
-    HRESULT GetAverageFrameSize(long *plAverageSize);
+    HRESULT GetNumDropped(long* plDropped);
+    HRESULT GetNumNotDropped(long* plNotDropped);
+    HRESULT GetDroppedInfo(long lSize, long* plArray, long* plNumCopied);
+    HRESULT GetAverageFrameSize(long* plAverageSize);
 
     // Filter state changes.
     void OnFilterStop();
@@ -150,10 +152,10 @@ public:
 
     // Runs the region tool reporting to the given callback (SelectRegionTool reports to the
     // client's callback object; the property page to its own sink).
-    HRESULT RunRegionTool(ITorvexUserCallback *pCallbackObject, BYTE *pUserData);
+    HRESULT RunRegionTool(ITorvexUserCallback* pCallbackObject, BYTE* pUserData);
 
     // The pin's lock around the settings and the frame state.
-    CCritSec *SharedLock() { return &m_cSharedLock; }
+    CCritSec* SharedLock() { return &m_cSharedLock; }
 
     // Frame rates are kept within 0.1 and 30 frames per second (NaN gives the lower limit).
     static float ClampFrameRate(float fRate);
@@ -167,17 +169,17 @@ private:
     BOOL AllocateHeader();
     void CreateObjects();
     void FreeObjects();
-    HRESULT GeneratePalette(VIDEOINFO *pvi);
+    HRESULT GeneratePalette(VIDEOINFO* pvi);
     LONG FrameWidth() const;
     LONG FrameHeight() const;
-    HRESULT CurrentMediaTypeAt0(CMediaType *pmt);
+    HRESULT CurrentMediaTypeAt0(CMediaType* pmt);
 
     // Frame grab.
-    void DrawCaptureScreenRect(BYTE *pBuffer, LONG cbBuffer);
+    void DrawCaptureScreenRect(BYTE* pBuffer, LONG cbBuffer);
     void DrawOnDC(BOOL bRefresh);
     void DrawCursor(LONG x, LONG y);
     HCURSOR ActualCursor();
-    void ConvertToBuffer(BYTE *pBuffer, LONG cbBuffer);
+    void ConvertToBuffer(BYTE* pBuffer, LONG cbBuffer);
     void FillWholeBitmap();
     void SendNotifications();
     void CallNotify(NotifyCallbackConstants code);
@@ -202,7 +204,7 @@ private:
     HRESULT LoadStockCursor(LONG icon);
     void ValidateCoordinates();
     POINT SourceOrigin() const;
-    void ScreenRectangle(LONG *pLeft, LONG *pTop, LONG *pRight, LONG *pBottom) const;
+    void ScreenRectangle(LONG* pLeft, LONG* pTop, LONG* pRight, LONG* pBottom) const;
     HRESULT ReconnectGraph(BOOL bRestart);
     void RunToolLoop(HWND hTool);
     BOOL IsFilterPausedWaiting();
@@ -233,8 +235,8 @@ private:
     SourceAreaChangeConstants m_OnSourceAreaChange;
     WindowCaptureOptionConstants m_WndCapOption;
     HCURSOR m_hCustomCursor;
-    BYTE *m_pUserData;
-    ITorvexUserCallback *m_pCallbackObject;
+    BYTE* m_pUserData;
+    ITorvexUserCallback* m_pCallbackObject;
     HANDLE m_hSetCBEvent;
 
     // Engine state.
@@ -245,7 +247,7 @@ private:
     CCritSec m_cSharedLock;
     CUserCallback m_UserCallback;
     LONG m_lTotalAllocatedFrames;
-    LONG *m_plDroppedFrames;
+    LONG* m_plDroppedFrames;
     HGLOBAL m_hDroppedFrames;
     LONG m_lDroppedFrames;
     RECT m_rcOrgnRect;
@@ -269,7 +271,7 @@ private:
     LONG m_lInitBottomOverlay;
     LONG m_lInitLeftOverlay;
     LONG m_lInitRightOverlay;
-    BITMAPINFOHEADER *m_pbiBitmap;
+    BITMAPINFOHEADER* m_pbiBitmap;
     HGLOBAL m_hbiBitmap;
     DWORD m_cbHeader;
     _tagWINDOWOFFSETS m_WindowOffsets;
@@ -279,11 +281,11 @@ private:
     BOOL m_bEnableSelectionTool;
     volatile BOOL m_bDisableFillBuffer;
     HMODULE m_hUSER32DLL;
-    BOOL(WINAPI *m_pGetCurosrInfoFun)(PCURSORINFO);
+    BOOL(WINAPI* m_pGetCurosrInfoFun)(PCURSORINFO);
     REFERENCE_TIME m_rtRepeatTime;
     REFERENCE_TIME m_rtGraphStart;
     CRgnWnd m_rgnWnd;
     CFinderTool m_fndTool;
 
-    CScrCapFilter *m_pScrCapFilter;
+    CScrCapFilter* m_pScrCapFilter;
 };

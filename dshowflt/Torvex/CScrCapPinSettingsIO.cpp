@@ -12,9 +12,15 @@ namespace {
 
 const char kRegistryKey[] = "SOFTWARE\\Kova Technologies, Inc.\\DShow\\Filters\\Torvex";
 
-DWORD Flag01(BOOL b) { return b ? 1 : 0; }
+DWORD Flag01(BOOL b)
+{
+    return b ? 1 : 0;
+}
 
-VARIANT_BOOL FlagToVariant(LONG v) { return v != 0 ? VARIANT_TRUE : VARIANT_FALSE; }
+VARIANT_BOOL FlagToVariant(LONG v)
+{
+    return v != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+}
 
 DWORD FloatBits(float f)
 {
@@ -31,10 +37,10 @@ float BitsToFloat(DWORD bits)
 }
 
 // Reads one REG_DWORD value; the missing value when it cannot be read.
-DWORD ReadDword(HKEY hKey, const char *pszName, DWORD dwMissing)
+DWORD ReadDword(HKEY hKey, const char* pszName, DWORD dwMissing)
 {
     DWORD value = 0, type = 0, size = sizeof value;
-    if (RegQueryValueExA(hKey, pszName, NULL, &type, reinterpret_cast<BYTE *>(&value), &size) != ERROR_SUCCESS ||
+    if (RegQueryValueExA(hKey, pszName, NULL, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
         type != REG_DWORD || size != sizeof value)
         return dwMissing;
     return value;
@@ -47,7 +53,7 @@ E StoredEnum(DWORD value, E highest, E missing)
     return value <= static_cast<DWORD>(highest) ? static_cast<E>(value) : missing;
 }
 
-}  // namespace
+} // namespace
 
 POINT CScrCapPin::SourceOrigin() const
 {
@@ -56,7 +62,7 @@ POINT CScrCapPin::SourceOrigin() const
     return pt;
 }
 
-void CScrCapPin::ScreenRectangle(LONG *pLeft, LONG *pTop, LONG *pRight, LONG *pBottom) const
+void CScrCapPin::ScreenRectangle(LONG* pLeft, LONG* pTop, LONG* pRight, LONG* pBottom) const
 {
     const POINT origin = SourceOrigin();
     *pLeft = origin.x + (m_bEnableRgn ? m_lLeft : 0);
@@ -88,7 +94,8 @@ void CScrCapPin::ReadConfigFromRegistry()
     m_CaptSource = CAPTURE_FULLSCREEN;
     const RECT screen = ScreenRect();
     HKEY hKey = NULL;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRegistryKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS) {
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRegistryKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+    {
         m_lWndHandle = 0;
         m_hCursorIcon = LoadCursor(NULL, IDC_ARROW);
         m_CursorIcon = CURSOR_ACTUAL;
@@ -101,7 +108,9 @@ void CScrCapPin::ReadConfigFromRegistry()
         m_lRgnWidth = m_lSourceWidth = m_lRight - m_lLeft;
         m_lRgnHeight = m_lSourceHeight = m_lBottom - m_lTop;
         SetRect(&m_rcVisibleWnd, 0, 0, m_lRgnWidth, m_lRgnHeight);
-    } else {
+    }
+    else
+    {
         m_lLeft = static_cast<LONG>(ReadDword(hKey, "Left", 0));
         m_lTop = static_cast<LONG>(ReadDword(hKey, "Top", 0));
         m_lRight = static_cast<LONG>(ReadDword(hKey, "Right", screen.right));
@@ -116,13 +125,12 @@ void CScrCapPin::ReadConfigFromRegistry()
         m_bShowXYPosInfo = ReadDword(hKey, "ShowXYPosInfo", TRUE) != 0;
         put_FillColor(static_cast<long>(ReadDword(hKey, "FillColor", 0)));
         m_NotifyCallback = static_cast<LONG>(ReadDword(hKey, "NotifyCallback", 7));
-        m_OnSourceClose = StoredEnum(ReadDword(hKey, "OnSourceClose", CLOSE_CONTINUE_FROM_LAST_POS),
-                                     CLOSE_FILL_COLOR, CLOSE_CONTINUE_FROM_LAST_POS);
+        m_OnSourceClose = StoredEnum(ReadDword(hKey, "OnSourceClose", CLOSE_CONTINUE_FROM_LAST_POS), CLOSE_FILL_COLOR,
+                                     CLOSE_CONTINUE_FROM_LAST_POS);
         m_OnSourceMinimize = StoredEnum(ReadDword(hKey, "OnSourceMinimize", MINIMIZE_CONTINUE_FROM_LAST_POS),
                                         MINIMIZE_FILL_COLOR, MINIMIZE_CONTINUE_FROM_LAST_POS);
-        m_OnSourceAreaChange =
-            StoredEnum(ReadDword(hKey, "OnSourceAreaChange", AREACHANGE_CAPTURE_OTHER_WINDOWS),
-                       AREACHANGE_FILL_UNCOVERED_AREA, AREACHANGE_CAPTURE_OTHER_WINDOWS);
+        m_OnSourceAreaChange = StoredEnum(ReadDword(hKey, "OnSourceAreaChange", AREACHANGE_CAPTURE_OTHER_WINDOWS),
+                                          AREACHANGE_FILL_UNCOVERED_AREA, AREACHANGE_CAPTURE_OTHER_WINDOWS);
         m_bShowWHInfo = ReadDword(hKey, "ShowWHInfo", TRUE) != 0;
         m_bTrackWindow = ReadDword(hKey, "TrackWindow", FALSE) != 0;
         m_WndCapOption = StoredEnum(ReadDword(hKey, "WndCapOption", CAPTUREOPTION_VISIBLE_WINDOW),
@@ -144,13 +152,14 @@ void CScrCapPin::WriteConfigToRegistry()
 {
     CAutoLock lock(&m_cSharedLock);
     HKEY hKey = NULL;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRegistryKey, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, NULL,
-                        &hKey, NULL) != ERROR_SUCCESS)
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRegistryKey, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, NULL, &hKey,
+                        NULL) != ERROR_SUCCESS)
         return;
     LONG left, top, right, bottom;
     ScreenRectangle(&left, &top, &right, &bottom);
-    const struct {
-        const char *name;
+    const struct
+    {
+        const char* name;
         DWORD value;
     } values[] = {
         {"CaptSource", static_cast<DWORD>(m_CaptSource)},
@@ -177,15 +186,16 @@ void CScrCapPin::WriteConfigToRegistry()
         {"SourceWidth", static_cast<DWORD>(m_lSourceWidth)},
         {"SourceHeight", static_cast<DWORD>(m_lSourceHeight)},
     };
-    for (const auto &v : values) {
-        if (RegSetValueExA(hKey, v.name, 0, REG_DWORD, reinterpret_cast<const BYTE *>(&v.value), sizeof v.value) !=
+    for (const auto& v : values)
+    {
+        if (RegSetValueExA(hKey, v.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v.value), sizeof v.value) !=
             ERROR_SUCCESS)
             break;
     }
     RegCloseKey(hKey);
 }
 
-HRESULT CScrCapPin::WriteStreamRecord(IStream *pStream)
+HRESULT CScrCapPin::WriteStreamRecord(IStream* pStream)
 {
     CheckPointer(pStream, E_POINTER);
     CAutoLock lock(&m_cSharedLock);
@@ -209,7 +219,7 @@ HRESULT CScrCapPin::WriteStreamRecord(IStream *pStream)
     return pStream->Write(&record, SCRCAP_STREAM_RECORD_SIZE, NULL);
 }
 
-HRESULT CScrCapPin::ReadStreamRecord(IStream *pStream)
+HRESULT CScrCapPin::ReadStreamRecord(IStream* pStream)
 {
     CheckPointer(pStream, E_POINTER);
     CAutoLock lock(&m_cSharedLock);
@@ -229,16 +239,16 @@ HRESULT CScrCapPin::ReadStreamRecord(IStream *pStream)
     m_bShowXYPosInfo = record.bShowXYPosInfo != 0;
     m_bShowWHInfo = record.bShowWHInfo != 0;
     m_bTrackWindow = record.bTrackWindow != 0;
-    m_WndCapOption = StoredEnum(static_cast<DWORD>(record.WndCapOption), CAPTUREOPTION_ALL_WINDOW,
-                                CAPTUREOPTION_VISIBLE_WINDOW);
+    m_WndCapOption =
+        StoredEnum(static_cast<DWORD>(record.WndCapOption), CAPTUREOPTION_ALL_WINDOW, CAPTUREOPTION_VISIBLE_WINDOW);
     put_FillColor(static_cast<long>(record.crFillColor));
     m_NotifyCallback = record.NotifyCallback;
-    m_OnSourceClose = StoredEnum(static_cast<DWORD>(record.OnSourceClose), CLOSE_FILL_COLOR,
-                                 CLOSE_CONTINUE_FROM_LAST_POS);
-    m_OnSourceMinimize = StoredEnum(static_cast<DWORD>(record.OnSourceMinimize), MINIMIZE_FILL_COLOR,
-                                    MINIMIZE_CONTINUE_FROM_LAST_POS);
-    m_OnSourceAreaChange = StoredEnum(static_cast<DWORD>(record.OnSourceAreaChange),
-                                      AREACHANGE_FILL_UNCOVERED_AREA, AREACHANGE_CAPTURE_OTHER_WINDOWS);
+    m_OnSourceClose =
+        StoredEnum(static_cast<DWORD>(record.OnSourceClose), CLOSE_FILL_COLOR, CLOSE_CONTINUE_FROM_LAST_POS);
+    m_OnSourceMinimize =
+        StoredEnum(static_cast<DWORD>(record.OnSourceMinimize), MINIMIZE_FILL_COLOR, MINIMIZE_CONTINUE_FROM_LAST_POS);
+    m_OnSourceAreaChange = StoredEnum(static_cast<DWORD>(record.OnSourceAreaChange), AREACHANGE_FILL_UNCOVERED_AREA,
+                                      AREACHANGE_CAPTURE_OTHER_WINDOWS);
     if (FAILED(LoadStockCursor(record.CursorIcon)))
         LoadStockCursor(CURSOR_ACTUAL);
     m_lLeft = record.lLeft;
@@ -258,8 +268,9 @@ HRESULT CScrCapPin::ExportSettings(LPCSTR pszFileName, LPCSTR pszSection)
     return GuardedCall([&]() -> HRESULT {
         CAutoLock lock(&m_cSharedLock);
         WritePrivateProfileStringA(pszSection, NULL, NULL, pszFileName);
-        const struct {
-            const char *name;
+        const struct
+        {
+            const char* name;
             LONG value;
         } values[] = {
             {"WndHandle", m_lWndHandle},
@@ -278,7 +289,7 @@ HRESULT CScrCapPin::ExportSettings(LPCSTR pszFileName, LPCSTR pszSection)
             {"ShowWHInfo", static_cast<LONG>(Flag01(m_bShowWHInfo))},
             {"TrackWindow", static_cast<LONG>(Flag01(m_bTrackWindow))},
             {"FillColor", static_cast<LONG>(m_crFillColor)},
-            {"FrameRate", 0},  // written as a decimal fraction
+            {"FrameRate", 0}, // written as a decimal fraction
             {"CaptSource", m_CaptSource},
             {"CursorIcon", m_CursorIcon},
             {"OnSourceClose", m_OnSourceClose},
@@ -287,7 +298,8 @@ HRESULT CScrCapPin::ExportSettings(LPCSTR pszFileName, LPCSTR pszSection)
             {"WndCapOption", m_WndCapOption},
         };
         char text[64];
-        for (const auto &v : values) {
+        for (const auto& v : values)
+        {
             if (strcmp(v.name, "FrameRate") == 0)
                 snprintf(text, sizeof text, "%f", static_cast<double>(m_fFrameRate));
             else
@@ -302,51 +314,54 @@ HRESULT CScrCapPin::ExportSettings(LPCSTR pszFileName, LPCSTR pszSection)
 namespace {
 
 // One INI key and how its text reaches the matching setter.
-struct ImportKey {
-    const char *name;
-    void (*apply)(ITorvex *pTorvex, const char *text);
+struct ImportKey
+{
+    const char* name;
+    void (*apply)(ITorvex* pTorvex, const char* text);
 };
 
-VARIANT_BOOL TextFlag(const char *text) { return FlagToVariant(atol(text)); }
+VARIANT_BOOL TextFlag(const char* text)
+{
+    return FlagToVariant(atol(text));
+}
 
 const ImportKey kImportKeys[] = {
-    {"WndHandle", [](ITorvex *t, const char *v) { t->put_SourceWindowHandle(atol(v)); }},
-    {"Left", [](ITorvex *t, const char *v) { t->put_RegionLeft(atol(v)); }},
-    {"Top", [](ITorvex *t, const char *v) { t->put_RegionTop(atol(v)); }},
-    {"Right", [](ITorvex *t, const char *v) { t->put_RegionRight(atol(v)); }},
-    {"Bottom", [](ITorvex *t, const char *v) { t->put_RegionBottom(atol(v)); }},
-    {"NotifyCallback", [](ITorvex *t, const char *v) { t->put_NotifyCallback(atol(v)); }},
-    {"EnableRgn", [](ITorvex *t, const char *v) { t->put_EnableRegion(TextFlag(v)); }},
-    {"ShowCursor", [](ITorvex *t, const char *v) { t->put_ShowCursor(TextFlag(v)); }},
-    {"ShowPanWindow", [](ITorvex *t, const char *v) { t->put_ShowPanWindow(TextFlag(v)); }},
-    {"ShowCrossLines", [](ITorvex *t, const char *v) { t->put_ShowCrossLines(TextFlag(v)); }},
-    {"ShowXYPosInfo", [](ITorvex *t, const char *v) { t->put_ShowXYPosInfo(TextFlag(v)); }},
-    {"ShowWHInfo", [](ITorvex *t, const char *v) { t->put_ShowWHInfo(TextFlag(v)); }},
-    {"TrackWindow", [](ITorvex *t, const char *v) { t->put_TrackWindow(TextFlag(v)); }},
-    {"FillColor", [](ITorvex *t, const char *v) { t->put_FillColor(atol(v)); }},
-    {"FrameRate", [](ITorvex *t, const char *v) { t->put_CaptureFrameRate(static_cast<float>(atof(v))); }},
+    {"WndHandle", [](ITorvex* t, const char* v) { t->put_SourceWindowHandle(atol(v)); }},
+    {"Left", [](ITorvex* t, const char* v) { t->put_RegionLeft(atol(v)); }},
+    {"Top", [](ITorvex* t, const char* v) { t->put_RegionTop(atol(v)); }},
+    {"Right", [](ITorvex* t, const char* v) { t->put_RegionRight(atol(v)); }},
+    {"Bottom", [](ITorvex* t, const char* v) { t->put_RegionBottom(atol(v)); }},
+    {"NotifyCallback", [](ITorvex* t, const char* v) { t->put_NotifyCallback(atol(v)); }},
+    {"EnableRgn", [](ITorvex* t, const char* v) { t->put_EnableRegion(TextFlag(v)); }},
+    {"ShowCursor", [](ITorvex* t, const char* v) { t->put_ShowCursor(TextFlag(v)); }},
+    {"ShowPanWindow", [](ITorvex* t, const char* v) { t->put_ShowPanWindow(TextFlag(v)); }},
+    {"ShowCrossLines", [](ITorvex* t, const char* v) { t->put_ShowCrossLines(TextFlag(v)); }},
+    {"ShowXYPosInfo", [](ITorvex* t, const char* v) { t->put_ShowXYPosInfo(TextFlag(v)); }},
+    {"ShowWHInfo", [](ITorvex* t, const char* v) { t->put_ShowWHInfo(TextFlag(v)); }},
+    {"TrackWindow", [](ITorvex* t, const char* v) { t->put_TrackWindow(TextFlag(v)); }},
+    {"FillColor", [](ITorvex* t, const char* v) { t->put_FillColor(atol(v)); }},
+    {"FrameRate", [](ITorvex* t, const char* v) { t->put_CaptureFrameRate(static_cast<float>(atof(v))); }},
     {"CaptSource",
-     [](ITorvex *t, const char *v) { t->put_CaptureSource(static_cast<CaptureSourceConstants>(atol(v))); }},
-    {"CursorIcon", [](ITorvex *t, const char *v) { t->put_CursorIcon(static_cast<CursorIconConstants>(atol(v))); }},
+     [](ITorvex* t, const char* v) { t->put_CaptureSource(static_cast<CaptureSourceConstants>(atol(v))); }},
+    {"CursorIcon", [](ITorvex* t, const char* v) { t->put_CursorIcon(static_cast<CursorIconConstants>(atol(v))); }},
     {"OnSourceClose",
-     [](ITorvex *t, const char *v) { t->put_OnSourceClose(static_cast<SourceCloseConstants>(atol(v))); }},
+     [](ITorvex* t, const char* v) { t->put_OnSourceClose(static_cast<SourceCloseConstants>(atol(v))); }},
     {"OnSourceMinimize",
-     [](ITorvex *t, const char *v) { t->put_OnSourceMinimize(static_cast<SourceMinimizeConstants>(atol(v))); }},
+     [](ITorvex* t, const char* v) { t->put_OnSourceMinimize(static_cast<SourceMinimizeConstants>(atol(v))); }},
     {"OnSourceAreaChange",
-     [](ITorvex *t, const char *v) { t->put_OnSourceAreaChange(static_cast<SourceAreaChangeConstants>(atol(v))); }},
+     [](ITorvex* t, const char* v) { t->put_OnSourceAreaChange(static_cast<SourceAreaChangeConstants>(atol(v))); }},
     {"WndCapOption",
-     [](ITorvex *t, const char *v) {
-         t->put_WindowCaptureOption(static_cast<WindowCaptureOptionConstants>(atol(v)));
-     }},
+     [](ITorvex* t, const char* v) { t->put_WindowCaptureOption(static_cast<WindowCaptureOptionConstants>(atol(v))); }},
 };
 
-}  // namespace
+} // namespace
 
 HRESULT CScrCapPin::ImportSettings(LPCSTR pszFileName, LPCSTR pszSection)
 {
     return GuardedCall([&]() -> HRESULT {
         // A missing key reads as "Error", which converts to 0; an empty value ends the import.
-        for (const ImportKey &key : kImportKeys) {
+        for (const ImportKey& key : kImportKeys)
+        {
             char text[80];
             GetPrivateProfileStringA(pszSection, key.name, "Error", text, sizeof text, pszFileName);
             if (text[0] == '\0')
@@ -357,11 +372,12 @@ HRESULT CScrCapPin::ImportSettings(LPCSTR pszFileName, LPCSTR pszSection)
     });
 }
 
-HRESULT CScrCapPin::WriteToMemory(BYTE *pMem, long *plSize)
+HRESULT CScrCapPin::WriteToMemory(BYTE* pMem, long* plSize)
 {
     return GuardedCall([&]() -> HRESULT {
         CAutoLock lock(&m_cSharedLock);
-        if (pMem == NULL && plSize != NULL) {
+        if (pMem == NULL && plSize != NULL)
+        {
             *plSize = sizeof(SCRCAP_SETTINGS_BLOCK);
             return S_OK;
         }
@@ -396,7 +412,7 @@ HRESULT CScrCapPin::WriteToMemory(BYTE *pMem, long *plSize)
     });
 }
 
-HRESULT CScrCapPin::LoadFromMemory(const BYTE *pMem)
+HRESULT CScrCapPin::LoadFromMemory(const BYTE* pMem)
 {
     if (pMem == NULL || IsBadReadPtr(pMem, sizeof(SCRCAP_SETTINGS_BLOCK)))
         return E_POINTER;

@@ -33,8 +33,8 @@ HRESULT CScrCapPin::OnThreadCreate()
 
     const HWND hWnd = WindowFromLong(m_lWndHandle);
     if (hWnd != NULL && IsWindow(hWnd) && IsWindowVisible(hWnd) && !IsIconic(hWnd))
-        m_rcOrgnRect = SourceBaseRect(hWnd, m_CaptSource == CAPTURE_ACTIVECLIENT ? CAPTURE_ACTIVECLIENT
-                                                                                : CAPTURE_ACTIVEWINDOW);
+        m_rcOrgnRect =
+            SourceBaseRect(hWnd, m_CaptSource == CAPTURE_ACTIVECLIENT ? CAPTURE_ACTIVECLIENT : CAPTURE_ACTIVEWINDOW);
     else if (hWnd == NULL)
         m_rcOrgnRect = ScreenRect();
     m_rcPreviousRect = m_rcOrgnRect;
@@ -58,7 +58,8 @@ HRESULT CScrCapPin::OnThreadCreate()
 HRESULT CScrCapPin::OnThreadDestroy()
 {
     CAutoLock lock(&m_cSharedLock);
-    if (m_hbiBitmap != NULL) {
+    if (m_hbiBitmap != NULL)
+    {
         GlobalUnlock(m_hbiBitmap);
         GlobalFree(m_hbiBitmap);
         m_hbiBitmap = NULL;
@@ -81,53 +82,70 @@ HRESULT CScrCapPin::DoBufferProcessingLoop()
 {
     OnThreadStartPlay();
     Command com;
-    do {
-        while (!CheckRequest(&com)) {
-            if (!m_bPassOneSample && IsFilterPausedWaiting()) {
+    do
+    {
+        while (!CheckRequest(&com))
+        {
+            if (!m_bPassOneSample && IsFilterPausedWaiting())
+            {
                 Sleep(1);
                 continue;
             }
             SendNotifications();
             {
                 CAutoLock lock(&m_cSharedLock);
-                if (SourceWindowGone()) {
-                    if (m_OnSourceClose == CLOSE_STOP_CAPTURING) {
+                if (SourceWindowGone())
+                {
+                    if (m_OnSourceClose == CLOSE_STOP_CAPTURING)
+                    {
                         DeliverEndOfStream();
                         return S_OK;
                     }
-                } else if (SourceWindowMinimized()) {
-                    if (m_OnSourceMinimize == MINIMIZE_PAUSE_CAPTURING) {
+                }
+                else if (SourceWindowMinimized())
+                {
+                    if (m_OnSourceMinimize == MINIMIZE_PAUSE_CAPTURING)
+                    {
                         // Paused while minimised; a short sleep keeps the wait off the processor.
                         Sleep(1);
                         continue;
                     }
-                    if (m_OnSourceMinimize == MINIMIZE_STOP_CAPTURING) {
+                    if (m_OnSourceMinimize == MINIMIZE_STOP_CAPTURING)
+                    {
                         DeliverEndOfStream();
                         return S_OK;
                     }
                 }
             }
-            IMediaSample *pSample = NULL;
-            if (FAILED(GetDeliveryBuffer(&pSample, NULL, NULL, 0))) {
+            IMediaSample* pSample = NULL;
+            if (FAILED(GetDeliveryBuffer(&pSample, NULL, NULL, 0)))
+            {
                 Sleep(1);
                 continue;
             }
             const HRESULT hr = FillBuffer(pSample);
-            if (hr == S_OK) {
+            if (hr == S_OK)
+            {
                 const HRESULT hrDeliver = Deliver(pSample);
                 pSample->Release();
                 if (hrDeliver != S_OK)
                     return S_OK;
                 m_bPassOneSample = FALSE;
                 Sleep(m_lProp < 800 ? 2 : (m_lProp < 1000 ? 10 : 5));
-            } else if (hr == S_FALSE) {
+            }
+            else if (hr == S_FALSE)
+            {
                 pSample->Release();
                 DeliverEndOfStream();
                 return S_OK;
-            } else if (hr == E_PENDING) {
+            }
+            else if (hr == E_PENDING)
+            {
                 pSample->Release();
                 Sleep(1);
-            } else {
+            }
+            else
+            {
                 pSample->Release();
                 DeliverEndOfStream();
                 m_pFilter->NotifyEvent(EC_ERRORABORT, hr, 0);
@@ -144,21 +162,25 @@ HRESULT CScrCapPin::DoBufferProcessingLoop()
 
 BOOL CScrCapPin::AppendDroppedFrame(LONG lFrame)
 {
-    if (m_lDroppedFrames >= m_lTotalAllocatedFrames) {
+    if (m_lDroppedFrames >= m_lTotalAllocatedFrames)
+    {
         const LONG total = m_lTotalAllocatedFrames + 1024;
         HGLOBAL h;
-        if (m_hDroppedFrames == NULL) {
+        if (m_hDroppedFrames == NULL)
+        {
             h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, total * sizeof(LONG));
-        } else {
+        }
+        else
+        {
             GlobalUnlock(m_hDroppedFrames);
             h = GlobalReAlloc(m_hDroppedFrames, total * sizeof(LONG), GMEM_MOVEABLE | GMEM_ZEROINIT);
             if (h == NULL)
-                m_plDroppedFrames = static_cast<LONG *>(GlobalLock(m_hDroppedFrames));
+                m_plDroppedFrames = static_cast<LONG*>(GlobalLock(m_hDroppedFrames));
         }
         if (h == NULL)
             return FALSE;
         m_hDroppedFrames = h;
-        m_plDroppedFrames = static_cast<LONG *>(GlobalLock(h));
+        m_plDroppedFrames = static_cast<LONG*>(GlobalLock(h));
         m_lTotalAllocatedFrames = total;
     }
     m_plDroppedFrames[m_lDroppedFrames] = lFrame;
@@ -167,7 +189,8 @@ BOOL CScrCapPin::AppendDroppedFrame(LONG lFrame)
 
 void CScrCapPin::FreeDroppedList()
 {
-    if (m_hDroppedFrames != NULL) {
+    if (m_hDroppedFrames != NULL)
+    {
         GlobalUnlock(m_hDroppedFrames);
         GlobalFree(m_hDroppedFrames);
     }
@@ -176,39 +199,42 @@ void CScrCapPin::FreeDroppedList()
     m_lTotalAllocatedFrames = 0;
 }
 
-HRESULT CScrCapPin::FillBuffer(IMediaSample *pSample)
+HRESULT CScrCapPin::FillBuffer(IMediaSample* pSample)
 {
     CheckPointer(pSample, E_POINTER);
     CAutoLock lock(&m_cSharedLock);
     if (m_bDisableFillBuffer)
         return E_PENDING;
     const REFERENCE_TIME due = m_lFrame * m_rtRepeatTime;
-    IReferenceClock *pClock = NULL;
+    IReferenceClock* pClock = NULL;
     m_pScrCapFilter->GetSyncSource(&pClock);
     if (pClock == NULL)
         return E_FAIL;
     REFERENCE_TIME now = 0;
     pClock->GetTime(&now);
-    if (m_bPauseTimeCompensate) {
+    if (m_bPauseTimeCompensate)
+    {
         m_bPauseTimeCompensate = FALSE;
         m_rtGraphStart = now - due;
     }
     if (m_rtGraphStart == 0)
         m_rtGraphStart = now;
     REFERENCE_TIME elapsed = now - m_rtGraphStart;
-    while (elapsed < due) {
+    while (elapsed < due)
+    {
         Sleep(1);
         pClock->GetTime(&now);
         elapsed = now - m_rtGraphStart;
     }
     pClock->Release();
 
-    BYTE *pBuffer = NULL;
+    BYTE* pBuffer = NULL;
     HRESULT hr = pSample->GetPointer(&pBuffer);
     if (FAILED(hr))
         return hr;
     BOOL discontinuity = FALSE;
-    while (elapsed >= (m_lFrame + 1) * m_rtRepeatTime) {
+    while (elapsed >= (m_lFrame + 1) * m_rtRepeatTime)
+    {
         if (!AppendDroppedFrame(static_cast<LONG>(m_lFrame - 1)))
             break;
         ++m_lFrame;
@@ -237,33 +263,41 @@ void CScrCapPin::FillWholeBitmap()
     FillRect(m_hdcCompatible, &rc, m_hBrush);
 }
 
-void CScrCapPin::DrawCaptureScreenRect(BYTE *pBuffer, LONG cbBuffer)
+void CScrCapPin::DrawCaptureScreenRect(BYTE* pBuffer, LONG cbBuffer)
 {
-    try {
+    try
+    {
         CAutoLock lock(&m_cSharedLock);
         if (m_pbiBitmap == NULL || m_hdcCompatible == NULL)
             return;
-        if (SourceWindowGone()) {
+        if (SourceWindowGone())
+        {
             if (m_OnSourceClose == CLOSE_STOP_CAPTURING)
                 return;
             if (m_OnSourceClose == CLOSE_CONTINUE_FROM_LAST_POS)
                 DrawOnDC(FALSE);
             else
                 FillWholeBitmap();
-        } else if (SourceWindowMinimized()) {
+        }
+        else if (SourceWindowMinimized())
+        {
             if (m_OnSourceMinimize == MINIMIZE_CONTINUE_FROM_LAST_POS)
                 DrawOnDC(FALSE);
             else if (m_OnSourceMinimize == MINIMIZE_FILL_COLOR)
                 FillWholeBitmap();
             else
                 return;
-        } else {
+        }
+        else
+        {
             m_bStopNotify = FALSE;
             RefreshVisibleRect();
             DrawOnDC(TRUE);
         }
         ConvertToBuffer(pBuffer, cbBuffer);
-    } catch (...) {
+    }
+    catch (...)
+    {
         // The sample goes out with whatever the buffer held.
     }
 }
@@ -273,7 +307,8 @@ void CScrCapPin::DrawOnDC(BOOL bRefresh)
     if (bRefresh && m_bTrackWindow && !IsIconic(WindowFromLong(m_lWndHandle)))
         RefreshVisibleRect();
     POINT origin = SourceOrigin();
-    if (m_bEnableRgn) {
+    if (m_bEnableRgn)
+    {
         origin.x += m_lLeft;
         origin.y += m_lTop;
     }
@@ -288,7 +323,8 @@ void CScrCapPin::DrawOnDC(BOOL bRefresh)
 
 HCURSOR CScrCapPin::ActualCursor()
 {
-    if (m_pGetCurosrInfoFun != NULL) {
+    if (m_pGetCurosrInfoFun != NULL)
+    {
         CURSORINFO info;
         ZeroMemory(&info, sizeof info);
         info.cbSize = sizeof info;
@@ -329,7 +365,7 @@ void CScrCapPin::DrawCursor(LONG x, LONG y)
              hCursor);
 }
 
-void CScrCapPin::ConvertToBuffer(BYTE *pBuffer, LONG cbBuffer)
+void CScrCapPin::ConvertToBuffer(BYTE* pBuffer, LONG cbBuffer)
 {
     // The header may have been rebuilt for another size since the connection: never convert
     // more rows than the sample holds.
@@ -344,14 +380,14 @@ void CScrCapPin::ConvertToBuffer(BYTE *pBuffer, LONG cbBuffer)
     // The system may rewrite the header; the frame's own header stays as it is.
     BYTE info[sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD)];
     memcpy(info, m_pbiBitmap, sizeof(BITMAPINFOHEADER));
-    GetDIBits(m_hdcCompatible, m_hbmScreen, 0, static_cast<UINT>(lines),
-              pBuffer, reinterpret_cast<BITMAPINFO *>(info), DIB_RGB_COLORS);
+    GetDIBits(m_hdcCompatible, m_hbmScreen, 0, static_cast<UINT>(lines), pBuffer, reinterpret_cast<BITMAPINFO*>(info),
+              DIB_RGB_COLORS);
 }
 
 void CScrCapPin::CallNotify(NotifyCallbackConstants code)
 {
-    ITorvexUserCallback *pCallback;
-    BYTE *pUserData;
+    ITorvexUserCallback* pCallback;
+    BYTE* pUserData;
     {
         CAutoLock lock(&m_cSharedLock);
         pCallback = (m_NotifyCallback & code) != 0 ? m_pCallbackObject : NULL;

@@ -10,19 +10,21 @@ namespace {
 void DispatchWaitingMessages()
 {
     MSG msg;
-    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+    {
         if (msg.message == WM_QUIT)
-            continue;  // the tools post it when they end; it is not the caller's
+            continue; // the tools post it when they end; it is not the caller's
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
 }
 
-}  // namespace
+} // namespace
 
 void CScrCapPin::RunToolLoop(HWND hTool)
 {
-    while (IsWindow(hTool)) {
+    while (IsWindow(hTool))
+    {
         SetForegroundWindow(hTool);
         SetCapture(hTool);
         SetFocus(hTool);
@@ -34,7 +36,7 @@ void CScrCapPin::RunToolLoop(HWND hTool)
     DispatchWaitingMessages();
 }
 
-HRESULT CScrCapPin::RunRegionTool(ITorvexUserCallback *pCallbackObject, BYTE *pUserData)
+HRESULT CScrCapPin::RunRegionTool(ITorvexUserCallback* pCallbackObject, BYTE* pUserData)
 {
     return GuardedCall([&]() -> HRESULT {
         CAutoLock lock(&m_cSharedLock);
@@ -46,7 +48,8 @@ HRESULT CScrCapPin::RunRegionTool(ITorvexUserCallback *pCallbackObject, BYTE *pU
         DispatchWaitingMessages();
         m_bEnableSelectionTool = TRUE;
         HWND hTool = m_rgnWnd.Create(&info, pCallbackObject, pUserData);
-        if (hTool != NULL) {
+        if (hTool != NULL)
+        {
             PostMessageA(hTool, WM_MOUSEMOVE, 0, 0);
             ShowWindow(hTool, SW_SHOW);
             RunToolLoop(hTool);
@@ -71,16 +74,17 @@ STDMETHODIMP CScrCapPin::SelectWindowTool()
         DispatchWaitingMessages();
         SetFocus(NULL);
         m_bEnableSelectionTool = TRUE;
-        HWND hTool =
-            m_fndTool.Create(m_pCallbackObject, m_pUserData, m_WndCapOption == CAPTUREOPTION_VISIBLE_WINDOW);
-        if (hTool != NULL) {
+        HWND hTool = m_fndTool.Create(m_pCallbackObject, m_pUserData, m_WndCapOption == CAPTUREOPTION_VISIBLE_WINDOW);
+        if (hTool != NULL)
+        {
             PostMessageA(hTool, WM_MOUSEMOVE, 0, 0);
             RunToolLoop(hTool);
         }
         m_bEnableSelectionTool = FALSE;
         WindowSelectStatusConstants status = WINDOW_SELECT_STATUS_CANCELED;
         const HWND hChosen = m_fndTool.GetWindow(&status);
-        if (status == WINDOW_SELECT_STATUS_SELECTED && hChosen != NULL) {
+        if (status == WINDOW_SELECT_STATUS_SELECTED && hChosen != NULL)
+        {
             put_SourceWindowHandle(LongFromWindow(hChosen));
             m_CaptSource = CAPTURE_SELECTEDWINDOW;
             RECT rc = {0, 0, 0, 0};

@@ -9,13 +9,19 @@
 
 namespace {
 
-VARIANT_BOOL ToVariantBool(BOOL b) { return b ? VARIANT_TRUE : VARIANT_FALSE; }
+VARIANT_BOOL ToVariantBool(BOOL b)
+{
+    return b ? VARIANT_TRUE : VARIANT_FALSE;
+}
 
 // Only VARIANT_TRUE (-1) switches a flag on; every other value, 1 included, switches it off.
-BOOL FromVariantBool(VARIANT_BOOL v) { return v == VARIANT_TRUE ? TRUE : FALSE; }
+BOOL FromVariantBool(VARIANT_BOOL v)
+{
+    return v == VARIANT_TRUE ? TRUE : FALSE;
+}
 
 template <class T, class U>
-HRESULT GetValue(CCritSec *pLock, T *pVal, const U &value)
+HRESULT GetValue(CCritSec* pLock, T* pVal, const U& value)
 {
     CAutoLock lock(pLock);
     if (pVal == NULL)
@@ -24,19 +30,19 @@ HRESULT GetValue(CCritSec *pLock, T *pVal, const U &value)
     return S_OK;
 }
 
-HRESULT GetFlag(CCritSec *pLock, VARIANT_BOOL *pVal, BOOL flag)
+HRESULT GetFlag(CCritSec* pLock, VARIANT_BOOL* pVal, BOOL flag)
 {
     return GetValue(pLock, pVal, ToVariantBool(flag));
 }
 
-HRESULT PutFlag(CCritSec *pLock, BOOL *pFlag, VARIANT_BOOL v)
+HRESULT PutFlag(CCritSec* pLock, BOOL* pFlag, VARIANT_BOOL v)
 {
     CAutoLock lock(pLock);
     *pFlag = FromVariantBool(v);
     return S_OK;
 }
 
-}  // namespace
+} // namespace
 
 float CScrCapPin::ClampFrameRate(float fRate)
 {
@@ -52,7 +58,7 @@ REFERENCE_TIME CScrCapPin::RateToFrameTime(float fRate)
     return static_cast<REFERENCE_TIME>((1000.0 / ClampFrameRate(fRate)) * 10000.0);
 }
 
-STDMETHODIMP CScrCapPin::get_CaptureSource(CaptureSourceConstants *pVal)
+STDMETHODIMP CScrCapPin::get_CaptureSource(CaptureSourceConstants* pVal)
 {
     return GetValue(&m_cSharedLock, pVal, m_CaptSource);
 }
@@ -72,8 +78,7 @@ STDMETHODIMP CScrCapPin::put_CaptureSource(CaptureSourceConstants newVal)
         if (newVal == CAPTURE_FULLSCREEN)
             rc = ScreenRect();
         else
-            ::GetVisibleWindow(hWnd, newVal == CAPTURE_ACTIVECLIENT ? CAPTURE_ACTIVECLIENT : CAPTURE_ACTIVEWINDOW,
-                               &rc);
+            ::GetVisibleWindow(hWnd, newVal == CAPTURE_ACTIVECLIENT ? CAPTURE_ACTIVECLIENT : CAPTURE_ACTIVEWINDOW, &rc);
         const LONG width = rc.right - rc.left;
         const LONG height = rc.bottom - rc.top;
         if (width <= 0 || height <= 0)
@@ -88,7 +93,7 @@ STDMETHODIMP CScrCapPin::put_CaptureSource(CaptureSourceConstants newVal)
     });
 }
 
-STDMETHODIMP CScrCapPin::get_SourceWindowHandle(long *pVal)
+STDMETHODIMP CScrCapPin::get_SourceWindowHandle(long* pVal)
 {
     return GetValue(&m_cSharedLock, pVal, m_lWndHandle);
 }
@@ -113,7 +118,7 @@ STDMETHODIMP CScrCapPin::put_SourceWindowHandle(long newVal)
     });
 }
 
-STDMETHODIMP CScrCapPin::get_CaptureFrameRate(float *pVal)
+STDMETHODIMP CScrCapPin::get_CaptureFrameRate(float* pVal)
 {
     return GetValue(&m_cSharedLock, pVal, m_fFrameRate);
 }
@@ -125,7 +130,7 @@ STDMETHODIMP CScrCapPin::put_CaptureFrameRate(float newVal)
     return S_OK;
 }
 
-STDMETHODIMP CScrCapPin::get_ShowCursor(VARIANT_BOOL *pVal)
+STDMETHODIMP CScrCapPin::get_ShowCursor(VARIANT_BOOL* pVal)
 {
     return GetFlag(&m_cSharedLock, pVal, m_bShowCursor);
 }
@@ -135,15 +140,15 @@ STDMETHODIMP CScrCapPin::put_ShowCursor(VARIANT_BOOL newVal)
     return PutFlag(&m_cSharedLock, &m_bShowCursor, newVal);
 }
 
-STDMETHODIMP CScrCapPin::get_CursorIcon(CursorIconConstants *pVal)
+STDMETHODIMP CScrCapPin::get_CursorIcon(CursorIconConstants* pVal)
 {
     return GetValue(&m_cSharedLock, pVal, m_CursorIcon);
 }
 
 HRESULT CScrCapPin::LoadStockCursor(LONG icon)
 {
-    static const LPCTSTR kStock[] = {IDC_ARROW,    IDC_IBEAM,    IDC_WAIT,    IDC_CROSS,  IDC_UPARROW,
-                                     IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE,  IDC_SIZENS, IDC_SIZEALL,
+    static const LPCTSTR kStock[] = {IDC_ARROW,    IDC_IBEAM,       IDC_WAIT,   IDC_CROSS,  IDC_UPARROW,
+                                     IDC_SIZENWSE, IDC_SIZENESW,    IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL,
                                      IDC_NO,       IDC_APPSTARTING, IDC_HELP};
     if (icon >= CURSOR_ARROW && icon <= CURSOR_HELP)
         m_hCursorIcon = LoadCursor(NULL, kStock[icon]);
@@ -161,17 +166,17 @@ STDMETHODIMP CScrCapPin::put_CursorIcon(CursorIconConstants newVal)
     return LoadStockCursor(newVal);
 }
 
-STDMETHODIMP CScrCapPin::get_SourceWidth(long *pVal)
+STDMETHODIMP CScrCapPin::get_SourceWidth(long* pVal)
 {
     return GetValue(&m_cSharedLock, pVal, m_lSourceWidth);
 }
 
-STDMETHODIMP CScrCapPin::get_SourceHeight(long *pVal)
+STDMETHODIMP CScrCapPin::get_SourceHeight(long* pVal)
 {
     return GetValue(&m_cSharedLock, pVal, m_lSourceHeight);
 }
 
-STDMETHODIMP CScrCapPin::get_EnableRegion(VARIANT_BOOL *pVal)
+STDMETHODIMP CScrCapPin::get_EnableRegion(VARIANT_BOOL* pVal)
 {
     return GetFlag(&m_cSharedLock, pVal, m_bEnableRgn);
 }
@@ -181,7 +186,7 @@ STDMETHODIMP CScrCapPin::put_EnableRegion(VARIANT_BOOL newVal)
     return PutFlag(&m_cSharedLock, &m_bEnableRgn, newVal);
 }
 
-STDMETHODIMP CScrCapPin::get_RegionLeft(long *pVal)
+STDMETHODIMP CScrCapPin::get_RegionLeft(long* pVal)
 {
     return GetValue(&m_cSharedLock, pVal, m_lLeft);
 }
@@ -196,7 +201,7 @@ STDMETHODIMP CScrCapPin::put_RegionLeft(long newVal)
     return S_OK;
 }
 
-STDMETHODIMP CScrCapPin::get_RegionTop(long *pVal)
+STDMETHODIMP CScrCapPin::get_RegionTop(long* pVal)
 {
     return GetValue(&m_cSharedLock, pVal, m_lTop);
 }
@@ -211,7 +216,7 @@ STDMETHODIMP CScrCapPin::put_RegionTop(long newVal)
     return S_OK;
 }
 
-STDMETHODIMP CScrCapPin::get_RegionRight(long *pVal)
+STDMETHODIMP CScrCapPin::get_RegionRight(long* pVal)
 {
     return GetValue(&m_cSharedLock, pVal, m_lRight);
 }
@@ -226,7 +231,7 @@ STDMETHODIMP CScrCapPin::put_RegionRight(long newVal)
     return S_OK;
 }
 
-STDMETHODIMP CScrCapPin::get_RegionBottom(long *pVal)
+STDMETHODIMP CScrCapPin::get_RegionBottom(long* pVal)
 {
     return GetValue(&m_cSharedLock, pVal, m_lBottom);
 }
@@ -241,7 +246,7 @@ STDMETHODIMP CScrCapPin::put_RegionBottom(long newVal)
     return S_OK;
 }
 
-STDMETHODIMP CScrCapPin::get_ConnectionStatus(VARIANT_BOOL *pVal)
+STDMETHODIMP CScrCapPin::get_ConnectionStatus(VARIANT_BOOL* pVal)
 {
     CAutoLock lock(&m_cSharedLock);
     if (pVal == NULL)
@@ -250,7 +255,7 @@ STDMETHODIMP CScrCapPin::get_ConnectionStatus(VARIANT_BOOL *pVal)
     return S_OK;
 }
 
-STDMETHODIMP CScrCapPin::get_ShowPanWindow(VARIANT_BOOL *pVal)
+STDMETHODIMP CScrCapPin::get_ShowPanWindow(VARIANT_BOOL* pVal)
 {
     return GetFlag(&m_cSharedLock, pVal, m_bShowPanWindow);
 }
@@ -260,11 +265,12 @@ STDMETHODIMP CScrCapPin::put_ShowPanWindow(VARIANT_BOOL newVal)
     return PutFlag(&m_cSharedLock, &m_bShowPanWindow, newVal);
 }
 
-STDMETHODIMP CScrCapPin::SetCallbackObject(ITorvexUserCallback *pCallbackObject, BYTE *pUserData)
+STDMETHODIMP CScrCapPin::SetCallbackObject(ITorvexUserCallback* pCallbackObject, BYTE* pUserData)
 {
     CAutoLock lock(&m_cSharedLock);
     m_pUserData = pUserData;
-    if (pCallbackObject != NULL) {
+    if (pCallbackObject != NULL)
+    {
         ResetEvent(m_hSetCBEvent);
         if (m_pCallbackObject != NULL)
             m_pCallbackObject->Release();
@@ -280,7 +286,7 @@ STDMETHODIMP CScrCapPin::SetCallbackObject(ITorvexUserCallback *pCallbackObject,
     return S_OK;
 }
 
-STDMETHODIMP CScrCapPin::get_ShowCrossLines(VARIANT_BOOL *pVal)
+STDMETHODIMP CScrCapPin::get_ShowCrossLines(VARIANT_BOOL* pVal)
 {
     return GetFlag(&m_cSharedLock, pVal, m_bShowCrossLines);
 }
@@ -290,7 +296,7 @@ STDMETHODIMP CScrCapPin::put_ShowCrossLines(VARIANT_BOOL newVal)
     return PutFlag(&m_cSharedLock, &m_bShowCrossLines, newVal);
 }
 
-STDMETHODIMP CScrCapPin::get_ShowXYPosInfo(VARIANT_BOOL *pVal)
+STDMETHODIMP CScrCapPin::get_ShowXYPosInfo(VARIANT_BOOL* pVal)
 {
     return GetFlag(&m_cSharedLock, pVal, m_bShowXYPosInfo);
 }
@@ -300,7 +306,7 @@ STDMETHODIMP CScrCapPin::put_ShowXYPosInfo(VARIANT_BOOL newVal)
     return PutFlag(&m_cSharedLock, &m_bShowXYPosInfo, newVal);
 }
 
-STDMETHODIMP CScrCapPin::get_ShowWHInfo(VARIANT_BOOL *pVal)
+STDMETHODIMP CScrCapPin::get_ShowWHInfo(VARIANT_BOOL* pVal)
 {
     return GetFlag(&m_cSharedLock, pVal, m_bShowWHInfo);
 }
@@ -310,7 +316,7 @@ STDMETHODIMP CScrCapPin::put_ShowWHInfo(VARIANT_BOOL newVal)
     return PutFlag(&m_cSharedLock, &m_bShowWHInfo, newVal);
 }
 
-STDMETHODIMP CScrCapPin::get_WindowCaptureOption(WindowCaptureOptionConstants *pVal)
+STDMETHODIMP CScrCapPin::get_WindowCaptureOption(WindowCaptureOptionConstants* pVal)
 {
     return GetValue(&m_cSharedLock, pVal, m_WndCapOption);
 }
@@ -324,7 +330,7 @@ STDMETHODIMP CScrCapPin::put_WindowCaptureOption(WindowCaptureOptionConstants ne
     return S_OK;
 }
 
-STDMETHODIMP CScrCapPin::get_TrackWindow(VARIANT_BOOL *pVal)
+STDMETHODIMP CScrCapPin::get_TrackWindow(VARIANT_BOOL* pVal)
 {
     return GetFlag(&m_cSharedLock, pVal, m_bTrackWindow);
 }
@@ -334,7 +340,7 @@ STDMETHODIMP CScrCapPin::put_TrackWindow(VARIANT_BOOL newVal)
     return PutFlag(&m_cSharedLock, &m_bTrackWindow, newVal);
 }
 
-STDMETHODIMP CScrCapPin::get_FillColor(long *pVal)
+STDMETHODIMP CScrCapPin::get_FillColor(long* pVal)
 {
     return GetValue(&m_cSharedLock, pVal, m_crFillColor);
 }
@@ -349,7 +355,7 @@ STDMETHODIMP CScrCapPin::put_FillColor(long newVal)
     return S_OK;
 }
 
-STDMETHODIMP CScrCapPin::get_NotifyCallback(long *pVal)
+STDMETHODIMP CScrCapPin::get_NotifyCallback(long* pVal)
 {
     return GetValue(&m_cSharedLock, pVal, m_NotifyCallback);
 }
@@ -363,7 +369,7 @@ STDMETHODIMP CScrCapPin::put_NotifyCallback(long newVal)
     return S_OK;
 }
 
-STDMETHODIMP CScrCapPin::get_OnSourceClose(SourceCloseConstants *pVal)
+STDMETHODIMP CScrCapPin::get_OnSourceClose(SourceCloseConstants* pVal)
 {
     return GetValue(&m_cSharedLock, pVal, m_OnSourceClose);
 }
@@ -377,7 +383,7 @@ STDMETHODIMP CScrCapPin::put_OnSourceClose(SourceCloseConstants newVal)
     return S_OK;
 }
 
-STDMETHODIMP CScrCapPin::get_OnSourceMinimize(SourceMinimizeConstants *pVal)
+STDMETHODIMP CScrCapPin::get_OnSourceMinimize(SourceMinimizeConstants* pVal)
 {
     return GetValue(&m_cSharedLock, pVal, m_OnSourceMinimize);
 }
@@ -391,7 +397,7 @@ STDMETHODIMP CScrCapPin::put_OnSourceMinimize(SourceMinimizeConstants newVal)
     return S_OK;
 }
 
-STDMETHODIMP CScrCapPin::get_OnSourceAreaChange(SourceAreaChangeConstants *pVal)
+STDMETHODIMP CScrCapPin::get_OnSourceAreaChange(SourceAreaChangeConstants* pVal)
 {
     return GetValue(&m_cSharedLock, pVal, m_OnSourceAreaChange);
 }
@@ -407,7 +413,7 @@ STDMETHODIMP CScrCapPin::put_OnSourceAreaChange(SourceAreaChangeConstants newVal
     return S_OK;
 }
 
-STDMETHODIMP CScrCapPin::get_CustomCursor(long *pVal)
+STDMETHODIMP CScrCapPin::get_CustomCursor(long* pVal)
 {
     return GetValue(&m_cSharedLock, pVal, HandleToLong(m_hCustomCursor));
 }
@@ -421,17 +427,20 @@ STDMETHODIMP CScrCapPin::put_CustomCursor(long newVal)
 
 STDMETHODIMP CScrCapPin::ChangeSettings(VARIANT_BOOL bBegin)
 {
-    return GuardedCall([&]() -> HRESULT {
-        if (LOWORD(bBegin) != 0) {
-            m_bDisableFillBuffer = TRUE;
+    return GuardedCall(
+        [&]() -> HRESULT {
+            if (LOWORD(bBegin) != 0)
+            {
+                m_bDisableFillBuffer = TRUE;
+                return S_OK;
+            }
+            InitializeBitmapHeader();
+            if (IsConnected())
+                ReconnectGraph(FALSE);
+            m_bDisableFillBuffer = FALSE;
             return S_OK;
-        }
-        InitializeBitmapHeader();
-        if (IsConnected())
-            ReconnectGraph(FALSE);
-        m_bDisableFillBuffer = FALSE;
-        return S_OK;
-    }, S_OK);
+        },
+        S_OK);
 }
 
 void CScrCapPin::ResetRegion(LONG width, LONG height)

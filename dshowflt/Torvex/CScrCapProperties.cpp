@@ -11,30 +11,42 @@
 
 namespace {
 
-const char *const kSources[] = {"Full Screen", "Active Window", "Active Client", "Window"};
-const char *const kOnClose[] = {"Stop capturing", "Continue from last position", "Fill with solid color"};
-const char *const kOnMinimize[] = {"Puse capturing", "Stop capturing", "Continue from last position",
+const char* const kSources[] = {"Full Screen", "Active Window", "Active Client", "Window"};
+const char* const kOnClose[] = {"Stop capturing", "Continue from last position", "Fill with solid color"};
+const char* const kOnMinimize[] = {"Puse capturing", "Stop capturing", "Continue from last position",
                                    "Fill with solid color"};
-const char *const kOnAreaChange[] = {"Capture other window", "Fill uncovered area"};
-const char *const kCaptureOption[] = {"Capture visible area", "Capture all area"};
-const LPCTSTR kStockCursors[] = {IDC_ARROW,  IDC_IBEAM,   IDC_WAIT, IDC_CROSS,       IDC_UPARROW,
-                                 IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL,
-                                 IDC_NO,     IDC_APPSTARTING, IDC_HELP};
+const char* const kOnAreaChange[] = {"Capture other window", "Fill uncovered area"};
+const char* const kCaptureOption[] = {"Capture visible area", "Capture all area"};
+const LPCTSTR kStockCursors[] = {IDC_ARROW,    IDC_IBEAM,       IDC_WAIT,   IDC_CROSS,  IDC_UPARROW,
+                                 IDC_SIZENWSE, IDC_SIZENESW,    IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL,
+                                 IDC_NO,       IDC_APPSTARTING, IDC_HELP};
 const int kStockCursorCount = sizeof(kStockCursors) / sizeof(kStockCursors[0]);
 
-BOOL FlagOf(VARIANT_BOOL v) { return v == VARIANT_TRUE ? 1 : 0; }
-VARIANT_BOOL ToVariant(BOOL b) { return b ? VARIANT_TRUE : VARIANT_FALSE; }
+BOOL FlagOf(VARIANT_BOOL v)
+{
+    return v == VARIANT_TRUE ? 1 : 0;
+}
+VARIANT_BOOL ToVariant(BOOL b)
+{
+    return b ? VARIANT_TRUE : VARIANT_FALSE;
+}
 
-LONG Clamp(LONG v, LONG lo, LONG hi) { return v < lo ? lo : (v > hi ? hi : v); }
+LONG Clamp(LONG v, LONG lo, LONG hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 // The filter behind the page's ITorvex, when the page is connected to our own filter.
-CScrCapPin *PinOf(ITorvex *pTorvex) { return static_cast<CScrCapPin *>(pTorvex); }
-
-}  // namespace
-
-CUnknown *CALLBACK CScrCapProperties::CreateInstance(LPUNKNOWN pUnk, HRESULT *phr)
+CScrCapPin* PinOf(ITorvex* pTorvex)
 {
-    CScrCapProperties *pPage = new (std::nothrow) CScrCapProperties(pUnk);
+    return static_cast<CScrCapPin*>(pTorvex);
+}
+
+} // namespace
+
+CUnknown* CALLBACK CScrCapProperties::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
+{
+    CScrCapProperties* pPage = new (std::nothrow) CScrCapProperties(pUnk);
     if (pPage == NULL)
         *phr = E_OUTOFMEMORY;
     return pPage;
@@ -43,13 +55,14 @@ CUnknown *CALLBACK CScrCapProperties::CreateInstance(LPUNKNOWN pUnk, HRESULT *ph
 CScrCapProperties::CScrCapProperties(LPUNKNOWN pUnk)
     : CBasePropertyPage(TEXT("Kova Screen Capture Property Page"), pUnk, IDD_SCRCAP_PROPERTIES, IDS_PROPERTIES_TITLE),
       m_InstantScrCapAttrib(), m_bIsInitialized(FALSE), m_pITorvex(NULL), m_OldScrCapAttrib(),
-      m_bCaptureSourceUpdated(TRUE), m_bGetCursorInfoFun(FALSE), m_hImgList(NULL), m_bChange(FALSE),
-      m_CallbackData(), m_szSavedInfo()
+      m_bCaptureSourceUpdated(TRUE), m_bGetCursorInfoFun(FALSE), m_hImgList(NULL), m_bChange(FALSE), m_CallbackData(),
+      m_szSavedInfo()
 {
     const int cx = GetSystemMetrics(SM_CXCURSOR);
     const int cy = GetSystemMetrics(SM_CYCURSOR);
     m_hImgList = ImageList_Create(cx, cy, ILC_COLOR4 | ILC_MASK, kStockCursorCount, 0);
-    if (m_hImgList != NULL) {
+    if (m_hImgList != NULL)
+    {
         ImageList_SetBkColor(m_hImgList, RGB(255, 255, 255));
         for (int i = 0; i < kStockCursorCount; ++i)
             ImageList_AddIcon(m_hImgList, LoadCursor(NULL, kStockCursors[i]));
@@ -68,25 +81,26 @@ CScrCapProperties::~CScrCapProperties()
         m_pITorvex->Release();
 }
 
-HRESULT CScrCapProperties::OnConnect(IUnknown *pUnknown)
+HRESULT CScrCapProperties::OnConnect(IUnknown* pUnknown)
 {
     CheckPointer(pUnknown, E_POINTER);
     // The page reaches the capture pin itself (for the region tool): only our own filter.
-    IPersist *pPersist = NULL;
+    IPersist* pPersist = NULL;
     CLSID clsid = CLSID_NULL;
-    if (SUCCEEDED(pUnknown->QueryInterface(IID_IPersist, reinterpret_cast<void **>(&pPersist)))) {
+    if (SUCCEEDED(pUnknown->QueryInterface(IID_IPersist, reinterpret_cast<void**>(&pPersist))))
+    {
         pPersist->GetClassID(&clsid);
         pPersist->Release();
     }
-    if (clsid != CLSID_Torvex ||
-        FAILED(pUnknown->QueryInterface(IID_ITorvex, reinterpret_cast<void **>(&m_pITorvex))))
+    if (clsid != CLSID_Torvex || FAILED(pUnknown->QueryInterface(IID_ITorvex, reinterpret_cast<void**>(&m_pITorvex))))
         return S_FALSE;
     return S_OK;
 }
 
 HRESULT CScrCapProperties::OnDisconnect()
 {
-    if (m_bDirty) {
+    if (m_bDirty)
+    {
         m_InstantScrCapAttrib = m_OldScrCapAttrib;
         if (m_pITorvex != NULL)
             SetScrCap_Attributes(m_InstantScrCapAttrib);
@@ -99,9 +113,9 @@ HRESULT CScrCapProperties::OnDisconnect()
     return S_OK;
 }
 
-HRESULT CScrCapProperties::GetScrCap_Attributes(SCRCAP_ATTRIBUTES *pA)
+HRESULT CScrCapProperties::GetScrCap_Attributes(SCRCAP_ATTRIBUTES* pA)
 {
-    ITorvex *t = m_pITorvex;
+    ITorvex* t = m_pITorvex;
     VARIANT_BOOL v = VARIANT_FALSE;
     t->get_RegionLeft(&pA->lLeft);
     t->get_RegionTop(&pA->lTop);
@@ -136,9 +150,9 @@ HRESULT CScrCapProperties::GetScrCap_Attributes(SCRCAP_ATTRIBUTES *pA)
     return t->get_SourceWindowHandle(&pA->lWndHandle);
 }
 
-HRESULT CScrCapProperties::SetScrCap_Attributes(const SCRCAP_ATTRIBUTES &a)
+HRESULT CScrCapProperties::SetScrCap_Attributes(const SCRCAP_ATTRIBUTES& a)
 {
-    ITorvex *t = m_pITorvex;
+    ITorvex* t = m_pITorvex;
     t->ChangeSettings(VARIANT_TRUE);
     t->put_WindowCaptureOption(a.WndCapOption);
     if (m_bCaptureSourceUpdated)
@@ -164,25 +178,25 @@ HRESULT CScrCapProperties::SetScrCap_Attributes(const SCRCAP_ATTRIBUTES &a)
     return S_OK;
 }
 
-void CScrCapProperties::SetText(int id, const char *pszText)
+void CScrCapProperties::SetText(int id, const char* pszText)
 {
     SetDlgItemTextA(m_Dlg, id, pszText);
 }
 
 void CScrCapProperties::FillLists()
 {
-    struct {
+    struct
+    {
         int id;
-        const char *const *items;
+        const char* const* items;
         int count;
     } lists[] = {
-        {IDC_SOURCE_LIST, kSources, 4},
-        {IDC_ON_CLOSE, kOnClose, 3},
-        {IDC_ON_MINIMIZE, kOnMinimize, 4},
-        {IDC_ON_AREA_CHANGE, kOnAreaChange, 2},
+        {IDC_SOURCE_LIST, kSources, 4},          {IDC_ON_CLOSE, kOnClose, 3},
+        {IDC_ON_MINIMIZE, kOnMinimize, 4},       {IDC_ON_AREA_CHANGE, kOnAreaChange, 2},
         {IDC_CAPTURE_OPTION, kCaptureOption, 2},
     };
-    for (const auto &list : lists) {
+    for (const auto& list : lists)
+    {
         SendDlgItemMessageA(m_Dlg, list.id, CB_RESETCONTENT, 0, 0);
         for (int i = 0; i < list.count; ++i)
             SendDlgItemMessageA(m_Dlg, list.id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(list.items[i]));
@@ -190,7 +204,8 @@ void CScrCapProperties::FillLists()
     HWND hCursorList = GetDlgItem(m_Dlg, IDC_CURSOR_LIST);
     SendMessageA(hCursorList, CB_RESETCONTENT, 0, 0);
     SendMessageA(hCursorList, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_hImgList));
-    for (int i = 0; i < kStockCursorCount; ++i) {
+    for (int i = 0; i < kStockCursorCount; ++i)
+    {
         COMBOBOXEXITEMA item;
         ZeroMemory(&item, sizeof item);
         item.mask = CBEIF_IMAGE | CBEIF_SELECTEDIMAGE;
@@ -202,7 +217,7 @@ void CScrCapProperties::FillLists()
 
 void CScrCapProperties::SelectLists()
 {
-    const SCRCAP_ATTRIBUTES &a = m_InstantScrCapAttrib;
+    const SCRCAP_ATTRIBUTES& a = m_InstantScrCapAttrib;
     SendDlgItemMessageA(m_Dlg, IDC_SOURCE_LIST, CB_SETCURSEL, a.CaptSource, 0);
     SendDlgItemMessageA(m_Dlg, IDC_ON_CLOSE, CB_SETCURSEL, a.OnSourceClose, 0);
     SendDlgItemMessageA(m_Dlg, IDC_ON_MINIMIZE, CB_SETCURSEL, a.OnSourceMinimize, 0);
@@ -214,7 +229,7 @@ void CScrCapProperties::SelectLists()
 
 void CScrCapProperties::SetChecks()
 {
-    const SCRCAP_ATTRIBUTES &a = m_InstantScrCapAttrib;
+    const SCRCAP_ATTRIBUTES& a = m_InstantScrCapAttrib;
     CheckDlgButton(m_Dlg, IDC_SHOW_CURSOR, a.bShowCursor ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(m_Dlg, IDC_ACTUAL_CURSOR, a.CursorIcon == CURSOR_ACTUAL ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(m_Dlg, IDC_ENABLE_REGION, a.bEnableRgn ? BST_CHECKED : BST_UNCHECKED);
@@ -249,9 +264,10 @@ void CScrCapProperties::CreateFinderControl()
 {
     HWND hPlace = GetDlgItem(m_Dlg, IDC_FINDER_PLACE);
     RECT rc = {0, 0, 32, 32};
-    if (hPlace != NULL) {
+    if (hPlace != NULL)
+    {
         GetWindowRect(hPlace, &rc);
-        MapWindowPoints(HWND_DESKTOP, m_Dlg, reinterpret_cast<POINT *>(&rc), 2);
+        MapWindowPoints(HWND_DESKTOP, m_Dlg, reinterpret_cast<POINT*>(&rc), 2);
     }
     const POINT pos = {rc.left, rc.top};
     const SIZE size = {rc.right - rc.left, rc.bottom - rc.top};
@@ -273,7 +289,8 @@ HRESULT CScrCapProperties::OnActivate()
     FillLists();
     SelectLists();
     WriteFrameRate();
-    if (m_InstantScrCapAttrib.CursorIcon == CURSOR_ACTUAL && !m_bGetCursorInfoFun) {
+    if (m_InstantScrCapAttrib.CursorIcon == CURSOR_ACTUAL && !m_bGetCursorInfoFun)
+    {
         m_InstantScrCapAttrib.CursorIcon = CURSOR_ARROW;
         m_pITorvex->put_CursorIcon(CURSOR_ARROW);
     }
@@ -310,10 +327,11 @@ HRESULT CScrCapProperties::OnApplyChanges()
 
 void CScrCapProperties::EnableControls()
 {
-    const SCRCAP_ATTRIBUTES &a = m_InstantScrCapAttrib;
+    const SCRCAP_ATTRIBUTES& a = m_InstantScrCapAttrib;
     const BOOL window = a.CaptSource != CAPTURE_FULLSCREEN;
     const BOOL region = a.bEnableRgn;
-    const struct {
+    const struct
+    {
         int id;
         BOOL enabled;
     } controls[] = {
@@ -344,35 +362,40 @@ void CScrCapProperties::EnableControls()
         {IDC_SHOW_XY, region},
         {IDC_SHOW_WH, region},
     };
-    for (const auto &c : controls)
+    for (const auto& c : controls)
         EnableWindow(GetDlgItem(m_Dlg, c.id), c.enabled);
 }
 
 void CScrCapProperties::DisplayWindowInfo(CaptureSourceConstants source, HWND hWnd, WindowSelectStatusConstants status)
 {
     const int ids[3] = {IDC_WINDOW_HANDLE, IDC_WINDOW_TEXT, IDC_WINDOW_RECT};
-    if (hWnd == NULL) {
-        for (int i = 0; i < 3; ++i) {
+    if (hWnd == NULL)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
             m_szSavedInfo[i][0] = '\0';
             SetText(ids[i], "");
         }
         return;
     }
-    if (status == WINDOW_SELECT_STATUS_CANCELED) {
+    if (status == WINDOW_SELECT_STATUS_CANCELED)
+    {
         ShowSavedWindowInfo();
         return;
     }
     char texts[3][128] = {};
     snprintf(texts[0], sizeof texts[0], "0x00%lx", static_cast<unsigned long>(HandleToUlong(hWnd)));
     GetWindowTextA(hWnd, texts[1], sizeof texts[1]);
-    if (!IsIconic(hWnd)) {
+    if (!IsIconic(hWnd))
+    {
         RECT rc = {0, 0, 0, 0};
         GetVisibleWindow(hWnd, source, &rc);
         snprintf(texts[2], sizeof texts[2], "(%ld, %ld)-(%ld, %ld) %ldx%ld", static_cast<long>(rc.left),
                  static_cast<long>(rc.top), static_cast<long>(rc.right), static_cast<long>(rc.bottom),
                  static_cast<long>(rc.right - rc.left), static_cast<long>(rc.bottom - rc.top));
     }
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         SetText(ids[i], texts[i]);
         if (status == WINDOW_SELECT_STATUS_SELECTED)
             lstrcpynA(m_szSavedInfo[i], texts[i], sizeof m_szSavedInfo[i]);
@@ -398,7 +421,7 @@ void CScrCapProperties::SetSourceRegion(LONG width, LONG height)
 
 void CScrCapProperties::OnSourceSelected(CaptureSourceConstants source)
 {
-    SCRCAP_ATTRIBUTES &a = m_InstantScrCapAttrib;
+    SCRCAP_ATTRIBUTES& a = m_InstantScrCapAttrib;
     a.CaptSource = source;
     HWND hWnd = WindowFromLong(a.lWndHandle);
     if (source == CAPTURE_FULLSCREEN)
@@ -419,20 +442,38 @@ void CScrCapProperties::OnEdgeChanged(WORD id)
 {
     if (!m_bIsInitialized || m_bChange)
         return;
-    SCRCAP_ATTRIBUTES &a = m_InstantScrCapAttrib;
+    SCRCAP_ATTRIBUTES& a = m_InstantScrCapAttrib;
     BOOL ok = FALSE;
     const LONG typed = static_cast<LONG>(GetDlgItemInt(m_Dlg, id, &ok, TRUE));
-    LONG *pEdge;
+    LONG* pEdge;
     LONG lo, hi;
-    switch (id) {
-    case IDC_LEFT: pEdge = &a.lLeft; lo = 0; hi = a.lRight - 1; break;
-    case IDC_TOP: pEdge = &a.lTop; lo = 0; hi = a.lBottom - 1; break;
-    case IDC_RIGHT: pEdge = &a.lRight; lo = a.lLeft + 1; hi = a.lSourceWidth; break;
-    default: pEdge = &a.lBottom; lo = a.lTop + 1; hi = a.lSourceHeight; break;
+    switch (id)
+    {
+    case IDC_LEFT:
+        pEdge = &a.lLeft;
+        lo = 0;
+        hi = a.lRight - 1;
+        break;
+    case IDC_TOP:
+        pEdge = &a.lTop;
+        lo = 0;
+        hi = a.lBottom - 1;
+        break;
+    case IDC_RIGHT:
+        pEdge = &a.lRight;
+        lo = a.lLeft + 1;
+        hi = a.lSourceWidth;
+        break;
+    default:
+        pEdge = &a.lBottom;
+        lo = a.lTop + 1;
+        hi = a.lSourceHeight;
+        break;
     }
     const LONG value = Clamp(typed, lo, hi);
     *pEdge = value;
-    if (value != typed || typed == 0) {
+    if (value != typed || typed == 0)
+    {
         m_bChange = TRUE;
         SetDlgItemInt(m_Dlg, id, static_cast<UINT>(value), TRUE);
         m_bChange = FALSE;
@@ -453,7 +494,7 @@ void CScrCapProperties::OnFrameRateEdited()
 
 void CScrCapProperties::OnFrameRateSpin(int delta)
 {
-    float &rate = m_InstantScrCapAttrib.fFrameRate;
+    float& rate = m_InstantScrCapAttrib.fFrameRate;
     if (delta > 0 && rate < 30.0f)
         rate += 1.0f;
     else if (delta < 0 && rate > 0.1f)
@@ -471,7 +512,7 @@ void CScrCapProperties::RunRegionTool()
     m_pITorvex->get_EnableRegion(&saved);
     m_pITorvex->put_EnableRegion(VARIANT_TRUE);
     // The page's own sink receives the rectangle; the filter's client keeps its callback.
-    PinOf(m_pITorvex)->RunRegionTool(&m_UserCallback, reinterpret_cast<BYTE *>(&m_CallbackData));
+    PinOf(m_pITorvex)->RunRegionTool(&m_UserCallback, reinterpret_cast<BYTE*>(&m_CallbackData));
     m_pITorvex->put_EnableRegion(saved);
     m_bCaptureSourceUpdated = TRUE;
 }
@@ -486,7 +527,8 @@ void CScrCapProperties::ChooseFillColor()
     cc.rgbResult = m_InstantScrCapAttrib.crFillColor;
     cc.lpCustColors = custom;
     cc.Flags = CC_RGBINIT;
-    if (ChooseColorA(&cc)) {
+    if (ChooseColorA(&cc))
+    {
         m_InstantScrCapAttrib.crFillColor = cc.rgbResult;
         InvalidateRect(m_Dlg, NULL, TRUE);
     }
@@ -496,9 +538,10 @@ void CScrCapProperties::OnCommand(WORD id, WORD code)
 {
     if (!m_bIsInitialized && m_pITorvex != NULL)
         GetScrCap_Attributes(&m_InstantScrCapAttrib);
-    SCRCAP_ATTRIBUTES &a = m_InstantScrCapAttrib;
+    SCRCAP_ATTRIBUTES& a = m_InstantScrCapAttrib;
     const int selection = static_cast<int>(SendDlgItemMessageA(m_Dlg, id, CB_GETCURSEL, 0, 0));
-    switch (id) {
+    switch (id)
+    {
     case IDC_CURSOR_LIST:
         if (code != CBN_SELCHANGE)
             return;
@@ -527,10 +570,13 @@ void CScrCapProperties::OnCommand(WORD id, WORD code)
         EnableControls();
         break;
     case IDC_ACTUAL_CURSOR:
-        if (IsChecked(IDC_ACTUAL_CURSOR)) {
+        if (IsChecked(IDC_ACTUAL_CURSOR))
+        {
             a.CursorIcon = CURSOR_ACTUAL;
             SendDlgItemMessageA(m_Dlg, IDC_CURSOR_LIST, CB_SETCURSEL, 0, 0);
-        } else {
+        }
+        else
+        {
             const LRESULT sel = SendDlgItemMessageA(m_Dlg, IDC_CURSOR_LIST, CB_GETCURSEL, 0, 0);
             a.CursorIcon = static_cast<CursorIconConstants>(sel >= 0 ? sel : 0);
         }
@@ -600,7 +646,8 @@ void CScrCapProperties::OnRegionData(LONG lLeft, LONG lTop, LONG lRight, LONG lB
 
 void CScrCapProperties::OnWindowData(HWND hWnd, WindowSelectStatusConstants status)
 {
-    if (status != WINDOW_SELECT_STATUS_SELECTED) {
+    if (status != WINDOW_SELECT_STATUS_SELECTED)
+    {
         DisplayWindowInfo(CAPTURE_SELECTEDWINDOW, hWnd, status);
         return;
     }
@@ -613,13 +660,16 @@ void CScrCapProperties::OnWindowData(HWND hWnd, WindowSelectStatusConstants stat
 
 INT_PTR CScrCapProperties::OnReceiveMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    switch (uMsg) {
-    case WM_PAINT: {
+    switch (uMsg)
+    {
+    case WM_PAINT:
+    {
         HWND hSwatch = GetDlgItem(m_Dlg, IDC_FILL_SWATCH);
-        if (hSwatch != NULL) {
+        if (hSwatch != NULL)
+        {
             RECT rc;
             GetWindowRect(hSwatch, &rc);
-            MapWindowPoints(HWND_DESKTOP, m_Dlg, reinterpret_cast<POINT *>(&rc), 2);
+            MapWindowPoints(HWND_DESKTOP, m_Dlg, reinterpret_cast<POINT*>(&rc), 2);
             HDC hdc = GetDC(m_Dlg);
             HBRUSH hBrush = CreateSolidBrush(m_InstantScrCapAttrib.crFillColor);
             FillRect(hdc, &rc, hBrush);
@@ -628,7 +678,8 @@ INT_PTR CScrCapProperties::OnReceiveMessage(HWND hwnd, UINT uMsg, WPARAM wParam,
         }
         break;
     }
-    case WM_SETCURSOR: {
+    case WM_SETCURSOR:
+    {
         char text[128] = {};
         const int id = GetDlgCtrlID(reinterpret_cast<HWND>(wParam));
         if (reinterpret_cast<HWND>(wParam) != m_Dlg && id != 0)
@@ -636,16 +687,19 @@ INT_PTR CScrCapProperties::OnReceiveMessage(HWND hwnd, UINT uMsg, WPARAM wParam,
         SetText(IDC_STATUS_LINE, text);
         break;
     }
-    case WM_NOTIFY: {
-        const NMHDR *pHdr = reinterpret_cast<const NMHDR *>(lParam);
-        if (pHdr != NULL && pHdr->idFrom == IDC_FRAME_RATE_SPIN && pHdr->code == UDN_DELTAPOS) {
-            OnFrameRateSpin(-reinterpret_cast<const NMUPDOWN *>(lParam)->iDelta);
+    case WM_NOTIFY:
+    {
+        const NMHDR* pHdr = reinterpret_cast<const NMHDR*>(lParam);
+        if (pHdr != NULL && pHdr->idFrom == IDC_FRAME_RATE_SPIN && pHdr->code == UDN_DELTAPOS)
+        {
+            OnFrameRateSpin(-reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta);
             return FALSE;
         }
         break;
     }
     case WM_CTLCOLORSTATIC:
-        if (reinterpret_cast<HWND>(lParam) == GetDlgItem(m_Dlg, IDC_STATUS_LINE)) {
+        if (reinterpret_cast<HWND>(lParam) == GetDlgItem(m_Dlg, IDC_STATUS_LINE))
+        {
             HDC hdc = reinterpret_cast<HDC>(wParam);
             SetTextColor(hdc, 0xE60000);
             SetBkMode(hdc, TRANSPARENT);
@@ -662,9 +716,10 @@ INT_PTR CScrCapProperties::OnReceiveMessage(HWND hwnd, UINT uMsg, WPARAM wParam,
         else
             DisplayWindowInfo(CAPTURE_SELECTEDWINDOW, reinterpret_cast<HWND>(wParam), WINDOW_SELECT_STATUS_UPDATE);
         return TRUE;
-    case WM_FINDER_DROP: {
+    case WM_FINDER_DROP:
+    {
         const HWND hWnd = reinterpret_cast<HWND>(wParam);
-        SCRCAP_ATTRIBUTES &a = m_InstantScrCapAttrib;
+        SCRCAP_ATTRIBUTES& a = m_InstantScrCapAttrib;
         a.lWndHandle = LongFromWindow(hWnd);
         m_bCaptureSourceUpdated = FALSE;
         a.CaptSource = CAPTURE_SELECTEDWINDOW;

@@ -11,11 +11,12 @@
 #include "CUserCallback.h"
 #include "ScrCapAttributes.h"
 
-class CScrCapProperties : public CBasePropertyPage {
+class CScrCapProperties : public CBasePropertyPage
+{
 public:
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT *phr);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT* phr);
 
-    HRESULT OnConnect(IUnknown *pUnknown) override;
+    HRESULT OnConnect(IUnknown* pUnknown) override;
     HRESULT OnDisconnect() override;
     HRESULT OnActivate() override;
     HRESULT OnDeactivate() override;
@@ -30,8 +31,8 @@ private:
     explicit CScrCapProperties(LPUNKNOWN pUnk);
     ~CScrCapProperties() override;
 
-    HRESULT GetScrCap_Attributes(SCRCAP_ATTRIBUTES *pAttrib);
-    HRESULT SetScrCap_Attributes(const SCRCAP_ATTRIBUTES &attrib);
+    HRESULT GetScrCap_Attributes(SCRCAP_ATTRIBUTES* pAttrib);
+    HRESULT SetScrCap_Attributes(const SCRCAP_ATTRIBUTES& attrib);
     void EnableControls();
     void DisplayWindowInfo(CaptureSourceConstants source, HWND hWnd, WindowSelectStatusConstants status);
     void ShowSavedWindowInfo();
@@ -49,12 +50,12 @@ private:
     void RunRegionTool();
     void ChooseFillColor();
     void SetSourceRegion(LONG width, LONG height);
-    void SetText(int id, const char *pszText);
+    void SetText(int id, const char* pszText);
     BOOL IsChecked(int id) const { return IsDlgButtonChecked(m_Dlg, id) == BST_CHECKED; }
 
     SCRCAP_ATTRIBUTES m_InstantScrCapAttrib;
     BOOL m_bIsInitialized;
-    ITorvex *m_pITorvex;
+    ITorvex* m_pITorvex;
     SCRCAP_ATTRIBUTES m_OldScrCapAttrib;
     BOOL m_bCaptureSourceUpdated;
     BOOL m_bGetCursorInfoFun;

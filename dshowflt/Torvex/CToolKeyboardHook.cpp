@@ -15,15 +15,15 @@ HOOKPROC ProcFor(CToolKeyboardHook::Kind kind, HOOKPROC region, HOOKPROC finder,
     return kind == CToolKeyboardHook::RegionTool ? region : (kind == CToolKeyboardHook::FinderTool ? finder : capTool);
 }
 
-}  // namespace
+} // namespace
 
 BOOL CToolKeyboardHook::Install(Kind kind, HWND hToolWnd, BOOL bSwallowOthers)
 {
     Remove(kind);
     g_hToolWnd[kind] = HandleToLong(hToolWnd);
     g_bSwallow[kind] = bSwallowOthers ? 1 : 0;
-    HHOOK hHook = SetWindowsHookExA(WH_KEYBOARD, ProcFor(kind, RegionHookProc, FinderHookProc, CapToolHookProc),
-                                    g_hInst, 0);
+    HHOOK hHook =
+        SetWindowsHookExA(WH_KEYBOARD, ProcFor(kind, RegionHookProc, FinderHookProc, CapToolHookProc), g_hInst, 0);
     g_hHook[kind] = HandleToLong(hHook);
     return hHook != NULL;
 }

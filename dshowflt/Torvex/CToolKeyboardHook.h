@@ -11,9 +11,16 @@
 // lParam the hook's key information word.
 const UINT WM_TOOL_KEY = WM_APP + 0x2A0;
 
-class CToolKeyboardHook {
+class CToolKeyboardHook
+{
 public:
-    enum Kind { RegionTool = 0, FinderTool = 1, CapTool = 2, KindCount = 3 };
+    enum Kind
+    {
+        RegionTool = 0,
+        FinderTool = 1,
+        CapTool = 2,
+        KindCount = 3
+    };
 
     // Installs the hook for a tool window, replacing an earlier one of the same kind. With
     // bSwallowOthers every key but Esc is kept from the application that gets it.

@@ -5,22 +5,22 @@
 namespace {
 
 // The graph's state after waiting up to a second for a transition.
-FILTER_STATE GraphState(IMediaControl *pControl)
+FILTER_STATE GraphState(IMediaControl* pControl)
 {
     OAFilterState state = State_Stopped;
     pControl->GetState(1000, &state);
     return static_cast<FILTER_STATE>(state);
 }
 
-IBaseFilter *OwnerFilter(IPin *pPin)
+IBaseFilter* OwnerFilter(IPin* pPin)
 {
     PIN_INFO info;
     if (FAILED(pPin->QueryPinInfo(&info)))
         return NULL;
-    return info.pFilter;  // the reference of the pin information
+    return info.pFilter; // the reference of the pin information
 }
 
-void ReleaseCounted(IUnknown **pp, BYTE *pCount)
+void ReleaseCounted(IUnknown** pp, BYTE* pCount)
 {
     for (; *pCount > 0 && *pp != NULL; --*pCount)
         (*pp)->Release();
@@ -28,15 +28,15 @@ void ReleaseCounted(IUnknown **pp, BYTE *pCount)
     *pCount = 0;
 }
 
-}  // namespace
+} // namespace
 
-HRESULT BuildConnectionsArray(IPin *pOutputPin, tagConnection *pConnections, long capacity, long *pCount)
+HRESULT BuildConnectionsArray(IPin* pOutputPin, tagConnection* pConnections, long capacity, long* pCount)
 {
     if (pOutputPin == NULL || pConnections == NULL || pCount == NULL)
         return E_POINTER;
     if (capacity < 1)
         return E_INVALIDARG;
-    tagConnection &entry = pConnections[0];
+    tagConnection& entry = pConnections[0];
     entry.pFilter = OwnerFilter(pOutputPin);
     if (entry.pFilter == NULL)
         return E_FAIL;
@@ -44,8 +44,9 @@ HRESULT BuildConnectionsArray(IPin *pOutputPin, tagConnection *pConnections, lon
     entry.pOutputPin = pOutputPin;
     entry.ucOutputPinRelCount = 0;
     *pCount = 1;
-    IPin *pConnectedTo = NULL;
-    if (FAILED(pOutputPin->ConnectedTo(&pConnectedTo)) || pConnectedTo == NULL) {
+    IPin* pConnectedTo = NULL;
+    if (FAILED(pOutputPin->ConnectedTo(&pConnectedTo)) || pConnectedTo == NULL)
+    {
         CleanAfterReconnection(pConnections, 1);
         return S_OK;
     }
@@ -58,18 +59,20 @@ HRESULT BuildConnectionsArray(IPin *pOutputPin, tagConnection *pConnections, lon
     return EnumPinConnections(entry.pConnectedToFilter, pConnections, capacity, pCount);
 }
 
-HRESULT EnumPinConnections(IBaseFilter *pFilter, tagConnection *pConnections, long capacity, long *pCount)
+HRESULT EnumPinConnections(IBaseFilter* pFilter, tagConnection* pConnections, long capacity, long* pCount)
 {
     if (pFilter == NULL || pConnections == NULL || pCount == NULL)
         return E_POINTER;
-    IEnumPins *pEnum = NULL;
+    IEnumPins* pEnum = NULL;
     HRESULT hr = pFilter->EnumPins(&pEnum);
     if (FAILED(hr))
         return hr;
-    for (;;) {
-        IPin *pPin = NULL;
+    for (;;)
+    {
+        IPin* pPin = NULL;
         hr = pEnum->Next(1, &pPin, NULL);
-        if (hr == VFW_E_ENUM_OUT_OF_SYNC) {
+        if (hr == VFW_E_ENUM_OUT_OF_SYNC)
+        {
             pEnum->Reset();
             continue;
         }
@@ -77,18 +80,20 @@ HRESULT EnumPinConnections(IBaseFilter *pFilter, tagConnection *pConnections, lo
             break;
         PIN_DIRECTION dir = PINDIR_INPUT;
         pPin->QueryDirection(&dir);
-        IPin *pConnectedTo = NULL;
-        if (dir == PINDIR_INPUT || FAILED(pPin->ConnectedTo(&pConnectedTo)) || pConnectedTo == NULL) {
+        IPin* pConnectedTo = NULL;
+        if (dir == PINDIR_INPUT || FAILED(pPin->ConnectedTo(&pConnectedTo)) || pConnectedTo == NULL)
+        {
             pPin->Release();
             continue;
         }
         // The array is full: further connections are not recorded.
-        if (*pCount >= capacity) {
+        if (*pCount >= capacity)
+        {
             pConnectedTo->Release();
             pPin->Release();
             break;
         }
-        tagConnection &entry = pConnections[*pCount];
+        tagConnection& entry = pConnections[*pCount];
         entry.pOutputPin = pPin;
         entry.ucOutputPinRelCount = 1;
         entry.pConnectedTo = pConnectedTo;
@@ -103,7 +108,7 @@ HRESULT EnumPinConnections(IBaseFilter *pFilter, tagConnection *pConnections, lo
     return S_OK;
 }
 
-HRESULT ConnectPins(IGraphBuilder *pGraphBuilder, const AM_MEDIA_TYPE *pmt, tagConnection *pConnections, long count)
+HRESULT ConnectPins(IGraphBuilder* pGraphBuilder, const AM_MEDIA_TYPE* pmt, tagConnection* pConnections, long count)
 {
     if (pGraphBuilder == NULL || pmt == NULL || pConnections == NULL)
         return E_POINTER;
@@ -112,8 +117,9 @@ HRESULT ConnectPins(IGraphBuilder *pGraphBuilder, const AM_MEDIA_TYPE *pmt, tagC
     // The further connections are re-made as well as they go; the pin's own connection is the
     // one the change is about, so its failure (the direct attempt's reason) is the result.
     HRESULT hrFirst = S_OK;
-    for (long i = 0; i < count; ++i) {
-        tagConnection &entry = pConnections[i];
+    for (long i = 0; i < count; ++i)
+    {
+        tagConnection& entry = pConnections[i];
         if (entry.pOutputPin == NULL || entry.pConnectedTo == NULL)
             continue;
         const HRESULT hr = pGraphBuilder->ConnectDirect(entry.pOutputPin, entry.pConnectedTo, i == 0 ? pmt : NULL);
@@ -125,28 +131,31 @@ HRESULT ConnectPins(IGraphBuilder *pGraphBuilder, const AM_MEDIA_TYPE *pmt, tagC
     return hrFirst;
 }
 
-HRESULT CleanAfterReconnection(tagConnection *pConnections, long count)
+HRESULT CleanAfterReconnection(tagConnection* pConnections, long count)
 {
     if (pConnections == NULL)
         return E_POINTER;
-    for (long i = 0; i < count; ++i) {
-        tagConnection &e = pConnections[i];
-        ReleaseCounted(reinterpret_cast<IUnknown **>(&e.pFilter), &e.ucFilterRelCount);
-        ReleaseCounted(reinterpret_cast<IUnknown **>(&e.pOutputPin), &e.ucOutputPinRelCount);
-        ReleaseCounted(reinterpret_cast<IUnknown **>(&e.pConnectedTo), &e.ucConnectedToRelCount);
-        ReleaseCounted(reinterpret_cast<IUnknown **>(&e.pConnectedToFilter), &e.ucConnectedToFilterRelCount);
+    for (long i = 0; i < count; ++i)
+    {
+        tagConnection& e = pConnections[i];
+        ReleaseCounted(reinterpret_cast<IUnknown**>(&e.pFilter), &e.ucFilterRelCount);
+        ReleaseCounted(reinterpret_cast<IUnknown**>(&e.pOutputPin), &e.ucOutputPinRelCount);
+        ReleaseCounted(reinterpret_cast<IUnknown**>(&e.pConnectedTo), &e.ucConnectedToRelCount);
+        ReleaseCounted(reinterpret_cast<IUnknown**>(&e.pConnectedToFilter), &e.ucConnectedToFilterRelCount);
     }
     return S_OK;
 }
 
-HRESULT DestroyConnections(tagConnection *pConnections, long count)
+HRESULT DestroyConnections(tagConnection* pConnections, long count)
 {
     if (pConnections == NULL)
         return E_POINTER;
     if (count < 1)
         return E_INVALIDARG;
-    for (long i = 0; i < count; ++i) {
-        if (pConnections[i].pOutputPin != NULL && pConnections[i].pConnectedTo != NULL) {
+    for (long i = 0; i < count; ++i)
+    {
+        if (pConnections[i].pOutputPin != NULL && pConnections[i].pConnectedTo != NULL)
+        {
             pConnections[i].pOutputPin->Disconnect();
             pConnections[i].pConnectedTo->Disconnect();
         }
@@ -154,27 +163,29 @@ HRESULT DestroyConnections(tagConnection *pConnections, long count)
     return S_OK;
 }
 
-HRESULT KChangeMT(IGraphBuilder *pGraphBuilder, IPin *pOutputPin, const AM_MEDIA_TYPE *pmt, BOOL bRestart)
+HRESULT KChangeMT(IGraphBuilder* pGraphBuilder, IPin* pOutputPin, const AM_MEDIA_TYPE* pmt, BOOL bRestart)
 {
     if (pGraphBuilder == NULL || pOutputPin == NULL)
         return E_POINTER;
-    IMediaControl *pControl = NULL;
-    if (FAILED(pGraphBuilder->QueryInterface(IID_IMediaControl, reinterpret_cast<void **>(&pControl))))
+    IMediaControl* pControl = NULL;
+    if (FAILED(pGraphBuilder->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&pControl))))
         return E_NOINTERFACE;
     BOOL restart = bRestart;
     const FILTER_STATE before = GraphState(pControl);
-    if (before != State_Stopped) {
+    if (before != State_Stopped)
+    {
         pControl->Stop();
         if (before == State_Running)
             restart = TRUE;
     }
-    if (GraphState(pControl) != State_Stopped) {
+    if (GraphState(pControl) != State_Stopped)
+    {
         pControl->Release();
         return VFW_E_NOT_STOPPED;
     }
-    tagConnection *pConnections =
-        static_cast<tagConnection *>(calloc(KMAX_CONNECTIONS, sizeof(tagConnection)));
-    if (pConnections == NULL) {
+    tagConnection* pConnections = static_cast<tagConnection*>(calloc(KMAX_CONNECTIONS, sizeof(tagConnection)));
+    if (pConnections == NULL)
+    {
         if (restart)
             pControl->Run();
         pControl->Release();
@@ -182,7 +193,8 @@ HRESULT KChangeMT(IGraphBuilder *pGraphBuilder, IPin *pOutputPin, const AM_MEDIA
     }
     long count = 0;
     HRESULT hr = BuildConnectionsArray(pOutputPin, pConnections, KMAX_CONNECTIONS, &count);
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         DestroyConnections(pConnections, count);
         hr = ConnectPins(pGraphBuilder, pmt, pConnections, count);
         if (restart && SUCCEEDED(hr))
@@ -197,9 +209,10 @@ HRESULT KChangeMT(IGraphBuilder *pGraphBuilder, IPin *pOutputPin, const AM_MEDIA
 void ShowReconnectFailure(HRESULT hr)
 {
     if (hr == VFW_E_TYPE_NOT_ACCEPTED)
-        KovaMessageBox(NULL, "The down stream filter refused the change.\rYou can try changing the display mode to 24 or 32-bit",
-                    "Fail", MB_OK | MB_TASKMODAL);
+        KovaMessageBox(
+            NULL, "The down stream filter refused the change.\rYou can try changing the display mode to 24 or 32-bit",
+            "Fail", MB_OK | MB_TASKMODAL);
     else
         KovaMessageBox(NULL, "The requested change has failed\rYou can try changing the display mode to 24 or 32-bit",
-                    "Error", MB_OK | MB_TASKMODAL);
+                       "Error", MB_OK | MB_TASKMODAL);
 }

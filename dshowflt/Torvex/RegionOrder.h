@@ -8,4 +8,4 @@
 
 #include "TorvexE.h"
 
-HRESULT PutRegionOrdered(ITorvex *pTorvex, LONG lLeft, LONG lTop, LONG lRight, LONG lBottom);
+HRESULT PutRegionOrdered(ITorvex* pTorvex, LONG lLeft, LONG lTop, LONG lRight, LONG lBottom);

@@ -8,7 +8,8 @@
 
 #include "TorvexE.h"
 
-struct _tagSCRCAP_ATTRIBUTES {
+struct _tagSCRCAP_ATTRIBUTES
+{
     LONG lLeft;
     LONG lTop;
     LONG lRight;
@@ -40,7 +41,8 @@ typedef _tagSCRCAP_ATTRIBUTES SCRCAP_ATTRIBUTES;
 const ULONG SCRCAP_STREAM_RECORD_SIZE = 76;
 
 // The memory block: 23 little-endian 32-bit fields; the region is in source coordinates.
-struct SCRCAP_SETTINGS_BLOCK {
+struct SCRCAP_SETTINGS_BLOCK
+{
     LONG m_lWndHandle;
     LONG m_lLeft;
     LONG m_lTop;

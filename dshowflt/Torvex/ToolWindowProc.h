@@ -8,15 +8,19 @@
 template <class TTool>
 LRESULT CALLBACK ToolWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    try {
-        if (uMsg == WM_NCCREATE) {
-            const CREATESTRUCTA *pcs = reinterpret_cast<const CREATESTRUCTA *>(lParam);
+    try
+    {
+        if (uMsg == WM_NCCREATE)
+        {
+            const CREATESTRUCTA* pcs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
             SetWindowLongPtrA(hWnd, 0, reinterpret_cast<LONG_PTR>(pcs->lpCreateParams));
         }
-        TTool *pTool = reinterpret_cast<TTool *>(GetWindowLongPtrA(hWnd, 0));
+        TTool* pTool = reinterpret_cast<TTool*>(GetWindowLongPtrA(hWnd, 0));
         if (pTool != NULL)
             return pTool->OnMessage(hWnd, uMsg, wParam, lParam);
-    } catch (...) {
+    }
+    catch (...)
+    {
     }
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }

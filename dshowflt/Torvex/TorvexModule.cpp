@@ -25,12 +25,13 @@ const AMOVIESETUP_FILTER sudFilter = {&CLSID_Torvex, kFactoryName, kMerit, 1, &s
 // capture graphs find it by its device moniker.
 HRESULT RegisterVideoInputDevice(BOOL bRegister)
 {
-    IFilterMapper2 *pMapper = NULL;
+    IFilterMapper2* pMapper = NULL;
     if (FAILED(CoCreateInstance(CLSID_FilterMapper2, NULL, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
-                                reinterpret_cast<void **>(&pMapper))))
+                                reinterpret_cast<void**>(&pMapper))))
         return S_FALSE;
     HRESULT hr;
-    if (bRegister) {
+    if (bRegister)
+    {
         REGFILTER2 rf2;
         ZeroMemory(&rf2, sizeof rf2);
         rf2.dwVersion = 1;
@@ -39,20 +40,21 @@ HRESULT RegisterVideoInputDevice(BOOL bRegister)
         rf2.rgPins = NULL;
         hr = pMapper->RegisterFilter(CLSID_Torvex, kFactoryName, NULL, &CLSID_VideoInputDeviceCategory, kInstanceName,
                                      &rf2);
-    } else {
+    }
+    else
+    {
         hr = pMapper->UnregisterFilter(&CLSID_VideoInputDeviceCategory, NULL, CLSID_Torvex);
     }
     pMapper->Release();
     return hr;
 }
 
-}  // namespace
+} // namespace
 
 CFactoryTemplate g_Templates[] = {
     {kFactoryName, &CLSID_Torvex, CScrCapFilter::CreateInstance, NULL, &sudFilter},
     {L"Kova Screen Capture Property Page", &CLSID_ScrCapPropertyPage, CScrCapProperties::CreateInstance, NULL, NULL},
-    {L"Kova Screen Capture About Property Page", &CLSID_ScrCapAboutPage, CAboutProperties::CreateInstance, NULL,
-     NULL},
+    {L"Kova Screen Capture About Property Page", &CLSID_ScrCapAboutPage, CAboutProperties::CreateInstance, NULL, NULL},
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
 

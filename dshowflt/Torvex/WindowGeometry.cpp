@@ -13,7 +13,7 @@ static BOOL IsVisibleWindow(HWND hWnd)
 
 // A handle that is not a visible window keeps the rectangle of a window source (the last
 // known place) and gives the screen otherwise.
-static void NoWindowRect(HWND hWnd, CaptureSourceConstants source, RECT *prc)
+static void NoWindowRect(HWND hWnd, CaptureSourceConstants source, RECT* prc)
 {
     if (source != CAPTURE_FULLSCREEN && hWnd != NULL)
         return;
@@ -23,22 +23,28 @@ static void NoWindowRect(HWND hWnd, CaptureSourceConstants source, RECT *prc)
 RECT SourceBaseRect(HWND hWnd, CaptureSourceConstants source)
 {
     RECT rc = {0, 0, 0, 0};
-    if (source == CAPTURE_ACTIVECLIENT) {
+    if (source == CAPTURE_ACTIVECLIENT)
+    {
         GetClientRect(hWnd, &rc);
-        MapWindowPoints(hWnd, HWND_DESKTOP, reinterpret_cast<POINT *>(&rc), 2);
-    } else if (source == CAPTURE_FULLSCREEN) {
+        MapWindowPoints(hWnd, HWND_DESKTOP, reinterpret_cast<POINT*>(&rc), 2);
+    }
+    else if (source == CAPTURE_FULLSCREEN)
+    {
         HDC hdc = GetWindowDC(hWnd);
-        if (hdc != NULL) {
+        if (hdc != NULL)
+        {
             GetClipBox(hdc, &rc);
             ReleaseDC(hWnd, hdc);
         }
-    } else {
+    }
+    else
+    {
         GetWindowRect(hWnd, &rc);
     }
     return rc;
 }
 
-BOOL VisibleClipRect(HWND hWnd, CaptureSourceConstants source, const RECT &base, RECT *prc)
+BOOL VisibleClipRect(HWND hWnd, CaptureSourceConstants source, const RECT& base, RECT* prc)
 {
     const BOOL client = source == CAPTURE_ACTIVECLIENT;
     HDC hdc = client ? GetDC(hWnd) : GetWindowDC(hWnd);
@@ -50,16 +56,17 @@ BOOL VisibleClipRect(HWND hWnd, CaptureSourceConstants source, const RECT &base,
     if (IsRectEmpty(&box))
         return FALSE;
     if (client)
-        MapWindowPoints(hWnd, HWND_DESKTOP, reinterpret_cast<POINT *>(&box), 2);
+        MapWindowPoints(hWnd, HWND_DESKTOP, reinterpret_cast<POINT*>(&box), 2);
     else
         OffsetRect(&box, base.left, base.top);
     IntersectRect(prc, &base, &box);
     return TRUE;
 }
 
-void GetAllWindow(HWND hWnd, CaptureSourceConstants source, RECT *prc)
+void GetAllWindow(HWND hWnd, CaptureSourceConstants source, RECT* prc)
 {
-    if (!IsVisibleWindow(hWnd)) {
+    if (!IsVisibleWindow(hWnd))
+    {
         NoWindowRect(hWnd, source, prc);
         return;
     }
@@ -68,9 +75,10 @@ void GetAllWindow(HWND hWnd, CaptureSourceConstants source, RECT *prc)
     *prc = SourceBaseRect(hWnd, source);
 }
 
-void GetVisibleWindow(HWND hWnd, CaptureSourceConstants source, RECT *prc)
+void GetVisibleWindow(HWND hWnd, CaptureSourceConstants source, RECT* prc)
 {
-    if (!IsVisibleWindow(hWnd)) {
+    if (!IsVisibleWindow(hWnd))
+    {
         NoWindowRect(hWnd, source, prc);
         return;
     }

@@ -59,9 +59,9 @@ BOOL CFrameWnd::Create(LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, C
             return FALSE;
     }
     m_hMenuDefault = menu;
-    BOOL created = CWnd::CreateEx(dwExStyle, kFrameClass, lpszWindowName, dwStyle, rect.left, rect.top,
-                                  rect.right - rect.left, rect.bottom - rect.top,
-                                  pParentWnd ? pParentWnd->m_hWnd : nullptr, menu);
+    BOOL created =
+        CWnd::CreateEx(dwExStyle, kFrameClass, lpszWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
+                       rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr, menu);
     if (!created && menu)
     {
         ::DestroyMenu(menu);
@@ -139,8 +139,7 @@ void CFrameWnd::RecalcLayout(BOOL)
             place.bottom = place.top + size.cy;
             area.top = place.bottom;
         }
-        bar->SetWindowPos(nullptr, place.left, place.top, place.Width(), place.Height(),
-                          SWP_NOZORDER | SWP_NOACTIVATE);
+        bar->SetWindowPos(nullptr, place.left, place.top, place.Width(), place.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }
     m_rectPane = area;
     if (HWND pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST))

@@ -27,8 +27,8 @@ namespace kfw {
 
 BOOL RunReflectedUpdate(CCmdTarget* pObject, CCmdUI* pCmdUI)
 {
-    const MsgMapEntry* entry = FindMessageEntry(MapAccess::Of(pObject), WM_REFLECT_BASE + WM_COMMAND,
-                                                CN_UPDATE_COMMAND_UI, 0);
+    const MsgMapEntry* entry =
+        FindMessageEntry(MapAccess::Of(pObject), WM_REFLECT_BASE + WM_COMMAND, CN_UPDATE_COMMAND_UI, 0);
     if (!entry)
         return FALSE;
     MsgCall call = {WM_REFLECT_BASE + WM_COMMAND, 0, 0, pCmdUI->m_nID, pCmdUI, nullptr, nullptr};

@@ -21,5 +21,5 @@ BOOL RunReflectedUpdate(CCmdTarget* pObject, CCmdUI* pCmdUI);
 } // namespace kfw
 
 // A control's own command-UI handler: void fn(CCmdUI*).
-#define ON_UPDATE_COMMAND_UI_REFLECT(fn)                                                                              \
+#define ON_UPDATE_COMMAND_UI_REFLECT(fn)                                                                               \
     {WM_REFLECT_BASE + WM_COMMAND, nullptr, CN_UPDATE_COMMAND_UI, 0, 0, &kfw::InvokeUpdate<ThisClass, &ThisClass::fn>},

@@ -6,8 +6,7 @@
 #include "CArchiveException.h"
 #include "CFile.h"
 
-namespace
-{
+namespace {
 // Text is read in bounded steps so that a length prefix that promises more
 // than the input holds ends with endOfFile, not with a huge allocation.
 const DWORD kTextChunk = 65536;
@@ -139,19 +138,63 @@ unsigned long long CArchive::ReadLE(int bytes)
     return value;
 }
 
-CArchive& CArchive::operator<<(bool value) { WriteLE(value ? 1 : 0, 1); return *this; }
-CArchive& CArchive::operator<<(char value) { WriteLE(static_cast<unsigned char>(value), 1); return *this; }
-CArchive& CArchive::operator<<(unsigned char value) { WriteLE(value, 1); return *this; }
-CArchive& CArchive::operator<<(short value) { WriteLE(static_cast<unsigned short>(value), 2); return *this; }
-CArchive& CArchive::operator<<(unsigned short value) { WriteLE(value, 2); return *this; }
-CArchive& CArchive::operator<<(int value) { WriteLE(static_cast<unsigned int>(value), 4); return *this; }
-CArchive& CArchive::operator<<(unsigned int value) { WriteLE(value, 4); return *this; }
+CArchive& CArchive::operator<<(bool value)
+{
+    WriteLE(value ? 1 : 0, 1);
+    return *this;
+}
+CArchive& CArchive::operator<<(char value)
+{
+    WriteLE(static_cast<unsigned char>(value), 1);
+    return *this;
+}
+CArchive& CArchive::operator<<(unsigned char value)
+{
+    WriteLE(value, 1);
+    return *this;
+}
+CArchive& CArchive::operator<<(short value)
+{
+    WriteLE(static_cast<unsigned short>(value), 2);
+    return *this;
+}
+CArchive& CArchive::operator<<(unsigned short value)
+{
+    WriteLE(value, 2);
+    return *this;
+}
+CArchive& CArchive::operator<<(int value)
+{
+    WriteLE(static_cast<unsigned int>(value), 4);
+    return *this;
+}
+CArchive& CArchive::operator<<(unsigned int value)
+{
+    WriteLE(value, 4);
+    return *this;
+}
 #ifdef _WIN32
-CArchive& CArchive::operator<<(long value) { WriteLE(static_cast<unsigned long>(value), 4); return *this; }
-CArchive& CArchive::operator<<(unsigned long value) { WriteLE(value, 4); return *this; }
+CArchive& CArchive::operator<<(long value)
+{
+    WriteLE(static_cast<unsigned long>(value), 4);
+    return *this;
+}
+CArchive& CArchive::operator<<(unsigned long value)
+{
+    WriteLE(value, 4);
+    return *this;
+}
 #endif
-CArchive& CArchive::operator<<(long long value) { WriteLE(static_cast<unsigned long long>(value), 8); return *this; }
-CArchive& CArchive::operator<<(unsigned long long value) { WriteLE(value, 8); return *this; }
+CArchive& CArchive::operator<<(long long value)
+{
+    WriteLE(static_cast<unsigned long long>(value), 8);
+    return *this;
+}
+CArchive& CArchive::operator<<(unsigned long long value)
+{
+    WriteLE(value, 8);
+    return *this;
+}
 
 CArchive& CArchive::operator<<(float value)
 {
@@ -203,19 +246,63 @@ CArchive& CArchive::operator<<(LPCTSTR value)
     return *this << CString(value);
 }
 
-CArchive& CArchive::operator>>(bool& value) { value = ReadLE(1) != 0; return *this; }
-CArchive& CArchive::operator>>(char& value) { value = static_cast<char>(ReadLE(1)); return *this; }
-CArchive& CArchive::operator>>(unsigned char& value) { value = static_cast<unsigned char>(ReadLE(1)); return *this; }
-CArchive& CArchive::operator>>(short& value) { value = static_cast<short>(ReadLE(2)); return *this; }
-CArchive& CArchive::operator>>(unsigned short& value) { value = static_cast<unsigned short>(ReadLE(2)); return *this; }
-CArchive& CArchive::operator>>(int& value) { value = static_cast<int>(ReadLE(4)); return *this; }
-CArchive& CArchive::operator>>(unsigned int& value) { value = static_cast<unsigned int>(ReadLE(4)); return *this; }
+CArchive& CArchive::operator>>(bool& value)
+{
+    value = ReadLE(1) != 0;
+    return *this;
+}
+CArchive& CArchive::operator>>(char& value)
+{
+    value = static_cast<char>(ReadLE(1));
+    return *this;
+}
+CArchive& CArchive::operator>>(unsigned char& value)
+{
+    value = static_cast<unsigned char>(ReadLE(1));
+    return *this;
+}
+CArchive& CArchive::operator>>(short& value)
+{
+    value = static_cast<short>(ReadLE(2));
+    return *this;
+}
+CArchive& CArchive::operator>>(unsigned short& value)
+{
+    value = static_cast<unsigned short>(ReadLE(2));
+    return *this;
+}
+CArchive& CArchive::operator>>(int& value)
+{
+    value = static_cast<int>(ReadLE(4));
+    return *this;
+}
+CArchive& CArchive::operator>>(unsigned int& value)
+{
+    value = static_cast<unsigned int>(ReadLE(4));
+    return *this;
+}
 #ifdef _WIN32
-CArchive& CArchive::operator>>(long& value) { value = static_cast<long>(static_cast<int>(ReadLE(4))); return *this; }
-CArchive& CArchive::operator>>(unsigned long& value) { value = static_cast<unsigned long>(ReadLE(4)); return *this; }
+CArchive& CArchive::operator>>(long& value)
+{
+    value = static_cast<long>(static_cast<int>(ReadLE(4)));
+    return *this;
+}
+CArchive& CArchive::operator>>(unsigned long& value)
+{
+    value = static_cast<unsigned long>(ReadLE(4));
+    return *this;
+}
 #endif
-CArchive& CArchive::operator>>(long long& value) { value = static_cast<long long>(ReadLE(8)); return *this; }
-CArchive& CArchive::operator>>(unsigned long long& value) { value = ReadLE(8); return *this; }
+CArchive& CArchive::operator>>(long long& value)
+{
+    value = static_cast<long long>(ReadLE(8));
+    return *this;
+}
+CArchive& CArchive::operator>>(unsigned long long& value)
+{
+    value = ReadLE(8);
+    return *this;
+}
 
 CArchive& CArchive::operator>>(float& value)
 {
@@ -295,7 +382,8 @@ void CArchive::ReadWideText(CString& value, DWORD length)
         wide[i] = static_cast<wchar_t>(units[2 * i] | (units[2 * i + 1] << 8));
     if (length > 0)
     {
-        int needed = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+        int needed =
+            ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(length), nullptr, 0, nullptr, nullptr);
         if (needed > 0)
         {
             char* buffer = text.GetBufferSetLength(needed);

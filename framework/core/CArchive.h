@@ -94,6 +94,6 @@ private:
     CFile* m_file;
     UINT m_mode;
     std::vector<BYTE> m_buffer;
-    size_t m_bufferPos = 0;  // next byte to read or write
-    size_t m_bufferEnd = 0;  // bytes filled when loading
+    size_t m_bufferPos = 0; // next byte to read or write
+    size_t m_bufferEnd = 0; // bytes filled when loading
 };

@@ -8,9 +8,9 @@ CArchiveException::CArchiveException(int cause, LPCTSTR fileName) : m_cause(caus
 
 BOOL CArchiveException::GetErrorMessage(LPTSTR buffer, UINT maxChars) const
 {
-    static const char* const kCauses[] = {"no error", "generic error", "read-only archive",
-                                          "unexpected end of file", "write-only archive", "bad index",
-                                          "bad class", "bad schema"};
+    static const char* const kCauses[] = {
+        "no error",           "generic error", "read-only archive", "unexpected end of file",
+        "write-only archive", "bad index",     "bad class",         "bad schema"};
     if (!buffer || maxChars == 0)
         return FALSE;
     const char* cause = (m_cause >= none && m_cause <= badSchema) ? kCauses[m_cause] : kCauses[genericException];

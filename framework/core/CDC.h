@@ -29,8 +29,8 @@ public:
     int GetStretchBltMode() const;
     int GetDeviceCaps(int index) const;
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop);
-    BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, int srcWidth,
-                    int srcHeight, DWORD rop);
+    BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, int srcWidth, int srcHeight,
+                    DWORD rop);
     COLORREF GetPixel(int x, int y) const;
 
     HDC m_hDC = nullptr;

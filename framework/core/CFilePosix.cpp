@@ -14,24 +14,31 @@
 
 const CFile::Handle CFile::hFileNull = -1;
 
-namespace
-{
+namespace {
 int CauseOf(int error)
 {
     switch (error)
     {
-    case 0: return CFileException::none;
-    case ENOENT: return CFileException::fileNotFound;
+    case 0:
+        return CFileException::none;
+    case ENOENT:
+        return CFileException::fileNotFound;
     case ENOTDIR:
-    case ENAMETOOLONG: return CFileException::badPath;
+    case ENAMETOOLONG:
+        return CFileException::badPath;
     case EMFILE:
-    case ENFILE: return CFileException::tooManyOpenFiles;
+    case ENFILE:
+        return CFileException::tooManyOpenFiles;
     case EACCES:
     case EPERM:
-    case EROFS: return CFileException::accessDenied;
-    case EBADF: return CFileException::invalidFile;
-    case ENOSPC: return CFileException::diskFull;
-    default: return CFileException::genericException;
+    case EROFS:
+        return CFileException::accessDenied;
+    case EBADF:
+        return CFileException::invalidFile;
+    case ENOSPC:
+        return CFileException::diskFull;
+    default:
+        return CFileException::genericException;
     }
 }
 

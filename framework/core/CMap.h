@@ -12,10 +12,22 @@
 #include "KfwTypes.h"
 
 // Integral keys: the 32-bit value shifted right by four.
-inline UINT HashKey(int key) { return static_cast<UINT>(static_cast<std::uint32_t>(key) >> 4); }
-inline UINT HashKey(unsigned int key) { return static_cast<UINT>(key >> 4); }
-inline UINT HashKey(long key) { return static_cast<UINT>(static_cast<std::uint32_t>(key) >> 4); }
-inline UINT HashKey(unsigned long key) { return static_cast<UINT>(static_cast<std::uint32_t>(key) >> 4); }
+inline UINT HashKey(int key)
+{
+    return static_cast<UINT>(static_cast<std::uint32_t>(key) >> 4);
+}
+inline UINT HashKey(unsigned int key)
+{
+    return static_cast<UINT>(key >> 4);
+}
+inline UINT HashKey(long key)
+{
+    return static_cast<UINT>(static_cast<std::uint32_t>(key) >> 4);
+}
+inline UINT HashKey(unsigned long key)
+{
+    return static_cast<UINT>(static_cast<std::uint32_t>(key) >> 4);
+}
 
 // Strings: hash = hash * 33 + byte over the bytes of the text, from 0.
 UINT HashKey(LPCTSTR key);

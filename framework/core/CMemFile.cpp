@@ -119,7 +119,8 @@ void CMemFile::Write(const void* buffer, UINT count)
 
 ULONGLONG CMemFile::Seek(LONGLONG offset, UINT from)
 {
-    LONGLONG base = from == begin ? 0 : (from == current ? static_cast<LONGLONG>(m_position) : static_cast<LONGLONG>(m_size));
+    LONGLONG base =
+        from == begin ? 0 : (from == current ? static_cast<LONGLONG>(m_position) : static_cast<LONGLONG>(m_size));
     LONGLONG target = base + offset;
     if (target < 0)
         AfxThrowFileException(CFileException::badSeek);

@@ -6,8 +6,7 @@
 #include <cstring>
 #include <vector>
 
-namespace
-{
+namespace {
 const char kWhiteSpace[] = " \t\n\v\f\r";
 
 int ClampIndex(int value, int length)

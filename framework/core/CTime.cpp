@@ -49,8 +49,7 @@ bool CTime::GetLocalTm(struct tm& out) const
 #endif
 }
 
-namespace
-{
+namespace {
 int LocalField(const CTime& time, int tm::*field, int offset)
 {
     struct tm local;
@@ -58,13 +57,34 @@ int LocalField(const CTime& time, int tm::*field, int offset)
 }
 } // namespace
 
-int CTime::GetYear() const { return LocalField(*this, &tm::tm_year, 1900); }
-int CTime::GetMonth() const { return LocalField(*this, &tm::tm_mon, 1); }
-int CTime::GetDay() const { return LocalField(*this, &tm::tm_mday, 0); }
-int CTime::GetHour() const { return LocalField(*this, &tm::tm_hour, 0); }
-int CTime::GetMinute() const { return LocalField(*this, &tm::tm_min, 0); }
-int CTime::GetSecond() const { return LocalField(*this, &tm::tm_sec, 0); }
-int CTime::GetDayOfWeek() const { return LocalField(*this, &tm::tm_wday, 1); }
+int CTime::GetYear() const
+{
+    return LocalField(*this, &tm::tm_year, 1900);
+}
+int CTime::GetMonth() const
+{
+    return LocalField(*this, &tm::tm_mon, 1);
+}
+int CTime::GetDay() const
+{
+    return LocalField(*this, &tm::tm_mday, 0);
+}
+int CTime::GetHour() const
+{
+    return LocalField(*this, &tm::tm_hour, 0);
+}
+int CTime::GetMinute() const
+{
+    return LocalField(*this, &tm::tm_min, 0);
+}
+int CTime::GetSecond() const
+{
+    return LocalField(*this, &tm::tm_sec, 0);
+}
+int CTime::GetDayOfWeek() const
+{
+    return LocalField(*this, &tm::tm_wday, 1);
+}
 
 CString CTime::Format(LPCTSTR format) const
 {

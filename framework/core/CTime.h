@@ -19,7 +19,10 @@ public:
 
     static CTime GetCurrentTime();
 
-    LONGLONG GetTime() const { return m_time; }
+    LONGLONG GetTime() const
+    {
+        return m_time;
+    }
     // Local broken-down time; false when the time cannot be converted.
     bool GetLocalTm(struct tm& out) const;
     int GetYear() const;
@@ -32,12 +35,30 @@ public:
     // strftime of the local time; empty when the conversion fails.
     CString Format(LPCTSTR format) const;
 
-    bool operator==(const CTime& other) const { return m_time == other.m_time; }
-    bool operator!=(const CTime& other) const { return m_time != other.m_time; }
-    bool operator<(const CTime& other) const { return m_time < other.m_time; }
-    bool operator>(const CTime& other) const { return m_time > other.m_time; }
-    bool operator<=(const CTime& other) const { return m_time <= other.m_time; }
-    bool operator>=(const CTime& other) const { return m_time >= other.m_time; }
+    bool operator==(const CTime& other) const
+    {
+        return m_time == other.m_time;
+    }
+    bool operator!=(const CTime& other) const
+    {
+        return m_time != other.m_time;
+    }
+    bool operator<(const CTime& other) const
+    {
+        return m_time < other.m_time;
+    }
+    bool operator>(const CTime& other) const
+    {
+        return m_time > other.m_time;
+    }
+    bool operator<=(const CTime& other) const
+    {
+        return m_time <= other.m_time;
+    }
+    bool operator>=(const CTime& other) const
+    {
+        return m_time >= other.m_time;
+    }
 
 private:
     LONGLONG m_time = 0;

@@ -7,8 +7,7 @@
 #include "CFileException.h"
 #include "CFileFind.h"
 
-namespace
-{
+namespace {
 CString TempFolder()
 {
     char buffer[MAX_PATH];

@@ -21,8 +21,7 @@ void CCmdUI::Enable(BOOL bOn)
 
 void CCmdUI::SetCheck(int nCheck)
 {
-    if (m_pOther && m_pOther->GetSafeHwnd() &&
-        (m_pOther->SendMessage(WM_GETDLGCODE) & DLGC_BUTTON))
+    if (m_pOther && m_pOther->GetSafeHwnd() && (m_pOther->SendMessage(WM_GETDLGCODE) & DLGC_BUTTON))
         m_pOther->SendMessage(BM_SETCHECK, static_cast<WPARAM>(nCheck));
 }
 

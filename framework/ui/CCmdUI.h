@@ -15,7 +15,7 @@ public:
 
     UINT m_nID = 0;
     UINT m_nIndex = 0;
-    CWnd* m_pOther = nullptr;     // the control that shows the command, if any
+    CWnd* m_pOther = nullptr; // the control that shows the command, if any
     BOOL m_bEnableChanged = FALSE;
     BOOL m_bContinueRouting = FALSE;
 

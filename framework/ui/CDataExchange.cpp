@@ -181,8 +181,8 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
         return;
     }
     // Select the item that starts with the text, else show the text itself.
-    if (::SendMessageA(control, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.GetString())) ==
-        CB_ERR)
+    if (::SendMessageA(control, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                       reinterpret_cast<LPARAM>(value.GetString())) == CB_ERR)
         ::SetWindowTextA(control, value);
 }
 

@@ -3,8 +3,8 @@
 #include "CWinApp.h"
 #include "KfwCallbacks.h"
 
-CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFileName, DWORD dwFlags,
-                         LPCSTR lpszFilter, CWnd* pParentWnd, DWORD dwSize)
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFileName, DWORD dwFlags, LPCSTR lpszFilter,
+                         CWnd* pParentWnd, DWORD dwSize)
     : m_bOpenFileDialog(bOpenFileDialog)
 {
     m_pParentWnd = pParentWnd;
@@ -202,7 +202,8 @@ CString CFileDialog::GetNextPathName(POSITION& pos) const
         current = afterFirst;
     }
     CString folder(buffer);
-    CString path = folder.IsEmpty() || folder[folder.GetLength() - 1] == '\\' ? folder + current : folder + "\\" + current;
+    CString path =
+        folder.IsEmpty() || folder[folder.GetLength() - 1] == '\\' ? folder + current : folder + "\\" + current;
     const char* next = current + lstrlenA(current) + 1;
     pos = *next ? reinterpret_cast<POSITION>(const_cast<char*>(next)) : nullptr;
     return path;

@@ -17,10 +17,10 @@ public:
     PROPSHEETPAGEA m_psp;
 
     virtual BOOL OnSetActive();
-    virtual BOOL OnKillActive();   // FALSE keeps the page active
+    virtual BOOL OnKillActive(); // FALSE keeps the page active
     virtual BOOL OnApply();
     virtual void OnReset();
-    virtual BOOL OnQueryCancel();  // FALSE refuses the cancel
+    virtual BOOL OnQueryCancel();   // FALSE refuses the cancel
     virtual LRESULT OnWizardBack(); // 0 the previous page, -1 stay, else a page's template id
     virtual LRESULT OnWizardNext();
     virtual BOOL OnWizardFinish(); // FALSE keeps the wizard open

@@ -25,8 +25,8 @@ DWORD CRichEditCtrl::GetEventMask() const
 
 long CRichEditCtrl::StreamIn(int nFormat, EDITSTREAM& es)
 {
-    return static_cast<long>(::SendMessageA(m_hWnd, EM_STREAMIN, static_cast<WPARAM>(nFormat),
-                                            reinterpret_cast<LPARAM>(&es)));
+    return static_cast<long>(
+        ::SendMessageA(m_hWnd, EM_STREAMIN, static_cast<WPARAM>(nFormat), reinterpret_cast<LPARAM>(&es)));
 }
 
 void CRichEditCtrl::RequestResize()

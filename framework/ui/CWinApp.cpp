@@ -148,7 +148,8 @@ BOOL CWinApp::WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nValue)
     if (!section)
         return FALSE;
     DWORD value = static_cast<DWORD>(nValue);
-    LONG status = ::RegSetValueExA(section, lpszEntry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    LONG status =
+        ::RegSetValueExA(section, lpszEntry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     ::RegCloseKey(section);
     return status == ERROR_SUCCESS;
 }

@@ -36,7 +36,8 @@ int CWnd::RunModalLoop()
                 return m_nModalResult;
             }
             CWinThread* thread = AfxGetThread();
-            BOOL translated = thread ? thread->PreTranslateMessage(&msg) : CWinThread::WalkPreTranslateTree(nullptr, &msg);
+            BOOL translated =
+                thread ? thread->PreTranslateMessage(&msg) : CWinThread::WalkPreTranslateTree(nullptr, &msg);
             if (!translated)
             {
                 ::TranslateMessage(&msg);

@@ -34,9 +34,9 @@ struct MsgCall
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
-    UINT id;        // command or control id
-    void* extra;    // the CCmdUI of an update
-    NMHDR* nmhdr;   // the notification of WM_NOTIFY entries
+    UINT id;      // command or control id
+    void* extra;  // the CCmdUI of an update
+    NMHDR* nmhdr; // the notification of WM_NOTIFY entries
     LRESULT* result;
 };
 
@@ -119,7 +119,8 @@ LRESULT InvokeTimer(CCmdTarget* target, MsgCall& call)
 template <class T, auto F>
 LRESULT InvokeSize(CCmdTarget* target, MsgCall& call)
 {
-    (static_cast<T*>(target)->*F)(static_cast<UINT>(call.wParam), static_cast<int>(static_cast<short>(LOWORD(call.lParam))),
+    (static_cast<T*>(target)->*F)(static_cast<UINT>(call.wParam),
+                                  static_cast<int>(static_cast<short>(LOWORD(call.lParam))),
                                   static_cast<int>(static_cast<short>(HIWORD(call.lParam))));
     return 0;
 }
@@ -155,25 +156,30 @@ LRESULT InvokeMouse(CCmdTarget* target, MsgCall& call)
 
 } // namespace kfw
 
-#define DECLARE_MESSAGE_MAP()                                                                                         \
-protected:                                                                                                            \
-    static const kfw::MsgMap* GetThisMessageMap();                                                                    \
+#define DECLARE_MESSAGE_MAP()                                                                                          \
+protected:                                                                                                             \
+    static const kfw::MsgMap* GetThisMessageMap();                                                                     \
     const kfw::MsgMap* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                                        \
-    const kfw::MsgMap* theClass::GetMessageMap() const { return GetThisMessageMap(); }                                \
-    const kfw::MsgMap* theClass::GetThisMessageMap()                                                                  \
-    {                                                                                                                 \
-        typedef theClass ThisClass;                                                                                   \
-        typedef baseClass TheBaseClass;                                                                               \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                                         \
+    const kfw::MsgMap* theClass::GetMessageMap() const                                                                 \
+    {                                                                                                                  \
+        return GetThisMessageMap();                                                                                    \
+    }                                                                                                                  \
+    const kfw::MsgMap* theClass::GetThisMessageMap()                                                                   \
+    {                                                                                                                  \
+        typedef theClass ThisClass;                                                                                    \
+        typedef baseClass TheBaseClass;                                                                                \
         static const kfw::MsgMapEntry entries[] = {
 
-#define END_MESSAGE_MAP()                                                                                             \
-    {0, nullptr, 0, 0, 0, nullptr}                                                                                    \
-    }                                                                                                                 \
-    ;                                                                                                                 \
-    static const kfw::MsgMap map = {&TheBaseClass::GetThisMessageMap, entries};                                       \
-    return &map;                                                                                                      \
+#define END_MESSAGE_MAP()                                                                                              \
+    {                                                                                                                  \
+        0, nullptr, 0, 0, 0, nullptr                                                                                   \
+    }                                                                                                                  \
+    }                                                                                                                  \
+    ;                                                                                                                  \
+    static const kfw::MsgMap map = {&TheBaseClass::GetThisMessageMap, entries};                                        \
+    return &map;                                                                                                       \
     }
 
 // LRESULT fn(WPARAM, LPARAM)
@@ -183,14 +189,19 @@ protected:                                                                      
 // void fn()
 #define ON_COMMAND(id, fn) {WM_COMMAND, nullptr, CN_COMMAND, id, id, &kfw::InvokeVoid<ThisClass, &ThisClass::fn>},
 // void fn(UINT id)
-#define ON_COMMAND_RANGE(first, last, fn) {WM_COMMAND, nullptr, CN_COMMAND, first, last, &kfw::InvokeId<ThisClass, &ThisClass::fn>},
+#define ON_COMMAND_RANGE(first, last, fn)                                                                              \
+    {WM_COMMAND, nullptr, CN_COMMAND, first, last, &kfw::InvokeId<ThisClass, &ThisClass::fn>},
 // void fn(CCmdUI*)
-#define ON_UPDATE_COMMAND_UI(id, fn) {WM_COMMAND, nullptr, CN_UPDATE_COMMAND_UI, id, id, &kfw::InvokeUpdate<ThisClass, &ThisClass::fn>},
-#define ON_UPDATE_COMMAND_UI_RANGE(first, last, fn) {WM_COMMAND, nullptr, CN_UPDATE_COMMAND_UI, first, last, &kfw::InvokeUpdate<ThisClass, &ThisClass::fn>},
+#define ON_UPDATE_COMMAND_UI(id, fn)                                                                                   \
+    {WM_COMMAND, nullptr, CN_UPDATE_COMMAND_UI, id, id, &kfw::InvokeUpdate<ThisClass, &ThisClass::fn>},
+#define ON_UPDATE_COMMAND_UI_RANGE(first, last, fn)                                                                    \
+    {WM_COMMAND, nullptr, CN_UPDATE_COMMAND_UI, first, last, &kfw::InvokeUpdate<ThisClass, &ThisClass::fn>},
 // void fn()
-#define ON_CONTROL(code, id, fn) {WM_COMMAND, nullptr, static_cast<UINT>(code), id, id, &kfw::InvokeVoid<ThisClass, &ThisClass::fn>},
+#define ON_CONTROL(code, id, fn)                                                                                       \
+    {WM_COMMAND, nullptr, static_cast<UINT>(code), id, id, &kfw::InvokeVoid<ThisClass, &ThisClass::fn>},
 // void fn(UINT id)
-#define ON_CONTROL_RANGE(code, first, last, fn) {WM_COMMAND, nullptr, static_cast<UINT>(code), first, last, &kfw::InvokeId<ThisClass, &ThisClass::fn>},
+#define ON_CONTROL_RANGE(code, first, last, fn)                                                                        \
+    {WM_COMMAND, nullptr, static_cast<UINT>(code), first, last, &kfw::InvokeId<ThisClass, &ThisClass::fn>},
 #define ON_BN_CLICKED(id, fn) ON_CONTROL(BN_CLICKED, id, fn)
 #define ON_BN_DOUBLECLICKED(id, fn) ON_CONTROL(BN_DOUBLECLICKED, id, fn)
 #define ON_EN_CHANGE(id, fn) ON_CONTROL(EN_CHANGE, id, fn)
@@ -201,18 +212,30 @@ protected:                                                                      
 #define ON_LBN_SELCHANGE(id, fn) ON_CONTROL(LBN_SELCHANGE, id, fn)
 #define ON_LBN_DBLCLK(id, fn) ON_CONTROL(LBN_DBLCLK, id, fn)
 // void fn(NMHDR*, LRESULT*)
-#define ON_NOTIFY(code, id, fn) {WM_NOTIFY, nullptr, static_cast<UINT>(code), id, id, &kfw::InvokeNotify<ThisClass, &ThisClass::fn>},
+#define ON_NOTIFY(code, id, fn)                                                                                        \
+    {WM_NOTIFY, nullptr, static_cast<UINT>(code), id, id, &kfw::InvokeNotify<ThisClass, &ThisClass::fn>},
 // void fn(UINT id, NMHDR*, LRESULT*)
-#define ON_NOTIFY_RANGE(code, first, last, fn) {WM_NOTIFY, nullptr, static_cast<UINT>(code), first, last, &kfw::InvokeNotifyRange<ThisClass, &ThisClass::fn>},
+#define ON_NOTIFY_RANGE(code, first, last, fn)                                                                         \
+    {WM_NOTIFY, nullptr, static_cast<UINT>(code), first, last, &kfw::InvokeNotifyRange<ThisClass, &ThisClass::fn>},
 // Handled by the control itself when its parent reflects it: void fn(NMHDR*, LRESULT*) and void fn().
-#define ON_NOTIFY_REFLECT(code, fn) {WM_REFLECT_BASE + WM_NOTIFY, nullptr, static_cast<UINT>(code), 0, 0, &kfw::InvokeNotify<ThisClass, &ThisClass::fn>},
-#define ON_CONTROL_REFLECT(code, fn) {WM_REFLECT_BASE + WM_COMMAND, nullptr, static_cast<UINT>(code), 0, 0, &kfw::InvokeVoid<ThisClass, &ThisClass::fn>},
+#define ON_NOTIFY_REFLECT(code, fn)                                                                                    \
+    {WM_REFLECT_BASE + WM_NOTIFY,                                                                                      \
+     nullptr,                                                                                                          \
+     static_cast<UINT>(code),                                                                                          \
+     0,                                                                                                                \
+     0,                                                                                                                \
+     &kfw::InvokeNotify<ThisClass, &ThisClass::fn>},
+#define ON_CONTROL_REFLECT(code, fn)                                                                                   \
+    {WM_REFLECT_BASE + WM_COMMAND, nullptr, static_cast<UINT>(code), 0, 0, &kfw::InvokeVoid<ThisClass, &ThisClass::fn>},
 // Reflected WM_CTLCOLOR*: HBRUSH fn(HDC, HWND, UINT message); reflected scrolls: void fn(UINT code, UINT pos, HWND).
-#define ON_WM_CTLCOLOR_REFLECT() {WM_REFLECT_BASE + WM_CTLCOLORSTATIC, nullptr, 0, 0, 0, &kfw::InvokeCtlColor<ThisClass, &ThisClass::CtlColor>}, \
-    {WM_REFLECT_BASE + WM_CTLCOLOREDIT, nullptr, 0, 0, 0, &kfw::InvokeCtlColor<ThisClass, &ThisClass::CtlColor>}, \
-    {WM_REFLECT_BASE + WM_CTLCOLORBTN, nullptr, 0, 0, 0, &kfw::InvokeCtlColor<ThisClass, &ThisClass::CtlColor>},
-#define ON_WM_HSCROLL_REFLECT() {WM_REFLECT_BASE + WM_HSCROLL, nullptr, 0, 0, 0, &kfw::InvokeScroll<ThisClass, &ThisClass::HScroll>},
-#define ON_WM_VSCROLL_REFLECT() {WM_REFLECT_BASE + WM_VSCROLL, nullptr, 0, 0, 0, &kfw::InvokeScroll<ThisClass, &ThisClass::VScroll>},
+#define ON_WM_CTLCOLOR_REFLECT()                                                                                       \
+    {WM_REFLECT_BASE + WM_CTLCOLORSTATIC, nullptr, 0, 0, 0, &kfw::InvokeCtlColor<ThisClass, &ThisClass::CtlColor>},    \
+        {WM_REFLECT_BASE + WM_CTLCOLOREDIT, nullptr, 0, 0, 0, &kfw::InvokeCtlColor<ThisClass, &ThisClass::CtlColor>},  \
+        {WM_REFLECT_BASE + WM_CTLCOLORBTN, nullptr, 0, 0, 0, &kfw::InvokeCtlColor<ThisClass, &ThisClass::CtlColor>},
+#define ON_WM_HSCROLL_REFLECT()                                                                                        \
+    {WM_REFLECT_BASE + WM_HSCROLL, nullptr, 0, 0, 0, &kfw::InvokeScroll<ThisClass, &ThisClass::HScroll>},
+#define ON_WM_VSCROLL_REFLECT()                                                                                        \
+    {WM_REFLECT_BASE + WM_VSCROLL, nullptr, 0, 0, 0, &kfw::InvokeScroll<ThisClass, &ThisClass::VScroll>},
 
 // Window messages with their conventional handler names and cracked arguments.
 #define ON_WM_PAINT() {WM_PAINT, nullptr, 0, 0, 0, &kfw::InvokeVoid<ThisClass, &ThisClass::OnPaint>},
@@ -222,13 +245,15 @@ protected:                                                                      
 #define ON_WM_TIMER() {WM_TIMER, nullptr, 0, 0, 0, &kfw::InvokeTimer<ThisClass, &ThisClass::OnTimer>},
 #define ON_WM_SIZE() {WM_SIZE, nullptr, 0, 0, 0, &kfw::InvokeSize<ThisClass, &ThisClass::OnSize>},
 // BOOL OnEraseBkgnd(HDC)
-#define ON_WM_ERASEBKGND() {WM_ERASEBKGND, nullptr, 0, 0, 0, &kfw::InvokeEraseBkgnd<ThisClass, &ThisClass::OnEraseBkgnd>},
+#define ON_WM_ERASEBKGND()                                                                                             \
+    {WM_ERASEBKGND, nullptr, 0, 0, 0, &kfw::InvokeEraseBkgnd<ThisClass, &ThisClass::OnEraseBkgnd>},
 // HBRUSH OnCtlColor(HDC, HWND control, UINT message) for every WM_CTLCOLOR* message
-#define ON_WM_CTLCOLOR() {WM_CTLCOLORSTATIC, nullptr, 0, 0, 0, &kfw::InvokeCtlColor<ThisClass, &ThisClass::OnCtlColor>}, \
-    {WM_CTLCOLOREDIT, nullptr, 0, 0, 0, &kfw::InvokeCtlColor<ThisClass, &ThisClass::OnCtlColor>}, \
-    {WM_CTLCOLORBTN, nullptr, 0, 0, 0, &kfw::InvokeCtlColor<ThisClass, &ThisClass::OnCtlColor>}, \
-    {WM_CTLCOLORDLG, nullptr, 0, 0, 0, &kfw::InvokeCtlColor<ThisClass, &ThisClass::OnCtlColor>}, \
-    {WM_CTLCOLORLISTBOX, nullptr, 0, 0, 0, &kfw::InvokeCtlColor<ThisClass, &ThisClass::OnCtlColor>},
+#define ON_WM_CTLCOLOR()                                                                                               \
+    {WM_CTLCOLORSTATIC, nullptr, 0, 0, 0, &kfw::InvokeCtlColor<ThisClass, &ThisClass::OnCtlColor>},                    \
+        {WM_CTLCOLOREDIT, nullptr, 0, 0, 0, &kfw::InvokeCtlColor<ThisClass, &ThisClass::OnCtlColor>},                  \
+        {WM_CTLCOLORBTN, nullptr, 0, 0, 0, &kfw::InvokeCtlColor<ThisClass, &ThisClass::OnCtlColor>},                   \
+        {WM_CTLCOLORDLG, nullptr, 0, 0, 0, &kfw::InvokeCtlColor<ThisClass, &ThisClass::OnCtlColor>},                   \
+        {WM_CTLCOLORLISTBOX, nullptr, 0, 0, 0, &kfw::InvokeCtlColor<ThisClass, &ThisClass::OnCtlColor>},
 // void OnHScroll(UINT code, UINT pos, HWND scrollBar) and OnVScroll alike
 #define ON_WM_HSCROLL() {WM_HSCROLL, nullptr, 0, 0, 0, &kfw::InvokeScroll<ThisClass, &ThisClass::OnHScroll>},
 #define ON_WM_VSCROLL() {WM_VSCROLL, nullptr, 0, 0, 0, &kfw::InvokeScroll<ThisClass, &ThisClass::OnVScroll>},

@@ -37,7 +37,8 @@ void CXTButton::FreeIcons()
 
 CPoint CXTButton::GetIconPosition(UINT nState, const CRect& rcItem) const
 {
-    CPoint point(rcItem.left + (rcItem.Width() - m_sizeIcon.cx) / 2, rcItem.top + (rcItem.Height() - m_sizeIcon.cy) / 2);
+    CPoint point(rcItem.left + (rcItem.Width() - m_sizeIcon.cx) / 2,
+                 rcItem.top + (rcItem.Height() - m_sizeIcon.cy) / 2);
     if (nState & ODS_SELECTED)
     {
         point.x += 1;

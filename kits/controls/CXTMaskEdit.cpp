@@ -30,7 +30,16 @@ BOOL CXTMaskEdit::IsInputPosition(int nPos) const
         return FALSE;
     switch (m_strMask[nPos])
     {
-    case '0': case '9': case '#': case 'L': case '?': case 'A': case 'a': case '&': case 'C': case 'H':
+    case '0':
+    case '9':
+    case '#':
+    case 'L':
+    case '?':
+    case 'A':
+    case 'a':
+    case '&':
+    case 'C':
+    case 'H':
         return TRUE;
     default:
         return FALSE;
@@ -44,17 +53,28 @@ BOOL CXTMaskEdit::CheckChar(char ch, int nPos) const
     unsigned char c = static_cast<unsigned char>(ch);
     switch (m_strMask[nPos])
     {
-    case '0': return std::isdigit(c) != 0;
-    case '9': return std::isdigit(c) || c == ' ';
-    case '#': return std::isdigit(c) || c == ' ' || c == '+' || c == '-';
-    case 'L': return std::isalpha(c) != 0;
-    case '?': return std::isalpha(c) || c == ' ';
-    case 'A': return std::isalnum(c) != 0;
-    case 'a': return std::isalnum(c) || c == ' ';
-    case '&': return std::isprint(c) != 0 || c > 127;
-    case 'C': return std::isprint(c) != 0 || c > 127;
-    case 'H': return std::isxdigit(c) != 0;
-    default: return FALSE;
+    case '0':
+        return std::isdigit(c) != 0;
+    case '9':
+        return std::isdigit(c) || c == ' ';
+    case '#':
+        return std::isdigit(c) || c == ' ' || c == '+' || c == '-';
+    case 'L':
+        return std::isalpha(c) != 0;
+    case '?':
+        return std::isalpha(c) || c == ' ';
+    case 'A':
+        return std::isalnum(c) != 0;
+    case 'a':
+        return std::isalnum(c) || c == ' ';
+    case '&':
+        return std::isprint(c) != 0 || c > 127;
+    case 'C':
+        return std::isprint(c) != 0 || c > 127;
+    case 'H':
+        return std::isxdigit(c) != 0;
+    default:
+        return FALSE;
     }
 }
 

@@ -1,7 +1,6 @@
 #include "SECFileSystem.h"
 
-namespace
-{
+namespace {
 int LastSeparator(const CString& path)
 {
     int slash = path.ReverseFind('\\');

@@ -1,8 +1,7 @@
 // The file-system queries and changes, over Win32.
 #include "SECFileSystem.h"
 
-namespace
-{
+namespace {
 bool GetAttributes(const CString& path, WIN32_FILE_ATTRIBUTE_DATA& data)
 {
     return !path.IsEmpty() && ::GetFileAttributesExA(path, GetFileExInfoStandard, &data);

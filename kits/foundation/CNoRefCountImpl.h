@@ -4,10 +4,8 @@
 
 #include "KfwTypes.h"
 
-namespace stingray
-{
-namespace foundation
-{
+namespace stingray {
+namespace foundation {
 template <class Base>
 class CNoRefCountImpl : public Base
 {

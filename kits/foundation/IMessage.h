@@ -6,10 +6,8 @@
 #include "IQueryGuid.h"
 #include "IRefCount.h"
 
-namespace stingray
-{
-namespace foundation
-{
+namespace stingray {
+namespace foundation {
 class IMessage : public IQueryGuid, public IRefCount
 {
 public:

@@ -3,10 +3,8 @@
 
 #include "KfwTypes.h"
 
-namespace stingray
-{
-namespace foundation
-{
+namespace stingray {
+namespace foundation {
 class IQueryGuid
 {
 public:

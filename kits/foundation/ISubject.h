@@ -4,10 +4,8 @@
 #include "IQueryGuid.h"
 #include "IRefCount.h"
 
-namespace stingray
-{
-namespace foundation
-{
+namespace stingray {
+namespace foundation {
 class IObserver;
 class IMessage;
 

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-namespace stingray
-{
-namespace foundation
-{
+namespace stingray {
+namespace foundation {
 ISubjectImpl::~ISubjectImpl()
 {
     std::vector<IObserver*> observers;

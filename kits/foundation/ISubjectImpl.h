@@ -16,10 +16,8 @@
 #include "IObserver.h"
 #include "ISubject.h"
 
-namespace stingray
-{
-namespace foundation
-{
+namespace stingray {
+namespace foundation {
 class ISubjectImpl : public ISubject
 {
 public:

@@ -12,8 +12,7 @@
 
 using namespace stingray::foundation;
 
-namespace
-{
+namespace {
 class PlainMessage : public CRefCountImpl<IMessage>
 {
 public:

@@ -13,8 +13,7 @@ const char kStandInName[] = "xx";
 
 } // namespace
 
-SECDirSelectDlg::SECDirSelectDlg(UINT nStyle, LPCSTR lpszTitle, LPCSTR lpszInitialDir, CWnd* pParentWnd,
-                                 DWORD dwFlags)
+SECDirSelectDlg::SECDirSelectDlg(UINT nStyle, LPCSTR lpszTitle, LPCSTR lpszInitialDir, CWnd* pParentWnd, DWORD dwFlags)
     : CFileDialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_NOVALIDATE | dwFlags, nullptr,
                   pParentWnd),
       m_style(nStyle), m_title(lpszTitle ? lpszTitle : ""), m_initialDir(lpszInitialDir ? lpszInitialDir : "")

@@ -12,8 +12,7 @@
 #include <new>
 #include <string>
 
-namespace
-{
+namespace {
 const WCHAR kFilterName[] = L"Kova Screen Capture Encoder";
 const char kIniSection[] = "Kova Screen Capture Encoder";
 const WCHAR kVersionText[] = L"1.0";
@@ -61,7 +60,8 @@ std::string AnsiFileName(BSTR name)
 } // namespace
 
 // {E2B7DC24-38C5-11D5-91F6-00104BDB8FF9}
-const CLSID CLSID_ScrEncoderPropertyPage = {0xE2B7DC24, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
+const CLSID CLSID_ScrEncoderPropertyPage = {
+    0xE2B7DC24, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
 // {E2B7DC26-38C5-11D5-91F6-00104BDB8FF9}
 const CLSID CLSID_ScrEncoderAboutPage = {0xE2B7DC26, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
 
@@ -83,10 +83,7 @@ CUnknown* CALLBACK CScrEncodeFilter::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr
 
 CScrEncodeFilter::CScrEncodeFilter(LPUNKNOWN pUnk, HRESULT* phr)
     : CCodecTransformFilter(NAME("Kova Screen Capture Encoder"), pUnk, CLSID_TorvexEncoder, phr),
-      CPersistStream(pUnk, phr),
-      CCodecCommonImp(this),
-      CCodecPinFactsImpl(this),
-      m_codec(new (std::nothrow) CScrCodec),
+      CPersistStream(pUnk, phr), CCodecCommonImp(this), CCodecPinFactsImpl(this), m_codec(new (std::nothrow) CScrCodec),
       m_qualityLevel(kDefaultQualityLevel)
 {
     if (!m_codec)
@@ -352,9 +349,9 @@ STDMETHODIMP CScrEncodeFilter::get_WindowSize(DWORDLONG*)
     return E_NOTIMPL;
 }
 
-STDMETHODIMP CScrEncodeFilter::GetInfo(LPWSTR pszVersion, int* pcbVersion, LPWSTR pszDescription,
-                                       int* pcbDescription, long* pDefaultKeyFrameRate, long* pDefaultPFramesPerKey,
-                                       double* pDefaultQuality, long* pCapabilities)
+STDMETHODIMP CScrEncodeFilter::GetInfo(LPWSTR pszVersion, int* pcbVersion, LPWSTR pszDescription, int* pcbDescription,
+                                       long* pDefaultKeyFrameRate, long* pDefaultPFramesPerKey, double* pDefaultQuality,
+                                       long* pCapabilities)
 {
     CopyInfoText(kVersionText, pszVersion, pcbVersion);
     CopyInfoText(kDescriptionText, pszDescription, pcbDescription);

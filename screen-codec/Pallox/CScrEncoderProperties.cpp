@@ -7,8 +7,7 @@
 
 #include <new>
 
-namespace
-{
+namespace {
 constexpr LONG kMaxSpacing = 150;
 constexpr int kMinQuality = 1;
 constexpr int kMaxQuality = 9;
@@ -26,14 +25,8 @@ CUnknown* CALLBACK CScrEncoderProperties::CreateInstance(LPUNKNOWN lpunk, HRESUL
 CScrEncoderProperties::CScrEncoderProperties(LPUNKNOWN lpunk)
     : CBasePropertyPage(NAME("Kova Screen Capture Encoder Property Page"), lpunk, IDD_ENCODER_SETTINGS,
                         IDS_ENCODER_TITLE),
-      m_pEncoder(NULL),
-      m_spacing(0),
-      m_quality(kMinQuality),
-      m_startSpacing(0),
-      m_startQuality(kMinQuality),
-      m_active(false),
-      m_writingSpacing(false),
-      m_helpControl(0)
+      m_pEncoder(NULL), m_spacing(0), m_quality(kMinQuality), m_startSpacing(0), m_startQuality(kMinQuality),
+      m_active(false), m_writingSpacing(false), m_helpControl(0)
 {
 }
 

@@ -9,8 +9,7 @@
 #include "ScrFormatTail.h"
 #include "TypeLibRegistration.h"
 
-namespace
-{
+namespace {
 const WCHAR kFilterName[] = L"Kova Screen Capture Encoder";
 const DWORD kMerit = 0x200000;
 const GUID kSubtypeKscr = {kScrFourCC, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
@@ -42,8 +41,8 @@ void InstanceName(WCHAR (&name)[64])
 
 CFactoryTemplate g_Templates[] = {
     {kFilterName, &CLSID_TorvexEncoder, CScrEncodeFilter::CreateInstance, NULL, &sudFilter},
-    {L"Kova Screen Capture Encoder Property Page", &CLSID_ScrEncoderPropertyPage,
-     CScrEncoderProperties::CreateInstance, NULL, NULL},
+    {L"Kova Screen Capture Encoder Property Page", &CLSID_ScrEncoderPropertyPage, CScrEncoderProperties::CreateInstance,
+     NULL, NULL},
     {L"About Kova Screen Capture Encoder", &CLSID_ScrEncoderAboutPage, CAboutProperties::CreateInstance, NULL, NULL},
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);

@@ -9,8 +9,7 @@
 #include <cstring>
 #include <new>
 
-namespace
-{
+namespace {
 const WCHAR kFilterName[] = L"Kova Screen Capture Decoder";
 // The decoder keeps these settings only so that the key and its values exist.
 const char kDecoderKey[] = "SOFTWARE\\Kova Technologies, Inc.\\DShow\\Filters\\Codec";
@@ -49,10 +48,8 @@ CUnknown* CALLBACK CScrDecodeFilter::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr
 }
 
 CScrDecodeFilter::CScrDecodeFilter(LPUNKNOWN pUnk, HRESULT* phr)
-    : CCodecTransformFilter(NAME("Kova Screen Capture Decoder"), pUnk, CLSID_TorvexDecoder, phr),
-      CCodecCommonImp(this),
-      CCodecPinFactsImpl(this),
-      m_codec(new (std::nothrow) CScrCodec)
+    : CCodecTransformFilter(NAME("Kova Screen Capture Decoder"), pUnk, CLSID_TorvexDecoder, phr), CCodecCommonImp(this),
+      CCodecPinFactsImpl(this), m_codec(new (std::nothrow) CScrCodec)
 {
     if (!m_codec)
     {
@@ -278,4 +275,3 @@ HRESULT CScrDecodeFilter::FilterName(BSTR* pName)
 {
     return GetFilterName(pName);
 }
-

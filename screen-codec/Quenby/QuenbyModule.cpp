@@ -7,8 +7,7 @@
 #include "ScrFormatTail.h"
 #include "TypeLibRegistration.h"
 
-namespace
-{
+namespace {
 const WCHAR kFilterName[] = L"Kova Screen Capture Decoder";
 const GUID kSubtypeKscr = {kScrFourCC, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 

@@ -5,8 +5,7 @@
 
 #include <commctrl.h>
 
-namespace
-{
+namespace {
 constexpr int32_t kMaxSpacing = 150;
 constexpr int kMinQuality = 1;
 constexpr int kMaxQuality = 9;

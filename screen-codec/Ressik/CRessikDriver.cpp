@@ -10,8 +10,7 @@
 
 #include <cstring>
 
-namespace
-{
+namespace {
 constexpr DWORD kInfoFlags = VIDCF_TEMPORAL | VIDCF_COMPRESSFRAMES | VIDCF_FASTTEMPORALC | VIDCF_FASTTEMPORALD;
 constexpr LRESULT kInfoSize = 568;
 constexpr LRESULT kStateSize = sizeof(SCR_CODEC_STATE);
@@ -226,8 +225,7 @@ LRESULT CRessikDriver::Decompress(DWORD flags, const BITMAPINFOHEADER* in, const
     const uint32_t keyFlag = (flags & ICDECOMPRESS_NOTKEYFRAME) ? 0 : SCR_DECODE_KEYFRAME;
     // A frame the codec cannot decode is not reported; the output keeps what
     // the codec left there.
-    m_codec.ScrDecode(static_cast<const SCR_FRAME*>(inData), static_cast<uint8_t*>(outData), in->biSizeImage,
-                      keyFlag);
+    m_codec.ScrDecode(static_cast<const SCR_FRAME*>(inData), static_cast<uint8_t*>(outData), in->biSizeImage, keyFlag);
     return (flags & ICDECOMPRESS_PREROLL) ? ICERR_DONTDRAW : ICERR_OK;
 }
 

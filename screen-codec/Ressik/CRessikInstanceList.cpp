@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 class CListLock
 {
 public:
@@ -45,8 +44,9 @@ bool CRessikInstanceList::Add(std::unique_ptr<CRessikDriver> instance)
 std::unique_ptr<CRessikDriver> CRessikInstanceList::Remove(DWORD_PTR id)
 {
     CListLock lock(&m_lock);
-    const auto it = std::find_if(m_instances.begin(), m_instances.end(),
-                                 [id](const auto& instance) { return reinterpret_cast<DWORD_PTR>(instance.get()) == id; });
+    const auto it = std::find_if(m_instances.begin(), m_instances.end(), [id](const auto& instance) {
+        return reinterpret_cast<DWORD_PTR>(instance.get()) == id;
+    });
     if (it == m_instances.end())
         return nullptr;
     std::unique_ptr<CRessikDriver> instance = std::move(*it);

@@ -11,8 +11,7 @@
 #include <memory>
 #include <new>
 
-namespace
-{
+namespace {
 CRessikInstanceList g_instances;
 
 LRESULT Open(ICOPEN* open)
@@ -87,7 +86,8 @@ LRESULT InstanceMessage(CRessikDriver* driver, UINT message, LPARAM param1, LPAR
         return driver->GetDecodedFormat(Header(param1), reinterpret_cast<BITMAPINFOHEADER*>(param2));
     case ICM_DECOMPRESS_BEGIN:
         return driver->DecompressBegin(Header(param1), Header(param2));
-    case ICM_DECOMPRESS: {
+    case ICM_DECOMPRESS:
+    {
         const auto* params = reinterpret_cast<const ICDECOMPRESS*>(param1);
         if (!params)
             return ICERR_BADPARAM;
@@ -99,7 +99,8 @@ LRESULT InstanceMessage(CRessikDriver* driver, UINT message, LPARAM param1, LPAR
         return driver->DecompressEnd();
     case ICM_DECOMPRESSEX_QUERY:
     case ICM_DECOMPRESSEX_BEGIN:
-    case ICM_DECOMPRESSEX: {
+    case ICM_DECOMPRESSEX:
+    {
         const auto* params = reinterpret_cast<const ICDECOMPRESSEX*>(param1);
         if (!params)
             return ICERR_BADPARAM;

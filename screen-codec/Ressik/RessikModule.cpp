@@ -9,15 +9,13 @@
 
 #include "CAboutProperties.h"
 
-namespace
-{
+namespace {
 // {E2B7DB7E-38C5-11D5-91F6-00104BDB8FF9}
 const CLSID CLSID_RessikAboutPage = {0xE2B7DB7E, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
 } // namespace
 
 CFactoryTemplate g_Templates[] = {
-    {L"Kova Screen Capture About Property Page", &CLSID_RessikAboutPage, CAboutProperties::CreateInstance, NULL,
-     NULL},
+    {L"Kova Screen Capture About Property Page", &CLSID_RessikAboutPage, CAboutProperties::CreateInstance, NULL, NULL},
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
 

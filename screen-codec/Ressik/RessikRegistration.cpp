@@ -7,14 +7,12 @@
 
 #include <string>
 
-namespace
-{
+namespace {
 constexpr const char* kDriverName = "vidc.KSCR";
 constexpr const char* kDescription = "Kova Screen Capture Codec (VFW)";
 constexpr const char* kModuleFileName = "RessikE.dll";
 constexpr const char* kMediaResourcesKey = "System\\CurrentControlSet\\Control\\MediaResources\\icm\\vidc.KSCR";
-constexpr const char* kCompressorInstanceKey =
-    "CLSID\\{33D9A760-90C8-11d0-BD43-00A0C911CE86}\\InstanceCm\\KSCR";
+constexpr const char* kCompressorInstanceKey = "CLSID\\{33D9A760-90C8-11d0-BD43-00A0C911CE86}\\InstanceCm\\KSCR";
 constexpr const char* kNtDriversKey = "Software\\Microsoft\\Windows NT\\CurrentVersion\\";
 
 enum class Family

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace
-{
+namespace {
 constexpr int32_t kGlyphWidth = 8;
 constexpr int32_t kGlyphHeight = 16;
 constexpr uint32_t kPaper = 0xFFFFFF;
@@ -123,7 +122,8 @@ void CScrBenchScene::Advance()
         // The line being typed sits in an empty stretch of the window.
         const int32_t perLine = (kTextWidth - 16) / kGlyphWidth - 1;
         const int32_t column = kTextLeft + 8 + static_cast<int32_t>(m_frame % perLine) * kGlyphWidth;
-        const int32_t line = kTextTop + 8 + kGlyphHeight + static_cast<int32_t>((m_frame / perLine) % 16) * kGlyphHeight * 3;
+        const int32_t line =
+            kTextTop + 8 + kGlyphHeight + static_cast<int32_t>((m_frame / perLine) % 16) * kGlyphHeight * 3;
         PaintGlyph(column, line, m_random(), true);
         FillRect(column + kGlyphWidth, line, column + kGlyphWidth + 2, line + kGlyphHeight, kInk);
         FillRect(column, line, column + 1, line + kGlyphHeight, kPaper); // the caret moves on

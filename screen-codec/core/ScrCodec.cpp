@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <new>
 
-namespace
-{
+namespace {
 constexpr int32_t kMaxSpacing = 150;
 constexpr uint8_t kDefaultQuality = 2;
 constexpr uint8_t kMinQuality = 1;
@@ -19,8 +18,7 @@ constexpr const char* kSpacingValue = "KeyFrameSpacing";
 constexpr const char* kQualityValue = "QFactor";
 } // namespace
 
-CScrCodec::CScrCodec()
-    : m_search(this)
+CScrCodec::CScrCodec() : m_search(this)
 {
     ScrTrace(this, "constructor");
 }

@@ -26,7 +26,7 @@ constexpr int32_t SCR_E_NOTINITIALISED = 21;
 constexpr int32_t SCR_DECODE_OK = 0;
 constexpr int32_t SCR_DECODE_SHORTKEYFRAME = 122;
 constexpr int32_t SCR_DECODE_KEYFRAMEFAILED = static_cast<int32_t>(0x8000FFFFu); // E_UNEXPECTED
-constexpr int32_t SCR_DECODE_RECTFAILED = 1;                                       // S_FALSE
+constexpr int32_t SCR_DECODE_RECTFAILED = 1;                                     // S_FALSE
 
 // Bit 0 of the ScrDecode flags: the frame is a key frame (sync point).
 constexpr uint32_t SCR_DECODE_KEYFRAME = 1;
@@ -68,8 +68,7 @@ private:
     void FindBufferDifferences(const uint8_t* picture, uint8_t* mask);
     void FindDifferentRectangles(uint8_t* mask);
     bool CompressBuffer(const uint8_t* picture, uint8_t* output, uint32_t* outputLength);
-    bool CompressRect(const uint8_t* picture, uint8_t* output, uint64_t capacity, const ScrRect& rect,
-                      uint32_t* bytes);
+    bool CompressRect(const uint8_t* picture, uint8_t* output, uint64_t capacity, const ScrRect& rect, uint32_t* bytes);
     bool DecodeRect(const uint8_t* stream, const SCR_RECT_ENTRY& entry);
 
     int32_t m_keyFrameSpacing = 0;

@@ -7,8 +7,7 @@
 
 #include <cstring>
 
-namespace
-{
+namespace {
 constexpr uint8_t kChanged = 255;
 // Count and one entry: the table of a key frame.
 constexpr uint32_t kKeyFrameTableBytes = kScrFrameCountBytes + kScrRectEntryBytes;

@@ -8,8 +8,7 @@
 #include <mutex>
 #include <string>
 
-namespace
-{
+namespace {
 using ValueMap = std::map<std::string, uint32_t>;
 
 std::mutex g_storeLock;

@@ -29,8 +29,8 @@ bool ScrRegReadDword(const char* keyPath, const char* valueName, uint32_t* value
 void ScrRegWriteDwords(const char* keyPath, const ScrRegDword* values, size_t count)
 {
     HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
         return;
     for (size_t i = 0; i < count; ++i)
     {

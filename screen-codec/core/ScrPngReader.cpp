@@ -9,8 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace
-{
+namespace {
 constexpr uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
 // Signature, then the IHDR chunk: length, type, 13 bytes of data, CRC.
 constexpr uint32_t kHeaderBytes = 8 + 4 + 4 + 13 + 4;
@@ -26,8 +25,7 @@ struct PNG_READ_CONTEXT
     uint8_t header[kHeaderBytes];
 };
 
-namespace
-{
+namespace {
 void PutBigEndian(uint8_t* at, uint32_t value)
 {
     at[0] = static_cast<uint8_t>(value >> 24);

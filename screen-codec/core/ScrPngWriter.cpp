@@ -21,8 +21,7 @@ struct PNG_BUFFER_CONTEXT
     int32_t failed;   // a library call of this context raised an error
 };
 
-namespace
-{
+namespace {
 void PngErrorExit(png_structp png, png_const_charp)
 {
     if (auto* context = static_cast<PNG_BUFFER_CONTEXT*>(png_get_error_ptr(png)))
@@ -86,8 +85,8 @@ void Release(PNG_BUFFER_CONTEXT* context)
 }
 } // namespace
 
-int32_t BeginPngEncode(PNG_BUFFER_CONTEXT** context, int32_t width, int32_t height, int32_t quality,
-                       uint8_t* output, uint32_t capacity)
+int32_t BeginPngEncode(PNG_BUFFER_CONTEXT** context, int32_t width, int32_t height, int32_t quality, uint8_t* output,
+                       uint32_t capacity)
 {
     *context = nullptr;
     auto* created = static_cast<PNG_BUFFER_CONTEXT*>(std::calloc(1, sizeof(PNG_BUFFER_CONTEXT)));

@@ -9,8 +9,8 @@
 struct PNG_BUFFER_CONTEXT;
 
 // 1 with the header written (and dropped); -1 when the writer cannot be set up.
-int32_t BeginPngEncode(PNG_BUFFER_CONTEXT** context, int32_t width, int32_t height, int32_t quality,
-                       uint8_t* output, uint32_t capacity);
+int32_t BeginPngEncode(PNG_BUFFER_CONTEXT** context, int32_t width, int32_t height, int32_t quality, uint8_t* output,
+                       uint32_t capacity);
 
 // 1; -13 for a null argument; 0 on a library error (for example "Buffer overflow").
 int32_t WritePngRow(PNG_BUFFER_CONTEXT* context, const uint8_t* row);

@@ -7,8 +7,7 @@
 #include <cstring>
 #include <iterator>
 
-namespace
-{
+namespace {
 constexpr uint8_t kChanged = 255;
 constexpr int32_t kNear = 10;
 // Room the rectangle list starts with.
@@ -28,10 +27,14 @@ int32_t EdgeOf(const ScrRect& rect, int kind)
 {
     switch (kind)
     {
-    case 0: return rect.left;
-    case 1: return rect.right;
-    case 2: return rect.top;
-    default: return rect.bottom;
+    case 0:
+        return rect.left;
+    case 1:
+        return rect.right;
+    case 2:
+        return rect.top;
+    default:
+        return rect.bottom;
     }
 }
 
@@ -45,8 +48,7 @@ int32_t FindByte(const uint8_t* row, int32_t from, int32_t to, uint8_t value)
 }
 } // namespace
 
-CScrRectSearch::CScrRectSearch(const void* traceOwner)
-    : m_traceOwner(traceOwner)
+CScrRectSearch::CScrRectSearch(const void* traceOwner) : m_traceOwner(traceOwner)
 {
 }
 
@@ -237,8 +239,7 @@ void CScrRectSearch::IndexEdges(const std::vector<ScrRect>& rects)
     }
 }
 
-void CScrRectSearch::GatherCandidates(int kind, int32_t low, int32_t high, uint32_t after,
-                                      std::vector<uint32_t>& found)
+void CScrRectSearch::GatherCandidates(int kind, int32_t low, int32_t high, uint32_t after, std::vector<uint32_t>& found)
 {
     const EdgeIndex& index = m_edges[kind];
     low = std::max(low, index.minValue);
@@ -320,9 +321,9 @@ bool ScrRectsCombine(const ScrRect& a, const ScrRect& b)
     const bool rightNear = IsNear(a.right, b.right);
     const bool topNear = IsNear(a.top, b.top);
     const bool bottomNear = IsNear(a.bottom, b.bottom);
-    const bool vertical = topNear || bottomNear || StrictlyInside(a.top, b.top, b.bottom) ||
-                          StrictlyInside(a.bottom, b.top, b.bottom);
-    const bool horizontal = leftNear || rightNear || StrictlyInside(a.left, b.left, b.right) ||
-                            StrictlyInside(a.right, b.left, b.right);
+    const bool vertical =
+        topNear || bottomNear || StrictlyInside(a.top, b.top, b.bottom) || StrictlyInside(a.bottom, b.top, b.bottom);
+    const bool horizontal =
+        leftNear || rightNear || StrictlyInside(a.left, b.left, b.right) || StrictlyInside(a.right, b.left, b.right);
     return ((leftNear || rightNear) && vertical) || ((topNear || bottomNear) && horizontal);
 }

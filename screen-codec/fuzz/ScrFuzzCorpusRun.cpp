@@ -10,8 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
-namespace
-{
+namespace {
 bool RunFile(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr int kFrames = 12;
 
 struct KscrFormat
@@ -89,8 +88,8 @@ void WriteFrames(const std::string& path, const ScrTestPictures& pictures, const
         EXPECT_EQ(AVIStreamSetFormat(stream, 0, const_cast<KscrFormat*>(&format), sizeof format), AVIERR_OK);
         for (size_t i = 0; i < frames.size(); ++i)
             EXPECT_EQ(AVIStreamWrite(stream, static_cast<LONG>(i), 1, const_cast<uint8_t*>(frames[i].data.data()),
-                                     static_cast<LONG>(frames[i].data.size()),
-                                     frames[i].keyFrame ? AVIIF_KEYFRAME : 0, nullptr, nullptr),
+                                     static_cast<LONG>(frames[i].data.size()), frames[i].keyFrame ? AVIIF_KEYFRAME : 0,
+                                     nullptr, nullptr),
                       AVIERR_OK);
         AVIStreamRelease(stream);
     }

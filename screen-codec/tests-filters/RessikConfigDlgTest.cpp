@@ -10,8 +10,7 @@
 #include <string>
 #include <thread>
 
-namespace
-{
+namespace {
 // What the simulated user does in the dialog.
 struct DialogInput
 {

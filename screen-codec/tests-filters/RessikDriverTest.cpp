@@ -13,8 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr const char* kNtKey = "Software\\Microsoft\\Windows NT\\CurrentVersion\\";
 
 std::string ReadText(const std::string& key, const char* name)
@@ -107,9 +106,9 @@ TEST(RessikRegistration, ServesAndRegistersItsAboutPage)
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     const CLSID about = {0xE2B7DB7E, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
     IPropertyPage* page = nullptr;
-    ASSERT_EQ(CoCreateInstance(about, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage,
-                               reinterpret_cast<void**>(&page)),
-              S_OK);
+    ASSERT_EQ(
+        CoCreateInstance(about, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage, reinterpret_cast<void**>(&page)),
+        S_OK);
     PROPPAGEINFO info{};
     info.cb = sizeof info;
     EXPECT_EQ(page->GetPageInfo(&info), S_OK);
@@ -317,13 +316,14 @@ TEST_F(RessikDriverProc, AnswersTheSmallMessages)
     DWORD rate = 99;
     EXPECT_EQ(Send(ICM_GETDEFAULTKEYFRAMERATE, reinterpret_cast<LPARAM>(&rate)), ICERR_OK);
     EXPECT_EQ(rate, 0u);
-    for (UINT message : std::initializer_list<UINT>{ICM_GETQUALITY, ICM_SETQUALITY, ICM_GETDEFAULTQUALITY, ICM_COMPRESS_FRAMES_INFO,
-                         ICM_DECOMPRESS_GET_PALETTE, ICM_DECOMPRESS_SET_PALETTE, UINT(ICM_USER + 999)})
+    for (UINT message :
+         std::initializer_list<UINT>{ICM_GETQUALITY, ICM_SETQUALITY, ICM_GETDEFAULTQUALITY, ICM_COMPRESS_FRAMES_INFO,
+                                     ICM_DECOMPRESS_GET_PALETTE, ICM_DECOMPRESS_SET_PALETTE, UINT(ICM_USER + 999)})
         EXPECT_EQ(Send(message, 0, 0), ICERR_UNSUPPORTED) << message;
-    for (UINT message : std::initializer_list<UINT>{DRV_LOAD, DRV_ENABLE, DRV_DISABLE, DRV_QUERYCONFIGURE, DRV_INSTALL, DRV_REMOVE})
+    for (UINT message :
+         std::initializer_list<UINT>{DRV_LOAD, DRV_ENABLE, DRV_DISABLE, DRV_QUERYCONFIGURE, DRV_INSTALL, DRV_REMOVE})
         EXPECT_EQ(Send(message, 0, 0), 1) << message;
 }
-
 
 TEST(RessikCompression, RoundTripsByteExactWithKeyFramesAtTheSpacing)
 {

@@ -15,8 +15,7 @@ RessikTestDriver& RessikTestDriver::Instance()
 
 RessikTestDriver::RessikTestDriver()
     : m_path(WinePath(RESSIK_DLL_PATH)), m_module(LoadLibraryA(m_path.c_str())),
-      m_driverProc(reinterpret_cast<DRIVERPROC>(
-          reinterpret_cast<void*>(GetProcAddress(m_module, "DriverProc"))))
+      m_driverProc(reinterpret_cast<DRIVERPROC>(reinterpret_cast<void*>(GetProcAddress(m_module, "DriverProc"))))
 {
     Register();
 }

@@ -18,13 +18,11 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 constexpr int kWidth = 48;
 constexpr int kHeight = 26;
 constexpr int kFrames = 12;
 constexpr LONG kSpacing = 3;
-
 
 class ScrAviMux : public ::testing::Test
 {
@@ -77,8 +75,7 @@ TEST_F(ScrAviMux, FileReadThroughAviFileDecodesPixelExactInTheDecoderFilter)
         EXPECT_EQ(decoded[i].data, m_pictures.Frame(i)) << i;
 }
 
-namespace
-{
+namespace {
 // Writes the stream again through AVIFile, with the whole 52-byte format.
 void RewriteWithAviFile(const std::wstring& path, const AviKscrStream& stream)
 {

@@ -9,8 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace
-{
+namespace {
 // The KSCR type around a stored bitmap header, with the tail the mux drops.
 void SetKscrType(AviKscrStream* stream)
 {

@@ -16,8 +16,7 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 class ScrEncoderSettings : public ::testing::Test
 {
 protected:
@@ -297,8 +296,7 @@ TEST_F(ScrEncoderSettings, CommonInterfaceDescribesThePins)
     EXPECT_EQ(value, 0);
 }
 
-namespace
-{
+namespace {
 bool InVideoCompressorCategory(const wchar_t* name)
 {
     ICreateDevEnum* pDevEnum = nullptr;

@@ -13,8 +13,7 @@
 
 #include <vector>
 
-namespace
-{
+namespace {
 // {E2B7DBE0-38C5-11D5-91F6-00104BDB8FF9}: the capture filter.
 const CLSID CLSID_ScreenCapture = {0xE2B7DBE0, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
 // {E2B7DBE2-38C5-11D5-91F6-00104BDB8FF9}: its dual settings interface.
@@ -151,12 +150,9 @@ IBaseFilter* CaptureFilter()
         return NULL;
     }
     const HRESULT results[] = {
-        PutProperty(pSettings, L"ShowCursor", Bool(false)),
-        PutProperty(pSettings, L"EnableRegion", Bool(true)),
-        PutProperty(pSettings, L"RegionLeft", Long(kX)),
-        PutProperty(pSettings, L"RegionTop", Long(kY)),
-        PutProperty(pSettings, L"RegionRight", Long(kX + kW)),
-        PutProperty(pSettings, L"RegionBottom", Long(kY + kH)),
+        PutProperty(pSettings, L"ShowCursor", Bool(false)),    PutProperty(pSettings, L"EnableRegion", Bool(true)),
+        PutProperty(pSettings, L"RegionLeft", Long(kX)),       PutProperty(pSettings, L"RegionTop", Long(kY)),
+        PutProperty(pSettings, L"RegionRight", Long(kX + kW)), PutProperty(pSettings, L"RegionBottom", Long(kY + kH)),
     };
     pSettings->Release();
     for (HRESULT hr : results)

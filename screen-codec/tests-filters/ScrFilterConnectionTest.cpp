@@ -14,8 +14,7 @@
 #include <cstring>
 #include <thread>
 
-namespace
-{
+namespace {
 class ScrFilterConnection : public ::testing::Test
 {
 protected:

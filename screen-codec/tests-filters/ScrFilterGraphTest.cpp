@@ -13,8 +13,7 @@
 #include <cstring>
 #include <thread>
 
-namespace
-{
+namespace {
 constexpr int kWidth = 50;
 constexpr int kHeight = 30;
 
@@ -45,7 +44,7 @@ protected:
 
 // What the codec itself makes of the test pictures.
 std::vector<TestSample> CodecFrames(const ScrTestPictures& pictures, const std::vector<TestSample>& input,
-                                       int32_t spacing)
+                                    int32_t spacing)
 {
     CScrCodec codec;
     codec.ScrSetKeyFrameSpacing(spacing);
@@ -109,8 +108,8 @@ TEST_F(ScrFilterGraph, EncoderDeliversTheCodecFramesWithKeyFramesAsSyncPoints)
 {
     CTestGraph graph;
     const std::vector<TestSample> input = PictureSamples(m_pictures, 10);
-    CTestPushSource* pSource =
-        CTestPushSource::Create(PlanOfSamples(RgbVideoType(kWidth, kHeight, 24, MEDIASUBTYPE_RGB24), input, kScrFrameTime));
+    CTestPushSource* pSource = CTestPushSource::Create(
+        PlanOfSamples(RgbVideoType(kWidth, kHeight, 24, MEDIASUBTYPE_RGB24), input, kScrFrameTime));
     IBaseFilter* pEncoder = Encoder(2);
     CTestRecordingSink* pSink = CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_ScrKscr);
     ASSERT_NE(pEncoder, nullptr);
@@ -166,8 +165,8 @@ TEST_F(ScrFilterGraph, EncoderDeliversAShortSampleEmpty)
     CTestGraph graph;
     std::vector<TestSample> input = PictureSamples(m_pictures, 3);
     input[1].data.resize(input[1].data.size() / 2);
-    CTestPushSource* pSource =
-        CTestPushSource::Create(PlanOfSamples(RgbVideoType(kWidth, kHeight, 24, MEDIASUBTYPE_RGB24), input, kScrFrameTime));
+    CTestPushSource* pSource = CTestPushSource::Create(
+        PlanOfSamples(RgbVideoType(kWidth, kHeight, 24, MEDIASUBTYPE_RGB24), input, kScrFrameTime));
     IBaseFilter* pEncoder = Encoder(0);
     CTestRecordingSink* pSink = CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_ScrKscr);
     graph.Add(pSource, L"Source");

@@ -12,8 +12,7 @@
 #include <random>
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr int32_t kWidth = 48;
 constexpr int32_t kHeight = 32;
 constexpr int32_t kUnexpected = static_cast<int32_t>(0x8000FFFFu);
@@ -143,8 +142,7 @@ std::vector<DamageCase> DamageCases()
         {"KeyRectTallerThanPicture", true, setField(8, 2, kHeight + 1), kUnexpected},
         {"KeyRectEmpty", true, setField(2, 2, kWidth), kUnexpected},
         {"KeyStreamDamaged", true, [](std::vector<uint8_t>& f) { f[14 + 12] ^= 0x40; }, kUnexpected},
-        {"KeyStreamEndsEarly",
-         true,
+        {"KeyStreamEndsEarly", true,
          [](std::vector<uint8_t>& f) {
              const uint32_t half = ReadLe(f, 10, 4) / 2;
              WriteLe(f, 10, 4, half);

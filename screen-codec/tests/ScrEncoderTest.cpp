@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 struct GeometryCase
 {
     int32_t width, height, bits;
@@ -30,9 +29,9 @@ TEST(ScrCodecGeometry, InitRefusesWhatCannotBeCoded)
         {65535, 2, 24, 1, 1},
         {65536, 2, 24, -13, 1}, // frame coordinates are 16-bit
         {2, 65536, 24, -13, 1},
-        {30000, 30000, 24, -13, -13},          // 2.7e9 bytes: image size beyond 32 bits
-        {0x7FFFFFFF, 1, 24, -13, -13},         // the stride itself overflows
-        {40000, 17896, 24, -13, -13},          // 120000 x 17896 just over 2^31 - 1
+        {30000, 30000, 24, -13, -13},  // 2.7e9 bytes: image size beyond 32 bits
+        {0x7FFFFFFF, 1, 24, -13, -13}, // the stride itself overflows
+        {40000, 17896, 24, -13, -13},  // 120000 x 17896 just over 2^31 - 1
     };
     for (const GeometryCase& c : cases)
     {
@@ -132,15 +131,14 @@ TEST_P(KeyFrameSchedule, FollowsSpacingAndCounter)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, KeyFrameSchedule,
-    ::testing::Values(ScheduleCase{"SpacingZeroOnlyFirstIsKey", "KDDDDD"},
-                      ScheduleCase{"SpacingZeroAfterStart", "SKDDDSKDD"},
-                      ScheduleCase{"SpacingTwoEveryThird", "2SKDDKDDKD"},
-                      ScheduleCase{"LoweredToZeroMidRunMakesNextKey", "3SKDD0KDDD"},
-                      ScheduleCase{"LoweredBelowCounterMakesNextKey", "5SKDDDD2KDDK"},
-                      ScheduleCase{"RaisedMidRunLetsRunContinue", "1SKDK5DDDDDK"}),
-    [](const ::testing::TestParamInfo<ScheduleCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Scripts, KeyFrameSchedule,
+                         ::testing::Values(ScheduleCase{"SpacingZeroOnlyFirstIsKey", "KDDDDD"},
+                                           ScheduleCase{"SpacingZeroAfterStart", "SKDDDSKDD"},
+                                           ScheduleCase{"SpacingTwoEveryThird", "2SKDDKDDKD"},
+                                           ScheduleCase{"LoweredToZeroMidRunMakesNextKey", "3SKDD0KDDD"},
+                                           ScheduleCase{"LoweredBelowCounterMakesNextKey", "5SKDDDD2KDDK"},
+                                           ScheduleCase{"RaisedMidRunLetsRunContinue", "1SKDK5DDDDDK"}),
+                         [](const ::testing::TestParamInfo<ScheduleCase>& info) { return info.param.name; });
 
 class DeltaFrame : public ::testing::Test
 {

@@ -6,8 +6,7 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 uint32_t BigEndian(const uint8_t* at)
@@ -50,12 +49,23 @@ bool Unfilter(const std::vector<uint8_t>& raw, uint32_t width, uint32_t height, 
             uint8_t predictor = 0;
             switch (filter)
             {
-            case 0: predictor = 0; break;
-            case 1: predictor = left; break;
-            case 2: predictor = up[i]; break;
-            case 3: predictor = static_cast<uint8_t>((left + up[i]) / 2); break;
-            case 4: predictor = Paeth(left, up[i], upLeft); break;
-            default: return false;
+            case 0:
+                predictor = 0;
+                break;
+            case 1:
+                predictor = left;
+                break;
+            case 2:
+                predictor = up[i];
+                break;
+            case 3:
+                predictor = static_cast<uint8_t>((left + up[i]) / 2);
+                break;
+            case 4:
+                predictor = Paeth(left, up[i], upLeft);
+                break;
+            default:
+                return false;
             }
             out[i] = static_cast<uint8_t>(in[i] + predictor);
         }
@@ -79,8 +89,7 @@ std::vector<uint8_t> PngSignatureAndHeader(uint32_t width, uint32_t height)
     return out;
 }
 
-bool InflatePngDecode(const std::vector<uint8_t>& png, uint32_t* width, uint32_t* height,
-                      std::vector<uint8_t>* pixels)
+bool InflatePngDecode(const std::vector<uint8_t>& png, uint32_t* width, uint32_t* height, std::vector<uint8_t>* pixels)
 {
     if (png.size() < 8 || std::memcmp(png.data(), kSignature, 8) != 0)
         return false;

@@ -11,5 +11,4 @@
 std::vector<uint8_t> PngSignatureAndHeader(uint32_t width, uint32_t height);
 
 // Decodes `png` into rows of width x 3 bytes; false on any fault.
-bool InflatePngDecode(const std::vector<uint8_t>& png, uint32_t* width, uint32_t* height,
-                      std::vector<uint8_t>* pixels);
+bool InflatePngDecode(const std::vector<uint8_t>& png, uint32_t* width, uint32_t* height, std::vector<uint8_t>* pixels);

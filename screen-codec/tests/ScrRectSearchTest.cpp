@@ -17,8 +17,7 @@ std::ostream& operator<<(std::ostream& out, const ScrRect& rect)
     return out << '{' << rect.left << ',' << rect.top << ',' << rect.right << ',' << rect.bottom << '}';
 }
 
-namespace
-{
+namespace {
 class TestMask
 {
 public:
@@ -107,10 +106,7 @@ std::vector<SearchCase> SearchCases()
     return {
         {"SinglePixel", {".....", "..#..", "....."}, {{2, 1, 3, 2}}, {{2, 1, 3, 2}}},
         {"RunInLastColumn", {"..###", "....."}, {{2, 0, 5, 1}}, {{2, 0, 5, 1}}},
-        {"ColumnsTenApartJoin",
-         {"...#.........#................"},
-         {{3, 0, 4, 1}, {13, 0, 14, 1}},
-         {{3, 0, 14, 1}}},
+        {"ColumnsTenApartJoin", {"...#.........#................"}, {{3, 0, 4, 1}, {13, 0, 14, 1}}, {{3, 0, 14, 1}}},
         {"ColumnsElevenApartStay",
          {"...#..........#..............."},
          {{3, 0, 4, 1}, {14, 0, 15, 1}},
@@ -122,10 +118,7 @@ std::vector<SearchCase> SearchCases()
         {"RingKeepsDotApart", RingWithDot(25), {{0, 0, 25, 25}, {12, 12, 13, 13}}, {{0, 0, 25, 25}, {12, 12, 13, 13}}},
         {"TwoPassJoin", TwoPassJoin(), {{20, 0, 40, 1}, {2, 5, 18, 35}, {22, 30, 24, 31}}, {{2, 0, 40, 35}}},
         // Pixels link only to the row above or below one column to the left.
-        {"Checkerboard",
-         Checkerboard(4),
-         {{0, 0, 1, 1}, {0, 0, 3, 3}, {1, 1, 4, 4}, {3, 3, 4, 4}},
-         {{0, 0, 4, 4}}},
+        {"Checkerboard", Checkerboard(4), {{0, 0, 1, 1}, {0, 0, 3, 3}, {1, 1, 4, 4}, {3, 3, 4, 4}}, {{0, 0, 4, 4}}},
     };
 }
 
@@ -180,8 +173,7 @@ TEST(RectSearch, BrickWallBeyondThirtyThousandPendingRunsIsOneRectangle)
 }
 } // namespace
 
-namespace
-{
+namespace {
 // The join as plainly defined: every pair (i, j > i) in order, pass after pass.
 std::vector<ScrRect> PlainJoin(std::vector<ScrRect> rects)
 {

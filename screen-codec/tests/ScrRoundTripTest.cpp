@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 // Changes 0..5 random areas: noise blocks, single pixels, one-row runs.
 void ChangeRandomAreas(std::mt19937& random, ScrTestPicture& picture)
 {
@@ -143,8 +142,7 @@ TEST(ScrRoundTrip, BrickWallFrameIsCoded)
 }
 } // namespace
 
-namespace
-{
+namespace {
 // Isolated pixels 12 apart: each is a rectangle that joins no other, more
 // than the 16-bit count can hold, so the frame is coded as a key frame.
 TEST(ScrRoundTrip, MoreThan65535RectanglesCodeAKeyFrame)

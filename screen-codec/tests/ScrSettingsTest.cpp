@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 const std::string kTestRoot = "SOFTWARE\\Kova Technologies, Inc.\\DShow\\Codecs\\ScrCoreTest\\";
 
 struct StoredCase

@@ -1,7 +1,6 @@
 #include "CCodecCommonImp.h"
 
-namespace
-{
+namespace {
 // Kind of stream on either pin: video.
 constexpr LONG kVideoStream = 1;
 } // namespace
@@ -35,9 +34,7 @@ HRESULT CCodecCommonImp::VideoValue(LONG nPinIndex, PIN_DIRECTION direction, CCo
 {
     if (nPinIndex != 0)
         return E_INVALIDARG;
-    return GuardedCall([&]() {
-        return m_pCodecFilter->PinVideoValue(direction, value, pVal);
-    });
+    return GuardedCall([&]() { return m_pCodecFilter->PinVideoValue(direction, value, pVal); });
 }
 
 STDMETHODIMP CCodecCommonImp::get_InWidth(LONG nPinIndex, LONG* pVal)

@@ -6,20 +6,10 @@
 #include <new>
 
 CCodecTransformFilter::CCodecTransformFilter(LPCTSTR pName, LPUNKNOWN pUnk, REFCLSID clsid, HRESULT* phr)
-    : CBaseFilter(pName, pUnk, &m_csFilter, clsid, phr),
-      m_inWidth(0),
-      m_inHeight(0),
-      m_inBitCount(0),
-      m_inStride(0),
-      m_inImageSize(0),
-      m_pInput(NULL),
-      m_pOutput(NULL),
-      m_timeOffset(0),
-      m_hStopEvent(CreateEventW(NULL, TRUE, FALSE, NULL)),
-      m_pGraphConfig(NULL),
-      m_bEOSDelivered(FALSE),
-      m_bSampleSkipped(FALSE),
-      m_bQualityChanged(FALSE)
+    : CBaseFilter(pName, pUnk, &m_csFilter, clsid, phr), m_inWidth(0), m_inHeight(0), m_inBitCount(0), m_inStride(0),
+      m_inImageSize(0), m_pInput(NULL), m_pOutput(NULL), m_timeOffset(0),
+      m_hStopEvent(CreateEventW(NULL, TRUE, FALSE, NULL)), m_pGraphConfig(NULL), m_bEOSDelivered(FALSE),
+      m_bSampleSkipped(FALSE), m_bQualityChanged(FALSE)
 {
     if (phr != NULL && (m_hStopEvent == NULL || FAILED(*phr)))
         *phr = E_FAIL;
@@ -256,8 +246,8 @@ HRESULT CCodecTransformFilter::InitializeOutputSample(IMediaSample* pSample, IMe
     if (preroll != S_OK && preroll != S_FALSE)
         return E_UNEXPECTED;
     IMediaSample* pOutSample = NULL;
-    const HRESULT hr = m_pOutput->GetDeliveryBuffer(&pOutSample, timeValid ? &tStart : NULL,
-                                                    stopValid ? &tStop : NULL, dwFlags);
+    const HRESULT hr =
+        m_pOutput->GetDeliveryBuffer(&pOutSample, timeValid ? &tStart : NULL, stopValid ? &tStop : NULL, dwFlags);
     if (FAILED(hr))
         return hr;
     if (timeValid)

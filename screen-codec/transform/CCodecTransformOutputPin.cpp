@@ -5,13 +5,8 @@
 
 CCodecTransformOutputPin::CCodecTransformOutputPin(CCodecTransformFilter* pFilter, HRESULT* phr)
     : CDynamicOutputPin(NAME("Codec transform output pin"), pFilter, &pFilter->m_csFilter, phr, L"XForm Out"),
-      m_pTransformFilter(pFilter),
-      m_pPosition(NULL),
-      m_currentFrame(0),
-      m_startFrame(0),
-      m_frameCount(0),
-      m_positionsSet(false),
-      m_countKnown(false)
+      m_pTransformFilter(pFilter), m_pPosition(NULL), m_currentFrame(0), m_startFrame(0), m_frameCount(0),
+      m_positionsSet(false), m_countKnown(false)
 {
 }
 
@@ -207,8 +202,8 @@ STDMETHODIMP CCodecTransformOutputPin::GetCurrentPosition(LONGLONG* p)
     return Forward([&](IMediaSeeking* s) { return s->GetCurrentPosition(p); });
 }
 
-STDMETHODIMP CCodecTransformOutputPin::ConvertTimeFormat(LONGLONG* pTarget, const GUID* pTargetFormat,
-                                                         LONGLONG Source, const GUID* pSourceFormat)
+STDMETHODIMP CCodecTransformOutputPin::ConvertTimeFormat(LONGLONG* pTarget, const GUID* pTargetFormat, LONGLONG Source,
+                                                         const GUID* pSourceFormat)
 {
     return Forward(
         [&](IMediaSeeking* s) { return s->ConvertTimeFormat(pTarget, pTargetFormat, Source, pSourceFormat); });

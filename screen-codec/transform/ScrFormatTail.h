@@ -31,6 +31,5 @@ inline void ScrFillFormatTail(SCR_FORMAT_TAIL* tail)
 
 inline bool ScrIsFormatTail(const SCR_FORMAT_TAIL* tail)
 {
-    return std::memcmp(tail->tag, "Kova", 4) == 0 && tail->length == sizeof(SCR_FORMAT_TAIL) &&
-           tail->version == 1;
+    return std::memcmp(tail->tag, "Kova", 4) == 0 && tail->length == sizeof(SCR_FORMAT_TAIL) && tail->version == 1;
 }

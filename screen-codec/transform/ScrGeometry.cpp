@@ -1,7 +1,6 @@
 #include "ScrGeometry.h"
 
-namespace
-{
+namespace {
 constexpr int64_t kMaxSide = 65535;
 constexpr int64_t kMaxBufferSize = INT32_MAX;
 

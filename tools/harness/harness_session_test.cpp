@@ -26,8 +26,8 @@ TEST(HarnessSession, UnattendedSettingIsSet)
 
 TEST(HarnessSession, WindowsCanBeCreatedAndPainted)
 {
-    HWND wnd = CreateWindowExA(0, "STATIC", "harness", WS_POPUP | WS_VISIBLE, 10, 10, 64, 48,
-                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND wnd = CreateWindowExA(0, "STATIC", "harness", WS_POPUP | WS_VISIBLE, 10, 10, 64, 48, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(nullptr, wnd);
     RECT rc{};
     ASSERT_TRUE(GetWindowRect(wnd, &rc));
@@ -42,8 +42,8 @@ TEST(HarnessSession, RegistryAndComWork)
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\KovaHarnessTest", 0, nullptr, 0,
                                              KEY_ALL_ACCESS, nullptr, &key, nullptr));
     DWORD value = 42;
-    EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(key, "Probe", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                                            sizeof value));
+    EXPECT_EQ(ERROR_SUCCESS,
+              RegSetValueExA(key, "Probe", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value));
     RegCloseKey(key);
     EXPECT_EQ(ERROR_SUCCESS, RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\KovaHarnessTest"));
     CoUninitialize();

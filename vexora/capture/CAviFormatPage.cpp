@@ -12,20 +12,21 @@ const long kDefaultInterleave = 0;
 // The master stream choices in combo box order: none, video, audio (-1, 0, 1).
 const int kMasterTexts[] = {IDS_MASTER_NONE, IDS_MASTER_VIDEO, IDS_MASTER_AUDIO};
 
-}  // namespace
+} // namespace
 
-CUnknown *CALLBACK CAviFormatPage::CreateInstance(LPUNKNOWN pUnk, HRESULT *phr)
+CUnknown* CALLBACK CAviFormatPage::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
 {
-    CAviFormatPage *pPage = new (std::nothrow) CAviFormatPage(pUnk);
-    if (pPage == NULL) {
+    CAviFormatPage* pPage = new (std::nothrow) CAviFormatPage(pUnk);
+    if (pPage == NULL)
+    {
         *phr = E_OUTOFMEMORY;
     }
     return pPage;
 }
 
 CAviFormatPage::CAviFormatPage(LPUNKNOWN pUnk)
-    : CBasePropertyPage(NAME("Vexora AVI format page"), pUnk, IDD_FORMAT_PAGE, IDS_FORMAT_PAGE_TITLE),
-      m_pControl(NULL), m_master(-1), m_full(false), m_active(false)
+    : CBasePropertyPage(NAME("Vexora AVI format page"), pUnk, IDD_FORMAT_PAGE, IDS_FORMAT_PAGE_TITLE), m_pControl(NULL),
+      m_master(-1), m_full(false), m_active(false)
 {
 }
 
@@ -36,17 +37,18 @@ CAviFormatPage::~CAviFormatPage()
 
 void CAviFormatPage::ReleaseControl()
 {
-    if (m_pControl != NULL) {
+    if (m_pControl != NULL)
+    {
         m_pControl->Release();
         m_pControl = NULL;
     }
 }
 
-HRESULT CAviFormatPage::OnConnect(IUnknown *pUnknown)
+HRESULT CAviFormatPage::OnConnect(IUnknown* pUnknown)
 {
     CheckPointer(pUnknown, E_POINTER);
     ReleaseControl();
-    return pUnknown->QueryInterface(IID_IVexoraCapture, reinterpret_cast<void **>(&m_pControl));
+    return pUnknown->QueryInterface(IID_IVexoraCapture, reinterpret_cast<void**>(&m_pControl));
 }
 
 HRESULT CAviFormatPage::OnDisconnect()
@@ -57,24 +59,29 @@ HRESULT CAviFormatPage::OnDisconnect()
 
 HRESULT CAviFormatPage::OnActivate()
 {
-    if (m_pControl == NULL) {
+    if (m_pControl == NULL)
+    {
         return E_UNEXPECTED;
     }
     // Choices not applied yet survive a new activation.
-    if (!m_bDirty) {
+    if (!m_bDirty)
+    {
         long interleave = kDefaultInterleave;
         HRESULT hr = m_pControl->get_MasterStream(&m_master);
-        if (SUCCEEDED(hr)) {
+        if (SUCCEEDED(hr))
+        {
             hr = m_pControl->get_Interleave(&interleave);
         }
-        if (FAILED(hr)) {
+        if (FAILED(hr))
+        {
             return hr;
         }
         m_full = interleave == kFullInterleave;
     }
     const HWND combo = GetDlgItem(m_Dlg, IDC_FORMAT_MASTER);
     SendMessageW(combo, CB_RESETCONTENT, 0, 0);
-    for (int id : kMasterTexts) {
+    for (int id : kMasterTexts)
+    {
         WCHAR text[64] = {};
         LoadStringW(g_hInst, static_cast<UINT>(id), text, ARRAYSIZE(text));
         SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
@@ -93,22 +100,28 @@ HRESULT CAviFormatPage::OnDeactivate()
 
 HRESULT CAviFormatPage::OnApplyChanges()
 {
-    if (m_pControl == NULL) {
+    if (m_pControl == NULL)
+    {
         return E_UNEXPECTED;
     }
     HRESULT hr = m_pControl->put_MasterStream(m_master);
     long interleave = kDefaultInterleave;
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         hr = m_pControl->get_Interleave(&interleave);
     }
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     // Only the check box changes the mode: another mode set on the control stays while the
     // box is left clear.
-    if (m_full && interleave != kFullInterleave) {
+    if (m_full && interleave != kFullInterleave)
+    {
         hr = m_pControl->put_Interleave(kFullInterleave);
-    } else if (!m_full && interleave == kFullInterleave) {
+    }
+    else if (!m_full && interleave == kFullInterleave)
+    {
         hr = m_pControl->put_Interleave(kDefaultInterleave);
     }
     return hr;
@@ -116,18 +129,22 @@ HRESULT CAviFormatPage::OnApplyChanges()
 
 INT_PTR CAviFormatPage::OnReceiveMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    if (uMsg == WM_COMMAND && m_active) {
+    if (uMsg == WM_COMMAND && m_active)
+    {
         const int id = LOWORD(wParam);
         const int code = HIWORD(wParam);
-        if (id == IDC_FORMAT_MASTER && code == CBN_SELCHANGE) {
+        if (id == IDC_FORMAT_MASTER && code == CBN_SELCHANGE)
+        {
             const LRESULT choice = SendDlgItemMessageW(hwnd, IDC_FORMAT_MASTER, CB_GETCURSEL, 0, 0);
-            if (choice != CB_ERR) {
+            if (choice != CB_ERR)
+            {
                 m_master = static_cast<long>(choice) - 1;
                 SetPageDirty();
             }
             return TRUE;
         }
-        if (id == IDC_FORMAT_FULL_INTERLEAVE && code == BN_CLICKED) {
+        if (id == IDC_FORMAT_FULL_INTERLEAVE && code == BN_CLICKED)
+        {
             m_full = IsDlgButtonChecked(hwnd, IDC_FORMAT_FULL_INTERLEAVE) == BST_CHECKED;
             SetPageDirty();
             return TRUE;

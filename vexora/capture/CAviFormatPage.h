@@ -9,12 +9,13 @@
 
 #include "VexoraCapture.h"
 
-class CAviFormatPage : public CBasePropertyPage {
+class CAviFormatPage : public CBasePropertyPage
+{
 public:
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT *phr);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT* phr);
     ~CAviFormatPage() override;
 
-    HRESULT OnConnect(IUnknown *pUnknown) override;
+    HRESULT OnConnect(IUnknown* pUnknown) override;
     HRESULT OnDisconnect() override;
     HRESULT OnActivate() override;
     HRESULT OnDeactivate() override;
@@ -26,7 +27,7 @@ private:
 
     void ReleaseControl();
 
-    IVexoraCapture *m_pControl;
+    IVexoraCapture* m_pControl;
     // The choices on the page: master stream (-1 none, 0 video, 1 audio) and full interleaving.
     long m_master;
     bool m_full;

@@ -14,44 +14,51 @@ bool IsFlag(VARIANT_BOOL value)
     return value != VARIANT_FALSE;
 }
 
-}  // namespace
+} // namespace
 
-CUnknown *CALLBACK CCaptureControl::CreateInstance(LPUNKNOWN pUnk, HRESULT *phr)
+CUnknown* CALLBACK CCaptureControl::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
 {
-    if (pUnk != NULL) {
+    if (pUnk != NULL)
+    {
         *phr = CLASS_E_NOAGGREGATION;
         return NULL;
     }
-    CCaptureControl *pControl = new (std::nothrow) CCaptureControl(pUnk, phr);
-    if (pControl == NULL) {
+    CCaptureControl* pControl = new (std::nothrow) CCaptureControl(pUnk, phr);
+    if (pControl == NULL)
+    {
         *phr = E_OUTOFMEMORY;
-    } else if (FAILED(*phr)) {
+    }
+    else if (FAILED(*phr))
+    {
         delete pControl;
         pControl = NULL;
     }
     return pControl;
 }
 
-CCaptureControl::CCaptureControl(LPUNKNOWN pUnk, HRESULT *phr)
+CCaptureControl::CCaptureControl(LPUNKNOWN pUnk, HRESULT* phr)
     : CUnknown(TEXT("Vexora capture control"), pUnk), m_pFtm(NULL), m_state(kStateNotReady), m_lists(),
       m_acmFormatTag(0), m_targetFormat(kFormatAvi), m_masterStream(-1), m_interleave(0),
       m_frameDelay(kDefaultFrameDelay), m_creationOption(0), m_persistedFlagA(VARIANT_FALSE),
-      m_persistedFlagB(VARIANT_FALSE), m_persistedRealA(0.0), m_persistedTime(0.0),
-      m_propertyPageShown(VARIANT_FALSE), m_pageSettingsFlag(VARIANT_FALSE), m_previewOn(false),
-      m_previewWindow(NULL), m_previewStreamsMask(0), m_previewSizeMode(0), m_audioPreviewTap(0),
-      m_mode(kModeContinuous), m_capturedFrames(0), m_droppedFrames(0), m_duration(0.0), m_captureResult(0)
+      m_persistedFlagB(VARIANT_FALSE), m_persistedRealA(0.0), m_persistedTime(0.0), m_propertyPageShown(VARIANT_FALSE),
+      m_pageSettingsFlag(VARIANT_FALSE), m_previewOn(false), m_previewWindow(NULL), m_previewStreamsMask(0),
+      m_previewSizeMode(0), m_audioPreviewTap(0), m_mode(kModeContinuous), m_capturedFrames(0), m_droppedFrames(0),
+      m_duration(0.0), m_captureResult(0)
 {
     static const DeviceKind kinds[] = {DeviceKind::AudioDevice, DeviceKind::VideoDevice, DeviceKind::AudioCompressor,
                                        DeviceKind::VideoCompressor, DeviceKind::AudioRenderer};
-    for (int i = 0; i < 5; ++i) {
-        m_lists[i] = NewComObject<CDeviceList>(kinds[i], static_cast<IDeviceSelector *>(this));
-        if (m_lists[i] == NULL) {
+    for (int i = 0; i < 5; ++i)
+    {
+        m_lists[i] = NewComObject<CDeviceList>(kinds[i], static_cast<IDeviceSelector*>(this));
+        if (m_lists[i] == NULL)
+        {
             *phr = E_OUTOFMEMORY;
             return;
         }
     }
     const HRESULT hr = CoCreateFreeThreadedMarshaler(GetOwner(), &m_pFtm);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         *phr = hr;
     }
 }
@@ -63,29 +70,34 @@ CCaptureControl::~CCaptureControl()
         m_watcher.Stop();
         m_graph.Teardown();
     }
-    for (CDeviceList *pList : m_lists) {
-        if (pList != NULL) {
+    for (CDeviceList* pList : m_lists)
+    {
+        if (pList != NULL)
+        {
             pList->Detach();
             pList->NonDelegatingRelease();
         }
     }
-    if (m_pFtm != NULL) {
+    if (m_pFtm != NULL)
+    {
         m_pFtm->Release();
     }
 }
 
-STDMETHODIMP CCaptureControl::NonDelegatingQueryInterface(REFIID riid, void **ppv)
+STDMETHODIMP CCaptureControl::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {
-    if (riid == IID_IVexoraCapture || riid == IID_IDispatch) {
-        return GetInterface(static_cast<IVexoraCapture *>(this), ppv);
+    if (riid == IID_IVexoraCapture || riid == IID_IDispatch)
+    {
+        return GetInterface(static_cast<IVexoraCapture*>(this), ppv);
     }
-    if (riid == IID_IMarshal && m_pFtm != NULL) {
+    if (riid == IID_IMarshal && m_pFtm != NULL)
+    {
         return m_pFtm->QueryInterface(riid, ppv);
     }
     return CUnknown::NonDelegatingQueryInterface(riid, ppv);
 }
 
-STDMETHODIMP CCaptureControl::get_State(long *pState)
+STDMETHODIMP CCaptureControl::get_State(long* pState)
 {
     CheckPointer(pState, E_POINTER);
     *pState = InterlockedCompareExchange(&m_state, 0, 0);
@@ -98,7 +110,7 @@ STDMETHODIMP CCaptureControl::SetNotificationTarget(long window, long message)
     return S_OK;
 }
 
-STDMETHODIMP CCaptureControl::get_TargetFile(BSTR *pPath)
+STDMETHODIMP CCaptureControl::get_TargetFile(BSTR* pPath)
 {
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
@@ -110,7 +122,8 @@ STDMETHODIMP CCaptureControl::put_TargetFile(BSTR path)
 {
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
-        if (m_state == kStateCapturing || m_state == kStatePaused) {
+        if (m_state == kStateCapturing || m_state == kStatePaused)
+        {
             return VFW_E_WRONG_STATE;
         }
         m_targetFile = path != NULL ? std::wstring(path, SysStringLen(path)) : std::wstring();
@@ -118,7 +131,7 @@ STDMETHODIMP CCaptureControl::put_TargetFile(BSTR path)
     });
 }
 
-STDMETHODIMP CCaptureControl::get_TargetFormat(long *pFormat)
+STDMETHODIMP CCaptureControl::get_TargetFormat(long* pFormat)
 {
     CheckPointer(pFormat, E_POINTER);
     CTryLockGuard guard(m_lock);
@@ -128,18 +141,20 @@ STDMETHODIMP CCaptureControl::get_TargetFormat(long *pFormat)
 
 STDMETHODIMP CCaptureControl::put_TargetFormat(long format)
 {
-    if (format != kFormatAvi && format != kFormatWav && format != kFormatAsf) {
+    if (format != kFormatAvi && format != kFormatWav && format != kFormatAsf)
+    {
         return E_INVALIDARG;
     }
     CTryLockGuard guard(m_lock);
-    if (m_state == kStateCapturing || m_state == kStatePaused) {
+    if (m_state == kStateCapturing || m_state == kStatePaused)
+    {
         return VFW_E_WRONG_STATE;
     }
     m_targetFormat = format;
     return S_OK;
 }
 
-STDMETHODIMP CCaptureControl::get_MasterStream(long *pStream)
+STDMETHODIMP CCaptureControl::get_MasterStream(long* pStream)
 {
     CheckPointer(pStream, E_POINTER);
     CTryLockGuard guard(m_lock);
@@ -149,7 +164,8 @@ STDMETHODIMP CCaptureControl::get_MasterStream(long *pStream)
 
 STDMETHODIMP CCaptureControl::put_MasterStream(long stream)
 {
-    if (stream < -1 || stream > 1) {
+    if (stream < -1 || stream > 1)
+    {
         return E_INVALIDARG;
     }
     CTryLockGuard guard(m_lock);
@@ -157,7 +173,7 @@ STDMETHODIMP CCaptureControl::put_MasterStream(long stream)
     return S_OK;
 }
 
-STDMETHODIMP CCaptureControl::get_Interleave(long *pMode)
+STDMETHODIMP CCaptureControl::get_Interleave(long* pMode)
 {
     CheckPointer(pMode, E_POINTER);
     CTryLockGuard guard(m_lock);
@@ -174,7 +190,8 @@ STDMETHODIMP CCaptureControl::put_Interleave(long mode)
 
 STDMETHODIMP CCaptureControl::put_FrameDelay(double seconds)
 {
-    if (!(seconds >= 0.0)) {
+    if (!(seconds >= 0.0))
+    {
         return E_INVALIDARG;
     }
     CTryLockGuard guard(m_lock);
@@ -189,7 +206,7 @@ STDMETHODIMP CCaptureControl::put_CreationOption(long option)
     return S_OK;
 }
 
-STDMETHODIMP CCaptureControl::get_PersistedFlagB(VARIANT_BOOL *pValue)
+STDMETHODIMP CCaptureControl::get_PersistedFlagB(VARIANT_BOOL* pValue)
 {
     CheckPointer(pValue, E_POINTER);
     CTryLockGuard guard(m_lock);
@@ -204,7 +221,7 @@ STDMETHODIMP CCaptureControl::put_PersistedFlagB(VARIANT_BOOL value)
     return S_OK;
 }
 
-STDMETHODIMP CCaptureControl::get_PersistedTime(double *pSeconds)
+STDMETHODIMP CCaptureControl::get_PersistedTime(double* pSeconds)
 {
     CheckPointer(pSeconds, E_POINTER);
     CTryLockGuard guard(m_lock);
@@ -219,7 +236,7 @@ STDMETHODIMP CCaptureControl::put_PersistedTime(double seconds)
     return S_OK;
 }
 
-STDMETHODIMP CCaptureControl::get_PersistedFlagA(VARIANT_BOOL *pValue)
+STDMETHODIMP CCaptureControl::get_PersistedFlagA(VARIANT_BOOL* pValue)
 {
     CheckPointer(pValue, E_POINTER);
     CTryLockGuard guard(m_lock);
@@ -234,7 +251,7 @@ STDMETHODIMP CCaptureControl::put_PersistedFlagA(VARIANT_BOOL value)
     return S_OK;
 }
 
-STDMETHODIMP CCaptureControl::get_PersistedRealA(double *pValue)
+STDMETHODIMP CCaptureControl::get_PersistedRealA(double* pValue)
 {
     CheckPointer(pValue, E_POINTER);
     CTryLockGuard guard(m_lock);
@@ -263,7 +280,7 @@ STDMETHODIMP CCaptureControl::put_PageSettingsFlag(VARIANT_BOOL value)
     return S_OK;
 }
 
-STDMETHODIMP CCaptureControl::get_PreviewOn(VARIANT_BOOL *pOn)
+STDMETHODIMP CCaptureControl::get_PreviewOn(VARIANT_BOOL* pOn)
 {
     CheckPointer(pOn, E_POINTER);
     CTryLockGuard guard(m_lock);
@@ -277,14 +294,18 @@ STDMETHODIMP CCaptureControl::put_PreviewOn(VARIANT_BOOL on)
         CTryLockGuard guard(m_lock);
         m_previewOn = IsFlag(on);
         // A running capture keeps its graph; the change shows when it has ended.
-        if (m_state == kStateCapturing || m_state == kStatePaused || m_state == kStatePreparing) {
+        if (m_state == kStateCapturing || m_state == kStatePaused || m_state == kStatePreparing)
+        {
             return S_OK;
         }
         const long before = m_state;
         HRESULT hr = S_OK;
-        if (m_previewOn) {
+        if (m_previewOn)
+        {
             hr = StartPreviewGraph();
-        } else {
+        }
+        else
+        {
             StopPreviewGraph();
         }
         NotifyStateChange(before);
@@ -296,7 +317,8 @@ HRESULT CCaptureControl::RestartPreview()
 {
     // A preview that is on but shows nothing yet (no window, every stream masked) starts here
     // too; a capture keeps its graph until it ends.
-    if (!m_previewOn || m_state == kStatePreparing || m_state == kStateCapturing || m_state == kStatePaused) {
+    if (!m_previewOn || m_state == kStatePreparing || m_state == kStateCapturing || m_state == kStatePaused)
+    {
         return S_OK;
     }
     const long before = m_state;
@@ -317,7 +339,8 @@ STDMETHODIMP CCaptureControl::put_PreviewWindow(long window)
 
 STDMETHODIMP CCaptureControl::put_PreviewStreamsMask(long mask)
 {
-    if (mask < 0 || mask > 3) {
+    if (mask < 0 || mask > 3)
+    {
         return E_INVALIDARG;
     }
     return GuardedCall([&]() -> HRESULT {
@@ -328,7 +351,7 @@ STDMETHODIMP CCaptureControl::put_PreviewStreamsMask(long mask)
     });
 }
 
-STDMETHODIMP CCaptureControl::get_PreviewSizeMode(long *pMode)
+STDMETHODIMP CCaptureControl::get_PreviewSizeMode(long* pMode)
 {
     CheckPointer(pMode, E_POINTER);
     CTryLockGuard guard(m_lock);
@@ -338,7 +361,8 @@ STDMETHODIMP CCaptureControl::get_PreviewSizeMode(long *pMode)
 
 STDMETHODIMP CCaptureControl::put_PreviewSizeMode(long mode)
 {
-    if (!IsPreviewSizeMode(mode)) {
+    if (!IsPreviewSizeMode(mode))
+    {
         return E_INVALIDARG;
     }
     CTryLockGuard guard(m_lock);
@@ -347,7 +371,7 @@ STDMETHODIMP CCaptureControl::put_PreviewSizeMode(long mode)
     return S_OK;
 }
 
-STDMETHODIMP CCaptureControl::get_AudioPreviewTap(long *pTap)
+STDMETHODIMP CCaptureControl::get_AudioPreviewTap(long* pTap)
 {
     CheckPointer(pTap, E_POINTER);
     CTryLockGuard guard(m_lock);
@@ -357,12 +381,14 @@ STDMETHODIMP CCaptureControl::get_AudioPreviewTap(long *pTap)
 
 STDMETHODIMP CCaptureControl::put_AudioPreviewTap(long tap)
 {
-    if (tap < 0 || tap > 2) {
+    if (tap < 0 || tap > 2)
+    {
         return E_INVALIDARG;
     }
     VARIANT_BOOL available = VARIANT_FALSE;
     IsTapAvailable(0, tap, &available);
-    if (available == VARIANT_FALSE) {
+    if (available == VARIANT_FALSE)
+    {
         return E_NOTIMPL;
     }
     CTryLockGuard guard(m_lock);
@@ -370,10 +396,11 @@ STDMETHODIMP CCaptureControl::put_AudioPreviewTap(long tap)
     return S_OK;
 }
 
-STDMETHODIMP CCaptureControl::IsTapAvailable(long streamChoice, long tap, VARIANT_BOOL *pAvailable)
+STDMETHODIMP CCaptureControl::IsTapAvailable(long streamChoice, long tap, VARIANT_BOOL* pAvailable)
 {
     CheckPointer(pAvailable, E_POINTER);
-    if (streamChoice < 0 || streamChoice > 2 || tap < 0 || tap > 2) {
+    if (streamChoice < 0 || streamChoice > 2 || tap < 0 || tap > 2)
+    {
         return E_INVALIDARG;
     }
     // The sound preview plays the device's sound as it comes in: there is no effects stage,

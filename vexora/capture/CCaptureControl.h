@@ -26,13 +26,14 @@
 class CCaptureControl : public CUnknown,
                         public CFilterDispatchImpl<IVexoraCapture, &IID_IVexoraCapture>,
                         private IDeviceSelector,
-                        private IGraphListener {
+                        private IGraphListener
+{
 public:
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT *phr);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT* phr);
     ~CCaptureControl() override;
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
     // Recording.
     STDMETHODIMP Start(long mode) override;
@@ -42,61 +43,61 @@ public:
     STDMETHODIMP Resume() override;
     STDMETHODIMP CaptureOneFrame() override;
     STDMETHODIMP AfterStop() override;
-    STDMETHODIMP CanCaptureInMode(long mode, VARIANT_BOOL *pCan) override;
-    STDMETHODIMP get_State(long *pState) override;
+    STDMETHODIMP CanCaptureInMode(long mode, VARIANT_BOOL* pCan) override;
+    STDMETHODIMP get_State(long* pState) override;
     STDMETHODIMP SetNotificationTarget(long window, long message) override;
-    STDMETHODIMP get_DroppedFrames(long *pCount) override;
-    STDMETHODIMP get_CapturedFrames(long *pCount) override;
-    STDMETHODIMP get_Duration(double *pSeconds) override;
-    STDMETHODIMP get_RecordedTime(double *pSeconds) override;
-    STDMETHODIMP get_CaptureResult(long *pResult) override;
+    STDMETHODIMP get_DroppedFrames(long* pCount) override;
+    STDMETHODIMP get_CapturedFrames(long* pCount) override;
+    STDMETHODIMP get_Duration(double* pSeconds) override;
+    STDMETHODIMP get_RecordedTime(double* pSeconds) override;
+    STDMETHODIMP get_CaptureResult(long* pResult) override;
     STDMETHODIMP PreallocateFile(long megabytes) override;
 
     // Target and capture settings.
-    STDMETHODIMP get_TargetFile(BSTR *pPath) override;
+    STDMETHODIMP get_TargetFile(BSTR* pPath) override;
     STDMETHODIMP put_TargetFile(BSTR path) override;
-    STDMETHODIMP get_TargetFormat(long *pFormat) override;
+    STDMETHODIMP get_TargetFormat(long* pFormat) override;
     STDMETHODIMP put_TargetFormat(long format) override;
-    STDMETHODIMP get_MasterStream(long *pStream) override;
+    STDMETHODIMP get_MasterStream(long* pStream) override;
     STDMETHODIMP put_MasterStream(long stream) override;
-    STDMETHODIMP get_Interleave(long *pMode) override;
+    STDMETHODIMP get_Interleave(long* pMode) override;
     STDMETHODIMP put_Interleave(long mode) override;
     STDMETHODIMP put_FrameDelay(double seconds) override;
     STDMETHODIMP put_CreationOption(long option) override;
 
     // Values kept for the caller.
-    STDMETHODIMP get_PersistedFlagB(VARIANT_BOOL *pValue) override;
+    STDMETHODIMP get_PersistedFlagB(VARIANT_BOOL* pValue) override;
     STDMETHODIMP put_PersistedFlagB(VARIANT_BOOL value) override;
-    STDMETHODIMP get_PersistedTime(double *pSeconds) override;
+    STDMETHODIMP get_PersistedTime(double* pSeconds) override;
     STDMETHODIMP put_PersistedTime(double seconds) override;
-    STDMETHODIMP get_PersistedFlagA(VARIANT_BOOL *pValue) override;
+    STDMETHODIMP get_PersistedFlagA(VARIANT_BOOL* pValue) override;
     STDMETHODIMP put_PersistedFlagA(VARIANT_BOOL value) override;
-    STDMETHODIMP get_PersistedRealA(double *pValue) override;
+    STDMETHODIMP get_PersistedRealA(double* pValue) override;
     STDMETHODIMP put_PersistedRealA(double value) override;
     STDMETHODIMP put_PropertyPageShown(VARIANT_BOOL shown) override;
     STDMETHODIMP put_PageSettingsFlag(VARIANT_BOOL value) override;
 
     // Preview.
-    STDMETHODIMP get_PreviewOn(VARIANT_BOOL *pOn) override;
+    STDMETHODIMP get_PreviewOn(VARIANT_BOOL* pOn) override;
     STDMETHODIMP put_PreviewOn(VARIANT_BOOL on) override;
     STDMETHODIMP put_PreviewWindow(long window) override;
     STDMETHODIMP put_PreviewStreamsMask(long mask) override;
-    STDMETHODIMP get_PreviewSizeMode(long *pMode) override;
+    STDMETHODIMP get_PreviewSizeMode(long* pMode) override;
     STDMETHODIMP put_PreviewSizeMode(long mode) override;
-    STDMETHODIMP get_AudioPreviewTap(long *pTap) override;
+    STDMETHODIMP get_AudioPreviewTap(long* pTap) override;
     STDMETHODIMP put_AudioPreviewTap(long tap) override;
-    STDMETHODIMP IsTapAvailable(long streamChoice, long tap, VARIANT_BOOL *pAvailable) override;
+    STDMETHODIMP IsTapAvailable(long streamChoice, long tap, VARIANT_BOOL* pAvailable) override;
 
     // Devices, compressors and their pages.
-    STDMETHODIMP get_AudioDevices(IVexoraDeviceList **ppList) override;
-    STDMETHODIMP get_VideoDevices(IVexoraDeviceList **ppList) override;
-    STDMETHODIMP get_AudioCompressors(IVexoraDeviceList **ppList) override;
-    STDMETHODIMP get_VideoCompressors(IVexoraDeviceList **ppList) override;
-    STDMETHODIMP get_AudioRenderers(IVexoraDeviceList **ppList) override;
-    STDMETHODIMP get_VideoSizes(IVexoraSizeList **ppList) override;
-    STDMETHODIMP get_VideoDeviceInfo(IVexoraDeviceInfo **ppInfo) override;
-    STDMETHODIMP get_VideoSource(long index, IUnknown **ppSource) override;
-    STDMETHODIMP HasPropertyPage(long kind, VARIANT_BOOL *pHas) override;
+    STDMETHODIMP get_AudioDevices(IVexoraDeviceList** ppList) override;
+    STDMETHODIMP get_VideoDevices(IVexoraDeviceList** ppList) override;
+    STDMETHODIMP get_AudioCompressors(IVexoraDeviceList** ppList) override;
+    STDMETHODIMP get_VideoCompressors(IVexoraDeviceList** ppList) override;
+    STDMETHODIMP get_AudioRenderers(IVexoraDeviceList** ppList) override;
+    STDMETHODIMP get_VideoSizes(IVexoraSizeList** ppList) override;
+    STDMETHODIMP get_VideoDeviceInfo(IVexoraDeviceInfo** ppInfo) override;
+    STDMETHODIMP get_VideoSource(long index, IUnknown** ppSource) override;
+    STDMETHODIMP HasPropertyPage(long kind, VARIANT_BOOL* pHas) override;
     STDMETHODIMP ShowPropertyPage(long kind, long parentWindow) override;
 
     VEXORA_RESERVED(13)
@@ -166,19 +167,19 @@ public:
     VEXORA_RESERVED(121)
 
 private:
-    CCaptureControl(LPUNKNOWN pUnk, HRESULT *phr);
+    CCaptureControl(LPUNKNOWN pUnk, HRESULT* phr);
 
     // IDeviceSelector
-    HRESULT SelectDevice(DeviceKind kind, const DeviceRecord *record) override;
+    HRESULT SelectDevice(DeviceKind kind, const DeviceRecord* record) override;
     // IGraphListener
     void OnGraphEnded(HRESULT hr, HANDLE quit) override;
     void OnProgressTick() override;
 
-    HRESULT ListOf(DeviceKind kind, IVexoraDeviceList **ppList);
-    HRESULT SelectFilter(const DeviceRecord *record, ComPtr<IBaseFilter> &filter, std::wstring &name);
-    HRESULT SelectAudioDevice(const DeviceRecord *record);
+    HRESULT ListOf(DeviceKind kind, IVexoraDeviceList** ppList);
+    HRESULT SelectFilter(const DeviceRecord* record, ComPtr<IBaseFilter>& filter, std::wstring& name);
+    HRESULT SelectAudioDevice(const DeviceRecord* record);
     // The object a page kind is shown for and its pages; false when the kind has none now.
-    bool PageOf(long kind, ComPtr<IUnknown> &object, CAUUID &pages);
+    bool PageOf(long kind, ComPtr<IUnknown>& object, CAUUID& pages);
     // The PCM format the selected sound device records with.
     WAVEFORMATEX AudioDeviceFormat() const;
 
@@ -205,11 +206,11 @@ private:
     void CollectCounters();
 
     CTryLock m_lock;
-    IUnknown *m_pFtm;
+    IUnknown* m_pFtm;
     CNotificationTarget m_target;
     volatile LONG m_state;
 
-    CDeviceList *m_lists[5];
+    CDeviceList* m_lists[5];
     ComPtr<IBaseFilter> m_videoDevice;
     std::wstring m_videoDeviceName;
     ComPtr<IBaseFilter> m_videoCompressor;

@@ -8,53 +8,56 @@
 #include "CaptureModes.h"
 #include "ComObject.h"
 
-HRESULT CCaptureControl::ListOf(DeviceKind kind, IVexoraDeviceList **ppList)
+HRESULT CCaptureControl::ListOf(DeviceKind kind, IVexoraDeviceList** ppList)
 {
     CheckPointer(ppList, E_POINTER);
-    CDeviceList *pList = m_lists[static_cast<int>(kind)];
-    return pList->NonDelegatingQueryInterface(IID_IVexoraDeviceList, reinterpret_cast<void **>(ppList));
+    CDeviceList* pList = m_lists[static_cast<int>(kind)];
+    return pList->NonDelegatingQueryInterface(IID_IVexoraDeviceList, reinterpret_cast<void**>(ppList));
 }
 
-STDMETHODIMP CCaptureControl::get_AudioDevices(IVexoraDeviceList **ppList)
+STDMETHODIMP CCaptureControl::get_AudioDevices(IVexoraDeviceList** ppList)
 {
     return ListOf(DeviceKind::AudioDevice, ppList);
 }
 
-STDMETHODIMP CCaptureControl::get_VideoDevices(IVexoraDeviceList **ppList)
+STDMETHODIMP CCaptureControl::get_VideoDevices(IVexoraDeviceList** ppList)
 {
     return ListOf(DeviceKind::VideoDevice, ppList);
 }
 
-STDMETHODIMP CCaptureControl::get_AudioCompressors(IVexoraDeviceList **ppList)
+STDMETHODIMP CCaptureControl::get_AudioCompressors(IVexoraDeviceList** ppList)
 {
     return ListOf(DeviceKind::AudioCompressor, ppList);
 }
 
-STDMETHODIMP CCaptureControl::get_VideoCompressors(IVexoraDeviceList **ppList)
+STDMETHODIMP CCaptureControl::get_VideoCompressors(IVexoraDeviceList** ppList)
 {
     return ListOf(DeviceKind::VideoCompressor, ppList);
 }
 
-STDMETHODIMP CCaptureControl::get_AudioRenderers(IVexoraDeviceList **ppList)
+STDMETHODIMP CCaptureControl::get_AudioRenderers(IVexoraDeviceList** ppList)
 {
     return ListOf(DeviceKind::AudioRenderer, ppList);
 }
 
-HRESULT CCaptureControl::SelectFilter(const DeviceRecord *record, ComPtr<IBaseFilter> &filter, std::wstring &name)
+HRESULT CCaptureControl::SelectFilter(const DeviceRecord* record, ComPtr<IBaseFilter>& filter, std::wstring& name)
 {
-    if (record == NULL) {
+    if (record == NULL)
+    {
         filter.Reset();
         name.clear();
         return S_OK;
     }
     // The entry already held is kept: a device that allows one filter object would refuse a
     // second bind.
-    if (filter && name == record->name) {
+    if (filter && name == record->name)
+    {
         return S_OK;
     }
     ComPtr<IBaseFilter> bound;
     const HRESULT hr = BindDeviceFilter(*record, bound.Receive());
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     // The previous filter goes before the new one is kept.
@@ -63,11 +66,12 @@ HRESULT CCaptureControl::SelectFilter(const DeviceRecord *record, ComPtr<IBaseFi
     return S_OK;
 }
 
-HRESULT CCaptureControl::SelectDevice(DeviceKind kind, const DeviceRecord *record)
+HRESULT CCaptureControl::SelectDevice(DeviceKind kind, const DeviceRecord* record)
 {
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
-        if (m_state == kStatePreparing || m_state == kStateCapturing || m_state == kStatePaused) {
+        if (m_state == kStatePreparing || m_state == kStateCapturing || m_state == kStatePaused)
+        {
             return VFW_E_WRONG_STATE;
         }
         const long before = m_state;
@@ -75,7 +79,8 @@ HRESULT CCaptureControl::SelectDevice(DeviceKind kind, const DeviceRecord *recor
         // with the new one, or starts when the preview was on but had nothing to show.
         StopPreviewGraph();
         HRESULT hr = S_OK;
-        switch (kind) {
+        switch (kind)
+        {
         case DeviceKind::VideoDevice:
             hr = SelectFilter(record, m_videoDevice, m_videoDeviceName);
             break;
@@ -83,13 +88,17 @@ HRESULT CCaptureControl::SelectDevice(DeviceKind kind, const DeviceRecord *recor
             hr = SelectFilter(record, m_videoCompressor, m_videoCompressorName);
             break;
         case DeviceKind::AudioCompressor:
-            if (record != NULL && record->acmFormatTag != 0) {
+            if (record != NULL && record->acmFormatTag != 0)
+            {
                 m_audioCompressor.Reset();
                 m_audioCompressorName = record->name;
                 m_acmFormatTag = record->acmFormatTag;
-            } else {
+            }
+            else
+            {
                 hr = SelectFilter(record, m_audioCompressor, m_audioCompressorName);
-                if (SUCCEEDED(hr)) {
+                if (SUCCEEDED(hr))
+                {
                     m_acmFormatTag = 0;
                 }
             }
@@ -108,35 +117,43 @@ HRESULT CCaptureControl::SelectDevice(DeviceKind kind, const DeviceRecord *recor
     });
 }
 
-HRESULT CCaptureControl::SelectAudioDevice(const DeviceRecord *record)
+HRESULT CCaptureControl::SelectAudioDevice(const DeviceRecord* record)
 {
-    if (record == NULL) {
+    if (record == NULL)
+    {
         m_audioSource.Reset();
         m_audioDeviceName.clear();
         return S_OK;
     }
     const int device = WaveInDeviceOfName(record->name);
-    if (device < 0) {
+    if (device < 0)
+    {
         return VFW_E_NO_CAPTURE_HARDWARE;
     }
     // The device already selected keeps the format chosen for it.
-    if (m_audioSource && m_audioDeviceName == record->name) {
+    if (m_audioSource && m_audioDeviceName == record->name)
+    {
         return S_OK;
     }
     HRESULT hr = S_OK;
-    CUnknown *pObject = CWaveInSource::CreateInstance(NULL, &hr);
-    if (pObject == NULL) {
+    CUnknown* pObject = CWaveInSource::CreateInstance(NULL, &hr);
+    if (pObject == NULL)
+    {
         return E_OUTOFMEMORY;
     }
     ComPtr<IBaseFilter> source;
-    if (SUCCEEDED(hr)) {
-        hr = static_cast<CWaveInSource *>(pObject)->SetDevice(static_cast<UINT>(device));
+    if (SUCCEEDED(hr))
+    {
+        hr = static_cast<CWaveInSource*>(pObject)->SetDevice(static_cast<UINT>(device));
     }
-    if (SUCCEEDED(hr)) {
-        hr = pObject->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void **>(source.Receive()));
+    if (SUCCEEDED(hr))
+    {
+        hr = pObject->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(source.Receive()));
     }
-    if (FAILED(hr)) {
-        if (!source) {
+    if (FAILED(hr))
+    {
+        if (!source)
+        {
             delete pObject;
         }
         return hr;
@@ -149,29 +166,33 @@ HRESULT CCaptureControl::SelectAudioDevice(const DeviceRecord *record)
 namespace {
 
 // The capture pin of the waveIn source, through which its recording format is read and set.
-HRESULT SoundFormatPin(IBaseFilter *pSource, IAMStreamConfig **ppConfig)
+HRESULT SoundFormatPin(IBaseFilter* pSource, IAMStreamConfig** ppConfig)
 {
     *ppConfig = NULL;
-    if (pSource == NULL) {
+    if (pSource == NULL)
+    {
         return E_POINTER;
     }
     ComPtr<IPin> pin;
     const HRESULT hr = pSource->FindPin(L"Capture", pin.Receive());
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
-    return pin->QueryInterface(IID_IAMStreamConfig, reinterpret_cast<void **>(ppConfig));
+    return pin->QueryInterface(IID_IAMStreamConfig, reinterpret_cast<void**>(ppConfig));
 }
 
-}  // namespace
+} // namespace
 
 WAVEFORMATEX CCaptureControl::AudioDeviceFormat() const
 {
     WAVEFORMATEX format = {};
     ComPtr<IAMStreamConfig> config;
-    AM_MEDIA_TYPE *pmt = NULL;
-    if (SUCCEEDED(SoundFormatPin(m_audioSource.Get(), config.Receive())) && SUCCEEDED(config->GetFormat(&pmt))) {
-        if (IsEqualGUID(pmt->formattype, FORMAT_WaveFormatEx) && pmt->cbFormat >= sizeof(PCMWAVEFORMAT)) {
+    AM_MEDIA_TYPE* pmt = NULL;
+    if (SUCCEEDED(SoundFormatPin(m_audioSource.Get(), config.Receive())) && SUCCEEDED(config->GetFormat(&pmt)))
+    {
+        if (IsEqualGUID(pmt->formattype, FORMAT_WaveFormatEx) && pmt->cbFormat >= sizeof(PCMWAVEFORMAT))
+        {
             CopyMemory(&format, pmt->pbFormat, sizeof(PCMWAVEFORMAT));
         }
         DeleteMediaType(pmt);
@@ -179,22 +200,25 @@ WAVEFORMATEX CCaptureControl::AudioDeviceFormat() const
     return format;
 }
 
-STDMETHODIMP CCaptureControl::get_VideoSizes(IVexoraSizeList **ppList)
+STDMETHODIMP CCaptureControl::get_VideoSizes(IVexoraSizeList** ppList)
 {
     CheckPointer(ppList, E_POINTER);
     *ppList = NULL;
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
         ComPtr<IAMStreamConfig> config;
-        if (m_videoDevice) {
+        if (m_videoDevice)
+        {
             ComPtr<IPin> pin;
             if (SUCCEEDED(FindFreePin(m_videoDevice.Get(), PINDIR_OUTPUT, pin.Receive())) ||
-                SUCCEEDED(m_videoDevice->FindPin(L"Capture", pin.Receive()))) {
+                SUCCEEDED(m_videoDevice->FindPin(L"Capture", pin.Receive())))
+            {
                 pin.As(IID_IAMStreamConfig, config);
             }
         }
-        CSizeList *pList = NewComObject<CSizeList>(config.Get());
-        if (pList == NULL) {
+        CSizeList* pList = NewComObject<CSizeList>(config.Get());
+        if (pList == NULL)
+        {
             return E_OUTOFMEMORY;
         }
         *ppList = pList;
@@ -202,14 +226,15 @@ STDMETHODIMP CCaptureControl::get_VideoSizes(IVexoraSizeList **ppList)
     });
 }
 
-STDMETHODIMP CCaptureControl::get_VideoDeviceInfo(IVexoraDeviceInfo **ppInfo)
+STDMETHODIMP CCaptureControl::get_VideoDeviceInfo(IVexoraDeviceInfo** ppInfo)
 {
     CheckPointer(ppInfo, E_POINTER);
     *ppInfo = NULL;
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
-        CDeviceInfo *pInfo = NewComObject<CDeviceInfo>(FilterHasAudioOutput(m_videoDevice.Get()));
-        if (pInfo == NULL) {
+        CDeviceInfo* pInfo = NewComObject<CDeviceInfo>(FilterHasAudioOutput(m_videoDevice.Get()));
+        if (pInfo == NULL)
+        {
             return E_OUTOFMEMORY;
         }
         *ppInfo = pInfo;
@@ -217,32 +242,36 @@ STDMETHODIMP CCaptureControl::get_VideoDeviceInfo(IVexoraDeviceInfo **ppInfo)
     });
 }
 
-STDMETHODIMP CCaptureControl::get_VideoSource(long index, IUnknown **ppSource)
+STDMETHODIMP CCaptureControl::get_VideoSource(long index, IUnknown** ppSource)
 {
     CheckPointer(ppSource, E_POINTER);
     *ppSource = NULL;
-    if (index != 1) {
+    if (index != 1)
+    {
         return E_INVALIDARG;
     }
     CTryLockGuard guard(m_lock);
-    if (!m_videoDevice) {
+    if (!m_videoDevice)
+    {
         return VFW_E_NOT_FOUND;
     }
-    return m_videoDevice->QueryInterface(IID_IUnknown, reinterpret_cast<void **>(ppSource));
+    return m_videoDevice->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(ppSource));
 }
 
 namespace {
 
 // The pages a filter offers; false (and nothing to free) when it offers none.
-bool PagesOf(IBaseFilter *pFilter, CAUUID &pages)
+bool PagesOf(IBaseFilter* pFilter, CAUUID& pages)
 {
     ComPtr<ISpecifyPropertyPages> specify;
     if (pFilter == NULL ||
-        FAILED(pFilter->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void **>(specify.Receive()))) ||
-        FAILED(specify->GetPages(&pages))) {
+        FAILED(pFilter->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void**>(specify.Receive()))) ||
+        FAILED(specify->GetPages(&pages)))
+    {
         return false;
     }
-    if (pages.cElems == 0) {
+    if (pages.cElems == 0)
+    {
         CoTaskMemFree(pages.pElems);
         pages.pElems = NULL;
         return false;
@@ -251,10 +280,11 @@ bool PagesOf(IBaseFilter *pFilter, CAUUID &pages)
 }
 
 // One page of the toolkit's own, in task memory as a filter hands out its pages.
-bool OwnPage(REFCLSID page, CAUUID &pages)
+bool OwnPage(REFCLSID page, CAUUID& pages)
 {
-    pages.pElems = static_cast<GUID *>(CoTaskMemAlloc(sizeof(GUID)));
-    if (pages.pElems == NULL) {
+    pages.pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
+    if (pages.pElems == NULL)
+    {
         return false;
     }
     pages.pElems[0] = page;
@@ -262,28 +292,33 @@ bool OwnPage(REFCLSID page, CAUUID &pages)
     return true;
 }
 
-}  // namespace
+} // namespace
 
-bool CCaptureControl::PageOf(long kind, ComPtr<IUnknown> &object, CAUUID &pages)
+bool CCaptureControl::PageOf(long kind, ComPtr<IUnknown>& object, CAUUID& pages)
 {
     pages.cElems = 0;
     pages.pElems = NULL;
     object.Reset();
-    switch (kind) {
+    switch (kind)
+    {
     case kPageVideoCompressor:
-    case kPageAudioCompressor: {
-        IBaseFilter *pFilter = kind == kPageVideoCompressor ? m_videoCompressor.Get() : m_audioCompressor.Get();
-        if (!PagesOf(pFilter, pages)) {
+    case kPageAudioCompressor:
+    {
+        IBaseFilter* pFilter = kind == kPageVideoCompressor ? m_videoCompressor.Get() : m_audioCompressor.Get();
+        if (!PagesOf(pFilter, pages))
+        {
             return false;
         }
         object = ComPtr<IUnknown>(pFilter);
         return true;
     }
-    case kPageSoundDevice: {
+    case kPageSoundDevice:
+    {
         // Shown for the capture pin of the selected device's source, whose format it sets.
         ComPtr<IAMStreamConfig> config;
         if (FAILED(SoundFormatPin(m_audioSource.Get(), config.Receive())) ||
-            !OwnPage(CLSID_VexoraSoundDevicePage, pages)) {
+            !OwnPage(CLSID_VexoraSoundDevicePage, pages))
+        {
             return false;
         }
         object = ComPtr<IUnknown>(config.Get());
@@ -291,7 +326,8 @@ bool CCaptureControl::PageOf(long kind, ComPtr<IUnknown> &object, CAUUID &pages)
     }
     case kPageFormat:
         // Shown for the control itself: it edits the settings the next AVI file is written with.
-        if (m_targetFormat != kFormatAvi || !OwnPage(CLSID_VexoraFormatPage, pages)) {
+        if (m_targetFormat != kFormatAvi || !OwnPage(CLSID_VexoraFormatPage, pages))
+        {
             return false;
         }
         object = ComPtr<IUnknown>(GetOwner());
@@ -301,7 +337,7 @@ bool CCaptureControl::PageOf(long kind, ComPtr<IUnknown> &object, CAUUID &pages)
     }
 }
 
-STDMETHODIMP CCaptureControl::HasPropertyPage(long kind, VARIANT_BOOL *pHas)
+STDMETHODIMP CCaptureControl::HasPropertyPage(long kind, VARIANT_BOOL* pHas)
 {
     CheckPointer(pHas, E_POINTER);
     return GuardedCall([&]() -> HRESULT {
@@ -322,15 +358,15 @@ STDMETHODIMP CCaptureControl::ShowPropertyPage(long kind, long parentWindow)
         CAUUID pages;
         {
             CTryLockGuard guard(m_lock);
-            if (!PageOf(kind, object, pages)) {
+            if (!PageOf(kind, object, pages))
+            {
                 return E_INVALIDARG;
             }
         }
         // The modal frame runs without the lock, so the control stays responsive to the
         // threads that read it meanwhile, and to the page that edits it.
         CPropertyFrame frame;
-        const HRESULT hr =
-            frame.Show(reinterpret_cast<HWND>(static_cast<LONG_PTR>(parentWindow)), object.Get(), pages);
+        const HRESULT hr = frame.Show(reinterpret_cast<HWND>(static_cast<LONG_PTR>(parentWindow)), object.Get(), pages);
         CoTaskMemFree(pages.pElems);
         return hr;
     });

@@ -35,7 +35,8 @@ HRESULT ProbeWaveInDevice(int device)
     format.nAvgBytesPerSec = 44100;
     HWAVEIN wave = NULL;
     const MMRESULT result = waveInOpen(&wave, static_cast<UINT>(device), &format, 0, 0, CALLBACK_NULL);
-    if (result != MMSYSERR_NOERROR) {
+    if (result != MMSYSERR_NOERROR)
+    {
         return WaveInResult(result);
     }
     waveInClose(wave);
@@ -44,33 +45,38 @@ HRESULT ProbeWaveInDevice(int device)
 
 // The renderer of the audio renderer entry with that name; the system's default sound
 // renderer for an empty name.
-HRESULT CreateAudioRenderer(const std::wstring &name, ComPtr<IBaseFilter> &renderer)
+HRESULT CreateAudioRenderer(const std::wstring& name, ComPtr<IBaseFilter>& renderer)
 {
-    if (name.empty()) {
+    if (name.empty())
+    {
         return CoCreateInstance(CLSID_DSoundRender, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                reinterpret_cast<void **>(renderer.Receive()));
+                                reinterpret_cast<void**>(renderer.Receive()));
     }
-    for (const DeviceRecord &record : EnumerateDevices(DeviceKind::AudioRenderer)) {
-        if (record.name == name) {
+    for (const DeviceRecord& record : EnumerateDevices(DeviceKind::AudioRenderer))
+    {
+        if (record.name == name)
+        {
             return BindDeviceFilter(record, renderer.Receive());
         }
     }
     return VFW_E_NO_AUDIO_HARDWARE;
 }
 
-}  // namespace
+} // namespace
 
 void CCaptureControl::SetState(long state, bool notify)
 {
     InterlockedExchange(&m_state, state);
-    if (notify) {
+    if (notify)
+    {
         m_target.Post(kNotifyState, state);
     }
 }
 
 long CCaptureControl::IdleState() const
 {
-    if (m_graph.IsBuilt() && !m_graph.IsRecording()) {
+    if (m_graph.IsBuilt() && !m_graph.IsRecording())
+    {
         return kStatePreviewing;
     }
     return m_videoDevice || !m_audioDeviceName.empty() ? kStateStopped : kStateNotReady;
@@ -88,19 +94,23 @@ bool CCaptureControl::RecordsAudio(long mode) const
 
 bool CCaptureControl::CanCapture(long mode) const
 {
-    if (!IsKnownMode(mode)) {
+    if (!IsKnownMode(mode))
+    {
         return false;
     }
     const bool hasVideo = static_cast<bool>(m_videoDevice);
     const bool hasAudio = !m_audioDeviceName.empty();
-    if (ModeRequiresAudio(mode) && !hasAudio) {
+    if (ModeRequiresAudio(mode) && !hasAudio)
+    {
         return false;
     }
     const bool videoMode = mode != kModeContinuous && mode != kModeAudioOnly;
-    if (videoMode && !hasVideo) {
+    if (videoMode && !hasVideo)
+    {
         return false;
     }
-    switch (m_targetFormat) {
+    switch (m_targetFormat)
+    {
     case kFormatAvi:
         return RecordsVideo(mode);
     case kFormatWav:
@@ -111,7 +121,7 @@ bool CCaptureControl::CanCapture(long mode) const
     }
 }
 
-STDMETHODIMP CCaptureControl::CanCaptureInMode(long mode, VARIANT_BOOL *pCan)
+STDMETHODIMP CCaptureControl::CanCaptureInMode(long mode, VARIANT_BOOL* pCan)
 {
     CheckPointer(pCan, E_POINTER);
     CTryLockGuard guard(m_lock);
@@ -121,36 +131,44 @@ STDMETHODIMP CCaptureControl::CanCaptureInMode(long mode, VARIANT_BOOL *pCan)
 
 HRESULT CCaptureControl::StartPreviewGraph()
 {
-    if (!m_previewOn) {
+    if (!m_previewOn)
+    {
         return S_OK;
     }
     CaptureGraphPlan plan;
     if (m_videoDevice && (m_previewStreamsMask & kPreviewWithoutVideo) == 0 && m_previewWindow != NULL &&
-        IsWindow(m_previewWindow)) {
+        IsWindow(m_previewWindow))
+    {
         plan.videoDevice = m_videoDevice.Get();
         plan.previewWindow = m_previewWindow;
         plan.previewSizeMode = m_previewSizeMode;
     }
     // The sound is heard as it comes in from the device; a device that has gone plays nothing.
     ComPtr<IBaseFilter> renderer;
-    if (!m_audioDeviceName.empty() && (m_previewStreamsMask & kPreviewWithoutSound) == 0) {
+    if (!m_audioDeviceName.empty() && (m_previewStreamsMask & kPreviewWithoutSound) == 0)
+    {
         plan.waveInDevice = WaveInDeviceOfName(m_audioDeviceName);
-        if (plan.waveInDevice >= 0) {
+        if (plan.waveInDevice >= 0)
+        {
             const HRESULT hr = CreateAudioRenderer(m_audioRendererName, renderer);
-            if (FAILED(hr)) {
+            if (FAILED(hr))
+            {
                 return hr;
             }
             plan.audioRenderer = renderer.Get();
         }
     }
-    if (plan.videoDevice == NULL && plan.audioRenderer == NULL) {
+    if (plan.videoDevice == NULL && plan.audioRenderer == NULL)
+    {
         return S_OK;
     }
     HRESULT hr = m_graph.Build(plan);
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         hr = m_graph.Run();
     }
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         m_graph.Teardown();
     }
     SetState(IdleState(), false);
@@ -159,7 +177,8 @@ HRESULT CCaptureControl::StartPreviewGraph()
 
 void CCaptureControl::StopPreviewGraph()
 {
-    if (m_graph.IsBuilt() && !m_graph.IsRecording()) {
+    if (m_graph.IsBuilt() && !m_graph.IsRecording())
+    {
         m_graph.Teardown();
         SetState(IdleState(), false);
     }
@@ -167,7 +186,8 @@ void CCaptureControl::StopPreviewGraph()
 
 void CCaptureControl::NotifyStateChange(long before)
 {
-    if (m_state != before) {
+    if (m_state != before)
+    {
         m_target.Post(kNotifyState, m_state);
     }
 }
@@ -184,18 +204,23 @@ STDMETHODIMP CCaptureControl::Prepare(long mode)
 {
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
-        if (m_state == kStateCapturing || m_state == kStatePaused) {
+        if (m_state == kStateCapturing || m_state == kStatePaused)
+        {
             return VFW_E_WRONG_STATE;
         }
-        if (!CanCapture(mode)) {
+        if (!CanCapture(mode))
+        {
             return E_INVALIDARG;
         }
-        if (m_targetFile.empty()) {
+        if (m_targetFile.empty())
+        {
             return E_UNEXPECTED;
         }
-        if (RecordsAudio(mode)) {
+        if (RecordsAudio(mode))
+        {
             const HRESULT hr = ProbeWaveInDevice(WaveInDeviceOfName(m_audioDeviceName));
-            if (FAILED(hr)) {
+            if (FAILED(hr))
+            {
                 return hr;
             }
         }
@@ -209,10 +234,12 @@ STDMETHODIMP CCaptureControl::Start(long mode)
 {
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
-        if (m_state != kStatePreparing) {
+        if (m_state != kStatePreparing)
+        {
             return VFW_E_WRONG_STATE;
         }
-        if (!CanCapture(mode)) {
+        if (!CanCapture(mode))
+        {
             return E_INVALIDARG;
         }
         return BeginCapture(mode);
@@ -230,16 +257,19 @@ HRESULT CCaptureControl::BeginCapture(long mode)
     m_captureResult = 0;
 
     CaptureGraphPlan plan;
-    if (RecordsVideo(mode)) {
+    if (RecordsVideo(mode))
+    {
         plan.videoDevice = m_videoDevice.Get();
         plan.videoCompressor = m_videoCompressor.Get();
         if (m_previewOn && (m_previewStreamsMask & kPreviewWithoutVideo) == 0 && m_previewWindow != NULL &&
-            IsWindow(m_previewWindow)) {
+            IsWindow(m_previewWindow))
+        {
             plan.previewWindow = m_previewWindow;
             plan.previewSizeMode = m_previewSizeMode;
         }
     }
-    if (RecordsAudio(mode)) {
+    if (RecordsAudio(mode))
+    {
         plan.waveInDevice = WaveInDeviceOfName(m_audioDeviceName);
         plan.audioFormat = AudioDeviceFormat();
         plan.acmFormatTag = m_acmFormatTag;
@@ -254,26 +284,31 @@ HRESULT CCaptureControl::BeginCapture(long mode)
 
     // Failures from here on come while the graph starts: they are reported like a failure
     // during the capture, by the error notification, and the control is stopped again.
-    if (RecordsAudio(mode) && plan.waveInDevice < 0) {
+    if (RecordsAudio(mode) && plan.waveInDevice < 0)
+    {
         FailCapture(VFW_E_NO_CAPTURE_HARDWARE, false);
         return S_OK;
     }
     HRESULT hr = m_graph.Build(plan);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         FailCapture(hr, false);
         return S_OK;
     }
     // Pausing opens the file and the devices.
     hr = m_graph.Pause();
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         FailCapture(hr, false);
         return S_OK;
     }
-    hr = m_watcher.Start(m_graph.Events(), static_cast<IGraphListener *>(this), kProgressIntervalMs);
-    if (SUCCEEDED(hr)) {
+    hr = m_watcher.Start(m_graph.Events(), static_cast<IGraphListener*>(this), kProgressIntervalMs);
+    if (SUCCEEDED(hr))
+    {
         hr = m_graph.Run();
     }
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         FailCapture(hr, true);
         return S_OK;
     }
@@ -283,12 +318,14 @@ HRESULT CCaptureControl::BeginCapture(long mode)
 
 void CCaptureControl::FailCapture(HRESULT hr, bool fileOpened)
 {
-    if (!m_watcher.IsWatcherThread()) {
+    if (!m_watcher.IsWatcherThread())
+    {
         m_watcher.Stop();
     }
     m_graph.Teardown();
     // A file that was begun is not left behind half written.
-    if (fileOpened) {
+    if (fileOpened)
+    {
         DeleteFileW(m_targetFile.c_str());
     }
     m_captureResult = 0;
@@ -298,14 +335,16 @@ void CCaptureControl::FailCapture(HRESULT hr, bool fileOpened)
 
 void CCaptureControl::CollectCounters()
 {
-    CFrameGate *pVideo = m_graph.VideoGate();
-    CFrameGate *pAudio = m_graph.AudioGate();
-    CFrameGate *pTimed = pVideo != NULL ? pVideo : pAudio;
-    if (pVideo != NULL) {
+    CFrameGate* pVideo = m_graph.VideoGate();
+    CFrameGate* pAudio = m_graph.AudioGate();
+    CFrameGate* pTimed = pVideo != NULL ? pVideo : pAudio;
+    if (pVideo != NULL)
+    {
         m_capturedFrames = pVideo->CapturedCount();
         m_droppedFrames = pVideo->DroppedCount();
     }
-    if (pTimed != NULL) {
+    if (pTimed != NULL)
+    {
         m_duration = static_cast<double>(pTimed->RecordedLength()) / 10000000.0;
     }
 }
@@ -315,10 +354,12 @@ void CCaptureControl::FinishCapture(HRESULT hrEnd)
     m_graph.EndStreams();
     HRESULT hr = m_graph.Stop();
     CollectCounters();
-    if (FAILED(hrEnd)) {
+    if (FAILED(hrEnd))
+    {
         hr = hrEnd;
     }
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         FailCapture(hr, true);
         return;
     }
@@ -331,11 +372,13 @@ STDMETHODIMP CCaptureControl::Stop()
 {
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
-        if (m_state == kStatePreparing) {
+        if (m_state == kStatePreparing)
+        {
             SetState(IdleState(), true);
             return S_OK;
         }
-        if (m_state != kStateCapturing && m_state != kStatePaused) {
+        if (m_state != kStateCapturing && m_state != kStatePaused)
+        {
             return S_OK;
         }
         m_watcher.Stop();
@@ -346,22 +389,28 @@ STDMETHODIMP CCaptureControl::Stop()
 
 void CCaptureControl::OnGraphEnded(HRESULT hr, HANDLE quit)
 {
-    try {
+    try
+    {
         // The owner may hold the lock while it stops this run and waits for the watcher.
-        if (!m_lock.LockUnless(quit)) {
+        if (!m_lock.LockUnless(quit))
+        {
             return;
         }
-        if (m_state == kStateCapturing || m_state == kStatePaused) {
+        if (m_state == kStateCapturing || m_state == kStatePaused)
+        {
             FinishCapture(hr);
         }
         m_lock.Unlock();
-    } catch (...) {
+    }
+    catch (...)
+    {
     }
 }
 
 void CCaptureControl::OnProgressTick()
 {
-    if (InterlockedCompareExchange(&m_state, 0, 0) == kStateCapturing) {
+    if (InterlockedCompareExchange(&m_state, 0, 0) == kStateCapturing)
+    {
         m_target.Post(kNotifyProgress, 0);
     }
 }
@@ -370,11 +419,13 @@ STDMETHODIMP CCaptureControl::Pause()
 {
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
-        if (m_state != kStateCapturing) {
+        if (m_state != kStateCapturing)
+        {
             return VFW_E_WRONG_STATE;
         }
         const HRESULT hr = m_graph.Pause();
-        if (FAILED(hr)) {
+        if (FAILED(hr))
+        {
             return hr;
         }
         SetState(kStatePaused, true);
@@ -386,19 +437,24 @@ STDMETHODIMP CCaptureControl::Resume()
 {
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
-        if (m_state == kStatePreparing) {
+        if (m_state == kStatePreparing)
+        {
             return BeginCapture(m_mode);
         }
-        if (m_state != kStatePaused) {
+        if (m_state != kStatePaused)
+        {
             return VFW_E_WRONG_STATE;
         }
-        for (CFrameGate *pGate : {m_graph.VideoGate(), m_graph.AudioGate()}) {
-            if (pGate != NULL) {
+        for (CFrameGate* pGate : {m_graph.VideoGate(), m_graph.AudioGate()})
+        {
+            if (pGate != NULL)
+            {
                 pGate->Resume();
             }
         }
         const HRESULT hr = m_graph.Run();
-        if (FAILED(hr)) {
+        if (FAILED(hr))
+        {
             return hr;
         }
         SetState(kStateCapturing, true);
@@ -409,8 +465,9 @@ STDMETHODIMP CCaptureControl::Resume()
 STDMETHODIMP CCaptureControl::CaptureOneFrame()
 {
     CTryLockGuard guard(m_lock);
-    CFrameGate *pGate = m_graph.VideoGate();
-    if (m_state != kStateCapturing || pGate == NULL || GatePolicyOfMode(m_mode) != GatePolicy::Manual) {
+    CFrameGate* pGate = m_graph.VideoGate();
+    if (m_state != kStateCapturing || pGate == NULL || GatePolicyOfMode(m_mode) != GatePolicy::Manual)
+    {
         return VFW_E_WRONG_STATE;
     }
     pGate->RequestFrame();
@@ -421,52 +478,56 @@ STDMETHODIMP CCaptureControl::AfterStop()
 {
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
-        if (m_state == kStatePreparing) {
+        if (m_state == kStatePreparing)
+        {
             SetState(IdleState(), true);
         }
         return S_OK;
     });
 }
 
-STDMETHODIMP CCaptureControl::get_DroppedFrames(long *pCount)
+STDMETHODIMP CCaptureControl::get_DroppedFrames(long* pCount)
 {
     CheckPointer(pCount, E_POINTER);
     CTryLockGuard guard(m_lock);
-    if (m_state == kStateCapturing || m_state == kStatePaused) {
+    if (m_state == kStateCapturing || m_state == kStatePaused)
+    {
         CollectCounters();
     }
     *pCount = m_droppedFrames;
     return S_OK;
 }
 
-STDMETHODIMP CCaptureControl::get_CapturedFrames(long *pCount)
+STDMETHODIMP CCaptureControl::get_CapturedFrames(long* pCount)
 {
     CheckPointer(pCount, E_POINTER);
     CTryLockGuard guard(m_lock);
-    if (m_state == kStateCapturing || m_state == kStatePaused) {
+    if (m_state == kStateCapturing || m_state == kStatePaused)
+    {
         CollectCounters();
     }
     *pCount = m_capturedFrames;
     return S_OK;
 }
 
-STDMETHODIMP CCaptureControl::get_Duration(double *pSeconds)
+STDMETHODIMP CCaptureControl::get_Duration(double* pSeconds)
 {
     CheckPointer(pSeconds, E_POINTER);
     CTryLockGuard guard(m_lock);
-    if (m_state == kStateCapturing || m_state == kStatePaused) {
+    if (m_state == kStateCapturing || m_state == kStatePaused)
+    {
         CollectCounters();
     }
     *pSeconds = m_duration;
     return S_OK;
 }
 
-STDMETHODIMP CCaptureControl::get_RecordedTime(double *pSeconds)
+STDMETHODIMP CCaptureControl::get_RecordedTime(double* pSeconds)
 {
     return get_Duration(pSeconds);
 }
 
-STDMETHODIMP CCaptureControl::get_CaptureResult(long *pResult)
+STDMETHODIMP CCaptureControl::get_CaptureResult(long* pResult)
 {
     CheckPointer(pResult, E_POINTER);
     CTryLockGuard guard(m_lock);
@@ -476,15 +537,18 @@ STDMETHODIMP CCaptureControl::get_CaptureResult(long *pResult)
 
 STDMETHODIMP CCaptureControl::PreallocateFile(long megabytes)
 {
-    if (megabytes <= 0) {
+    if (megabytes <= 0)
+    {
         return E_INVALIDARG;
     }
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
-        if (m_state == kStateCapturing || m_state == kStatePaused) {
+        if (m_state == kStateCapturing || m_state == kStatePaused)
+        {
             return VFW_E_WRONG_STATE;
         }
-        if (m_targetFile.empty()) {
+        if (m_targetFile.empty())
+        {
             return E_UNEXPECTED;
         }
         return ::PreallocateFile(m_targetFile.c_str(), static_cast<DWORD>(megabytes));

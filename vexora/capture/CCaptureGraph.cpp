@@ -13,20 +13,23 @@
 #include "CaptureModes.h"
 #include "PreviewLayout.h"
 
-HRESULT FindFreePin(IBaseFilter *pFilter, PIN_DIRECTION direction, IPin **ppPin)
+HRESULT FindFreePin(IBaseFilter* pFilter, PIN_DIRECTION direction, IPin** ppPin)
 {
     *ppPin = NULL;
     ComPtr<IEnumPins> pins;
     HRESULT hr = pFilter->EnumPins(pins.Receive());
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     ComPtr<IPin> pin;
-    while (pins->Next(1, pin.Receive(), NULL) == S_OK) {
+    while (pins->Next(1, pin.Receive(), NULL) == S_OK)
+    {
         PIN_DIRECTION pinDirection;
         ComPtr<IPin> peer;
         if (SUCCEEDED(pin->QueryDirection(&pinDirection)) && pinDirection == direction &&
-            pin->ConnectedTo(peer.Receive()) == VFW_E_NOT_CONNECTED) {
+            pin->ConnectedTo(peer.Receive()) == VFW_E_NOT_CONNECTED)
+        {
             *ppPin = pin.Detach();
             return S_OK;
         }
@@ -37,193 +40,227 @@ HRESULT FindFreePin(IBaseFilter *pFilter, PIN_DIRECTION direction, IPin **ppPin)
 namespace {
 
 // Sets the PCM format a capture pin records with, through its stream configuration.
-HRESULT SetRecordingFormat(IPin *pPin, const WAVEFORMATEX &format)
+HRESULT SetRecordingFormat(IPin* pPin, const WAVEFORMATEX& format)
 {
     ComPtr<IAMStreamConfig> config;
-    HRESULT hr = pPin->QueryInterface(IID_IAMStreamConfig, reinterpret_cast<void **>(config.Receive()));
+    HRESULT hr = pPin->QueryInterface(IID_IAMStreamConfig, reinterpret_cast<void**>(config.Receive()));
     CMediaType mt;
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         hr = MakePcmMediaType(&mt, format);
     }
     return SUCCEEDED(hr) ? config->SetFormat(&mt) : hr;
 }
 
-}  // namespace
+} // namespace
 
 CCaptureGraph::~CCaptureGraph()
 {
     Teardown();
 }
 
-HRESULT CCaptureGraph::AddFilter(IBaseFilter *pFilter, LPCWSTR name)
+HRESULT CCaptureGraph::AddFilter(IBaseFilter* pFilter, LPCWSTR name)
 {
     return m_graph->AddFilter(pFilter, name);
 }
 
-HRESULT CCaptureGraph::AddOwnFilter(CUnknown *pObject, LPCWSTR name, ComPtr<IBaseFilter> &filter)
+HRESULT CCaptureGraph::AddOwnFilter(CUnknown* pObject, LPCWSTR name, ComPtr<IBaseFilter>& filter)
 {
-    if (pObject == NULL) {
+    if (pObject == NULL)
+    {
         return E_OUTOFMEMORY;
     }
-    HRESULT hr = pObject->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void **>(filter.Receive()));
-    if (FAILED(hr)) {
+    HRESULT hr = pObject->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(filter.Receive()));
+    if (FAILED(hr))
+    {
         delete pObject;
         return hr;
     }
     return AddFilter(filter.Get(), name);
 }
 
-HRESULT CCaptureGraph::Connect(IPin *pOut, IBaseFilter *pTo)
+HRESULT CCaptureGraph::Connect(IPin* pOut, IBaseFilter* pTo)
 {
     ComPtr<IPin> in;
     HRESULT hr = FindFreePin(pTo, PINDIR_INPUT, in.Receive());
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     return m_graph->ConnectDirect(pOut, in.Get(), NULL);
 }
 
-HRESULT CCaptureGraph::CreateSink(const CaptureGraphPlan &plan, ComPtr<IBaseFilter> &sink)
+HRESULT CCaptureGraph::CreateSink(const CaptureGraphPlan& plan, ComPtr<IBaseFilter>& sink)
 {
     HRESULT hr = S_OK;
-    CUnknown *pObject = plan.format == kFormatWav ? CWavWriter::CreateInstance(NULL, &hr)
-                                                  : CAviMux::CreateInstance(NULL, &hr);
-    if (pObject != NULL && FAILED(hr)) {
+    CUnknown* pObject =
+        plan.format == kFormatWav ? CWavWriter::CreateInstance(NULL, &hr) : CAviMux::CreateInstance(NULL, &hr);
+    if (pObject != NULL && FAILED(hr))
+    {
         delete pObject;
         return hr;
     }
     hr = AddOwnFilter(pObject, L"Writer", sink);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     ComPtr<IFileSinkFilter> fileSink;
     hr = sink.As(IID_IFileSinkFilter, fileSink);
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         hr = fileSink->SetFileName(plan.path.c_str(), NULL);
     }
     return hr;
 }
 
-HRESULT CCaptureGraph::ConnectVideo(const CaptureGraphPlan &plan, IBaseFilter *pSink)
+HRESULT CCaptureGraph::ConnectVideo(const CaptureGraphPlan& plan, IBaseFilter* pSink)
 {
     ComPtr<IPin> devicePin;
     HRESULT hr = FindFreePin(plan.videoDevice, PINDIR_OUTPUT, devicePin.Receive());
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     ComPtr<IPin> capturePin = devicePin;
-    if (plan.previewWindow != NULL && pSink != NULL) {
+    if (plan.previewWindow != NULL && pSink != NULL)
+    {
         HRESULT hrTee = S_OK;
-        CPreviewTee *pTee = new (std::nothrow) CPreviewTee(&hrTee);
-        if (pTee != NULL && FAILED(hrTee)) {
+        CPreviewTee* pTee = new (std::nothrow) CPreviewTee(&hrTee);
+        if (pTee != NULL && FAILED(hrTee))
+        {
             delete pTee;
             return hrTee;
         }
         ComPtr<IBaseFilter> tee;
         hr = AddOwnFilter(pTee, L"Preview Tee", tee);
-        if (SUCCEEDED(hr)) {
+        if (SUCCEEDED(hr))
+        {
             hr = Connect(devicePin.Get(), tee.Get());
         }
         ComPtr<IPin> previewPin;
-        if (SUCCEEDED(hr)) {
+        if (SUCCEEDED(hr))
+        {
             hr = FindFreePin(tee.Get(), PINDIR_OUTPUT, capturePin.Receive());
         }
-        if (SUCCEEDED(hr)) {
+        if (SUCCEEDED(hr))
+        {
             hr = tee->FindPin(L"Preview", previewPin.Receive());
         }
-        if (SUCCEEDED(hr)) {
+        if (SUCCEEDED(hr))
+        {
             hr = AddPreview(previewPin.Get(), plan);
         }
-        if (FAILED(hr)) {
+        if (FAILED(hr))
+        {
             return hr;
         }
-    } else if (plan.previewWindow != NULL) {
+    }
+    else if (plan.previewWindow != NULL)
+    {
         return AddPreview(devicePin.Get(), plan);
     }
-    if (pSink == NULL) {
+    if (pSink == NULL)
+    {
         return S_OK;
     }
 
     HRESULT hrGate = S_OK;
     m_pVideoGate = new (std::nothrow) CFrameGate(&hrGate);
     hr = AddOwnFilter(m_pVideoGate, L"Video Gate", m_videoGateFilter);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         m_pVideoGate = NULL;
         return hr;
     }
     m_pVideoGate->SetPolicy(plan.policy, plan.frameDelay);
     hr = Connect(capturePin.Get(), m_videoGateFilter.Get());
     ComPtr<IPin> out;
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         hr = FindFreePin(m_videoGateFilter.Get(), PINDIR_OUTPUT, out.Receive());
     }
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
-    if (plan.videoCompressor != NULL) {
+    if (plan.videoCompressor != NULL)
+    {
         hr = AddFilter(plan.videoCompressor, L"Video Compressor");
-        if (FAILED(hr)) {
+        if (FAILED(hr))
+        {
             return hr;
         }
-        if (FAILED(Connect(out.Get(), plan.videoCompressor))) {
+        if (FAILED(Connect(out.Get(), plan.videoCompressor)))
+        {
             // The compressor does not take the device's format: give it 24-bit RGB.
             ComPtr<IBaseFilter> converter;
             HRESULT hrConverter = S_OK;
-            CUnknown *pConverter = CRgb24Converter::CreateInstance(NULL, &hrConverter);
+            CUnknown* pConverter = CRgb24Converter::CreateInstance(NULL, &hrConverter);
             hr = AddOwnFilter(pConverter, L"RGB24 Converter", converter);
-            if (SUCCEEDED(hr)) {
+            if (SUCCEEDED(hr))
+            {
                 hr = Connect(out.Get(), converter.Get());
             }
-            if (SUCCEEDED(hr)) {
+            if (SUCCEEDED(hr))
+            {
                 hr = FindFreePin(converter.Get(), PINDIR_OUTPUT, out.Receive());
             }
-            if (SUCCEEDED(hr)) {
+            if (SUCCEEDED(hr))
+            {
                 hr = Connect(out.Get(), plan.videoCompressor);
             }
-            if (FAILED(hr)) {
+            if (FAILED(hr))
+            {
                 return hr;
             }
         }
         hr = FindFreePin(plan.videoCompressor, PINDIR_OUTPUT, out.Receive());
-        if (FAILED(hr)) {
+        if (FAILED(hr))
+        {
             return hr;
         }
     }
     return Connect(out.Get(), pSink);
 }
 
-HRESULT CCaptureGraph::AddWaveInSource(const CaptureGraphPlan &plan, IPin **ppOut)
+HRESULT CCaptureGraph::AddWaveInSource(const CaptureGraphPlan& plan, IPin** ppOut)
 {
     HRESULT hr = S_OK;
-    CUnknown *pSourceObject = CWaveInSource::CreateInstance(NULL, &hr);
-    if (pSourceObject != NULL) {
-        static_cast<CWaveInSource *>(pSourceObject)->SetDevice(static_cast<UINT>(plan.waveInDevice));
+    CUnknown* pSourceObject = CWaveInSource::CreateInstance(NULL, &hr);
+    if (pSourceObject != NULL)
+    {
+        static_cast<CWaveInSource*>(pSourceObject)->SetDevice(static_cast<UINT>(plan.waveInDevice));
     }
     ComPtr<IBaseFilter> source;
     hr = AddOwnFilter(pSourceObject, L"Audio Capture", source);
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         hr = FindFreePin(source.Get(), PINDIR_OUTPUT, ppOut);
     }
-    if (SUCCEEDED(hr) && plan.audioFormat.wFormatTag != 0) {
+    if (SUCCEEDED(hr) && plan.audioFormat.wFormatTag != 0)
+    {
         hr = SetRecordingFormat(*ppOut, plan.audioFormat);
     }
     return hr;
 }
 
-HRESULT CCaptureGraph::AddSoundPreview(const CaptureGraphPlan &plan)
+HRESULT CCaptureGraph::AddSoundPreview(const CaptureGraphPlan& plan)
 {
     ComPtr<IPin> out;
     HRESULT hr = AddWaveInSource(plan, out.Receive());
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         hr = AddFilter(plan.audioRenderer, L"Sound Preview");
     }
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         hr = Connect(out.Get(), plan.audioRenderer);
     }
     return hr;
 }
 
-HRESULT CCaptureGraph::UnclockSoundPreview(IBaseFilter *pRenderer)
+HRESULT CCaptureGraph::UnclockSoundPreview(IBaseFilter* pRenderer)
 {
     // The device's sound reaches the renderer later than its timestamps say (the sound
     // server's capture latency); on a clock the renderer would drop all of it. It plays the
@@ -232,87 +269,107 @@ HRESULT CCaptureGraph::UnclockSoundPreview(IBaseFilter *pRenderer)
     // when it runs, so the clock is set here once every filter is in.
     ComPtr<IReferenceClock> clock;
     HRESULT hr = CoCreateInstance(CLSID_SystemClock, NULL, CLSCTX_INPROC_SERVER, IID_IReferenceClock,
-                                  reinterpret_cast<void **>(clock.Receive()));
+                                  reinterpret_cast<void**>(clock.Receive()));
     ComPtr<IMediaFilter> graphFilter;
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         hr = m_graph.As(IID_IMediaFilter, graphFilter);
     }
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         hr = graphFilter->SetSyncSource(clock.Get());
     }
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         hr = pRenderer->SetSyncSource(NULL);
     }
     return hr;
 }
 
-HRESULT CCaptureGraph::ConnectAudio(const CaptureGraphPlan &plan, IBaseFilter *pSink)
+HRESULT CCaptureGraph::ConnectAudio(const CaptureGraphPlan& plan, IBaseFilter* pSink)
 {
     ComPtr<IPin> out;
     HRESULT hr = AddWaveInSource(plan, out.Receive());
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     HRESULT hrGate = S_OK;
     m_pAudioGate = new (std::nothrow) CFrameGate(&hrGate);
     hr = AddOwnFilter(m_pAudioGate, L"Audio Gate", m_audioGateFilter);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         m_pAudioGate = NULL;
         return hr;
     }
     hr = Connect(out.Get(), m_audioGateFilter.Get());
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         hr = FindFreePin(m_audioGateFilter.Get(), PINDIR_OUTPUT, out.Receive());
     }
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     ComPtr<IBaseFilter> acm;
-    IBaseFilter *pCompressor = plan.audioCompressor;
-    if (plan.acmFormatTag != 0) {
-        CUnknown *pAcm = CAcmCompressor::CreateInstance(NULL, &hr);
-        if (pAcm != NULL) {
-            static_cast<CAcmCompressor *>(pAcm)->SetFormatTag(plan.acmFormatTag);
+    IBaseFilter* pCompressor = plan.audioCompressor;
+    if (plan.acmFormatTag != 0)
+    {
+        CUnknown* pAcm = CAcmCompressor::CreateInstance(NULL, &hr);
+        if (pAcm != NULL)
+        {
+            static_cast<CAcmCompressor*>(pAcm)->SetFormatTag(plan.acmFormatTag);
         }
         hr = AddOwnFilter(pAcm, L"Audio Compressor", acm);
         pCompressor = acm.Get();
-    } else if (pCompressor != NULL) {
+    }
+    else if (pCompressor != NULL)
+    {
         hr = AddFilter(pCompressor, L"Audio Compressor");
     }
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
-    if (pCompressor != NULL) {
+    if (pCompressor != NULL)
+    {
         hr = Connect(out.Get(), pCompressor);
-        if (SUCCEEDED(hr)) {
+        if (SUCCEEDED(hr))
+        {
             hr = FindFreePin(pCompressor, PINDIR_OUTPUT, out.Receive());
         }
-        if (FAILED(hr)) {
+        if (FAILED(hr))
+        {
             return hr;
         }
     }
     return Connect(out.Get(), pSink);
 }
 
-HRESULT CCaptureGraph::AddPreview(IPin *pPreviewPin, const CaptureGraphPlan &plan)
+HRESULT CCaptureGraph::AddPreview(IPin* pPreviewPin, const CaptureGraphPlan& plan)
 {
     ComPtr<IBaseFilter> renderer;
     HRESULT hr = CoCreateInstance(CLSID_VideoRenderer, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                  reinterpret_cast<void **>(renderer.Receive()));
-    if (SUCCEEDED(hr)) {
+                                  reinterpret_cast<void**>(renderer.Receive()));
+    if (SUCCEEDED(hr))
+    {
         hr = AddFilter(renderer.Get(), L"Preview");
     }
     ComPtr<IPin> in;
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         hr = FindFreePin(renderer.Get(), PINDIR_INPUT, in.Receive());
     }
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         hr = m_graph->Connect(pPreviewPin, in.Get());
     }
-    if (SUCCEEDED(hr)) {
-        hr = m_graph->QueryInterface(IID_IVideoWindow, reinterpret_cast<void **>(m_videoWindow.Receive()));
+    if (SUCCEEDED(hr))
+    {
+        hr = m_graph->QueryInterface(IID_IVideoWindow, reinterpret_cast<void**>(m_videoWindow.Receive()));
     }
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     m_previewWindow = plan.previewWindow;
@@ -324,7 +381,8 @@ HRESULT CCaptureGraph::AddPreview(IPin *pPreviewPin, const CaptureGraphPlan &pla
 
 void CCaptureGraph::LayoutPreview(long sizeMode)
 {
-    if (!m_videoWindow || m_previewWindow == NULL) {
+    if (!m_videoWindow || m_previewWindow == NULL)
+    {
         return;
     }
     RECT client = {0, 0, 0, 0};
@@ -332,79 +390,97 @@ void CCaptureGraph::LayoutPreview(long sizeMode)
     long width = 0;
     long height = 0;
     ComPtr<IBasicVideo> basicVideo;
-    if (SUCCEEDED(m_graph->QueryInterface(IID_IBasicVideo, reinterpret_cast<void **>(basicVideo.Receive())))) {
+    if (SUCCEEDED(m_graph->QueryInterface(IID_IBasicVideo, reinterpret_cast<void**>(basicVideo.Receive()))))
+    {
         basicVideo->GetVideoSize(&width, &height);
     }
     const RECT rc = PreviewRect(sizeMode, client.right, client.bottom, width, height);
     m_videoWindow->SetWindowPosition(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
 }
 
-HRESULT CCaptureGraph::ConfigureAviSink(const CaptureGraphPlan &plan, IBaseFilter *pSink)
+HRESULT CCaptureGraph::ConfigureAviSink(const CaptureGraphPlan& plan, IBaseFilter* pSink)
 {
     ComPtr<IConfigAviMux> config;
-    HRESULT hr = pSink->QueryInterface(IID_IConfigAviMux, reinterpret_cast<void **>(config.Receive()));
-    if (FAILED(hr)) {
+    HRESULT hr = pSink->QueryInterface(IID_IConfigAviMux, reinterpret_cast<void**>(config.Receive()));
+    if (FAILED(hr))
+    {
         return hr;
     }
     // Streams are numbered in connection order: video first.
     const bool video = plan.videoDevice != NULL;
     const bool audio = plan.waveInDevice >= 0;
     LONG master = -1;
-    if (plan.masterStream == 0 && video) {
+    if (plan.masterStream == 0 && video)
+    {
         master = 0;
-    } else if (plan.masterStream == 1 && audio) {
+    }
+    else if (plan.masterStream == 1 && audio)
+    {
         master = video ? 1 : 0;
     }
     hr = config->SetMasterStream(master);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
-    if (plan.interleave >= INTERLEAVE_NONE && plan.interleave <= INTERLEAVE_NONE_BUFFERED) {
+    if (plan.interleave >= INTERLEAVE_NONE && plan.interleave <= INTERLEAVE_NONE_BUFFERED)
+    {
         ComPtr<IConfigInterleaving> interleaving;
-        hr = pSink->QueryInterface(IID_IConfigInterleaving, reinterpret_cast<void **>(interleaving.Receive()));
-        if (SUCCEEDED(hr)) {
+        hr = pSink->QueryInterface(IID_IConfigInterleaving, reinterpret_cast<void**>(interleaving.Receive()));
+        if (SUCCEEDED(hr))
+        {
             hr = interleaving->put_Mode(static_cast<InterleavingMode>(plan.interleave));
         }
     }
     return hr;
 }
 
-HRESULT CCaptureGraph::Build(const CaptureGraphPlan &plan)
+HRESULT CCaptureGraph::Build(const CaptureGraphPlan& plan)
 {
     Teardown();
     HRESULT hr = CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                                  reinterpret_cast<void **>(m_graph.Receive()));
-    if (SUCCEEDED(hr)) {
+                                  reinterpret_cast<void**>(m_graph.Receive()));
+    if (SUCCEEDED(hr))
+    {
         hr = m_graph.As(IID_IMediaControl, m_control);
     }
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         hr = m_graph.As(IID_IMediaEventEx, m_events);
     }
     m_recording = !plan.path.empty();
     ComPtr<IBaseFilter> sink;
-    if (SUCCEEDED(hr) && m_recording) {
+    if (SUCCEEDED(hr) && m_recording)
+    {
         hr = CreateSink(plan, sink);
     }
-    if (SUCCEEDED(hr) && plan.videoDevice != NULL) {
+    if (SUCCEEDED(hr) && plan.videoDevice != NULL)
+    {
         hr = AddFilter(plan.videoDevice, L"Video Capture");
-        if (SUCCEEDED(hr)) {
+        if (SUCCEEDED(hr))
+        {
             hr = ConnectVideo(plan, sink.Get());
         }
     }
-    if (SUCCEEDED(hr) && m_recording && plan.waveInDevice >= 0) {
+    if (SUCCEEDED(hr) && m_recording && plan.waveInDevice >= 0)
+    {
         hr = ConnectAudio(plan, sink.Get());
     }
     const bool soundPreview = !m_recording && plan.audioRenderer != NULL && plan.waveInDevice >= 0;
-    if (SUCCEEDED(hr) && soundPreview) {
+    if (SUCCEEDED(hr) && soundPreview)
+    {
         hr = AddSoundPreview(plan);
     }
-    if (SUCCEEDED(hr) && m_recording && plan.format != kFormatWav) {
+    if (SUCCEEDED(hr) && m_recording && plan.format != kFormatWav)
+    {
         hr = ConfigureAviSink(plan, sink.Get());
     }
-    if (SUCCEEDED(hr) && soundPreview) {
+    if (SUCCEEDED(hr) && soundPreview)
+    {
         hr = UnclockSoundPreview(plan.audioRenderer);
     }
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         Teardown();
     }
     return hr;
@@ -427,8 +503,10 @@ HRESULT CCaptureGraph::Stop()
 
 void CCaptureGraph::EndStreams()
 {
-    for (CFrameGate *pGate : {m_pVideoGate, m_pAudioGate}) {
-        if (pGate != NULL) {
+    for (CFrameGate* pGate : {m_pVideoGate, m_pAudioGate})
+    {
+        if (pGate != NULL)
+        {
             pGate->EndStream();
         }
     }
@@ -436,25 +514,31 @@ void CCaptureGraph::EndStreams()
 
 void CCaptureGraph::Teardown()
 {
-    if (m_control) {
+    if (m_control)
+    {
         m_control->Stop();
     }
-    if (m_videoWindow) {
+    if (m_videoWindow)
+    {
         m_videoWindow->put_Visible(OAFALSE);
         m_videoWindow->put_Owner(0);
         m_videoWindow.Reset();
     }
-    if (m_graph) {
+    if (m_graph)
+    {
         // Filters are collected first: removing one changes the enumeration.
         std::vector<ComPtr<IBaseFilter>> filters;
         ComPtr<IEnumFilters> enumFilters;
-        if (SUCCEEDED(m_graph->EnumFilters(enumFilters.Receive()))) {
+        if (SUCCEEDED(m_graph->EnumFilters(enumFilters.Receive())))
+        {
             ComPtr<IBaseFilter> filter;
-            while (enumFilters->Next(1, filter.Receive(), NULL) == S_OK) {
+            while (enumFilters->Next(1, filter.Receive(), NULL) == S_OK)
+            {
                 filters.push_back(filter);
             }
         }
-        for (const ComPtr<IBaseFilter> &filter : filters) {
+        for (const ComPtr<IBaseFilter>& filter : filters)
+        {
             m_graph->RemoveFilter(filter.Get());
         }
     }

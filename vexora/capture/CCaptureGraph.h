@@ -16,22 +16,23 @@
 #include "CFrameGate.h"
 #include "ComPtr.h"
 
-struct CaptureGraphPlan {
-    IBaseFilter *videoDevice = NULL;
-    IBaseFilter *videoCompressor = NULL;
+struct CaptureGraphPlan
+{
+    IBaseFilter* videoDevice = NULL;
+    IBaseFilter* videoCompressor = NULL;
     // Sound: from this waveIn device (-1 none), compressed by the ACM codec of the tag or by
     // the filter (neither: PCM).
     int waveInDevice = -1;
     // The PCM format the source records (a zero tag: the source's default).
     WAVEFORMATEX audioFormat = {};
     WORD acmFormatTag = 0;
-    IBaseFilter *audioCompressor = NULL;
+    IBaseFilter* audioCompressor = NULL;
     // Video preview in this window (none when null).
     HWND previewWindow = NULL;
     long previewSizeMode = 0;
     // Sound preview of a run without a recording: the waveIn device's sound played by this
     // renderer (none when null).
-    IBaseFilter *audioRenderer = NULL;
+    IBaseFilter* audioRenderer = NULL;
     // Recording: target format and file (no recording when the path is empty).
     std::wstring path;
     long format = 0;
@@ -41,14 +42,15 @@ struct CaptureGraphPlan {
     REFERENCE_TIME frameDelay = 0;
 };
 
-class CCaptureGraph {
+class CCaptureGraph
+{
 public:
     CCaptureGraph() = default;
     ~CCaptureGraph();
-    CCaptureGraph(const CCaptureGraph &) = delete;
-    CCaptureGraph &operator=(const CCaptureGraph &) = delete;
+    CCaptureGraph(const CCaptureGraph&) = delete;
+    CCaptureGraph& operator=(const CCaptureGraph&) = delete;
 
-    HRESULT Build(const CaptureGraphPlan &plan);
+    HRESULT Build(const CaptureGraphPlan& plan);
     HRESULT Pause();
     HRESULT Run();
     HRESULT Stop();
@@ -59,24 +61,24 @@ public:
 
     bool IsBuilt() const { return static_cast<bool>(m_graph); }
     bool IsRecording() const { return m_recording; }
-    IMediaEventEx *Events() const { return m_events.Get(); }
-    CFrameGate *VideoGate() const { return m_pVideoGate; }
-    CFrameGate *AudioGate() const { return m_pAudioGate; }
+    IMediaEventEx* Events() const { return m_events.Get(); }
+    CFrameGate* VideoGate() const { return m_pVideoGate; }
+    CFrameGate* AudioGate() const { return m_pAudioGate; }
     // Places the preview picture in the window for the size mode.
     void LayoutPreview(long sizeMode);
 
 private:
-    HRESULT AddFilter(IBaseFilter *pFilter, LPCWSTR name);
-    HRESULT AddOwnFilter(CUnknown *pObject, LPCWSTR name, ComPtr<IBaseFilter> &filter);
-    HRESULT Connect(IPin *pOut, IBaseFilter *pTo);
-    HRESULT ConnectVideo(const CaptureGraphPlan &plan, IBaseFilter *pSink);
-    HRESULT ConnectAudio(const CaptureGraphPlan &plan, IBaseFilter *pSink);
-    HRESULT AddPreview(IPin *pPreviewPin, const CaptureGraphPlan &plan);
-    HRESULT AddWaveInSource(const CaptureGraphPlan &plan, IPin **ppOut);
-    HRESULT AddSoundPreview(const CaptureGraphPlan &plan);
-    HRESULT UnclockSoundPreview(IBaseFilter *pRenderer);
-    HRESULT CreateSink(const CaptureGraphPlan &plan, ComPtr<IBaseFilter> &sink);
-    HRESULT ConfigureAviSink(const CaptureGraphPlan &plan, IBaseFilter *pSink);
+    HRESULT AddFilter(IBaseFilter* pFilter, LPCWSTR name);
+    HRESULT AddOwnFilter(CUnknown* pObject, LPCWSTR name, ComPtr<IBaseFilter>& filter);
+    HRESULT Connect(IPin* pOut, IBaseFilter* pTo);
+    HRESULT ConnectVideo(const CaptureGraphPlan& plan, IBaseFilter* pSink);
+    HRESULT ConnectAudio(const CaptureGraphPlan& plan, IBaseFilter* pSink);
+    HRESULT AddPreview(IPin* pPreviewPin, const CaptureGraphPlan& plan);
+    HRESULT AddWaveInSource(const CaptureGraphPlan& plan, IPin** ppOut);
+    HRESULT AddSoundPreview(const CaptureGraphPlan& plan);
+    HRESULT UnclockSoundPreview(IBaseFilter* pRenderer);
+    HRESULT CreateSink(const CaptureGraphPlan& plan, ComPtr<IBaseFilter>& sink);
+    HRESULT ConfigureAviSink(const CaptureGraphPlan& plan, IBaseFilter* pSink);
 
     ComPtr<IGraphBuilder> m_graph;
     ComPtr<IMediaControl> m_control;
@@ -84,11 +86,11 @@ private:
     ComPtr<IVideoWindow> m_videoWindow;
     ComPtr<IBaseFilter> m_videoGateFilter;
     ComPtr<IBaseFilter> m_audioGateFilter;
-    CFrameGate *m_pVideoGate = NULL;
-    CFrameGate *m_pAudioGate = NULL;
+    CFrameGate* m_pVideoGate = NULL;
+    CFrameGate* m_pAudioGate = NULL;
     HWND m_previewWindow = NULL;
     bool m_recording = false;
 };
 
 // The first pin of a filter in a direction that is not connected yet.
-HRESULT FindFreePin(IBaseFilter *pFilter, PIN_DIRECTION direction, IPin **ppPin);
+HRESULT FindFreePin(IBaseFilter* pFilter, PIN_DIRECTION direction, IPin** ppPin);

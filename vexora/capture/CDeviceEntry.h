@@ -10,15 +10,16 @@
 #include "ReservedMethods.h"
 #include "VexoraCapture.h"
 
-class CDeviceEntry : public CUnknown, public CFilterDispatchImpl<IVexoraDeviceEntry, &IID_IVexoraDeviceEntry> {
+class CDeviceEntry : public CUnknown, public CFilterDispatchImpl<IVexoraDeviceEntry, &IID_IVexoraDeviceEntry>
+{
 public:
-    CDeviceEntry(const std::wstring &name, const std::wstring &friendlyName);
+    CDeviceEntry(const std::wstring& name, const std::wstring& friendlyName);
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
-    STDMETHODIMP get_Name(BSTR *pName) override;
-    STDMETHODIMP get_FriendlyName(BSTR *pName) override;
+    STDMETHODIMP get_Name(BSTR* pName) override;
+    STDMETHODIMP get_FriendlyName(BSTR* pName) override;
 
 private:
     const std::wstring m_name;

@@ -8,12 +8,13 @@
 #include "ReservedMethods.h"
 #include "VexoraCapture.h"
 
-class CDeviceInfo : public CUnknown, public CFilterDispatchImpl<IVexoraDeviceInfo, &IID_IVexoraDeviceInfo> {
+class CDeviceInfo : public CUnknown, public CFilterDispatchImpl<IVexoraDeviceInfo, &IID_IVexoraDeviceInfo>
+{
 public:
     explicit CDeviceInfo(bool hasAudio);
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
     VEXORA_RESERVED(7)
     VEXORA_RESERVED(8)
@@ -30,11 +31,11 @@ public:
     VEXORA_RESERVED(19)
     VEXORA_RESERVED(20)
     VEXORA_RESERVED(21)
-    STDMETHODIMP get_HasAudio(VARIANT_BOOL *pHasAudio) override;
+    STDMETHODIMP get_HasAudio(VARIANT_BOOL* pHasAudio) override;
 
 private:
     const bool m_hasAudio;
 };
 
 // Whether a filter has an output pin that offers audio.
-bool FilterHasAudioOutput(IBaseFilter *pFilter);
+bool FilterHasAudioOutput(IBaseFilter* pFilter);

@@ -3,39 +3,42 @@
 #include "CDeviceEntry.h"
 #include "ComObject.h"
 
-CDeviceList::CDeviceList(DeviceKind kind, IDeviceSelector *pSelector)
-    : CUnknown(TEXT("Vexora device list"), NULL), m_kind(kind), m_pSelector(pSelector), m_filled(false),
-      m_selected(-1)
+CDeviceList::CDeviceList(DeviceKind kind, IDeviceSelector* pSelector)
+    : CUnknown(TEXT("Vexora device list"), NULL), m_kind(kind), m_pSelector(pSelector), m_filled(false), m_selected(-1)
 {
 }
 
-STDMETHODIMP CDeviceList::NonDelegatingQueryInterface(REFIID riid, void **ppv)
+STDMETHODIMP CDeviceList::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {
-    if (riid == IID_IVexoraDeviceList || riid == IID_IDispatch) {
-        return GetInterface(static_cast<IVexoraDeviceList *>(this), ppv);
+    if (riid == IID_IVexoraDeviceList || riid == IID_IDispatch)
+    {
+        return GetInterface(static_cast<IVexoraDeviceList*>(this), ppv);
     }
     return CUnknown::NonDelegatingQueryInterface(riid, ppv);
 }
 
 void CDeviceList::EnsureFilled()
 {
-    if (!m_filled) {
+    if (!m_filled)
+    {
         m_records = EnumerateDevices(m_kind);
         m_filled = true;
     }
 }
 
-long CDeviceList::IndexOf(const std::wstring &name) const
+long CDeviceList::IndexOf(const std::wstring& name) const
 {
-    for (size_t i = 0; i < m_records.size(); ++i) {
-        if (m_records[i].name == name) {
+    for (size_t i = 0; i < m_records.size(); ++i)
+    {
+        if (m_records[i].name == name)
+        {
             return static_cast<long>(i);
         }
     }
     return -1;
 }
 
-STDMETHODIMP CDeviceList::get_Count(long *pCount)
+STDMETHODIMP CDeviceList::get_Count(long* pCount)
 {
     CheckPointer(pCount, E_POINTER);
     return GuardedCall([&]() -> HRESULT {
@@ -46,18 +49,20 @@ STDMETHODIMP CDeviceList::get_Count(long *pCount)
     });
 }
 
-STDMETHODIMP CDeviceList::get_Item(long index, IVexoraDeviceEntry **ppEntry)
+STDMETHODIMP CDeviceList::get_Item(long index, IVexoraDeviceEntry** ppEntry)
 {
     CheckPointer(ppEntry, E_POINTER);
     *ppEntry = NULL;
     return GuardedCall([&]() -> HRESULT {
         CAutoLock lock(&m_cs);
         EnsureFilled();
-        if (index < 0 || index >= static_cast<long>(m_records.size())) {
+        if (index < 0 || index >= static_cast<long>(m_records.size()))
+        {
             return E_INVALIDARG;
         }
-        CDeviceEntry *pEntry = NewComObject<CDeviceEntry>(m_records[index].name, m_records[index].friendlyName);
-        if (pEntry == NULL) {
+        CDeviceEntry* pEntry = NewComObject<CDeviceEntry>(m_records[index].name, m_records[index].friendlyName);
+        if (pEntry == NULL)
+        {
             return E_OUTOFMEMORY;
         }
         *ppEntry = pEntry;
@@ -65,7 +70,7 @@ STDMETHODIMP CDeviceList::get_Item(long index, IVexoraDeviceEntry **ppEntry)
     });
 }
 
-STDMETHODIMP CDeviceList::get_SelectedIndex(long *pIndex)
+STDMETHODIMP CDeviceList::get_SelectedIndex(long* pIndex)
 {
     CheckPointer(pIndex, E_POINTER);
     CAutoLock lock(&m_cs);
@@ -77,33 +82,37 @@ STDMETHODIMP CDeviceList::Select(long index)
 {
     return GuardedCall([&]() -> HRESULT {
         DeviceRecord record;
-        IDeviceSelector *pSelector;
+        IDeviceSelector* pSelector;
         {
             CAutoLock lock(&m_cs);
             EnsureFilled();
-            if (index < -1 || index >= static_cast<long>(m_records.size())) {
+            if (index < -1 || index >= static_cast<long>(m_records.size()))
+            {
                 return E_INVALIDARG;
             }
-            if (index >= 0) {
+            if (index >= 0)
+            {
                 record = m_records[index];
             }
             pSelector = m_pSelector;
         }
-        if (pSelector == NULL) {
+        if (pSelector == NULL)
+        {
             return E_UNEXPECTED;
         }
         // The control binds outside the list's lock: binding may take long, and the control
         // never calls back into a list while it holds its own lock.
         const HRESULT hr = pSelector->SelectDevice(m_kind, index >= 0 ? &record : NULL);
         CAutoLock lock(&m_cs);
-        if (SUCCEEDED(hr)) {
+        if (SUCCEEDED(hr))
+        {
             m_selected = index >= 0 ? IndexOf(record.name) : -1;
         }
         return hr;
     });
 }
 
-STDMETHODIMP CDeviceList::Find(BSTR name, long *pIndex)
+STDMETHODIMP CDeviceList::Find(BSTR name, long* pIndex)
 {
     CheckPointer(pIndex, E_POINTER);
     return GuardedCall([&]() -> HRESULT {
@@ -118,11 +127,12 @@ STDMETHODIMP CDeviceList::Refresh()
 {
     return GuardedCall([&]() -> HRESULT {
         std::wstring selectedName;
-        IDeviceSelector *pSelector;
+        IDeviceSelector* pSelector;
         bool lost;
         {
             CAutoLock lock(&m_cs);
-            if (m_selected >= 0) {
+            if (m_selected >= 0)
+            {
                 selectedName = m_records[m_selected].name;
             }
             m_records = EnumerateDevices(m_kind);
@@ -133,7 +143,8 @@ STDMETHODIMP CDeviceList::Refresh()
             pSelector = m_pSelector;
         }
         // A selected entry that is gone is let go.
-        if (lost && pSelector != NULL) {
+        if (lost && pSelector != NULL)
+        {
             return pSelector->SelectDevice(m_kind, NULL);
         }
         return S_OK;
@@ -146,10 +157,11 @@ void CDeviceList::Detach()
     m_pSelector = NULL;
 }
 
-bool CDeviceList::SelectedRecord(DeviceRecord &record)
+bool CDeviceList::SelectedRecord(DeviceRecord& record)
 {
     CAutoLock lock(&m_cs);
-    if (m_selected < 0) {
+    if (m_selected < 0)
+    {
         return false;
     }
     record = m_records[m_selected];

@@ -6,14 +6,13 @@
 
 namespace {
 
-const REFERENCE_TIME kDefaultFrameTime = 666666;  // 15 frames per second
+const REFERENCE_TIME kDefaultFrameTime = 666666; // 15 frames per second
 
-}  // namespace
+} // namespace
 
-CFrameGate::CFrameGate(HRESULT *phr)
+CFrameGate::CFrameGate(HRESULT* phr)
     : CTransformFilter(TEXT("Vexora frame gate"), NULL, CLSID_VexoraFrameGate), m_policy(GatePolicy::Continuous),
-      m_frameDelay(0), m_pendingFrames(0), m_rebase(1), m_captured(0), m_dropped(0), m_ended(false),
-      m_inputOffset(0),
+      m_frameDelay(0), m_pendingFrames(0), m_rebase(1), m_captured(0), m_dropped(0), m_ended(false), m_inputOffset(0),
       m_streamEnd(0), m_nextDue(0), m_recordedEnd(0), m_framesOut(0), m_outStart(0), m_outStop(0)
 {
     (void)phr;
@@ -40,7 +39,8 @@ void CFrameGate::EndStream()
 {
     // The receive lock waits for a sample on its way down and keeps later ones out.
     CAutoLock receive(&m_csReceive);
-    if (m_pOutput != NULL && m_pOutput->IsConnected()) {
+    if (m_pOutput != NULL && m_pOutput->IsConnected())
+    {
         EndOfStream();
     }
     m_ended = true;
@@ -48,7 +48,8 @@ void CFrameGate::EndStream()
 
 HRESULT CFrameGate::EndOfStream()
 {
-    if (m_ended) {
+    if (m_ended)
+    {
         return S_OK;
     }
     m_ended = true;
@@ -84,61 +85,71 @@ bool CFrameGate::IsVideo()
 
 REFERENCE_TIME CFrameGate::FrameTime()
 {
-    const CMediaType &type = m_pInput->CurrentMediaType();
-    if (type.formattype == FORMAT_VideoInfo && type.cbFormat >= sizeof(VIDEOINFOHEADER)) {
-        const REFERENCE_TIME t = reinterpret_cast<const VIDEOINFOHEADER *>(type.pbFormat)->AvgTimePerFrame;
-        if (t > 0) {
+    const CMediaType& type = m_pInput->CurrentMediaType();
+    if (type.formattype == FORMAT_VideoInfo && type.cbFormat >= sizeof(VIDEOINFOHEADER))
+    {
+        const REFERENCE_TIME t = reinterpret_cast<const VIDEOINFOHEADER*>(type.pbFormat)->AvgTimePerFrame;
+        if (t > 0)
+        {
             return t;
         }
     }
     return kDefaultFrameTime;
 }
 
-HRESULT CFrameGate::CheckInputType(const CMediaType *mtIn)
+HRESULT CFrameGate::CheckInputType(const CMediaType* mtIn)
 {
     CheckPointer(mtIn, E_POINTER);
-    if (*mtIn->Type() != MEDIATYPE_Video && *mtIn->Type() != MEDIATYPE_Audio) {
+    if (*mtIn->Type() != MEDIATYPE_Video && *mtIn->Type() != MEDIATYPE_Audio)
+    {
         return VFW_E_TYPE_NOT_ACCEPTED;
     }
     return mtIn->pbFormat != NULL ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
-HRESULT CFrameGate::CheckTransform(const CMediaType *mtIn, const CMediaType *mtOut)
+HRESULT CFrameGate::CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut)
 {
     CheckPointer(mtIn, E_POINTER);
     CheckPointer(mtOut, E_POINTER);
     return *mtIn == *mtOut ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
-HRESULT CFrameGate::GetMediaType(int iPosition, CMediaType *pMediaType)
+HRESULT CFrameGate::GetMediaType(int iPosition, CMediaType* pMediaType)
 {
     CheckPointer(pMediaType, E_POINTER);
-    if (!m_pInput->IsConnected()) {
+    if (!m_pInput->IsConnected())
+    {
         return E_UNEXPECTED;
     }
-    if (iPosition < 0) {
+    if (iPosition < 0)
+    {
         return E_INVALIDARG;
     }
-    if (iPosition > 0) {
+    if (iPosition > 0)
+    {
         return VFW_S_NO_MORE_ITEMS;
     }
     *pMediaType = m_pInput->CurrentMediaType();
     return S_OK;
 }
 
-HRESULT CFrameGate::DecideBufferSize(IMemAllocator *pAllocator, ALLOCATOR_PROPERTIES *pProp)
+HRESULT CFrameGate::DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pProp)
 {
     CheckPointer(pAllocator, E_POINTER);
     CheckPointer(pProp, E_POINTER);
-    const CMediaType &type = m_pInput->CurrentMediaType();
+    const CMediaType& type = m_pInput->CurrentMediaType();
     long size = static_cast<long>(type.GetSampleSize());
-    if (type.formattype == FORMAT_VideoInfo && type.cbFormat >= sizeof(VIDEOINFOHEADER)) {
-        const BITMAPINFOHEADER &header = reinterpret_cast<const VIDEOINFOHEADER *>(type.pbFormat)->bmiHeader;
+    if (type.formattype == FORMAT_VideoInfo && type.cbFormat >= sizeof(VIDEOINFOHEADER))
+    {
+        const BITMAPINFOHEADER& header = reinterpret_cast<const VIDEOINFOHEADER*>(type.pbFormat)->bmiHeader;
         const long stride = ((header.biWidth * header.biBitCount + 31) / 32) * 4;
         const long height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
         size = std::max<long>(size, std::max<long>(static_cast<long>(header.biSizeImage), stride * height));
-    } else if (type.formattype == FORMAT_WaveFormatEx && type.cbFormat >= sizeof(WAVEFORMATEX)) {
-        size = std::max<long>(size, static_cast<long>(reinterpret_cast<const WAVEFORMATEX *>(type.pbFormat)->nAvgBytesPerSec));
+    }
+    else if (type.formattype == FORMAT_WaveFormatEx && type.cbFormat >= sizeof(WAVEFORMATEX))
+    {
+        size = std::max<long>(size,
+                              static_cast<long>(reinterpret_cast<const WAVEFORMATEX*>(type.pbFormat)->nAvgBytesPerSec));
     }
     return RequestAllocatorBuffers(pAllocator, pProp, std::max<long>(pProp->cBuffers, IsVideo() ? 3 : 8),
                                    std::max<long>(pProp->cbBuffer, std::max<long>(size, 65536)));
@@ -149,39 +160,46 @@ bool CFrameGate::Admit(REFERENCE_TIME start, REFERENCE_TIME stop)
     CAutoLock lock(&m_csStats);
     const bool video = IsVideo();
     const REFERENCE_TIME frameTime = video ? FrameTime() : 0;
-    if (InterlockedExchange(&m_rebase, 0) != 0) {
+    if (InterlockedExchange(&m_rebase, 0) != 0)
+    {
         m_inputOffset = start - m_streamEnd;
     }
     const REFERENCE_TIME streamStart = start - m_inputOffset;
     const REFERENCE_TIME streamStop = std::max(stop - m_inputOffset, streamStart);
     const GatePolicy policy = video ? m_policy : GatePolicy::Continuous;
-    switch (policy) {
+    switch (policy)
+    {
     case GatePolicy::Continuous:
-        if (video && streamStart - m_streamEnd >= frameTime / 2) {
+        if (video && streamStart - m_streamEnd >= frameTime / 2)
+        {
             m_dropped += static_cast<LONG>((streamStart - m_streamEnd + frameTime / 2) / frameTime);
         }
         m_outStart = streamStart;
         m_outStop = streamStop;
         break;
     case GatePolicy::TimeDelay:
-        if (streamStart < m_nextDue) {
+        if (streamStart < m_nextDue)
+        {
             m_streamEnd = streamStop;
             return false;
         }
         m_nextDue += m_frameDelay > 0 ? m_frameDelay : frameTime;
-        if (m_nextDue <= streamStart) {
+        if (m_nextDue <= streamStart)
+        {
             m_nextDue = streamStart + (m_frameDelay > 0 ? m_frameDelay : frameTime);
         }
         break;
     case GatePolicy::Manual:
-        if (m_pendingFrames <= 0) {
+        if (m_pendingFrames <= 0)
+        {
             m_streamEnd = streamStop;
             return false;
         }
         InterlockedDecrement(&m_pendingFrames);
         break;
     }
-    if (policy != GatePolicy::Continuous) {
+    if (policy != GatePolicy::Continuous)
+    {
         m_outStart = m_framesOut * frameTime;
         m_outStop = m_outStart + frameTime;
         ++m_framesOut;
@@ -192,43 +210,51 @@ bool CFrameGate::Admit(REFERENCE_TIME start, REFERENCE_TIME stop)
     return true;
 }
 
-HRESULT CFrameGate::Receive(IMediaSample *pSample)
+HRESULT CFrameGate::Receive(IMediaSample* pSample)
 {
     CheckPointer(pSample, E_POINTER);
     // Samples a live device delivers while the graph pauses (before the capture starts or
     // while it is paused) are not recorded.
-    if (m_State != State_Running || m_ended) {
+    if (m_State != State_Running || m_ended)
+    {
         return S_OK;
     }
     REFERENCE_TIME start = 0;
     REFERENCE_TIME stop = 0;
     const HRESULT hrTime = pSample->GetTime(&start, &stop);
-    if (FAILED(hrTime)) {
+    if (FAILED(hrTime))
+    {
         CAutoLock lock(&m_csStats);
         start = m_streamEnd + m_inputOffset;
         stop = start + (IsVideo() ? FrameTime() : 0);
-    } else if (hrTime == VFW_S_NO_STOP_TIME) {
+    }
+    else if (hrTime == VFW_S_NO_STOP_TIME)
+    {
         stop = start;
     }
-    if (!Admit(start, stop)) {
+    if (!Admit(start, stop))
+    {
         return S_OK;
     }
     return CTransformFilter::Receive(pSample);
 }
 
-HRESULT CFrameGate::Transform(IMediaSample *pIn, IMediaSample *pOut)
+HRESULT CFrameGate::Transform(IMediaSample* pIn, IMediaSample* pOut)
 {
-    BYTE *pSource = NULL;
-    BYTE *pTarget = NULL;
+    BYTE* pSource = NULL;
+    BYTE* pTarget = NULL;
     HRESULT hr = pIn->GetPointer(&pSource);
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         hr = pOut->GetPointer(&pTarget);
     }
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     const long length = pIn->GetActualDataLength();
-    if (length > pOut->GetSize()) {
+    if (length > pOut->GetSize())
+    {
         return E_UNEXPECTED;
     }
     CopyMemory(pTarget, pSource, length);

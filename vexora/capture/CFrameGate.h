@@ -11,9 +11,10 @@
 
 #include "CaptureModes.h"
 
-class CFrameGate : public CTransformFilter {
+class CFrameGate : public CTransformFilter
+{
 public:
-    explicit CFrameGate(HRESULT *phr);
+    explicit CFrameGate(HRESULT* phr);
 
     // Set before the graph runs.
     void SetPolicy(GatePolicy policy, REFERENCE_TIME frameDelay);
@@ -31,14 +32,14 @@ public:
     // End time of the last sample passed: the recorded length so far.
     REFERENCE_TIME RecordedLength();
 
-    HRESULT CheckInputType(const CMediaType *mtIn) override;
-    HRESULT CheckTransform(const CMediaType *mtIn, const CMediaType *mtOut) override;
-    HRESULT DecideBufferSize(IMemAllocator *pAllocator, ALLOCATOR_PROPERTIES *pProp) override;
-    HRESULT GetMediaType(int iPosition, CMediaType *pMediaType) override;
-    HRESULT Receive(IMediaSample *pSample) override;
+    HRESULT CheckInputType(const CMediaType* mtIn) override;
+    HRESULT CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) override;
+    HRESULT DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pProp) override;
+    HRESULT GetMediaType(int iPosition, CMediaType* pMediaType) override;
+    HRESULT Receive(IMediaSample* pSample) override;
     // Passes end of stream down once, whether the device or EndStream ends the stream first.
     HRESULT EndOfStream() override;
-    HRESULT Transform(IMediaSample *pIn, IMediaSample *pOut) override;
+    HRESULT Transform(IMediaSample* pIn, IMediaSample* pOut) override;
 
 protected:
     HRESULT StartStreaming() override;

@@ -8,15 +8,17 @@ CGraphWatcher::CGraphWatcher()
 CGraphWatcher::~CGraphWatcher()
 {
     Stop();
-    if (m_quit != NULL) {
+    if (m_quit != NULL)
+    {
         CloseHandle(m_quit);
     }
 }
 
-HRESULT CGraphWatcher::Start(IMediaEventEx *pEvents, IGraphListener *pListener, DWORD tickMs)
+HRESULT CGraphWatcher::Start(IMediaEventEx* pEvents, IGraphListener* pListener, DWORD tickMs)
 {
     Stop();
-    if (m_quit == NULL) {
+    if (m_quit == NULL)
+    {
         return E_OUTOFMEMORY;
     }
     ResetEvent(m_quit);
@@ -24,7 +26,8 @@ HRESULT CGraphWatcher::Start(IMediaEventEx *pEvents, IGraphListener *pListener, 
     m_pListener = pListener;
     m_tickMs = tickMs;
     m_thread = CreateThread(NULL, 0, ThreadProc, this, 0, &m_threadId);
-    if (m_thread == NULL) {
+    if (m_thread == NULL)
+    {
         m_events.Reset();
         return HRESULT_FROM_WIN32(GetLastError());
     }
@@ -33,7 +36,8 @@ HRESULT CGraphWatcher::Start(IMediaEventEx *pEvents, IGraphListener *pListener, 
 
 void CGraphWatcher::Stop()
 {
-    if (m_thread == NULL) {
+    if (m_thread == NULL)
+    {
         return;
     }
     SetEvent(m_quit);
@@ -48,11 +52,15 @@ DWORD WINAPI CGraphWatcher::ThreadProc(LPVOID pParam)
 {
     // The listener may build a new graph on this thread.
     const HRESULT hrCom = CoInitializeEx(NULL, COINIT_MULTITHREADED);
-    try {
-        static_cast<CGraphWatcher *>(pParam)->Watch();
-    } catch (...) {
+    try
+    {
+        static_cast<CGraphWatcher*>(pParam)->Watch();
     }
-    if (SUCCEEDED(hrCom)) {
+    catch (...)
+    {
+    }
+    if (SUCCEEDED(hrCom))
+    {
         CoUninitialize();
     }
     return 0;
@@ -61,33 +69,44 @@ DWORD WINAPI CGraphWatcher::ThreadProc(LPVOID pParam)
 void CGraphWatcher::Watch()
 {
     HANDLE graphEvent = NULL;
-    if (FAILED(m_events->GetEventHandle(reinterpret_cast<OAEVENT *>(&graphEvent)))) {
+    if (FAILED(m_events->GetEventHandle(reinterpret_cast<OAEVENT*>(&graphEvent))))
+    {
         return;
     }
     const HANDLE waits[2] = {m_quit, graphEvent};
-    for (;;) {
+    for (;;)
+    {
         const DWORD wait = WaitForMultipleObjects(2, waits, FALSE, m_tickMs);
-        if (wait == WAIT_OBJECT_0) {
+        if (wait == WAIT_OBJECT_0)
+        {
             return;
         }
-        if (wait == WAIT_TIMEOUT) {
+        if (wait == WAIT_TIMEOUT)
+        {
             m_pListener->OnProgressTick();
             continue;
         }
         long code = 0;
         LONG_PTR param1 = 0;
         LONG_PTR param2 = 0;
-        while (m_events->GetEvent(&code, &param1, &param2, 0) == S_OK) {
+        while (m_events->GetEvent(&code, &param1, &param2, 0) == S_OK)
+        {
             m_events->FreeEventParams(code, param1, param2);
             HRESULT result = S_FALSE;
-            if (code == EC_COMPLETE) {
+            if (code == EC_COMPLETE)
+            {
                 result = S_OK;
-            } else if (code == EC_ERRORABORT || code == EC_ERRORABORTEX || code == EC_STREAM_ERROR_STOPPED) {
+            }
+            else if (code == EC_ERRORABORT || code == EC_ERRORABORTEX || code == EC_STREAM_ERROR_STOPPED)
+            {
                 result = FAILED(static_cast<HRESULT>(param1)) ? static_cast<HRESULT>(param1) : E_FAIL;
-            } else if (code == EC_USERABORT) {
+            }
+            else if (code == EC_USERABORT)
+            {
                 result = E_ABORT;
             }
-            if (result != S_FALSE) {
+            if (result != S_FALSE)
+            {
                 m_pListener->OnGraphEnded(result, m_quit);
                 return;
             }

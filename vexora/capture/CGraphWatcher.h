@@ -9,7 +9,8 @@
 
 #include "ComPtr.h"
 
-class IGraphListener {
+class IGraphListener
+{
 public:
     // A graph event that ends the run (completion, an error or a user abort); the result is
     // S_OK for completion and the error's HRESULT otherwise. Called at most once per run.
@@ -20,14 +21,15 @@ protected:
     ~IGraphListener() = default;
 };
 
-class CGraphWatcher {
+class CGraphWatcher
+{
 public:
     CGraphWatcher();
     ~CGraphWatcher();
-    CGraphWatcher(const CGraphWatcher &) = delete;
-    CGraphWatcher &operator=(const CGraphWatcher &) = delete;
+    CGraphWatcher(const CGraphWatcher&) = delete;
+    CGraphWatcher& operator=(const CGraphWatcher&) = delete;
 
-    HRESULT Start(IMediaEventEx *pEvents, IGraphListener *pListener, DWORD tickMs);
+    HRESULT Start(IMediaEventEx* pEvents, IGraphListener* pListener, DWORD tickMs);
     // Tells the thread to end and waits for it; never from the watcher's own thread.
     void Stop();
     bool IsWatcherThread() const { return m_thread != NULL && GetCurrentThreadId() == m_threadId; }
@@ -40,6 +42,6 @@ private:
     DWORD m_threadId;
     HANDLE m_quit;
     ComPtr<IMediaEventEx> m_events;
-    IGraphListener *m_pListener;
+    IGraphListener* m_pListener;
     DWORD m_tickMs;
 };

@@ -10,7 +10,8 @@ void CNotificationTarget::Set(HWND window, UINT message)
 void CNotificationTarget::Post(WPARAM code, LPARAM value)
 {
     CTryLockGuard guard(m_lock);
-    if (m_window != NULL) {
+    if (m_window != NULL)
+    {
         PostMessageW(m_window, m_message, code, value);
     }
 }

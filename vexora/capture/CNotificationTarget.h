@@ -6,7 +6,8 @@
 
 #include "CTryLock.h"
 
-class CNotificationTarget {
+class CNotificationTarget
+{
 public:
     CNotificationTarget() : m_window(NULL), m_message(0) {}
 

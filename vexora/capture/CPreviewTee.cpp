@@ -6,14 +6,15 @@
 #include "CPreviewTeeOutputPin.h"
 #include "VexoraCaptureIds.h"
 
-CPreviewTee::CPreviewTee(HRESULT *phr)
+CPreviewTee::CPreviewTee(HRESULT* phr)
     : CBaseFilter(TEXT("Vexora preview tee"), NULL, &m_csFilter, CLSID_VexoraPreviewTee), m_pInput(NULL),
       m_pCapture(NULL), m_pPreview(NULL)
 {
     m_pInput = new (std::nothrow) CPreviewTeeInputPin(this, &m_csFilter, phr);
     m_pCapture = new (std::nothrow) CPreviewTeeOutputPin(this, &m_csFilter, phr, L"Capture", false);
     m_pPreview = new (std::nothrow) CPreviewTeeOutputPin(this, &m_csFilter, phr, L"Preview", true);
-    if (m_pInput == NULL || m_pCapture == NULL || m_pPreview == NULL) {
+    if (m_pInput == NULL || m_pCapture == NULL || m_pPreview == NULL)
+    {
         *phr = E_OUTOFMEMORY;
     }
 }
@@ -25,9 +26,10 @@ CPreviewTee::~CPreviewTee()
     delete m_pPreview;
 }
 
-CBasePin *CPreviewTee::GetPin(int n)
+CBasePin* CPreviewTee::GetPin(int n)
 {
-    switch (n) {
+    switch (n)
+    {
     case 0:
         return m_pInput;
     case 1:
@@ -39,12 +41,12 @@ CBasePin *CPreviewTee::GetPin(int n)
     }
 }
 
-const CMediaType *CPreviewTee::InputType() const
+const CMediaType* CPreviewTee::InputType() const
 {
     return m_pInput->IsConnected() ? &m_pInput->CurrentMediaType() : NULL;
 }
 
-HRESULT CPreviewTee::Deliver(IMediaSample *pSample)
+HRESULT CPreviewTee::Deliver(IMediaSample* pSample)
 {
     // A preview that fails is no reason to stop the recording.
     m_pPreview->Send(pSample);

@@ -12,25 +12,26 @@
 class CPreviewTeeInputPin;
 class CPreviewTeeOutputPin;
 
-class CPreviewTee : public CBaseFilter {
+class CPreviewTee : public CBaseFilter
+{
 public:
-    explicit CPreviewTee(HRESULT *phr);
+    explicit CPreviewTee(HRESULT* phr);
     ~CPreviewTee() override;
 
     int GetPinCount() override { return 3; }
-    CBasePin *GetPin(int n) override;
+    CBasePin* GetPin(int n) override;
 
     // From the pins.
-    const CMediaType *InputType() const;
+    const CMediaType* InputType() const;
     bool IsRunning() const { return m_State == State_Running; }
-    HRESULT Deliver(IMediaSample *pSample);
+    HRESULT Deliver(IMediaSample* pSample);
     HRESULT DeliverEndOfStream();
     HRESULT DeliverBeginFlush();
     HRESULT DeliverEndFlush();
 
 private:
     CCritSec m_csFilter;
-    CPreviewTeeInputPin *m_pInput;
-    CPreviewTeeOutputPin *m_pCapture;
-    CPreviewTeeOutputPin *m_pPreview;
+    CPreviewTeeInputPin* m_pInput;
+    CPreviewTeeOutputPin* m_pCapture;
+    CPreviewTeeOutputPin* m_pPreview;
 };

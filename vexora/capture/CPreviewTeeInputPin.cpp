@@ -2,21 +2,22 @@
 
 #include "CPreviewTee.h"
 
-CPreviewTeeInputPin::CPreviewTeeInputPin(CPreviewTee *pTee, CCritSec *pLock, HRESULT *phr)
+CPreviewTeeInputPin::CPreviewTeeInputPin(CPreviewTee* pTee, CCritSec* pLock, HRESULT* phr)
     : CBaseInputPin(NAME("Preview tee input"), pTee, pLock, phr, L"Input"), m_pTee(pTee)
 {
 }
 
-HRESULT CPreviewTeeInputPin::CheckMediaType(const CMediaType *pmt)
+HRESULT CPreviewTeeInputPin::CheckMediaType(const CMediaType* pmt)
 {
     return IsEqualGUID(*pmt->Type(), MEDIATYPE_Video) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
-STDMETHODIMP CPreviewTeeInputPin::Receive(IMediaSample *pSample)
+STDMETHODIMP CPreviewTeeInputPin::Receive(IMediaSample* pSample)
 {
     return GuardedCall([&]() -> HRESULT {
         const HRESULT hr = CBaseInputPin::Receive(pSample);
-        if (hr != S_OK) {
+        if (hr != S_OK)
+        {
             return hr;
         }
         return m_pTee->Deliver(pSample);

@@ -6,16 +6,17 @@
 
 class CPreviewTee;
 
-class CPreviewTeeInputPin : public CBaseInputPin {
+class CPreviewTeeInputPin : public CBaseInputPin
+{
 public:
-    CPreviewTeeInputPin(CPreviewTee *pTee, CCritSec *pLock, HRESULT *phr);
+    CPreviewTeeInputPin(CPreviewTee* pTee, CCritSec* pLock, HRESULT* phr);
 
-    HRESULT CheckMediaType(const CMediaType *pmt) override;
-    STDMETHODIMP Receive(IMediaSample *pSample) override;
+    HRESULT CheckMediaType(const CMediaType* pmt) override;
+    STDMETHODIMP Receive(IMediaSample* pSample) override;
     STDMETHODIMP EndOfStream() override;
     STDMETHODIMP BeginFlush() override;
     STDMETHODIMP EndFlush() override;
 
 private:
-    CPreviewTee *m_pTee;
+    CPreviewTee* m_pTee;
 };

@@ -6,25 +6,26 @@
 
 class CPreviewTee;
 
-class CPreviewTeeOutputPin : public CBaseOutputPin {
+class CPreviewTeeOutputPin : public CBaseOutputPin
+{
 public:
-    CPreviewTeeOutputPin(CPreviewTee *pTee, CCritSec *pLock, HRESULT *phr, LPCWSTR pName, bool preview);
+    CPreviewTeeOutputPin(CPreviewTee* pTee, CCritSec* pLock, HRESULT* phr, LPCWSTR pName, bool preview);
 
-    HRESULT CheckMediaType(const CMediaType *pmt) override;
-    HRESULT GetMediaType(int iPosition, CMediaType *pMediaType) override;
-    HRESULT DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pRequest) override;
+    HRESULT CheckMediaType(const CMediaType* pmt) override;
+    HRESULT GetMediaType(int iPosition, CMediaType* pMediaType) override;
+    HRESULT DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest) override;
     // A renderer's quality messages concern only what it shows.
-    STDMETHODIMP Notify(IBaseFilter *, Quality) override { return S_OK; }
+    STDMETHODIMP Notify(IBaseFilter*, Quality) override { return S_OK; }
 
     // Streaming; an unconnected pin takes everything and sends nothing.
-    HRESULT Send(IMediaSample *pSample);
+    HRESULT Send(IMediaSample* pSample);
     HRESULT SendEndOfStream();
     HRESULT SendBeginFlush();
     HRESULT SendEndFlush();
 
 private:
-    HRESULT SendCopy(IMediaSample *pSample);
+    HRESULT SendCopy(IMediaSample* pSample);
 
-    CPreviewTee *m_pTee;
+    CPreviewTee* m_pTee;
     const bool m_preview;
 };

@@ -12,21 +12,22 @@
 
 #include "ComPtr.h"
 
-class CPropertyFrame {
+class CPropertyFrame
+{
 public:
     CPropertyFrame();
     ~CPropertyFrame();
-    CPropertyFrame(const CPropertyFrame &) = delete;
-    CPropertyFrame &operator=(const CPropertyFrame &) = delete;
+    CPropertyFrame(const CPropertyFrame&) = delete;
+    CPropertyFrame& operator=(const CPropertyFrame&) = delete;
 
     // Shows the pages for the object, modal to the parent window, until the user closes it.
-    HRESULT Show(HWND parent, IUnknown *pObject, const CAUUID &pages);
+    HRESULT Show(HWND parent, IUnknown* pObject, const CAUUID& pages);
 
 private:
     class CPageSite;
     struct Page;
 
-    HRESULT AddPage(REFCLSID clsid, IUnknown *pObject);
+    HRESULT AddPage(REFCLSID clsid, IUnknown* pObject);
     void ReleasePages();
 
     static INT_PTR CALLBACK HostProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);

@@ -5,22 +5,23 @@ CSizeEntry::CSizeEntry(long width, long height)
 {
 }
 
-STDMETHODIMP CSizeEntry::NonDelegatingQueryInterface(REFIID riid, void **ppv)
+STDMETHODIMP CSizeEntry::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {
-    if (riid == IID_IVexoraSizeEntry || riid == IID_IDispatch) {
-        return GetInterface(static_cast<IVexoraSizeEntry *>(this), ppv);
+    if (riid == IID_IVexoraSizeEntry || riid == IID_IDispatch)
+    {
+        return GetInterface(static_cast<IVexoraSizeEntry*>(this), ppv);
     }
     return CUnknown::NonDelegatingQueryInterface(riid, ppv);
 }
 
-STDMETHODIMP CSizeEntry::get_Width(long *pWidth)
+STDMETHODIMP CSizeEntry::get_Width(long* pWidth)
 {
     CheckPointer(pWidth, E_POINTER);
     *pWidth = m_width;
     return S_OK;
 }
 
-STDMETHODIMP CSizeEntry::get_Height(long *pHeight)
+STDMETHODIMP CSizeEntry::get_Height(long* pHeight)
 {
     CheckPointer(pHeight, E_POINTER);
     *pHeight = m_height;

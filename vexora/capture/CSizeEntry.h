@@ -7,17 +7,18 @@
 #include "ReservedMethods.h"
 #include "VexoraCapture.h"
 
-class CSizeEntry : public CUnknown, public CFilterDispatchImpl<IVexoraSizeEntry, &IID_IVexoraSizeEntry> {
+class CSizeEntry : public CUnknown, public CFilterDispatchImpl<IVexoraSizeEntry, &IID_IVexoraSizeEntry>
+{
 public:
     CSizeEntry(long width, long height);
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
     VEXORA_RESERVED(7)
     VEXORA_RESERVED(8)
-    STDMETHODIMP get_Width(long *pWidth) override;
-    STDMETHODIMP get_Height(long *pHeight) override;
+    STDMETHODIMP get_Width(long* pWidth) override;
+    STDMETHODIMP get_Height(long* pHeight) override;
 
 private:
     const long m_width;

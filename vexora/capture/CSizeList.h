@@ -12,27 +12,29 @@
 #include "ReservedMethods.h"
 #include "VexoraCapture.h"
 
-class CSizeList : public CUnknown, public CFilterDispatchImpl<IVexoraSizeList, &IID_IVexoraSizeList> {
+class CSizeList : public CUnknown, public CFilterDispatchImpl<IVexoraSizeList, &IID_IVexoraSizeList>
+{
 public:
     // `pConfig` is the device pin's stream configuration, or null for a list without sizes.
-    explicit CSizeList(IAMStreamConfig *pConfig);
+    explicit CSizeList(IAMStreamConfig* pConfig);
     ~CSizeList() override;
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
-    STDMETHODIMP get_Count(long *pCount) override;
-    STDMETHODIMP get_Item(long index, IVexoraSizeEntry **ppEntry) override;
+    STDMETHODIMP get_Count(long* pCount) override;
+    STDMETHODIMP get_Item(long index, IVexoraSizeEntry** ppEntry) override;
     VEXORA_RESERVED(9)
-    STDMETHODIMP get_SelectedIndex(long *pIndex) override;
+    STDMETHODIMP get_SelectedIndex(long* pIndex) override;
     STDMETHODIMP Select(long index) override;
-    STDMETHODIMP Find(long width, long height, long *pIndex) override;
+    STDMETHODIMP Find(long width, long height, long* pIndex) override;
 
 private:
-    struct Size {
+    struct Size
+    {
         long width;
         long height;
-        AM_MEDIA_TYPE *type;
+        AM_MEDIA_TYPE* type;
     };
 
     void ReadCapabilities();
@@ -44,4 +46,4 @@ private:
 };
 
 // Width and height of a video media type; false when it has no video header.
-bool VideoSizeOfType(const AM_MEDIA_TYPE &type, long *pWidth, long *pHeight);
+bool VideoSizeOfType(const AM_MEDIA_TYPE& type, long* pWidth, long* pHeight);

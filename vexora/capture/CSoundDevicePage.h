@@ -8,12 +8,13 @@
 
 #include <vector>
 
-class CSoundDevicePage : public CBasePropertyPage {
+class CSoundDevicePage : public CBasePropertyPage
+{
 public:
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT *phr);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT* phr);
     ~CSoundDevicePage() override;
 
-    HRESULT OnConnect(IUnknown *pUnknown) override;
+    HRESULT OnConnect(IUnknown* pUnknown) override;
     HRESULT OnDisconnect() override;
     HRESULT OnActivate() override;
     HRESULT OnDeactivate() override;
@@ -27,7 +28,7 @@ private:
     // Reads the pin's PCM formats and the one it records with now.
     HRESULT ReadFormats();
 
-    IAMStreamConfig *m_pConfig;
+    IAMStreamConfig* m_pConfig;
     std::vector<CMediaType> m_formats;
     int m_choice;
     bool m_active;

@@ -4,12 +4,13 @@
 
 #include <windows.h>
 
-class CTryLock {
+class CTryLock
+{
 public:
     CTryLock() { InitializeCriticalSection(&m_cs); }
     ~CTryLock() { DeleteCriticalSection(&m_cs); }
-    CTryLock(const CTryLock &) = delete;
-    CTryLock &operator=(const CTryLock &) = delete;
+    CTryLock(const CTryLock&) = delete;
+    CTryLock& operator=(const CTryLock&) = delete;
 
     void Lock() { EnterCriticalSection(&m_cs); }
     bool TryLock() { return TryEnterCriticalSection(&m_cs) != FALSE; }
@@ -18,8 +19,10 @@ public:
     // Takes the lock unless `quit` is signalled first; true when taken.
     bool LockUnless(HANDLE quit)
     {
-        while (!TryLock()) {
-            if (WaitForSingleObject(quit, 2) == WAIT_OBJECT_0) {
+        while (!TryLock())
+        {
+            if (WaitForSingleObject(quit, 2) == WAIT_OBJECT_0)
+            {
                 return false;
             }
         }
@@ -31,13 +34,14 @@ private:
 };
 
 // Holds a CTryLock for a scope.
-class CTryLockGuard {
+class CTryLockGuard
+{
 public:
-    explicit CTryLockGuard(CTryLock &lock) : m_lock(lock) { m_lock.Lock(); }
+    explicit CTryLockGuard(CTryLock& lock) : m_lock(lock) { m_lock.Lock(); }
     ~CTryLockGuard() { m_lock.Unlock(); }
-    CTryLockGuard(const CTryLockGuard &) = delete;
-    CTryLockGuard &operator=(const CTryLockGuard &) = delete;
+    CTryLockGuard(const CTryLockGuard&) = delete;
+    CTryLockGuard& operator=(const CTryLockGuard&) = delete;
 
 private:
-    CTryLock &m_lock;
+    CTryLock& m_lock;
 };

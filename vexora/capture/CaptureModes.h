@@ -1,7 +1,8 @@
 // The capture control's numbers: states, start modes, target formats and property-page kinds.
 #pragma once
 
-enum CaptureState {
+enum CaptureState
+{
     kStateNotReady = 0,
     kStateStopped = 1,
     kStatePreviewing = 2,
@@ -10,7 +11,8 @@ enum CaptureState {
     kStatePaused = 5,
 };
 
-enum CaptureMode {
+enum CaptureMode
+{
     kModeContinuous = 0,
     kModeAudioOnly = 3,
     kModeManual = 4,
@@ -19,14 +21,16 @@ enum CaptureMode {
     kModeTimeDelayAudio = 8,
 };
 
-enum TargetFormat {
+enum TargetFormat
+{
     kFormatAvi = 0,
     kFormatWav = 2,
     kFormatAsf = 9,
 };
 
 // Notification codes: the wParam of the caller's registered message.
-enum CaptureNotification {
+enum CaptureNotification
+{
     kNotifyState = 0,
     kNotifyCompleted = 1,
     kNotifyError = 2,
@@ -34,10 +38,16 @@ enum CaptureNotification {
 };
 
 // How the frame gate passes video frames.
-enum class GatePolicy { Continuous, TimeDelay, Manual };
+enum class GatePolicy
+{
+    Continuous,
+    TimeDelay,
+    Manual
+};
 
 // Property-page kinds of HasPropertyPage / ShowPropertyPage.
-enum PropertyPageKind {
+enum PropertyPageKind
+{
     kPageVideoCompressor = 14,
     kPageAudioCompressor = 15,
     kPageSoundDevice = 16,
@@ -52,7 +62,10 @@ inline bool IsKnownMode(long mode)
 
 // Whether a mode records video: every mode but audio only (continuous records video when a
 // video device is selected).
-inline bool ModeTakesVideo(long mode) { return mode != kModeAudioOnly; }
+inline bool ModeTakesVideo(long mode)
+{
+    return mode != kModeAudioOnly;
+}
 
 // Whether a mode requires the audio device (continuous takes it when one is selected).
 inline bool ModeRequiresAudio(long mode)
@@ -61,14 +74,19 @@ inline bool ModeRequiresAudio(long mode)
 }
 
 // Whether a mode leaves the audio out even when an audio device is selected.
-inline bool ModeExcludesAudio(long mode) { return mode == kModeManual || mode == kModeTimeDelay; }
+inline bool ModeExcludesAudio(long mode)
+{
+    return mode == kModeManual || mode == kModeTimeDelay;
+}
 
 inline GatePolicy GatePolicyOfMode(long mode)
 {
-    if (mode == kModeManual || mode == kModeManualAudio) {
+    if (mode == kModeManual || mode == kModeManualAudio)
+    {
         return GatePolicy::Manual;
     }
-    if (mode == kModeTimeDelay || mode == kModeTimeDelayAudio) {
+    if (mode == kModeTimeDelay || mode == kModeTimeDelayAudio)
+    {
         return GatePolicy::TimeDelay;
     }
     return GatePolicy::Continuous;

@@ -8,19 +8,21 @@
 #include <string>
 
 template <class T, class... Args>
-T *NewComObject(Args &&...args)
+T* NewComObject(Args&&... args)
 {
-    T *p = new (std::nothrow) T(static_cast<Args &&>(args)...);
-    if (p != NULL) {
+    T* p = new (std::nothrow) T(static_cast<Args&&>(args)...);
+    if (p != NULL)
+    {
         p->NonDelegatingAddRef();
     }
     return p;
 }
 
 // Copies a wide string into a new BSTR for an out-parameter.
-inline HRESULT CopyToBstr(const std::wstring &text, BSTR *pOut)
+inline HRESULT CopyToBstr(const std::wstring& text, BSTR* pOut)
 {
-    if (pOut == NULL) {
+    if (pOut == NULL)
+    {
         return E_POINTER;
     }
     *pOut = SysAllocStringLen(text.c_str(), static_cast<UINT>(text.size()));

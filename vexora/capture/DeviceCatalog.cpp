@@ -9,37 +9,43 @@ const wchar_t kAudioInputMonikerPrefix[] = L"@device:cm:{33D9A762-90C8-11D0-BD43
 
 namespace {
 
-std::wstring FriendlyNameOf(IMoniker *pMoniker)
+std::wstring FriendlyNameOf(IMoniker* pMoniker)
 {
     ComPtr<IPropertyBag> bag;
-    if (FAILED(pMoniker->BindToStorage(NULL, NULL, IID_IPropertyBag, reinterpret_cast<void **>(bag.Receive())))) {
+    if (FAILED(pMoniker->BindToStorage(NULL, NULL, IID_IPropertyBag, reinterpret_cast<void**>(bag.Receive()))))
+    {
         return std::wstring();
     }
     VARIANT value;
     VariantInit(&value);
     std::wstring name;
-    if (SUCCEEDED(bag->Read(L"FriendlyName", &value, NULL)) && value.vt == VT_BSTR && value.bstrVal != NULL) {
+    if (SUCCEEDED(bag->Read(L"FriendlyName", &value, NULL)) && value.vt == VT_BSTR && value.bstrVal != NULL)
+    {
         name = value.bstrVal;
     }
     VariantClear(&value);
     return name;
 }
 
-void AppendCategory(REFCLSID category, std::vector<DeviceRecord> &records)
+void AppendCategory(REFCLSID category, std::vector<DeviceRecord>& records)
 {
     ComPtr<ICreateDevEnum> devEnum;
     if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, NULL, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
-                                reinterpret_cast<void **>(devEnum.Receive())))) {
+                                reinterpret_cast<void**>(devEnum.Receive()))))
+    {
         return;
     }
     ComPtr<IEnumMoniker> monikers;
-    if (devEnum->CreateClassEnumerator(category, monikers.Receive(), 0) != S_OK || !monikers) {
+    if (devEnum->CreateClassEnumerator(category, monikers.Receive(), 0) != S_OK || !monikers)
+    {
         return;
     }
     ComPtr<IMoniker> moniker;
-    while (monikers->Next(1, moniker.Receive(), NULL) == S_OK) {
+    while (monikers->Next(1, moniker.Receive(), NULL) == S_OK)
+    {
         LPOLESTR displayName = NULL;
-        if (FAILED(moniker->GetDisplayName(NULL, NULL, &displayName)) || displayName == NULL) {
+        if (FAILED(moniker->GetDisplayName(NULL, NULL, &displayName)) || displayName == NULL)
+        {
             continue;
         }
         DeviceRecord record;
@@ -51,9 +57,10 @@ void AppendCategory(REFCLSID category, std::vector<DeviceRecord> &records)
     }
 }
 
-void AppendWaveInDevices(std::vector<DeviceRecord> &records)
+void AppendWaveInDevices(std::vector<DeviceRecord>& records)
 {
-    for (const WaveInDevice &device : EnumerateWaveInDevices()) {
+    for (const WaveInDevice& device : EnumerateWaveInDevices())
+    {
         DeviceRecord record;
         record.name = kAudioInputMonikerPrefix + device.name;
         record.friendlyName = device.name;
@@ -61,9 +68,10 @@ void AppendWaveInDevices(std::vector<DeviceRecord> &records)
     }
 }
 
-void AppendAcmCompressors(std::vector<DeviceRecord> &records)
+void AppendAcmCompressors(std::vector<DeviceRecord>& records)
 {
-    for (const AcmCompressorEntry &entry : EnumerateAcmCompressors()) {
+    for (const AcmCompressorEntry& entry : EnumerateAcmCompressors())
+    {
         DeviceRecord record;
         record.name = entry.name;
         record.friendlyName = entry.friendlyName;
@@ -72,12 +80,13 @@ void AppendAcmCompressors(std::vector<DeviceRecord> &records)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::vector<DeviceRecord> EnumerateDevices(DeviceKind kind)
 {
     std::vector<DeviceRecord> records;
-    switch (kind) {
+    switch (kind)
+    {
     case DeviceKind::AudioDevice:
         AppendWaveInDevices(records);
         break;
@@ -98,22 +107,26 @@ std::vector<DeviceRecord> EnumerateDevices(DeviceKind kind)
     return records;
 }
 
-HRESULT BindDeviceFilter(const DeviceRecord &record, IBaseFilter **ppFilter)
+HRESULT BindDeviceFilter(const DeviceRecord& record, IBaseFilter** ppFilter)
 {
-    if (ppFilter == NULL) {
+    if (ppFilter == NULL)
+    {
         return E_POINTER;
     }
     *ppFilter = NULL;
-    if (!record.moniker) {
+    if (!record.moniker)
+    {
         return E_INVALIDARG;
     }
-    return record.moniker->BindToObject(NULL, NULL, IID_IBaseFilter, reinterpret_cast<void **>(ppFilter));
+    return record.moniker->BindToObject(NULL, NULL, IID_IBaseFilter, reinterpret_cast<void**>(ppFilter));
 }
 
-int WaveInDeviceOfName(const std::wstring &name)
+int WaveInDeviceOfName(const std::wstring& name)
 {
-    for (const WaveInDevice &device : EnumerateWaveInDevices()) {
-        if (kAudioInputMonikerPrefix + device.name == name) {
+    for (const WaveInDevice& device : EnumerateWaveInDevices())
+    {
+        if (kAudioInputMonikerPrefix + device.name == name)
+        {
             return static_cast<int>(device.id);
         }
     }

@@ -10,9 +10,17 @@
 
 #include "ComPtr.h"
 
-enum class DeviceKind { AudioDevice, VideoDevice, AudioCompressor, VideoCompressor, AudioRenderer };
+enum class DeviceKind
+{
+    AudioDevice,
+    VideoDevice,
+    AudioCompressor,
+    VideoCompressor,
+    AudioRenderer
+};
 
-struct DeviceRecord {
+struct DeviceRecord
+{
     // The name the entry is found and selected by (a moniker's display name or a name made
     // in the same style), and the text shown to the user.
     std::wstring name;
@@ -27,7 +35,7 @@ extern const wchar_t kAudioInputMonikerPrefix[];
 std::vector<DeviceRecord> EnumerateDevices(DeviceKind kind);
 
 // Binds a DirectShow device's moniker to its filter; the filter's HRESULT when it refuses.
-HRESULT BindDeviceFilter(const DeviceRecord &record, IBaseFilter **ppFilter);
+HRESULT BindDeviceFilter(const DeviceRecord& record, IBaseFilter** ppFilter);
 
 // The waveIn device number of an audio device entry's name, or -1 when the device is gone.
-int WaveInDeviceOfName(const std::wstring &name);
+int WaveInDeviceOfName(const std::wstring& name);

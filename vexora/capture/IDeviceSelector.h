@@ -5,9 +5,10 @@
 
 #include "DeviceCatalog.h"
 
-class IDeviceSelector {
+class IDeviceSelector
+{
 public:
-    virtual HRESULT SelectDevice(DeviceKind kind, const DeviceRecord *record) = 0;
+    virtual HRESULT SelectDevice(DeviceKind kind, const DeviceRecord* record) = 0;
 
 protected:
     ~IDeviceSelector() = default;

@@ -12,7 +12,7 @@ RECT Centred(LONG clientWidth, LONG clientHeight, LONG width, LONG height)
     return rc;
 }
 
-}  // namespace
+} // namespace
 
 bool IsPreviewSizeMode(long sizeMode)
 {
@@ -21,15 +21,18 @@ bool IsPreviewSizeMode(long sizeMode)
 
 RECT PreviewRect(long sizeMode, LONG clientWidth, LONG clientHeight, LONG videoWidth, LONG videoHeight)
 {
-    if (sizeMode == 1 || videoWidth <= 0 || videoHeight <= 0) {
+    if (sizeMode == 1 || videoWidth <= 0 || videoHeight <= 0)
+    {
         RECT whole = {0, 0, clientWidth, clientHeight};
         return whole;
     }
-    if (sizeMode == 0) {
+    if (sizeMode == 0)
+    {
         // The largest picture that fits, with the video's proportions.
         LONG width = clientWidth;
         LONG height = MulDiv(clientWidth, videoHeight, videoWidth);
-        if (height > clientHeight) {
+        if (height > clientHeight)
+        {
             height = clientHeight;
             width = MulDiv(clientHeight, videoWidth, videoHeight);
         }

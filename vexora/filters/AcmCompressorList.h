@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-struct AcmCompressorEntry {
+struct AcmCompressorEntry
+{
     std::wstring name;
     std::wstring friendlyName;
     WORD formatTag;
@@ -24,4 +25,4 @@ std::vector<AcmCompressorEntry> EnumerateAcmCompressors();
 
 // The format (a WAVEFORMATEX with its extra bytes) that the codec of `formatTag` makes from
 // `pcm`; fails when no installed codec converts that PCM to that tag.
-HRESULT SuggestAcmFormat(WORD formatTag, const WAVEFORMATEX &pcm, std::vector<uint8_t> &format);
+HRESULT SuggestAcmFormat(WORD formatTag, const WAVEFORMATEX& pcm, std::vector<uint8_t>& format);

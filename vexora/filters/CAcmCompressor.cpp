@@ -14,17 +14,18 @@ namespace {
 // Coded blocks in one output sample.
 const long kBlocksPerSample = 16;
 
-const WAVEFORMATEX *PcmOf(const CMediaType *pmt)
+const WAVEFORMATEX* PcmOf(const CMediaType* pmt)
 {
     if (!IsEqualGUID(*pmt->Type(), MEDIATYPE_Audio) || !IsEqualGUID(*pmt->FormatType(), FORMAT_WaveFormatEx) ||
-        pmt->Format() == NULL || pmt->FormatLength() < sizeof(PCMWAVEFORMAT)) {
+        pmt->Format() == NULL || pmt->FormatLength() < sizeof(PCMWAVEFORMAT))
+    {
         return NULL;
     }
-    const WAVEFORMATEX *wfx = reinterpret_cast<const WAVEFORMATEX *>(pmt->Format());
+    const WAVEFORMATEX* wfx = reinterpret_cast<const WAVEFORMATEX*>(pmt->Format());
     return wfx->wFormatTag == WAVE_FORMAT_PCM && wfx->nBlockAlign != 0 ? wfx : NULL;
 }
 
-WAVEFORMATEX PcmCopy(const WAVEFORMATEX *wfx)
+WAVEFORMATEX PcmCopy(const WAVEFORMATEX* wfx)
 {
     WAVEFORMATEX pcm = {};
     std::memcpy(&pcm, wfx, sizeof(PCMWAVEFORMAT));
@@ -33,10 +34,11 @@ WAVEFORMATEX PcmCopy(const WAVEFORMATEX *wfx)
 
 } // namespace
 
-CUnknown *CALLBACK CAcmCompressor::CreateInstance(LPUNKNOWN pUnk, HRESULT *phr)
+CUnknown* CALLBACK CAcmCompressor::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
 {
-    CAcmCompressor *pFilter = new (std::nothrow) CAcmCompressor(pUnk);
-    if (pFilter == NULL) {
+    CAcmCompressor* pFilter = new (std::nothrow) CAcmCompressor(pUnk);
+    if (pFilter == NULL)
+    {
         *phr = E_OUTOFMEMORY;
     }
     return pFilter;
@@ -44,17 +46,15 @@ CUnknown *CALLBACK CAcmCompressor::CreateInstance(LPUNKNOWN pUnk, HRESULT *phr)
 
 CAcmCompressor::CAcmCompressor(LPUNKNOWN pUnk)
     : CTransformFilter(NAME("Vexora ACM compressor"), pUnk, CLSID_VexoraAcmCompressor),
-      m_formatTag(WAVE_FORMAT_IMA_ADPCM),
-      m_haveStart(false),
-      m_firstStart(0),
-      m_blocksDelivered(0)
+      m_formatTag(WAVE_FORMAT_IMA_ADPCM), m_haveStart(false), m_firstStart(0), m_blocksDelivered(0)
 {
 }
 
 HRESULT CAcmCompressor::SetFormatTag(WORD formatTag)
 {
     CAutoLock lock(&m_csFilter);
-    if (GetPin(0) != NULL && m_pInput->IsConnected()) {
+    if (GetPin(0) != NULL && m_pInput->IsConnected())
+    {
         return VFW_E_ALREADY_CONNECTED;
     }
     m_formatTag = formatTag;
@@ -67,38 +67,43 @@ WORD CAcmCompressor::FormatTag()
     return m_formatTag;
 }
 
-HRESULT CAcmCompressor::OutputFormat(const CMediaType *mtIn, std::vector<uint8_t> &format)
+HRESULT CAcmCompressor::OutputFormat(const CMediaType* mtIn, std::vector<uint8_t>& format)
 {
-    const WAVEFORMATEX *wfx = PcmOf(mtIn);
-    if (wfx == NULL) {
+    const WAVEFORMATEX* wfx = PcmOf(mtIn);
+    if (wfx == NULL)
+    {
         return VFW_E_TYPE_NOT_ACCEPTED;
     }
     return SuggestAcmFormat(FormatTag(), PcmCopy(wfx), format);
 }
 
-HRESULT CAcmCompressor::CheckInputType(const CMediaType *mtIn)
+HRESULT CAcmCompressor::CheckInputType(const CMediaType* mtIn)
 {
     std::vector<uint8_t> format;
     return SUCCEEDED(OutputFormat(mtIn, format)) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
-HRESULT CAcmCompressor::GetMediaType(int iPosition, CMediaType *pMediaType)
+HRESULT CAcmCompressor::GetMediaType(int iPosition, CMediaType* pMediaType)
 {
-    if (iPosition < 0) {
+    if (iPosition < 0)
+    {
         return E_INVALIDARG;
     }
-    if (iPosition > 0) {
+    if (iPosition > 0)
+    {
         return VFW_S_NO_MORE_ITEMS;
     }
     std::vector<uint8_t> format;
     const HRESULT hr = OutputFormat(&m_pInput->CurrentMediaType(), format);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
-    if (!pMediaType->SetFormat(format.data(), static_cast<ULONG>(format.size()))) {
+    if (!pMediaType->SetFormat(format.data(), static_cast<ULONG>(format.size())))
+    {
         return E_OUTOFMEMORY;
     }
-    const WAVEFORMATEX *wfx = reinterpret_cast<const WAVEFORMATEX *>(format.data());
+    const WAVEFORMATEX* wfx = reinterpret_cast<const WAVEFORMATEX*>(format.data());
     // The subtype of a wave format tag: the tag in the common base GUID.
     GUID subtype = MEDIASUBTYPE_PCM;
     subtype.Data1 = wfx->wFormatTag;
@@ -110,20 +115,22 @@ HRESULT CAcmCompressor::GetMediaType(int iPosition, CMediaType *pMediaType)
     return S_OK;
 }
 
-HRESULT CAcmCompressor::CheckTransform(const CMediaType *mtIn, const CMediaType *mtOut)
+HRESULT CAcmCompressor::CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut)
 {
     std::vector<uint8_t> format;
     if (FAILED(OutputFormat(mtIn, format)) || !IsEqualGUID(*mtOut->FormatType(), FORMAT_WaveFormatEx) ||
-        mtOut->FormatLength() != format.size() || std::memcmp(mtOut->Format(), format.data(), format.size()) != 0) {
+        mtOut->FormatLength() != format.size() || std::memcmp(mtOut->Format(), format.data(), format.size()) != 0)
+    {
         return VFW_E_TYPE_NOT_ACCEPTED;
     }
     return S_OK;
 }
 
-HRESULT CAcmCompressor::DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pProp)
+HRESULT CAcmCompressor::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pProp)
 {
-    const WAVEFORMATEX *out = reinterpret_cast<const WAVEFORMATEX *>(m_pOutput->CurrentMediaType().Format());
-    if (out == NULL) {
+    const WAVEFORMATEX* out = reinterpret_cast<const WAVEFORMATEX*>(m_pOutput->CurrentMediaType().Format());
+    if (out == NULL)
+    {
         return E_UNEXPECTED;
     }
     return RequestAllocatorBuffers(pAlloc, pProp, 4, kBlocksPerSample * out->nBlockAlign);
@@ -131,9 +138,10 @@ HRESULT CAcmCompressor::DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPER
 
 HRESULT CAcmCompressor::StartStreaming()
 {
-    const WAVEFORMATEX *in = PcmOf(&m_pInput->CurrentMediaType());
-    const CMediaType &mtOut = m_pOutput->CurrentMediaType();
-    if (in == NULL || mtOut.Format() == NULL) {
+    const WAVEFORMATEX* in = PcmOf(&m_pInput->CurrentMediaType());
+    const CMediaType& mtOut = m_pOutput->CurrentMediaType();
+    if (in == NULL || mtOut.Format() == NULL)
+    {
         return E_UNEXPECTED;
     }
     m_haveStart = false;
@@ -148,22 +156,25 @@ HRESULT CAcmCompressor::StopStreaming()
     return S_OK;
 }
 
-HRESULT CAcmCompressor::DeliverBlocks(const std::vector<uint8_t> &coded)
+HRESULT CAcmCompressor::DeliverBlocks(const std::vector<uint8_t>& coded)
 {
-    const WAVEFORMATEX *in = PcmOf(&m_pInput->CurrentMediaType());
+    const WAVEFORMATEX* in = PcmOf(&m_pInput->CurrentMediaType());
     const DWORD block = m_encoder.CodedBlockBytes();
     const LONGLONG framesPerBlock = m_encoder.SourceBlockBytes() / in->nBlockAlign;
     const size_t chunk = kBlocksPerSample * block;
-    for (size_t offset = 0; offset < coded.size(); offset += chunk) {
+    for (size_t offset = 0; offset < coded.size(); offset += chunk)
+    {
         const size_t size = std::min(chunk, coded.size() - offset);
-        IMediaSample *pOut = NULL;
+        IMediaSample* pOut = NULL;
         HRESULT hr = m_pOutput->GetDeliveryBuffer(&pOut, NULL, NULL, 0);
-        if (FAILED(hr)) {
+        if (FAILED(hr))
+        {
             return hr;
         }
-        BYTE *pData = NULL;
+        BYTE* pData = NULL;
         pOut->GetPointer(&pData);
-        if (static_cast<size_t>(pOut->GetSize()) < size) {
+        if (static_cast<size_t>(pOut->GetSize()) < size)
+        {
             pOut->Release();
             return E_UNEXPECTED;
         }
@@ -178,28 +189,32 @@ HRESULT CAcmCompressor::DeliverBlocks(const std::vector<uint8_t> &coded)
         pOut->SetSyncPoint(TRUE);
         hr = m_pOutput->Deliver(pOut);
         pOut->Release();
-        if (hr != S_OK) {
+        if (hr != S_OK)
+        {
             return hr;
         }
     }
     return S_OK;
 }
 
-HRESULT CAcmCompressor::Receive(IMediaSample *pSample)
+HRESULT CAcmCompressor::Receive(IMediaSample* pSample)
 {
-    const AM_SAMPLE2_PROPERTIES *pProps = m_pInput->SampleProps();
-    if (!m_haveStart) {
+    const AM_SAMPLE2_PROPERTIES* pProps = m_pInput->SampleProps();
+    if (!m_haveStart)
+    {
         m_haveStart = true;
         m_firstStart = (pProps->dwSampleFlags & AM_SAMPLE_TIMEVALID) ? pProps->tStart : 0;
     }
-    BYTE *pData = NULL;
+    BYTE* pData = NULL;
     HRESULT hr = pSample->GetPointer(&pData);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     m_coded.clear();
     hr = m_encoder.Encode(pData, static_cast<size_t>(pSample->GetActualDataLength()), m_coded);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         NotifyEvent(EC_ERRORABORT, hr, 0);
         return hr;
     }
@@ -210,7 +225,8 @@ HRESULT CAcmCompressor::EndOfStream()
 {
     m_coded.clear();
     const HRESULT hr = m_encoder.Flush(m_coded);
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         DeliverBlocks(m_coded);
     }
     return CTransformFilter::EndOfStream();

@@ -11,20 +11,21 @@
 
 #include "CAcmStreamEncoder.h"
 
-class CAcmCompressor : public CTransformFilter {
+class CAcmCompressor : public CTransformFilter
+{
 public:
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT *phr);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT* phr);
 
     // The format tag to compress to; taken while the input is not connected.
     HRESULT SetFormatTag(WORD formatTag);
     WORD FormatTag();
 
-    HRESULT CheckInputType(const CMediaType *mtIn) override;
-    HRESULT CheckTransform(const CMediaType *mtIn, const CMediaType *mtOut) override;
-    HRESULT DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pProp) override;
-    HRESULT GetMediaType(int iPosition, CMediaType *pMediaType) override;
+    HRESULT CheckInputType(const CMediaType* mtIn) override;
+    HRESULT CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) override;
+    HRESULT DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pProp) override;
+    HRESULT GetMediaType(int iPosition, CMediaType* pMediaType) override;
 
-    HRESULT Receive(IMediaSample *pSample) override;
+    HRESULT Receive(IMediaSample* pSample) override;
     HRESULT EndOfStream() override;
     HRESULT EndFlush() override;
 
@@ -35,8 +36,8 @@ protected:
 private:
     explicit CAcmCompressor(LPUNKNOWN pUnk);
 
-    HRESULT OutputFormat(const CMediaType *mtIn, std::vector<uint8_t> &format);
-    HRESULT DeliverBlocks(const std::vector<uint8_t> &coded);
+    HRESULT OutputFormat(const CMediaType* mtIn, std::vector<uint8_t>& format);
+    HRESULT DeliverBlocks(const std::vector<uint8_t>& coded);
 
     WORD m_formatTag;
     CAcmStreamEncoder m_encoder;

@@ -10,20 +10,21 @@
 #include <cstdint>
 #include <vector>
 
-class CAcmStreamEncoder {
+class CAcmStreamEncoder
+{
 public:
     CAcmStreamEncoder();
     ~CAcmStreamEncoder();
-    CAcmStreamEncoder(const CAcmStreamEncoder &) = delete;
-    CAcmStreamEncoder &operator=(const CAcmStreamEncoder &) = delete;
+    CAcmStreamEncoder(const CAcmStreamEncoder&) = delete;
+    CAcmStreamEncoder& operator=(const CAcmStreamEncoder&) = delete;
 
     // `format` is the target WAVEFORMATEX with its extra bytes.
-    HRESULT Open(const WAVEFORMATEX &pcm, const std::vector<uint8_t> &format);
+    HRESULT Open(const WAVEFORMATEX& pcm, const std::vector<uint8_t>& format);
     void Close();
 
     // Appends the blocks coded from the held tail and `size` more bytes of PCM to `out`.
-    HRESULT Encode(const uint8_t *data, size_t size, std::vector<uint8_t> &out);
-    HRESULT Flush(std::vector<uint8_t> &out);
+    HRESULT Encode(const uint8_t* data, size_t size, std::vector<uint8_t>& out);
+    HRESULT Flush(std::vector<uint8_t>& out);
     // Drops the held tail (after a flush of the stream).
     void Reset() { m_held.clear(); }
 
@@ -32,7 +33,7 @@ public:
     DWORD CodedBlockBytes() const { return m_codedBlock; }
 
 private:
-    HRESULT Convert(const uint8_t *data, DWORD size, DWORD *used, std::vector<uint8_t> &out);
+    HRESULT Convert(const uint8_t* data, DWORD size, DWORD* used, std::vector<uint8_t>& out);
 
     HACMSTREAM m_stream;
     WAVEFORMATEX m_pcm;

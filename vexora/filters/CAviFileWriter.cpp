@@ -25,29 +25,34 @@ FourCC StreamChunkId(size_t index, char a, char b)
     return MakeFourCC(static_cast<char>('0' + index / 10), static_cast<char>('0' + index % 10), a, b);
 }
 
-bool IsUncompressedVideo(const std::vector<uint8_t> &format)
+bool IsUncompressedVideo(const std::vector<uint8_t>& format)
 {
     // biCompression sits at offset 16 of the BITMAPINFOHEADER: BI_RGB (0) or BI_BITFIELDS (3).
-    if (format.size() < 20) {
+    if (format.size() < 20)
+    {
         return true;
     }
-    const uint32_t compression = format[16] | (format[17] << 8) | (format[18] << 16) | (static_cast<uint32_t>(format[19]) << 24);
+    const uint32_t compression =
+        format[16] | (format[17] << 8) | (format[18] << 16) | (static_cast<uint32_t>(format[19]) << 24);
     return compression == 0 || compression == 3;
 }
 
 // Brings a ratio into 32-bit fields, keeping it as exact as the fields allow.
-void Reduce(uint64_t &num, uint64_t &den)
+void Reduce(uint64_t& num, uint64_t& den)
 {
     const uint64_t g = std::gcd(num, den);
-    if (g > 1) {
+    if (g > 1)
+    {
         num /= g;
         den /= g;
     }
-    while (num > 0xFFFFFFFFu || den > 0xFFFFFFFFu) {
+    while (num > 0xFFFFFFFFu || den > 0xFFFFFFFFu)
+    {
         num = (num + 1) >> 1;
         den = (den + 1) >> 1;
     }
-    if (den == 0) {
+    if (den == 0)
+    {
         den = 1;
     }
 }
@@ -59,26 +64,32 @@ CAviFileWriter::CAviFileWriter()
 {
 }
 
-HRESULT CAviFileWriter::Open(const std::wstring &path, const std::vector<AviStreamInfo> &streams)
+HRESULT CAviFileWriter::Open(const std::wstring& path, const std::vector<AviStreamInfo>& streams)
 {
-    if (streams.empty() || streams.size() > 99) {
+    if (streams.empty() || streams.size() > 99)
+    {
         return E_INVALIDARG;
     }
     m_streams.clear();
     m_legacy.clear();
-    for (size_t i = 0; i < streams.size(); i++) {
+    for (size_t i = 0; i < streams.size(); i++)
+    {
         Stream s;
         s.info = streams[i];
-        if (s.info.video) {
+        if (s.info.video)
+        {
             s.chunkId = StreamChunkId(i, 'd', IsUncompressedVideo(s.info.format) ? 'b' : 'c');
-        } else {
+        }
+        else
+        {
             s.chunkId = StreamChunkId(i, 'w', 'b');
         }
         s.indexId = MakeFourCC('i', 'x', static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10));
         m_streams.push_back(s);
     }
     HRESULT hr = m_file.Open(path);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     m_riffStart = 0;
@@ -89,10 +100,12 @@ HRESULT CAviFileWriter::Open(const std::wstring &path, const std::vector<AviStre
     head.U32(MakeFourCC('A', 'V', 'I', ' '));
     BuildHeader(head, -1);
     hr = m_file.Write(head.Data().data(), head.Size());
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         hr = BeginMovi(0);
     }
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         m_file.Close();
     }
     return hr;
@@ -101,7 +114,8 @@ HRESULT CAviFileWriter::Open(const std::wstring &path, const std::vector<AviStre
 HRESULT CAviFileWriter::BeginMovi(FourCC riffType)
 {
     CChunkBuilder b;
-    if (riffType != 0) {
+    if (riffType != 0)
+    {
         m_riffStart = m_file.Position();
         b.U32(kRiff);
         b.U32(0);
@@ -117,65 +131,78 @@ HRESULT CAviFileWriter::BeginMovi(FourCC riffType)
 uint64_t CAviFileWriter::SegmentSizeWith(size_t stream, uint32_t chunkBytes) const
 {
     uint64_t size = m_file.Position() - m_riffStart + 8 + chunkBytes + (chunkBytes & 1);
-    for (size_t i = 0; i < m_streams.size(); i++) {
+    for (size_t i = 0; i < m_streams.size(); i++)
+    {
         const size_t entries = m_streams[i].segment.size() + (i == stream ? 1 : 0);
-        if (entries > 0) {
+        if (entries > 0)
+        {
             size += kStdIndexFixed + 8ull * entries;
         }
     }
-    if (m_firstSegment) {
+    if (m_firstSegment)
+    {
         size += 8 + 16ull * (m_legacy.size() + 1);
     }
     return size;
 }
 
-HRESULT CAviFileWriter::WriteChunk(size_t stream, const void *data, uint32_t size, bool keyFrame)
+HRESULT CAviFileWriter::WriteChunk(size_t stream, const void* data, uint32_t size, bool keyFrame)
 {
-    if (!m_file.IsOpen() || stream >= m_streams.size()) {
+    if (!m_file.IsOpen() || stream >= m_streams.size())
+    {
         return E_UNEXPECTED;
     }
     bool segmentHasData = false;
-    for (const Stream &s : m_streams) {
+    for (const Stream& s : m_streams)
+    {
         segmentHasData = segmentHasData || !s.segment.empty();
     }
     HRESULT hr = S_OK;
-    if (segmentHasData && SegmentSizeWith(stream, size) > m_splitSize) {
+    if (segmentHasData && SegmentSizeWith(stream, size) > m_splitSize)
+    {
         hr = EndSegment();
-        if (SUCCEEDED(hr)) {
+        if (SUCCEEDED(hr))
+        {
             hr = BeginMovi(MakeFourCC('A', 'V', 'I', 'X'));
         }
-        if (FAILED(hr)) {
+        if (FAILED(hr))
+        {
             return hr;
         }
     }
-    Stream &s = m_streams[stream];
+    Stream& s = m_streams[stream];
     const IndexEntry entry = {m_file.Position(), size, keyFrame};
     const uint32_t header[2] = {s.chunkId, size};
     hr = m_file.Write(header, sizeof(header));
-    if (SUCCEEDED(hr) && size > 0) {
+    if (SUCCEEDED(hr) && size > 0)
+    {
         hr = m_file.Write(data, size);
     }
-    if (SUCCEEDED(hr) && (size & 1)) {
+    if (SUCCEEDED(hr) && (size & 1))
+    {
         const uint8_t pad = 0;
         hr = m_file.Write(&pad, 1);
     }
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     s.segment.push_back(entry);
     s.chunks++;
     s.bytes += size;
     s.largestChunk = std::max(s.largestChunk, size);
-    if (m_firstSegment) {
+    if (m_firstSegment)
+    {
         s.firstRiffChunks++;
         m_legacy.emplace_back(stream, entry);
     }
     return S_OK;
 }
 
-HRESULT CAviFileWriter::WriteStandardIndex(Stream &s)
+HRESULT CAviFileWriter::WriteStandardIndex(Stream& s)
 {
-    if (s.super.size() >= kSuperIndexEntries) {
+    if (s.super.size() >= kSuperIndexEntries)
+    {
         return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
     }
     const uint64_t base = m_moviStart;
@@ -189,7 +216,8 @@ HRESULT CAviFileWriter::WriteStandardIndex(Stream &s)
     b.U64(base);
     b.U32(0);
     uint64_t blocks = 0;
-    for (const IndexEntry &e : s.segment) {
+    for (const IndexEntry& e : s.segment)
+    {
         // Offsets point at the chunk's data, past its 8-byte header.
         b.U32(static_cast<uint32_t>(e.position + 8 - base));
         b.U32(e.size | (e.key ? 0 : kDeltaFrameBit));
@@ -198,7 +226,8 @@ HRESULT CAviFileWriter::WriteStandardIndex(Stream &s)
     b.End(chunk);
     const SuperEntry entry = {m_file.Position(), static_cast<uint32_t>(b.Size()), static_cast<uint32_t>(blocks)};
     const HRESULT hr = m_file.Write(b.Data().data(), b.Size());
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         s.super.push_back(entry);
         s.segment.clear();
     }
@@ -211,7 +240,8 @@ HRESULT CAviFileWriter::WriteLegacyIndex()
     const uint64_t base = m_moviStart + 8;
     CChunkBuilder b;
     const size_t chunk = b.Begin(MakeFourCC('i', 'd', 'x', '1'));
-    for (const auto &item : m_legacy) {
+    for (const auto& item : m_legacy)
+    {
         b.U32(m_streams[item.first].chunkId);
         b.U32(item.second.key ? kAviifKeyFrame : 0);
         b.U32(static_cast<uint32_t>(item.second.position - base));
@@ -225,28 +255,33 @@ HRESULT CAviFileWriter::WriteLegacyIndex()
 HRESULT CAviFileWriter::EndSegment()
 {
     HRESULT hr = S_OK;
-    for (Stream &s : m_streams) {
-        if (!s.segment.empty()) {
+    for (Stream& s : m_streams)
+    {
+        if (!s.segment.empty())
+        {
             hr = WriteStandardIndex(s);
-            if (FAILED(hr)) {
+            if (FAILED(hr))
+            {
                 return hr;
             }
         }
     }
     uint32_t size = static_cast<uint32_t>(m_file.Position() - m_moviStart - 8);
     hr = m_file.WriteAt(m_moviStart + 4, &size, 4);
-    if (SUCCEEDED(hr) && m_firstSegment) {
+    if (SUCCEEDED(hr) && m_firstSegment)
+    {
         hr = WriteLegacyIndex();
         m_firstSegment = false;
     }
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         size = static_cast<uint32_t>(m_file.Position() - m_riffStart - 8);
         hr = m_file.WriteAt(m_riffStart + 4, &size, 4);
     }
     return hr;
 }
 
-uint32_t CAviFileWriter::Length(const Stream &s) const
+uint32_t CAviFileWriter::Length(const Stream& s) const
 {
     const uint64_t length = s.info.sampleSize != 0 ? s.bytes / s.info.sampleSize : s.chunks;
     return static_cast<uint32_t>(std::min<uint64_t>(length, 0xFFFFFFFFu));
@@ -255,22 +290,27 @@ uint32_t CAviFileWriter::Length(const Stream &s) const
 std::vector<CAviFileWriter::Timing> CAviFileWriter::Timings(int masterStream) const
 {
     std::vector<Timing> timings;
-    for (const Stream &s : m_streams) {
+    for (const Stream& s : m_streams)
+    {
         timings.push_back({s.info.scale, s.info.rate});
     }
-    if (masterStream < 0 || static_cast<size_t>(masterStream) >= m_streams.size()) {
+    if (masterStream < 0 || static_cast<size_t>(masterStream) >= m_streams.size())
+    {
         return timings;
     }
     // The master stream's duration in 100 ns units.
-    const Stream &master = m_streams[masterStream];
+    const Stream& master = m_streams[masterStream];
     const uint64_t duration =
         master.info.rate != 0 ? Length(master) * 10000000ull * master.info.scale / master.info.rate : 0;
-    if (duration == 0) {
+    if (duration == 0)
+    {
         return timings;
     }
-    for (size_t i = 0; i < m_streams.size(); i++) {
+    for (size_t i = 0; i < m_streams.size(); i++)
+    {
         const uint64_t length = Length(m_streams[i]);
-        if (static_cast<int>(i) == masterStream || length == 0) {
+        if (static_cast<int>(i) == masterStream || length == 0)
+        {
             continue;
         }
         uint64_t rate = length * 10000000ull;
@@ -281,23 +321,26 @@ std::vector<CAviFileWriter::Timing> CAviFileWriter::Timings(int masterStream) co
     return timings;
 }
 
-void CAviFileWriter::BuildHeader(CChunkBuilder &out, int masterStream) const
+void CAviFileWriter::BuildHeader(CChunkBuilder& out, int masterStream) const
 {
     const std::vector<Timing> timings = Timings(masterStream);
-    const Stream *video = NULL;
+    const Stream* video = NULL;
     uint32_t videoIndex = 0;
     uint64_t bytesPerSecond = 0;
     uint32_t largest = 0;
-    for (size_t i = 0; i < m_streams.size(); i++) {
-        const Stream &s = m_streams[i];
-        if (s.info.video && video == NULL) {
+    for (size_t i = 0; i < m_streams.size(); i++)
+    {
+        const Stream& s = m_streams[i];
+        if (s.info.video && video == NULL)
+        {
             video = &s;
             videoIndex = static_cast<uint32_t>(i);
         }
         largest = std::max(largest, s.largestChunk);
         const uint64_t seconds100ns =
             timings[i].rate != 0 ? Length(s) * 10000000ull * timings[i].scale / timings[i].rate : 0;
-        if (seconds100ns > 0) {
+        if (seconds100ns > 0)
+        {
             bytesPerSecond += s.bytes * 10000000ull / seconds100ns;
         }
     }
@@ -319,8 +362,9 @@ void CAviFileWriter::BuildHeader(CChunkBuilder &out, int masterStream) const
     out.Zeros(16);
     out.End(avih);
 
-    for (size_t i = 0; i < m_streams.size(); i++) {
-        const Stream &s = m_streams[i];
+    for (size_t i = 0; i < m_streams.size(); i++)
+    {
+        const Stream& s = m_streams[i];
         const size_t strl = out.BeginList(kList, MakeFourCC('s', 't', 'r', 'l'));
         const size_t strh = out.Begin(MakeFourCC('s', 't', 'r', 'h'));
         out.U32(s.info.video ? MakeFourCC('v', 'i', 'd', 's') : MakeFourCC('a', 'u', 'd', 's'));
@@ -351,7 +395,8 @@ void CAviFileWriter::BuildHeader(CChunkBuilder &out, int masterStream) const
         out.U32(static_cast<uint32_t>(s.super.size()));
         out.U32(s.chunkId);
         out.Zeros(12);
-        for (const SuperEntry &e : s.super) {
+        for (const SuperEntry& e : s.super)
+        {
             out.U64(e.position);
             out.U32(e.size);
             out.U32(e.duration);
@@ -372,16 +417,19 @@ void CAviFileWriter::BuildHeader(CChunkBuilder &out, int masterStream) const
 
 HRESULT CAviFileWriter::Finish(int masterStream)
 {
-    if (!m_file.IsOpen()) {
+    if (!m_file.IsOpen())
+    {
         return E_UNEXPECTED;
     }
     HRESULT hr = EndSegment();
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         CChunkBuilder head;
         BuildHeader(head, masterStream);
         hr = m_file.WriteAt(12, head.Data().data(), head.Size());
     }
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         m_file.Close();
         return hr;
     }

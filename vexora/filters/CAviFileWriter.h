@@ -17,7 +17,8 @@
 #include "CChunkBuilder.h"
 #include "CFileOutput.h"
 
-struct AviStreamInfo {
+struct AviStreamInfo
+{
     bool video = false;
     // The 'strf' contents: a BITMAPINFOHEADER (with any colour table or extra data) for
     // video, a WAVEFORMATEX with its cbSize extra bytes for audio.
@@ -33,7 +34,8 @@ struct AviStreamInfo {
     uint32_t height = 0;
 };
 
-class CAviFileWriter {
+class CAviFileWriter
+{
 public:
     static const uint64_t kDefaultRiffSplitSize = 0x40000000;
     // Room reserved in each stream's super index: one entry per RIFF chunk holding data of
@@ -44,9 +46,9 @@ public:
     // The largest size of one RIFF chunk. Lowering it makes short files span several.
     void SetRiffSplitSize(uint64_t bytes) { m_splitSize = bytes; }
 
-    HRESULT Open(const std::wstring &path, const std::vector<AviStreamInfo> &streams);
+    HRESULT Open(const std::wstring& path, const std::vector<AviStreamInfo>& streams);
     // Appends one chunk of a stream; a zero-sized video chunk marks a dropped frame.
-    HRESULT WriteChunk(size_t stream, const void *data, uint32_t size, bool keyFrame);
+    HRESULT WriteChunk(size_t stream, const void* data, uint32_t size, bool keyFrame);
     // Closes the last RIFF chunk, writes the final header and cuts the file to its end.
     // With a master stream (its index, or -1 for none), the other streams' rates are
     // adjusted so that each lasts as long as the master stream.
@@ -58,17 +60,20 @@ public:
     uint64_t ChunkCount(size_t stream) const { return m_streams[stream].chunks; }
 
 private:
-    struct IndexEntry {
+    struct IndexEntry
+    {
         uint64_t position;
         uint32_t size;
         bool key;
     };
-    struct SuperEntry {
+    struct SuperEntry
+    {
         uint64_t position;
         uint32_t size;
         uint32_t duration;
     };
-    struct Stream {
+    struct Stream
+    {
         AviStreamInfo info;
         FourCC chunkId = 0;
         FourCC indexId = 0;
@@ -79,19 +84,20 @@ private:
         uint64_t firstRiffChunks = 0;
         uint32_t largestChunk = 0;
     };
-    struct Timing {
+    struct Timing
+    {
         uint32_t scale;
         uint32_t rate;
     };
 
     HRESULT BeginMovi(FourCC riffType);
     HRESULT EndSegment();
-    HRESULT WriteStandardIndex(Stream &s);
+    HRESULT WriteStandardIndex(Stream& s);
     HRESULT WriteLegacyIndex();
     uint64_t SegmentSizeWith(size_t stream, uint32_t chunkBytes) const;
-    void BuildHeader(CChunkBuilder &out, int masterStream) const;
+    void BuildHeader(CChunkBuilder& out, int masterStream) const;
     std::vector<Timing> Timings(int masterStream) const;
-    uint32_t Length(const Stream &s) const;
+    uint32_t Length(const Stream& s) const;
 
     CFileOutput m_file;
     std::vector<Stream> m_streams;

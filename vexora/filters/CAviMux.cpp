@@ -12,37 +12,40 @@ namespace {
 const REFERENCE_TIME kUnitsPerSecond = 10000000;
 const int kMaxStreams = 8;
 
-bool IsVideoType(const CMediaType *pmt)
+bool IsVideoType(const CMediaType* pmt)
 {
     return IsEqualGUID(*pmt->Type(), MEDIATYPE_Video) && IsEqualGUID(*pmt->FormatType(), FORMAT_VideoInfo) &&
            pmt->FormatLength() >= sizeof(VIDEOINFOHEADER) && pmt->Format() != NULL;
 }
 
-bool IsAudioType(const CMediaType *pmt)
+bool IsAudioType(const CMediaType* pmt)
 {
     if (!IsEqualGUID(*pmt->Type(), MEDIATYPE_Audio) || !IsEqualGUID(*pmt->FormatType(), FORMAT_WaveFormatEx) ||
-        pmt->FormatLength() < sizeof(WAVEFORMATEX) || pmt->Format() == NULL) {
+        pmt->FormatLength() < sizeof(WAVEFORMATEX) || pmt->Format() == NULL)
+    {
         return false;
     }
-    const WAVEFORMATEX *wfx = reinterpret_cast<const WAVEFORMATEX *>(pmt->Format());
-    return wfx->nBlockAlign != 0 && wfx->nAvgBytesPerSec != 0 && pmt->FormatLength() >= sizeof(WAVEFORMATEX) + wfx->cbSize;
+    const WAVEFORMATEX* wfx = reinterpret_cast<const WAVEFORMATEX*>(pmt->Format());
+    return wfx->nBlockAlign != 0 && wfx->nAvgBytesPerSec != 0 &&
+           pmt->FormatLength() >= sizeof(WAVEFORMATEX) + wfx->cbSize;
 }
 
-void ReduceTo32(uint64_t &a, uint64_t &b)
+void ReduceTo32(uint64_t& a, uint64_t& b)
 {
-    while (a > 0xFFFFFFFFu || b > 0xFFFFFFFFu) {
+    while (a > 0xFFFFFFFFu || b > 0xFFFFFFFFu)
+    {
         a >>= 1;
         b >>= 1;
     }
 }
 
-AviStreamInfo VideoStreamInfo(const CMediaType &mt)
+AviStreamInfo VideoStreamInfo(const CMediaType& mt)
 {
-    const VIDEOINFOHEADER *vih = reinterpret_cast<const VIDEOINFOHEADER *>(mt.Format());
-    const BITMAPINFOHEADER &bih = vih->bmiHeader;
+    const VIDEOINFOHEADER* vih = reinterpret_cast<const VIDEOINFOHEADER*>(mt.Format());
+    const BITMAPINFOHEADER& bih = vih->bmiHeader;
     AviStreamInfo info;
     info.video = true;
-    const uint8_t *header = reinterpret_cast<const uint8_t *>(&bih);
+    const uint8_t* header = reinterpret_cast<const uint8_t*>(&bih);
     info.format.assign(header, header + sizeof(BITMAPINFOHEADER));
     // A colour table or colour masks follow the header in the format block.
     info.format.insert(info.format.end(), mt.Format() + sizeof(VIDEOINFOHEADER), mt.Format() + mt.FormatLength());
@@ -60,11 +63,11 @@ AviStreamInfo VideoStreamInfo(const CMediaType &mt)
     return info;
 }
 
-AviStreamInfo AudioStreamInfo(const CMediaType &mt)
+AviStreamInfo AudioStreamInfo(const CMediaType& mt)
 {
-    const WAVEFORMATEX *wfx = reinterpret_cast<const WAVEFORMATEX *>(mt.Format());
+    const WAVEFORMATEX* wfx = reinterpret_cast<const WAVEFORMATEX*>(mt.Format());
     AviStreamInfo info;
-    const uint8_t *p = mt.Format();
+    const uint8_t* p = mt.Format();
     info.format.assign(p, p + sizeof(WAVEFORMATEX) + wfx->cbSize);
     info.scale = wfx->nBlockAlign;
     info.rate = wfx->nAvgBytesPerSec;
@@ -74,44 +77,45 @@ AviStreamInfo AudioStreamInfo(const CMediaType &mt)
 
 } // namespace
 
-CUnknown *CALLBACK CAviMux::CreateInstance(LPUNKNOWN pUnk, HRESULT *phr)
+CUnknown* CALLBACK CAviMux::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
 {
-    CAviMux *pFilter = new (std::nothrow) CAviMux(pUnk, phr);
-    if (pFilter == NULL) {
+    CAviMux* pFilter = new (std::nothrow) CAviMux(pUnk, phr);
+    if (pFilter == NULL)
+    {
         *phr = E_OUTOFMEMORY;
     }
-    return static_cast<CBaseFilter *>(pFilter);
+    return static_cast<CBaseFilter*>(pFilter);
 }
 
-CAviMux::CAviMux(LPUNKNOWN pUnk, HRESULT *phr)
-    : CFileSinkFilter(NAME("Vexora AVI mux"), pUnk, CLSID_VexoraAviMux, kMaxStreams, phr),
-      m_masterStream(-1),
-      m_mode(INTERLEAVE_CAPTURE),
-      m_interleave(kUnitsPerSecond),
-      m_preroll(0)
+CAviMux::CAviMux(LPUNKNOWN pUnk, HRESULT* phr)
+    : CFileSinkFilter(NAME("Vexora AVI mux"), pUnk, CLSID_VexoraAviMux, kMaxStreams, phr), m_masterStream(-1),
+      m_mode(INTERLEAVE_CAPTURE), m_interleave(kUnitsPerSecond), m_preroll(0)
 {
 }
 
-STDMETHODIMP CAviMux::NonDelegatingQueryInterface(REFIID riid, void **ppv)
+STDMETHODIMP CAviMux::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {
     CheckPointer(ppv, E_POINTER);
-    if (riid == IID_IConfigAviMux) {
-        return GetInterface(static_cast<IConfigAviMux *>(this), ppv);
+    if (riid == IID_IConfigAviMux)
+    {
+        return GetInterface(static_cast<IConfigAviMux*>(this), ppv);
     }
-    if (riid == IID_IConfigInterleaving) {
-        return GetInterface(static_cast<IConfigInterleaving *>(this), ppv);
+    if (riid == IID_IConfigInterleaving)
+    {
+        return GetInterface(static_cast<IConfigInterleaving*>(this), ppv);
     }
     return CFileSinkFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
-HRESULT CAviMux::CheckInputType(const CMediaType *pmt)
+HRESULT CAviMux::CheckInputType(const CMediaType* pmt)
 {
     return IsVideoType(pmt) || IsAudioType(pmt) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
 STDMETHODIMP CAviMux::SetMasterStream(LONG iStream)
 {
-    if (iStream < -1 || iStream >= kMaxStreams) {
+    if (iStream < -1 || iStream >= kMaxStreams)
+    {
         return E_INVALIDARG;
     }
     CAutoLock lock(&m_csSettings);
@@ -119,7 +123,7 @@ STDMETHODIMP CAviMux::SetMasterStream(LONG iStream)
     return S_OK;
 }
 
-STDMETHODIMP CAviMux::GetMasterStream(LONG *pStream)
+STDMETHODIMP CAviMux::GetMasterStream(LONG* pStream)
 {
     CheckPointer(pStream, E_POINTER);
     CAutoLock lock(&m_csSettings);
@@ -132,7 +136,7 @@ STDMETHODIMP CAviMux::SetOutputCompatibilityIndex(BOOL fOldIndex)
     return fOldIndex ? S_OK : E_NOTIMPL;
 }
 
-STDMETHODIMP CAviMux::GetOutputCompatibilityIndex(BOOL *pfOldIndex)
+STDMETHODIMP CAviMux::GetOutputCompatibilityIndex(BOOL* pfOldIndex)
 {
     CheckPointer(pfOldIndex, E_POINTER);
     *pfOldIndex = TRUE;
@@ -141,10 +145,12 @@ STDMETHODIMP CAviMux::GetOutputCompatibilityIndex(BOOL *pfOldIndex)
 
 STDMETHODIMP CAviMux::put_Mode(InterleavingMode mode)
 {
-    if (mode < INTERLEAVE_NONE || mode > INTERLEAVE_NONE_BUFFERED) {
+    if (mode < INTERLEAVE_NONE || mode > INTERLEAVE_NONE_BUFFERED)
+    {
         return E_INVALIDARG;
     }
-    if (!IsStopped()) {
+    if (!IsStopped())
+    {
         return VFW_E_WRONG_STATE;
     }
     CAutoLock lock(&m_csSettings);
@@ -152,7 +158,7 @@ STDMETHODIMP CAviMux::put_Mode(InterleavingMode mode)
     return S_OK;
 }
 
-STDMETHODIMP CAviMux::get_Mode(InterleavingMode *pMode)
+STDMETHODIMP CAviMux::get_Mode(InterleavingMode* pMode)
 {
     CheckPointer(pMode, E_POINTER);
     CAutoLock lock(&m_csSettings);
@@ -160,25 +166,29 @@ STDMETHODIMP CAviMux::get_Mode(InterleavingMode *pMode)
     return S_OK;
 }
 
-STDMETHODIMP CAviMux::put_Interleaving(const REFERENCE_TIME *prtInterleave, const REFERENCE_TIME *prtPreroll)
+STDMETHODIMP CAviMux::put_Interleaving(const REFERENCE_TIME* prtInterleave, const REFERENCE_TIME* prtPreroll)
 {
-    if ((prtInterleave != NULL && *prtInterleave <= 0) || (prtPreroll != NULL && *prtPreroll < 0)) {
+    if ((prtInterleave != NULL && *prtInterleave <= 0) || (prtPreroll != NULL && *prtPreroll < 0))
+    {
         return E_INVALIDARG;
     }
-    if (!IsStopped()) {
+    if (!IsStopped())
+    {
         return VFW_E_WRONG_STATE;
     }
     CAutoLock lock(&m_csSettings);
-    if (prtInterleave != NULL) {
+    if (prtInterleave != NULL)
+    {
         m_interleave = *prtInterleave;
     }
-    if (prtPreroll != NULL) {
+    if (prtPreroll != NULL)
+    {
         m_preroll = *prtPreroll;
     }
     return S_OK;
 }
 
-STDMETHODIMP CAviMux::get_Interleaving(REFERENCE_TIME *prtInterleave, REFERENCE_TIME *prtPreroll)
+STDMETHODIMP CAviMux::get_Interleaving(REFERENCE_TIME* prtInterleave, REFERENCE_TIME* prtPreroll)
 {
     CheckPointer(prtInterleave, E_POINTER);
     CheckPointer(prtPreroll, E_POINTER);
@@ -188,16 +198,20 @@ STDMETHODIMP CAviMux::get_Interleaving(REFERENCE_TIME *prtInterleave, REFERENCE_
     return S_OK;
 }
 
-HRESULT CAviMux::OpenFile(const std::wstring &path, const std::vector<CFileSinkInputPin *> &streams)
+HRESULT CAviMux::OpenFile(const std::wstring& path, const std::vector<CFileSinkInputPin*>& streams)
 {
     std::vector<AviStreamInfo> infos;
     m_state.assign(streams.size(), StreamState());
-    for (size_t i = 0; i < streams.size(); i++) {
-        const CMediaType &mt = streams[i]->CurrentMediaType();
-        if (IsVideoType(&mt)) {
+    for (size_t i = 0; i < streams.size(); i++)
+    {
+        const CMediaType& mt = streams[i]->CurrentMediaType();
+        if (IsVideoType(&mt))
+        {
             infos.push_back(VideoStreamInfo(mt));
-            m_state[i].frameTime = reinterpret_cast<const VIDEOINFOHEADER *>(mt.Format())->AvgTimePerFrame;
-        } else {
+            m_state[i].frameTime = reinterpret_cast<const VIDEOINFOHEADER*>(mt.Format())->AvgTimePerFrame;
+        }
+        else
+        {
             infos.push_back(AudioStreamInfo(mt));
         }
     }
@@ -208,21 +222,25 @@ HRESULT CAviMux::OpenFile(const std::wstring &path, const std::vector<CFileSinkI
     return m_writer.Open(path, infos);
 }
 
-HRESULT CAviMux::WriteChunk(int stream, REFERENCE_TIME time, bool timeValid, const uint8_t *data, uint32_t size,
+HRESULT CAviMux::WriteChunk(int stream, REFERENCE_TIME time, bool timeValid, const uint8_t* data, uint32_t size,
                             bool key)
 {
-    StreamState &s = m_state[stream];
-    if (s.frameTime > 0 && timeValid) {
-        if (!s.hasFirst) {
+    StreamState& s = m_state[stream];
+    if (s.frameTime > 0 && timeValid)
+    {
+        if (!s.hasFirst)
+        {
             s.firstTime = time;
             s.hasFirst = true;
         }
         const double position = static_cast<double>(time - s.firstTime) / static_cast<double>(s.frameTime);
         const uint64_t frame = position > 0 ? static_cast<uint64_t>(std::llround(position)) : 0;
         // Frames the source dropped: empty chunks keep the later frames at their times.
-        for (; s.nextFrame < frame; s.nextFrame++) {
+        for (; s.nextFrame < frame; s.nextFrame++)
+        {
             const HRESULT hr = m_writer.WriteChunk(stream, NULL, 0, false);
-            if (FAILED(hr)) {
+            if (FAILED(hr))
+            {
                 return hr;
             }
         }
@@ -231,35 +249,40 @@ HRESULT CAviMux::WriteChunk(int stream, REFERENCE_TIME time, bool timeValid, con
     return m_writer.WriteChunk(stream, data, size, key);
 }
 
-HRESULT CAviMux::WriteSample(int stream, IMediaSample *pSample)
+HRESULT CAviMux::WriteSample(int stream, IMediaSample* pSample)
 {
-    const CMediaType &mt = StreamPin(stream)->CurrentMediaType();
-    BYTE *pData = NULL;
+    const CMediaType& mt = StreamPin(stream)->CurrentMediaType();
+    BYTE* pData = NULL;
     HRESULT hr = pSample->GetPointer(&pData);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     const long size = pSample->GetActualDataLength();
-    if (size < 0) {
+    if (size < 0)
+    {
         return E_UNEXPECTED;
     }
     // Audio chunks and uncompressed frames are always key frames.
     bool key = true;
-    if (IsVideoType(&mt)) {
-        const DWORD compression = reinterpret_cast<const VIDEOINFOHEADER *>(mt.Format())->bmiHeader.biCompression;
+    if (IsVideoType(&mt))
+    {
+        const DWORD compression = reinterpret_cast<const VIDEOINFOHEADER*>(mt.Format())->bmiHeader.biCompression;
         key = pSample->IsSyncPoint() == S_OK || compression == BI_RGB || compression == BI_BITFIELDS;
     }
     REFERENCE_TIME start = 0;
     REFERENCE_TIME stop = 0;
     const bool timeValid = SUCCEEDED(pSample->GetTime(&start, &stop));
-    StreamState &s = m_state[stream];
-    if (!timeValid) {
+    StreamState& s = m_state[stream];
+    if (!timeValid)
+    {
         start = s.lastTime;
     }
     s.lastTime = start;
     InterleavingMode mode;
     get_Mode(&mode);
-    if (mode != INTERLEAVE_FULL) {
+    if (mode != INTERLEAVE_FULL)
+    {
         return WriteChunk(stream, start, timeValid, pData, static_cast<uint32_t>(size), key);
     }
     Held held;
@@ -277,35 +300,42 @@ HRESULT CAviMux::Drain(bool all)
         CAutoLock lock(&m_csSettings);
         window = m_interleave + m_preroll;
     }
-    for (;;) {
+    for (;;)
+    {
         int earliest = -1;
         bool waiting = false;
         REFERENCE_TIME newest = 0;
-        for (int i = 0; i < static_cast<int>(m_state.size()); i++) {
-            const StreamState &s = m_state[i];
-            if (s.held.empty()) {
+        for (int i = 0; i < static_cast<int>(m_state.size()); i++)
+        {
+            const StreamState& s = m_state[i];
+            if (s.held.empty())
+            {
                 waiting = waiting || !s.ended;
                 continue;
             }
             newest = std::max(newest, s.held.back().time);
-            if (earliest < 0 || s.held.front().time < m_state[earliest].held.front().time) {
+            if (earliest < 0 || s.held.front().time < m_state[earliest].held.front().time)
+            {
                 earliest = i;
             }
         }
-        if (earliest < 0) {
+        if (earliest < 0)
+        {
             return S_OK;
         }
         // A stream that has nothing yet holds the others back, but never longer than the
         // interleave window.
-        StreamState &s = m_state[earliest];
-        if (!all && waiting && newest - s.held.front().time <= window) {
+        StreamState& s = m_state[earliest];
+        if (!all && waiting && newest - s.held.front().time <= window)
+        {
             return S_OK;
         }
-        const Held &held = s.held.front();
-        const HRESULT hr = WriteChunk(earliest, held.time, true, held.data.data(),
-                                      static_cast<uint32_t>(held.data.size()), held.key);
+        const Held& held = s.held.front();
+        const HRESULT hr =
+            WriteChunk(earliest, held.time, true, held.data.data(), static_cast<uint32_t>(held.data.size()), held.key);
         s.held.pop_front();
-        if (FAILED(hr)) {
+        if (FAILED(hr))
+        {
             return hr;
         }
     }
@@ -319,12 +349,14 @@ HRESULT CAviMux::StreamEnded(int stream)
 
 HRESULT CAviMux::CloseFile(bool failed)
 {
-    if (failed) {
+    if (failed)
+    {
         m_writer.Abort();
         return S_OK;
     }
     HRESULT hr = Drain(true);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         m_writer.Abort();
         return hr;
     }

@@ -23,42 +23,45 @@
 #include "CAviFileWriter.h"
 #include "CFileSinkFilter.h"
 
-class CAviMux : public CFileSinkFilter, public IConfigAviMux, public IConfigInterleaving {
+class CAviMux : public CFileSinkFilter, public IConfigAviMux, public IConfigInterleaving
+{
 public:
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT *phr);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT* phr);
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
-    HRESULT CheckInputType(const CMediaType *pmt) override;
+    HRESULT CheckInputType(const CMediaType* pmt) override;
 
     // IConfigAviMux. The legacy 'idx1' index is always written.
     STDMETHODIMP SetMasterStream(LONG iStream) override;
-    STDMETHODIMP GetMasterStream(LONG *pStream) override;
+    STDMETHODIMP GetMasterStream(LONG* pStream) override;
     STDMETHODIMP SetOutputCompatibilityIndex(BOOL fOldIndex) override;
-    STDMETHODIMP GetOutputCompatibilityIndex(BOOL *pfOldIndex) override;
+    STDMETHODIMP GetOutputCompatibilityIndex(BOOL* pfOldIndex) override;
 
     // IConfigInterleaving; changes only while stopped.
     STDMETHODIMP put_Mode(InterleavingMode mode) override;
-    STDMETHODIMP get_Mode(InterleavingMode *pMode) override;
-    STDMETHODIMP put_Interleaving(const REFERENCE_TIME *prtInterleave, const REFERENCE_TIME *prtPreroll) override;
-    STDMETHODIMP get_Interleaving(REFERENCE_TIME *prtInterleave, REFERENCE_TIME *prtPreroll) override;
+    STDMETHODIMP get_Mode(InterleavingMode* pMode) override;
+    STDMETHODIMP put_Interleaving(const REFERENCE_TIME* prtInterleave, const REFERENCE_TIME* prtPreroll) override;
+    STDMETHODIMP get_Interleaving(REFERENCE_TIME* prtInterleave, REFERENCE_TIME* prtPreroll) override;
 
 protected:
-    HRESULT OpenFile(const std::wstring &path, const std::vector<CFileSinkInputPin *> &streams) override;
-    HRESULT WriteSample(int stream, IMediaSample *pSample) override;
+    HRESULT OpenFile(const std::wstring& path, const std::vector<CFileSinkInputPin*>& streams) override;
+    HRESULT WriteSample(int stream, IMediaSample* pSample) override;
     HRESULT StreamEnded(int stream) override;
     HRESULT CloseFile(bool failed) override;
 
 private:
-    explicit CAviMux(LPUNKNOWN pUnk, HRESULT *phr);
+    explicit CAviMux(LPUNKNOWN pUnk, HRESULT* phr);
 
-    struct Held {
+    struct Held
+    {
         REFERENCE_TIME time;
         bool key;
         std::vector<uint8_t> data;
     };
-    struct StreamState {
+    struct StreamState
+    {
         REFERENCE_TIME frameTime = 0;
         REFERENCE_TIME firstTime = 0;
         REFERENCE_TIME lastTime = 0;
@@ -68,7 +71,7 @@ private:
         std::deque<Held> held;
     };
 
-    HRESULT WriteChunk(int stream, REFERENCE_TIME time, bool timeValid, const uint8_t *data, uint32_t size, bool key);
+    HRESULT WriteChunk(int stream, REFERENCE_TIME time, bool timeValid, const uint8_t* data, uint32_t size, bool key);
     // Writes held samples in time order; `all` empties the queues.
     HRESULT Drain(bool all);
 

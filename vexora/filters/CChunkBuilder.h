@@ -14,13 +14,14 @@ constexpr FourCC MakeFourCC(char a, char b, char c, char d)
            (static_cast<uint32_t>(static_cast<uint8_t>(d)) << 24);
 }
 
-class CChunkBuilder {
+class CChunkBuilder
+{
 public:
     void U8(uint8_t v) { m_bytes.push_back(v); }
     void U16(uint16_t v);
     void U32(uint32_t v);
     void U64(uint64_t v);
-    void Bytes(const void *data, size_t size);
+    void Bytes(const void* data, size_t size);
     void Zeros(size_t count) { m_bytes.insert(m_bytes.end(), count, 0); }
 
     // Opens a chunk (or, with a list type, a LIST/RIFF chunk); returns its position.
@@ -32,7 +33,7 @@ public:
     void PatchU32(size_t position, uint32_t v);
 
     size_t Size() const { return m_bytes.size(); }
-    const std::vector<uint8_t> &Data() const { return m_bytes; }
+    const std::vector<uint8_t>& Data() const { return m_bytes; }
 
 private:
     std::vector<uint8_t> m_bytes;

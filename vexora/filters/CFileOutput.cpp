@@ -14,19 +14,22 @@ HRESULT LastError()
 
 } // namespace
 
-CFileOutput::CFileOutput() : m_file(INVALID_HANDLE_VALUE), m_position(0), m_bufferStart(0) {}
+CFileOutput::CFileOutput() : m_file(INVALID_HANDLE_VALUE), m_position(0), m_bufferStart(0)
+{
+}
 
 CFileOutput::~CFileOutput()
 {
     Close();
 }
 
-HRESULT CFileOutput::Open(const std::wstring &path)
+HRESULT CFileOutput::Open(const std::wstring& path)
 {
     Close();
     m_file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, NULL, OPEN_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, NULL);
-    if (m_file == INVALID_HANDLE_VALUE) {
+    if (m_file == INVALID_HANDLE_VALUE)
+    {
         return LastError();
     }
     m_position = 0;
@@ -36,21 +39,25 @@ HRESULT CFileOutput::Open(const std::wstring &path)
     return S_OK;
 }
 
-HRESULT CFileOutput::WriteRaw(uint64_t position, const void *data, size_t size)
+HRESULT CFileOutput::WriteRaw(uint64_t position, const void* data, size_t size)
 {
     LARGE_INTEGER to;
     to.QuadPart = static_cast<LONGLONG>(position);
-    if (!SetFilePointerEx(m_file, to, NULL, FILE_BEGIN)) {
+    if (!SetFilePointerEx(m_file, to, NULL, FILE_BEGIN))
+    {
         return LastError();
     }
-    const uint8_t *p = static_cast<const uint8_t *>(data);
-    while (size > 0) {
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    while (size > 0)
+    {
         const DWORD part = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
         DWORD written = 0;
-        if (!WriteFile(m_file, p, part, &written, NULL)) {
+        if (!WriteFile(m_file, p, part, &written, NULL))
+        {
             return LastError();
         }
-        if (written != part) {
+        if (written != part)
+        {
             return HRESULT_FROM_WIN32(ERROR_DISK_FULL);
         }
         p += part;
@@ -61,7 +68,8 @@ HRESULT CFileOutput::WriteRaw(uint64_t position, const void *data, size_t size)
 
 HRESULT CFileOutput::Flush()
 {
-    if (m_buffer.empty()) {
+    if (m_buffer.empty())
+    {
         return S_OK;
     }
     const HRESULT hr = WriteRaw(m_bufferStart, m_buffer.data(), m_buffer.size());
@@ -70,42 +78,52 @@ HRESULT CFileOutput::Flush()
     return hr;
 }
 
-HRESULT CFileOutput::Write(const void *data, size_t size)
+HRESULT CFileOutput::Write(const void* data, size_t size)
 {
-    if (!IsOpen()) {
+    if (!IsOpen())
+    {
         return E_UNEXPECTED;
     }
-    if (m_buffer.size() + size > kBufferSize) {
+    if (m_buffer.size() + size > kBufferSize)
+    {
         const HRESULT hr = Flush();
-        if (FAILED(hr)) {
+        if (FAILED(hr))
+        {
             return hr;
         }
     }
-    if (size >= kBufferSize) {
+    if (size >= kBufferSize)
+    {
         const HRESULT hr = WriteRaw(m_bufferStart, data, size);
-        if (FAILED(hr)) {
+        if (FAILED(hr))
+        {
             return hr;
         }
         m_bufferStart += size;
-    } else {
-        const uint8_t *p = static_cast<const uint8_t *>(data);
+    }
+    else
+    {
+        const uint8_t* p = static_cast<const uint8_t*>(data);
         m_buffer.insert(m_buffer.end(), p, p + size);
     }
     m_position += size;
     return S_OK;
 }
 
-HRESULT CFileOutput::WriteAt(uint64_t position, const void *data, size_t size)
+HRESULT CFileOutput::WriteAt(uint64_t position, const void* data, size_t size)
 {
-    if (!IsOpen() || position + size > m_position) {
+    if (!IsOpen() || position + size > m_position)
+    {
         return E_UNEXPECTED;
     }
-    if (position >= m_bufferStart) {
+    if (position >= m_bufferStart)
+    {
         std::memcpy(m_buffer.data() + (position - m_bufferStart), data, size);
         return S_OK;
     }
     const HRESULT hr = Flush();
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     return WriteRaw(position, data, size);
@@ -113,14 +131,17 @@ HRESULT CFileOutput::WriteAt(uint64_t position, const void *data, size_t size)
 
 HRESULT CFileOutput::Finish()
 {
-    if (!IsOpen()) {
+    if (!IsOpen())
+    {
         return E_UNEXPECTED;
     }
     HRESULT hr = Flush();
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         LARGE_INTEGER end;
         end.QuadPart = static_cast<LONGLONG>(m_position);
-        if (!SetFilePointerEx(m_file, end, NULL, FILE_BEGIN) || !SetEndOfFile(m_file)) {
+        if (!SetFilePointerEx(m_file, end, NULL, FILE_BEGIN) || !SetEndOfFile(m_file))
+        {
             hr = LastError();
         }
     }
@@ -130,7 +151,8 @@ HRESULT CFileOutput::Finish()
 
 void CFileOutput::Close()
 {
-    if (m_file != INVALID_HANDLE_VALUE) {
+    if (m_file != INVALID_HANDLE_VALUE)
+    {
         CloseHandle(m_file);
         m_file = INVALID_HANDLE_VALUE;
     }

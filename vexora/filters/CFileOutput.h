@@ -9,18 +9,19 @@
 #include <string>
 #include <vector>
 
-class CFileOutput {
+class CFileOutput
+{
 public:
     CFileOutput();
     ~CFileOutput();
-    CFileOutput(const CFileOutput &) = delete;
-    CFileOutput &operator=(const CFileOutput &) = delete;
+    CFileOutput(const CFileOutput&) = delete;
+    CFileOutput& operator=(const CFileOutput&) = delete;
 
-    HRESULT Open(const std::wstring &path);
+    HRESULT Open(const std::wstring& path);
     // Appends at the end of what was written.
-    HRESULT Write(const void *data, size_t size);
+    HRESULT Write(const void* data, size_t size);
     // Replaces bytes already written at `position`; the end stays where it is.
-    HRESULT WriteAt(uint64_t position, const void *data, size_t size);
+    HRESULT WriteAt(uint64_t position, const void* data, size_t size);
     // Writes out the buffer, cuts the file at the end of what was written and closes it.
     HRESULT Finish();
     // Closes without cutting (after a failure); the file stays as far as it was written.
@@ -31,7 +32,7 @@ public:
 
 private:
     HRESULT Flush();
-    HRESULT WriteRaw(uint64_t position, const void *data, size_t size);
+    HRESULT WriteRaw(uint64_t position, const void* data, size_t size);
 
     HANDLE m_file;
     uint64_t m_position;

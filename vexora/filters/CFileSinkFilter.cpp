@@ -3,33 +3,34 @@
 #include <algorithm>
 #include <new>
 
-CFileSinkFilter::CFileSinkFilter(LPCTSTR pName, LPUNKNOWN pUnk, REFCLSID clsid, int maxPins, HRESULT *phr)
-    : CBaseFilter(pName, pUnk, &m_csFilter, clsid),
-      m_maxPins(maxPins),
-      m_hrWrite(S_OK),
-      m_open(false)
+CFileSinkFilter::CFileSinkFilter(LPCTSTR pName, LPUNKNOWN pUnk, REFCLSID clsid, int maxPins, HRESULT* phr)
+    : CBaseFilter(pName, pUnk, &m_csFilter, clsid), m_maxPins(maxPins), m_hrWrite(S_OK), m_open(false)
 {
     const HRESULT hr = AddPin();
-    if (FAILED(hr) && phr != NULL) {
+    if (FAILED(hr) && phr != NULL)
+    {
         *phr = hr;
     }
 }
 
 CFileSinkFilter::~CFileSinkFilter()
 {
-    for (CFileSinkInputPin *pPin : m_pins) {
+    for (CFileSinkInputPin* pPin : m_pins)
+    {
         delete pPin;
     }
 }
 
-STDMETHODIMP CFileSinkFilter::NonDelegatingQueryInterface(REFIID riid, void **ppv)
+STDMETHODIMP CFileSinkFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {
     CheckPointer(ppv, E_POINTER);
-    if (riid == IID_IFileSinkFilter) {
-        return GetInterface(static_cast<IFileSinkFilter *>(this), ppv);
+    if (riid == IID_IFileSinkFilter)
+    {
+        return GetInterface(static_cast<IFileSinkFilter*>(this), ppv);
     }
-    if (riid == IID_IAMFilterMiscFlags) {
-        return GetInterface(static_cast<IAMFilterMiscFlags *>(this), ppv);
+    if (riid == IID_IAMFilterMiscFlags)
+    {
+        return GetInterface(static_cast<IAMFilterMiscFlags*>(this), ppv);
     }
     return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
 }
@@ -37,17 +38,22 @@ STDMETHODIMP CFileSinkFilter::NonDelegatingQueryInterface(REFIID riid, void **pp
 HRESULT CFileSinkFilter::AddPin()
 {
     WCHAR name[16];
-    if (m_maxPins == 1) {
+    if (m_maxPins == 1)
+    {
         lstrcpyW(name, L"Input");
-    } else {
+    }
+    else
+    {
         wsprintfW(name, L"Input %02d", static_cast<int>(m_pins.size()) + 1);
     }
     HRESULT hr = S_OK;
-    CFileSinkInputPin *pPin = new (std::nothrow) CFileSinkInputPin(this, &m_csFilter, &hr, name);
-    if (pPin == NULL) {
+    CFileSinkInputPin* pPin = new (std::nothrow) CFileSinkInputPin(this, &m_csFilter, &hr, name);
+    if (pPin == NULL)
+    {
         return E_OUTOFMEMORY;
     }
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         delete pPin;
         return hr;
     }
@@ -62,7 +68,7 @@ int CFileSinkFilter::GetPinCount()
     return static_cast<int>(m_pins.size());
 }
 
-CBasePin *CFileSinkFilter::GetPin(int n)
+CBasePin* CFileSinkFilter::GetPin(int n)
 {
     CAutoLock lock(&m_csFilter);
     return n >= 0 && n < static_cast<int>(m_pins.size()) ? m_pins[n] : NULL;
@@ -71,11 +77,14 @@ CBasePin *CFileSinkFilter::GetPin(int n)
 void CFileSinkFilter::PinConnected()
 {
     CAutoLock lock(&m_csFilter);
-    if (static_cast<int>(m_pins.size()) >= m_maxPins) {
+    if (static_cast<int>(m_pins.size()) >= m_maxPins)
+    {
         return;
     }
-    for (CFileSinkInputPin *pPin : m_pins) {
-        if (!pPin->IsConnected()) {
+    for (CFileSinkInputPin* pPin : m_pins)
+    {
+        if (!pPin->IsConnected())
+        {
             return;
         }
     }
@@ -83,12 +92,13 @@ void CFileSinkFilter::PinConnected()
     AddPin();
 }
 
-STDMETHODIMP CFileSinkFilter::SetFileName(LPCOLESTR pszFileName, const AM_MEDIA_TYPE *)
+STDMETHODIMP CFileSinkFilter::SetFileName(LPCOLESTR pszFileName, const AM_MEDIA_TYPE*)
 {
     CheckPointer(pszFileName, E_POINTER);
     return GuardedCall([&]() -> HRESULT {
         CAutoLock lock(&m_csFilter);
-        if (m_State != State_Stopped) {
+        if (m_State != State_Stopped)
+        {
             return VFW_E_WRONG_STATE;
         }
         m_fileName = pszFileName;
@@ -96,21 +106,24 @@ STDMETHODIMP CFileSinkFilter::SetFileName(LPCOLESTR pszFileName, const AM_MEDIA_
     });
 }
 
-STDMETHODIMP CFileSinkFilter::GetCurFile(LPOLESTR *ppszFileName, AM_MEDIA_TYPE *pmt)
+STDMETHODIMP CFileSinkFilter::GetCurFile(LPOLESTR* ppszFileName, AM_MEDIA_TYPE* pmt)
 {
     CheckPointer(ppszFileName, E_POINTER);
     return GuardedCall([&]() -> HRESULT {
         CAutoLock lock(&m_csFilter);
         *ppszFileName = NULL;
-        if (pmt != NULL) {
+        if (pmt != NULL)
+        {
             ZeroMemory(pmt, sizeof(*pmt));
         }
-        if (m_fileName.empty()) {
+        if (m_fileName.empty())
+        {
             return S_OK;
         }
         const size_t bytes = (m_fileName.size() + 1) * sizeof(WCHAR);
         *ppszFileName = static_cast<LPOLESTR>(CoTaskMemAlloc(bytes));
-        if (*ppszFileName == NULL) {
+        if (*ppszFileName == NULL)
+        {
             return E_OUTOFMEMORY;
         }
         CopyMemory(*ppszFileName, m_fileName.c_str(), bytes);
@@ -122,18 +135,23 @@ STDMETHODIMP CFileSinkFilter::Pause()
 {
     return GuardedCall([&]() -> HRESULT {
         CAutoLock lock(&m_csFilter);
-        if (m_State == State_Stopped) {
-            std::vector<CFileSinkInputPin *> streams;
-            for (CFileSinkInputPin *pPin : m_pins) {
+        if (m_State == State_Stopped)
+        {
+            std::vector<CFileSinkInputPin*> streams;
+            for (CFileSinkInputPin* pPin : m_pins)
+            {
                 pPin->SetStream(pPin->IsConnected() ? static_cast<int>(streams.size()) : -1);
-                if (pPin->IsConnected()) {
+                if (pPin->IsConnected())
+                {
                     streams.push_back(pPin);
                 }
             }
-            if (streams.empty()) {
+            if (streams.empty())
+            {
                 return VFW_E_NOT_CONNECTED;
             }
-            if (m_fileName.empty()) {
+            if (m_fileName.empty())
+            {
                 return E_UNEXPECTED;
             }
             CAutoLock write(&m_csWrite);
@@ -141,7 +159,8 @@ STDMETHODIMP CFileSinkFilter::Pause()
             m_hrWrite = S_OK;
             m_ended.assign(streams.size(), false);
             const HRESULT hr = OpenFile(m_fileName, m_streams);
-            if (FAILED(hr)) {
+            if (FAILED(hr))
+            {
                 m_streams.clear();
                 return hr;
             }
@@ -159,10 +178,12 @@ STDMETHODIMP CFileSinkFilter::Stop()
         // file is closed.
         HRESULT hr = CBaseFilter::Stop();
         CAutoLock write(&m_csWrite);
-        if (m_open) {
+        if (m_open)
+        {
             m_open = false;
             const HRESULT hrClose = CloseFile(FAILED(m_hrWrite));
-            if (SUCCEEDED(hr)) {
+            if (SUCCEEDED(hr))
+            {
                 hr = FAILED(m_hrWrite) ? m_hrWrite : hrClose;
             }
         }
@@ -173,45 +194,54 @@ STDMETHODIMP CFileSinkFilter::Stop()
 
 void CFileSinkFilter::Fail(HRESULT hr)
 {
-    if (SUCCEEDED(m_hrWrite)) {
+    if (SUCCEEDED(m_hrWrite))
+    {
         m_hrWrite = hr;
         NotifyEvent(EC_ERRORABORT, hr, 0);
     }
 }
 
-HRESULT CFileSinkFilter::ReceiveSample(CFileSinkInputPin *pPin, IMediaSample *pSample)
+HRESULT CFileSinkFilter::ReceiveSample(CFileSinkInputPin* pPin, IMediaSample* pSample)
 {
     CAutoLock write(&m_csWrite);
-    if (!m_open || pPin->Stream() < 0) {
+    if (!m_open || pPin->Stream() < 0)
+    {
         return VFW_E_WRONG_STATE;
     }
-    if (FAILED(m_hrWrite)) {
+    if (FAILED(m_hrWrite))
+    {
         return m_hrWrite;
     }
     const HRESULT hr = WriteSample(pPin->Stream(), pSample);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         Fail(hr);
     }
     return hr;
 }
 
-HRESULT CFileSinkFilter::EndOfStream(CFileSinkInputPin *pPin)
+HRESULT CFileSinkFilter::EndOfStream(CFileSinkInputPin* pPin)
 {
     CAutoLock write(&m_csWrite);
-    if (!m_open || pPin->Stream() < 0) {
+    if (!m_open || pPin->Stream() < 0)
+    {
         return VFW_E_WRONG_STATE;
     }
-    if (SUCCEEDED(m_hrWrite)) {
+    if (SUCCEEDED(m_hrWrite))
+    {
         const HRESULT hr = StreamEnded(pPin->Stream());
-        if (FAILED(hr)) {
+        if (FAILED(hr))
+        {
             Fail(hr);
         }
     }
-    if (m_ended[pPin->Stream()]) {
+    if (m_ended[pPin->Stream()])
+    {
         return S_OK;
     }
     m_ended[pPin->Stream()] = true;
-    if (std::find(m_ended.begin(), m_ended.end(), false) == m_ended.end()) {
+    if (std::find(m_ended.begin(), m_ended.end(), false) == m_ended.end())
+    {
         NotifyEvent(EC_COMPLETE, S_OK, 0);
     }
     return S_OK;

@@ -2,30 +2,32 @@
 
 #include "CFileSinkFilter.h"
 
-CFileSinkInputPin::CFileSinkInputPin(CFileSinkFilter *pFilter, CCritSec *pLock, HRESULT *phr, LPCWSTR pName)
+CFileSinkInputPin::CFileSinkInputPin(CFileSinkFilter* pFilter, CCritSec* pLock, HRESULT* phr, LPCWSTR pName)
     : CBaseInputPin(NAME("File sink input"), pFilter, pLock, phr, pName), m_pSink(pFilter), m_stream(-1)
 {
 }
 
-HRESULT CFileSinkInputPin::CheckMediaType(const CMediaType *pmt)
+HRESULT CFileSinkInputPin::CheckMediaType(const CMediaType* pmt)
 {
     return m_pSink->CheckInputType(pmt);
 }
 
-HRESULT CFileSinkInputPin::CompleteConnect(IPin *pReceivePin)
+HRESULT CFileSinkInputPin::CompleteConnect(IPin* pReceivePin)
 {
     const HRESULT hr = CBaseInputPin::CompleteConnect(pReceivePin);
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         m_pSink->PinConnected();
     }
     return hr;
 }
 
-STDMETHODIMP CFileSinkInputPin::Receive(IMediaSample *pSample)
+STDMETHODIMP CFileSinkInputPin::Receive(IMediaSample* pSample)
 {
     return GuardedCall([&]() -> HRESULT {
         const HRESULT hr = CBaseInputPin::Receive(pSample);
-        if (hr != S_OK) {
+        if (hr != S_OK)
+        {
             return hr;
         }
         return m_pSink->ReceiveSample(this, pSample);
@@ -36,7 +38,8 @@ STDMETHODIMP CFileSinkInputPin::EndOfStream()
 {
     return GuardedCall([&]() -> HRESULT {
         const HRESULT hr = CheckStreaming();
-        if (hr != S_OK) {
+        if (hr != S_OK)
+        {
             return hr;
         }
         return m_pSink->EndOfStream(this);

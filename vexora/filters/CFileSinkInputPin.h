@@ -6,13 +6,14 @@
 
 class CFileSinkFilter;
 
-class CFileSinkInputPin : public CBaseInputPin {
+class CFileSinkInputPin : public CBaseInputPin
+{
 public:
-    CFileSinkInputPin(CFileSinkFilter *pFilter, CCritSec *pLock, HRESULT *phr, LPCWSTR pName);
+    CFileSinkInputPin(CFileSinkFilter* pFilter, CCritSec* pLock, HRESULT* phr, LPCWSTR pName);
 
-    HRESULT CheckMediaType(const CMediaType *pmt) override;
-    HRESULT CompleteConnect(IPin *pReceivePin) override;
-    STDMETHODIMP Receive(IMediaSample *pSample) override;
+    HRESULT CheckMediaType(const CMediaType* pmt) override;
+    HRESULT CompleteConnect(IPin* pReceivePin) override;
+    STDMETHODIMP Receive(IMediaSample* pSample) override;
     STDMETHODIMP EndOfStream() override;
 
     // The stream this pin writes while the filter runs, or -1 when it writes none.
@@ -20,6 +21,6 @@ public:
     void SetStream(int stream) { m_stream = stream; }
 
 private:
-    CFileSinkFilter *m_pSink;
+    CFileSinkFilter* m_pSink;
     int m_stream;
 };

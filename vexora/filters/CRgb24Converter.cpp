@@ -8,59 +8,66 @@
 
 namespace {
 
-const BITMAPINFOHEADER *HeaderOf(const CMediaType *pmt)
+const BITMAPINFOHEADER* HeaderOf(const CMediaType* pmt)
 {
     if (!IsEqualGUID(*pmt->FormatType(), FORMAT_VideoInfo) || pmt->FormatLength() < sizeof(VIDEOINFOHEADER) ||
-        pmt->Format() == NULL) {
+        pmt->Format() == NULL)
+    {
         return NULL;
     }
-    return &reinterpret_cast<const VIDEOINFOHEADER *>(pmt->Format())->bmiHeader;
+    return &reinterpret_cast<const VIDEOINFOHEADER*>(pmt->Format())->bmiHeader;
 }
 
 // The three colour masks of a BI_BITFIELDS type, which follow the header.
-bool MasksMatch(const CMediaType *pmt, DWORD red, DWORD green, DWORD blue)
+bool MasksMatch(const CMediaType* pmt, DWORD red, DWORD green, DWORD blue)
 {
-    if (pmt->FormatLength() < sizeof(VIDEOINFOHEADER) + 3 * sizeof(DWORD)) {
+    if (pmt->FormatLength() < sizeof(VIDEOINFOHEADER) + 3 * sizeof(DWORD))
+    {
         return false;
     }
-    const DWORD *masks = reinterpret_cast<const DWORD *>(pmt->Format() + sizeof(VIDEOINFOHEADER));
+    const DWORD* masks = reinterpret_cast<const DWORD*>(pmt->Format() + sizeof(VIDEOINFOHEADER));
     return masks[0] == red && masks[1] == green && masks[2] == blue;
 }
 
 } // namespace
 
-BOOL RgbLayoutOfType(const CMediaType *pmt, RgbSourceLayout *pLayout)
+BOOL RgbLayoutOfType(const CMediaType* pmt, RgbSourceLayout* pLayout)
 {
-    if (!IsEqualGUID(*pmt->Type(), MEDIATYPE_Video)) {
+    if (!IsEqualGUID(*pmt->Type(), MEDIATYPE_Video))
+    {
         return FALSE;
     }
-    const BITMAPINFOHEADER *bih = HeaderOf(pmt);
-    if (bih == NULL || bih->biWidth <= 0 || bih->biHeight == 0) {
+    const BITMAPINFOHEADER* bih = HeaderOf(pmt);
+    if (bih == NULL || bih->biWidth <= 0 || bih->biHeight == 0)
+    {
         return FALSE;
     }
-    const GUID &sub = *pmt->Subtype();
+    const GUID& sub = *pmt->Subtype();
     const bool bitfields = bih->biCompression == BI_BITFIELDS;
-    if (sub == MEDIASUBTYPE_RGB32 && bih->biBitCount == 32 && (bih->biCompression == BI_RGB || bitfields)) {
+    if (sub == MEDIASUBTYPE_RGB32 && bih->biBitCount == 32 && (bih->biCompression == BI_RGB || bitfields))
+    {
         *pLayout = RgbSourceLayout::Rgb32;
         return TRUE;
     }
-    if (sub == MEDIASUBTYPE_RGB565 && bih->biBitCount == 16 && bitfields &&
-        MasksMatch(pmt, 0xF800, 0x07E0, 0x001F)) {
+    if (sub == MEDIASUBTYPE_RGB565 && bih->biBitCount == 16 && bitfields && MasksMatch(pmt, 0xF800, 0x07E0, 0x001F))
+    {
         *pLayout = RgbSourceLayout::Rgb565;
         return TRUE;
     }
     if (sub == MEDIASUBTYPE_RGB555 && bih->biBitCount == 16 &&
-        (bih->biCompression == BI_RGB || (bitfields && MasksMatch(pmt, 0x7C00, 0x03E0, 0x001F)))) {
+        (bih->biCompression == BI_RGB || (bitfields && MasksMatch(pmt, 0x7C00, 0x03E0, 0x001F))))
+    {
         *pLayout = RgbSourceLayout::Rgb555;
         return TRUE;
     }
     return FALSE;
 }
 
-CUnknown *CALLBACK CRgb24Converter::CreateInstance(LPUNKNOWN pUnk, HRESULT *phr)
+CUnknown* CALLBACK CRgb24Converter::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
 {
-    CRgb24Converter *pFilter = new (std::nothrow) CRgb24Converter(pUnk);
-    if (pFilter == NULL) {
+    CRgb24Converter* pFilter = new (std::nothrow) CRgb24Converter(pUnk);
+    if (pFilter == NULL)
+    {
         *phr = E_OUTOFMEMORY;
     }
     return pFilter;
@@ -71,33 +78,37 @@ CRgb24Converter::CRgb24Converter(LPUNKNOWN pUnk)
 {
 }
 
-HRESULT CRgb24Converter::CheckInputType(const CMediaType *mtIn)
+HRESULT CRgb24Converter::CheckInputType(const CMediaType* mtIn)
 {
     RgbSourceLayout layout;
     return RgbLayoutOfType(mtIn, &layout) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
-HRESULT CRgb24Converter::GetMediaType(int iPosition, CMediaType *pMediaType)
+HRESULT CRgb24Converter::GetMediaType(int iPosition, CMediaType* pMediaType)
 {
-    if (iPosition < 0) {
+    if (iPosition < 0)
+    {
         return E_INVALIDARG;
     }
-    if (iPosition > 0) {
+    if (iPosition > 0)
+    {
         return VFW_S_NO_MORE_ITEMS;
     }
-    const CMediaType &in = m_pInput->CurrentMediaType();
-    const VIDEOINFOHEADER *pin = reinterpret_cast<const VIDEOINFOHEADER *>(in.Format());
-    if (pin == NULL) {
+    const CMediaType& in = m_pInput->CurrentMediaType();
+    const VIDEOINFOHEADER* pin = reinterpret_cast<const VIDEOINFOHEADER*>(in.Format());
+    if (pin == NULL)
+    {
         return E_UNEXPECTED;
     }
-    VIDEOINFOHEADER *pvi = reinterpret_cast<VIDEOINFOHEADER *>(pMediaType->AllocFormatBuffer(sizeof(VIDEOINFOHEADER)));
-    if (pvi == NULL) {
+    VIDEOINFOHEADER* pvi = reinterpret_cast<VIDEOINFOHEADER*>(pMediaType->AllocFormatBuffer(sizeof(VIDEOINFOHEADER)));
+    if (pvi == NULL)
+    {
         return E_OUTOFMEMORY;
     }
     ZeroMemory(pvi, sizeof(VIDEOINFOHEADER));
     pvi->AvgTimePerFrame = pin->AvgTimePerFrame;
     pvi->dwBitRate = pin->dwBitRate / pin->bmiHeader.biBitCount * 24;
-    BITMAPINFOHEADER &bih = pvi->bmiHeader;
+    BITMAPINFOHEADER& bih = pvi->bmiHeader;
     bih.biSize = sizeof(BITMAPINFOHEADER);
     bih.biWidth = pin->bmiHeader.biWidth;
     bih.biHeight = labs(pin->bmiHeader.biHeight);
@@ -113,12 +124,13 @@ HRESULT CRgb24Converter::GetMediaType(int iPosition, CMediaType *pMediaType)
     return S_OK;
 }
 
-HRESULT CRgb24Converter::CheckTransform(const CMediaType *mtIn, const CMediaType *mtOut)
+HRESULT CRgb24Converter::CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut)
 {
     RgbSourceLayout layout;
-    const BITMAPINFOHEADER *in = HeaderOf(mtIn);
-    const BITMAPINFOHEADER *out = HeaderOf(mtOut);
-    if (!RgbLayoutOfType(mtIn, &layout) || out == NULL || !IsEqualGUID(*mtOut->Subtype(), MEDIASUBTYPE_RGB24)) {
+    const BITMAPINFOHEADER* in = HeaderOf(mtIn);
+    const BITMAPINFOHEADER* out = HeaderOf(mtOut);
+    if (!RgbLayoutOfType(mtIn, &layout) || out == NULL || !IsEqualGUID(*mtOut->Subtype(), MEDIASUBTYPE_RGB24))
+    {
         return VFW_E_TYPE_NOT_ACCEPTED;
     }
     const bool same = out->biBitCount == 24 && out->biCompression == BI_RGB && out->biWidth == in->biWidth &&
@@ -126,47 +138,53 @@ HRESULT CRgb24Converter::CheckTransform(const CMediaType *mtIn, const CMediaType
     return same ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
-HRESULT CRgb24Converter::DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pProp)
+HRESULT CRgb24Converter::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pProp)
 {
-    const BITMAPINFOHEADER *out = HeaderOf(&m_pOutput->CurrentMediaType());
-    if (out == NULL) {
+    const BITMAPINFOHEADER* out = HeaderOf(&m_pOutput->CurrentMediaType());
+    if (out == NULL)
+    {
         return E_UNEXPECTED;
     }
     return RequestAllocatorBuffers(pAlloc, pProp, 1, static_cast<long>(DibStride(out->biWidth, 24) * out->biHeight));
 }
 
-HRESULT CRgb24Converter::Transform(IMediaSample *pIn, IMediaSample *pOut)
+HRESULT CRgb24Converter::Transform(IMediaSample* pIn, IMediaSample* pOut)
 {
-    const CMediaType &mtIn = m_pInput->CurrentMediaType();
+    const CMediaType& mtIn = m_pInput->CurrentMediaType();
     RgbSourceLayout layout;
-    if (!RgbLayoutOfType(&mtIn, &layout)) {
+    if (!RgbLayoutOfType(&mtIn, &layout))
+    {
         return E_UNEXPECTED;
     }
-    const BITMAPINFOHEADER *in = HeaderOf(&mtIn);
+    const BITMAPINFOHEADER* in = HeaderOf(&mtIn);
     const long width = in->biWidth;
     const long height = labs(in->biHeight);
     const size_t srcStride = DibStride(width, RgbSourceBitCount(layout));
     const size_t dstStride = DibStride(width, 24);
-    BYTE *pSrc = NULL;
-    BYTE *pDst = NULL;
+    BYTE* pSrc = NULL;
+    BYTE* pDst = NULL;
     HRESULT hr = pIn->GetPointer(&pSrc);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     hr = pOut->GetPointer(&pDst);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     if (static_cast<size_t>(pIn->GetActualDataLength()) < srcStride * height ||
-        static_cast<size_t>(pOut->GetSize()) < dstStride * height) {
+        static_cast<size_t>(pOut->GetSize()) < dstStride * height)
+    {
         return E_UNEXPECTED;
     }
     // Output row y (from the bottom) comes from input row y, or from the mirrored row of a
     // top-down input.
     const bool topDown = in->biHeight < 0;
-    for (long y = 0; y < height; y++) {
+    for (long y = 0; y < height; y++)
+    {
         const long srcRow = topDown ? height - 1 - y : y;
-        BYTE *dstRow = pDst + dstStride * y;
+        BYTE* dstRow = pDst + dstStride * y;
         ConvertRowToRgb24(layout, pSrc + srcStride * srcRow, dstRow, width);
         ZeroMemory(dstRow + width * 3, dstStride - width * 3);
     }

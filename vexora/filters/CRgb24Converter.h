@@ -7,19 +7,20 @@
 
 #include "RgbRowConversion.h"
 
-class CRgb24Converter : public CTransformFilter {
+class CRgb24Converter : public CTransformFilter
+{
 public:
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT *phr);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT* phr);
 
-    HRESULT CheckInputType(const CMediaType *mtIn) override;
-    HRESULT CheckTransform(const CMediaType *mtIn, const CMediaType *mtOut) override;
-    HRESULT DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pProp) override;
-    HRESULT GetMediaType(int iPosition, CMediaType *pMediaType) override;
-    HRESULT Transform(IMediaSample *pIn, IMediaSample *pOut) override;
+    HRESULT CheckInputType(const CMediaType* mtIn) override;
+    HRESULT CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) override;
+    HRESULT DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pProp) override;
+    HRESULT GetMediaType(int iPosition, CMediaType* pMediaType) override;
+    HRESULT Transform(IMediaSample* pIn, IMediaSample* pOut) override;
 
 private:
     explicit CRgb24Converter(LPUNKNOWN pUnk);
 };
 
 // The layout of an uncompressed RGB video type this converter takes; FALSE for any other.
-BOOL RgbLayoutOfType(const CMediaType *pmt, RgbSourceLayout *pLayout);
+BOOL RgbLayoutOfType(const CMediaType* pmt, RgbSourceLayout* pLayout);

@@ -12,13 +12,14 @@
 
 #include "CFileOutput.h"
 
-class CWavFileWriter {
+class CWavFileWriter
+{
 public:
     CWavFileWriter();
 
     // `format` holds a WAVEFORMATEX followed by its cbSize extra bytes.
-    HRESULT Open(const std::wstring &path, const std::vector<uint8_t> &format);
-    HRESULT Write(const void *data, uint32_t size);
+    HRESULT Open(const std::wstring& path, const std::vector<uint8_t>& format);
+    HRESULT Write(const void* data, uint32_t size);
     HRESULT Finish();
     void Abort();
 
@@ -26,7 +27,7 @@ public:
     uint64_t DataBytes() const { return m_dataBytes; }
 
     // Samples per channel that `bytes` of data in `format` hold.
-    static uint32_t SampleCount(const std::vector<uint8_t> &format, uint64_t bytes);
+    static uint32_t SampleCount(const std::vector<uint8_t>& format, uint64_t bytes);
 
 private:
     CFileOutput m_file;

@@ -7,19 +7,20 @@
 #include "CFileSinkFilter.h"
 #include "CWavFileWriter.h"
 
-class CWavWriter : public CFileSinkFilter {
+class CWavWriter : public CFileSinkFilter
+{
 public:
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT *phr);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT* phr);
 
-    HRESULT CheckInputType(const CMediaType *pmt) override;
+    HRESULT CheckInputType(const CMediaType* pmt) override;
 
 protected:
-    HRESULT OpenFile(const std::wstring &path, const std::vector<CFileSinkInputPin *> &streams) override;
-    HRESULT WriteSample(int stream, IMediaSample *pSample) override;
+    HRESULT OpenFile(const std::wstring& path, const std::vector<CFileSinkInputPin*>& streams) override;
+    HRESULT WriteSample(int stream, IMediaSample* pSample) override;
     HRESULT CloseFile(bool failed) override;
 
 private:
-    CWavWriter(LPUNKNOWN pUnk, HRESULT *phr);
+    CWavWriter(LPUNKNOWN pUnk, HRESULT* phr);
 
     CWavFileWriter m_writer;
 };

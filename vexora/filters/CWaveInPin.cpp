@@ -27,14 +27,15 @@ WAVEFORMATEX CapabilityFormat(int i)
 }
 
 // Whether the type is PCM this pin can record.
-bool IsRecordablePcm(const AM_MEDIA_TYPE *pmt)
+bool IsRecordablePcm(const AM_MEDIA_TYPE* pmt)
 {
     if (pmt == NULL || !IsEqualGUID(pmt->majortype, MEDIATYPE_Audio) ||
         !IsEqualGUID(pmt->formattype, FORMAT_WaveFormatEx) || pmt->cbFormat < sizeof(PCMWAVEFORMAT) ||
-        pmt->pbFormat == NULL) {
+        pmt->pbFormat == NULL)
+    {
         return false;
     }
-    const WAVEFORMATEX *f = reinterpret_cast<const WAVEFORMATEX *>(pmt->pbFormat);
+    const WAVEFORMATEX* f = reinterpret_cast<const WAVEFORMATEX*>(pmt->pbFormat);
     const WAVEFORMATEX expected = PcmFormat(f->nSamplesPerSec, f->wBitsPerSample, f->nChannels);
     return f->wFormatTag == WAVE_FORMAT_PCM && (f->nChannels == 1 || f->nChannels == 2) &&
            (f->wBitsPerSample == 8 || f->wBitsPerSample == 16) && f->nSamplesPerSec >= 8000 &&
@@ -44,10 +45,11 @@ bool IsRecordablePcm(const AM_MEDIA_TYPE *pmt)
 
 } // namespace
 
-HRESULT MakePcmMediaType(CMediaType *pmt, const WAVEFORMATEX &format)
+HRESULT MakePcmMediaType(CMediaType* pmt, const WAVEFORMATEX& format)
 {
-    WAVEFORMATEX *f = reinterpret_cast<WAVEFORMATEX *>(pmt->AllocFormatBuffer(sizeof(WAVEFORMATEX)));
-    if (f == NULL) {
+    WAVEFORMATEX* f = reinterpret_cast<WAVEFORMATEX*>(pmt->AllocFormatBuffer(sizeof(WAVEFORMATEX)));
+    if (f == NULL)
+    {
         return E_OUTOFMEMORY;
     }
     *f = format;
@@ -60,40 +62,40 @@ HRESULT MakePcmMediaType(CMediaType *pmt, const WAVEFORMATEX &format)
     return S_OK;
 }
 
-CWaveInPin::CWaveInPin(HRESULT *phr, CWaveInSource *pSource)
-    : CSourceStream(NAME("waveIn capture pin"), phr, pSource, L"Capture"),
-      m_pSource(pSource),
-      m_format(PcmFormat(22050, 16, 1)),
-      m_recorderOpen(false),
-      m_framesDelivered(0)
+CWaveInPin::CWaveInPin(HRESULT* phr, CWaveInSource* pSource)
+    : CSourceStream(NAME("waveIn capture pin"), phr, pSource, L"Capture"), m_pSource(pSource),
+      m_format(PcmFormat(22050, 16, 1)), m_recorderOpen(false), m_framesDelivered(0)
 {
 }
 
-STDMETHODIMP CWaveInPin::NonDelegatingQueryInterface(REFIID riid, void **ppv)
+STDMETHODIMP CWaveInPin::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {
     CheckPointer(ppv, E_POINTER);
-    if (riid == IID_IAMStreamConfig) {
-        return GetInterface(static_cast<IAMStreamConfig *>(this), ppv);
+    if (riid == IID_IAMStreamConfig)
+    {
+        return GetInterface(static_cast<IAMStreamConfig*>(this), ppv);
     }
-    if (riid == IID_IKsPropertySet) {
-        return GetInterface(static_cast<IKsPropertySet *>(this), ppv);
+    if (riid == IID_IKsPropertySet)
+    {
+        return GetInterface(static_cast<IKsPropertySet*>(this), ppv);
     }
     return CSourceStream::NonDelegatingQueryInterface(riid, ppv);
 }
 
-HRESULT CWaveInPin::GetMediaType(CMediaType *pmt)
+HRESULT CWaveInPin::GetMediaType(CMediaType* pmt)
 {
     CAutoLock lock(m_pFilter->pStateLock());
     return MakePcmMediaType(pmt, m_format);
 }
 
-HRESULT CWaveInPin::CheckMediaType(const CMediaType *pmt)
+HRESULT CWaveInPin::CheckMediaType(const CMediaType* pmt)
 {
     CAutoLock lock(m_pFilter->pStateLock());
-    if (!IsRecordablePcm(pmt)) {
+    if (!IsRecordablePcm(pmt))
+    {
         return VFW_E_TYPE_NOT_ACCEPTED;
     }
-    const WAVEFORMATEX *f = reinterpret_cast<const WAVEFORMATEX *>(pmt->Format());
+    const WAVEFORMATEX* f = reinterpret_cast<const WAVEFORMATEX*>(pmt->Format());
     return f->nSamplesPerSec == m_format.nSamplesPerSec && f->nChannels == m_format.nChannels &&
                    f->wBitsPerSample == m_format.wBitsPerSample
                ? S_OK
@@ -107,7 +109,7 @@ DWORD CWaveInPin::SampleBytes() const
     return (blocks > 0 ? blocks : 1) * m_format.nBlockAlign;
 }
 
-HRESULT CWaveInPin::DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pRequest)
+HRESULT CWaveInPin::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest)
 {
     CAutoLock lock(m_pFilter->pStateLock());
     return RequestAllocatorBuffers(pAlloc, pRequest, 4, static_cast<long>(SampleBytes()));
@@ -144,13 +146,14 @@ HRESULT CWaveInPin::PauseRecording()
 
 HRESULT CWaveInPin::DeliverRecorded()
 {
-    IMediaSample *pSample = NULL;
+    IMediaSample* pSample = NULL;
     HRESULT hr = GetDeliveryBuffer(&pSample, NULL, NULL, 0);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         // The allocator is decommitted: the filter is stopping.
         return S_FALSE;
     }
-    BYTE *pData = NULL;
+    BYTE* pData = NULL;
     pSample->GetPointer(&pData);
     const DWORD length = std::min<DWORD>(m_recorder.Length(), static_cast<DWORD>(pSample->GetSize()));
     CopyMemory(pData, m_recorder.Data(), length);
@@ -162,7 +165,8 @@ HRESULT CWaveInPin::DeliverRecorded()
     pSample->SetActualDataLength(static_cast<long>(length));
     pSample->SetTime(&start, &stop);
     pSample->SetSyncPoint(TRUE);
-    if (SUCCEEDED(hr) && length > 0) {
+    if (SUCCEEDED(hr) && length > 0)
+    {
         hr = Deliver(pSample);
     }
     pSample->Release();
@@ -171,28 +175,35 @@ HRESULT CWaveInPin::DeliverRecorded()
 
 HRESULT CWaveInPin::DoBufferProcessingLoop()
 {
-    for (;;) {
+    for (;;)
+    {
         Command com;
-        if (CheckRequest(&com)) {
+        if (CheckRequest(&com))
+        {
             // A stop is answered by the thread's command loop.
-            if (com == CMD_STOP) {
+            if (com == CMD_STOP)
+            {
                 return S_FALSE;
             }
             Reply(com == CMD_RUN || com == CMD_PAUSE ? S_OK : static_cast<DWORD>(E_UNEXPECTED));
             continue;
         }
         HRESULT hr = m_recorder.WaitForBuffer(GetRequestHandle());
-        if (hr == S_OK) {
+        if (hr == S_OK)
+        {
             hr = DeliverRecorded();
-            if (hr == S_FALSE) {
+            if (hr == S_FALSE)
+            {
                 continue;
             }
-            if (hr != S_OK && SUCCEEDED(hr)) {
+            if (hr != S_OK && SUCCEEDED(hr))
+            {
                 // Downstream refused the sample (stopping or flushing).
                 return S_OK;
             }
         }
-        if (FAILED(hr)) {
+        if (FAILED(hr))
+        {
             DeliverEndOfStream();
             m_pFilter->NotifyEvent(EC_ERRORABORT, hr, 0);
             return hr;
@@ -200,32 +211,36 @@ HRESULT CWaveInPin::DoBufferProcessingLoop()
     }
 }
 
-STDMETHODIMP CWaveInPin::SetFormat(AM_MEDIA_TYPE *pmt)
+STDMETHODIMP CWaveInPin::SetFormat(AM_MEDIA_TYPE* pmt)
 {
     return GuardedCall([&]() -> HRESULT {
         CAutoLock lock(m_pFilter->pStateLock());
-        if (!IsRecordablePcm(pmt)) {
+        if (!IsRecordablePcm(pmt))
+        {
             return VFW_E_INVALIDMEDIATYPE;
         }
-        if (!m_pFilter->IsStopped()) {
+        if (!m_pFilter->IsStopped())
+        {
             return VFW_E_NOT_STOPPED;
         }
-        if (IsConnected() && GetConnected()->QueryAccept(pmt) != S_OK) {
+        if (IsConnected() && GetConnected()->QueryAccept(pmt) != S_OK)
+        {
             return VFW_E_INVALIDMEDIATYPE;
         }
-        m_format = *reinterpret_cast<const WAVEFORMATEX *>(pmt->pbFormat);
+        m_format = *reinterpret_cast<const WAVEFORMATEX*>(pmt->pbFormat);
         m_format.cbSize = 0;
         return IsConnected() ? m_pFilter->ReconnectPin(this, pmt) : S_OK;
     });
 }
 
-STDMETHODIMP CWaveInPin::GetFormat(AM_MEDIA_TYPE **ppmt)
+STDMETHODIMP CWaveInPin::GetFormat(AM_MEDIA_TYPE** ppmt)
 {
     CheckPointer(ppmt, E_POINTER);
     return GuardedCall([&]() -> HRESULT {
         CMediaType mt;
         const HRESULT hr = GetMediaType(&mt);
-        if (FAILED(hr)) {
+        if (FAILED(hr))
+        {
             return hr;
         }
         *ppmt = CreateMediaType(&mt);
@@ -233,7 +248,7 @@ STDMETHODIMP CWaveInPin::GetFormat(AM_MEDIA_TYPE **ppmt)
     });
 }
 
-STDMETHODIMP CWaveInPin::GetNumberOfCapabilities(int *piCount, int *piSize)
+STDMETHODIMP CWaveInPin::GetNumberOfCapabilities(int* piCount, int* piSize)
 {
     CheckPointer(piCount, E_POINTER);
     CheckPointer(piSize, E_POINTER);
@@ -242,25 +257,28 @@ STDMETHODIMP CWaveInPin::GetNumberOfCapabilities(int *piCount, int *piSize)
     return S_OK;
 }
 
-STDMETHODIMP CWaveInPin::GetStreamCaps(int iIndex, AM_MEDIA_TYPE **ppmt, BYTE *pSCC)
+STDMETHODIMP CWaveInPin::GetStreamCaps(int iIndex, AM_MEDIA_TYPE** ppmt, BYTE* pSCC)
 {
     CheckPointer(ppmt, E_POINTER);
     CheckPointer(pSCC, E_POINTER);
-    if (iIndex < 0 || iIndex >= kCapabilities) {
+    if (iIndex < 0 || iIndex >= kCapabilities)
+    {
         return S_FALSE;
     }
     return GuardedCall([&]() -> HRESULT {
         const WAVEFORMATEX f = CapabilityFormat(iIndex);
         CMediaType mt;
         const HRESULT hr = MakePcmMediaType(&mt, f);
-        if (FAILED(hr)) {
+        if (FAILED(hr))
+        {
             return hr;
         }
         *ppmt = CreateMediaType(&mt);
-        if (*ppmt == NULL) {
+        if (*ppmt == NULL)
+        {
             return E_OUTOFMEMORY;
         }
-        AUDIO_STREAM_CONFIG_CAPS *caps = reinterpret_cast<AUDIO_STREAM_CONFIG_CAPS *>(pSCC);
+        AUDIO_STREAM_CONFIG_CAPS* caps = reinterpret_cast<AUDIO_STREAM_CONFIG_CAPS*>(pSCC);
         ZeroMemory(caps, sizeof(*caps));
         caps->guid = MEDIATYPE_Audio;
         caps->MinimumChannels = caps->MaximumChannels = f.nChannels;
@@ -279,39 +297,48 @@ STDMETHODIMP CWaveInPin::Set(REFGUID, DWORD, LPVOID, DWORD, LPVOID, DWORD)
 }
 
 STDMETHODIMP CWaveInPin::Get(REFGUID guidPropSet, DWORD dwPropID, LPVOID, DWORD, LPVOID pPropData, DWORD cbPropData,
-                             DWORD *pcbReturned)
+                             DWORD* pcbReturned)
 {
-    if (guidPropSet != AMPROPSETID_Pin) {
+    if (guidPropSet != AMPROPSETID_Pin)
+    {
         return E_PROP_SET_UNSUPPORTED;
     }
-    if (dwPropID != AMPROPERTY_PIN_CATEGORY) {
+    if (dwPropID != AMPROPERTY_PIN_CATEGORY)
+    {
         return E_PROP_ID_UNSUPPORTED;
     }
-    if (pPropData == NULL && pcbReturned == NULL) {
+    if (pPropData == NULL && pcbReturned == NULL)
+    {
         return E_POINTER;
     }
-    if (pcbReturned != NULL) {
+    if (pcbReturned != NULL)
+    {
         *pcbReturned = sizeof(GUID);
     }
-    if (pPropData == NULL) {
+    if (pPropData == NULL)
+    {
         return S_OK;
     }
-    if (cbPropData < sizeof(GUID)) {
+    if (cbPropData < sizeof(GUID))
+    {
         return E_UNEXPECTED;
     }
-    *static_cast<GUID *>(pPropData) = PIN_CATEGORY_CAPTURE;
+    *static_cast<GUID*>(pPropData) = PIN_CATEGORY_CAPTURE;
     return S_OK;
 }
 
-STDMETHODIMP CWaveInPin::QuerySupported(REFGUID guidPropSet, DWORD dwPropID, DWORD *pTypeSupport)
+STDMETHODIMP CWaveInPin::QuerySupported(REFGUID guidPropSet, DWORD dwPropID, DWORD* pTypeSupport)
 {
-    if (guidPropSet != AMPROPSETID_Pin) {
+    if (guidPropSet != AMPROPSETID_Pin)
+    {
         return E_PROP_SET_UNSUPPORTED;
     }
-    if (dwPropID != AMPROPERTY_PIN_CATEGORY) {
+    if (dwPropID != AMPROPERTY_PIN_CATEGORY)
+    {
         return E_PROP_ID_UNSUPPORTED;
     }
-    if (pTypeSupport != NULL) {
+    if (pTypeSupport != NULL)
+    {
         *pTypeSupport = KSPROPERTY_SUPPORT_GET;
     }
     return S_OK;

@@ -10,36 +10,37 @@
 
 class CWaveInSource;
 
-class CWaveInPin : public CSourceStream, public IAMStreamConfig, public IKsPropertySet {
+class CWaveInPin : public CSourceStream, public IAMStreamConfig, public IKsPropertySet
+{
 public:
-    CWaveInPin(HRESULT *phr, CWaveInSource *pSource);
+    CWaveInPin(HRESULT* phr, CWaveInSource* pSource);
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
-    HRESULT GetMediaType(CMediaType *pmt) override;
-    HRESULT CheckMediaType(const CMediaType *pmt) override;
-    HRESULT DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pRequest) override;
+    HRESULT GetMediaType(CMediaType* pmt) override;
+    HRESULT CheckMediaType(const CMediaType* pmt) override;
+    HRESULT DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest) override;
 
     // Starts and pauses the device with the graph.
     HRESULT Run(REFERENCE_TIME tStart) override;
     HRESULT PauseRecording();
 
     // IAMStreamConfig
-    STDMETHODIMP SetFormat(AM_MEDIA_TYPE *pmt) override;
-    STDMETHODIMP GetFormat(AM_MEDIA_TYPE **ppmt) override;
-    STDMETHODIMP GetNumberOfCapabilities(int *piCount, int *piSize) override;
-    STDMETHODIMP GetStreamCaps(int iIndex, AM_MEDIA_TYPE **ppmt, BYTE *pSCC) override;
+    STDMETHODIMP SetFormat(AM_MEDIA_TYPE* pmt) override;
+    STDMETHODIMP GetFormat(AM_MEDIA_TYPE** ppmt) override;
+    STDMETHODIMP GetNumberOfCapabilities(int* piCount, int* piSize) override;
+    STDMETHODIMP GetStreamCaps(int iIndex, AM_MEDIA_TYPE** ppmt, BYTE* pSCC) override;
 
     // IKsPropertySet: the pin category only.
-    STDMETHODIMP Set(REFGUID guidPropSet, DWORD dwPropID, LPVOID pInstanceData, DWORD cbInstanceData,
-                     LPVOID pPropData, DWORD cbPropData) override;
-    STDMETHODIMP Get(REFGUID guidPropSet, DWORD dwPropID, LPVOID pInstanceData, DWORD cbInstanceData,
-                     LPVOID pPropData, DWORD cbPropData, DWORD *pcbReturned) override;
-    STDMETHODIMP QuerySupported(REFGUID guidPropSet, DWORD dwPropID, DWORD *pTypeSupport) override;
+    STDMETHODIMP Set(REFGUID guidPropSet, DWORD dwPropID, LPVOID pInstanceData, DWORD cbInstanceData, LPVOID pPropData,
+                     DWORD cbPropData) override;
+    STDMETHODIMP Get(REFGUID guidPropSet, DWORD dwPropID, LPVOID pInstanceData, DWORD cbInstanceData, LPVOID pPropData,
+                     DWORD cbPropData, DWORD* pcbReturned) override;
+    STDMETHODIMP QuerySupported(REFGUID guidPropSet, DWORD dwPropID, DWORD* pTypeSupport) override;
 
 protected:
-    HRESULT FillBuffer(IMediaSample *) override { return E_UNEXPECTED; }
+    HRESULT FillBuffer(IMediaSample*) override { return E_UNEXPECTED; }
     HRESULT OnThreadCreate() override;
     HRESULT OnThreadDestroy() override;
     HRESULT DoBufferProcessingLoop() override;
@@ -48,7 +49,7 @@ private:
     DWORD SampleBytes() const;
     HRESULT DeliverRecorded();
 
-    CWaveInSource *m_pSource;
+    CWaveInSource* m_pSource;
     WAVEFORMATEX m_format;
     CCritSec m_csRecorder;
     CWaveInRecorder m_recorder;
@@ -57,4 +58,4 @@ private:
 };
 
 // A PCM media type.
-HRESULT MakePcmMediaType(CMediaType *pmt, const WAVEFORMATEX &format);
+HRESULT MakePcmMediaType(CMediaType* pmt, const WAVEFORMATEX& format);

@@ -2,40 +2,47 @@
 
 #include "WaveInDevices.h"
 
-CWaveInRecorder::CWaveInRecorder() : m_wave(NULL), m_event(NULL), m_next(0) {}
+CWaveInRecorder::CWaveInRecorder() : m_wave(NULL), m_event(NULL), m_next(0)
+{
+}
 
 CWaveInRecorder::~CWaveInRecorder()
 {
     Close();
 }
 
-HRESULT CWaveInRecorder::Open(UINT device, const WAVEFORMATEX &format, DWORD bufferBytes, int bufferCount)
+HRESULT CWaveInRecorder::Open(UINT device, const WAVEFORMATEX& format, DWORD bufferBytes, int bufferCount)
 {
     Close();
     m_event = CreateEventW(NULL, FALSE, FALSE, NULL);
-    if (m_event == NULL) {
+    if (m_event == NULL)
+    {
         return HRESULT_FROM_WIN32(GetLastError());
     }
-    HRESULT hr = WaveInResult(waveInOpen(&m_wave, device, &format, reinterpret_cast<DWORD_PTR>(m_event), 0,
-                                         CALLBACK_EVENT));
-    if (FAILED(hr)) {
+    HRESULT hr =
+        WaveInResult(waveInOpen(&m_wave, device, &format, reinterpret_cast<DWORD_PTR>(m_event), 0, CALLBACK_EVENT));
+    if (FAILED(hr))
+    {
         m_wave = NULL;
         Close();
         return hr;
     }
     m_headers.assign(bufferCount, WAVEHDR());
     m_buffers.assign(bufferCount, std::vector<BYTE>(bufferBytes));
-    for (int i = 0; i < bufferCount && SUCCEEDED(hr); i++) {
-        WAVEHDR &h = m_headers[i];
+    for (int i = 0; i < bufferCount && SUCCEEDED(hr); i++)
+    {
+        WAVEHDR& h = m_headers[i];
         h.lpData = reinterpret_cast<LPSTR>(m_buffers[i].data());
         h.dwBufferLength = bufferBytes;
         hr = WaveInResult(waveInPrepareHeader(m_wave, &h, sizeof(h)));
-        if (SUCCEEDED(hr)) {
+        if (SUCCEEDED(hr))
+        {
             hr = WaveInResult(waveInAddBuffer(m_wave, &h, sizeof(h)));
         }
     }
     m_next = 0;
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         Close();
     }
     return hr;
@@ -53,10 +60,13 @@ HRESULT CWaveInRecorder::Stop()
 
 void CWaveInRecorder::Close()
 {
-    if (m_wave != NULL) {
+    if (m_wave != NULL)
+    {
         waveInReset(m_wave);
-        for (WAVEHDR &h : m_headers) {
-            if (h.dwFlags & WHDR_PREPARED) {
+        for (WAVEHDR& h : m_headers)
+        {
+            if (h.dwFlags & WHDR_PREPARED)
+            {
                 waveInUnprepareHeader(m_wave, &h, sizeof(h));
             }
         }
@@ -65,7 +75,8 @@ void CWaveInRecorder::Close()
     }
     m_headers.clear();
     m_buffers.clear();
-    if (m_event != NULL) {
+    if (m_event != NULL)
+    {
         CloseHandle(m_event);
         m_event = NULL;
     }
@@ -73,24 +84,29 @@ void CWaveInRecorder::Close()
 
 HRESULT CWaveInRecorder::WaitForBuffer(HANDLE abort)
 {
-    if (m_wave == NULL) {
+    if (m_wave == NULL)
+    {
         return E_UNEXPECTED;
     }
     const HANDLE handles[2] = {abort, m_event};
-    for (;;) {
-        if (WaitForSingleObject(abort, 0) == WAIT_OBJECT_0) {
+    for (;;)
+    {
+        if (WaitForSingleObject(abort, 0) == WAIT_OBJECT_0)
+        {
             return S_FALSE;
         }
-        if (m_headers[m_next].dwFlags & WHDR_DONE) {
+        if (m_headers[m_next].dwFlags & WHDR_DONE)
+        {
             return S_OK;
         }
-        if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_FAILED) {
+        if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_FAILED)
+        {
             return HRESULT_FROM_WIN32(GetLastError());
         }
     }
 }
 
-const BYTE *CWaveInRecorder::Data() const
+const BYTE* CWaveInRecorder::Data() const
 {
     return m_buffers[m_next].data();
 }
@@ -102,7 +118,7 @@ DWORD CWaveInRecorder::Length() const
 
 HRESULT CWaveInRecorder::Recycle()
 {
-    WAVEHDR &h = m_headers[m_next];
+    WAVEHDR& h = m_headers[m_next];
     h.dwFlags &= ~WHDR_DONE;
     h.dwBytesRecorded = 0;
     m_next = (m_next + 1) % m_headers.size();

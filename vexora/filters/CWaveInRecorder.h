@@ -7,14 +7,15 @@
 
 #include <vector>
 
-class CWaveInRecorder {
+class CWaveInRecorder
+{
 public:
     CWaveInRecorder();
     ~CWaveInRecorder();
-    CWaveInRecorder(const CWaveInRecorder &) = delete;
-    CWaveInRecorder &operator=(const CWaveInRecorder &) = delete;
+    CWaveInRecorder(const CWaveInRecorder&) = delete;
+    CWaveInRecorder& operator=(const CWaveInRecorder&) = delete;
 
-    HRESULT Open(UINT device, const WAVEFORMATEX &format, DWORD bufferBytes, int bufferCount);
+    HRESULT Open(UINT device, const WAVEFORMATEX& format, DWORD bufferBytes, int bufferCount);
     HRESULT Start();
     // Stops recording; the buffer being filled is handed over as it is.
     HRESULT Stop();
@@ -23,7 +24,7 @@ public:
     // S_OK when the oldest buffer is filled (Data, Length), S_FALSE when `abort` is signalled
     // first.
     HRESULT WaitForBuffer(HANDLE abort);
-    const BYTE *Data() const;
+    const BYTE* Data() const;
     DWORD Length() const;
     // Gives the oldest buffer back to the device.
     HRESULT Recycle();

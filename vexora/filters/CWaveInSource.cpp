@@ -5,20 +5,22 @@
 #include "CWaveInPin.h"
 #include "VexoraFilterIds.h"
 
-CUnknown *CALLBACK CWaveInSource::CreateInstance(LPUNKNOWN pUnk, HRESULT *phr)
+CUnknown* CALLBACK CWaveInSource::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
 {
-    CWaveInSource *pFilter = new (std::nothrow) CWaveInSource(pUnk, phr);
-    if (pFilter == NULL) {
+    CWaveInSource* pFilter = new (std::nothrow) CWaveInSource(pUnk, phr);
+    if (pFilter == NULL)
+    {
         *phr = E_OUTOFMEMORY;
     }
     return pFilter;
 }
 
-CWaveInSource::CWaveInSource(LPUNKNOWN pUnk, HRESULT *phr)
+CWaveInSource::CWaveInSource(LPUNKNOWN pUnk, HRESULT* phr)
     : CSource(NAME("Vexora waveIn source"), pUnk, CLSID_VexoraWaveInSource), m_pPin(NULL), m_device(WAVE_MAPPER)
 {
     m_pPin = new (std::nothrow) CWaveInPin(phr, this);
-    if (m_pPin == NULL) {
+    if (m_pPin == NULL)
+    {
         *phr = E_OUTOFMEMORY;
     }
 }
@@ -26,7 +28,8 @@ CWaveInSource::CWaveInSource(LPUNKNOWN pUnk, HRESULT *phr)
 HRESULT CWaveInSource::SetDevice(UINT device)
 {
     CAutoLock lock(pStateLock());
-    if (!IsStopped()) {
+    if (!IsStopped())
+    {
         return VFW_E_NOT_STOPPED;
     }
     m_device = device;
@@ -44,9 +47,11 @@ STDMETHODIMP CWaveInSource::Pause()
 {
     return GuardedCall([&]() -> HRESULT {
         CAutoLock lock(pStateLock());
-        if (m_State == State_Running && m_pPin->IsConnected()) {
+        if (m_State == State_Running && m_pPin->IsConnected())
+        {
             const HRESULT hr = m_pPin->PauseRecording();
-            if (FAILED(hr)) {
+            if (FAILED(hr))
+            {
                 return hr;
             }
         }
@@ -54,7 +59,7 @@ STDMETHODIMP CWaveInSource::Pause()
     });
 }
 
-STDMETHODIMP CWaveInSource::GetState(DWORD dwMSecs, FILTER_STATE *pState)
+STDMETHODIMP CWaveInSource::GetState(DWORD dwMSecs, FILTER_STATE* pState)
 {
     const HRESULT hr = CSource::GetState(dwMSecs, pState);
     return hr == S_OK && *pState == State_Paused ? VFW_S_CANT_CUE : hr;

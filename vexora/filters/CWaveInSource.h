@@ -7,9 +7,10 @@
 
 class CWaveInPin;
 
-class CWaveInSource : public CSource {
+class CWaveInSource : public CSource
+{
 public:
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT *phr);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT* phr);
 
     // The waveIn device number (WAVE_MAPPER by default); taken while stopped.
     HRESULT SetDevice(UINT device);
@@ -18,11 +19,11 @@ public:
     STDMETHODIMP Pause() override;
     // A live source: paused, it delivers nothing, so a renderer downstream cannot preroll and
     // the graph must not wait for it (VFW_S_CANT_CUE).
-    STDMETHODIMP GetState(DWORD dwMSecs, FILTER_STATE *pState) override;
+    STDMETHODIMP GetState(DWORD dwMSecs, FILTER_STATE* pState) override;
 
 private:
-    CWaveInSource(LPUNKNOWN pUnk, HRESULT *phr);
+    CWaveInSource(LPUNKNOWN pUnk, HRESULT* phr);
 
-    CWaveInPin *m_pPin;
+    CWaveInPin* m_pPin;
     UINT m_device;
 };

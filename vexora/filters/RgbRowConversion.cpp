@@ -12,7 +12,7 @@ inline uint8_t Widen6(unsigned v)
     return static_cast<uint8_t>((v << 2) | (v >> 4));
 }
 
-inline unsigned ReadWord(const uint8_t *p)
+inline unsigned ReadWord(const uint8_t* p)
 {
     return static_cast<unsigned>(p[0]) | (static_cast<unsigned>(p[1]) << 8);
 }
@@ -29,18 +29,21 @@ size_t DibStride(long width, unsigned bitCount)
     return ((static_cast<size_t>(width) * bitCount + 31) / 32) * 4;
 }
 
-void ConvertRowToRgb24(RgbSourceLayout layout, const uint8_t *src, uint8_t *dst, long width)
+void ConvertRowToRgb24(RgbSourceLayout layout, const uint8_t* src, uint8_t* dst, long width)
 {
-    switch (layout) {
+    switch (layout)
+    {
     case RgbSourceLayout::Rgb32:
-        for (long x = 0; x < width; x++, src += 4, dst += 3) {
+        for (long x = 0; x < width; x++, src += 4, dst += 3)
+        {
             dst[0] = src[0];
             dst[1] = src[1];
             dst[2] = src[2];
         }
         break;
     case RgbSourceLayout::Rgb565:
-        for (long x = 0; x < width; x++, src += 2, dst += 3) {
+        for (long x = 0; x < width; x++, src += 2, dst += 3)
+        {
             const unsigned w = ReadWord(src);
             dst[0] = Widen5(w & 0x1F);
             dst[1] = Widen6((w >> 5) & 0x3F);
@@ -48,7 +51,8 @@ void ConvertRowToRgb24(RgbSourceLayout layout, const uint8_t *src, uint8_t *dst,
         }
         break;
     case RgbSourceLayout::Rgb555:
-        for (long x = 0; x < width; x++, src += 2, dst += 3) {
+        for (long x = 0; x < width; x++, src += 2, dst += 3)
+        {
             const unsigned w = ReadWord(src);
             dst[0] = Widen5(w & 0x1F);
             dst[1] = Widen5((w >> 5) & 0x1F);

@@ -6,7 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
-enum class RgbSourceLayout { Rgb32, Rgb565, Rgb555 };
+enum class RgbSourceLayout
+{
+    Rgb32,
+    Rgb565,
+    Rgb555
+};
 
 // Bits per pixel of a source layout.
 unsigned RgbSourceBitCount(RgbSourceLayout layout);
@@ -15,4 +20,4 @@ unsigned RgbSourceBitCount(RgbSourceLayout layout);
 size_t DibStride(long width, unsigned bitCount);
 
 // Converts `width` pixels from `src` (in the given layout) to `dst` (3 bytes per pixel).
-void ConvertRowToRgb24(RgbSourceLayout layout, const uint8_t *src, uint8_t *dst, long width);
+void ConvertRowToRgb24(RgbSourceLayout layout, const uint8_t* src, uint8_t* dst, long width);

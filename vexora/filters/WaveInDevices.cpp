@@ -7,9 +7,11 @@ std::vector<WaveInDevice> EnumerateWaveInDevices()
 {
     std::vector<WaveInDevice> devices;
     const UINT count = waveInGetNumDevs();
-    for (UINT id = 0; id < count; id++) {
+    for (UINT id = 0; id < count; id++)
+    {
         WAVEINCAPSW caps;
-        if (waveInGetDevCapsW(id, &caps, sizeof(caps)) == MMSYSERR_NOERROR) {
+        if (waveInGetDevCapsW(id, &caps, sizeof(caps)) == MMSYSERR_NOERROR)
+        {
             devices.push_back({id, caps.szPname});
         }
     }
@@ -18,7 +20,8 @@ std::vector<WaveInDevice> EnumerateWaveInDevices()
 
 HRESULT WaveInResult(MMRESULT result)
 {
-    switch (result) {
+    switch (result)
+    {
     case MMSYSERR_NOERROR:
         return S_OK;
     case MMSYSERR_NOMEM:

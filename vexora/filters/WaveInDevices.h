@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-struct WaveInDevice {
+struct WaveInDevice
+{
     UINT id;
     std::wstring name;
 };

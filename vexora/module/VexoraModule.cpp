@@ -24,12 +24,14 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pv)
 STDAPI DllRegisterServer()
 {
     HRESULT hr = AMovieDllRegisterServer2(TRUE);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     WCHAR path[MAX_PATH];
     const DWORD cch = GetModuleFileNameW(g_hInst, path, MAX_PATH);
-    if (cch == 0 || cch >= MAX_PATH) {
+    if (cch == 0 || cch >= MAX_PATH)
+    {
         return E_FAIL;
     }
     return K_RegisterTypeLibrary(path, FALSE);
@@ -38,7 +40,8 @@ STDAPI DllRegisterServer()
 STDAPI DllUnregisterServer()
 {
     const HRESULT hr = AMovieDllRegisterServer2(FALSE);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     K_UnRegisterTypeLibrary(LIBID_VexoraCaptureLib);

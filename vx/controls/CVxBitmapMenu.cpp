@@ -465,7 +465,7 @@ void CVxBitmapMenu::DrawInsertMark(const ItemDraw& item, BOOL bBefore)
     const int r = item.rect.right - 2;
     const int y = bBefore ? item.rect.top : item.rect.bottom;
     const POINT line[] = {{l, y - 2}, {l + 1, y - 1}, {r - 1, y - 1}, {r, y - 2}, {r, y + 1},
-                          {r - 1, y},     {l + 1, y},     {l, y + 1},     {l, y - 2}};
+                          {r - 1, y}, {l + 1, y},     {l, y + 1},     {l, y - 2}};
     ::Polyline(item.hDC, line, static_cast<int>(sizeof line / sizeof line[0]));
 }
 

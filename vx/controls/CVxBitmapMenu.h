@@ -49,16 +49,16 @@ public:
     struct ItemDraw
     {
         HDC hDC;
-        CRect rect;       // the whole item
-        CRect image;      // the picture (empty for items without one)
-        CRect button;     // the picture grown by two on every side
+        CRect rect;   // the whole item
+        CRect image;  // the picture (empty for items without one)
+        CRect button; // the picture grown by two on every side
         CRect text;
         CRect accelerator;
-        UINT state;       // ODS_* bits
+        UINT state; // ODS_* bits
         COXItemInfo* info;
         int position;
-        BOOL ownImage;    // the item has a picture of its own (not the check mark)
-        BOOL rarelyUsed;  // hidden by recently-used mode, shown because the menu was expanded
+        BOOL ownImage;   // the item has a picture of its own (not the check mark)
+        BOOL rarelyUsed; // hidden by recently-used mode, shown because the menu was expanded
         BOOL topEdge;
         BOOL bottomEdge;
     };

@@ -110,8 +110,8 @@ public:
     static BOOL AreHooksInstalled();
 
 private:
-    std::map<CString, CImageList*> m_imageLists;                 // by name; tool-bar lists owned below
-    std::vector<std::unique_ptr<CImageList>> m_toolBarLists;     // every list built from a tool bar
+    std::map<CString, CImageList*> m_imageLists;                      // by name; tool-bar lists owned below
+    std::vector<std::unique_ptr<CImageList>> m_toolBarLists;          // every list built from a tool bar
     CMap<DWORD, DWORD, COXImageInfo*, COXImageInfo*> m_commandImages; // owned
     CFrameWnd* m_pFrame = nullptr;
     HWND m_hFrameWnd = nullptr;

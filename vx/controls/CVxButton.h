@@ -17,8 +17,8 @@ public:
     void DrawIcon(CDC* pDC, UINT nState, CRect& rcItem) override;
     // Icons from resource names (null for none); FALSE when the normal icon, or a named pushed
     // icon, cannot be loaded.
-    virtual BOOL SetIcons(int cx, int cy, LPCSTR lpszNormal, LPCSTR lpszPushed = nullptr,
-                          LPCSTR lpszDisabled = nullptr, BOOL bRedraw = TRUE);
+    virtual BOOL SetIcons(int cx, int cy, LPCSTR lpszNormal, LPCSTR lpszPushed = nullptr, LPCSTR lpszDisabled = nullptr,
+                          BOOL bRedraw = TRUE);
     // The same from resource ids (0 for none), always redrawing.
     virtual BOOL SetIconIds(int cx, int cy, UINT nNormal, UINT nPushed = 0, UINT nDisabled = 0);
     // Takes ownership of the icons.

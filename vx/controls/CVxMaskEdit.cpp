@@ -241,11 +241,20 @@ BOOL CVxMaskEdit::PreTranslateMessage(MSG* pMsg)
     {
         switch (key)
         {
-        case 'C': MaskCopy(); return TRUE;
-        case 'V': PasteMasked(); return TRUE;
-        case 'X': MaskCut(); return TRUE;
-        case 'Z': MaskUndo(); return TRUE;
-        default: break;
+        case 'C':
+            MaskCopy();
+            return TRUE;
+        case 'V':
+            PasteMasked();
+            return TRUE;
+        case 'X':
+            MaskCut();
+            return TRUE;
+        case 'Z':
+            MaskUndo();
+            return TRUE;
+        default:
+            break;
         }
     }
     return CXTMaskEdit::PreTranslateMessage(pMsg);

@@ -765,8 +765,8 @@ BOOL CVxSliderEx::DrawThumb(CDC* pDC)
     const CRect& k = m_rcChannel;
     if (!vertical)
     {
-        POINT p[5] = {{t.left, t.top}, {t.left, k.top}, {t.left + t.Width() / 2, k.bottom}, {t.right, k.top},
-                      {t.right, t.top}};
+        POINT p[5] = {
+            {t.left, t.top}, {t.left, k.top}, {t.left + t.Width() / 2, k.bottom}, {t.right, k.top}, {t.right, t.top}};
         ::Polygon(dc, p, 5);
         const POINT dark[] = {p[2], p[3], {t.right, t.top - 1}};
         Segment(dc, dark, 3);
@@ -779,7 +779,10 @@ BOOL CVxSliderEx::DrawThumb(CDC* pDC)
     }
     else
     {
-        POINT p[5] = {{t.left, t.top}, {k.left, t.top}, {k.right, t.top + t.Height() / 2}, {k.left, t.bottom},
+        POINT p[5] = {{t.left, t.top},
+                      {k.left, t.top},
+                      {k.right, t.top + t.Height() / 2},
+                      {k.left, t.bottom},
                       {t.left, t.bottom}};
         ::Polygon(dc, p, 5);
         const POINT dark[] = {p[2], p[3], {t.left - 1, t.bottom}};

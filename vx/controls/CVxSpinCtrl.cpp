@@ -199,8 +199,13 @@ void CVxSpinCtrl::OnLButtonDown(UINT, POINT point)
         POINT screen = point;
         ClientToScreen(&screen);
         m_nPressPoint = AxisOf(screen);
-        m_drag = vx::SpinDrag{m_nDragMapping, m_bHorizontal != FALSE, m_nPressPoint,
-                              ::GetSystemMetrics(m_bHorizontal ? SM_CXSCREEN : SM_CYSCREEN), GetPos32(), low, high};
+        m_drag = vx::SpinDrag{m_nDragMapping,
+                              m_bHorizontal != FALSE,
+                              m_nPressPoint,
+                              ::GetSystemMetrics(m_bHorizontal ? SM_CXSCREEN : SM_CYSCREEN),
+                              GetPos32(),
+                              low,
+                              high};
         ::SetCapture(m_hWnd);
     }
     RedrawWindow();

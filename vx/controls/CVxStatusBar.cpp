@@ -58,8 +58,7 @@ void CVxStatusBar::OnPaint()
     GetClientRect(&client);
     CDC memory;
     CBitmap bitmap;
-    if (!memory.CreateCompatibleDC(&paint) ||
-        !bitmap.CreateCompatibleBitmap(paint, client.Width(), client.Height()))
+    if (!memory.CreateCompatibleDC(&paint) || !bitmap.CreateCompatibleBitmap(paint, client.Width(), client.Height()))
         return;
     HGDIOBJ old = memory.SelectObject(bitmap.m_hObject);
     ::FillRect(memory, &client, ::GetSysColorBrush(COLOR_BTNFACE));

@@ -18,9 +18,11 @@ enum
 
 const CVxStringDepository& TimeMaskTexts()
 {
-    static const CVxStringDepository texts = {
-        {kTextMask, "00:00:00"}, {kTextPrompt, "0"}, {kTextSeparator, ":"}, {kTextFractionSeparator, "."},
-        {kTextNumberFormat, "%%.%dd"}};
+    static const CVxStringDepository texts = {{kTextMask, "00:00:00"},
+                                              {kTextPrompt, "0"},
+                                              {kTextSeparator, ":"},
+                                              {kTextFractionSeparator, "."},
+                                              {kTextNumberFormat, "%%.%dd"}};
     return texts;
 }
 

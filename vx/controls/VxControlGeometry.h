@@ -10,7 +10,10 @@ struct Box
     int top;
     int right;
     int bottom;
-    bool operator==(const Box& o) const { return left == o.left && top == o.top && right == o.right && bottom == o.bottom; }
+    bool operator==(const Box& o) const
+    {
+        return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+    }
     bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
 };
 

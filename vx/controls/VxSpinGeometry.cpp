@@ -69,8 +69,10 @@ int SpinDrag::Value(int delta) const
         int toHighEdge = screenSize - 1 - pressCoord < 1 ? 1 : screenSize - 1 - pressCoord;
         int increasing = horizontal ? toHighEdge : toLowEdge;
         int decreasing = horizontal ? toLowEdge : toHighEdge;
-        std::int64_t up = static_cast<std::int64_t>(delta) * (static_cast<std::int64_t>(rangeMax) - startPos) / increasing;
-        std::int64_t down = static_cast<std::int64_t>(delta) * (static_cast<std::int64_t>(startPos) - rangeMin) / decreasing;
+        std::int64_t up =
+            static_cast<std::int64_t>(delta) * (static_cast<std::int64_t>(rangeMax) - startPos) / increasing;
+        std::int64_t down =
+            static_cast<std::int64_t>(delta) * (static_cast<std::int64_t>(startPos) - rangeMin) / decreasing;
         value = startPos + (std::llabs(up) >= std::llabs(down) ? up : down);
     }
     else

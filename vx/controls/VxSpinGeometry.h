@@ -30,10 +30,10 @@ std::vector<ArrowLine> SpinArrow(int breadth, int p0, int n, bool firstButton);
 // A drag of the middle zone.
 struct SpinDrag
 {
-    int mapping;      // 0 one unit per pixel, 1 proportional to the screen
+    int mapping; // 0 one unit per pixel, 1 proportional to the screen
     bool horizontal;
-    int pressCoord;   // screen coordinate of the press along the axis
-    int screenSize;   // the screen's size along the axis
+    int pressCoord; // screen coordinate of the press along the axis
+    int screenSize; // the screen's size along the axis
     int startPos;
     int rangeMin;
     int rangeMax;

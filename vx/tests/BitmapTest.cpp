@@ -9,8 +9,7 @@
 #include "CVxMemMappedRGBBmp.h"
 #include "VxPictureFunctions.h"
 
-namespace
-{
+namespace {
 const UINT kTestBitmapId = 101; // 4 x 2: top row red, green, white, black; bottom row blue, blue, magenta, magenta
 
 typedef std::vector<BYTE> Bytes;
@@ -178,7 +177,7 @@ TEST(BitmapTest, CorruptRecordsAreRefusedWithTheArchiveException)
 {
     EXPECT_EQ(CArchiveException::badSchema, LoadFailureCause(Record(3, 2, 25, 25)));           // count > block
     EXPECT_EQ(CArchiveException::badSchema, LoadFailureCause(Record(0x10000, 0x10000, 0, 0))); // row x height > 32 bits
-    EXPECT_EQ(CArchiveException::badSchema, LoadFailureCause(Record(0x80000000u, 1, 0, 0)));  // not a positive width
+    EXPECT_EQ(CArchiveException::badSchema, LoadFailureCause(Record(0x80000000u, 1, 0, 0)));   // not a positive width
     EXPECT_EQ(CArchiveException::badSchema, LoadFailureCause(Record(0, 0, 4, 4)));             // empty with pixels
     EXPECT_EQ(CArchiveException::endOfFile, LoadFailureCause(Record(3, 2, 24, 10)));           // pixels cut short
     EXPECT_EQ(CArchiveException::endOfFile, LoadFailureCause(Bytes(7, 0)));                    // header cut short
@@ -221,8 +220,8 @@ TEST(BitmapTest, BuiltInPalettes)
     EXPECT_EQ(RGB(0, 0, 0), rgb(entries[0]));
     EXPECT_EQ(RGB(255, 255, 255), rgb(entries[215]));
     EXPECT_EQ(RGB(204, 201, 255), rgb(entries[173]));
-    EXPECT_EQ(RGB(0, 51, 102), rgb(entries[8]));     // 36r + 6g + b with r 0, g 1, b 2
-    EXPECT_EQ(RGB(13, 13, 13), rgb(entries[217]));   // 255 * 1 / 19
+    EXPECT_EQ(RGB(0, 51, 102), rgb(entries[8]));   // 36r + 6g + b with r 0, g 1, b 2
+    EXPECT_EQ(RGB(13, 13, 13), rgb(entries[217])); // 255 * 1 / 19
     EXPECT_EQ(RGB(255, 255, 255), rgb(entries[235]));
     EXPECT_EQ(rgb(entries[199]), rgb(entries[236]));
     EXPECT_EQ(RGB(255, 0, 255), rgb(entries[253]));

@@ -4,8 +4,7 @@
 #include "CVxFileUtility.h"
 #include "VxFileFunctions.h"
 
-namespace
-{
+namespace {
 CString MakeFolder(const char* name)
 {
     char temp[MAX_PATH];
@@ -33,9 +32,9 @@ TEST(FileUtilityWin32Test, CountAndFindFiles)
     Touch(folder + "b.avi");
     Touch(folder + "c.txt");
     fu.CreateFolder(folder + "sub.avi");
-    EXPECT_EQ(3, fu.CountFiles(folder, "avi"));                         // the sub-folder counts too
+    EXPECT_EQ(3, fu.CountFiles(folder, "avi"));                              // the sub-folder counts too
     EXPECT_EQ(3, fu.CountFiles(folder.Left(folder.GetLength() - 1), "avi")); // separator added
-    EXPECT_EQ(6, fu.CountFiles(folder, ""));                            // with "." and ".."
+    EXPECT_EQ(6, fu.CountFiles(folder, ""));                                 // with "." and ".."
 
     CString first = fu.FindFirstMatchingFile(folder + "*.txt");
     EXPECT_STREQ(folder + "c.txt", first);

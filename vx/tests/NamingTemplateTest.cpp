@@ -9,8 +9,7 @@
 #include "CVxTagParser.h"
 #include "VxNamingFunctions.h"
 
-namespace
-{
+namespace {
 // 2026-03-05 (Thursday) 09:07:04 local.
 bool MorningClock(struct tm& t)
 {
@@ -90,9 +89,15 @@ TEST(NamingTemplateTest, LiteralsDisabledTagsAndSource)
         const char* result;
     };
     const Case cases[] = {
-        {"A<B", "A<B"},           {"<DATE", "<DATE"},           {"<XYZ>", "<XYZ>"},      {"<", "<"},
-        {"<a<NUM>", "<a<NUM>"},   {"x<ALPHA>y", "x<ALPHA>y"},   {"<SRC>_<src>", "Desk Top1_Desk Top1"},
-        {">>", ">>"},             {"<ALPHANUM><NUM>", "00"},
+        {"A<B", "A<B"},
+        {"<DATE", "<DATE"},
+        {"<XYZ>", "<XYZ>"},
+        {"<", "<"},
+        {"<a<NUM>", "<a<NUM>"},
+        {"x<ALPHA>y", "x<ALPHA>y"},
+        {"<SRC>_<src>", "Desk Top1_Desk Top1"},
+        {">>", ">>"},
+        {"<ALPHANUM><NUM>", "00"},
     };
     for (const Case& c : cases)
     {
@@ -142,8 +147,8 @@ TEST(NamingTemplateTest, CounterKindsMasksAndCase)
         {1, 25, 'a', 'z', '0', '9', false, "", "z"},
         {1, 26, 'a', 'z', '0', '9', false, "", "ba"},
         {1, 27, 'a', 'z', '0', '9', true, "", "BB"},
-        {1, 27, 'z', 'a', '0', '9', false, "", "bb"},       // the range runs from the smaller letter
-        {1, 5, 'x', 'x', '0', '9', false, "", "xxxxxx"},    // one letter: value + 1 of it
+        {1, 27, 'z', 'a', '0', '9', false, "", "bb"},    // the range runs from the smaller letter
+        {1, 5, 'x', 'x', '0', '9', false, "", "xxxxxx"}, // one letter: value + 1 of it
         {1, 3, 'a', 'c', '0', '9', false, "XXXX", "XXba"},
         {1, -1, 'a', 'z', '0', '9', false, "", "-b"},
         {2, 35, 'a', 'z', '0', '9', false, "", "z"},
@@ -151,7 +156,7 @@ TEST(NamingTemplateTest, CounterKindsMasksAndCase)
         {2, 36, 'a', 'z', '0', '9', false, "000", "010"},
         {2, 36, 'a', 'z', '0', '9', true, "", "10"},
         {2, 11, 'a', 'f', '0', '9', true, "", "B"},
-        {2, 2, 'a', 'a', '0', '0', false, "", "a0"},       // symbols "0a": base 2
+        {2, 2, 'a', 'a', '0', '0', false, "", "a0"}, // symbols "0a": base 2
         {2, -36, 'a', 'z', '0', '9', false, "", "-10"},
     };
     for (const Case& c : cases)
@@ -210,8 +215,7 @@ TEST(NamingTemplateTest, OptionsReachEveryCounter)
     CVxNamingTemplateProcessor processor;
     processor.SetOptions(options);
     // <ALPHANUM> symbols "01ab" (base 4): 35 is "a0b" and 36 "a10", cut to the mask's two characters.
-    EXPECT_EQ((std::vector<std::string>{"007 Z a0", "012 BB a1"}),
-              Names(processor, "<NUM> <ALPHA> <ALPHANUM>", "", 2));
+    EXPECT_EQ((std::vector<std::string>{"007 Z a0", "012 BB a1"}), Names(processor, "<NUM> <ALPHA> <ALPHANUM>", "", 2));
 }
 
 TEST(NamingTemplateTest, BadFormatsThrowKeepingWhatWasCopied)

@@ -14,8 +14,7 @@
 
 using namespace stingray::foundation;
 
-namespace
-{
+namespace {
 const unsigned int ChangedMessageId = CVxMessage::AllocateTypeID();
 const unsigned int OtherMessageId = CVxMessage::AllocateTypeID();
 const unsigned int UnlistedMessageId = CVxMessage::AllocateTypeID();

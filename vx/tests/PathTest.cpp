@@ -15,9 +15,9 @@ TEST(PathTest, FileNameValidityAndLength)
         const char* text;
         BOOL valid;
     };
-    const Case names[] = {{"clip 1.avi", TRUE}, {"a:b", FALSE}, {"", FALSE}, {"a\"b", FALSE}, {"a*", FALSE},
-                          {"a/b", FALSE},       {"a<b", FALSE}, {"a>b", FALSE}, {"a?", FALSE}, {"a\\b", FALSE},
-                          {"a|b", FALSE},       {"..", TRUE}};
+    const Case names[] = {{"clip 1.avi", TRUE}, {"a:b", FALSE},  {"", FALSE},    {"a\"b", FALSE},
+                          {"a*", FALSE},        {"a/b", FALSE},  {"a<b", FALSE}, {"a>b", FALSE},
+                          {"a?", FALSE},        {"a\\b", FALSE}, {"a|b", FALSE}, {"..", TRUE}};
     for (const Case& c : names)
         EXPECT_EQ(c.valid, fu.IsValidFileName(c.text)) << c.text;
     EXPECT_FALSE(fu.IsValidFileName(nullptr));
@@ -35,8 +35,12 @@ TEST(PathTest, ExtensionsAndCombining)
         const char* path;
         const char* result;
     };
-    const Change changes[] = {{"a.txt", "a.avi"},         {"a", "a.avi"},          {"a.", "a.avi"},
-                              {"dir.x\\a", "dir.x\\a.avi"}, {"dir.x/a", "dir.x/a.avi"}, {"", "avi"},
+    const Change changes[] = {{"a.txt", "a.avi"},
+                              {"a", "a.avi"},
+                              {"a.", "a.avi"},
+                              {"dir.x\\a", "dir.x\\a.avi"},
+                              {"dir.x/a", "dir.x/a.avi"},
+                              {"", "avi"},
                               {"C:\\d\\b.c.mov", "C:\\d\\b.c.avi"}};
     for (const Change& c : changes)
         EXPECT_STREQ(c.result, fu.ChangeExtension(c.path, "avi")) << c.path;
@@ -57,8 +61,12 @@ TEST(PathTest, TrailingSlash)
         BOOL present;
         const char* result;
     };
-    const Case cases[] = {{"C:\\dir/", TRUE, "C:\\dir/"}, {"C:\\dir", TRUE, "C:\\dir\\"}, {"", TRUE, ""},
-                          {"C:\\dir\\\\", FALSE, "C:\\dir\\"}, {"C:\\dir/", FALSE, "C:\\dir"}, {"C:\\dir", FALSE, "C:\\dir"},
+    const Case cases[] = {{"C:\\dir/", TRUE, "C:\\dir/"},
+                          {"C:\\dir", TRUE, "C:\\dir\\"},
+                          {"", TRUE, ""},
+                          {"C:\\dir\\\\", FALSE, "C:\\dir\\"},
+                          {"C:\\dir/", FALSE, "C:\\dir"},
+                          {"C:\\dir", FALSE, "C:\\dir"},
                           {"", FALSE, ""}};
     for (const Case& c : cases)
     {

@@ -7,8 +7,7 @@
 #include "CVxFileUtility.h"
 #include "CVxShellFileOperation.h"
 
-namespace
-{
+namespace {
 CString MakeFolder(const char* name)
 {
     char temp[MAX_PATH];

@@ -6,8 +6,7 @@
 #include "CVxStringDepository.h"
 #include "VxErrorTexts.h"
 
-namespace
-{
+namespace {
 std::vector<int> Order(const CVxStringDepository& table)
 {
     std::vector<int> ids;
@@ -38,12 +37,10 @@ TEST(StringDepositoryTest, IterationOrderFollowsTheBuckets)
         std::vector<int> order;
     };
     const Case cases[] = {
-        {{0, 1, 2}, {2, 1, 0}},
-        {{15, 16}, {15, 16}},
-        {{16, 15}, {15, 16}},
-        {{32, 4112, 0}, {0, 4112, 32}},       // 4112 >> 4 = 257: bucket 0, like 0; 32 is bucket 2
-        {{-16, 100, 3}, {3, 100, -16}},       // 0xFFFFFFF0 >> 4 = 0x0FFFFFFF: bucket 240; 100 in bucket 6
-        {{0x1000, 0x10}, {0x10, 0x1000}},     // 0x1000 >> 4 = 256: the last bucket
+        {{0, 1, 2}, {2, 1, 0}},           {{15, 16}, {15, 16}}, {{16, 15}, {15, 16}},
+        {{32, 4112, 0}, {0, 4112, 32}},   // 4112 >> 4 = 257: bucket 0, like 0; 32 is bucket 2
+        {{-16, 100, 3}, {3, 100, -16}},   // 0xFFFFFFF0 >> 4 = 0x0FFFFFFF: bucket 240; 100 in bucket 6
+        {{0x1000, 0x10}, {0x10, 0x1000}}, // 0x1000 >> 4 = 256: the last bucket
     };
     for (const Case& c : cases)
     {

@@ -8,9 +8,9 @@
 class CVxGetDirectoryDlg : public CFileDialog
 {
 public:
-    explicit CVxGetDirectoryDlg(BOOL bOpenFileDialog = TRUE, LPCSTR lpszDefExt = nullptr,
-                                LPCSTR lpszFileName = nullptr, DWORD dwFlags = OFN_HIDEREADONLY,
-                                LPCSTR lpszFilter = nullptr, CWnd* pParentWnd = nullptr);
+    explicit CVxGetDirectoryDlg(BOOL bOpenFileDialog = TRUE, LPCSTR lpszDefExt = nullptr, LPCSTR lpszFileName = nullptr,
+                                DWORD dwFlags = OFN_HIDEREADONLY, LPCSTR lpszFilter = nullptr,
+                                CWnd* pParentWnd = nullptr);
 
     // Runs the chooser from the folder in path: 1 with the chosen folder copied into path, else
     // 0 (a null path, cancel, or a folder of size characters or more; path is then unchanged).

@@ -17,16 +17,16 @@ const char kCheckBoxText[] = "&Don't show this dialog again";
 // DS_SETFONT; no controls; 185 x 92 units; title "."; "MS Sans Serif" 8 point, character set 1.
 // Size and title are placeholders: the box sizes and names itself before it shows.
 alignas(4) const WORD kTemplate[] = {
-    1, 0xFFFF,           // version, signature
-    0, 0,                // help id
-    0x0000, 0x0004,      // extended style
-    0x00C0, 0x90C8,      // style
-    0,                   // controls
-    0, 0, 185, 92,       // x, y, cx, cy
-    0, 0,                // menu, class
-    '.', 0,              // title
-    8, 0, 0x0100,        // point size, weight, italic 0 and character set 1
-    'M', 'S', ' ', 'S', 'a', 'n', 's', ' ', 'S', 'e', 'r', 'i', 'f', 0,
+    1,      0xFFFF,             // version, signature
+    0,      0,                  // help id
+    0x0000, 0x0004,             // extended style
+    0x00C0, 0x90C8,             // style
+    0,                          // controls
+    0,      0,      185,    92, // x, y, cx, cy
+    0,      0,                  // menu, class
+    '.',    0,                  // title
+    8,      0,      0x0100,     // point size, weight, italic 0 and character set 1
+    'M',    'S',    ' ',    'S', 'a', 'n', 's', ' ', 'S', 'e', 'r', 'i', 'f', 0,
 };
 
 } // namespace
@@ -103,7 +103,8 @@ BOOL CVxMessageBoxEx::OnInitDialog()
 
     // The text.
     CFont* font = GetFont();
-    m_textCtrl.Create(WS_CHILD | WS_VISIBLE | ES_READONLY | ES_MULTILINE, CRect(0, 0, 1, 1), this, static_cast<UINT>(-1));
+    m_textCtrl.Create(WS_CHILD | WS_VISIBLE | ES_READONLY | ES_MULTILINE, CRect(0, 0, 1, 1), this,
+                      static_cast<UINT>(-1));
     m_textCtrl.SetBackgroundColor(FALSE, ::GetSysColor(COLOR_BTNFACE));
     m_textCtrl.SetFont(font);
     if (m_richText)

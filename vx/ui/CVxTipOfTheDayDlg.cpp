@@ -206,7 +206,7 @@ void CVxTipOfTheDayDlg::OnPaint()
     FillRect(dc, {kBandEdge, 60, m_rightArea.right, 61}, shadow);
 
     HBITMAP bulb = static_cast<HBITMAP>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_VX_TIP_BULB),
-                                                      IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
+                                                     IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
     if (bulb)
     {
         ::DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(bulb), 0, 26, 26, 25, 34, DST_BITMAP);

@@ -7,12 +7,30 @@ namespace {
 const CVxStringDepository& FormatTexts()
 {
     static const CVxStringDepository texts = {
-        {0, "%d"},           {1, ","},            {2, "%.2f GB"},      {3, "%.2f MB"},
-        {4, "%.2f KB"},      {5, "%d Bytes"},     {6, "%.2f GBits"},   {7, "%.2f MBits"},
-        {8, "%.2f KBits"},   {9, "%d Bits"},      {10, " Bytes"},      {11, " Bits"},
-        {12, "/second"},     {13, " ("},          {14, ")"},           {15, "%d:%d:%d.%d hours"},
-        {16, "%d:%d.%d minutes"}, {17, "%d.%d seconds"}, {18, "%d.%d second"}, {19, "%d.%d fps"},
-        {20, "*.%s"},        {21, ";*.%s"},       {22, "|"},           {23, "%s  (%s)|%s|"},
+        {0, "%d"},
+        {1, ","},
+        {2, "%.2f GB"},
+        {3, "%.2f MB"},
+        {4, "%.2f KB"},
+        {5, "%d Bytes"},
+        {6, "%.2f GBits"},
+        {7, "%.2f MBits"},
+        {8, "%.2f KBits"},
+        {9, "%d Bits"},
+        {10, " Bytes"},
+        {11, " Bits"},
+        {12, "/second"},
+        {13, " ("},
+        {14, ")"},
+        {15, "%d:%d:%d.%d hours"},
+        {16, "%d:%d.%d minutes"},
+        {17, "%d.%d seconds"},
+        {18, "%d.%d second"},
+        {19, "%d.%d fps"},
+        {20, "*.%s"},
+        {21, ";*.%s"},
+        {22, "|"},
+        {23, "%s  (%s)|%s|"},
     };
     return texts;
 }

@@ -8,27 +8,29 @@
 
 namespace {
 
-IPin *PinOf(CBaseFilter *pFilter, int n)
+IPin* PinOf(CBaseFilter* pFilter, int n)
 {
     return pFilter->GetPin(n);
 }
 
 // The frame number the test source writes into the first 4 bytes of each frame.
-LONG FrameOf(const TestSample &sample)
+LONG FrameOf(const TestSample& sample)
 {
     LONG frame = -1;
-    if (sample.data.size() >= sizeof(frame)) {
+    if (sample.data.size() >= sizeof(frame))
+    {
         std::memcpy(&frame, sample.data.data(), sizeof(frame));
     }
     return frame;
 }
 
-class FilterGraphTest : public ::testing::Test {
+class FilterGraphTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
         ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                                                  reinterpret_cast<void **>(&m_graph)));
+                                                  reinterpret_cast<void**>(&m_graph)));
         m_source = MakeFilter<CTestSource>(CTestSource::CreateInstance);
         m_dynamic = MakeFilter<CTestDynamicTransform>(CTestDynamicTransform::CreateInstance);
         m_copy = MakeFilter<CTestCopyTransform>(CTestCopyTransform::CreateInstance);
@@ -38,20 +40,23 @@ protected:
         ASSERT_HRESULT_SUCCEEDED(m_graph->AddFilter(m_dynamic, L"Dynamic"));
         ASSERT_HRESULT_SUCCEEDED(m_graph->AddFilter(m_copy, L"Copy"));
         ASSERT_HRESULT_SUCCEEDED(m_graph->AddFilter(m_sink, L"Sink"));
-        ASSERT_HRESULT_SUCCEEDED(m_graph->QueryInterface(IID_IMediaControl, reinterpret_cast<void **>(&m_control)));
-        ASSERT_HRESULT_SUCCEEDED(m_graph->QueryInterface(IID_IMediaEvent, reinterpret_cast<void **>(&m_events)));
+        ASSERT_HRESULT_SUCCEEDED(m_graph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&m_control)));
+        ASSERT_HRESULT_SUCCEEDED(m_graph->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(&m_events)));
     }
 
     void TearDown() override
     {
-        if (m_control != NULL) {
+        if (m_control != NULL)
+        {
             m_control->Stop();
             m_control->Release();
         }
-        if (m_events != NULL) {
+        if (m_events != NULL)
+        {
             m_events->Release();
         }
-        if (m_graph != NULL) {
+        if (m_graph != NULL)
+        {
             m_graph->Release();
         }
         ReleaseFilter(m_source);
@@ -75,7 +80,8 @@ protected:
         m_sink->ClearSamples();
         const LONG endsBefore = m_sink->EndOfStreamCount();
         ASSERT_HRESULT_SUCCEEDED(m_control->Run());
-        for (int i = 0; i < 2000 && m_sink->EndOfStreamCount() == endsBefore; i++) {
+        for (int i = 0; i < 2000 && m_sink->EndOfStreamCount() == endsBefore; i++)
+        {
             Sleep(5);
         }
         ASSERT_EQ(endsBefore + 1, m_sink->EndOfStreamCount());
@@ -83,7 +89,8 @@ protected:
         long code = 0;
         LONG_PTR param1 = 0;
         LONG_PTR param2 = 0;
-        while (!complete && m_events->GetEvent(&code, &param1, &param2, 5000) == S_OK) {
+        while (!complete && m_events->GetEvent(&code, &param1, &param2, 5000) == S_OK)
+        {
             complete = code == EC_COMPLETE;
             m_events->FreeEventParams(code, param1, param2);
         }
@@ -94,7 +101,8 @@ protected:
     {
         const std::vector<TestSample> samples = m_sink->Samples();
         EXPECT_EQ(static_cast<size_t>(count), samples.size());
-        for (LONG i = 0; i < count && i < static_cast<LONG>(samples.size()); i++) {
+        for (LONG i = 0; i < count && i < static_cast<LONG>(samples.size()); i++)
+        {
             SCOPED_TRACE(i);
             EXPECT_EQ(i, FrameOf(samples[i]));
             EXPECT_EQ(i * TEST_FRAME_TIME, samples[i].start);
@@ -106,8 +114,10 @@ protected:
     // Waits until the sink holds at least n samples.
     bool WaitForSamples(size_t n)
     {
-        for (int i = 0; i < 1000; i++) {
-            if (m_sink->Samples().size() >= n) {
+        for (int i = 0; i < 1000; i++)
+        {
+            if (m_sink->Samples().size() >= n)
+            {
                 return true;
             }
             Sleep(5);
@@ -116,13 +126,13 @@ protected:
     }
 
     ComApartment m_com;
-    IGraphBuilder *m_graph = NULL;
-    IMediaControl *m_control = NULL;
-    IMediaEvent *m_events = NULL;
-    CTestSource *m_source = NULL;
-    CTestDynamicTransform *m_dynamic = NULL;
-    CTestCopyTransform *m_copy = NULL;
-    CTestSink *m_sink = NULL;
+    IGraphBuilder* m_graph = NULL;
+    IMediaControl* m_control = NULL;
+    IMediaEvent* m_events = NULL;
+    CTestSource* m_source = NULL;
+    CTestDynamicTransform* m_dynamic = NULL;
+    CTestCopyTransform* m_copy = NULL;
+    CTestSink* m_sink = NULL;
 };
 
 TEST_F(FilterGraphTest, RunPauseStopAndRunAgainDeliverEveryFrameInOrder)
@@ -144,8 +154,8 @@ TEST_F(FilterGraphTest, RunPauseStopAndRunAgainDeliverEveryFrameInOrder)
 
     // Stopping keeps the graph's position (it seeks the source there); from the start again,
     // a new streaming thread delivers the whole stream once more.
-    IMediaSeeking *pSeeking = NULL;
-    ASSERT_HRESULT_SUCCEEDED(m_graph->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void **>(&pSeeking)));
+    IMediaSeeking* pSeeking = NULL;
+    ASSERT_HRESULT_SUCCEEDED(m_graph->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(&pSeeking)));
     LONGLONG start = 0;
     const HRESULT hr = pSeeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, NULL, AM_SEEKING_NoPositioning);
     pSeeking->Release();
@@ -170,16 +180,16 @@ TEST_F(FilterGraphTest, TransformRefusingTheTypeFailsTheConnection)
 
 TEST_F(FilterGraphTest, TransformOutputOffersNoTypeBeforeItsInputIsConnected)
 {
-    IEnumMediaTypes *pEnum = NULL;
+    IEnumMediaTypes* pEnum = NULL;
     ASSERT_HRESULT_SUCCEEDED(PinOf(m_copy, 1)->EnumMediaTypes(&pEnum));
-    AM_MEDIA_TYPE *pmt = NULL;
+    AM_MEDIA_TYPE* pmt = NULL;
     ULONG fetched = 7;
     EXPECT_EQ(S_FALSE, pEnum->Next(1, &pmt, &fetched));
     EXPECT_EQ(0u, fetched);
     pEnum->Release();
     EXPECT_HRESULT_FAILED(m_graph->ConnectDirect(PinOf(m_copy, 1), PinOf(m_sink, 0), NULL));
 
-    IPin *pPin = NULL;
+    IPin* pPin = NULL;
     ASSERT_EQ(S_OK, m_copy->FindPin(L"In", &pPin));
     EXPECT_EQ(PinOf(m_copy, 0), pPin);
     pPin->Release();
@@ -195,11 +205,11 @@ TEST_F(FilterGraphTest, SeekWhileRunningFlushesAndRestartsTheSourceFromThePositi
     ASSERT_HRESULT_SUCCEEDED(m_control->Run());
     ASSERT_TRUE(WaitForSamples(3));
 
-    IMediaSeeking *pSeeking = NULL;
-    ASSERT_HRESULT_SUCCEEDED(m_graph->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void **>(&pSeeking)));
+    IMediaSeeking* pSeeking = NULL;
+    ASSERT_HRESULT_SUCCEEDED(m_graph->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(&pSeeking)));
     LONGLONG position = 500 * TEST_FRAME_TIME;
-    const HRESULT hr = pSeeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, NULL,
-                                              AM_SEEKING_NoPositioning);
+    const HRESULT hr =
+        pSeeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, NULL, AM_SEEKING_NoPositioning);
     pSeeking->Release();
     ASSERT_HRESULT_SUCCEEDED(hr);
 
@@ -213,10 +223,13 @@ TEST_F(FilterGraphTest, SeekWhileRunningFlushesAndRestartsTheSourceFromThePositi
     ASSERT_TRUE(WaitForSamples(before + 3));
     const std::vector<TestSample> samples = m_sink->Samples();
     bool sawNewPosition = false;
-    for (size_t i = 0; i < samples.size(); i++) {
-        if (FrameOf(samples[i]) >= 500) {
+    for (size_t i = 0; i < samples.size(); i++)
+    {
+        if (FrameOf(samples[i]) >= 500)
+        {
             sawNewPosition = true;
-            if (i + 1 < samples.size()) {
+            if (i + 1 < samples.size())
+            {
                 EXPECT_EQ(FrameOf(samples[i]) + 1, FrameOf(samples[i + 1]));
             }
         }
@@ -230,7 +243,8 @@ TEST_F(FilterGraphTest, StopWhileTheStreamingThreadIsBlockedInDeliveryDoesNotDea
     ConnectAll();
     ASSERT_HRESULT_SUCCEEDED(m_source->put_FrameLimit(100000));
     m_sink->SetBlocking(true);
-    for (int round = 0; round < 25; round++) {
+    for (int round = 0; round < 25; round++)
+    {
         SCOPED_TRACE(round);
         ASSERT_HRESULT_SUCCEEDED(m_control->Run());
         ASSERT_TRUE(m_sink->WaitForBlockedSample(5000));
@@ -242,12 +256,14 @@ TEST_F(FilterGraphTest, StopWhileTheStreamingThreadIsBlockedInDeliveryDoesNotDea
 }
 
 // A graph object that is nothing but an IFilterGraph.
-class CPlainGraph : public IFilterGraph {
+class CPlainGraph : public IFilterGraph
+{
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void **ppv) override
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
     {
-        if (riid == IID_IUnknown || riid == IID_IFilterGraph) {
-            *ppv = static_cast<IFilterGraph *>(this);
+        if (riid == IID_IUnknown || riid == IID_IFilterGraph)
+        {
+            *ppv = static_cast<IFilterGraph*>(this);
             return S_OK;
         }
         *ppv = NULL;
@@ -255,49 +271,51 @@ public:
     }
     STDMETHODIMP_(ULONG) AddRef() override { return 2; }
     STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP AddFilter(IBaseFilter *, LPCWSTR) override { return E_NOTIMPL; }
-    STDMETHODIMP RemoveFilter(IBaseFilter *) override { return E_NOTIMPL; }
-    STDMETHODIMP EnumFilters(IEnumFilters **) override { return E_NOTIMPL; }
-    STDMETHODIMP FindFilterByName(LPCWSTR, IBaseFilter **) override { return E_NOTIMPL; }
-    STDMETHODIMP ConnectDirect(IPin *, IPin *, const AM_MEDIA_TYPE *) override { return E_NOTIMPL; }
-    STDMETHODIMP Reconnect(IPin *) override { return E_NOTIMPL; }
-    STDMETHODIMP Disconnect(IPin *) override { return E_NOTIMPL; }
+    STDMETHODIMP AddFilter(IBaseFilter*, LPCWSTR) override { return E_NOTIMPL; }
+    STDMETHODIMP RemoveFilter(IBaseFilter*) override { return E_NOTIMPL; }
+    STDMETHODIMP EnumFilters(IEnumFilters**) override { return E_NOTIMPL; }
+    STDMETHODIMP FindFilterByName(LPCWSTR, IBaseFilter**) override { return E_NOTIMPL; }
+    STDMETHODIMP ConnectDirect(IPin*, IPin*, const AM_MEDIA_TYPE*) override { return E_NOTIMPL; }
+    STDMETHODIMP Reconnect(IPin*) override { return E_NOTIMPL; }
+    STDMETHODIMP Disconnect(IPin*) override { return E_NOTIMPL; }
     STDMETHODIMP SetDefaultSyncSource() override { return E_NOTIMPL; }
 };
 
 TEST(DynamicTransformTest, GraphWithoutGraphConfigCannotTakeTheFilter)
 {
     ComApartment com;
-    CTestDynamicTransform *pFilter = MakeFilter<CTestDynamicTransform>(CTestDynamicTransform::CreateInstance);
+    CTestDynamicTransform* pFilter = MakeFilter<CTestDynamicTransform>(CTestDynamicTransform::CreateInstance);
     ASSERT_NE(nullptr, pFilter);
     CPlainGraph graph;
     EXPECT_EQ(E_NOINTERFACE, pFilter->JoinFilterGraph(&graph, L"Dynamic"));
     EXPECT_EQ(NULL, pFilter->GetFilterGraph());
 
     // The platform's graph answers IGraphConfig and takes it.
-    IGraphBuilder *pGraph = NULL;
+    IGraphBuilder* pGraph = NULL;
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                                              reinterpret_cast<void **>(&pGraph)));
+                                              reinterpret_cast<void**>(&pGraph)));
     EXPECT_HRESULT_SUCCEEDED(pGraph->AddFilter(pFilter, L"Dynamic"));
     EXPECT_NE(nullptr, pFilter->GetFilterGraph());
     pGraph->Release();
     ReleaseFilter(pFilter);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-struct UsingPinArgs {
-    CDynamicOutputPin *pin;
+struct UsingPinArgs
+{
+    CDynamicOutputPin* pin;
     HANDLE entered;
 };
 
 DWORD WINAPI UsePinThread(LPVOID pv)
 {
-    UsingPinArgs *args = static_cast<UsingPinArgs *>(pv);
+    UsingPinArgs* args = static_cast<UsingPinArgs*>(pv);
     const HRESULT hr = args->pin->StartUsingOutputPin();
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         SetEvent(args->entered);
         args->pin->StopUsingOutputPin();
     }
@@ -307,11 +325,11 @@ DWORD WINAPI UsePinThread(LPVOID pv)
 TEST(DynamicOutputPinTest, BlockHoldsNewUsersUntilUnblockedAndWaitsForCurrentOnes)
 {
     ComApartment com;
-    CTestDynamicTransform *pFilter = MakeFilter<CTestDynamicTransform>(CTestDynamicTransform::CreateInstance);
+    CTestDynamicTransform* pFilter = MakeFilter<CTestDynamicTransform>(CTestDynamicTransform::CreateInstance);
     ASSERT_NE(nullptr, pFilter);
-    CDynamicOutputPin *pPin = static_cast<CDynamicOutputPin *>(pFilter->GetPin(1));
-    IPinFlowControl *pFlow = NULL;
-    ASSERT_EQ(S_OK, pPin->QueryInterface(IID_IPinFlowControl, reinterpret_cast<void **>(&pFlow)));
+    CDynamicOutputPin* pPin = static_cast<CDynamicOutputPin*>(pFilter->GetPin(1));
+    IPinFlowControl* pFlow = NULL;
+    ASSERT_EQ(S_OK, pPin->QueryInterface(IID_IPinFlowControl, reinterpret_cast<void**>(&pFlow)));
 
     // A user holds the pin: an asynchronous block is pending until the user leaves.
     ASSERT_EQ(S_OK, pPin->StartUsingOutputPin());
@@ -339,4 +357,4 @@ TEST(DynamicOutputPinTest, BlockHoldsNewUsersUntilUnblockedAndWaitsForCurrentOne
     ReleaseFilter(pFilter);
 }
 
-}  // namespace
+} // namespace

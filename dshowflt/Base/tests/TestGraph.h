@@ -13,23 +13,25 @@
 
 // Creates a filter through its factory function with one reference held by the caller.
 template <class T>
-T *MakeFilter(LPFNNewCOMObject create)
+T* MakeFilter(LPFNNewCOMObject create)
 {
     HRESULT hr = S_OK;
-    CUnknown *pUnk = create(NULL, &hr);
-    if (pUnk == NULL || FAILED(hr)) {
+    CUnknown* pUnk = create(NULL, &hr);
+    if (pUnk == NULL || FAILED(hr))
+    {
         delete pUnk;
         return NULL;
     }
     pUnk->NonDelegatingAddRef();
-    return static_cast<T *>(pUnk);
+    return static_cast<T*>(pUnk);
 }
 
 template <class T>
-void ReleaseFilter(T *&p)
+void ReleaseFilter(T*& p)
 {
-    if (p != NULL) {
-        static_cast<CUnknown *>(p)->NonDelegatingRelease();
+    if (p != NULL)
+    {
+        static_cast<CUnknown*>(p)->NonDelegatingRelease();
         p = NULL;
     }
 }

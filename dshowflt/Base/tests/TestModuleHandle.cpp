@@ -5,4 +5,4 @@ namespace {
 
 const HINSTANCE s_module = (g_hInst = GetModuleHandle(NULL));
 
-}  // namespace
+} // namespace

@@ -4,7 +4,8 @@
 
 namespace {
 
-class DispatchTest : public ::testing::Test {
+class DispatchTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -14,14 +15,14 @@ protected:
     void TearDown() override { ReleaseFilter(m_source); }
 
     template <class I>
-    I *Query(REFIID riid)
+    I* Query(REFIID riid)
     {
-        I *p = NULL;
-        EXPECT_HRESULT_SUCCEEDED(m_source->QueryInterface(riid, reinterpret_cast<void **>(&p)));
+        I* p = NULL;
+        EXPECT_HRESULT_SUCCEEDED(m_source->QueryInterface(riid, reinterpret_cast<void**>(&p)));
         return p;
     }
 
-    static DISPID IdOf(IDispatch *pDisp, const wchar_t *name)
+    static DISPID IdOf(IDispatch* pDisp, const wchar_t* name)
     {
         LPOLESTR names[1] = {const_cast<LPOLESTR>(name)};
         DISPID id = DISPID_UNKNOWN;
@@ -30,12 +31,12 @@ protected:
     }
 
     ComApartment m_com;
-    CTestSource *m_source = NULL;
+    CTestSource* m_source = NULL;
 };
 
 TEST_F(DispatchTest, NamesMapToTheDispatchIdsOfTheTypeLibrary)
 {
-    IDispatch *pCommon = Query<IDispatch>(IID_IDispatch);
+    IDispatch* pCommon = Query<IDispatch>(IID_IDispatch);
     ASSERT_NE(nullptr, pCommon);
     EXPECT_EQ(1, IdOf(pCommon, L"FilterName"));
     EXPECT_EQ(10, IdOf(pCommon, L"OutputPinsCount"));
@@ -46,7 +47,7 @@ TEST_F(DispatchTest, NamesMapToTheDispatchIdsOfTheTypeLibrary)
     EXPECT_EQ(E_POINTER, pCommon->GetTypeInfoCount(NULL));
     pCommon->Release();
 
-    IDispatch *pControl = Query<ITestSourceControl>(IID_ITestSourceControl);
+    IDispatch* pControl = Query<ITestSourceControl>(IID_ITestSourceControl);
     ASSERT_NE(nullptr, pControl);
     EXPECT_EQ(1, IdOf(pControl, L"FrameLimit"));
     pControl->Release();
@@ -54,7 +55,7 @@ TEST_F(DispatchTest, NamesMapToTheDispatchIdsOfTheTypeLibrary)
 
 TEST_F(DispatchTest, PropertyPutAndGetGoThroughInvoke)
 {
-    IDispatch *pControl = Query<ITestSourceControl>(IID_ITestSourceControl);
+    IDispatch* pControl = Query<ITestSourceControl>(IID_ITestSourceControl);
     ASSERT_NE(nullptr, pControl);
 
     VARIANT value;
@@ -78,7 +79,7 @@ TEST_F(DispatchTest, PropertyPutAndGetGoThroughInvoke)
     pControl->Release();
 
     // The common interface answers through the same machinery.
-    IDispatch *pCommon = Query<IDispatch>(IID_IDispatch);
+    IDispatch* pCommon = Query<IDispatch>(IID_IDispatch);
     VariantInit(&result);
     ASSERT_EQ(S_OK,
               pCommon->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, NULL, NULL));
@@ -90,14 +91,14 @@ TEST_F(DispatchTest, PropertyPutAndGetGoThroughInvoke)
 
 TEST_F(DispatchTest, OnlyTypeInfoZeroAndTheNullInterfaceIdAreServed)
 {
-    IDispatch *pCommon = Query<IDispatch>(IID_IDispatch);
+    IDispatch* pCommon = Query<IDispatch>(IID_IDispatch);
     ASSERT_NE(nullptr, pCommon);
 
-    ITypeInfo *pti = reinterpret_cast<ITypeInfo *>(static_cast<INT_PTR>(1));
+    ITypeInfo* pti = reinterpret_cast<ITypeInfo*>(static_cast<INT_PTR>(1));
     EXPECT_EQ(TYPE_E_ELEMENTNOTFOUND, pCommon->GetTypeInfo(1, LOCALE_USER_DEFAULT, &pti));
     EXPECT_EQ(nullptr, pti);
     ASSERT_EQ(S_OK, pCommon->GetTypeInfo(0, LOCALE_USER_DEFAULT, &pti));
-    TYPEATTR *pAttr = NULL;
+    TYPEATTR* pAttr = NULL;
     ASSERT_EQ(S_OK, pti->GetTypeAttr(&pAttr));
     EXPECT_TRUE(IsEqualGUID(IID_IKMMCommon, pAttr->guid));
     pti->ReleaseTypeAttr(pAttr);
@@ -114,7 +115,7 @@ TEST_F(DispatchTest, OnlyTypeInfoZeroAndTheNullInterfaceIdAreServed)
 
 TEST_F(DispatchTest, MembersAFilterDoesNotAnswerAreNotImplemented)
 {
-    IKMMCommon *pCommon = Query<IKMMCommon>(IID_IKMMCommon);
+    IKMMCommon* pCommon = Query<IKMMCommon>(IID_IKMMCommon);
     ASSERT_NE(nullptr, pCommon);
     LONG value = 0;
     EXPECT_EQ(E_NOTIMPL, pCommon->LoadSettings());
@@ -125,4 +126,4 @@ TEST_F(DispatchTest, MembersAFilterDoesNotAnswerAreNotImplemented)
     pCommon->Release();
 }
 
-}  // namespace
+} // namespace

@@ -8,21 +8,21 @@
 
 namespace {
 
-IStream *NewMemoryStream()
+IStream* NewMemoryStream()
 {
-    IStream *pStream = NULL;
+    IStream* pStream = NULL;
     EXPECT_EQ(S_OK, CreateStreamOnHGlobal(NULL, TRUE, &pStream));
     return pStream;
 }
 
-ULONGLONG StreamSize(IStream *pStream)
+ULONGLONG StreamSize(IStream* pStream)
 {
     STATSTG stat;
     EXPECT_EQ(S_OK, pStream->Stat(&stat, STATFLAG_NONAME));
     return stat.cbSize.QuadPart;
 }
 
-void Rewind(IStream *pStream)
+void Rewind(IStream* pStream)
 {
     LARGE_INTEGER zero = {};
     EXPECT_EQ(S_OK, pStream->Seek(zero, STREAM_SEEK_SET, NULL));
@@ -31,13 +31,13 @@ void Rewind(IStream *pStream)
 TEST(PersistStreamTest, VersionedRecordRoundTripsThroughAMemoryStream)
 {
     ComApartment com;
-    CTestSource *pSaved = MakeFilter<CTestSource>(CTestSource::CreateInstance);
-    CTestSource *pLoaded = MakeFilter<CTestSource>(CTestSource::CreateInstance);
+    CTestSource* pSaved = MakeFilter<CTestSource>(CTestSource::CreateInstance);
+    CTestSource* pLoaded = MakeFilter<CTestSource>(CTestSource::CreateInstance);
     ASSERT_TRUE(pSaved && pLoaded);
     ASSERT_EQ(S_OK, pSaved->put_FrameLimit(77));
     EXPECT_EQ(S_OK, pSaved->IsDirty());
 
-    IStream *pStream = NewMemoryStream();
+    IStream* pStream = NewMemoryStream();
     ASSERT_EQ(S_OK, pSaved->Save(pStream, TRUE));
     EXPECT_EQ(S_FALSE, pSaved->IsDirty());
     // The version text, then the 4-byte record.
@@ -59,7 +59,7 @@ TEST(PersistStreamTest, VersionedRecordRoundTripsThroughAMemoryStream)
     EXPECT_EQ(77, limit);
 
     // A stream that ends inside the record is refused and changes nothing.
-    IStream *pShort = NewMemoryStream();
+    IStream* pShort = NewMemoryStream();
     ASSERT_EQ(S_OK, CPersistStream::WriteInt(pShort, 3));
     Rewind(pShort);
     EXPECT_HRESULT_FAILED(pLoaded->Load(pShort));
@@ -75,9 +75,9 @@ TEST(PersistStreamTest, VersionedRecordRoundTripsThroughAMemoryStream)
 TEST(PersistStreamTest, VersionZeroWritesTheRecordAlone)
 {
     ComApartment com;
-    CTestDynamicTransform *pFilter = MakeFilter<CTestDynamicTransform>(CTestDynamicTransform::CreateInstance);
+    CTestDynamicTransform* pFilter = MakeFilter<CTestDynamicTransform>(CTestDynamicTransform::CreateInstance);
     ASSERT_NE(nullptr, pFilter);
-    IStream *pStream = NewMemoryStream();
+    IStream* pStream = NewMemoryStream();
     ASSERT_EQ(S_OK, pFilter->Save(pStream, FALSE));
     EXPECT_EQ(4u, StreamSize(pStream));
     pStream->Release();
@@ -85,14 +85,14 @@ TEST(PersistStreamTest, VersionZeroWritesTheRecordAlone)
 }
 
 // Shows the About page for the object on a hidden parent and returns its product line.
-std::string ProductLineShownFor(IUnknown *pObject)
+std::string ProductLineShownFor(IUnknown* pObject)
 {
     HRESULT hr = S_OK;
-    CUnknown *pPageObject = CAboutProperties::CreateInstance(NULL, &hr);
+    CUnknown* pPageObject = CAboutProperties::CreateInstance(NULL, &hr);
     EXPECT_NE(nullptr, pPageObject);
     pPageObject->NonDelegatingAddRef();
-    IPropertyPage *pPage = NULL;
-    EXPECT_EQ(S_OK, pPageObject->NonDelegatingQueryInterface(IID_IPropertyPage, reinterpret_cast<void **>(&pPage)));
+    IPropertyPage* pPage = NULL;
+    EXPECT_EQ(S_OK, pPageObject->NonDelegatingQueryInterface(IID_IPropertyPage, reinterpret_cast<void**>(&pPage)));
     pPageObject->NonDelegatingRelease();
 
     CTestPageSite site;
@@ -124,19 +124,19 @@ std::string ProductLineShownFor(IUnknown *pObject)
 TEST(AboutPageTest, ShowsTheProductLineOfTheFilter)
 {
     ComApartment com;
-    CTestSource *pSource = MakeFilter<CTestSource>(CTestSource::CreateInstance);
+    CTestSource* pSource = MakeFilter<CTestSource>(CTestSource::CreateInstance);
     ASSERT_NE(nullptr, pSource);
-    EXPECT_EQ("Kova Test Source", ProductLineShownFor(static_cast<IBaseFilter *>(pSource)));
+    EXPECT_EQ("Kova Test Source", ProductLineShownFor(static_cast<IBaseFilter*>(pSource)));
     ReleaseFilter(pSource);
 }
 
 TEST(AboutPageTest, KeepsTheDefaultProductLineWithoutIKMAVBase)
 {
     ComApartment com;
-    CTestSink *pSink = MakeFilter<CTestSink>(CTestSink::CreateInstance);
+    CTestSink* pSink = MakeFilter<CTestSink>(CTestSink::CreateInstance);
     ASSERT_NE(nullptr, pSink);
-    EXPECT_EQ("Kova Multimedia Processor", ProductLineShownFor(static_cast<IBaseFilter *>(pSink)));
+    EXPECT_EQ("Kova Multimedia Processor", ProductLineShownFor(static_cast<IBaseFilter*>(pSink)));
     ReleaseFilter(pSink);
 }
 
-}  // namespace
+} // namespace

@@ -24,27 +24,30 @@ std::wstring GuidText(REFGUID guid)
     return text;
 }
 
-bool KeyExists(HKEY root, const std::wstring &path)
+bool KeyExists(HKEY root, const std::wstring& path)
 {
     HKEY hkey = NULL;
-    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &hkey) != ERROR_SUCCESS) {
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &hkey) != ERROR_SUCCESS)
+    {
         return false;
     }
     RegCloseKey(hkey);
     return true;
 }
 
-std::wstring ReadString(HKEY root, const std::wstring &path, const wchar_t *name)
+std::wstring ReadString(HKEY root, const std::wstring& path, const wchar_t* name)
 {
     WCHAR value[MAX_PATH] = L"";
     DWORD cb = sizeof(value);
-    if (RegGetValueW(root, path.c_str(), name, RRF_RT_REG_SZ, NULL, value, &cb) != ERROR_SUCCESS) {
+    if (RegGetValueW(root, path.c_str(), name, RRF_RT_REG_SZ, NULL, value, &cb) != ERROR_SUCCESS)
+    {
         return L"";
     }
     return value;
 }
 
-struct FoundFilter {
+struct FoundFilter
+{
     bool found = false;
     std::wstring friendlyName;
     DWORD merit = 0;
@@ -54,35 +57,45 @@ struct FoundFilter {
 FoundFilter FindInFilterCategory(REFCLSID clsid)
 {
     FoundFilter result;
-    ICreateDevEnum *pDevEnum = NULL;
+    ICreateDevEnum* pDevEnum = NULL;
     if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, NULL, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
-                                reinterpret_cast<void **>(&pDevEnum)))) {
+                                reinterpret_cast<void**>(&pDevEnum))))
+    {
         return result;
     }
-    IEnumMoniker *pEnum = NULL;
-    if (pDevEnum->CreateClassEnumerator(CLSID_LegacyAmFilterCategory, &pEnum, 0) == S_OK) {
-        IMoniker *pMoniker = NULL;
-        while (!result.found && pEnum->Next(1, &pMoniker, NULL) == S_OK) {
-            IPropertyBag *pBag = NULL;
-            if (SUCCEEDED(pMoniker->BindToStorage(NULL, NULL, IID_IPropertyBag, reinterpret_cast<void **>(&pBag)))) {
+    IEnumMoniker* pEnum = NULL;
+    if (pDevEnum->CreateClassEnumerator(CLSID_LegacyAmFilterCategory, &pEnum, 0) == S_OK)
+    {
+        IMoniker* pMoniker = NULL;
+        while (!result.found && pEnum->Next(1, &pMoniker, NULL) == S_OK)
+        {
+            IPropertyBag* pBag = NULL;
+            if (SUCCEEDED(pMoniker->BindToStorage(NULL, NULL, IID_IPropertyBag, reinterpret_cast<void**>(&pBag))))
+            {
                 VARIANT var;
                 VariantInit(&var);
-                if (SUCCEEDED(pBag->Read(L"CLSID", &var, NULL)) && var.vt == VT_BSTR) {
+                if (SUCCEEDED(pBag->Read(L"CLSID", &var, NULL)) && var.vt == VT_BSTR)
+                {
                     CLSID found;
-                    if (SUCCEEDED(CLSIDFromString(var.bstrVal, &found)) && IsEqualCLSID(found, clsid)) {
+                    if (SUCCEEDED(CLSIDFromString(var.bstrVal, &found)) && IsEqualCLSID(found, clsid))
+                    {
                         result.found = true;
                     }
                 }
                 VariantClear(&var);
-                if (result.found) {
-                    if (SUCCEEDED(pBag->Read(L"FriendlyName", &var, NULL)) && var.vt == VT_BSTR) {
+                if (result.found)
+                {
+                    if (SUCCEEDED(pBag->Read(L"FriendlyName", &var, NULL)) && var.vt == VT_BSTR)
+                    {
                         result.friendlyName = var.bstrVal;
                     }
                     VariantClear(&var);
                     // The filter data begins with the record's version and merit.
-                    if (SUCCEEDED(pBag->Read(L"FilterData", &var, NULL)) && var.vt == (VT_ARRAY | VT_UI1)) {
-                        BYTE *pData = NULL;
-                        if (SUCCEEDED(SafeArrayAccessData(var.parray, reinterpret_cast<void **>(&pData)))) {
+                    if (SUCCEEDED(pBag->Read(L"FilterData", &var, NULL)) && var.vt == (VT_ARRAY | VT_UI1))
+                    {
+                        BYTE* pData = NULL;
+                        if (SUCCEEDED(SafeArrayAccessData(var.parray, reinterpret_cast<void**>(&pData))))
+                        {
                             CopyMemory(&result.merit, pData + 4, sizeof(DWORD));
                             SafeArrayUnaccessData(var.parray);
                         }
@@ -99,9 +112,9 @@ FoundFilter FindInFilterCategory(REFCLSID clsid)
     return result;
 }
 
-typedef HRESULT(STDAPICALLTYPE *ServerEntry)();
+typedef HRESULT(STDAPICALLTYPE* ServerEntry)();
 
-ServerEntry EntryPoint(HMODULE module, const char *name)
+ServerEntry EntryPoint(HMODULE module, const char* name)
 {
     // Through the generic function pointer type, which converts to any other.
     return reinterpret_cast<ServerEntry>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
@@ -136,9 +149,9 @@ TEST(ModuleRegistrationTest, RegistersFindsCreatesAndUnregistersTheFilters)
     EXPECT_EQ(static_cast<DWORD>(MERIT_DO_NOT_USE), sink.merit);
 
     // Created by COM through the module's class factory.
-    IKMAVBase *pBase = NULL;
+    IKMAVBase* pBase = NULL;
     ASSERT_EQ(S_OK, CoCreateInstance(CLSID_TestSource, NULL, CLSCTX_INPROC_SERVER, IID_IKMAVBase,
-                                     reinterpret_cast<void **>(&pBase)));
+                                     reinterpret_cast<void**>(&pBase)));
     BSTR name = NULL;
     EXPECT_EQ(S_OK, pBase->GetFilterName(&name));
     EXPECT_STREQ(L"Kova Test Source", name);
@@ -163,7 +176,8 @@ TEST(TypeLibraryRegistrationTest, FailureIsReportedWithoutWaitingForAUser)
 
 TEST(KovaMessageBoxTest, UnattendedBoxesAnswerWithTheirDefaultButton)
 {
-    struct Case {
+    struct Case
+    {
         UINT type;
         int answer;
     };
@@ -174,9 +188,10 @@ TEST(KovaMessageBoxTest, UnattendedBoxesAnswerWithTheirDefaultButton)
         {MB_YESNO | MB_DEFBUTTON2, IDNO},
         {MB_RETRYCANCEL, IDRETRY},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases)
+    {
         EXPECT_EQ(c.answer, KovaMessageBox(NULL, "text", "caption", c.type)) << c.type;
     }
 }
 
-}  // namespace
+} // namespace

@@ -18,80 +18,85 @@ const LONGLONG kUnitsPerSecond = 10000000;
 // Seconds of PCM the output buffer holds.
 const ULONGLONG kBufferSeconds = 30;
 
-}  // namespace
+} // namespace
 
-CUnknown *CALLBACK CSpeechDecoderFilter::CreateInstance(LPUNKNOWN pUnk, HRESULT *phr)
+CUnknown* CALLBACK CSpeechDecoderFilter::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
 {
-    CSpeechDecoderFilter *pFilter = new (std::nothrow) CSpeechDecoderFilter(pUnk, phr);
-    if (pFilter == NULL) {
+    CSpeechDecoderFilter* pFilter = new (std::nothrow) CSpeechDecoderFilter(pUnk, phr);
+    if (pFilter == NULL)
+    {
         *phr = E_OUTOFMEMORY;
     }
     return pFilter;
 }
 
-CSpeechDecoderFilter::CSpeechDecoderFilter(LPUNKNOWN pUnk, HRESULT *)
-    : CTransformFilter(NAME("Kova Speech Decoder"), pUnk, CLSID_QelDecoder),
-      m_format(),
-      m_bytesPerSample(0),
-      m_blockDuration(0),
-      m_baseBlock(0),
-      m_baseOffset(0),
-      m_rebase(false),
-      m_pSeeking(NULL)
+CSpeechDecoderFilter::CSpeechDecoderFilter(LPUNKNOWN pUnk, HRESULT*)
+    : CTransformFilter(NAME("Kova Speech Decoder"), pUnk, CLSID_QelDecoder), m_format(), m_bytesPerSample(0),
+      m_blockDuration(0), m_baseBlock(0), m_baseOffset(0), m_rebase(false), m_pSeeking(NULL)
 {
 }
 
 CSpeechDecoderFilter::~CSpeechDecoderFilter()
 {
-    if (m_pSeeking != NULL) {
+    if (m_pSeeking != NULL)
+    {
         m_pSeeking->NonDelegatingRelease();
     }
 }
 
-STDMETHODIMP CSpeechDecoderFilter::NonDelegatingQueryInterface(REFIID riid, void **ppv)
+STDMETHODIMP CSpeechDecoderFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {
     CheckPointer(ppv, E_POINTER);
-    if (riid == IID_ISeekingPassThru || riid == IID_IMediaPosition || riid == IID_IMediaSeeking) {
+    if (riid == IID_ISeekingPassThru || riid == IID_IMediaPosition || riid == IID_IMediaSeeking)
+    {
         HRESULT hr = S_OK;
-        CSpeechSeekingPassThru *pSeeking = SeekingObject(&hr);
-        if (pSeeking == NULL) {
+        CSpeechSeekingPassThru* pSeeking = SeekingObject(&hr);
+        if (pSeeking == NULL)
+        {
             *ppv = NULL;
             return hr;
         }
         return pSeeking->NonDelegatingQueryInterface(riid, ppv);
     }
-    if (riid == IID_IKMAVBase) {
-        return GetInterface(static_cast<IKMAVBase *>(this), ppv);
+    if (riid == IID_IKMAVBase)
+    {
+        return GetInterface(static_cast<IKMAVBase*>(this), ppv);
     }
-    if (riid == IID_ISpeechDecoder) {
-        return GetInterface(static_cast<ISpeechDecoder *>(this), ppv);
+    if (riid == IID_ISpeechDecoder)
+    {
+        return GetInterface(static_cast<ISpeechDecoder*>(this), ppv);
     }
-    if (riid == IID_ISpecifyPropertyPages) {
-        return GetInterface(static_cast<ISpecifyPropertyPages *>(this), ppv);
+    if (riid == IID_ISpecifyPropertyPages)
+    {
+        return GetInterface(static_cast<ISpecifyPropertyPages*>(this), ppv);
     }
     return CTransformFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
-CSpeechSeekingPassThru *CSpeechDecoderFilter::SeekingObject(HRESULT *phr)
+CSpeechSeekingPassThru* CSpeechDecoderFilter::SeekingObject(HRESULT* phr)
 {
     // The pins exist before the decoder lock is taken: the filter lock is never taken inside it.
-    CBasePin *pInput = GetPin(0);
+    CBasePin* pInput = GetPin(0);
     CAutoLock lock(&m_csDecoder);
-    if (m_pSeeking != NULL) {
+    if (m_pSeeking != NULL)
+    {
         return m_pSeeking;
     }
-    if (pInput == NULL) {
+    if (pInput == NULL)
+    {
         *phr = E_OUTOFMEMORY;
         return NULL;
     }
-    CSpeechSeekingPassThru *pSeeking = new (std::nothrow) CSpeechSeekingPassThru(GetOwner(), phr);
-    if (pSeeking == NULL) {
+    CSpeechSeekingPassThru* pSeeking = new (std::nothrow) CSpeechSeekingPassThru(GetOwner(), phr);
+    if (pSeeking == NULL)
+    {
         *phr = E_OUTOFMEMORY;
         return NULL;
     }
     pSeeking->NonDelegatingAddRef();
     *phr = pSeeking->Init(FALSE, pInput);
-    if (FAILED(*phr)) {
+    if (FAILED(*phr))
+    {
         pSeeking->NonDelegatingRelease();
         return NULL;
     }
@@ -105,17 +110,20 @@ LONGLONG CSpeechDecoderFilter::SeekStart()
     return m_pSeeking != NULL ? m_pSeeking->SeekStart() : 0;
 }
 
-CBasePin *CSpeechDecoderFilter::GetPin(int n)
+CBasePin* CSpeechDecoderFilter::GetPin(int n)
 {
     CAutoLock lock(&m_csFilter);
-    if (m_pInput == NULL) {
+    if (m_pInput == NULL)
+    {
         HRESULT hr = S_OK;
         m_pInput = new (std::nothrow) CTransformInputPin(NAME("Speech decoder input pin"), this, &hr, L"XForm In");
-        if (m_pInput == NULL) {
+        if (m_pInput == NULL)
+        {
             return NULL;
         }
         m_pOutput = new (std::nothrow) CSpeechDecoderOutputPin(this, &hr);
-        if (m_pOutput == NULL || FAILED(hr)) {
+        if (m_pOutput == NULL || FAILED(hr))
+        {
             delete m_pInput;
             m_pInput = NULL;
             delete m_pOutput;
@@ -123,7 +131,8 @@ CBasePin *CSpeechDecoderFilter::GetPin(int n)
             return NULL;
         }
     }
-    if (n == 0) {
+    if (n == 0)
+    {
         return m_pInput;
     }
     return n == 1 ? m_pOutput : NULL;
@@ -131,7 +140,7 @@ CBasePin *CSpeechDecoderFilter::GetPin(int n)
 
 // --- ISpeechDecoder, ISpecifyPropertyPages, IKMAVBase ----------------------------------------
 
-STDMETHODIMP CSpeechDecoderFilter::GetDecoderOption(LONG *pValue)
+STDMETHODIMP CSpeechDecoderFilter::GetDecoderOption(LONG* pValue)
 {
     CAutoLock lock(&m_csDecoder);
     CheckPointer(pValue, E_POINTER);
@@ -144,12 +153,13 @@ STDMETHODIMP CSpeechDecoderFilter::SetDecoderOption(LONG)
     return S_OK;
 }
 
-STDMETHODIMP CSpeechDecoderFilter::GetPages(CAUUID *pPages)
+STDMETHODIMP CSpeechDecoderFilter::GetPages(CAUUID* pPages)
 {
     CheckPointer(pPages, E_POINTER);
     pPages->cElems = 0;
-    pPages->pElems = static_cast<GUID *>(CoTaskMemAlloc(sizeof(GUID)));
-    if (pPages->pElems == NULL) {
+    pPages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
+    if (pPages->pElems == NULL)
+    {
         return E_OUTOFMEMORY;
     }
     pPages->cElems = 1;
@@ -157,7 +167,7 @@ STDMETHODIMP CSpeechDecoderFilter::GetPages(CAUUID *pPages)
     return S_OK;
 }
 
-STDMETHODIMP CSpeechDecoderFilter::GetFilterName(BSTR *pName)
+STDMETHODIMP CSpeechDecoderFilter::GetFilterName(BSTR* pName)
 {
     CheckPointer(pName, E_POINTER);
     *pName = SysAllocString(kFilterName);
@@ -166,9 +176,10 @@ STDMETHODIMP CSpeechDecoderFilter::GetFilterName(BSTR *pName)
 
 // --- media types ---------------------------------------------------------------------------
 
-HRESULT CSpeechDecoderFilter::CheckInputType(const CMediaType *mtIn)
+HRESULT CSpeechDecoderFilter::CheckInputType(const CMediaType* mtIn)
 {
-    if (!IsKqelMediaType(*mtIn)) {
+    if (!IsKqelMediaType(*mtIn))
+    {
         return E_INVALIDARG;
     }
     // One channel, the whole 124-byte block and parameters the codec can run on.
@@ -176,33 +187,38 @@ HRESULT CSpeechDecoderFilter::CheckInputType(const CMediaType *mtIn)
     return QelReadFormatBlock(mtIn->Format(), mtIn->FormatLength(), &format) ? S_OK : S_FALSE;
 }
 
-HRESULT CSpeechDecoderFilter::CheckTransform(const CMediaType *mtIn, const CMediaType *mtOut)
+HRESULT CSpeechDecoderFilter::CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut)
 {
     const HRESULT hr = CheckInputType(mtIn);
-    if (hr != S_OK) {
+    if (hr != S_OK)
+    {
         return hr;
     }
     if (!IsEqualGUID(*mtOut->FormatType(), FORMAT_WaveFormatEx) || !IsEqualGUID(*mtOut->Type(), MEDIATYPE_Audio) ||
-        !(IsEqualGUID(*mtOut->Subtype(), MEDIASUBTYPE_WAVE) || IsEqualGUID(*mtOut->Subtype(), MEDIASUBTYPE_PCM))) {
+        !(IsEqualGUID(*mtOut->Subtype(), MEDIASUBTYPE_WAVE) || IsEqualGUID(*mtOut->Subtype(), MEDIASUBTYPE_PCM)))
+    {
         return E_INVALIDARG;
     }
     return S_OK;
 }
 
-HRESULT CSpeechDecoderFilter::GetMediaType(int iPosition, CMediaType *pMediaType)
+HRESULT CSpeechDecoderFilter::GetMediaType(int iPosition, CMediaType* pMediaType)
 {
     CheckPointer(pMediaType, E_POINTER);
     CAutoLock lock(&m_csFilter);
-    if (m_pInput == NULL || !m_pInput->IsConnected()) {
+    if (m_pInput == NULL || !m_pInput->IsConnected())
+    {
         return E_UNEXPECTED;
     }
-    if (iPosition < 0) {
+    if (iPosition < 0)
+    {
         return E_INVALIDARG;
     }
-    if (iPosition > 0) {
+    if (iPosition > 0)
+    {
         return VFW_S_NO_MORE_ITEMS;
     }
-    const QEL_CODEC_PARAMS &params = m_format.params;
+    const QEL_CODEC_PARAMS& params = m_format.params;
     WAVEFORMATEX wfx = {};
     wfx.wFormatTag = WAVE_FORMAT_PCM;
     wfx.nChannels = m_format.nChannels;
@@ -218,41 +234,48 @@ HRESULT CSpeechDecoderFilter::GetMediaType(int iPosition, CMediaType *pMediaType
     pMediaType->SetFormatType(&FORMAT_WaveFormatEx);
     pMediaType->SetTemporalCompression(FALSE);
     pMediaType->SetSampleSize(wfx.nAvgBytesPerSec);
-    if (!pMediaType->SetFormat(reinterpret_cast<const BYTE *>(&wfx), sizeof(wfx))) {
+    if (!pMediaType->SetFormat(reinterpret_cast<const BYTE*>(&wfx), sizeof(wfx)))
+    {
         return E_OUTOFMEMORY;
     }
     return S_OK;
 }
 
-HRESULT CSpeechDecoderFilter::DecideBufferSize(IMemAllocator *pAllocator, ALLOCATOR_PROPERTIES *pProp)
+HRESULT CSpeechDecoderFilter::DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pProp)
 {
     CheckPointer(pAllocator, E_POINTER);
     CheckPointer(pProp, E_POINTER);
-    if (m_pInput == NULL || !m_pInput->IsConnected()) {
+    if (m_pInput == NULL || !m_pInput->IsConnected())
+    {
         return E_UNEXPECTED;
     }
     ULONGLONG bytes = ULONGLONG(m_format.params.uBitsPerSample) * m_format.nSamplesPerSec / 8 * kBufferSeconds;
     // Whatever the stream's header says, one decoded block must fit.
     const ULONGLONG block = QelPcmBlockBytes(m_format.params);
-    if (bytes < block) {
+    if (bytes < block)
+    {
         bytes = block;
     }
-    if (bytes == 0 || bytes > 0x7FFFFFFF) {
+    if (bytes == 0 || bytes > 0x7FFFFFFF)
+    {
         return E_FAIL;
     }
     return RequestAllocatorBuffers(pAllocator, pProp, 1, static_cast<long>(bytes));
 }
 
-HRESULT CSpeechDecoderFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType *pmt)
+HRESULT CSpeechDecoderFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType* pmt)
 {
     // Both directions take the parameters from the input connection.
-    const CMediaType &input = direction == PINDIR_INPUT ? *pmt : m_pInput->CurrentMediaType();
-    if (!QelReadFormatBlock(input.Format(), input.FormatLength(), &m_format)) {
+    const CMediaType& input = direction == PINDIR_INPUT ? *pmt : m_pInput->CurrentMediaType();
+    if (!QelReadFormatBlock(input.Format(), input.FormatLength(), &m_format))
+    {
         m_format = QEL_FORMAT_BLOCK();
     }
-    if (direction == PINDIR_INPUT && m_pOutput != NULL && m_pOutput->IsConnected()) {
+    if (direction == PINDIR_INPUT && m_pOutput != NULL && m_pOutput->IsConnected())
+    {
         CMediaType mt;
-        if (GetMediaType(0, &mt) == S_OK) {
+        if (GetMediaType(0, &mt) == S_OK)
+        {
             ReconnectPin(m_pOutput, &mt);
         }
     }
@@ -263,8 +286,9 @@ HRESULT CSpeechDecoderFilter::SetMediaType(PIN_DIRECTION direction, const CMedia
 
 HRESULT CSpeechDecoderFilter::StartStreaming()
 {
-    const QEL_CODEC_PARAMS &params = m_format.params;
-    if (!QelValidateParams(params)) {
+    const QEL_CODEC_PARAMS& params = m_format.params;
+    if (!QelValidateParams(params))
+    {
         return VFW_E_TYPE_NOT_ACCEPTED;
     }
     m_bytesPerSample = params.uBitsPerSample / 8;
@@ -275,15 +299,16 @@ HRESULT CSpeechDecoderFilter::StartStreaming()
     return S_OK;
 }
 
-HRESULT CSpeechDecoderFilter::Transform(IMediaSample *pIn, IMediaSample *pOut)
+HRESULT CSpeechDecoderFilter::Transform(IMediaSample* pIn, IMediaSample* pOut)
 {
-    BYTE *pFrame = NULL;
+    BYTE* pFrame = NULL;
     QelFrameInfo info = {};
     const long length = pIn->GetActualDataLength();
     const bool good = SUCCEEDED(pIn->GetPointer(&pFrame)) && length > 0 &&
                       QelCheckFrameHeader(pFrame, static_cast<size_t>(length), &info);
 
-    if (m_rebase && good) {
+    if (m_rebase && good)
+    {
         m_baseBlock = info.blockNumber;
         const LONGLONG t = LONGLONG(info.blockNumber) * m_blockDuration - SeekStart();
         m_baseOffset = t > m_blockDuration ? t : 0;
@@ -291,14 +316,16 @@ HRESULT CSpeechDecoderFilter::Transform(IMediaSample *pIn, IMediaSample *pOut)
     // The frame after one marked as a discontinuity starts the new count.
     m_rebase = pIn->IsDiscontinuity() == S_OK;
     pOut->SetDiscontinuity(m_rebase ? TRUE : FALSE);
-    if (!good) {
+    if (!good)
+    {
         return S_FALSE;
     }
 
-    BYTE *pPcm = NULL;
+    BYTE* pPcm = NULL;
     if (FAILED(pOut->GetPointer(&pPcm)) || pOut->GetSize() <= 0 ||
-        QelDecodeBlock(m_format.params, pPcm, static_cast<size_t>(pOut->GetSize()), info.payload,
-                       info.payloadLength) != QEL_OK) {
+        QelDecodeBlock(m_format.params, pPcm, static_cast<size_t>(pOut->GetSize()), info.payload, info.payloadLength) !=
+            QEL_OK)
+    {
         return S_FALSE;
     }
     pOut->SetActualDataLength(static_cast<long>(m_bytesPerSample * m_format.params.BlockSize));

@@ -4,9 +4,10 @@
 
 #include <streams.h>
 
-class CSpeechDecoderOutputPin : public CTransformOutputPin {
+class CSpeechDecoderOutputPin : public CTransformOutputPin
+{
 public:
-    CSpeechDecoderOutputPin(CTransformFilter *pFilter, HRESULT *phr);
+    CSpeechDecoderOutputPin(CTransformFilter* pFilter, HRESULT* phr);
 
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 };

@@ -4,36 +4,39 @@
 
 #include "resource.h"
 
-CUnknown *CALLBACK CSpeechDecoderProperties::CreateInstance(LPUNKNOWN lpunk, HRESULT *phr)
+CUnknown* CALLBACK CSpeechDecoderProperties::CreateInstance(LPUNKNOWN lpunk, HRESULT* phr)
 {
-    CSpeechDecoderProperties *pPage = new (std::nothrow) CSpeechDecoderProperties(lpunk);
-    if (pPage == NULL) {
+    CSpeechDecoderProperties* pPage = new (std::nothrow) CSpeechDecoderProperties(lpunk);
+    if (pPage == NULL)
+    {
         *phr = E_OUTOFMEMORY;
     }
     return pPage;
 }
 
 CSpeechDecoderProperties::CSpeechDecoderProperties(LPUNKNOWN lpunk)
-    : CBasePropertyPage(NAME("Decoder Property Page"), lpunk, IDD_DECODER_PAGE, IDS_DECODER_TITLE),
-      m_pDecoder(NULL),
+    : CBasePropertyPage(NAME("Decoder Property Page"), lpunk, IDD_DECODER_PAGE, IDS_DECODER_TITLE), m_pDecoder(NULL),
       m_bInitialized(FALSE)
 {
 }
 
 CSpeechDecoderProperties::~CSpeechDecoderProperties()
 {
-    if (m_pDecoder != NULL) {
+    if (m_pDecoder != NULL)
+    {
         m_pDecoder->Release();
     }
 }
 
-HRESULT CSpeechDecoderProperties::OnConnect(IUnknown *pUnknown)
+HRESULT CSpeechDecoderProperties::OnConnect(IUnknown* pUnknown)
 {
-    if (m_pDecoder != NULL) {
+    if (m_pDecoder != NULL)
+    {
         m_pDecoder->Release();
         m_pDecoder = NULL;
     }
-    if (FAILED(pUnknown->QueryInterface(IID_ISpeechDecoder, reinterpret_cast<void **>(&m_pDecoder)))) {
+    if (FAILED(pUnknown->QueryInterface(IID_ISpeechDecoder, reinterpret_cast<void**>(&m_pDecoder))))
+    {
         m_pDecoder = NULL;
         return E_NOINTERFACE;
     }
@@ -42,7 +45,8 @@ HRESULT CSpeechDecoderProperties::OnConnect(IUnknown *pUnknown)
 
 HRESULT CSpeechDecoderProperties::OnDisconnect()
 {
-    if (m_pDecoder == NULL) {
+    if (m_pDecoder == NULL)
+    {
         return E_UNEXPECTED;
     }
     m_pDecoder->Release();
@@ -52,7 +56,8 @@ HRESULT CSpeechDecoderProperties::OnDisconnect()
 
 HRESULT CSpeechDecoderProperties::OnActivate()
 {
-    if (m_pDecoder == NULL) {
+    if (m_pDecoder == NULL)
+    {
         return S_FALSE;
     }
     m_bInitialized = TRUE;

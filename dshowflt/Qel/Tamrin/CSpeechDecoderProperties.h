@@ -5,12 +5,13 @@
 
 #include "Tamrin.h"
 
-class CSpeechDecoderProperties : public CBasePropertyPage {
+class CSpeechDecoderProperties : public CBasePropertyPage
+{
 public:
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN lpunk, HRESULT *phr);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN lpunk, HRESULT* phr);
     ~CSpeechDecoderProperties() override;
 
-    HRESULT OnConnect(IUnknown *pUnknown) override;
+    HRESULT OnConnect(IUnknown* pUnknown) override;
     HRESULT OnDisconnect() override;
     HRESULT OnActivate() override;
     HRESULT OnDeactivate() override;
@@ -19,6 +20,6 @@ public:
 private:
     explicit CSpeechDecoderProperties(LPUNKNOWN lpunk);
 
-    ISpeechDecoder *m_pDecoder;
+    ISpeechDecoder* m_pDecoder;
     BOOL m_bInitialized;
 };

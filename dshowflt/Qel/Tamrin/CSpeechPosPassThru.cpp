@@ -1,14 +1,15 @@
 #include "CSpeechPosPassThru.h"
 
-CSpeechPosPassThru::CSpeechPosPassThru(LPUNKNOWN pUnk, HRESULT *phr, IPin *pPin)
+CSpeechPosPassThru::CSpeechPosPassThru(LPUNKNOWN pUnk, HRESULT* phr, IPin* pPin)
     : CPosPassThru(NAME("Speech seeking pass-through"), pUnk, phr, pPin), m_seekStart(0)
 {
 }
 
-STDMETHODIMP CSpeechPosPassThru::SetPositions(LONGLONG *pCurrent, DWORD dwCurrentFlags, LONGLONG *pStop,
+STDMETHODIMP CSpeechPosPassThru::SetPositions(LONGLONG* pCurrent, DWORD dwCurrentFlags, LONGLONG* pStop,
                                               DWORD dwStopFlags)
 {
-    if (pCurrent != NULL && (dwCurrentFlags & AM_SEEKING_PositioningBitsMask) != AM_SEEKING_NoPositioning) {
+    if (pCurrent != NULL && (dwCurrentFlags & AM_SEEKING_PositioningBitsMask) != AM_SEEKING_NoPositioning)
+    {
         CAutoLock lock(&m_csSeekStart);
         m_seekStart = *pCurrent;
     }

@@ -4,12 +4,13 @@
 
 #include <streams.h>
 
-class CSpeechPosPassThru : public CPosPassThru {
+class CSpeechPosPassThru : public CPosPassThru
+{
 public:
-    CSpeechPosPassThru(LPUNKNOWN pUnk, HRESULT *phr, IPin *pPin);
+    CSpeechPosPassThru(LPUNKNOWN pUnk, HRESULT* phr, IPin* pPin);
 
     // Remembers a given current position as the seek start, then passes the call on.
-    STDMETHODIMP SetPositions(LONGLONG *pCurrent, DWORD dwCurrentFlags, LONGLONG *pStop, DWORD dwStopFlags) override;
+    STDMETHODIMP SetPositions(LONGLONG* pCurrent, DWORD dwCurrentFlags, LONGLONG* pStop, DWORD dwStopFlags) override;
 
     // The current position of the last seek, in 100-ns units; 0 before any seek.
     LONGLONG SeekStart();

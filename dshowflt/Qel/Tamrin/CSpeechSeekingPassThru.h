@@ -6,22 +6,23 @@
 
 class CSpeechPosPassThru;
 
-class CSpeechSeekingPassThru : public CUnknown, public ISeekingPassThru {
+class CSpeechSeekingPassThru : public CUnknown, public ISeekingPassThru
+{
 public:
-    CSpeechSeekingPassThru(LPUNKNOWN pUnk, HRESULT *phr);
+    CSpeechSeekingPassThru(LPUNKNOWN pUnk, HRESULT* phr);
     ~CSpeechSeekingPassThru() override;
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
     // ISeekingPassThru: E_FAIL for a second call, E_OUTOFMEMORY when the position object
     // cannot be made.
-    STDMETHODIMP Init(BOOL bSupportRendering, IPin *pPin) override;
+    STDMETHODIMP Init(BOOL bSupportRendering, IPin* pPin) override;
 
     // The position object's seek start; 0 before Init.
     LONGLONG SeekStart();
 
 private:
     CCritSec m_csInit;
-    CSpeechPosPassThru *m_pPosition;
+    CSpeechPosPassThru* m_pPosition;
 };

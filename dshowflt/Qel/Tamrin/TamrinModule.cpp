@@ -22,7 +22,7 @@ const AMOVIESETUP_PIN sudPins[] = {
 
 const AMOVIESETUP_FILTER sudFilter = {&CLSID_QelDecoder, kFilterName, 0x600000, 2, sudPins};
 
-}  // namespace
+} // namespace
 
 CFactoryTemplate g_Templates[] = {
     {kFilterName, &CLSID_QelDecoder, CSpeechDecoderFilter::CreateInstance, NULL, &sudFilter},

@@ -14,40 +14,37 @@ namespace {
 const WCHAR kFilterName[] = L"Kova Speech Encoder";
 
 // The input's wave format; a plain PCM header (16 bytes) has no cbSize, which stays 0.
-WAVEFORMATEX WaveFormatOf(const CMediaType *pmt)
+WAVEFORMATEX WaveFormatOf(const CMediaType* pmt)
 {
     WAVEFORMATEX wfx = {};
-    if (pmt->Format() != NULL) {
+    if (pmt->Format() != NULL)
+    {
         CopyMemory(&wfx, pmt->Format(), pmt->FormatLength() < sizeof(wfx) ? pmt->FormatLength() : sizeof(wfx));
     }
     return wfx;
 }
 
-QEL_CODEC_PARAMS ParamsFor(const WAVEFORMATEX &wfx, const QEL_ENCODER_OPTIONS &settings)
+QEL_CODEC_PARAMS ParamsFor(const WAVEFORMATEX& wfx, const QEL_ENCODER_OPTIONS& settings)
 {
     return QelBuildCodecParams(wfx.nChannels, wfx.nSamplesPerSec, wfx.wBitsPerSample, wfx.nBlockAlign,
                                settings.BlockSize, settings.MaxSilentPower);
 }
 
-}  // namespace
+} // namespace
 
-CUnknown *CALLBACK CSpeechEncoderFilter::CreateInstance(LPUNKNOWN pUnk, HRESULT *phr)
+CUnknown* CALLBACK CSpeechEncoderFilter::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
 {
-    CSpeechEncoderFilter *pFilter = new (std::nothrow) CSpeechEncoderFilter(pUnk, phr);
-    if (pFilter == NULL) {
+    CSpeechEncoderFilter* pFilter = new (std::nothrow) CSpeechEncoderFilter(pUnk, phr);
+    if (pFilter == NULL)
+    {
         *phr = E_OUTOFMEMORY;
     }
     return pFilter;
 }
 
-CSpeechEncoderFilter::CSpeechEncoderFilter(LPUNKNOWN pUnk, HRESULT *)
-    : CTransformFilter(NAME("Kova Speech Encoder"), pUnk, CLSID_QelEncoder),
-      m_inputFormat(),
-      m_params(),
-      m_settings(ReadEncoderOptions()),
-      m_budget(0),
-      m_blockCounter(0),
-      m_timePerSample(0.0)
+CSpeechEncoderFilter::CSpeechEncoderFilter(LPUNKNOWN pUnk, HRESULT*)
+    : CTransformFilter(NAME("Kova Speech Encoder"), pUnk, CLSID_QelEncoder), m_inputFormat(), m_params(),
+      m_settings(ReadEncoderOptions()), m_budget(0), m_blockCounter(0), m_timePerSample(0.0)
 {
 }
 
@@ -56,27 +53,31 @@ CSpeechEncoderFilter::~CSpeechEncoderFilter()
     WriteEncoderOptions(m_settings);
 }
 
-STDMETHODIMP CSpeechEncoderFilter::NonDelegatingQueryInterface(REFIID riid, void **ppv)
+STDMETHODIMP CSpeechEncoderFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {
     CheckPointer(ppv, E_POINTER);
-    if (riid == IID_IAudioInputFormat) {
-        return GetInterface(static_cast<IAudioInputFormat *>(this), ppv);
+    if (riid == IID_IAudioInputFormat)
+    {
+        return GetInterface(static_cast<IAudioInputFormat*>(this), ppv);
     }
-    if (riid == IID_ISpecifyPropertyPages) {
-        return GetInterface(static_cast<ISpecifyPropertyPages *>(this), ppv);
+    if (riid == IID_ISpecifyPropertyPages)
+    {
+        return GetInterface(static_cast<ISpecifyPropertyPages*>(this), ppv);
     }
-    if (riid == IID_IKMAVBase) {
-        return GetInterface(static_cast<IKMAVBase *>(this), ppv);
+    if (riid == IID_IKMAVBase)
+    {
+        return GetInterface(static_cast<IKMAVBase*>(this), ppv);
     }
-    if (riid == IID_IQelEncoderDisp) {
-        return GetInterface(static_cast<IQelEncoderDisp *>(this), ppv);
+    if (riid == IID_IQelEncoderDisp)
+    {
+        return GetInterface(static_cast<IQelEncoderDisp*>(this), ppv);
     }
     return CTransformFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
 // --- settings ------------------------------------------------------------------------------
 
-HRESULT CSpeechEncoderFilter::GetSetting(uint32_t QEL_ENCODER_OPTIONS::*setting, LONG *pVal)
+HRESULT CSpeechEncoderFilter::GetSetting(uint32_t QEL_ENCODER_OPTIONS::*setting, LONG* pVal)
 {
     CheckPointer(pVal, E_POINTER);
     CAutoLock lock(&m_csSettings);
@@ -88,7 +89,8 @@ HRESULT CSpeechEncoderFilter::PutBlockSetting(uint32_t QEL_ENCODER_OPTIONS::*set
 {
     {
         CAutoLock state(&m_csFilter);
-        if (!IsStopped()) {
+        if (!IsStopped())
+        {
             return S_FALSE;
         }
         CAutoLock lock(&m_csSettings);
@@ -99,7 +101,7 @@ HRESULT CSpeechEncoderFilter::PutBlockSetting(uint32_t QEL_ENCODER_OPTIONS::*set
     return S_OK;
 }
 
-STDMETHODIMP CSpeechEncoderFilter::get_BlockSize(LONG *pVal)
+STDMETHODIMP CSpeechEncoderFilter::get_BlockSize(LONG* pVal)
 {
     return GetSetting(&QEL_ENCODER_OPTIONS::BlockSize, pVal);
 }
@@ -109,7 +111,7 @@ STDMETHODIMP CSpeechEncoderFilter::put_BlockSize(LONG newVal)
     return PutBlockSetting(&QEL_ENCODER_OPTIONS::BlockSize, newVal);
 }
 
-STDMETHODIMP CSpeechEncoderFilter::get_Quantizer(LONG *pVal)
+STDMETHODIMP CSpeechEncoderFilter::get_Quantizer(LONG* pVal)
 {
     return GetSetting(&QEL_ENCODER_OPTIONS::Quantizer, pVal);
 }
@@ -119,7 +121,7 @@ STDMETHODIMP CSpeechEncoderFilter::put_Quantizer(LONG newVal)
     return PutBlockSetting(&QEL_ENCODER_OPTIONS::Quantizer, newVal);
 }
 
-STDMETHODIMP CSpeechEncoderFilter::get_MaxSilentPower(LONG *pVal)
+STDMETHODIMP CSpeechEncoderFilter::get_MaxSilentPower(LONG* pVal)
 {
     return GetSetting(&QEL_ENCODER_OPTIONS::MaxSilentPower, pVal);
 }
@@ -129,7 +131,7 @@ STDMETHODIMP CSpeechEncoderFilter::put_MaxSilentPower(LONG newVal)
     return PutBlockSetting(&QEL_ENCODER_OPTIONS::MaxSilentPower, newVal);
 }
 
-STDMETHODIMP CSpeechEncoderFilter::get_BitPerSec(LONG *pVal)
+STDMETHODIMP CSpeechEncoderFilter::get_BitPerSec(LONG* pVal)
 {
     return GetSetting(&QEL_ENCODER_OPTIONS::BitPerSec, pVal);
 }
@@ -143,7 +145,7 @@ STDMETHODIMP CSpeechEncoderFilter::put_BitPerSec(LONG newVal)
     return S_OK;
 }
 
-STDMETHODIMP CSpeechEncoderFilter::get_SamplingFreq(LONG *pVal)
+STDMETHODIMP CSpeechEncoderFilter::get_SamplingFreq(LONG* pVal)
 {
     return GetSetting(&QEL_ENCODER_OPTIONS::SamplingFreq, pVal);
 }
@@ -152,7 +154,8 @@ STDMETHODIMP CSpeechEncoderFilter::put_SamplingFreq(LONG newVal)
 {
     {
         CAutoLock state(&m_csFilter);
-        if (!IsStopped()) {
+        if (!IsStopped())
+        {
             return S_FALSE;
         }
         CAutoLock lock(&m_csSettings);
@@ -177,26 +180,30 @@ void CSpeechEncoderFilter::RecomputeBudget()
 
 void CSpeechEncoderFilter::ReconnectOutput()
 {
-    if (m_pInput == NULL || m_pOutput == NULL || !m_pInput->IsConnected() || !m_pOutput->IsConnected()) {
+    if (m_pInput == NULL || m_pOutput == NULL || !m_pInput->IsConnected() || !m_pOutput->IsConnected())
+    {
         return;
     }
     CMediaType mt;
-    if (GetMediaType(0, &mt) == S_OK) {
+    if (GetMediaType(0, &mt) == S_OK)
+    {
         ReconnectPin(m_pOutput, &mt);
     }
 }
 
 void CSpeechEncoderFilter::ReconnectInput()
 {
-    IPin *pUpstream = m_pInput != NULL ? m_pInput->GetConnected() : NULL;
-    if (pUpstream == NULL || m_pGraph == NULL) {
+    IPin* pUpstream = m_pInput != NULL ? m_pInput->GetConnected() : NULL;
+    if (pUpstream == NULL || m_pGraph == NULL)
+    {
         return;
     }
     pUpstream->AddRef();
     m_pGraph->Disconnect(pUpstream);
     m_pGraph->Disconnect(m_pInput);
-    IGraphBuilder *pBuilder = NULL;
-    if (SUCCEEDED(m_pGraph->QueryInterface(IID_IGraphBuilder, reinterpret_cast<void **>(&pBuilder)))) {
+    IGraphBuilder* pBuilder = NULL;
+    if (SUCCEEDED(m_pGraph->QueryInterface(IID_IGraphBuilder, reinterpret_cast<void**>(&pBuilder))))
+    {
         pBuilder->Connect(pUpstream, m_pInput);
         pBuilder->Release();
     }
@@ -205,10 +212,11 @@ void CSpeechEncoderFilter::ReconnectInput()
 
 // --- IAudioInputFormat, ISpecifyPropertyPages, IKMAVBase --------------------------------------
 
-STDMETHODIMP CSpeechEncoderFilter::GetInputFormat(LONG *pStopped, LONG *pBitsPerSample, LONG *pSamplesPerSec)
+STDMETHODIMP CSpeechEncoderFilter::GetInputFormat(LONG* pStopped, LONG* pBitsPerSample, LONG* pSamplesPerSec)
 {
     CAutoLock lock(&m_csSettings);
-    if (pStopped == NULL || pBitsPerSample == NULL || pSamplesPerSec == NULL) {
+    if (pStopped == NULL || pBitsPerSample == NULL || pSamplesPerSec == NULL)
+    {
         return E_POINTER;
     }
     *pStopped = IsStopped() ? 1 : 0;
@@ -217,12 +225,13 @@ STDMETHODIMP CSpeechEncoderFilter::GetInputFormat(LONG *pStopped, LONG *pBitsPer
     return S_OK;
 }
 
-STDMETHODIMP CSpeechEncoderFilter::GetPages(CAUUID *pPages)
+STDMETHODIMP CSpeechEncoderFilter::GetPages(CAUUID* pPages)
 {
     CheckPointer(pPages, E_POINTER);
     pPages->cElems = 0;
-    pPages->pElems = static_cast<GUID *>(CoTaskMemAlloc(2 * sizeof(GUID)));
-    if (pPages->pElems == NULL) {
+    pPages->pElems = static_cast<GUID*>(CoTaskMemAlloc(2 * sizeof(GUID)));
+    if (pPages->pElems == NULL)
+    {
         return E_OUTOFMEMORY;
     }
     pPages->cElems = 2;
@@ -231,7 +240,7 @@ STDMETHODIMP CSpeechEncoderFilter::GetPages(CAUUID *pPages)
     return S_OK;
 }
 
-STDMETHODIMP CSpeechEncoderFilter::GetFilterName(BSTR *pName)
+STDMETHODIMP CSpeechEncoderFilter::GetFilterName(BSTR* pName)
 {
     CheckPointer(pName, E_POINTER);
     *pName = SysAllocString(kFilterName);
@@ -240,38 +249,43 @@ STDMETHODIMP CSpeechEncoderFilter::GetFilterName(BSTR *pName)
 
 // --- media types ---------------------------------------------------------------------------
 
-HRESULT CSpeechEncoderFilter::CheckInputType(const CMediaType *mtIn)
+HRESULT CSpeechEncoderFilter::CheckInputType(const CMediaType* mtIn)
 {
     if (!IsEqualGUID(*mtIn->Type(), MEDIATYPE_Audio) ||
         !(IsEqualGUID(*mtIn->Subtype(), MEDIASUBTYPE_PCM) || IsEqualGUID(*mtIn->Subtype(), MEDIASUBTYPE_WAVE)) ||
-        !IsEqualGUID(*mtIn->FormatType(), FORMAT_WaveFormatEx)) {
+        !IsEqualGUID(*mtIn->FormatType(), FORMAT_WaveFormatEx))
+    {
         return E_INVALIDARG;
     }
-    if (mtIn->Format() == NULL || mtIn->FormatLength() < sizeof(PCMWAVEFORMAT)) {
+    if (mtIn->Format() == NULL || mtIn->FormatLength() < sizeof(PCMWAVEFORMAT))
+    {
         return S_FALSE;
     }
     const WAVEFORMATEX wfx = WaveFormatOf(mtIn);
-    if (wfx.nChannels != 1 || (wfx.wBitsPerSample != 8 && wfx.wBitsPerSample != 16)) {
+    if (wfx.nChannels != 1 || (wfx.wBitsPerSample != 8 && wfx.wBitsPerSample != 16))
+    {
         return S_FALSE;
     }
     CAutoLock lock(&m_csSettings);
-    if (wfx.nSamplesPerSec > m_settings.SamplingFreq) {
+    if (wfx.nSamplesPerSec > m_settings.SamplingFreq)
+    {
         return S_FALSE;
     }
     // The codec must be able to run on what this input and the settings give.
     return QelValidateParams(ParamsFor(wfx, m_settings)) ? S_OK : S_FALSE;
 }
 
-HRESULT CSpeechEncoderFilter::CheckTransform(const CMediaType *mtIn, const CMediaType *mtOut)
+HRESULT CSpeechEncoderFilter::CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut)
 {
     const HRESULT hr = CheckInputType(mtIn);
-    if (hr != S_OK) {
+    if (hr != S_OK)
+    {
         return hr;
     }
     return IsKqelMediaType(*mtOut) ? S_OK : E_FAIL;
 }
 
-HRESULT CSpeechEncoderFilter::GetMediaType(int iPosition, CMediaType *pMediaType)
+HRESULT CSpeechEncoderFilter::GetMediaType(int iPosition, CMediaType* pMediaType)
 {
     CheckPointer(pMediaType, E_POINTER);
     {
@@ -279,13 +293,16 @@ HRESULT CSpeechEncoderFilter::GetMediaType(int iPosition, CMediaType *pMediaType
         RecomputeBudget();
     }
     CAutoLock state(&m_csFilter);
-    if (m_pInput == NULL || !m_pInput->IsConnected()) {
+    if (m_pInput == NULL || !m_pInput->IsConnected())
+    {
         return E_UNEXPECTED;
     }
-    if (iPosition < 0) {
+    if (iPosition < 0)
+    {
         return E_INVALIDARG;
     }
-    if (iPosition > 0) {
+    if (iPosition > 0)
+    {
         return VFW_S_NO_MORE_ITEMS;
     }
     CAutoLock lock(&m_csSettings);
@@ -296,22 +313,27 @@ HRESULT CSpeechEncoderFilter::GetMediaType(int iPosition, CMediaType *pMediaType
     pMediaType->SetFormatType(&FORMAT_WaveFormatEx);
     pMediaType->SetTemporalCompression(FALSE);
     const ULONG sampleSize = m_settings.BitPerSec / 8;
-    if (sampleSize != 0) {
+    if (sampleSize != 0)
+    {
         pMediaType->SetSampleSize(sampleSize);
-    } else {
+    }
+    else
+    {
         pMediaType->SetVariableSize();
     }
-    if (!pMediaType->SetFormat(reinterpret_cast<const BYTE *>(&format), sizeof(format))) {
+    if (!pMediaType->SetFormat(reinterpret_cast<const BYTE*>(&format), sizeof(format)))
+    {
         return E_OUTOFMEMORY;
     }
     return S_OK;
 }
 
-HRESULT CSpeechEncoderFilter::DecideBufferSize(IMemAllocator *pAllocator, ALLOCATOR_PROPERTIES *pProp)
+HRESULT CSpeechEncoderFilter::DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pProp)
 {
     CheckPointer(pAllocator, E_POINTER);
     CheckPointer(pProp, E_POINTER);
-    if (m_pInput == NULL || !m_pInput->IsConnected()) {
+    if (m_pInput == NULL || !m_pInput->IsConnected())
+    {
         return E_UNEXPECTED;
     }
     ULONGLONG bytes = 0;
@@ -319,15 +341,17 @@ HRESULT CSpeechEncoderFilter::DecideBufferSize(IMemAllocator *pAllocator, ALLOCA
         CAutoLock lock(&m_csSettings);
         bytes = ULONGLONG(m_inputFormat.wBitsPerSample) * m_inputFormat.nSamplesPerSec;
     }
-    if (bytes == 0 || bytes > 0x7FFFFFFF) {
+    if (bytes == 0 || bytes > 0x7FFFFFFF)
+    {
         return E_FAIL;
     }
     return RequestAllocatorBuffers(pAllocator, pProp, 1, static_cast<long>(bytes));
 }
 
-HRESULT CSpeechEncoderFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType *pmt)
+HRESULT CSpeechEncoderFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType* pmt)
 {
-    if (direction != PINDIR_INPUT) {
+    if (direction != PINDIR_INPUT)
+    {
         return S_OK;
     }
     {
@@ -345,7 +369,8 @@ HRESULT CSpeechEncoderFilter::StartStreaming()
 {
     CAutoLock lock(&m_csSettings);
     m_blockCounter = 0;
-    if (!m_carry.Start(m_params)) {
+    if (!m_carry.Start(m_params))
+    {
         return VFW_E_TYPE_NOT_ACCEPTED;
     }
     RecomputeBudget();
@@ -353,19 +378,22 @@ HRESULT CSpeechEncoderFilter::StartStreaming()
     return S_OK;
 }
 
-HRESULT CSpeechEncoderFilter::Receive(IMediaSample *pSample)
+HRESULT CSpeechEncoderFilter::Receive(IMediaSample* pSample)
 {
-    if (m_pInput->SampleProps()->dwStreamId != AM_STREAM_MEDIA) {
+    if (m_pInput->SampleProps()->dwStreamId != AM_STREAM_MEDIA)
+    {
         // Passed on unchanged by the base.
         return CTransformFilter::Receive(pSample);
     }
-    BYTE *pData = NULL;
-    if (FAILED(pSample->GetPointer(&pData))) {
+    BYTE* pData = NULL;
+    if (FAILED(pSample->GetPointer(&pData)))
+    {
         return S_OK;
     }
-    const uint8_t *data = pData;
+    const uint8_t* data = pData;
     size_t bytes = static_cast<size_t>(pSample->GetActualDataLength());
-    while (const uint8_t *pBlock = m_carry.NextBlock(data, bytes)) {
+    while (const uint8_t* pBlock = m_carry.NextBlock(data, bytes))
+    {
         EncodeBlock(pBlock);
     }
     return S_OK;
@@ -373,40 +401,45 @@ HRESULT CSpeechEncoderFilter::Receive(IMediaSample *pSample)
 
 HRESULT CSpeechEncoderFilter::EndOfStream()
 {
-    if (const uint8_t *pBlock = m_carry.FinishBlock()) {
+    if (const uint8_t* pBlock = m_carry.FinishBlock())
+    {
         EncodeBlock(pBlock);
     }
     return CTransformFilter::EndOfStream();
 }
 
-void CSpeechEncoderFilter::EncodeBlock(const uint8_t *pBlock)
+void CSpeechEncoderFilter::EncodeBlock(const uint8_t* pBlock)
 {
     // An output buffer as the transform base gets one, with the input's flags, but every
     // coded frame is a sync point and carries no media times.
-    const AM_SAMPLE2_PROPERTIES *pProps = m_pInput->SampleProps();
+    const AM_SAMPLE2_PROPERTIES* pProps = m_pInput->SampleProps();
     DWORD flags = m_bSampleSkipped ? AM_GBF_PREVFRAMESKIPPED : 0;
-    if (!(pProps->dwSampleFlags & AM_SAMPLE_SPLICEPOINT)) {
+    if (!(pProps->dwSampleFlags & AM_SAMPLE_SPLICEPOINT))
+    {
         flags |= AM_GBF_NOTASYNCPOINT;
     }
     REFERENCE_TIME tStart = pProps->tStart;
     REFERENCE_TIME tStop = pProps->tStop;
     const bool timeValid = (pProps->dwSampleFlags & AM_SAMPLE_TIMEVALID) != 0;
     const bool stopValid = (pProps->dwSampleFlags & AM_SAMPLE_STOPVALID) != 0;
-    IMediaSample *pOut = NULL;
-    if (FAILED(m_pOutput->GetDeliveryBuffer(&pOut, timeValid ? &tStart : NULL, stopValid ? &tStop : NULL, flags))) {
+    IMediaSample* pOut = NULL;
+    if (FAILED(m_pOutput->GetDeliveryBuffer(&pOut, timeValid ? &tStart : NULL, stopValid ? &tStop : NULL, flags)))
+    {
         return;
     }
     pOut->SetPreroll((pProps->dwSampleFlags & AM_SAMPLE_PREROLL) != 0);
     const BOOL discontinuity = (pProps->dwSampleFlags & AM_SAMPLE_DATADISCONTINUITY) != 0;
     pOut->SetDiscontinuity(discontinuity);
-    if (discontinuity) {
+    if (discontinuity)
+    {
         m_bSampleSkipped = FALSE;
     }
     pOut->SetSyncPoint(TRUE);
 
-    BYTE *pFrame = NULL;
+    BYTE* pFrame = NULL;
     uint32_t length = 0;
-    if (SUCCEEDED(pOut->GetPointer(&pFrame)) && pOut->GetSize() > 0) {
+    if (SUCCEEDED(pOut->GetPointer(&pFrame)) && pOut->GetSize() > 0)
+    {
         uint32_t budget = 0;
         {
             CAutoLock lock(&m_csSettings);
@@ -416,7 +449,8 @@ void CSpeechEncoderFilter::EncodeBlock(const uint8_t *pBlock)
         length = QelEncodeBlock(m_params, pFrame, static_cast<size_t>(pOut->GetSize()), pBlock,
                                 QelPcmBlockBytes(m_params), budget, static_cast<uint32_t>(m_blockCounter));
     }
-    if (length == 0) {
+    if (length == 0)
+    {
         pOut->Release();
         return;
     }
@@ -426,7 +460,8 @@ void CSpeechEncoderFilter::EncodeBlock(const uint8_t *pBlock)
     REFERENCE_TIME stop = static_cast<REFERENCE_TIME>(blockStart + m_params.BlockSize * m_timePerSample);
     pOut->SetTime(&start, &stop);
     m_blockCounter++;
-    if (SUCCEEDED(m_pOutput->Deliver(pOut))) {
+    if (SUCCEEDED(m_pOutput->Deliver(pOut)))
+    {
         m_bSampleSkipped = FALSE;
     }
     pOut->Release();

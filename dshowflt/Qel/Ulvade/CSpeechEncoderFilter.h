@@ -15,50 +15,51 @@ class CSpeechEncoderFilter : public CTransformFilter,
                              public IAudioInputFormat,
                              public ISpecifyPropertyPages,
                              public IKMAVBase,
-                             public CFilterDispatchImpl<IQelEncoderDisp, &IID_IQelEncoderDisp> {
+                             public CFilterDispatchImpl<IQelEncoderDisp, &IID_IQelEncoderDisp>
+{
 public:
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT *phr);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT* phr);
     ~CSpeechEncoderFilter() override;
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
     // IQelEncoderDisp. Every put but BitPerSec answers S_FALSE unless the filter is stopped.
-    STDMETHODIMP get_BlockSize(LONG *pVal) override;
+    STDMETHODIMP get_BlockSize(LONG* pVal) override;
     STDMETHODIMP put_BlockSize(LONG newVal) override;
-    STDMETHODIMP get_Quantizer(LONG *pVal) override;
+    STDMETHODIMP get_Quantizer(LONG* pVal) override;
     STDMETHODIMP put_Quantizer(LONG newVal) override;
-    STDMETHODIMP get_MaxSilentPower(LONG *pVal) override;
+    STDMETHODIMP get_MaxSilentPower(LONG* pVal) override;
     STDMETHODIMP put_MaxSilentPower(LONG newVal) override;
-    STDMETHODIMP get_BitPerSec(LONG *pVal) override;
+    STDMETHODIMP get_BitPerSec(LONG* pVal) override;
     STDMETHODIMP put_BitPerSec(LONG newVal) override;
-    STDMETHODIMP get_SamplingFreq(LONG *pVal) override;
+    STDMETHODIMP get_SamplingFreq(LONG* pVal) override;
     STDMETHODIMP put_SamplingFreq(LONG newVal) override;
 
     // IAudioInputFormat
-    STDMETHODIMP GetInputFormat(LONG *pStopped, LONG *pBitsPerSample, LONG *pSamplesPerSec) override;
+    STDMETHODIMP GetInputFormat(LONG* pStopped, LONG* pBitsPerSample, LONG* pSamplesPerSec) override;
     // ISpecifyPropertyPages: the encoder page and the About page.
-    STDMETHODIMP GetPages(CAUUID *pPages) override;
+    STDMETHODIMP GetPages(CAUUID* pPages) override;
     // IKMAVBase
-    STDMETHODIMP GetFilterName(BSTR *pName) override;
+    STDMETHODIMP GetFilterName(BSTR* pName) override;
 
     // CTransformFilter
-    HRESULT CheckInputType(const CMediaType *mtIn) override;
-    HRESULT CheckTransform(const CMediaType *mtIn, const CMediaType *mtOut) override;
-    HRESULT GetMediaType(int iPosition, CMediaType *pMediaType) override;
-    HRESULT DecideBufferSize(IMemAllocator *pAllocator, ALLOCATOR_PROPERTIES *pProp) override;
-    HRESULT SetMediaType(PIN_DIRECTION direction, const CMediaType *pmt) override;
+    HRESULT CheckInputType(const CMediaType* mtIn) override;
+    HRESULT CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) override;
+    HRESULT GetMediaType(int iPosition, CMediaType* pMediaType) override;
+    HRESULT DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pProp) override;
+    HRESULT SetMediaType(PIN_DIRECTION direction, const CMediaType* pmt) override;
     HRESULT StartStreaming() override;
-    HRESULT Receive(IMediaSample *pSample) override;
+    HRESULT Receive(IMediaSample* pSample) override;
     HRESULT EndOfStream() override;
 
 private:
-    CSpeechEncoderFilter(LPUNKNOWN pUnk, HRESULT *phr);
+    CSpeechEncoderFilter(LPUNKNOWN pUnk, HRESULT* phr);
 
     // A put of one of the block settings: refused unless stopped; else stored, the codec
     // parameters rebuilt and the output connection renegotiated.
     HRESULT PutBlockSetting(uint32_t QEL_ENCODER_OPTIONS::*setting, LONG value);
-    HRESULT GetSetting(uint32_t QEL_ENCODER_OPTIONS::*setting, LONG *pVal);
+    HRESULT GetSetting(uint32_t QEL_ENCODER_OPTIONS::*setting, LONG* pVal);
     // Asks the graph to reconnect the output with the type built from the current input.
     void ReconnectOutput();
     // Breaks the input connection and lets the graph builder connect it again.
@@ -69,7 +70,7 @@ private:
     void RecomputeBudget();
     // Codes one block into a new output sample and delivers it; a block for which no sample
     // can be had, or that codes to nothing, is dropped without counting it.
-    void EncodeBlock(const uint8_t *pBlock);
+    void EncodeBlock(const uint8_t* pBlock);
 
     WAVEFORMATEX m_inputFormat;
     QEL_CODEC_PARAMS m_params;

@@ -8,7 +8,8 @@
 
 namespace {
 
-struct RateButton {
+struct RateButton
+{
     int id;
     LONG rate;
 };
@@ -20,13 +21,15 @@ const RateButton kRateButtons[] = {
     {IDC_FREQ_44K, 44100},
 };
 
-const int kBlockSliderMin = 7;   // 128 samples
-const int kBlockSliderMax = 10;  // 1024 samples
+const int kBlockSliderMin = 7;  // 128 samples
+const int kBlockSliderMax = 10; // 1024 samples
 
 bool IsOfferedRate(LONG rate)
 {
-    for (const RateButton &b : kRateButtons) {
-        if (b.rate == rate) {
+    for (const RateButton& b : kRateButtons)
+    {
+        if (b.rate == rate)
+        {
             return true;
         }
     }
@@ -36,37 +39,29 @@ bool IsOfferedRate(LONG rate)
 int FloorLog2(LONG value)
 {
     int p = 0;
-    for (unsigned long v = static_cast<unsigned long>(value); v > 1; v >>= 1) {
+    for (unsigned long v = static_cast<unsigned long>(value); v > 1; v >>= 1)
+    {
         p++;
     }
     return p;
 }
 
-}  // namespace
+} // namespace
 
-CUnknown *CALLBACK CSpeechEncoderProperties::CreateInstance(LPUNKNOWN lpunk, HRESULT *phr)
+CUnknown* CALLBACK CSpeechEncoderProperties::CreateInstance(LPUNKNOWN lpunk, HRESULT* phr)
 {
-    CSpeechEncoderProperties *pPage = new (std::nothrow) CSpeechEncoderProperties(lpunk);
-    if (pPage == NULL) {
+    CSpeechEncoderProperties* pPage = new (std::nothrow) CSpeechEncoderProperties(lpunk);
+    if (pPage == NULL)
+    {
         *phr = E_OUTOFMEMORY;
     }
     return pPage;
 }
 
 CSpeechEncoderProperties::CSpeechEncoderProperties(LPUNKNOWN lpunk)
-    : CBasePropertyPage(NAME("Encoder Property Page"), lpunk, IDD_ENCODER_PAGE, IDS_ENCODER_TITLE),
-      m_pEncoder(NULL),
-      m_pInputFormat(NULL),
-      m_blockSize(0),
-      m_maxSilentPower(0),
-      m_quantizer(0),
-      m_bitPerSec(0),
-      m_samplingFreq(0),
-      m_inputBits(8),
-      m_inputRate(8000),
-      m_maxBitRate(32000),
-      m_minBitRate(2000),
-      m_bInitialized(FALSE)
+    : CBasePropertyPage(NAME("Encoder Property Page"), lpunk, IDD_ENCODER_PAGE, IDS_ENCODER_TITLE), m_pEncoder(NULL),
+      m_pInputFormat(NULL), m_blockSize(0), m_maxSilentPower(0), m_quantizer(0), m_bitPerSec(0), m_samplingFreq(0),
+      m_inputBits(8), m_inputRate(8000), m_maxBitRate(32000), m_minBitRate(2000), m_bInitialized(FALSE)
 {
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_BAR_CLASSES};
     InitCommonControlsEx(&icc);
@@ -79,21 +74,24 @@ CSpeechEncoderProperties::~CSpeechEncoderProperties()
 
 void CSpeechEncoderProperties::ReleaseFilter()
 {
-    if (m_pEncoder != NULL) {
+    if (m_pEncoder != NULL)
+    {
         m_pEncoder->Release();
         m_pEncoder = NULL;
     }
-    if (m_pInputFormat != NULL) {
+    if (m_pInputFormat != NULL)
+    {
         m_pInputFormat->Release();
         m_pInputFormat = NULL;
     }
 }
 
-HRESULT CSpeechEncoderProperties::OnConnect(IUnknown *pUnknown)
+HRESULT CSpeechEncoderProperties::OnConnect(IUnknown* pUnknown)
 {
     ReleaseFilter();
-    if (FAILED(pUnknown->QueryInterface(IID_IQelEncoderDisp, reinterpret_cast<void **>(&m_pEncoder))) ||
-        FAILED(pUnknown->QueryInterface(IID_IAudioInputFormat, reinterpret_cast<void **>(&m_pInputFormat)))) {
+    if (FAILED(pUnknown->QueryInterface(IID_IQelEncoderDisp, reinterpret_cast<void**>(&m_pEncoder))) ||
+        FAILED(pUnknown->QueryInterface(IID_IAudioInputFormat, reinterpret_cast<void**>(&m_pInputFormat))))
+    {
         ReleaseFilter();
         return E_NOINTERFACE;
     }
@@ -109,7 +107,8 @@ HRESULT CSpeechEncoderProperties::OnConnect(IUnknown *pUnknown)
 
 HRESULT CSpeechEncoderProperties::OnDisconnect()
 {
-    if (m_pEncoder == NULL || m_pInputFormat == NULL) {
+    if (m_pEncoder == NULL || m_pInputFormat == NULL)
+    {
         return E_UNEXPECTED;
     }
     ReleaseFilter();
@@ -118,7 +117,8 @@ HRESULT CSpeechEncoderProperties::OnDisconnect()
 
 HRESULT CSpeechEncoderProperties::OnActivate()
 {
-    if (m_pEncoder == NULL) {
+    if (m_pEncoder == NULL)
+    {
         return S_FALSE;
     }
     Fill();
@@ -138,7 +138,8 @@ bool CSpeechEncoderProperties::ReadInputFormat()
     LONG stopped = 0;
     LONG bits = 0;
     LONG rate = 0;
-    if (m_pInputFormat == NULL || FAILED(m_pInputFormat->GetInputFormat(&stopped, &bits, &rate))) {
+    if (m_pInputFormat == NULL || FAILED(m_pInputFormat->GetInputFormat(&stopped, &bits, &rate)))
+    {
         return false;
     }
     m_inputBits = bits == 8 || bits == 16 ? bits : 8;
@@ -159,10 +160,12 @@ void CSpeechEncoderProperties::Fill()
     const double pcmRate = double(m_inputBits) * m_inputRate;
     m_maxBitRate = static_cast<LONG>(pcmRate * 0.5);
     m_minBitRate = static_cast<LONG>(pcmRate * 0.03125);
-    if (m_bitPerSec > m_maxBitRate) {
+    if (m_bitPerSec > m_maxBitRate)
+    {
         m_bitPerSec = m_maxBitRate;
     }
-    if (m_bitPerSec < m_minBitRate) {
+    if (m_bitPerSec < m_minBitRate)
+    {
         m_bitPerSec = m_minBitRate;
     }
     SendDlgItemMessage(m_Dlg, IDC_BITRATE_SLIDER, TBM_SETRANGEMIN, FALSE, m_minBitRate / 100);
@@ -172,12 +175,15 @@ void CSpeechEncoderProperties::Fill()
 
 void CSpeechEncoderProperties::Show()
 {
-    if (IsOfferedRate(m_samplingFreq)) {
-        for (const RateButton &b : kRateButtons) {
+    if (IsOfferedRate(m_samplingFreq))
+    {
+        for (const RateButton& b : kRateButtons)
+        {
             CheckDlgButton(m_Dlg, b.id, b.rate == m_samplingFreq ? BST_CHECKED : BST_UNCHECKED);
         }
     }
-    if (m_quantizer != 0) {
+    if (m_quantizer != 0)
+    {
         m_quantizer = 1;
     }
     SendDlgItemMessage(m_Dlg, IDC_QUALITY_COMBO, CB_SETCURSEL, static_cast<WPARAM>(m_quantizer - 1), 0);
@@ -195,7 +201,8 @@ void CSpeechEncoderProperties::Show()
 
 INT_PTR CSpeechEncoderProperties::OnReceiveMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    switch (uMsg) {
+    switch (uMsg)
+    {
     case WM_HSCROLL:
         return OnScroll(reinterpret_cast<HWND>(lParam));
     case WM_COMMAND:
@@ -208,7 +215,8 @@ INT_PTR CSpeechEncoderProperties::OnReceiveMessage(HWND hwnd, UINT uMsg, WPARAM 
 INT_PTR CSpeechEncoderProperties::OnScroll(HWND slider)
 {
     const LONG position = static_cast<LONG>(SendMessage(slider, TBM_GETPOS, 0, 0));
-    switch (GetDlgCtrlID(slider)) {
+    switch (GetDlgCtrlID(slider))
+    {
     case IDC_BLOCK_SLIDER:
         m_blockSize = 1L << position;
         break;
@@ -219,7 +227,8 @@ INT_PTR CSpeechEncoderProperties::OnScroll(HWND slider)
         return FALSE;
     }
     Show();
-    if (m_bInitialized) {
+    if (m_bInitialized)
+    {
         SetPageDirty();
     }
     return TRUE;
@@ -227,14 +236,18 @@ INT_PTR CSpeechEncoderProperties::OnScroll(HWND slider)
 
 INT_PTR CSpeechEncoderProperties::OnCommand(WORD id, WORD code)
 {
-    if (!m_bInitialized) {
+    if (!m_bInitialized)
+    {
         return FALSE;
     }
-    if (id == IDC_QUALITY_COMBO && code == CBN_SELCHANGE) {
+    if (id == IDC_QUALITY_COMBO && code == CBN_SELCHANGE)
+    {
         m_quantizer = static_cast<LONG>(SendDlgItemMessage(m_Dlg, IDC_QUALITY_COMBO, CB_GETCURSEL, 0, 0)) + 1;
     }
-    for (const RateButton &b : kRateButtons) {
-        if (b.id == id && IsDlgButtonChecked(m_Dlg, id) == BST_CHECKED) {
+    for (const RateButton& b : kRateButtons)
+    {
+        if (b.id == id && IsDlgButtonChecked(m_Dlg, id) == BST_CHECKED)
+        {
             m_samplingFreq = b.rate;
             Fill();
             Show();
@@ -246,15 +259,19 @@ INT_PTR CSpeechEncoderProperties::OnCommand(WORD id, WORD code)
 
 HRESULT CSpeechEncoderProperties::OnApplyChanges()
 {
-    if (m_pEncoder == NULL) {
+    if (m_pEncoder == NULL)
+    {
         return E_UNEXPECTED;
     }
-    if (ReadInputFormat()) {
+    if (ReadInputFormat())
+    {
         m_pEncoder->put_BlockSize(m_blockSize);
         m_pEncoder->put_Quantizer(m_quantizer);
         m_pEncoder->put_MaxSilentPower(m_maxSilentPower);
         m_pEncoder->put_SamplingFreq(m_samplingFreq);
-    } else {
+    }
+    else
+    {
         // While the graph runs only the bit rate can change.
         m_pEncoder->get_BlockSize(&m_blockSize);
         m_pEncoder->get_Quantizer(&m_quantizer);

@@ -7,12 +7,13 @@
 
 #include "Ulvade.h"
 
-class CSpeechEncoderProperties : public CBasePropertyPage {
+class CSpeechEncoderProperties : public CBasePropertyPage
+{
 public:
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN lpunk, HRESULT *phr);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN lpunk, HRESULT* phr);
     ~CSpeechEncoderProperties() override;
 
-    HRESULT OnConnect(IUnknown *pUnknown) override;
+    HRESULT OnConnect(IUnknown* pUnknown) override;
     HRESULT OnDisconnect() override;
     HRESULT OnActivate() override;
     HRESULT OnDeactivate() override;
@@ -33,8 +34,8 @@ private:
     INT_PTR OnScroll(HWND slider);
     INT_PTR OnCommand(WORD id, WORD code);
 
-    IQelEncoderDisp *m_pEncoder;
-    IAudioInputFormat *m_pInputFormat;
+    IQelEncoderDisp* m_pEncoder;
+    IAudioInputFormat* m_pInputFormat;
     LONG m_blockSize;
     LONG m_maxSilentPower;
     LONG m_quantizer;

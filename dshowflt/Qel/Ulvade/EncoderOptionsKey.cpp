@@ -8,37 +8,41 @@ namespace {
 
 const WCHAR kOptionsValue[] = L"Options";
 
-}  // namespace
+} // namespace
 
 QEL_ENCODER_OPTIONS ReadEncoderOptions()
 {
     QEL_ENCODER_OPTIONS options = QelDefaultEncoderOptions();
     HKEY hkey = NULL;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kEncoderOptionsKey, 0, KEY_READ, &hkey) != ERROR_SUCCESS) {
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kEncoderOptionsKey, 0, KEY_READ, &hkey) != ERROR_SUCCESS)
+    {
         return options;
     }
     BYTE record[kQelEncoderOptionsSize];
     DWORD type = REG_NONE;
     DWORD cb = sizeof(record);
-    if (RegQueryValueExW(hkey, kOptionsValue, NULL, &type, record, &cb) == ERROR_SUCCESS) {
+    if (RegQueryValueExW(hkey, kOptionsValue, NULL, &type, record, &cb) == ERROR_SUCCESS)
+    {
         QelReadEncoderOptions(record, cb, &options);
     }
     RegCloseKey(hkey);
     return options;
 }
 
-void WriteEncoderOptions(const QEL_ENCODER_OPTIONS &options)
+void WriteEncoderOptions(const QEL_ENCODER_OPTIONS& options)
 {
     QEL_ENCODER_OPTIONS record = options;
-    for (uint32_t &r : record.uReserved) {
+    for (uint32_t& r : record.uReserved)
+    {
         r = 0;
     }
     HKEY hkey = NULL;
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kEncoderOptionsKey, 0, NULL, 0, KEY_WRITE, NULL, &hkey, NULL) !=
-        ERROR_SUCCESS) {
+        ERROR_SUCCESS)
+    {
         return;
     }
-    RegSetValueExW(hkey, kOptionsValue, 0, REG_BINARY, reinterpret_cast<const BYTE *>(&record), sizeof(record));
+    RegSetValueExW(hkey, kOptionsValue, 0, REG_BINARY, reinterpret_cast<const BYTE*>(&record), sizeof(record));
     RegCloseKey(hkey);
 }
 

@@ -12,6 +12,6 @@ extern const WCHAR kEncoderOptionsKey[];
 // holds a block size the codec does not support.
 QEL_ENCODER_OPTIONS ReadEncoderOptions();
 // Writes the record with its reserved fields 0; failures are ignored.
-void WriteEncoderOptions(const QEL_ENCODER_OPTIONS &options);
+void WriteEncoderOptions(const QEL_ENCODER_OPTIONS& options);
 // Deletes the key with everything below it; S_OK when it was not there.
 HRESULT DeleteEncoderOptionsKey();

@@ -25,13 +25,13 @@ const AMOVIESETUP_PIN sudPins[] = {
 
 const AMOVIESETUP_FILTER sudFilter = {&CLSID_QelEncoder, kFilterName, kMerit, 2, sudPins};
 
-HRESULT CreateMapper(IFilterMapper2 **ppMapper)
+HRESULT CreateMapper(IFilterMapper2** ppMapper)
 {
     return CoCreateInstance(CLSID_FilterMapper2, NULL, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
-                            reinterpret_cast<void **>(ppMapper));
+                            reinterpret_cast<void**>(ppMapper));
 }
 
-}  // namespace
+} // namespace
 
 CFactoryTemplate g_Templates[] = {
     {kFilterName, &CLSID_QelEncoder, CSpeechEncoderFilter::CreateInstance, NULL, &sudFilter},
@@ -49,12 +49,14 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pv)
 STDAPI DllRegisterServer()
 {
     HRESULT hr = AMovieDllRegisterServer2(TRUE);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
-    IFilterMapper2 *pMapper = NULL;
+    IFilterMapper2* pMapper = NULL;
     hr = CreateMapper(&pMapper);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     REGFILTER2 rf2 = {};
@@ -62,8 +64,8 @@ STDAPI DllRegisterServer()
     rf2.dwMerit = sudFilter.dwMerit;
     rf2.cPins = sudFilter.nPins;
     rf2.rgPins = sudFilter.lpPin;
-    hr = pMapper->RegisterFilter(CLSID_QelEncoder, kFilterName, NULL, &CLSID_AudioCompressorCategory, kFilterName,
-                                 &rf2);
+    hr =
+        pMapper->RegisterFilter(CLSID_QelEncoder, kFilterName, NULL, &CLSID_AudioCompressorCategory, kFilterName, &rf2);
     pMapper->Release();
     return hr;
 }
@@ -71,13 +73,15 @@ STDAPI DllRegisterServer()
 STDAPI DllUnregisterServer()
 {
     HRESULT hr = AMovieDllRegisterServer2(FALSE);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     DeleteEncoderOptionsKey();
-    IFilterMapper2 *pMapper = NULL;
+    IFilterMapper2* pMapper = NULL;
     hr = CreateMapper(&pMapper);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     hr = pMapper->UnregisterFilter(&CLSID_AudioCompressorCategory, kFilterName, CLSID_QelEncoder);

@@ -14,7 +14,8 @@ namespace {
 
 constexpr uint32_t kSeconds = 4;
 
-struct Stream {
+struct Stream
+{
     QEL_CODEC_PARAMS params;
     uint32_t budget;
     std::vector<uint8_t> pcm;
@@ -30,10 +31,10 @@ Stream MakeStream(uint32_t rate)
     s.budget = QelFrameBudget(options.BitPerSec, options.BlockSize, rate);
     s.pcm = QelTestSignals::ToPcm(QelTestSignals::SpeechLike(rate * kSeconds, rate, 11), 16);
     const uint32_t blockBytes = QelPcmBlockBytes(s.params);
-    for (size_t at = 0; at + blockBytes <= s.pcm.size(); at += blockBytes) {
+    for (size_t at = 0; at + blockBytes <= s.pcm.size(); at += blockBytes)
+    {
         std::vector<uint8_t> frame(4096);
-        frame.resize(QelEncodeBlock(s.params, frame.data(), frame.size(), s.pcm.data() + at,
-                                    blockBytes, s.budget, 0));
+        frame.resize(QelEncodeBlock(s.params, frame.data(), frame.size(), s.pcm.data() + at, blockBytes, s.budget, 0));
         s.frames.push_back(frame);
     }
     return s;
@@ -44,10 +45,12 @@ void Encode(benchmark::State& state)
     const Stream s = MakeStream(static_cast<uint32_t>(state.range(0)));
     const uint32_t blockBytes = QelPcmBlockBytes(s.params);
     std::vector<uint8_t> frame(4096);
-    for (auto _ : state) {
-        for (size_t at = 0; at + blockBytes <= s.pcm.size(); at += blockBytes) {
-            benchmark::DoNotOptimize(QelEncodeBlock(s.params, frame.data(), frame.size(),
-                                                    s.pcm.data() + at, blockBytes, s.budget, 0));
+    for (auto _ : state)
+    {
+        for (size_t at = 0; at + blockBytes <= s.pcm.size(); at += blockBytes)
+        {
+            benchmark::DoNotOptimize(
+                QelEncodeBlock(s.params, frame.data(), frame.size(), s.pcm.data() + at, blockBytes, s.budget, 0));
         }
     }
     state.counters["x_realtime"] =
@@ -59,19 +62,21 @@ void Decode(benchmark::State& state)
 {
     const Stream s = MakeStream(static_cast<uint32_t>(state.range(0)));
     std::vector<uint8_t> pcm(QelPcmBlockBytes(s.params));
-    for (auto _ : state) {
-        for (const std::vector<uint8_t>& frame : s.frames) {
+    for (auto _ : state)
+    {
+        for (const std::vector<uint8_t>& frame : s.frames)
+        {
             QelFrameInfo info;
             QelCheckFrameHeader(frame.data(), frame.size(), &info);
-            benchmark::DoNotOptimize(QelDecodeBlock(s.params, pcm.data(), pcm.size(),
-                                                    info.payload, info.payloadLength));
+            benchmark::DoNotOptimize(
+                QelDecodeBlock(s.params, pcm.data(), pcm.size(), info.payload, info.payloadLength));
         }
     }
     state.counters["x_realtime"] =
         benchmark::Counter(double(kSeconds) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(Encode)->Arg(8000)->Arg(22050)->Unit(benchmark::kMillisecond);
 BENCHMARK(Decode)->Arg(8000)->Arg(22050)->Unit(benchmark::kMillisecond);

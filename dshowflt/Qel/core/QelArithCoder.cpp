@@ -21,7 +21,7 @@ void NarrowRange(QEL_ARITH_CODER* coder, uint32_t cumLow, uint32_t cumHigh)
     coder->uLow = low;
 }
 
-}  // namespace
+} // namespace
 
 void ArithModelInit(QEL_ARITH_MODEL* model)
 {
@@ -47,20 +47,27 @@ void ArithEncodeRange(QEL_ARITH_CODER* coder, uint32_t cumLow, uint32_t cumHigh,
 {
     coder->uStep = (coder->uHigh - coder->uLow + 1) / total;
     NarrowRange(coder, cumLow, cumHigh);
-    for (;;) {
-        if (coder->uHigh < kHalf) {
+    for (;;)
+    {
+        if (coder->uHigh < kHalf)
+        {
             PutBitWithPending(coder, 0);
             coder->uLow = 2 * coder->uLow;
             coder->uHigh = 2 * coder->uHigh + 1;
-        } else if (coder->uLow >= kHalf) {
+        }
+        else if (coder->uLow >= kHalf)
+        {
             PutBitWithPending(coder, 1);
             coder->uLow = 2 * coder->uLow - 0x80000000u;
             coder->uHigh = 2 * coder->uHigh - 0x7FFFFFFFu;
-        } else {
+        }
+        else
+        {
             break;
         }
     }
-    while (coder->uLow >= kQuarter && coder->uHigh < kThreeQuarters) {
+    while (coder->uLow >= kQuarter && coder->uHigh < kThreeQuarters)
+    {
         ++coder->uPending;
         coder->uLow = 2 * coder->uLow - 0x40000000u;
         coder->uHigh = 2 * coder->uHigh - 0x3FFFFFFFu;
@@ -82,11 +89,14 @@ void ArithEncoderFlush(QEL_ARITH_CODER* coder)
 {
     const uint32_t total = coder->pModel->uTotal;
     ArithEncodeRange(coder, total - 1, total, total);
-    if (coder->uLow < kQuarter) {
+    if (coder->uLow < kQuarter)
+    {
         BitWriterPut(coder->pStream, 0);
         for (uint32_t i = 0; i <= coder->uPending; ++i)
             BitWriterPut(coder->pStream, 1);
-    } else {
+    }
+    else
+    {
         // The owed 0 bits are left out: the reader supplies 0 past the end.
         BitWriterPut(coder->pStream, 1);
     }
@@ -111,20 +121,27 @@ void ArithDecodeUpdate(QEL_ARITH_CODER* coder, uint32_t cumLow, uint32_t cumHigh
 {
     QEL_STREAM* stream = coder->pStream;
     NarrowRange(coder, cumLow, cumHigh);
-    for (;;) {
-        if (coder->uHigh < kHalf) {
+    for (;;)
+    {
+        if (coder->uHigh < kHalf)
+        {
             coder->uLow = 2 * coder->uLow;
             coder->uHigh = 2 * coder->uHigh + 1;
             coder->uValue = 2 * coder->uValue + BitReaderGet(stream);
-        } else if (coder->uLow >= kHalf) {
+        }
+        else if (coder->uLow >= kHalf)
+        {
             coder->uLow = 2 * coder->uLow - 0x80000000u;
             coder->uHigh = 2 * coder->uHigh - 0x7FFFFFFFu;
             coder->uValue = 2 * coder->uValue + BitReaderGet(stream) - 0x80000000u;
-        } else {
+        }
+        else
+        {
             break;
         }
     }
-    while (coder->uLow >= kQuarter && coder->uHigh < kThreeQuarters) {
+    while (coder->uLow >= kQuarter && coder->uHigh < kThreeQuarters)
+    {
         coder->uLow = 2 * coder->uLow - 0x40000000u;
         coder->uHigh = 2 * coder->uHigh - 0x3FFFFFFFu;
         coder->uValue = 2 * coder->uValue + BitReaderGet(stream) - 0x40000000u;
@@ -137,7 +154,8 @@ uint32_t ArithDecodeSymbol(QEL_ARITH_CODER* coder)
     const uint32_t target = ArithDecodeTarget(coder, model->uTotal);
     uint32_t s = 0;
     uint32_t cumLow = 0;
-    while (s < kQelEndSymbol && cumLow + model->uCount[s] <= target) {
+    while (s < kQelEndSymbol && cumLow + model->uCount[s] <= target)
+    {
         cumLow += model->uCount[s];
         ++s;
     }

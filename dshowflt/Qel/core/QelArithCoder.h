@@ -9,17 +9,19 @@
 constexpr uint32_t kQelArithSymbols = 7;
 constexpr uint32_t kQelEndSymbol = 6;
 
-struct QEL_ARITH_MODEL {
+struct QEL_ARITH_MODEL
+{
     uint32_t uTotal;
     uint32_t uCount[kQelArithSymbols];
 };
 
-struct QEL_ARITH_CODER {
+struct QEL_ARITH_CODER
+{
     uint32_t uLow;
     uint32_t uHigh;
     uint32_t uStep;
-    uint32_t uPending;  // encoder: opposite bits owed after the next decided bit
-    uint32_t uValue;    // decoder: code value
+    uint32_t uPending; // encoder: opposite bits owed after the next decided bit
+    uint32_t uValue;   // decoder: code value
     QEL_ARITH_MODEL* pModel;
     QEL_STREAM* pStream;
 };

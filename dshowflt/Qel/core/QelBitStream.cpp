@@ -12,10 +12,13 @@ void BitWriterInit(QEL_STREAM* stream, uint8_t* buffer, uint32_t start, uint32_t
 
 static void StoreByte(QEL_STREAM* stream)
 {
-    if (stream->uIndex < stream->uBufferSize) {
+    if (stream->uIndex < stream->uBufferSize)
+    {
         stream->pBuffer[stream->uIndex] = static_cast<uint8_t>(stream->uByte);
         ++stream->uIndex;
-    } else {
+    }
+    else
+    {
         stream->bTruncated = true;
     }
     stream->uByte = 0;
@@ -48,7 +51,8 @@ void BitReaderInit(QEL_STREAM* stream, const uint8_t* buffer, uint32_t start, ui
 
 uint32_t BitReaderGet(QEL_STREAM* stream)
 {
-    if (stream->uBits == 0) {
+    if (stream->uBits == 0)
+    {
         if (stream->uIndex >= stream->uBufferSize)
             return 0;
         stream->uByte = stream->pBuffer[stream->uIndex++];

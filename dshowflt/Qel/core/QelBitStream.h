@@ -3,13 +3,14 @@
 
 #include <cstdint>
 
-struct QEL_STREAM {
+struct QEL_STREAM
+{
     uint8_t* pBuffer;
-    uint32_t uIndex;       // next byte to write or read
-    uint32_t uBufferSize;  // capacity (writer) or end index (reader)
-    uint32_t uByte;        // byte being assembled or consumed
-    uint32_t uBits;        // bits held in uByte: 0-7 writing, 0-8 reading
-    bool bTruncated;       // writer: a byte did not fit and was dropped
+    uint32_t uIndex;      // next byte to write or read
+    uint32_t uBufferSize; // capacity (writer) or end index (reader)
+    uint32_t uByte;       // byte being assembled or consumed
+    uint32_t uBits;       // bits held in uByte: 0-7 writing, 0-8 reading
+    bool bTruncated;      // writer: a byte did not fit and was dropped
 };
 
 // Writer over buffer[start .. capacity); bytes past the capacity are never stored.

@@ -8,7 +8,8 @@ bool QelCarry::Start(const QEL_CODEC_PARAMS& params)
 {
     m_held = 0;
     const uint32_t blockBytes = QelPcmBlockBytes(params);
-    if (blockBytes == 0 || blockBytes > kCapacity) {
+    if (blockBytes == 0 || blockBytes > kCapacity)
+    {
         m_bytesPerSample = 0;
         m_blockSamples = 0;
         return false;
@@ -21,12 +22,14 @@ bool QelCarry::Start(const QEL_CODEC_PARAMS& params)
 
 const uint8_t* QelCarry::NextBlock(const uint8_t*& data, size_t& bytes)
 {
-    if (m_blockSamples == 0 || data == nullptr) {
+    if (m_blockSamples == 0 || data == nullptr)
+    {
         bytes = 0;
         return nullptr;
     }
     const size_t samples = bytes / m_bytesPerSample;
-    if (m_held != 0) {
+    if (m_held != 0)
+    {
         const uint32_t missing = m_blockSamples - m_held;
         const size_t take = samples < missing ? samples : missing;
         const size_t takeBytes = take * m_bytesPerSample;
@@ -34,14 +37,16 @@ const uint8_t* QelCarry::NextBlock(const uint8_t*& data, size_t& bytes)
         m_held += static_cast<uint32_t>(take);
         data += takeBytes;
         bytes -= takeBytes;
-        if (take < missing) {
+        if (take < missing)
+        {
             bytes = 0;
             return nullptr;
         }
         m_held = 0;
         return m_block;
     }
-    if (samples >= m_blockSamples) {
+    if (samples >= m_blockSamples)
+    {
         const uint8_t* block = data;
         const size_t blockBytes = size_t(m_blockSamples) * m_bytesPerSample;
         data += blockBytes;

@@ -8,7 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-class QelCarry {
+class QelCarry
+{
 public:
     // One block of the largest size at 16 bits.
     static constexpr uint32_t kCapacity = 2048;

@@ -10,7 +10,8 @@ namespace {
 
 constexpr uint32_t kPayloadThresholdBytes = 2;
 
-class EzwPassDecoder {
+class EzwPassDecoder
+{
 public:
     EzwPassDecoder(int32_t* tree, uint32_t n, QEL_STREAM* stream) : m_tree(tree), m_n(n)
     {
@@ -22,7 +23,8 @@ public:
     {
         if (T == 0)
             return;
-        for (;;) {
+        for (;;)
+        {
             const int result = DominantPass(T);
             T >>= 1;
             if (result < 0 || RefinementPass(T) < 0 || T == 0)
@@ -37,7 +39,8 @@ private:
     uint32_t DecodeCoefficient(uint32_t i, uint32_t T)
     {
         const uint32_t symbol = ArithDecodeSymbol(&m_coder);
-        if (symbol == kEzwPositive || symbol == kEzwNegative) {
+        if (symbol == kEzwPositive || symbol == kEzwNegative)
+        {
             // A coefficient already significant can only come from damaged data; listing it
             // once keeps the list within the block.
             if (m_tree[i] == 0)
@@ -64,10 +67,12 @@ private:
         m_queue.Clear();
         if (!DecodeAndQueue(1, T))
             return -1;
-        while (!m_queue.Empty()) {
+        while (!m_queue.Empty())
+        {
             const QelScanQueue::Entry entry = m_queue.Pop();
             const uint32_t child = 2 * entry.index;
-            if (entry.symbol != kEzwZerotreeRoot && child + 1 < m_n) {
+            if (entry.symbol != kEzwZerotreeRoot && child + 1 < m_n)
+            {
                 if (!DecodeAndQueue(child, T) || !DecodeAndQueue(child + 1, T))
                     return -1;
             }
@@ -80,11 +85,13 @@ private:
         if (T == 0)
             return 1;
         const int32_t step = static_cast<int32_t>(T);
-        for (uint32_t k = 0; k < m_significantCount; ++k) {
+        for (uint32_t k = 0; k < m_significantCount; ++k)
+        {
             const uint32_t symbol = ArithDecodeSymbol(&m_coder);
             if (symbol == kQelEndSymbol)
                 return -1;
-            if (symbol == kEzwRefineOne) {
+            if (symbol == kEzwRefineOne)
+            {
                 int32_t& c = m_tree[m_significant[k]];
                 c = c >= 0 ? c + step : c - step;
             }
@@ -94,7 +101,8 @@ private:
 
     void MoveAwayFromZero(int32_t step)
     {
-        for (uint32_t i = 0; i < m_n; ++i) {
+        for (uint32_t i = 0; i < m_n; ++i)
+        {
             if (m_tree[i] > 0)
                 m_tree[i] += step;
             else if (m_tree[i] < 0)
@@ -111,7 +119,7 @@ private:
     uint32_t m_significantCount = 0;
 };
 
-}  // namespace
+} // namespace
 
 int EzwDecodeFrame(int32_t* coeffs, uint32_t n, const uint8_t* payload, uint32_t payloadLength)
 {

@@ -18,7 +18,8 @@ uint32_t Magnitude(int32_t c)
     return c < 0 ? 0u - static_cast<uint32_t>(c) : static_cast<uint32_t>(c);
 }
 
-class EzwPassEncoder {
+class EzwPassEncoder
+{
 public:
     EzwPassEncoder(int32_t* tree, uint32_t n, QEL_STREAM* stream, uint32_t limit)
         : m_tree(tree), m_n(n), m_stream(stream), m_limit(limit)
@@ -29,7 +30,8 @@ public:
 
     void EncodePasses(uint32_t T)
     {
-        while (T != 0) {
+        while (T != 0)
+        {
             if (DominantPass(T) < 0)
                 break;
             T >>= 1;
@@ -40,7 +42,8 @@ public:
     }
 
 private:
-    struct Significant {
+    struct Significant
+    {
         uint32_t index;
         uint32_t magnitude;
     };
@@ -63,7 +66,8 @@ private:
     uint32_t Classify(uint32_t i, uint32_t T)
     {
         const uint32_t magnitude = Magnitude(m_tree[i]);
-        if (magnitude >= T) {
+        if (magnitude >= T)
+        {
             const uint32_t symbol = m_tree[i] >= 0 ? kEzwPositive : kEzwNegative;
             m_significant[m_significantCount++] = Significant{i, magnitude};
             m_tree[i] = 0;
@@ -80,9 +84,11 @@ private:
         m_queue.Push(1, Classify(1, T));
         QelScanQueue::Entry entry = m_queue.Pop();
         ArithEncodeSymbol(&m_coder, entry.symbol);
-        for (;;) {
+        for (;;)
+        {
             const uint32_t child = 2 * entry.index;
-            if (entry.symbol != kEzwZerotreeRoot && child + 1 < m_n) {
+            if (entry.symbol != kEzwZerotreeRoot && child + 1 < m_n)
+            {
                 m_queue.Push(child, Classify(child, T));
                 m_queue.Push(child + 1, Classify(child + 1, T));
             }
@@ -98,7 +104,8 @@ private:
     {
         if (T == 0)
             return 1;
-        for (uint32_t k = 0; k < m_significantCount; ++k) {
+        for (uint32_t k = 0; k < m_significantCount; ++k)
+        {
             if (!Code((m_significant[k].magnitude & T) != 0 ? kEzwRefineOne : kEzwRefineZero))
                 return -1;
         }
@@ -117,12 +124,13 @@ private:
     uint32_t m_significantCount = 0;
 };
 
-}  // namespace
+} // namespace
 
 uint32_t MaxAbsCoefficient(const int32_t* tree, uint32_t n)
 {
     uint32_t largest = 0;
-    for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t i = 0; i < n; ++i)
+    {
         const uint32_t m = Magnitude(tree[i]);
         if (m > largest)
             largest = m;
@@ -134,8 +142,10 @@ bool EzwIsZerotree(const int32_t* tree, uint32_t n, uint32_t i, uint32_t T)
 {
     if (i == 0)
         return false;
-    for (uint32_t first = 2 * i, end = 2 * (i + 1); end <= n; first *= 2, end *= 2) {
-        for (uint32_t k = first; k < end; ++k) {
+    for (uint32_t first = 2 * i, end = 2 * (i + 1); end <= n; first *= 2, end *= 2)
+    {
+        for (uint32_t k = first; k < end; ++k)
+        {
             if (Magnitude(tree[k]) >= T)
                 return false;
         }
@@ -143,13 +153,14 @@ bool EzwIsZerotree(const int32_t* tree, uint32_t n, uint32_t i, uint32_t T)
     return true;
 }
 
-uint32_t EzwEncodeFrame(int32_t* coeffs, uint32_t n, uint8_t* frame, size_t frameCapacity,
-                        uint32_t budget, uint32_t blockNumber)
+uint32_t EzwEncodeFrame(int32_t* coeffs, uint32_t n, uint8_t* frame, size_t frameCapacity, uint32_t budget,
+                        uint32_t blockNumber)
 {
     if (coeffs == nullptr || frame == nullptr || n < 2 || n > kQelMaxBlockSize || n % 2 != 0 ||
         frameCapacity < kQelMinFrameCapacity)
         return 0;
-    for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t i = 0; i < n; ++i)
+    {
         if (coeffs[i] > kEzwMaxMagnitude)
             coeffs[i] = kEzwMaxMagnitude;
         else if (coeffs[i] < -kEzwMaxMagnitude)
@@ -161,16 +172,14 @@ uint32_t EzwEncodeFrame(int32_t* coeffs, uint32_t n, uint8_t* frame, size_t fram
     while (T0 <= largest / 2)
         T0 <<= 1;
 
-    const uint32_t capacity =
-        frameCapacity > kMaxFrameLength ? kMaxFrameLength : static_cast<uint32_t>(frameCapacity);
+    const uint32_t capacity = frameCapacity > kMaxFrameLength ? kMaxFrameLength : static_cast<uint32_t>(frameCapacity);
     QEL_STREAM stream;
     BitWriterInit(&stream, frame, kQelFrameHeaderSize, capacity);
     // A budget of 0 or 1 wraps to a limit no frame reaches.
     EzwPassEncoder(coeffs, n, &stream, budget - 2).EncodePasses(T0);
     if (stream.bTruncated)
-        return 0;  // the reserve kept for the end did not suffice: no frame rather than a damaged one
+        return 0; // the reserve kept for the end did not suffice: no frame rather than a damaged one
 
-    QelWriteFrameHeader(frame, blockNumber, static_cast<uint16_t>(stream.uIndex),
-                        static_cast<uint16_t>(T0));
+    QelWriteFrameHeader(frame, blockNumber, static_cast<uint16_t>(stream.uIndex), static_cast<uint16_t>(T0));
     return stream.uIndex;
 }

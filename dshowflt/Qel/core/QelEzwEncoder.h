@@ -20,5 +20,5 @@ bool EzwIsZerotree(const int32_t* tree, uint32_t n, uint32_t i, uint32_t T);
 // (set to 0 as they become significant); magnitudes above 65535 are coded as 65535.
 // budget is the frame's byte budget (0 or 1: no limit). Coding also stops early enough that the
 // frame never passes frameCapacity (or 65535 bytes).
-uint32_t EzwEncodeFrame(int32_t* coeffs, uint32_t n, uint8_t* frame, size_t frameCapacity,
-                        uint32_t budget, uint32_t blockNumber);
+uint32_t EzwEncodeFrame(int32_t* coeffs, uint32_t n, uint8_t* frame, size_t frameCapacity, uint32_t budget,
+                        uint32_t blockNumber);

@@ -9,8 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
-              "the stored formats are read and written in host order");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the stored formats are read and written in host order");
 
 constexpr uint16_t kQelWaveFormatTag = 0x514B;
 constexpr uint32_t kQelParamsSize = 104;
@@ -24,35 +23,38 @@ constexpr uint32_t kQelBandWeights = 10;
 // Largest samples per block; the codec's work areas are sized for it.
 constexpr uint32_t kQelMaxBlockSize = 1024;
 
-struct QEL_FRAME_HEADER {
-    uint8_t marker[2];       // 0xFF 0xF1
-    uint8_t blockNumber[4];  // big-endian
-    uint8_t frameLength[2];  // big-endian, header included
-    uint8_t threshold[2];    // big-endian initial zerotree threshold T0
+struct QEL_FRAME_HEADER
+{
+    uint8_t marker[2];      // 0xFF 0xF1
+    uint8_t blockNumber[4]; // big-endian
+    uint8_t frameLength[2]; // big-endian, header included
+    uint8_t threshold[2];   // big-endian initial zerotree threshold T0
 };
 
-struct QEL_CODEC_PARAMS {
-    uint32_t uSize;            // 104
-    uint32_t uHeaderSize;      // 10
+struct QEL_CODEC_PARAMS
+{
+    uint32_t uSize;       // 104
+    uint32_t uHeaderSize; // 10
     uint32_t uChannels;
     uint32_t uSamplesPerSec;
-    uint32_t uBitsPerSample;   // 8 or 16
-    uint32_t uReserved0;       // 0
-    uint32_t uWaveletLevels;   // 5
-    uint32_t uReserved1;       // 1
+    uint32_t uBitsPerSample; // 8 or 16
+    uint32_t uReserved0;     // 0
+    uint32_t uWaveletLevels; // 5
+    uint32_t uReserved1;     // 1
     uint32_t BlockSize;
     uint32_t MaxSilentPower;
     uint32_t uBlockAlign;
-    uint32_t uMax8;            // 255
-    uint32_t uMax16;           // 65535
-    uint32_t uMax24;           // 16777215
-    uint32_t uMax32;           // 0xFFFFFFFF
+    uint32_t uMax8;  // 255
+    uint32_t uMax16; // 65535
+    uint32_t uMax24; // 16777215
+    uint32_t uMax32; // 0xFFFFFFFF
     float fLowBandWeight;
-    float fBandWeight[kQelBandWeights];  // index = level, 0 the finest
+    float fBandWeight[kQelBandWeights]; // index = level, 0 the finest
 };
 
 // The format block of a KQEL media type: a WAVEFORMATEX, two bytes of padding, the parameters.
-struct QEL_FORMAT_BLOCK {
+struct QEL_FORMAT_BLOCK
+{
     uint16_t wFormatTag;
     uint16_t nChannels;
     uint32_t nSamplesPerSec;
@@ -65,7 +67,8 @@ struct QEL_FORMAT_BLOCK {
 };
 
 // The encoder's settings as kept in the registry value "Options".
-struct QEL_ENCODER_OPTIONS {
+struct QEL_ENCODER_OPTIONS
+{
     uint32_t BlockSize;
     uint32_t MaxSilentPower;
     uint32_t Quantizer;
@@ -85,8 +88,6 @@ static_assert(sizeof(QEL_FORMAT_BLOCK) == kQelFormatBlockSize, "format block lay
 static_assert(offsetof(QEL_FORMAT_BLOCK, cbSize) == 16, "format block layout");
 static_assert(offsetof(QEL_FORMAT_BLOCK, params) == 20, "format block layout");
 static_assert(sizeof(QEL_ENCODER_OPTIONS) == kQelEncoderOptionsSize, "options record layout");
-static_assert(std::is_trivially_copyable<QEL_FORMAT_BLOCK>::value &&
-                  std::is_standard_layout<QEL_FORMAT_BLOCK>::value,
+static_assert(std::is_trivially_copyable<QEL_FORMAT_BLOCK>::value && std::is_standard_layout<QEL_FORMAT_BLOCK>::value,
               "format block is copied as bytes");
-static_assert(std::is_trivially_copyable<QEL_ENCODER_OPTIONS>::value,
-              "options record is copied as bytes");
+static_assert(std::is_trivially_copyable<QEL_ENCODER_OPTIONS>::value, "options record is copied as bytes");

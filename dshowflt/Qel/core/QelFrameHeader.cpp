@@ -1,7 +1,6 @@
 #include "QelFrameHeader.h"
 
-void QelWriteFrameHeader(uint8_t* frame, uint32_t blockNumber, uint16_t frameLength,
-                         uint16_t threshold)
+void QelWriteFrameHeader(uint8_t* frame, uint32_t blockNumber, uint16_t frameLength, uint16_t threshold)
 {
     frame[0] = kQelFrameMarker0;
     frame[1] = kQelFrameMarker1;
@@ -24,9 +23,10 @@ bool QelCheckFrameHeader(const uint8_t* frame, size_t sampleLength, QelFrameInfo
     const uint32_t length = (uint32_t(frame[6]) << 8) | frame[7];
     if (length != sampleLength)
         return false;
-    if (info != nullptr) {
-        info->blockNumber = (uint32_t(frame[2]) << 24) | (uint32_t(frame[3]) << 16) |
-                            (uint32_t(frame[4]) << 8) | frame[5];
+    if (info != nullptr)
+    {
+        info->blockNumber =
+            (uint32_t(frame[2]) << 24) | (uint32_t(frame[3]) << 16) | (uint32_t(frame[4]) << 8) | frame[5];
         info->frameLength = length;
         info->threshold = static_cast<uint16_t>((frame[8] << 8) | frame[9]);
         info->payload = frame + 8;

@@ -8,9 +8,8 @@ bool QelIsValidBlockSize(uint32_t blockSize)
     return blockSize == 128 || blockSize == 256 || blockSize == 512 || blockSize == 1024;
 }
 
-QEL_CODEC_PARAMS QelBuildCodecParams(uint32_t channels, uint32_t samplesPerSec,
-                                     uint32_t bitsPerSample, uint32_t blockAlign,
-                                     uint32_t blockSize, uint32_t maxSilentPower)
+QEL_CODEC_PARAMS QelBuildCodecParams(uint32_t channels, uint32_t samplesPerSec, uint32_t bitsPerSample,
+                                     uint32_t blockAlign, uint32_t blockSize, uint32_t maxSilentPower)
 {
     QEL_CODEC_PARAMS p = {};
     p.uSize = kQelParamsSize;
@@ -49,7 +48,8 @@ bool QelValidateParams(const QEL_CODEC_PARAMS& params)
         return false;
     if (!IsUsableWeight(params.fLowBandWeight))
         return false;
-    for (float w : params.fBandWeight) {
+    for (float w : params.fBandWeight)
+    {
         if (!IsUsableWeight(w))
             return false;
     }

@@ -11,9 +11,8 @@
 bool QelIsValidBlockSize(uint32_t blockSize);
 
 // The parameter block for a PCM input and the encoder's block settings; the band weights are 1.0.
-QEL_CODEC_PARAMS QelBuildCodecParams(uint32_t channels, uint32_t samplesPerSec,
-                                     uint32_t bitsPerSample, uint32_t blockAlign,
-                                     uint32_t blockSize, uint32_t maxSilentPower);
+QEL_CODEC_PARAMS QelBuildCodecParams(uint32_t channels, uint32_t samplesPerSec, uint32_t bitsPerSample,
+                                     uint32_t blockAlign, uint32_t blockSize, uint32_t maxSilentPower);
 
 // True when the codec can run on these parameters: size field 104, a sample rate above 0,
 // 8 or 16 bits per sample, 5 wavelet levels, one of the block sizes above and every band

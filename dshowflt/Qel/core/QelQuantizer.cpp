@@ -19,7 +19,8 @@ template <typename Visit>
 void ForEachBand(const QEL_CODEC_PARAMS& params, Visit visit)
 {
     uint32_t n = params.BlockSize;
-    for (uint32_t k = 0; k < params.uWaveletLevels && k < kQelBandWeights; ++k) {
+    for (uint32_t k = 0; k < params.uWaveletLevels && k < kQelBandWeights; ++k)
+    {
         const uint32_t h = (n + 1) / 2;
         visit(h, n, params.fBandWeight[k]);
         n = h;
@@ -27,7 +28,7 @@ void ForEachBand(const QEL_CODEC_PARAMS& params, Visit visit)
     visit(0u, n, params.fLowBandWeight);
 }
 
-}  // namespace
+} // namespace
 
 void QelQuantize(const QEL_CODEC_PARAMS& params, const float* coeffs, int32_t* quantized)
 {

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 
-class QelScanQueue {
+class QelScanQueue
+{
 public:
-    struct Entry {
+    struct Entry
+    {
         uint32_t index;
         uint32_t symbol;
     };

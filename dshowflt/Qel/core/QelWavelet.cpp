@@ -20,7 +20,7 @@ constexpr float kSynthesisHigh = 1.6257862f; // 2/K
 
 int32_t CeilHalf(int32_t v)
 {
-    return (v + 1) >> 1;  // arithmetic shift: floor((v + 1) / 2) for negative v too
+    return (v + 1) >> 1; // arithmetic shift: floor((v + 1) / 2) for negative v too
 }
 
 int32_t FloorHalf(int32_t v)
@@ -37,7 +37,8 @@ int32_t BandLength(uint32_t n, uint32_t s)
 }
 
 // The extended signal: signal index k lives at work[k - i0 + iLeft].
-class Extended {
+class Extended
+{
 public:
     Extended(float* work, int32_t i0, int32_t iLeft) : m_base(work + iLeft), m_i0(i0) {}
     float& operator[](int32_t k) const { return m_base[k - m_i0]; }
@@ -68,16 +69,16 @@ void Reflect(float* work, int32_t n, int32_t iLeft, int32_t iRight)
 // y(k) = y(k) + c * (y(k - 1) + y(k + 1)) for k = 2n + parity, nFirst <= n <= nLast.
 void Lift(const Extended& y, int32_t parity, int32_t nFirst, int32_t nLast, float c)
 {
-    for (int32_t n = nFirst; n <= nLast; ++n) {
+    for (int32_t n = nFirst; n <= nLast; ++n)
+    {
         const int32_t k = 2 * n + parity;
         y[k] = y[k] + c * (y[k - 1] + y[k + 1]);
     }
 }
 
-}  // namespace
+} // namespace
 
-void ForwardWaveletLevel(float* data, float* work, int32_t i0, int32_t i1, int32_t iLeft,
-                         int32_t iRight)
+void ForwardWaveletLevel(float* data, float* work, int32_t i0, int32_t i1, int32_t iLeft, int32_t iRight)
 {
     const int32_t n = i1 - i0;
     for (int32_t j = 0; j < n; ++j)
@@ -99,8 +100,7 @@ void ForwardWaveletLevel(float* data, float* work, int32_t i0, int32_t i1, int32
         *out++ = y[2 * k + 1] * kAnalysisHigh;
 }
 
-void InverseWaveletLevel(float* data, float* work, int32_t i0, int32_t i1, int32_t iLeft,
-                         int32_t iRight)
+void InverseWaveletLevel(float* data, float* work, int32_t i0, int32_t i1, int32_t iLeft, int32_t iRight)
 {
     const Extended x(work, i0, iLeft);
     const float* in = data;
@@ -129,7 +129,8 @@ void ForwardWavelet(uint32_t levels, float* data, uint32_t n)
     float work[kQelMaxBlockSize + kQelWaveletMargin];
     int32_t i0 = 0;
     int32_t i1 = static_cast<int32_t>(n);
-    for (uint32_t level = 0; level < levels && i1 - i0 >= 2; ++level) {
+    for (uint32_t level = 0; level < levels && i1 - i0 >= 2; ++level)
+    {
         const int32_t iLeft = (i0 % 2 == 0) ? 4 : 3;
         const int32_t iRight = (i1 % 2 != 0) ? 4 : 3;
         ForwardWaveletLevel(data, work, i0, i1, iLeft, iRight);
@@ -143,7 +144,8 @@ void InverseWavelet(uint32_t levels, float* data, uint32_t n)
     if (n > kQelMaxBlockSize)
         return;
     float work[kQelMaxBlockSize + kQelWaveletMargin];
-    for (uint32_t s = levels; s-- > 0;) {
+    for (uint32_t s = levels; s-- > 0;)
+    {
         const int32_t i0 = 0;
         const int32_t i1 = BandLength(n, s);
         if (i1 - i0 < 2)

@@ -19,10 +19,8 @@ void InverseWavelet(uint32_t levels, float* data, uint32_t n);
 
 // One analysis level of the signal indices [i0, i1) held in data[0 .. i1 - i0); work holds
 // i1 - i0 + iLeft + iRight floats. Writes the low band then the high band to data.
-void ForwardWaveletLevel(float* data, float* work, int32_t i0, int32_t i1, int32_t iLeft,
-                         int32_t iRight);
+void ForwardWaveletLevel(float* data, float* work, int32_t i0, int32_t i1, int32_t iLeft, int32_t iRight);
 
 // One synthesis level: data holds the low band then the high band of [i0, i1); the
 // reconstructed samples replace them.
-void InverseWaveletLevel(float* data, float* work, int32_t i0, int32_t i1, int32_t iLeft,
-                         int32_t iRight);
+void InverseWaveletLevel(float* data, float* work, int32_t i0, int32_t i1, int32_t iLeft, int32_t iRight);

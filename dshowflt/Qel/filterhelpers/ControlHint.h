@@ -4,10 +4,11 @@
 
 #include <streams.h>
 
-struct ControlHintState {
+struct ControlHintState
+{
     HWND lastControl;
 };
 
 // When the control differs from the one last remembered: remembers it and shows its string
 // (at most 256 characters) in the text window, or "" when the module has none.
-void SetControlHint(ControlHintState *state, HWND control, HWND text);
+void SetControlHint(ControlHintState* state, HWND control, HWND text);

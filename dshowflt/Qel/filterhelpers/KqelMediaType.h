@@ -7,4 +7,4 @@
 extern const GUID MEDIASUBTYPE_KQEL;
 
 // Audio, KQEL, FORMAT_WaveFormatEx.
-bool IsKqelMediaType(const AM_MEDIA_TYPE &mt);
+bool IsKqelMediaType(const AM_MEDIA_TYPE& mt);

@@ -17,8 +17,8 @@ const size_t kReconnectMaxConnections = 16384;
 // when pOutput is not connected; E_POINTER for a null graph or pin; E_NOINTERFACE when the
 // graph has no IMediaControl; HRESULT_FROM_WIN32(ERROR_BUFFER_OVERFLOW) when the chain has
 // more than kReconnectMaxConnections connections (the graph then stays stopped).
-HRESULT ReconnectDownstream(IFilterGraph *pGraph, IPin *pOutput, const AM_MEDIA_TYPE *pmt);
+HRESULT ReconnectDownstream(IFilterGraph* pGraph, IPin* pOutput, const AM_MEDIA_TYPE* pmt);
 
 // The same with a table of maxConnections entries.
-HRESULT ReconnectDownstreamBounded(IFilterGraph *pGraph, IPin *pOutput, const AM_MEDIA_TYPE *pmt,
+HRESULT ReconnectDownstreamBounded(IFilterGraph* pGraph, IPin* pOutput, const AM_MEDIA_TYPE* pmt,
                                    size_t maxConnections);

@@ -22,7 +22,8 @@ namespace {
 // 512 samples at 44.1 kHz in 100-ns units, truncated.
 const REFERENCE_TIME kBlock44k = 116099;
 
-class SpeechGraphTest : public ::testing::Test {
+class SpeechGraphTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -30,13 +31,16 @@ protected:
         // Every test starts from the encoder's default settings.
         HKEY hkey = NULL;
         if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Kova Technologies, Inc.\\DShow\\Codecs", 0, KEY_WRITE,
-                          &hkey) == ERROR_SUCCESS) {
+                          &hkey) == ERROR_SUCCESS)
+        {
             RegDeleteTreeW(hkey, L"ULVADEX");
             RegCloseKey(hkey);
         }
-        ASSERT_EQ(S_OK, m_encoderModule.Create(CLSID_QelEncoder, IID_IBaseFilter, reinterpret_cast<void **>(&m_encoder)));
-        ASSERT_EQ(S_OK, m_decoderModule.Create(CLSID_QelDecoder, IID_IBaseFilter, reinterpret_cast<void **>(&m_decoder)));
-        ASSERT_EQ(S_OK, m_encoder->QueryInterface(IID_IQelEncoderDisp, reinterpret_cast<void **>(&m_settings)));
+        ASSERT_EQ(S_OK,
+                  m_encoderModule.Create(CLSID_QelEncoder, IID_IBaseFilter, reinterpret_cast<void**>(&m_encoder)));
+        ASSERT_EQ(S_OK,
+                  m_decoderModule.Create(CLSID_QelDecoder, IID_IBaseFilter, reinterpret_cast<void**>(&m_decoder)));
+        ASSERT_EQ(S_OK, m_encoder->QueryInterface(IID_IQelEncoderDisp, reinterpret_cast<void**>(&m_settings)));
         m_graph.reset(new CTestGraph);
         m_source = CTestPushSource::Create();
         m_sink = CTestRecordingSink::Create(MEDIATYPE_Audio);
@@ -50,33 +54,38 @@ protected:
     void TearDown() override
     {
         m_graph.reset();
-        if (m_settings != NULL) {
+        if (m_settings != NULL)
+        {
             m_settings->Release();
             m_settings = NULL;
         }
-        if (m_source != NULL) {
+        if (m_source != NULL)
+        {
             m_source->Release();
             m_source = NULL;
         }
-        if (m_sink != NULL) {
+        if (m_sink != NULL)
+        {
             m_sink->Release();
             m_sink = NULL;
         }
-        if (m_encoder != NULL) {
+        if (m_encoder != NULL)
+        {
             m_encoder->Release();
             m_encoder = NULL;
         }
-        if (m_decoder != NULL) {
+        if (m_decoder != NULL)
+        {
             m_decoder->Release();
             m_decoder = NULL;
         }
     }
 
     // Connects the output of the first filter to the input of the second.
-    HRESULT Link(IBaseFilter *pUp, IBaseFilter *pDown) { return m_graph->ConnectDirect(pUp, pDown); }
+    HRESULT Link(IBaseFilter* pUp, IBaseFilter* pDown) { return m_graph->ConnectDirect(pUp, pDown); }
 
     // The source's stream: buffers of one type, buffer i stamped i x duration, seekable.
-    void SetStream(const CMediaType &mt, const std::vector<std::vector<BYTE>> &buffers, REFERENCE_TIME duration,
+    void SetStream(const CMediaType& mt, const std::vector<std::vector<BYTE>>& buffers, REFERENCE_TIME duration,
                    int seekLead = 0)
     {
         TestStreamPlan plan = PlanOfSamples(mt, AsSamples(buffers), duration);
@@ -85,7 +94,7 @@ protected:
         m_source->SetPlan(plan);
     }
 
-    void SetPcm(const std::vector<BYTE> &pcm, DWORD rate, WORD bits, size_t samplesPerBuffer)
+    void SetPcm(const std::vector<BYTE>& pcm, DWORD rate, WORD bits, size_t samplesPerBuffer)
     {
         const size_t bytes = samplesPerBuffer * bits / 8;
         SetStream(PcmType(1, rate, bits), Chunks(pcm, bytes),
@@ -99,23 +108,25 @@ protected:
     FilterModule m_encoderModule{KOVA_ULVADE_PATH};
     FilterModule m_decoderModule{KOVA_TAMRIN_PATH};
     std::unique_ptr<CTestGraph> m_graph;
-    IBaseFilter *m_encoder = NULL;
-    IBaseFilter *m_decoder = NULL;
-    IQelEncoderDisp *m_settings = NULL;
-    CTestPushSource *m_source = NULL;
-    CTestRecordingSink *m_sink = NULL;
+    IBaseFilter* m_encoder = NULL;
+    IBaseFilter* m_decoder = NULL;
+    IQelEncoderDisp* m_settings = NULL;
+    CTestPushSource* m_source = NULL;
+    CTestRecordingSink* m_sink = NULL;
 };
 
 TEST_F(SpeechGraphTest, PcmThroughEncoderAndDecoderComesBackWithTheLengthAndQualityOfTheBudget)
 {
-    struct Case {
+    struct Case
+    {
         LONG bitPerSec;
         double minSnrDb;
     };
     const Case cases[] = {{32000, 3.0}, {176400, 12.0}};
     double previousSnr = -1000.0;
     const std::vector<double> signal = SpeechLikeSignal(44100, 44100, 8000.0);
-    for (const Case &c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.bitPerSec);
         SpeechGraphTest::TearDown();
         SpeechGraphTest::SetUp();
@@ -129,7 +140,8 @@ TEST_F(SpeechGraphTest, PcmThroughEncoderAndDecoderComesBackWithTheLengthAndQual
         // 44100 samples make 86 whole blocks and a padded 87th.
         const std::vector<TestSample> samples = m_sink->Samples();
         ASSERT_EQ(87u, samples.size());
-        for (size_t k = 0; k < samples.size(); k++) {
+        for (size_t k = 0; k < samples.size(); k++)
+        {
             EXPECT_EQ(1024u, samples[k].data.size());
             EXPECT_EQ(REFERENCE_TIME(k) * kBlock44k, samples[k].start);
             EXPECT_EQ(REFERENCE_TIME(k + 1) * kBlock44k, samples[k].stop);
@@ -170,7 +182,8 @@ TEST_F(SpeechGraphTest, EncoderOffersTheKqelTypeAndStampsFramesByBlockCount)
     const std::vector<TestSample> frames = m_sink->Samples();
     ASSERT_EQ(10u, frames.size());
     const REFERENCE_TIME starts[] = {0, 116099, 232199};
-    for (size_t k = 0; k < frames.size(); k++) {
+    for (size_t k = 0; k < frames.size(); k++)
+    {
         SCOPED_TRACE(k);
         QelFrameInfo info;
         ASSERT_TRUE(QelCheckFrameHeader(frames[k].data.data(), frames[k].data.size(), &info));
@@ -179,7 +192,8 @@ TEST_F(SpeechGraphTest, EncoderOffersTheKqelTypeAndStampsFramesByBlockCount)
         EXPECT_LE(frames[k].data.size(), 46u + kQelFrameHeaderSize);
         EXPECT_TRUE(frames[k].sync);
         EXPECT_EQ(static_cast<REFERENCE_TIME>(k * 512 * (10000000.0 / 44100)), frames[k].start);
-        if (k < 3) {
+        if (k < 3)
+        {
             EXPECT_EQ(starts[k], frames[k].start);
         }
     }
@@ -202,7 +216,8 @@ TEST_F(SpeechGraphTest, HeldSamplesAreCodedPaddedWithSilenceAtTheEndOfTheStream)
     ASSERT_EQ(512u, blocks[1].data.size());
     // The padding decodes to silence (128), not to the bottom of the scale.
     double deviation = 0.0;
-    for (size_t i = 388; i < 512; i++) {
+    for (size_t i = 388; i < 512; i++)
+    {
         deviation += std::abs(double(blocks[1].data[i]) - 128.0);
     }
     EXPECT_LT(deviation / 124, 8.0);
@@ -210,8 +225,9 @@ TEST_F(SpeechGraphTest, HeldSamplesAreCodedPaddedWithSilenceAtTheEndOfTheStream)
 
 TEST_F(SpeechGraphTest, EncoderRefusesInputItCannotCode)
 {
-    struct Case {
-        const char *what;
+    struct Case
+    {
+        const char* what;
         CMediaType mt;
         bool accepted;
     };
@@ -232,9 +248,10 @@ TEST_F(SpeechGraphTest, EncoderRefusesInputItCannotCode)
         {"format block too short", shortFormat, false},
         {"not audio", video, false},
     };
-    IPin *pIn = FindPin(m_encoder, L"In");
+    IPin* pIn = FindPin(m_encoder, L"In");
     ASSERT_NE(nullptr, pIn);
-    for (const Case &c : cases) {
+    for (const Case& c : cases)
+    {
         EXPECT_EQ(c.accepted ? S_OK : S_FALSE, pIn->QueryAccept(&c.mt)) << c.what;
     }
     // The highest rate is a setting.
@@ -244,7 +261,7 @@ TEST_F(SpeechGraphTest, EncoderRefusesInputItCannotCode)
     pIn->Release();
 }
 
-CMediaType KqelType(void (*change)(QEL_FORMAT_BLOCK &), ULONG length = sizeof(QEL_FORMAT_BLOCK))
+CMediaType KqelType(void (*change)(QEL_FORMAT_BLOCK&), ULONG length = sizeof(QEL_FORMAT_BLOCK))
 {
     QEL_FORMAT_BLOCK format = QelBuildFormatBlock(QelBuildCodecParams(1, 22050, 16, 2, 256, 1000), 16000);
     change(format);
@@ -252,41 +269,45 @@ CMediaType KqelType(void (*change)(QEL_FORMAT_BLOCK &), ULONG length = sizeof(QE
     mt.SetType(&MEDIATYPE_Audio);
     mt.SetSubtype(&MEDIASUBTYPE_KQEL);
     mt.SetFormatType(&FORMAT_WaveFormatEx);
-    mt.SetFormat(reinterpret_cast<const BYTE *>(&format), length);
+    mt.SetFormat(reinterpret_cast<const BYTE*>(&format), length);
     return mt;
 }
 
 TEST_F(SpeechGraphTest, DecoderRefusesParameterBlocksTheCodecCannotRun)
 {
-    struct Case {
-        const char *what;
+    struct Case
+    {
+        const char* what;
         CMediaType mt;
         bool accepted;
     };
     const Case cases[] = {
-        {"valid", KqelType([](QEL_FORMAT_BLOCK &) {}), true},
-        {"format block of 123 bytes", KqelType([](QEL_FORMAT_BLOCK &) {}, 123), false},
-        {"two channels", KqelType([](QEL_FORMAT_BLOCK &f) { f.nChannels = 2; }), false},
-        {"size field 103", KqelType([](QEL_FORMAT_BLOCK &f) { f.params.uSize = 103; }), false},
-        {"24 bits per sample", KqelType([](QEL_FORMAT_BLOCK &f) { f.params.uBitsPerSample = 24; }), false},
-        {"block size 100", KqelType([](QEL_FORMAT_BLOCK &f) { f.params.BlockSize = 100; }), false},
-        {"block size 0", KqelType([](QEL_FORMAT_BLOCK &f) { f.params.BlockSize = 0; }), false},
-        {"4 wavelet levels", KqelType([](QEL_FORMAT_BLOCK &f) { f.params.uWaveletLevels = 4; }), false},
-        {"zero band weight", KqelType([](QEL_FORMAT_BLOCK &f) { f.params.fBandWeight[3] = 0.0f; }), false},
+        {"valid", KqelType([](QEL_FORMAT_BLOCK&) {}), true},
+        {"format block of 123 bytes", KqelType([](QEL_FORMAT_BLOCK&) {}, 123), false},
+        {"two channels", KqelType([](QEL_FORMAT_BLOCK& f) { f.nChannels = 2; }), false},
+        {"size field 103", KqelType([](QEL_FORMAT_BLOCK& f) { f.params.uSize = 103; }), false},
+        {"24 bits per sample", KqelType([](QEL_FORMAT_BLOCK& f) { f.params.uBitsPerSample = 24; }), false},
+        {"block size 100", KqelType([](QEL_FORMAT_BLOCK& f) { f.params.BlockSize = 100; }), false},
+        {"block size 0", KqelType([](QEL_FORMAT_BLOCK& f) { f.params.BlockSize = 0; }), false},
+        {"4 wavelet levels", KqelType([](QEL_FORMAT_BLOCK& f) { f.params.uWaveletLevels = 4; }), false},
+        {"zero band weight", KqelType([](QEL_FORMAT_BLOCK& f) { f.params.fBandWeight[3] = 0.0f; }), false},
         {"infinite low band weight",
-         KqelType([](QEL_FORMAT_BLOCK &f) { f.params.fLowBandWeight = std::numeric_limits<float>::infinity(); }), false},
-        {"no samples per second", KqelType([](QEL_FORMAT_BLOCK &f) { f.params.uSamplesPerSec = 0; }), false},
+         KqelType([](QEL_FORMAT_BLOCK& f) { f.params.fLowBandWeight = std::numeric_limits<float>::infinity(); }),
+         false},
+        {"no samples per second", KqelType([](QEL_FORMAT_BLOCK& f) { f.params.uSamplesPerSec = 0; }), false},
     };
-    IPin *pIn = FindPin(m_decoder, L"In");
+    IPin* pIn = FindPin(m_decoder, L"In");
     ASSERT_NE(nullptr, pIn);
-    for (const Case &c : cases) {
+    for (const Case& c : cases)
+    {
         EXPECT_EQ(c.accepted ? S_OK : S_FALSE, pIn->QueryAccept(&c.mt)) << c.what;
     }
     pIn->Release();
 }
 
 // Frames of block numbers 0..n-1 coded from a test signal at 44.1 kHz, 16 bits, 512 samples.
-struct CodedStream {
+struct CodedStream
+{
     QEL_CODEC_PARAMS params;
     std::vector<std::vector<BYTE>> frames;
 };
@@ -296,7 +317,8 @@ CodedStream CodeStream(size_t blocks)
     CodedStream s;
     s.params = QelBuildCodecParams(1, 44100, 16, 2, 512, 1000);
     const std::vector<BYTE> pcm = ToPcm(SpeechLikeSignal(blocks * 512, 44100, 6000.0), 16);
-    for (size_t k = 0; k < blocks; k++) {
+    for (size_t k = 0; k < blocks; k++)
+    {
         std::vector<BYTE> frame(4096);
         const uint32_t length = QelEncodeBlock(s.params, frame.data(), frame.size(), pcm.data() + k * 1024, 1024, 0,
                                                static_cast<uint32_t>(k));
@@ -308,10 +330,11 @@ CodedStream CodeStream(size_t blocks)
 
 TEST_F(SpeechGraphTest, SeekingThroughTheDecoderCountsOutputTimesFromTheSeekPoint)
 {
-    struct Case {
-        LONG lead;                // blocks the source lands after the seek point
-        size_t firstBlock;        // the first block delivered after the seek
-        REFERENCE_TIME rebased;   // time of the frame after it
+    struct Case
+    {
+        LONG lead;              // blocks the source lands after the seek point
+        size_t firstBlock;      // the first block delivered after the seek
+        REFERENCE_TIME rebased; // time of the frame after it
     };
     // Seek to block 10: landing on it, the next frame is at most one block after the seek
     // point and counts from 0; landing 5 blocks later, the next frame is 6 blocks after it.
@@ -322,9 +345,10 @@ TEST_F(SpeechGraphTest, SeekingThroughTheDecoderCountsOutputTimesFromTheSeekPoin
     mt.SetSubtype(&MEDIASUBTYPE_KQEL);
     mt.SetFormatType(&FORMAT_WaveFormatEx);
     const QEL_FORMAT_BLOCK format = QelBuildFormatBlock(stream.params, 32000);
-    mt.SetFormat(reinterpret_cast<const BYTE *>(&format), sizeof(format));
+    mt.SetFormat(reinterpret_cast<const BYTE*>(&format), sizeof(format));
 
-    for (const Case &c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.lead);
         SpeechGraphTest::TearDown();
         SpeechGraphTest::SetUp();
@@ -332,8 +356,8 @@ TEST_F(SpeechGraphTest, SeekingThroughTheDecoderCountsOutputTimesFromTheSeekPoin
         ASSERT_EQ(S_OK, Link(m_source, m_decoder));
         ASSERT_EQ(S_OK, Link(m_decoder, m_sink));
 
-        IMediaSeeking *pSeeking = NULL;
-        ASSERT_EQ(S_OK, m_graph->Graph()->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void **>(&pSeeking)));
+        IMediaSeeking* pSeeking = NULL;
+        ASSERT_EQ(S_OK, m_graph->Graph()->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(&pSeeking)));
         LONGLONG position = 10 * kBlock44k;
         EXPECT_HRESULT_SUCCEEDED(
             pSeeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, NULL, AM_SEEKING_NoPositioning));
@@ -346,17 +370,20 @@ TEST_F(SpeechGraphTest, SeekingThroughTheDecoderCountsOutputTimesFromTheSeekPoin
         // The frame marked as a discontinuity keeps the old count; the next one starts the new.
         EXPECT_TRUE(out[0].discontinuity);
         EXPECT_EQ(REFERENCE_TIME(c.firstBlock) * kBlock44k, out[0].start);
-        for (size_t i = 1; i < out.size(); i++) {
+        for (size_t i = 1; i < out.size(); i++)
+        {
             SCOPED_TRACE(i);
             EXPECT_FALSE(out[i].discontinuity);
             EXPECT_EQ(c.rebased + REFERENCE_TIME(i - 1) * kBlock44k, out[i].start);
             EXPECT_EQ(c.rebased + REFERENCE_TIME(i) * kBlock44k, out[i].stop);
         }
         // Each output is its own block, decoded.
-        for (size_t i = 0; i < out.size(); i++) {
-            const std::vector<BYTE> &frame = stream.frames[c.firstBlock + i];
+        for (size_t i = 0; i < out.size(); i++)
+        {
+            const std::vector<BYTE>& frame = stream.frames[c.firstBlock + i];
             std::vector<BYTE> pcm(1024);
-            ASSERT_EQ(QEL_OK, QelDecodeBlock(stream.params, pcm.data(), pcm.size(), frame.data() + 8, frame.size() - 8));
+            ASSERT_EQ(QEL_OK,
+                      QelDecodeBlock(stream.params, pcm.data(), pcm.size(), frame.data() + 8, frame.size() - 8));
             EXPECT_EQ(pcm, out[i].data) << i;
         }
     }
@@ -368,10 +395,10 @@ TEST_F(SpeechGraphTest, DecoderDropsFramesThatDoNotMatchTheirSample)
     stream.frames[1].push_back(0);                        // one byte more than its length field
     stream.frames[2].resize(9);                           // shorter than the header
     stream.frames[3][0] = 0x00;                           // no marker
-    stream.frames[4].resize(stream.frames[4].size() - 1);  // one byte less
-    CMediaType mt = KqelType([](QEL_FORMAT_BLOCK &) {});
+    stream.frames[4].resize(stream.frames[4].size() - 1); // one byte less
+    CMediaType mt = KqelType([](QEL_FORMAT_BLOCK&) {});
     const QEL_FORMAT_BLOCK format = QelBuildFormatBlock(stream.params, 32000);
-    mt.SetFormat(reinterpret_cast<const BYTE *>(&format), sizeof(format));
+    mt.SetFormat(reinterpret_cast<const BYTE*>(&format), sizeof(format));
     SetStream(mt, stream.frames, kBlock44k);
     ASSERT_EQ(S_OK, Link(m_source, m_decoder));
     ASSERT_EQ(S_OK, Link(m_decoder, m_sink));
@@ -387,8 +414,8 @@ TEST_F(SpeechGraphTest, OnlyTheBitRateChangesWhileTheGraphIsActiveAndBlockSettin
     SetPcm(ToPcm(SpeechLikeSignal(2000, 22050, 3000.0), 16), 22050, 16, 500);
     ASSERT_EQ(S_OK, Link(m_source, m_encoder));
     ASSERT_EQ(S_OK, Link(m_encoder, m_sink));
-    IAudioInputFormat *pFormat = NULL;
-    ASSERT_EQ(S_OK, m_encoder->QueryInterface(IID_IAudioInputFormat, reinterpret_cast<void **>(&pFormat)));
+    IAudioInputFormat* pFormat = NULL;
+    ASSERT_EQ(S_OK, m_encoder->QueryInterface(IID_IAudioInputFormat, reinterpret_cast<void**>(&pFormat)));
     LONG stopped = -1, bits = 0, rate = 0;
     ASSERT_EQ(S_OK, pFormat->GetInputFormat(&stopped, &bits, &rate));
     EXPECT_EQ(1, stopped);
@@ -423,4 +450,4 @@ TEST_F(SpeechGraphTest, OnlyTheBitRateChangesWhileTheGraphIsActiveAndBlockSettin
     pFormat->Release();
 }
 
-}  // namespace
+} // namespace

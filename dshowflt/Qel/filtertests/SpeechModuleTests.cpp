@@ -16,7 +16,8 @@ namespace {
 const wchar_t kCodecsKey[] = L"SOFTWARE\\Kova Technologies, Inc.\\DShow\\Codecs";
 const wchar_t kOptionsKey[] = L"SOFTWARE\\Kova Technologies, Inc.\\DShow\\Codecs\\ULVADEX";
 
-struct FoundFilter {
+struct FoundFilter
+{
     bool found = false;
     std::wstring friendlyName;
     DWORD merit = 0;
@@ -26,33 +27,40 @@ struct FoundFilter {
 FoundFilter FindInCategory(REFCLSID category, REFCLSID clsid)
 {
     FoundFilter result;
-    ICreateDevEnum *pDevEnum = NULL;
+    ICreateDevEnum* pDevEnum = NULL;
     if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, NULL, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
-                                reinterpret_cast<void **>(&pDevEnum)))) {
+                                reinterpret_cast<void**>(&pDevEnum))))
+    {
         return result;
     }
-    IEnumMoniker *pEnum = NULL;
-    if (pDevEnum->CreateClassEnumerator(category, &pEnum, 0) == S_OK) {
-        IMoniker *pMoniker = NULL;
-        while (!result.found && pEnum->Next(1, &pMoniker, NULL) == S_OK) {
-            IPropertyBag *pBag = NULL;
-            if (SUCCEEDED(pMoniker->BindToStorage(NULL, NULL, IID_IPropertyBag, reinterpret_cast<void **>(&pBag)))) {
+    IEnumMoniker* pEnum = NULL;
+    if (pDevEnum->CreateClassEnumerator(category, &pEnum, 0) == S_OK)
+    {
+        IMoniker* pMoniker = NULL;
+        while (!result.found && pEnum->Next(1, &pMoniker, NULL) == S_OK)
+        {
+            IPropertyBag* pBag = NULL;
+            if (SUCCEEDED(pMoniker->BindToStorage(NULL, NULL, IID_IPropertyBag, reinterpret_cast<void**>(&pBag))))
+            {
                 VARIANT var;
                 VariantInit(&var);
                 CLSID found = CLSID_NULL;
                 if (SUCCEEDED(pBag->Read(L"CLSID", &var, NULL)) && var.vt == VT_BSTR &&
-                    SUCCEEDED(CLSIDFromString(var.bstrVal, &found)) && IsEqualCLSID(found, clsid)) {
+                    SUCCEEDED(CLSIDFromString(var.bstrVal, &found)) && IsEqualCLSID(found, clsid))
+                {
                     result.found = true;
                 }
                 VariantClear(&var);
-                if (result.found && SUCCEEDED(pBag->Read(L"FriendlyName", &var, NULL)) && var.vt == VT_BSTR) {
+                if (result.found && SUCCEEDED(pBag->Read(L"FriendlyName", &var, NULL)) && var.vt == VT_BSTR)
+                {
                     result.friendlyName = var.bstrVal;
                 }
                 VariantClear(&var);
-                if (result.found && SUCCEEDED(pBag->Read(L"FilterData", &var, NULL)) &&
-                    var.vt == (VT_ARRAY | VT_UI1)) {
-                    BYTE *pData = NULL;
-                    if (SUCCEEDED(SafeArrayAccessData(var.parray, reinterpret_cast<void **>(&pData)))) {
+                if (result.found && SUCCEEDED(pBag->Read(L"FilterData", &var, NULL)) && var.vt == (VT_ARRAY | VT_UI1))
+                {
+                    BYTE* pData = NULL;
+                    if (SUCCEEDED(SafeArrayAccessData(var.parray, reinterpret_cast<void**>(&pData))))
+                    {
                         CopyMemory(&result.merit, pData + 4, sizeof(DWORD));
                         SafeArrayUnaccessData(var.parray);
                     }
@@ -68,10 +76,11 @@ FoundFilter FindInCategory(REFCLSID category, REFCLSID clsid)
     return result;
 }
 
-bool KeyExists(const wchar_t *path)
+bool KeyExists(const wchar_t* path)
 {
     HKEY hkey = NULL;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &hkey) != ERROR_SUCCESS) {
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &hkey) != ERROR_SUCCESS)
+    {
         return false;
     }
     RegCloseKey(hkey);
@@ -81,21 +90,23 @@ bool KeyExists(const wchar_t *path)
 void DeleteOptions()
 {
     HKEY hkey = NULL;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kCodecsKey, 0, KEY_WRITE, &hkey) == ERROR_SUCCESS) {
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kCodecsKey, 0, KEY_WRITE, &hkey) == ERROR_SUCCESS)
+    {
         RegDeleteTreeW(hkey, L"ULVADEX");
         RegCloseKey(hkey);
     }
 }
 
-void WriteOptions(const void *data, DWORD size)
+void WriteOptions(const void* data, DWORD size)
 {
     HKEY hkey = NULL;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, kOptionsKey, 0, NULL, 0, KEY_WRITE, NULL, &hkey, NULL));
-    RegSetValueExW(hkey, L"Options", 0, REG_BINARY, static_cast<const BYTE *>(data), size);
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegCreateKeyExW(HKEY_LOCAL_MACHINE, kOptionsKey, 0, NULL, 0, KEY_WRITE, NULL, &hkey, NULL));
+    RegSetValueExW(hkey, L"Options", 0, REG_BINARY, static_cast<const BYTE*>(data), size);
     RegCloseKey(hkey);
 }
 
-bool ReadOptions(QEL_ENCODER_OPTIONS *options)
+bool ReadOptions(QEL_ENCODER_OPTIONS* options)
 {
     DWORD size = sizeof(*options);
     DWORD type = 0;
@@ -104,15 +115,17 @@ bool ReadOptions(QEL_ENCODER_OPTIONS *options)
            size == sizeof(*options);
 }
 
-std::wstring FilterName(IUnknown *pFilter)
+std::wstring FilterName(IUnknown* pFilter)
 {
-    IKMAVBase *pBase = NULL;
-    if (FAILED(pFilter->QueryInterface(IID_IKMAVBase, reinterpret_cast<void **>(&pBase)))) {
+    IKMAVBase* pBase = NULL;
+    if (FAILED(pFilter->QueryInterface(IID_IKMAVBase, reinterpret_cast<void**>(&pBase))))
+    {
         return L"";
     }
     BSTR name = NULL;
     std::wstring text;
-    if (SUCCEEDED(pBase->GetFilterName(&name))) {
+    if (SUCCEEDED(pBase->GetFilterName(&name)))
+    {
         text = name;
         SysFreeString(name);
     }
@@ -142,13 +155,13 @@ TEST(SpeechModuleTest, RegistrationPutsTheEncoderAmongAudioCompressorsAndTakesIt
     EXPECT_FALSE(FindInCategory(CLSID_AudioCompressorCategory, CLSID_QelDecoder).found);
 
     // Created by COM through the registered servers.
-    IBaseFilter *pFilter = NULL;
+    IBaseFilter* pFilter = NULL;
     ASSERT_EQ(S_OK, CoCreateInstance(CLSID_QelEncoder, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                     reinterpret_cast<void **>(&pFilter)));
+                                     reinterpret_cast<void**>(&pFilter)));
     EXPECT_EQ(L"Kova Speech Encoder", FilterName(pFilter));
     pFilter->Release();
     ASSERT_EQ(S_OK, CoCreateInstance(CLSID_QelDecoder, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                     reinterpret_cast<void **>(&pFilter)));
+                                     reinterpret_cast<void**>(&pFilter)));
     EXPECT_EQ(L"Kova Speech Decoder", FilterName(pFilter));
     pFilter->Release();
     EXPECT_TRUE(KeyExists(kOptionsKey));
@@ -160,7 +173,7 @@ TEST(SpeechModuleTest, RegistrationPutsTheEncoderAmongAudioCompressorsAndTakesIt
     EXPECT_FALSE(FindInCategory(CLSID_LegacyAmFilterCategory, CLSID_QelDecoder).found);
     EXPECT_FALSE(KeyExists(kOptionsKey));
     EXPECT_EQ(REGDB_E_CLASSNOTREG, CoCreateInstance(CLSID_QelEncoder, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                                    reinterpret_cast<void **>(&pFilter)));
+                                                    reinterpret_cast<void**>(&pFilter)));
 }
 
 TEST(SpeechModuleTest, EncoderSettingsPersistInTheRegistryRecord)
@@ -170,18 +183,20 @@ TEST(SpeechModuleTest, EncoderSettingsPersistInTheRegistryRecord)
     ASSERT_TRUE(module.Loaded());
     DeleteOptions();
 
-    IQelEncoderDisp *pSettings = NULL;
-    ASSERT_EQ(S_OK, module.Create(CLSID_QelEncoder, IID_IQelEncoderDisp, reinterpret_cast<void **>(&pSettings)));
+    IQelEncoderDisp* pSettings = NULL;
+    ASSERT_EQ(S_OK, module.Create(CLSID_QelEncoder, IID_IQelEncoderDisp, reinterpret_cast<void**>(&pSettings)));
     LONG value = 0;
-    const struct {
-        HRESULT (STDMETHODCALLTYPE IQelEncoderDisp::*get)(LONG *);
+    const struct
+    {
+        HRESULT (STDMETHODCALLTYPE IQelEncoderDisp::*get)(LONG*);
         LONG expected;
     } defaults[] = {
-        {&IQelEncoderDisp::get_BlockSize, 512},   {&IQelEncoderDisp::get_MaxSilentPower, 1000},
-        {&IQelEncoderDisp::get_Quantizer, 1},     {&IQelEncoderDisp::get_BitPerSec, 32000},
+        {&IQelEncoderDisp::get_BlockSize, 512},      {&IQelEncoderDisp::get_MaxSilentPower, 1000},
+        {&IQelEncoderDisp::get_Quantizer, 1},        {&IQelEncoderDisp::get_BitPerSec, 32000},
         {&IQelEncoderDisp::get_SamplingFreq, 44100},
     };
-    for (const auto &d : defaults) {
+    for (const auto& d : defaults)
+    {
         ASSERT_EQ(S_OK, (pSettings->*d.get)(&value));
         EXPECT_EQ(d.expected, value);
     }
@@ -199,8 +214,8 @@ TEST(SpeechModuleTest, EncoderSettingsPersistInTheRegistryRecord)
     EXPECT_EQ(0, std::memcmp(&expected, &stored, sizeof(stored)));
 
     // A new filter reads them, also through IDispatch by name.
-    IDispatch *pDispatch = NULL;
-    ASSERT_EQ(S_OK, module.Create(CLSID_QelEncoder, IID_IQelEncoderDisp, reinterpret_cast<void **>(&pDispatch)));
+    IDispatch* pDispatch = NULL;
+    ASSERT_EQ(S_OK, module.Create(CLSID_QelEncoder, IID_IQelEncoderDisp, reinterpret_cast<void**>(&pDispatch)));
     LPOLESTR name = const_cast<LPOLESTR>(L"BitPerSec");
     DISPID id = 0;
     ASSERT_EQ(S_OK, pDispatch->GetIDsOfNames(IID_NULL, &name, 1, 0, &id));
@@ -211,7 +226,7 @@ TEST(SpeechModuleTest, EncoderSettingsPersistInTheRegistryRecord)
     ASSERT_EQ(S_OK, pDispatch->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, NULL, NULL));
     EXPECT_EQ(VT_I4, result.vt);
     EXPECT_EQ(12000, result.lVal);
-    static_cast<IQelEncoderDisp *>(pDispatch)->get_BlockSize(&value);
+    static_cast<IQelEncoderDisp*>(pDispatch)->get_BlockSize(&value);
     EXPECT_EQ(256, value);
     pDispatch->Release();
 }
@@ -223,9 +238,10 @@ TEST(SpeechModuleTest, UnusableStoredRecordsLeaveTheDefaults)
     ASSERT_TRUE(module.Loaded());
     const QEL_ENCODER_OPTIONS oddBlock = {300, 700, 2, 12000, 22050, {0, 0, 0}};
     const QEL_ENCODER_OPTIONS good = {128, 700, 2, 12000, 22050, {0, 0, 0}};
-    struct Case {
-        const char *what;
-        const void *data;
+    struct Case
+    {
+        const char* what;
+        const void* data;
         DWORD size;
         LONG blockSize;
     };
@@ -234,11 +250,12 @@ TEST(SpeechModuleTest, UnusableStoredRecordsLeaveTheDefaults)
         {"block size 300", &oddBlock, sizeof(oddBlock), 512},
         {"valid", &good, sizeof(good), 128},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases)
+    {
         DeleteOptions();
         WriteOptions(c.data, c.size);
-        IQelEncoderDisp *pSettings = NULL;
-        ASSERT_EQ(S_OK, module.Create(CLSID_QelEncoder, IID_IQelEncoderDisp, reinterpret_cast<void **>(&pSettings)));
+        IQelEncoderDisp* pSettings = NULL;
+        ASSERT_EQ(S_OK, module.Create(CLSID_QelEncoder, IID_IQelEncoderDisp, reinterpret_cast<void**>(&pSettings)));
         LONG value = 0;
         pSettings->get_BlockSize(&value);
         EXPECT_EQ(c.blockSize, value) << c.what;
@@ -252,27 +269,31 @@ TEST(SpeechModuleTest, FiltersListTheirPagesAndAnswerTheirInterfaces)
     ComApartment com;
     FilterModule encoder(KOVA_ULVADE_PATH);
     FilterModule decoder(KOVA_TAMRIN_PATH);
-    struct Case {
-        FilterModule *module;
-        const CLSID *clsid;
+    struct Case
+    {
+        FilterModule* module;
+        const CLSID* clsid;
         std::vector<CLSID> pages;
     };
     const Case cases[] = {
         {&encoder, &CLSID_QelEncoder, {CLSID_QelEncoderPropertyPage, CLSID_QelEncoderAboutPage}},
         {&decoder, &CLSID_QelDecoder, {CLSID_QelDecoderAboutPage}},
     };
-    for (const Case &c : cases) {
-        ISpecifyPropertyPages *pPages = NULL;
-        ASSERT_EQ(S_OK, c.module->Create(*c.clsid, IID_ISpecifyPropertyPages, reinterpret_cast<void **>(&pPages)));
+    for (const Case& c : cases)
+    {
+        ISpecifyPropertyPages* pPages = NULL;
+        ASSERT_EQ(S_OK, c.module->Create(*c.clsid, IID_ISpecifyPropertyPages, reinterpret_cast<void**>(&pPages)));
         CAUUID list = {};
         ASSERT_EQ(S_OK, pPages->GetPages(&list));
         ASSERT_EQ(c.pages.size(), list.cElems);
-        for (ULONG i = 0; i < list.cElems; i++) {
+        for (ULONG i = 0; i < list.cElems; i++)
+        {
             EXPECT_TRUE(IsEqualCLSID(c.pages[i], list.pElems[i]));
             // Each page is made by the module's own factory.
-            IPropertyPage *pPage = NULL;
-            EXPECT_EQ(S_OK, c.module->Create(list.pElems[i], IID_IPropertyPage, reinterpret_cast<void **>(&pPage)));
-            if (pPage != NULL) {
+            IPropertyPage* pPage = NULL;
+            EXPECT_EQ(S_OK, c.module->Create(list.pElems[i], IID_IPropertyPage, reinterpret_cast<void**>(&pPage)));
+            if (pPage != NULL)
+            {
                 pPage->Release();
             }
         }
@@ -281,20 +302,20 @@ TEST(SpeechModuleTest, FiltersListTheirPagesAndAnswerTheirInterfaces)
     }
 
     // The decoder's seeking object is shared by the filter and its output pin.
-    IBaseFilter *pDecoder = NULL;
-    ASSERT_EQ(S_OK, decoder.Create(CLSID_QelDecoder, IID_IBaseFilter, reinterpret_cast<void **>(&pDecoder)));
-    IMediaSeeking *pFromFilter = NULL;
-    IMediaSeeking *pFromPin = NULL;
-    ISeekingPassThru *pPassThru = NULL;
-    ASSERT_EQ(S_OK, pDecoder->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void **>(&pFromFilter)));
-    IPin *pOut = FindPin(pDecoder, L"Out");
+    IBaseFilter* pDecoder = NULL;
+    ASSERT_EQ(S_OK, decoder.Create(CLSID_QelDecoder, IID_IBaseFilter, reinterpret_cast<void**>(&pDecoder)));
+    IMediaSeeking* pFromFilter = NULL;
+    IMediaSeeking* pFromPin = NULL;
+    ISeekingPassThru* pPassThru = NULL;
+    ASSERT_EQ(S_OK, pDecoder->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(&pFromFilter)));
+    IPin* pOut = FindPin(pDecoder, L"Out");
     ASSERT_NE(nullptr, pOut);
-    ASSERT_EQ(S_OK, pOut->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void **>(&pFromPin)));
+    ASSERT_EQ(S_OK, pOut->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(&pFromPin)));
     EXPECT_EQ(pFromFilter, pFromPin);
-    ASSERT_EQ(S_OK, pDecoder->QueryInterface(IID_ISeekingPassThru, reinterpret_cast<void **>(&pPassThru)));
+    ASSERT_EQ(S_OK, pDecoder->QueryInterface(IID_ISeekingPassThru, reinterpret_cast<void**>(&pPassThru)));
     EXPECT_EQ(E_FAIL, pPassThru->Init(FALSE, pOut));
-    ISpeechDecoder *pSpeech = NULL;
-    ASSERT_EQ(S_OK, pDecoder->QueryInterface(IID_ISpeechDecoder, reinterpret_cast<void **>(&pSpeech)));
+    ISpeechDecoder* pSpeech = NULL;
+    ASSERT_EQ(S_OK, pDecoder->QueryInterface(IID_ISpeechDecoder, reinterpret_cast<void**>(&pSpeech)));
     LONG option = 7;
     EXPECT_EQ(S_OK, pSpeech->GetDecoderOption(&option));
     EXPECT_EQ(7, option);
@@ -308,4 +329,4 @@ TEST(SpeechModuleTest, FiltersListTheirPagesAndAnswerTheirInterfaces)
     pDecoder->Release();
 }
 
-}  // namespace
+} // namespace

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
-class Random {
+class Random
+{
 public:
     explicit Random(uint64_t seed) : m_state(seed * 2 + 1) {}
     uint32_t Next()
@@ -36,8 +37,7 @@ private:
 size_t RunFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     return 1;
 }
@@ -47,7 +47,8 @@ size_t RunCorpus(const std::filesystem::path& path)
     if (!std::filesystem::is_directory(path))
         return RunFile(path);
     size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(path)) {
+    for (const auto& entry : std::filesystem::directory_iterator(path))
+    {
         if (entry.is_regular_file())
             count += RunFile(entry.path());
     }
@@ -57,20 +58,20 @@ size_t RunCorpus(const std::filesystem::path& path)
 // A real frame of random PCM with a few bytes changed, the length cut or the header kept whole.
 std::vector<uint8_t> DamagedFrame(Random& rng)
 {
-    const uint8_t selector = static_cast<uint8_t>(rng.Below(8));  // decoder input, any block
+    const uint8_t selector = static_cast<uint8_t>(rng.Below(8)); // decoder input, any block
     static const uint32_t kBlockSizes[4] = {128, 256, 512, 1024};
     const uint32_t bits = (selector & 4) != 0 ? 16 : 8;
-    const QEL_CODEC_PARAMS params =
-        QelBuildCodecParams(1, 8000, bits, bits / 8, kBlockSizes[selector & 3], 0);
+    const QEL_CODEC_PARAMS params = QelBuildCodecParams(1, 8000, bits, bits / 8, kBlockSizes[selector & 3], 0);
     std::vector<uint8_t> pcm(QelPcmBlockBytes(params));
     const uint32_t amplitude = 1 + rng.Below(255);
     for (uint8_t& b : pcm)
         b = static_cast<uint8_t>(128 + int(rng.Below(2 * amplitude)) - int(amplitude));
     std::vector<uint8_t> frame(4096);
-    frame.resize(QelEncodeBlock(params, frame.data(), frame.size(), pcm.data(), pcm.size(),
-                                rng.Below(300), rng.Next()));
+    frame.resize(
+        QelEncodeBlock(params, frame.data(), frame.size(), pcm.data(), pcm.size(), rng.Below(300), rng.Next()));
     const uint32_t damage = rng.Below(4);
-    if (damage == 1 && frame.size() > 10) {
+    if (damage == 1 && frame.size() > 10)
+    {
         frame.resize(10 + rng.Below(static_cast<uint32_t>(frame.size()) - 10));
         frame[6] = static_cast<uint8_t>(frame.size() >> 8);
         frame[7] = static_cast<uint8_t>(frame.size());
@@ -89,7 +90,7 @@ std::vector<uint8_t> RandomBytes(Random& rng)
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -98,7 +99,8 @@ int main(int argc, char** argv)
     uint64_t seed = 1;
     size_t corpusInputs = 0;
     std::vector<std::string> corpus;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i)
+    {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc)
             runs = std::strtoull(argv[++i], nullptr, 10);
@@ -115,14 +117,15 @@ int main(int argc, char** argv)
     const auto start = std::chrono::steady_clock::now();
     Random rng(seed);
     uint64_t generated = 0;
-    for (; generated < runs; ++generated) {
+    for (; generated < runs; ++generated)
+    {
         const std::vector<uint8_t> input = rng.Below(3) == 0 ? RandomBytes(rng) : DamagedFrame(rng);
         LLVMFuzzerTestOneInput(input.data(), input.size());
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         if (elapsed.count() > seconds)
             break;
     }
-    std::printf("qel fuzz driver: %zu corpus inputs and %llu generated inputs ran clean\n",
-                corpusInputs, static_cast<unsigned long long>(generated));
+    std::printf("qel fuzz driver: %zu corpus inputs and %llu generated inputs ran clean\n", corpusInputs,
+                static_cast<unsigned long long>(generated));
     return 0;
 }

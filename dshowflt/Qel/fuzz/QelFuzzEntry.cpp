@@ -68,14 +68,16 @@ void EncodeBlock(const QEL_CODEC_PARAMS& params, const uint8_t* data, size_t siz
         Require(frame[capacity + i] == 0x5A);
     DecodeFrame(params, frame, length);
 
-    if (capacity == 65536 && budget < 2) {
+    if (capacity == 65536 && budget < 2)
+    {
         float floats[kQelMaxBlockSize];
         int32_t quantized[kQelMaxBlockSize];
         int32_t decoded[kQelMaxBlockSize];
         QelPcmToFloat(params, floats, pcm);
         ForwardWavelet(params.uWaveletLevels, floats, params.BlockSize);
         QelQuantize(params, floats, quantized);
-        for (uint32_t i = 0; i < params.BlockSize; ++i) {
+        for (uint32_t i = 0; i < params.BlockSize; ++i)
+        {
             // Frames carry magnitudes up to 65535 (other weights can give larger values).
             if (quantized[i] > 65535)
                 quantized[i] = 65535;
@@ -84,8 +86,7 @@ void EncodeBlock(const QEL_CODEC_PARAMS& params, const uint8_t* data, size_t siz
         }
         QelFrameInfo info;
         Require(QelCheckFrameHeader(frame, length, &info));
-        Require(EzwDecodeFrame(decoded, params.BlockSize, info.payload, info.payloadLength) ==
-                QEL_OK);
+        Require(EzwDecodeFrame(decoded, params.BlockSize, info.payload, info.payloadLength) == QEL_OK);
         Require(std::memcmp(decoded, quantized, params.BlockSize * sizeof(int32_t)) == 0);
     }
 }
@@ -118,12 +119,14 @@ void Records(const uint8_t* data, size_t size)
     Require(carry.Start(params));
     const uint32_t blockBytes = QelPcmBlockBytes(params);
     size_t offset = 0;
-    while (offset < size) {
+    while (offset < size)
+    {
         size_t chunk = (data[offset] * 13u + (taken ? 1 : 7)) % 3000;
         chunk = chunk < size - offset ? chunk : size - offset;
         const uint8_t* p = data + offset;
         size_t bytes = chunk;
-        while (const uint8_t* b = carry.NextBlock(p, bytes)) {
+        while (const uint8_t* b = carry.NextBlock(p, bytes))
+        {
             // Every byte of a handed-out block is readable.
             uint32_t sum = 0;
             for (uint32_t i = 0; i < blockBytes; ++i)
@@ -137,7 +140,7 @@ void Records(const uint8_t* data, size_t size)
     Require(carry.HeldSamples() == 0);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -145,7 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const uint8_t selector = data[0];
     const QEL_CODEC_PARAMS params = ParamsFor(selector);
-    switch ((selector >> 3) & 3) {
+    switch ((selector >> 3) & 3)
+    {
     case 0:
         DecodeFrame(params, data + 1, size - 1);
         break;

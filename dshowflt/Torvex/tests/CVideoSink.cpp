@@ -6,25 +6,26 @@ namespace {
 const CLSID CLSID_TestVideoSink = {0x5e1d3c2a, 0x7b4f, 0x4c61, {0x9a, 0x2e, 0x31, 0x6b, 0x0d, 0x8f, 0x44, 0x12}};
 }
 
-class CVideoSinkPin : public CBaseInputPin {
+class CVideoSinkPin : public CBaseInputPin
+{
 public:
-    CVideoSinkPin(CVideoSink *pSink, HRESULT *phr)
+    CVideoSinkPin(CVideoSink* pSink, HRESULT* phr)
         : CBaseInputPin(NAME("Video sink input"), pSink, &pSink->m_csFilter, phr, L"Input"), m_pSink(pSink)
     {
     }
 
-    HRESULT CheckMediaType(const CMediaType *pmt) override
+    HRESULT CheckMediaType(const CMediaType* pmt) override
     {
         if (*pmt->Type() != MEDIATYPE_Video || *pmt->FormatType() != FORMAT_VideoInfo ||
             pmt->FormatLength() < sizeof(VIDEOINFOHEADER))
             return VFW_E_TYPE_NOT_ACCEPTED;
-        const LONG width = reinterpret_cast<const VIDEOINFOHEADER *>(pmt->Format())->bmiHeader.biWidth;
+        const LONG width = reinterpret_cast<const VIDEOINFOHEADER*>(pmt->Format())->bmiHeader.biWidth;
         if (m_pSink->m_acceptWidth != 0 && width != m_pSink->m_acceptWidth)
             return VFW_E_TYPE_NOT_ACCEPTED;
         return S_OK;
     }
 
-    STDMETHODIMP Receive(IMediaSample *pSample) override
+    STDMETHODIMP Receive(IMediaSample* pSample) override
     {
         HRESULT hr = CBaseInputPin::Receive(pSample);
         if (hr != S_OK)
@@ -36,7 +37,7 @@ public:
         pSample->GetMediaTime(&s.mediaStart, &s.mediaStop);
         s.discontinuity = pSample->IsDiscontinuity() == S_OK;
         s.sync = pSample->IsSyncPoint() == S_OK;
-        BYTE *pData = NULL;
+        BYTE* pData = NULL;
         pSample->GetPointer(&pData);
         CAutoLock lock(&m_pSink->m_csSamples);
         m_pSink->m_samples.push_back(s);
@@ -53,16 +54,17 @@ public:
     }
 
 private:
-    CVideoSink *m_pSink;
+    CVideoSink* m_pSink;
 };
 
-CVideoSink *CVideoSink::Create()
+CVideoSink* CVideoSink::Create()
 {
     HRESULT hr = S_OK;
-    CVideoSink *p = new (std::nothrow) CVideoSink(&hr);
+    CVideoSink* p = new (std::nothrow) CVideoSink(&hr);
     if (p == NULL)
         return NULL;
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         delete p;
         return NULL;
     }
@@ -70,7 +72,7 @@ CVideoSink *CVideoSink::Create()
     return p;
 }
 
-CVideoSink::CVideoSink(HRESULT *phr)
+CVideoSink::CVideoSink(HRESULT* phr)
     : CBaseFilter(NAME("Video sink"), NULL, &m_csFilter, CLSID_TestVideoSink), m_pPin(NULL),
       m_hArrived(CreateEvent(NULL, FALSE, FALSE, NULL)), m_acceptWidth(0), m_delayMs(0), m_endOfStreams(0)
 {
@@ -85,12 +87,12 @@ CVideoSink::~CVideoSink()
     CloseHandle(m_hArrived);
 }
 
-CBasePin *CVideoSink::GetPin(int n)
+CBasePin* CVideoSink::GetPin(int n)
 {
     return n == 0 ? m_pPin : NULL;
 }
 
-IPin *CVideoSink::InputPin()
+IPin* CVideoSink::InputPin()
 {
     return m_pPin;
 }
@@ -111,9 +113,9 @@ BITMAPINFOHEADER CVideoSink::ConnectedHeader()
 {
     BITMAPINFOHEADER bih = {};
     CAutoLock lock(&m_csFilter);
-    const CMediaType &mt = m_pPin->CurrentMediaType();
+    const CMediaType& mt = m_pPin->CurrentMediaType();
     if (m_pPin->IsConnected() && mt.FormatLength() >= sizeof(VIDEOINFOHEADER))
-        bih = reinterpret_cast<const VIDEOINFOHEADER *>(mt.Format())->bmiHeader;
+        bih = reinterpret_cast<const VIDEOINFOHEADER*>(mt.Format())->bmiHeader;
     return bih;
 }
 
@@ -127,7 +129,8 @@ void CVideoSink::ClearSamples()
 bool CVideoSink::WaitForSamples(size_t count, DWORD ms)
 {
     const DWORD start = GetTickCount();
-    for (;;) {
+    for (;;)
+    {
         {
             CAutoLock lock(&m_csSamples);
             if (m_samples.size() >= count)

@@ -7,7 +7,8 @@
 
 #include <vector>
 
-struct SinkSample {
+struct SinkSample
+{
     REFERENCE_TIME start;
     REFERENCE_TIME stop;
     LONGLONG mediaStart;
@@ -18,16 +19,17 @@ struct SinkSample {
 
 class CVideoSinkPin;
 
-class CVideoSink : public CBaseFilter {
+class CVideoSink : public CBaseFilter
+{
 public:
-    static CVideoSink *Create();
+    static CVideoSink* Create();
     ~CVideoSink() override;
 
     DECLARE_IUNKNOWN
 
     int GetPinCount() override { return 1; }
-    CBasePin *GetPin(int n) override;
-    IPin *InputPin();
+    CBasePin* GetPin(int n) override;
+    IPin* InputPin();
 
     std::vector<SinkSample> Samples();
     std::vector<BYTE> LastFrame();
@@ -43,11 +45,11 @@ public:
 
 private:
     friend class CVideoSinkPin;
-    explicit CVideoSink(HRESULT *phr);
+    explicit CVideoSink(HRESULT* phr);
 
     CCritSec m_csFilter;
     CCritSec m_csSamples;
-    CVideoSinkPin *m_pPin;
+    CVideoSinkPin* m_pPin;
     std::vector<SinkSample> m_samples;
     std::vector<BYTE> m_lastFrame;
     HANDLE m_hArrived;

@@ -7,14 +7,15 @@ namespace {
 // The pattern window: 160 x 120 at (200, 150), top-most.
 const int kX = 200, kY = 150, kW = 160, kH = 120;
 
-class CaptureTest : public ::testing::Test {
+class CaptureTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
         ResetStoredSettings();
         SetCursorPos(5, 5);
         ASSERT_HRESULT_SUCCEEDED(CreateTorvex(&m_pFilter));
-        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_ITorvex, reinterpret_cast<void **>(&m_pTorvex)));
+        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_ITorvex, reinterpret_cast<void**>(&m_pTorvex)));
         m_pGraph = new CaptureGraph(m_pFilter);
     }
 
@@ -47,7 +48,7 @@ protected:
     }
 
     // Checks the four quadrants of the pattern, offset by (dx, dy) inside the frame.
-    void ExpectPattern(const Frame &frame, int dx, int dy, int w, int h)
+    void ExpectPattern(const Frame& frame, int dx, int dy, int w, int h)
     {
         ASSERT_TRUE(frame.Valid());
         const int xs[] = {w / 4, 3 * w / 4};
@@ -62,13 +63,13 @@ protected:
     }
 
     ComApartment m_com{COINIT_APARTMENTTHREADED};
-    IBaseFilter *m_pFilter = NULL;
-    ITorvex *m_pTorvex = NULL;
-    CaptureGraph *m_pGraph = NULL;
+    IBaseFilter* m_pFilter = NULL;
+    ITorvex* m_pTorvex = NULL;
+    CaptureGraph* m_pGraph = NULL;
 };
 
 // Pixels of the frame that differ from the pattern inside a box of the frame.
-int DifferingPixels(const Frame &frame, int left, int top, int size, int dx, int dy)
+int DifferingPixels(const Frame& frame, int left, int top, int size, int dx, int dy)
 {
     int differing = 0;
     for (int y = top; y < top + size; ++y)
@@ -78,7 +79,7 @@ int DifferingPixels(const Frame &frame, int left, int top, int size, int dx, int
     return differing;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(CaptureTest, RegionOfTheDesktopShowsThePatternBottomUp)
 {
@@ -113,7 +114,7 @@ TEST_F(CaptureTest, SelectedWindowAndARegionOfIt)
 
     // The region (70, 50)-(150, 110) of the window: its top-left is red... of the quadrant there.
     m_pGraph->Sink()->ClearSamples();
-    IPin *pOut = OutputPin(m_pFilter);
+    IPin* pOut = OutputPin(m_pFilter);
     m_pGraph->Graph()->Disconnect(pOut);
     m_pGraph->Graph()->Disconnect(m_pGraph->Sink()->InputPin());
     pOut->Release();
@@ -165,20 +166,23 @@ TEST_F(CaptureTest, CursorIsDrawnOnlyWhenAsked)
 TEST_F(CaptureTest, SampleTimesAndNumbersFollowTheRate)
 {
     SetRegion(0, 0, 64, 48);
-    IAMDroppedFrames *pDropped = NULL;
-    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IAMDroppedFrames, reinterpret_cast<void **>(&pDropped)));
-    const struct {
+    IAMDroppedFrames* pDropped = NULL;
+    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IAMDroppedFrames, reinterpret_cast<void**>(&pDropped)));
+    const struct
+    {
         float rate;
         REFERENCE_TIME frameTime;
         size_t samples;
     } rates[] = {{5.0f, 2000000, 6}, {15.0f, 666666, 12}, {30.0f, 333333, 16}};
     bool connected = false;
-    for (const auto &r : rates) {
+    for (const auto& r : rates)
+    {
         SCOPED_TRACE(r.rate);
         m_pTorvex->ChangeSettings(VARIANT_TRUE);
         m_pTorvex->put_CaptureFrameRate(r.rate);
         m_pTorvex->ChangeSettings(VARIANT_FALSE);
-        if (!connected) {
+        if (!connected)
+        {
             ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
             connected = true;
         }
@@ -188,7 +192,8 @@ TEST_F(CaptureTest, SampleTimesAndNumbersFollowTheRate)
         m_pGraph->Stop();
         const std::vector<SinkSample> samples = m_pGraph->Sink()->Samples();
         LONGLONG previous = -1;
-        for (const SinkSample &s : samples) {
+        for (const SinkSample& s : samples)
+        {
             EXPECT_GT(s.mediaStart, previous);
             EXPECT_EQ(s.mediaStart + 1, s.mediaStop);
             EXPECT_EQ(s.mediaStart * r.frameTime, s.start);
@@ -211,11 +216,11 @@ TEST_F(CaptureTest, SlowDeliveryMovesTheDroppedFrameCounters)
     SetRegion(0, 0, 64, 48);
     m_pTorvex->put_CaptureFrameRate(15.0f);
     ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
-    m_pGraph->Sink()->SetReceiveDelay(200);  // three frame times per sample
+    m_pGraph->Sink()->SetReceiveDelay(200); // three frame times per sample
     ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
     ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(6, 20000));
-    IAMDroppedFrames *pDropped = NULL;
-    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IAMDroppedFrames, reinterpret_cast<void **>(&pDropped)));
+    IAMDroppedFrames* pDropped = NULL;
+    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IAMDroppedFrames, reinterpret_cast<void**>(&pDropped)));
     long dropped = 0;
     ASSERT_EQ(S_OK, pDropped->GetNumDropped(&dropped));
     EXPECT_GE(dropped, 5);
@@ -226,7 +231,7 @@ TEST_F(CaptureTest, SlowDeliveryMovesTheDroppedFrameCounters)
     ASSERT_EQ(S_OK, pDropped->GetNumDropped(&dropped));
     const std::vector<SinkSample> samples = m_pGraph->Sink()->Samples();
     bool anyDiscontinuity = false;
-    for (const SinkSample &s : samples)
+    for (const SinkSample& s : samples)
         anyDiscontinuity = anyDiscontinuity || s.discontinuity;
     EXPECT_TRUE(anyDiscontinuity);
     pDropped->Release();
@@ -234,7 +239,8 @@ TEST_F(CaptureTest, SlowDeliveryMovesTheDroppedFrameCounters)
 
 // --- source window reactions ------------------------------------------------------------------
 
-class TrackingTest : public CaptureTest {
+class TrackingTest : public CaptureTest
+{
 protected:
     void SetUp() override
     {
@@ -364,12 +370,12 @@ TEST_F(CaptureTest, FormatQueryWhileStreamingStaysWithinTheSamples)
     // A larger region, not yet applied (no ChangeSettings), then a format query.
     m_pTorvex->put_RegionRight(640);
     m_pTorvex->put_RegionBottom(480);
-    IPin *pOut = OutputPin(m_pFilter);
-    IAMStreamConfig *pConfig = NULL;
-    ASSERT_HRESULT_SUCCEEDED(pOut->QueryInterface(IID_IAMStreamConfig, reinterpret_cast<void **>(&pConfig)));
-    AM_MEDIA_TYPE *pmt = NULL;
+    IPin* pOut = OutputPin(m_pFilter);
+    IAMStreamConfig* pConfig = NULL;
+    ASSERT_HRESULT_SUCCEEDED(pOut->QueryInterface(IID_IAMStreamConfig, reinterpret_cast<void**>(&pConfig)));
+    AM_MEDIA_TYPE* pmt = NULL;
     ASSERT_EQ(S_OK, pConfig->GetFormat(&pmt));
-    EXPECT_EQ(640, reinterpret_cast<VIDEOINFOHEADER *>(pmt->pbFormat)->bmiHeader.biWidth);
+    EXPECT_EQ(640, reinterpret_cast<VIDEOINFOHEADER*>(pmt->pbFormat)->bmiHeader.biWidth);
     DeleteMediaType(pmt);
     pConfig->Release();
     pOut->Release();
@@ -397,7 +403,8 @@ TEST_F(TrackingTest, ANarrowedWindowKeepsTheAreaAndFillsTheUncoveredStrip)
     const Frame frame = m_pGraph->LastFrame();
     m_pGraph->Stop();
     ASSERT_EQ(kW, frame.Width());
-    for (int y = 5; y < kH; y += 20) {
+    for (int y = 5; y < kH; y += 20)
+    {
         EXPECT_EQ(RGB(255, 0, 255), frame.Pixel(kW - 35, y));
         EXPECT_EQ(RGB(255, 0, 255), frame.Pixel(kW - 1, y));
         EXPECT_EQ(PatternWindow::QuadrantColour(10, y, kW - 40, kH), frame.Pixel(10, y));
@@ -413,8 +420,7 @@ TEST_F(CaptureTest, PauseDeliversOneFrameAndRunContinuesWithoutAGap)
     m_pTorvex->put_CaptureFrameRate(15.0f);
     ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
     ComRef<IMediaControl> control;
-    ASSERT_HRESULT_SUCCEEDED(
-        m_pGraph->Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void **>(&control)));
+    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control)));
     ASSERT_HRESULT_SUCCEEDED(control->Pause());
     ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(1, 5000));
     Sleep(700);

@@ -11,21 +11,21 @@ namespace {
 
 const CLSID kPageClsid = {0xE2B7DBE1, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
 
-class PropertyPageTest : public ::testing::Test {
+class PropertyPageTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
         ResetStoredSettings();
         ASSERT_HRESULT_SUCCEEDED(CreateTorvex(&m_pFilter));
-        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_ITorvex, reinterpret_cast<void **>(&m_pTorvex)));
+        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_ITorvex, reinterpret_cast<void**>(&m_pTorvex)));
         ASSERT_EQ(S_OK, m_pTorvex->SetCallbackObject(&m_callback, NULL));
-        typedef HRESULT(STDAPICALLTYPE * GetClassObjectFn)(REFCLSID, REFIID, void **);
+        typedef HRESULT(STDAPICALLTYPE * GetClassObjectFn)(REFCLSID, REFIID, void**);
         GetClassObjectFn getClassObject = reinterpret_cast<GetClassObjectFn>(
             reinterpret_cast<void (*)()>(GetProcAddress(TorvexModule(), "DllGetClassObject")));
-        IClassFactory *pFactory = NULL;
-        ASSERT_HRESULT_SUCCEEDED(getClassObject(kPageClsid, IID_IClassFactory, reinterpret_cast<void **>(&pFactory)));
-        ASSERT_HRESULT_SUCCEEDED(
-            pFactory->CreateInstance(NULL, IID_IPropertyPage, reinterpret_cast<void **>(&m_pPage)));
+        IClassFactory* pFactory = NULL;
+        ASSERT_HRESULT_SUCCEEDED(getClassObject(kPageClsid, IID_IClassFactory, reinterpret_cast<void**>(&pFactory)));
+        ASSERT_HRESULT_SUCCEEDED(pFactory->CreateInstance(NULL, IID_IPropertyPage, reinterpret_cast<void**>(&m_pPage)));
         pFactory->Release();
         m_hParent = CreateWindowExA(0, "STATIC", "Page host", WS_POPUP | WS_VISIBLE, 600, 100, 640, 520, NULL, NULL,
                                     NULL, NULL);
@@ -33,7 +33,8 @@ protected:
 
     void TearDown() override
     {
-        if (m_pPage != NULL) {
+        if (m_pPage != NULL)
+        {
             m_pPage->SetPageSite(NULL);
             m_pPage->Release();
         }
@@ -46,7 +47,7 @@ protected:
     void Open()
     {
         ASSERT_EQ(S_OK, m_pPage->SetPageSite(&m_site));
-        IUnknown *pUnk = m_pFilter;
+        IUnknown* pUnk = m_pFilter;
         ASSERT_EQ(S_OK, m_pPage->SetObjects(1, &pUnk));
         RECT rc = {0, 0, 600, 500};
         ASSERT_EQ(S_OK, m_pPage->Activate(m_hParent, &rc, FALSE));
@@ -61,7 +62,7 @@ protected:
         m_pPage->SetObjects(0, NULL);
     }
 
-    void Type(int id, const char *text)
+    void Type(int id, const char* text)
     {
         SetDlgItemTextA(m_hPage, id, text);
         PumpMessages(20);
@@ -75,16 +76,16 @@ protected:
     }
 
     ComApartment m_com{COINIT_APARTMENTTHREADED};
-    IBaseFilter *m_pFilter = NULL;
-    ITorvex *m_pTorvex = NULL;
-    IPropertyPage *m_pPage = NULL;
+    IBaseFilter* m_pFilter = NULL;
+    ITorvex* m_pTorvex = NULL;
+    IPropertyPage* m_pPage = NULL;
     RecordingCallback m_callback;
     CTestPageSite m_site;
     HWND m_hParent = NULL;
     HWND m_hPage = NULL;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(PropertyPageTest, ClosingThePageKeepsTheClientsCallbackAndPutsBackUnappliedEdits)
 {
@@ -145,7 +146,8 @@ TEST_F(PropertyPageTest, EdgesBeyondTheSourceAreWrittenBackAtTheLimit)
 
 namespace {
 
-struct FinderDrag {
+struct FinderDrag
+{
     POINT from;
     POINT to;
     bool escape;
@@ -153,7 +155,7 @@ struct FinderDrag {
 
 DWORD WINAPI DragFinder(LPVOID pv)
 {
-    const FinderDrag *d = static_cast<const FinderDrag *>(pv);
+    const FinderDrag* d = static_cast<const FinderDrag*>(pv);
     MouseTo(d->from.x, d->from.y);
     LeftButton(true);
     MouseTo(d->to.x - 10, d->to.y - 10);
@@ -168,7 +170,7 @@ DWORD WINAPI DragFinder(LPVOID pv)
 
 // Runs a drag from the page's finder control to a point while the page's thread pumps; tells
 // whether the window edit showed `watched` during the drag.
-bool RunDrag(HWND hPage, POINT to, bool escape, const std::string &watched)
+bool RunDrag(HWND hPage, POINT to, bool escape, const std::string& watched)
 {
     HWND hControl = FindWindowExA(hPage, NULL, "CapToolWnd", NULL);
     if (hControl == NULL)
@@ -178,7 +180,8 @@ bool RunDrag(HWND hPage, POINT to, bool escape, const std::string &watched)
     FinderDrag drag = {{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}, to, escape};
     HANDLE hThread = CreateThread(NULL, 0, DragFinder, &drag, 0, NULL);
     bool seen = false;
-    while (WaitForSingleObject(hThread, 0) == WAIT_TIMEOUT) {
+    while (WaitForSingleObject(hThread, 0) == WAIT_TIMEOUT)
+    {
         PumpMessages(20);
         char text[64] = {};
         GetDlgItemTextA(hPage, IDC_WINDOW_HANDLE, text, sizeof text);
@@ -196,7 +199,7 @@ std::string HandleText(HWND hWnd)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(PropertyPageTest, FinderControlDroppedOnAWindowChoosesIt)
 {

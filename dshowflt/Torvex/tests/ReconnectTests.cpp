@@ -6,13 +6,14 @@
 
 namespace {
 
-class ReconnectTest : public ::testing::Test {
+class ReconnectTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
         ResetStoredSettings();
         ASSERT_HRESULT_SUCCEEDED(CreateTorvex(&m_pFilter));
-        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_ITorvex, reinterpret_cast<void **>(&m_pTorvex)));
+        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_ITorvex, reinterpret_cast<void**>(&m_pTorvex)));
         m_pTorvex->put_ShowCursor(VARIANT_FALSE);
         m_pTorvex->put_CaptureFrameRate(15.0f);
         m_pTorvex->put_EnableRegion(VARIANT_TRUE);
@@ -39,12 +40,12 @@ protected:
     }
 
     ComApartment m_com{COINIT_APARTMENTTHREADED};
-    IBaseFilter *m_pFilter = NULL;
-    ITorvex *m_pTorvex = NULL;
-    CaptureGraph *m_pGraph = NULL;
+    IBaseFilter* m_pFilter = NULL;
+    ITorvex* m_pTorvex = NULL;
+    CaptureGraph* m_pGraph = NULL;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ReconnectTest, ChangingTheRegionWhileRunningReconnectsWithTheNewSize)
 {
@@ -90,18 +91,18 @@ TEST_F(ReconnectTest, ConnectionRecordsStopAtTheEndOfTheirArray)
 {
     // Capture -> Smart Tee -> two sinks: three connections downstream of the capture pin.
     ComRef<IBaseFilter> tee;
-    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_SmartTee, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                              reinterpret_cast<void **>(&tee)));
-    IPin *pOut = OutputPin(m_pFilter);
+    ASSERT_HRESULT_SUCCEEDED(
+        CoCreateInstance(CLSID_SmartTee, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter, reinterpret_cast<void**>(&tee)));
+    IPin* pOut = OutputPin(m_pFilter);
     m_pGraph->Graph()->Disconnect(pOut);
     m_pGraph->Graph()->Disconnect(m_pGraph->Sink()->InputPin());
-    CVideoSink *pSecond = CVideoSink::Create();
+    CVideoSink* pSecond = CVideoSink::Create();
     ASSERT_HRESULT_SUCCEEDED(m_pGraph->Graph()->AddFilter(tee.Get(), L"Tee"));
     ASSERT_HRESULT_SUCCEEDED(m_pGraph->Graph()->AddFilter(pSecond, L"Second sink"));
-    IPin *pTeeIn = NULL;
-    IEnumPins *pEnum = NULL;
+    IPin* pTeeIn = NULL;
+    IEnumPins* pEnum = NULL;
     tee->EnumPins(&pEnum);
-    IPin *pins[3] = {};
+    IPin* pins[3] = {};
     ULONG got = 0;
     pEnum->Next(3, pins, &got);
     pEnum->Release();
@@ -114,10 +115,10 @@ TEST_F(ReconnectTest, ConnectionRecordsStopAtTheEndOfTheirArray)
     // Room for two records only, right before an inaccessible page.
     SYSTEM_INFO si;
     GetSystemInfo(&si);
-    BYTE *base = static_cast<BYTE *>(VirtualAlloc(NULL, 2 * si.dwPageSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    BYTE* base = static_cast<BYTE*>(VirtualAlloc(NULL, 2 * si.dwPageSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
     DWORD old;
     VirtualProtect(base + si.dwPageSize, si.dwPageSize, PAGE_NOACCESS, &old);
-    tagConnection *records = reinterpret_cast<tagConnection *>(base + si.dwPageSize - 2 * sizeof(tagConnection));
+    tagConnection* records = reinterpret_cast<tagConnection*>(base + si.dwPageSize - 2 * sizeof(tagConnection));
     ZeroMemory(records, 2 * sizeof(tagConnection));
     long count = 0;
     EXPECT_EQ(S_OK, BuildConnectionsArray(pOut, records, 2, &count));
@@ -135,7 +136,7 @@ TEST_F(ReconnectTest, ConnectionRecordsStopAtTheEndOfTheirArray)
     m_pGraph->Graph()->Disconnect(pins[2]);
     m_pGraph->Graph()->Disconnect(pSecond->InputPin());
     m_pGraph->Graph()->RemoveFilter(pSecond);
-    for (IPin *p : pins)
+    for (IPin* p : pins)
         p->Release();
     pSecond->Release();
     pOut->Release();

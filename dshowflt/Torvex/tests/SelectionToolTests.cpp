@@ -4,10 +4,11 @@
 
 namespace {
 
-HWND WaitForClass(const char *cls, DWORD ms)
+HWND WaitForClass(const char* cls, DWORD ms)
 {
     const DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms) {
+    while (GetTickCount() - start < ms)
+    {
         HWND h = FindWindowA(cls, NULL);
         if (h != NULL)
             return h;
@@ -17,10 +18,11 @@ HWND WaitForClass(const char *cls, DWORD ms)
 }
 
 // A driver: the steps run on their own thread once the tool's window exists.
-struct Driver {
-    const char *toolClass;
-    void (*steps)(Driver *);
-    ITorvex *pTorvex;
+struct Driver
+{
+    const char* toolClass;
+    void (*steps)(Driver*);
+    ITorvex* pTorvex;
     int x, y;
     bool sawTool;
     bool toolLingered;
@@ -30,7 +32,7 @@ struct Driver {
 // test fails instead of waiting for ever.
 DWORD WINAPI DriverThread(LPVOID pv)
 {
-    Driver *d = static_cast<Driver *>(pv);
+    Driver* d = static_cast<Driver*>(pv);
     const HWND hTool = WaitForClass(d->toolClass, 10000);
     d->sawTool = hTool != NULL;
     // The tool takes the foreground (and so the keyboard) once its loop runs.
@@ -48,9 +50,10 @@ DWORD WINAPI DriverThread(LPVOID pv)
     return 0;
 }
 
-class DriverRun {
+class DriverRun
+{
 public:
-    explicit DriverRun(Driver *d) : m_h(CreateThread(NULL, 0, DriverThread, d, 0, NULL)) {}
+    explicit DriverRun(Driver* d) : m_h(CreateThread(NULL, 0, DriverThread, d, 0, NULL)) {}
     ~DriverRun()
     {
         WaitForSingleObject(m_h, 20000);
@@ -61,7 +64,7 @@ private:
     HANDLE m_h;
 };
 
-void DragUpLeft(Driver *)
+void DragUpLeft(Driver*)
 {
     MouseTo(300, 260);
     MouseTo(301, 261);
@@ -71,18 +74,18 @@ void DragUpLeft(Driver *)
     LeftButton(false);
 }
 
-void PressEscape(Driver *)
+void PressEscape(Driver*)
 {
     MouseTo(300, 260);
     PressKey(VK_ESCAPE);
 }
 
-void CancelFromAnotherThread(Driver *d)
+void CancelFromAnotherThread(Driver* d)
 {
     d->pTorvex->CancelSourceSelection();
 }
 
-void PickAt(Driver *d)
+void PickAt(Driver* d)
 {
     MouseTo(d->x - 20, d->y - 20);
     MouseTo(d->x, d->y);
@@ -90,13 +93,14 @@ void PickAt(Driver *d)
     LeftButton(false);
 }
 
-class SelectionToolTest : public ::testing::Test {
+class SelectionToolTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
         ResetStoredSettings();
         ASSERT_HRESULT_SUCCEEDED(CreateTorvex(&m_pFilter));
-        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_ITorvex, reinterpret_cast<void **>(&m_pTorvex)));
+        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_ITorvex, reinterpret_cast<void**>(&m_pTorvex)));
         ASSERT_EQ(S_OK, m_pTorvex->SetCallbackObject(&m_callback, NULL));
         m_pTorvex->put_EnableRegion(VARIANT_TRUE);
     }
@@ -111,12 +115,12 @@ protected:
     }
 
     ComApartment m_com{COINIT_APARTMENTTHREADED};
-    IBaseFilter *m_pFilter = NULL;
-    ITorvex *m_pTorvex = NULL;
+    IBaseFilter* m_pFilter = NULL;
+    ITorvex* m_pTorvex = NULL;
     RecordingCallback m_callback;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SelectionToolTest, RegionDraggedUpAndLeftIsReportedOrdered)
 {
@@ -175,18 +179,19 @@ TEST_F(SelectionToolTest, RegionToolNeedsTheRegionOption)
 
 namespace {
 
-struct Reentry {
-    ITorvex *pTorvex;
+struct Reentry
+{
+    ITorvex* pTorvex;
     HRESULT hr;
 };
 
-void SelectAgain(void *pv)
+void SelectAgain(void* pv)
 {
-    Reentry *r = static_cast<Reentry *>(pv);
+    Reentry* r = static_cast<Reentry*>(pv);
     r->hr = r->pTorvex->SelectWindowTool();
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(SelectionToolTest, FinderPicksTheWindowUnderTheClickAndResetsTheRegion)
 {
@@ -213,7 +218,7 @@ TEST_F(SelectionToolTest, FinderPicksTheWindowUnderTheClickAndResetsTheRegion)
     EXPECT_EQ(HandleToLong(window.Hwnd()), windows.back().first);
     EXPECT_EQ(WINDOW_SELECT_STATUS_SELECTED, windows.back().second);
     bool updated = false;
-    for (const auto &w : windows)
+    for (const auto& w : windows)
         updated = updated || (w.first == HandleToLong(window.Hwnd()) && w.second == WINDOW_SELECT_STATUS_UPDATE);
     EXPECT_TRUE(updated);
 

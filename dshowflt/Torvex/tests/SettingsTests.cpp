@@ -15,14 +15,15 @@ namespace {
 const int kScreenW = GetSystemMetrics(SM_CXSCREEN);
 const int kScreenH = GetSystemMetrics(SM_CYSCREEN);
 
-class TorvexFilter : public ::testing::Test {
+class TorvexFilter : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
         ResetStoredSettings();
         ASSERT_HRESULT_SUCCEEDED(CreateTorvex(&m_pFilter));
-        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_ITorvex, reinterpret_cast<void **>(&m_pTorvex)));
-        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IKMMCommon, reinterpret_cast<void **>(&m_pCommon)));
+        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_ITorvex, reinterpret_cast<void**>(&m_pTorvex)));
+        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IKMMCommon, reinterpret_cast<void**>(&m_pCommon)));
     }
 
     void TearDown() override
@@ -48,8 +49,8 @@ protected:
     {
         ReleaseFilter();
         ASSERT_HRESULT_SUCCEEDED(CreateTorvex(&m_pFilter));
-        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_ITorvex, reinterpret_cast<void **>(&m_pTorvex)));
-        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IKMMCommon, reinterpret_cast<void **>(&m_pCommon)));
+        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_ITorvex, reinterpret_cast<void**>(&m_pTorvex)));
+        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IKMMCommon, reinterpret_cast<void**>(&m_pCommon)));
     }
 
     float Rate()
@@ -69,13 +70,13 @@ protected:
         return rc;
     }
 
-    IBaseFilter *m_pFilter = NULL;
-    ITorvex *m_pTorvex = NULL;
-    IKMMCommon *m_pCommon = NULL;
+    IBaseFilter* m_pFilter = NULL;
+    ITorvex* m_pTorvex = NULL;
+    IKMMCommon* m_pCommon = NULL;
     ComApartment m_com{COINIT_APARTMENTTHREADED};
 };
 
-void ExpectRect(const RECT &rc, LONG l, LONG t, LONG r, LONG b)
+void ExpectRect(const RECT& rc, LONG l, LONG t, LONG r, LONG b)
 {
     EXPECT_EQ(l, rc.left);
     EXPECT_EQ(t, rc.top);
@@ -83,11 +84,11 @@ void ExpectRect(const RECT &rc, LONG l, LONG t, LONG r, LONG b)
     EXPECT_EQ(b, rc.bottom);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(TorvexFilter, OnlyOneFilterPerProcessUntilTheFirstIsReleased)
 {
-    IBaseFilter *pSecond = NULL;
+    IBaseFilter* pSecond = NULL;
     EXPECT_EQ(E_FAIL, CreateTorvex(&pSecond));
     EXPECT_EQ(NULL, pSecond);
     ReleaseFilter();
@@ -97,20 +98,20 @@ TEST_F(TorvexFilter, OnlyOneFilterPerProcessUntilTheFirstIsReleased)
 
 TEST_F(TorvexFilter, SettingsInterfaceBelongsToThePinAndDispatchToTheCommonInterface)
 {
-    IPin *pPin = OutputPin(m_pFilter);
+    IPin* pPin = OutputPin(m_pFilter);
     ASSERT_NE(nullptr, pPin);
-    ITorvex *pFromPin = NULL;
-    ASSERT_HRESULT_SUCCEEDED(pPin->QueryInterface(IID_ITorvex, reinterpret_cast<void **>(&pFromPin)));
+    ITorvex* pFromPin = NULL;
+    ASSERT_HRESULT_SUCCEEDED(pPin->QueryInterface(IID_ITorvex, reinterpret_cast<void**>(&pFromPin)));
     EXPECT_EQ(pFromPin, m_pTorvex);
     // The pin's ITorvex does not lead back to the filter's interfaces.
-    IKMMCommon *pCommonFromPin = NULL;
-    EXPECT_EQ(E_NOINTERFACE, pFromPin->QueryInterface(IID_IKMMCommon, reinterpret_cast<void **>(&pCommonFromPin)));
+    IKMMCommon* pCommonFromPin = NULL;
+    EXPECT_EQ(E_NOINTERFACE, pFromPin->QueryInterface(IID_IKMMCommon, reinterpret_cast<void**>(&pCommonFromPin)));
     pFromPin->Release();
     pPin->Release();
 
-    IDispatch *pDispatch = NULL;
-    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IDispatch, reinterpret_cast<void **>(&pDispatch)));
-    EXPECT_EQ(static_cast<void *>(pDispatch), static_cast<void *>(m_pCommon));
+    IDispatch* pDispatch = NULL;
+    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&pDispatch)));
+    EXPECT_EQ(static_cast<void*>(pDispatch), static_cast<void*>(m_pCommon));
     pDispatch->Release();
 
     BSTR name = NULL;
@@ -131,9 +132,8 @@ TEST_F(TorvexFilter, SettingsInterfaceBelongsToThePinAndDispatchToTheCommonInter
 
 TEST_F(TorvexFilter, PagesAreThePropertyPageThenTheAboutPage)
 {
-    ISpecifyPropertyPages *pPages = NULL;
-    ASSERT_HRESULT_SUCCEEDED(
-        m_pFilter->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void **>(&pPages)));
+    ISpecifyPropertyPages* pPages = NULL;
+    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void**>(&pPages)));
     CAUUID pages = {};
     ASSERT_EQ(S_OK, pPages->GetPages(&pages));
     ASSERT_EQ(2u, pages.cElems);
@@ -165,91 +165,93 @@ TEST_F(TorvexFilter, WithoutStoredSettingsCapturesTheFullScreenAtTenFramesWithTh
 }
 
 // Each row: a setter call, its expected result, and what a getter reads afterwards.
-struct SetterCase {
-    const char *name;
-    std::function<HRESULT(ITorvex *)> put;
+struct SetterCase
+{
+    const char* name;
+    std::function<HRESULT(ITorvex*)> put;
     HRESULT expected;
-    std::function<void(ITorvex *)> check;
+    std::function<void(ITorvex*)> check;
 };
 
 TEST_F(TorvexFilter, SettersClampRefuseOrAcceptAsSpecified)
 {
     auto rateIs = [](float want) {
-        return [want](ITorvex *t) {
+        return [want](ITorvex* t) {
             float rate = 0;
             t->get_CaptureFrameRate(&rate);
             EXPECT_FLOAT_EQ(want, rate);
         };
     };
-    auto longIs = [](HRESULT (STDMETHODCALLTYPE ITorvex::*get)(long *), long want) {
-        return [get, want](ITorvex *t) {
+    auto longIs = [](HRESULT (STDMETHODCALLTYPE ITorvex::*get)(long*), long want) {
+        return [get, want](ITorvex* t) {
             long v = -12345;
             EXPECT_EQ(S_OK, (t->*get)(&v));
             EXPECT_EQ(want, v);
         };
     };
-    auto flagIs = [](HRESULT (STDMETHODCALLTYPE ITorvex::*get)(VARIANT_BOOL *), VARIANT_BOOL want) {
-        return [get, want](ITorvex *t) {
+    auto flagIs = [](HRESULT (STDMETHODCALLTYPE ITorvex::*get)(VARIANT_BOOL*), VARIANT_BOOL want) {
+        return [get, want](ITorvex* t) {
             VARIANT_BOOL v = 7;
             EXPECT_EQ(S_OK, (t->*get)(&v));
             EXPECT_EQ(want, v);
         };
     };
-    auto nothing = [](ITorvex *) {};
+    auto nothing = [](ITorvex*) {};
     const SetterCase cases[] = {
-        {"rate below range", [](ITorvex *t) { return t->put_CaptureFrameRate(0.05f); }, S_OK, rateIs(0.1f)},
-        {"rate above range", [](ITorvex *t) { return t->put_CaptureFrameRate(45.0f); }, S_OK, rateIs(30.0f)},
-        {"rate at lower limit", [](ITorvex *t) { return t->put_CaptureFrameRate(0.1f); }, S_OK, rateIs(0.1f)},
-        {"rate zero", [](ITorvex *t) { return t->put_CaptureFrameRate(0.0f); }, S_OK, rateIs(0.1f)},
-        {"rate negative", [](ITorvex *t) { return t->put_CaptureFrameRate(-5.0f); }, S_OK, rateIs(0.1f)},
-        {"rate NaN", [](ITorvex *t) { return t->put_CaptureFrameRate(nanf("")); }, S_OK, rateIs(0.1f)},
-        {"rate in range", [](ITorvex *t) { return t->put_CaptureFrameRate(15.0f); }, S_OK, rateIs(15.0f)},
-        {"notify without known bits", [](ITorvex *t) { return t->put_NotifyCallback(8); }, E_INVALIDARG,
+        {"rate below range", [](ITorvex* t) { return t->put_CaptureFrameRate(0.05f); }, S_OK, rateIs(0.1f)},
+        {"rate above range", [](ITorvex* t) { return t->put_CaptureFrameRate(45.0f); }, S_OK, rateIs(30.0f)},
+        {"rate at lower limit", [](ITorvex* t) { return t->put_CaptureFrameRate(0.1f); }, S_OK, rateIs(0.1f)},
+        {"rate zero", [](ITorvex* t) { return t->put_CaptureFrameRate(0.0f); }, S_OK, rateIs(0.1f)},
+        {"rate negative", [](ITorvex* t) { return t->put_CaptureFrameRate(-5.0f); }, S_OK, rateIs(0.1f)},
+        {"rate NaN", [](ITorvex* t) { return t->put_CaptureFrameRate(nanf("")); }, S_OK, rateIs(0.1f)},
+        {"rate in range", [](ITorvex* t) { return t->put_CaptureFrameRate(15.0f); }, S_OK, rateIs(15.0f)},
+        {"notify without known bits", [](ITorvex* t) { return t->put_NotifyCallback(8); }, E_INVALIDARG,
          longIs(&ITorvex::get_NotifyCallback, 7)},
-        {"notify with other bits", [](ITorvex *t) { return t->put_NotifyCallback(9); }, S_OK,
+        {"notify with other bits", [](ITorvex* t) { return t->put_NotifyCallback(9); }, S_OK,
          longIs(&ITorvex::get_NotifyCallback, 9)},
-        {"right at source width", [](ITorvex *t) { return t->put_RegionRight(kScreenW); }, S_OK,
+        {"right at source width", [](ITorvex* t) { return t->put_RegionRight(kScreenW); }, S_OK,
          longIs(&ITorvex::get_RegionRight, kScreenW)},
-        {"right at left", [](ITorvex *t) { return t->put_RegionRight(0); }, E_INVALIDARG,
+        {"right at left", [](ITorvex* t) { return t->put_RegionRight(0); }, E_INVALIDARG,
          longIs(&ITorvex::get_RegionRight, kScreenW)},
-        {"right beyond source", [](ITorvex *t) { return t->put_RegionRight(kScreenW + 1); }, E_INVALIDARG,
+        {"right beyond source", [](ITorvex* t) { return t->put_RegionRight(kScreenW + 1); }, E_INVALIDARG,
          longIs(&ITorvex::get_RegionRight, kScreenW)},
-        {"left negative", [](ITorvex *t) { return t->put_RegionLeft(-20); }, S_OK,
+        {"left negative", [](ITorvex* t) { return t->put_RegionLeft(-20); }, S_OK,
          longIs(&ITorvex::get_RegionLeft, -20)},
-        {"left at right", [](ITorvex *t) { return t->put_RegionLeft(kScreenW); }, E_INVALIDARG,
+        {"left at right", [](ITorvex* t) { return t->put_RegionLeft(kScreenW); }, E_INVALIDARG,
          longIs(&ITorvex::get_RegionLeft, -20)},
-        {"bottom beyond source", [](ITorvex *t) { return t->put_RegionBottom(kScreenH + 1); }, E_INVALIDARG,
+        {"bottom beyond source", [](ITorvex* t) { return t->put_RegionBottom(kScreenH + 1); }, E_INVALIDARG,
          longIs(&ITorvex::get_RegionBottom, kScreenH)},
-        {"top below bottom", [](ITorvex *t) { return t->put_RegionTop(10); }, S_OK,
+        {"top below bottom", [](ITorvex* t) { return t->put_RegionTop(10); }, S_OK,
          longIs(&ITorvex::get_RegionTop, 10)},
-        {"area change reconnect", [](ITorvex *t) { return t->put_OnSourceAreaChange(AREACHANGE_AUTORECONNECT); },
+        {"area change reconnect", [](ITorvex* t) { return t->put_OnSourceAreaChange(AREACHANGE_AUTORECONNECT); },
          E_INVALIDARG, nothing},
-        {"area change fill", [](ITorvex *t) { return t->put_OnSourceAreaChange(AREACHANGE_FILL_UNCOVERED_AREA); },
-         S_OK, nothing},
-        {"close out of range", [](ITorvex *t) { return t->put_OnSourceClose(static_cast<SourceCloseConstants>(3)); },
+        {"area change fill", [](ITorvex* t) { return t->put_OnSourceAreaChange(AREACHANGE_FILL_UNCOVERED_AREA); }, S_OK,
+         nothing},
+        {"close out of range", [](ITorvex* t) { return t->put_OnSourceClose(static_cast<SourceCloseConstants>(3)); },
          E_INVALIDARG, nothing},
         {"minimize out of range",
-         [](ITorvex *t) { return t->put_OnSourceMinimize(static_cast<SourceMinimizeConstants>(4)); }, E_INVALIDARG,
+         [](ITorvex* t) { return t->put_OnSourceMinimize(static_cast<SourceMinimizeConstants>(4)); }, E_INVALIDARG,
          nothing},
         {"window option out of range",
-         [](ITorvex *t) { return t->put_WindowCaptureOption(static_cast<WindowCaptureOptionConstants>(2)); },
+         [](ITorvex* t) { return t->put_WindowCaptureOption(static_cast<WindowCaptureOptionConstants>(2)); },
          E_INVALIDARG, nothing},
-        {"cursor out of range", [](ITorvex *t) { return t->put_CursorIcon(static_cast<CursorIconConstants>(15)); },
+        {"cursor out of range", [](ITorvex* t) { return t->put_CursorIcon(static_cast<CursorIconConstants>(15)); },
          E_INVALIDARG, nothing},
-        {"cursor negative", [](ITorvex *t) { return t->put_CursorIcon(static_cast<CursorIconConstants>(-1)); },
+        {"cursor negative", [](ITorvex* t) { return t->put_CursorIcon(static_cast<CursorIconConstants>(-1)); },
          E_INVALIDARG, nothing},
-        {"show cursor with 1 is off", [](ITorvex *t) { return t->put_ShowCursor(1); }, S_OK,
+        {"show cursor with 1 is off", [](ITorvex* t) { return t->put_ShowCursor(1); }, S_OK,
          flagIs(&ITorvex::get_ShowCursor, VARIANT_FALSE)},
-        {"show cursor with true", [](ITorvex *t) { return t->put_ShowCursor(VARIANT_TRUE); }, S_OK,
+        {"show cursor with true", [](ITorvex* t) { return t->put_ShowCursor(VARIANT_TRUE); }, S_OK,
          flagIs(&ITorvex::get_ShowCursor, VARIANT_TRUE)},
-        {"source out of range", [](ITorvex *t) { return t->put_CaptureSource(static_cast<CaptureSourceConstants>(4)); },
+        {"source out of range", [](ITorvex* t) { return t->put_CaptureSource(static_cast<CaptureSourceConstants>(4)); },
          E_INVALIDARG, nothing},
-        {"window handle not a window", [](ITorvex *t) { return t->put_SourceWindowHandle(0x7FFF0001); },
-         E_INVALIDARG, longIs(&ITorvex::get_SourceWindowHandle, 0)},
-        {"remove a callback that is not there", [](ITorvex *t) { return t->SetCallbackObject(NULL, NULL); },
-         E_POINTER, nothing},
+        {"window handle not a window", [](ITorvex* t) { return t->put_SourceWindowHandle(0x7FFF0001); }, E_INVALIDARG,
+         longIs(&ITorvex::get_SourceWindowHandle, 0)},
+        {"remove a callback that is not there", [](ITorvex* t) { return t->SetCallbackObject(NULL, NULL); }, E_POINTER,
+         nothing},
     };
-    for (const SetterCase &c : cases) {
+    for (const SetterCase& c : cases)
+    {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.expected, c.put(m_pTorvex));
         c.check(m_pTorvex);
@@ -312,28 +314,29 @@ TEST_F(TorvexFilter, WindowHandleZeroSelectsWindowCaptureWithAnEmptySource)
 namespace {
 
 // Memory whose last `readable` bytes before an inaccessible page are usable.
-class GuardedBuffer {
+class GuardedBuffer
+{
 public:
     explicit GuardedBuffer(size_t readable)
     {
         SYSTEM_INFO si;
         GetSystemInfo(&si);
         m_page = si.dwPageSize;
-        m_base = static_cast<BYTE *>(VirtualAlloc(NULL, 2 * m_page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        m_base = static_cast<BYTE*>(VirtualAlloc(NULL, 2 * m_page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
         DWORD old;
         VirtualProtect(m_base + m_page, m_page, PAGE_NOACCESS, &old);
         m_p = m_base + m_page - readable;
     }
     ~GuardedBuffer() { VirtualFree(m_base, 0, MEM_RELEASE); }
-    BYTE *Get() const { return m_p; }
+    BYTE* Get() const { return m_p; }
 
 private:
     DWORD m_page;
-    BYTE *m_base;
-    BYTE *m_p;
+    BYTE* m_base;
+    BYTE* m_p;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(TorvexFilter, MemoryBlockRoundTripsFlagsColourAndRate)
 {
@@ -347,7 +350,7 @@ TEST_F(TorvexFilter, MemoryBlockRoundTripsFlagsColourAndRate)
     m_pTorvex->put_CaptureFrameRate(12.5f);
     m_pTorvex->put_OnSourceClose(CLOSE_FILL_COLOR);
     SCRCAP_SETTINGS_BLOCK block = {};
-    ASSERT_EQ(S_OK, m_pCommon->WriteToMemory(reinterpret_cast<BYTE *>(&block), NULL));
+    ASSERT_EQ(S_OK, m_pCommon->WriteToMemory(reinterpret_cast<BYTE*>(&block), NULL));
     EXPECT_EQ(0, block.m_bShowCursor);
     EXPECT_EQ(1, block.m_bTrackWindow);
     EXPECT_EQ(0x00123456u, block.m_crFillColor);
@@ -359,7 +362,7 @@ TEST_F(TorvexFilter, MemoryBlockRoundTripsFlagsColourAndRate)
     m_pTorvex->put_FillColor(0);
     m_pTorvex->put_CaptureFrameRate(3.0f);
     m_pTorvex->put_OnSourceClose(CLOSE_STOP_CAPTURING);
-    ASSERT_EQ(S_OK, m_pCommon->LoadFromMemory(reinterpret_cast<BYTE *>(&block)));
+    ASSERT_EQ(S_OK, m_pCommon->LoadFromMemory(reinterpret_cast<BYTE*>(&block)));
     VARIANT_BOOL flag;
     long fill = 0;
     SourceCloseConstants onClose;
@@ -377,12 +380,13 @@ TEST_F(TorvexFilter, MemoryBlockRoundTripsFlagsColourAndRate)
 TEST_F(TorvexFilter, MemoryBlockRateOutsideTheRangeIsClamped)
 {
     SCRCAP_SETTINGS_BLOCK block = {};
-    ASSERT_EQ(S_OK, m_pCommon->WriteToMemory(reinterpret_cast<BYTE *>(&block), NULL));
+    ASSERT_EQ(S_OK, m_pCommon->WriteToMemory(reinterpret_cast<BYTE*>(&block), NULL));
     const float rates[] = {0.0f, -1.0f, nanf(""), 1000.0f};
     const float want[] = {0.1f, 0.1f, 0.1f, 30.0f};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         block.m_fFrameRate = rates[i];
-        ASSERT_EQ(S_OK, m_pCommon->LoadFromMemory(reinterpret_cast<BYTE *>(&block)));
+        ASSERT_EQ(S_OK, m_pCommon->LoadFromMemory(reinterpret_cast<BYTE*>(&block)));
         EXPECT_FLOAT_EQ(want[i], Rate()) << "stored rate " << rates[i];
     }
 }
@@ -403,7 +407,7 @@ TEST_F(TorvexFilter, ShortMemoryBlocksAreRefusedWithoutTouchingBeyondThem)
 
 namespace {
 
-std::string TempIni(const char *name)
+std::string TempIni(const char* name)
 {
     char dir[MAX_PATH];
     GetTempPathA(MAX_PATH, dir);
@@ -412,7 +416,7 @@ std::string TempIni(const char *name)
     return path;
 }
 
-BSTR Bstr(const std::string &s)
+BSTR Bstr(const std::string& s)
 {
     WCHAR w[MAX_PATH];
     MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, w, MAX_PATH);
@@ -421,7 +425,7 @@ BSTR Bstr(const std::string &s)
 
 const char kSection[] = "Kova Screen Capture Filter";
 
-}  // namespace
+} // namespace
 
 TEST_F(TorvexFilter, IniRoundTripKeepsEveryOptionButTheRegionEdges)
 {
@@ -497,16 +501,16 @@ TEST_F(TorvexFilter, IniEmptyValueStopsTheImportAndMissingKeysReadAsZero)
 
 namespace {
 
-void StoreDword(const char *name, DWORD value)
+void StoreDword(const char* name, DWORD value)
 {
     HKEY hKey;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, StoredSettingsKey(), 0, NULL, 0, KEY_ALL_ACCESS,
-                                             NULL, &hKey, NULL));
-    RegSetValueExA(hKey, name, 0, REG_DWORD, reinterpret_cast<const BYTE *>(&value), sizeof value);
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegCreateKeyExA(HKEY_LOCAL_MACHINE, StoredSettingsKey(), 0, NULL, 0, KEY_ALL_ACCESS, NULL, &hKey, NULL));
+    RegSetValueExA(hKey, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     RegCloseKey(hKey);
 }
 
-DWORD StoredDword(const char *name)
+DWORD StoredDword(const char* name)
 {
     DWORD value = 0xDEADBEEF, size = sizeof value;
     RegGetValueA(HKEY_LOCAL_MACHINE, StoredSettingsKey(), name, RRF_RT_REG_DWORD, NULL, &value, &size);
@@ -520,7 +524,7 @@ DWORD Bits(float f)
     return d;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(TorvexFilter, RegistryReloadsTheStoredRectangleAsARegionOfTheFullScreen)
 {
@@ -560,20 +564,20 @@ TEST_F(TorvexFilter, RegistryReloadsTheStoredRectangleAsARegionOfTheFullScreen)
 
 TEST_F(TorvexFilter, RegistryValuesOutOfRangeAreHeldToTheirLimits)
 {
-    struct Case {
-        const char *name;
+    struct Case
+    {
+        const char* name;
         DWORD value;
         float rate;
         CursorIconConstants cursor;
     } cases[] = {
-        {"FrameRate", Bits(0.0f), 0.1f, CURSOR_ACTUAL},
-        {"FrameRate", Bits(-3.0f), 0.1f, CURSOR_ACTUAL},
-        {"FrameRate", 0x7FC00000, 0.1f, CURSOR_ACTUAL},  // NaN
-        {"FrameRate", Bits(1e9f), 30.0f, CURSOR_ACTUAL},
-        {"CursorIcon", 99, 10.0f, CURSOR_ACTUAL},
+        {"FrameRate", Bits(0.0f), 0.1f, CURSOR_ACTUAL},  {"FrameRate", Bits(-3.0f), 0.1f, CURSOR_ACTUAL},
+        {"FrameRate", 0x7FC00000, 0.1f, CURSOR_ACTUAL}, // NaN
+        {"FrameRate", Bits(1e9f), 30.0f, CURSOR_ACTUAL}, {"CursorIcon", 99, 10.0f, CURSOR_ACTUAL},
         {"CursorIcon", CURSOR_HELP, 10.0f, CURSOR_HELP},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         ReleaseFilter();
         ResetStoredSettings();
@@ -590,9 +594,9 @@ TEST_F(TorvexFilter, RegistryValuesOutOfRangeAreHeldToTheirLimits)
 
 namespace {
 
-IStream *StreamOver(const std::vector<BYTE> &bytes)
+IStream* StreamOver(const std::vector<BYTE>& bytes)
 {
-    IStream *pStream = NULL;
+    IStream* pStream = NULL;
     CreateStreamOnHGlobal(NULL, TRUE, &pStream);
     if (!bytes.empty())
         pStream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), NULL);
@@ -601,7 +605,7 @@ IStream *StreamOver(const std::vector<BYTE> &bytes)
     return pStream;
 }
 
-std::vector<BYTE> StreamBytes(IStream *pStream)
+std::vector<BYTE> StreamBytes(IStream* pStream)
 {
     STATSTG stat = {};
     pStream->Stat(&stat, STATFLAG_NONAME);
@@ -614,7 +618,7 @@ std::vector<BYTE> StreamBytes(IStream *pStream)
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(TorvexFilter, StreamRecordHoldsTheVersionTextAndTheNineteenFields)
 {
@@ -626,12 +630,12 @@ TEST_F(TorvexFilter, StreamRecordHoldsTheVersionTextAndTheNineteenFields)
     m_pTorvex->put_CaptureFrameRate(5.0f);
     m_pTorvex->put_FillColor(0x00FF00FF);
     m_pTorvex->put_OnSourceAreaChange(AREACHANGE_FILL_UNCOVERED_AREA);
-    IPersistStream *pPersist = NULL;
-    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IPersistStream, reinterpret_cast<void **>(&pPersist)));
+    IPersistStream* pPersist = NULL;
+    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&pPersist)));
     ULARGE_INTEGER max = {};
     pPersist->GetSizeMax(&max);
     EXPECT_EQ(100u, max.QuadPart);
-    IStream *pStream = StreamOver({});
+    IStream* pStream = StreamOver({});
     ASSERT_EQ(S_OK, pPersist->Save(pStream, TRUE));
     const std::vector<BYTE> bytes = StreamBytes(pStream);
     pStream->Release();
@@ -654,7 +658,7 @@ TEST_F(TorvexFilter, StreamRecordHoldsTheVersionTextAndTheNineteenFields)
 
     // Loaded into a new filter, the record comes back.
     Recreate();
-    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IPersistStream, reinterpret_cast<void **>(&pPersist)));
+    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&pPersist)));
     pStream = StreamOver(bytes);
     EXPECT_EQ(S_OK, pPersist->Load(pStream));
     pStream->Release();
@@ -685,45 +689,49 @@ TEST_F(TorvexFilter, StreamRecordHoldsTheVersionTextAndTheNineteenFields)
 
 TEST_F(TorvexFilter, FormatTimePerFrameFollowsTheRateAndIsHeldToItsRange)
 {
-    IPin *pPin = OutputPin(m_pFilter);
-    IAMStreamConfig *pConfig = NULL;
-    ASSERT_HRESULT_SUCCEEDED(pPin->QueryInterface(IID_IAMStreamConfig, reinterpret_cast<void **>(&pConfig)));
-    struct Case {
+    IPin* pPin = OutputPin(m_pFilter);
+    IAMStreamConfig* pConfig = NULL;
+    ASSERT_HRESULT_SUCCEEDED(pPin->QueryInterface(IID_IAMStreamConfig, reinterpret_cast<void**>(&pConfig)));
+    struct Case
+    {
         float rate;
         REFERENCE_TIME avg;
     } rates[] = {{10.0f, 1000000}, {30.0f, 333333}, {5.0f, 2000000}};
-    for (const Case &c : rates) {
+    for (const Case& c : rates)
+    {
         m_pTorvex->put_CaptureFrameRate(c.rate);
-        AM_MEDIA_TYPE *pmt = NULL;
+        AM_MEDIA_TYPE* pmt = NULL;
         ASSERT_EQ(S_OK, pConfig->GetFormat(&pmt));
-        EXPECT_EQ(c.avg, reinterpret_cast<VIDEOINFOHEADER *>(pmt->pbFormat)->AvgTimePerFrame);
-        EXPECT_EQ(kScreenW, reinterpret_cast<VIDEOINFOHEADER *>(pmt->pbFormat)->bmiHeader.biWidth);
+        EXPECT_EQ(c.avg, reinterpret_cast<VIDEOINFOHEADER*>(pmt->pbFormat)->AvgTimePerFrame);
+        EXPECT_EQ(kScreenW, reinterpret_cast<VIDEOINFOHEADER*>(pmt->pbFormat)->bmiHeader.biWidth);
         DeleteMediaType(pmt);
     }
     // A format set from outside with a time per frame the engine cannot keep to.
-    struct SetCase {
+    struct SetCase
+    {
         REFERENCE_TIME avg;
         float rate;
     } sets[] = {{400000, 25.0f}, {0, 30.0f}, {-1000, 0.1f}, {100, 30.0f}, {LLONG_MAX / 2, 0.1f}};
-    for (const SetCase &c : sets) {
-        AM_MEDIA_TYPE *pmt = NULL;
+    for (const SetCase& c : sets)
+    {
+        AM_MEDIA_TYPE* pmt = NULL;
         ASSERT_EQ(S_OK, pConfig->GetFormat(&pmt));
-        reinterpret_cast<VIDEOINFOHEADER *>(pmt->pbFormat)->AvgTimePerFrame = c.avg;
+        reinterpret_cast<VIDEOINFOHEADER*>(pmt->pbFormat)->AvgTimePerFrame = c.avg;
         EXPECT_EQ(S_OK, pConfig->SetFormat(pmt)) << c.avg;
         EXPECT_FLOAT_EQ(c.rate, Rate()) << c.avg;
         DeleteMediaType(pmt);
     }
-    AM_MEDIA_TYPE *pmt = NULL;
+    AM_MEDIA_TYPE* pmt = NULL;
     VIDEO_STREAM_CONFIG_CAPS caps;
-    EXPECT_EQ(E_INVALIDARG, pConfig->GetStreamCaps(1, &pmt, reinterpret_cast<BYTE *>(&caps)));
-    ASSERT_EQ(S_OK, pConfig->GetStreamCaps(0, &pmt, reinterpret_cast<BYTE *>(&caps)));
+    EXPECT_EQ(E_INVALIDARG, pConfig->GetStreamCaps(1, &pmt, reinterpret_cast<BYTE*>(&caps)));
+    ASSERT_EQ(S_OK, pConfig->GetStreamCaps(0, &pmt, reinterpret_cast<BYTE*>(&caps)));
     EXPECT_EQ(333333, caps.MaxFrameInterval);
     EXPECT_EQ(99999998, caps.MinFrameInterval);
     DeleteMediaType(pmt);
     pConfig->Release();
 
-    IKsPropertySet *pKs = NULL;
-    ASSERT_HRESULT_SUCCEEDED(pPin->QueryInterface(IID_IKsPropertySet, reinterpret_cast<void **>(&pKs)));
+    IKsPropertySet* pKs = NULL;
+    ASSERT_HRESULT_SUCCEEDED(pPin->QueryInterface(IID_IKsPropertySet, reinterpret_cast<void**>(&pKs)));
     GUID category = GUID_NULL;
     DWORD returned = 0;
     EXPECT_EQ(S_OK, pKs->Get(AMPROPSETID_Pin, AMPROPERTY_PIN_CATEGORY, NULL, 0, &category, sizeof category, &returned));
@@ -736,8 +744,8 @@ TEST_F(TorvexFilter, FormatTimePerFrameFollowsTheRateAndIsHeldToItsRange)
 
 TEST_F(TorvexFilter, DroppedInfoWantsTheExactSize)
 {
-    IAMDroppedFrames *pDropped = NULL;
-    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IAMDroppedFrames, reinterpret_cast<void **>(&pDropped)));
+    IAMDroppedFrames* pDropped = NULL;
+    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IAMDroppedFrames, reinterpret_cast<void**>(&pDropped)));
     long count = -1, copied = -1, list[4];
     EXPECT_EQ(S_OK, pDropped->GetNumDropped(&count));
     EXPECT_EQ(0, count);

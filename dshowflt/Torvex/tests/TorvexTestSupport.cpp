@@ -8,7 +8,7 @@ namespace {
 
 const char kSettingsKey[] = "SOFTWARE\\Kova Technologies, Inc.\\DShow\\Filters\\Torvex";
 
-}  // namespace
+} // namespace
 
 HMODULE TorvexModule()
 {
@@ -16,27 +16,27 @@ HMODULE TorvexModule()
     return s_module;
 }
 
-HRESULT CreateTorvex(IBaseFilter **ppFilter)
+HRESULT CreateTorvex(IBaseFilter** ppFilter)
 {
     *ppFilter = NULL;
     HMODULE hModule = TorvexModule();
     if (hModule == NULL)
         return HRESULT_FROM_WIN32(GetLastError());
-    typedef HRESULT(STDAPICALLTYPE * GetClassObjectFn)(REFCLSID, REFIID, void **);
-    GetClassObjectFn getClassObject = reinterpret_cast<GetClassObjectFn>(
-        reinterpret_cast<void (*)()>(GetProcAddress(hModule, "DllGetClassObject")));
+    typedef HRESULT(STDAPICALLTYPE * GetClassObjectFn)(REFCLSID, REFIID, void**);
+    GetClassObjectFn getClassObject =
+        reinterpret_cast<GetClassObjectFn>(reinterpret_cast<void (*)()>(GetProcAddress(hModule, "DllGetClassObject")));
     if (getClassObject == NULL)
         return E_FAIL;
-    IClassFactory *pFactory = NULL;
-    HRESULT hr = getClassObject(CLSID_Torvex, IID_IClassFactory, reinterpret_cast<void **>(&pFactory));
+    IClassFactory* pFactory = NULL;
+    HRESULT hr = getClassObject(CLSID_Torvex, IID_IClassFactory, reinterpret_cast<void**>(&pFactory));
     if (FAILED(hr))
         return hr;
-    hr = pFactory->CreateInstance(NULL, IID_IBaseFilter, reinterpret_cast<void **>(ppFilter));
+    hr = pFactory->CreateInstance(NULL, IID_IBaseFilter, reinterpret_cast<void**>(ppFilter));
     pFactory->Release();
     return hr;
 }
 
-const char *StoredSettingsKey()
+const char* StoredSettingsKey()
 {
     return kSettingsKey;
 }
@@ -46,12 +46,12 @@ void ResetStoredSettings()
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, kSettingsKey);
 }
 
-IPin *OutputPin(IBaseFilter *pFilter)
+IPin* OutputPin(IBaseFilter* pFilter)
 {
-    IEnumPins *pEnum = NULL;
+    IEnumPins* pEnum = NULL;
     if (FAILED(pFilter->EnumPins(&pEnum)))
         return NULL;
-    IPin *pPin = NULL;
+    IPin* pPin = NULL;
     pEnum->Next(1, &pPin, NULL);
     pEnum->Release();
     return pPin;
@@ -60,9 +60,11 @@ IPin *OutputPin(IBaseFilter *pFilter)
 void PumpMessages(DWORD ms)
 {
     const DWORD start = GetTickCount();
-    do {
+    do
+    {
         MSG msg;
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
@@ -129,7 +131,8 @@ LRESULT CALLBACK PatternWindow::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPA
     GetClientRect(hWnd, &rc);
     const int w = rc.right, h = rc.bottom;
     const RECT quads[4] = {{0, 0, w / 2, h / 2}, {w / 2, 0, w, h / 2}, {0, h / 2, w / 2, h}, {w / 2, h / 2, w, h}};
-    for (const RECT &q : quads) {
+    for (const RECT& q : quads)
+    {
         HBRUSH hBrush = CreateSolidBrush(QuadrantColour(q.left, q.top, w, h));
         FillRect(hdc, &q, hBrush);
         DeleteObject(hBrush);
@@ -185,11 +188,12 @@ COLORREF Frame::Pixel(int x, int y) const
 
 // --- CaptureGraph -----------------------------------------------------------------------------
 
-CaptureGraph::CaptureGraph(IBaseFilter *pSource) : m_pGraph(NULL), m_pSource(pSource), m_pSink(CVideoSink::Create())
+CaptureGraph::CaptureGraph(IBaseFilter* pSource) : m_pGraph(NULL), m_pSource(pSource), m_pSink(CVideoSink::Create())
 {
     CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                     reinterpret_cast<void **>(&m_pGraph));
-    if (m_pGraph != NULL) {
+                     reinterpret_cast<void**>(&m_pGraph));
+    if (m_pGraph != NULL)
+    {
         m_pGraph->AddFilter(m_pSource, L"Capture");
         m_pGraph->AddFilter(m_pSink, L"Sink");
     }
@@ -197,7 +201,8 @@ CaptureGraph::CaptureGraph(IBaseFilter *pSource) : m_pGraph(NULL), m_pSource(pSo
 
 CaptureGraph::~CaptureGraph()
 {
-    if (m_pGraph != NULL) {
+    if (m_pGraph != NULL)
+    {
         Stop();
         m_pGraph->RemoveFilter(m_pSink);
         m_pGraph->RemoveFilter(m_pSource);
@@ -210,7 +215,7 @@ HRESULT CaptureGraph::Connect()
 {
     if (m_pGraph == NULL)
         return E_FAIL;
-    IPin *pOut = OutputPin(m_pSource);
+    IPin* pOut = OutputPin(m_pSource);
     if (pOut == NULL)
         return E_FAIL;
     const HRESULT hr = m_pGraph->ConnectDirect(pOut, m_pSink->InputPin(), NULL);
@@ -220,8 +225,8 @@ HRESULT CaptureGraph::Connect()
 
 HRESULT CaptureGraph::Run()
 {
-    IMediaControl *pControl = NULL;
-    HRESULT hr = m_pGraph->QueryInterface(IID_IMediaControl, reinterpret_cast<void **>(&pControl));
+    IMediaControl* pControl = NULL;
+    HRESULT hr = m_pGraph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&pControl));
     if (FAILED(hr))
         return hr;
     hr = pControl->Run();
@@ -233,8 +238,8 @@ HRESULT CaptureGraph::Run()
 
 HRESULT CaptureGraph::Stop()
 {
-    IMediaControl *pControl = NULL;
-    HRESULT hr = m_pGraph->QueryInterface(IID_IMediaControl, reinterpret_cast<void **>(&pControl));
+    IMediaControl* pControl = NULL;
+    HRESULT hr = m_pGraph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&pControl));
     if (FAILED(hr))
         return hr;
     hr = pControl->Stop();
@@ -244,8 +249,7 @@ HRESULT CaptureGraph::Stop()
 
 // --- MessageBoxWatcher ------------------------------------------------------------------------
 
-MessageBoxWatcher::MessageBoxWatcher()
-    : m_hStop(CreateEvent(NULL, TRUE, FALSE, NULL)), m_hThread(NULL)
+MessageBoxWatcher::MessageBoxWatcher() : m_hStop(CreateEvent(NULL, TRUE, FALSE, NULL)), m_hThread(NULL)
 {
     SetEnvironmentVariableA("KOVA_UNATTENDED", NULL);
     m_hThread = CreateThread(NULL, 0, ThreadProc, this, 0, NULL);
@@ -268,13 +272,14 @@ std::vector<std::string> MessageBoxWatcher::Seen()
 
 DWORD WINAPI MessageBoxWatcher::ThreadProc(LPVOID pv)
 {
-    static_cast<MessageBoxWatcher *>(pv)->Watch();
+    static_cast<MessageBoxWatcher*>(pv)->Watch();
     return 0;
 }
 
 namespace {
 
-struct BoxSearch {
+struct BoxSearch
+{
     HWND found;
 };
 
@@ -284,18 +289,20 @@ BOOL CALLBACK FindBox(HWND hWnd, LPARAM lParam)
     GetWindowThreadProcessId(hWnd, &pid);
     char cls[32] = {};
     GetClassNameA(hWnd, cls, sizeof cls);
-    if (pid == GetCurrentProcessId() && lstrcmpA(cls, "#32770") == 0 && IsWindowVisible(hWnd)) {
-        reinterpret_cast<BoxSearch *>(lParam)->found = hWnd;
+    if (pid == GetCurrentProcessId() && lstrcmpA(cls, "#32770") == 0 && IsWindowVisible(hWnd))
+    {
+        reinterpret_cast<BoxSearch*>(lParam)->found = hWnd;
         return FALSE;
     }
     return TRUE;
 }
 
-}  // namespace
+} // namespace
 
 void MessageBoxWatcher::Watch()
 {
-    while (WaitForSingleObject(m_hStop, 20) == WAIT_TIMEOUT) {
+    while (WaitForSingleObject(m_hStop, 20) == WAIT_TIMEOUT)
+    {
         BoxSearch search = {NULL};
         EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
         if (search.found == NULL)
@@ -314,14 +321,17 @@ void MessageBoxWatcher::Watch()
 
 // --- RecordingCallback ------------------------------------------------------------------------
 
-RecordingCallback::RecordingCallback() : m_cRef(1), m_onWindow(NULL), m_onWindowContext(NULL) {}
+RecordingCallback::RecordingCallback() : m_cRef(1), m_onWindow(NULL), m_onWindowContext(NULL)
+{
+}
 
 RecordingCallback::~RecordingCallback() = default;
 
-STDMETHODIMP RecordingCallback::QueryInterface(REFIID riid, void **ppv)
+STDMETHODIMP RecordingCallback::QueryInterface(REFIID riid, void** ppv)
 {
-    if (riid == IID_IUnknown || riid == IID_ITorvexUserCallback) {
-        *ppv = static_cast<ITorvexUserCallback *>(this);
+    if (riid == IID_IUnknown || riid == IID_ITorvexUserCallback)
+    {
+        *ppv = static_cast<ITorvexUserCallback*>(this);
         AddRef();
         return S_OK;
     }
@@ -329,7 +339,7 @@ STDMETHODIMP RecordingCallback::QueryInterface(REFIID riid, void **ppv)
     return E_NOINTERFACE;
 }
 
-STDMETHODIMP RecordingCallback::RegionDataProc(long lLeft, long lTop, long lRight, long lBottom, BYTE *)
+STDMETHODIMP RecordingCallback::RegionDataProc(long lLeft, long lTop, long lRight, long lBottom, BYTE*)
 {
     CAutoLock lock(&m_lock);
     RECT rc = {lLeft, lTop, lRight, lBottom};
@@ -337,7 +347,7 @@ STDMETHODIMP RecordingCallback::RegionDataProc(long lLeft, long lTop, long lRigh
     return S_OK;
 }
 
-STDMETHODIMP RecordingCallback::WindowDataProc(long lWindow, WindowSelectStatusConstants status, BYTE *)
+STDMETHODIMP RecordingCallback::WindowDataProc(long lWindow, WindowSelectStatusConstants status, BYTE*)
 {
     {
         CAutoLock lock(&m_lock);
@@ -348,7 +358,7 @@ STDMETHODIMP RecordingCallback::WindowDataProc(long lWindow, WindowSelectStatusC
     return S_OK;
 }
 
-STDMETHODIMP RecordingCallback::NotifyCallbackProc(NotifyCallbackConstants code, BYTE *)
+STDMETHODIMP RecordingCallback::NotifyCallbackProc(NotifyCallbackConstants code, BYTE*)
 {
     CAutoLock lock(&m_lock);
     m_notifications.push_back(code);
@@ -376,7 +386,8 @@ std::vector<NotifyCallbackConstants> RecordingCallback::Notifications()
 bool RecordingCallback::WaitForNotification(NotifyCallbackConstants code, DWORD ms)
 {
     const DWORD start = GetTickCount();
-    do {
+    do
+    {
         {
             CAutoLock lock(&m_lock);
             for (NotifyCallbackConstants c : m_notifications)

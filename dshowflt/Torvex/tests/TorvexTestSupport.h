@@ -17,12 +17,12 @@
 // The module under test, loaded from the build tree.
 HMODULE TorvexModule();
 // A new capture filter from the module's class factory.
-HRESULT CreateTorvex(IBaseFilter **ppFilter);
+HRESULT CreateTorvex(IBaseFilter** ppFilter);
 // Deletes the filter's registry key, so the next filter starts from the defaults.
 void ResetStoredSettings();
-const char *StoredSettingsKey();
+const char* StoredSettingsKey();
 // The filter's output pin.
-IPin *OutputPin(IBaseFilter *pFilter);
+IPin* OutputPin(IBaseFilter* pFilter);
 
 // Synthesized input, as a user's: the mouse to a screen point, the left button, a key press.
 void MouseTo(int x, int y);
@@ -34,12 +34,13 @@ void PumpMessages(DWORD ms);
 
 // A top-most pop-up window painted with four solid quadrants (red, green, blue, white from the
 // top-left clockwise... see QuadrantColour) inside an optional frame.
-class PatternWindow {
+class PatternWindow
+{
 public:
     PatternWindow(int x, int y, int width, int height, DWORD style = WS_POPUP, DWORD exStyle = WS_EX_TOPMOST);
     ~PatternWindow();
-    PatternWindow(const PatternWindow &) = delete;
-    PatternWindow &operator=(const PatternWindow &) = delete;
+    PatternWindow(const PatternWindow&) = delete;
+    PatternWindow& operator=(const PatternWindow&) = delete;
 
     HWND Hwnd() const { return m_hWnd; }
     // The colour at client coordinates (x, y).
@@ -52,9 +53,10 @@ private:
 };
 
 // A frame of the sink: pixel access in top-down coordinates over the bottom-up rows.
-class Frame {
+class Frame
+{
 public:
-    Frame(const BITMAPINFOHEADER &bih, std::vector<BYTE> data) : m_bih(bih), m_data(std::move(data)) {}
+    Frame(const BITMAPINFOHEADER& bih, std::vector<BYTE> data) : m_bih(bih), m_data(std::move(data)) {}
     LONG Width() const { return m_bih.biWidth; }
     LONG Height() const { return m_bih.biHeight; }
     bool Valid() const;
@@ -66,34 +68,36 @@ private:
 };
 
 // A platform filter graph with the capture filter connected to the test sink.
-class CaptureGraph {
+class CaptureGraph
+{
 public:
-    explicit CaptureGraph(IBaseFilter *pSource);
+    explicit CaptureGraph(IBaseFilter* pSource);
     ~CaptureGraph();
-    CaptureGraph(const CaptureGraph &) = delete;
-    CaptureGraph &operator=(const CaptureGraph &) = delete;
+    CaptureGraph(const CaptureGraph&) = delete;
+    CaptureGraph& operator=(const CaptureGraph&) = delete;
 
     HRESULT Connect();
     HRESULT Run();
     HRESULT Stop();
-    CVideoSink *Sink() const { return m_pSink; }
-    IGraphBuilder *Graph() const { return m_pGraph; }
+    CVideoSink* Sink() const { return m_pSink; }
+    IGraphBuilder* Graph() const { return m_pGraph; }
     Frame LastFrame() const { return Frame(m_pSink->ConnectedHeader(), m_pSink->LastFrame()); }
 
 private:
-    IGraphBuilder *m_pGraph;
-    IBaseFilter *m_pSource;
-    CVideoSink *m_pSink;
+    IGraphBuilder* m_pGraph;
+    IBaseFilter* m_pSource;
+    CVideoSink* m_pSink;
 };
 
 // Lets the product show its failure boxes during a scope (the test environment suppresses
 // them) and records every box that appears, closing it.
-class MessageBoxWatcher {
+class MessageBoxWatcher
+{
 public:
     MessageBoxWatcher();
     ~MessageBoxWatcher();
-    MessageBoxWatcher(const MessageBoxWatcher &) = delete;
-    MessageBoxWatcher &operator=(const MessageBoxWatcher &) = delete;
+    MessageBoxWatcher(const MessageBoxWatcher&) = delete;
+    MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
 
     // "caption|text" of each box seen so far.
     std::vector<std::string> Seen();
@@ -109,17 +113,18 @@ private:
 };
 
 // The client's callback object: records every call (from any thread).
-class RecordingCallback : public ITorvexUserCallback {
+class RecordingCallback : public ITorvexUserCallback
+{
 public:
     RecordingCallback();
     virtual ~RecordingCallback();
 
-    STDMETHODIMP QueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
     STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&m_cRef); }
     STDMETHODIMP_(ULONG) Release() override { return InterlockedDecrement(&m_cRef); }
-    STDMETHODIMP RegionDataProc(long lLeft, long lTop, long lRight, long lBottom, BYTE *pUserData) override;
-    STDMETHODIMP WindowDataProc(long lWindow, WindowSelectStatusConstants status, BYTE *pUserData) override;
-    STDMETHODIMP NotifyCallbackProc(NotifyCallbackConstants code, BYTE *pUserData) override;
+    STDMETHODIMP RegionDataProc(long lLeft, long lTop, long lRight, long lBottom, BYTE* pUserData) override;
+    STDMETHODIMP WindowDataProc(long lWindow, WindowSelectStatusConstants status, BYTE* pUserData) override;
+    STDMETHODIMP NotifyCallbackProc(NotifyCallbackConstants code, BYTE* pUserData) override;
 
     LONG References() const { return m_cRef; }
     std::vector<RECT> Regions();
@@ -128,7 +133,7 @@ public:
     // Waits until a notification with this code has arrived.
     bool WaitForNotification(NotifyCallbackConstants code, DWORD ms);
     // Called on each window report (for re-entrant calls from inside the callback).
-    void OnWindow(void (*fn)(void *), void *context)
+    void OnWindow(void (*fn)(void*), void* context)
     {
         m_onWindow = fn;
         m_onWindowContext = context;
@@ -140,9 +145,12 @@ private:
     std::vector<RECT> m_regions;
     std::vector<std::pair<long, WindowSelectStatusConstants>> m_windows;
     std::vector<NotifyCallbackConstants> m_notifications;
-    void (*m_onWindow)(void *);
-    void *m_onWindowContext;
+    void (*m_onWindow)(void*);
+    void* m_onWindowContext;
 };
 
 // Sets a flag of ITorvex from a bool.
-inline VARIANT_BOOL VB(bool b) { return b ? VARIANT_TRUE : VARIANT_FALSE; }
+inline VARIANT_BOOL VB(bool b)
+{
+    return b ? VARIANT_TRUE : VARIANT_FALSE;
+}

@@ -250,8 +250,7 @@ TEST_F(BarTest, FramePlacesBarsAlongItsEdgesAndThePaneBetween)
     const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_NUM};
     ASSERT_TRUE(status.SetIndicators(indicators, 2));
     CWnd pane;
-    ASSERT_TRUE(pane.CreateEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &frame,
-                              AFX_IDW_PANE_FIRST));
+    ASSERT_TRUE(pane.CreateEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &frame, AFX_IDW_PANE_FIRST));
     EXPECT_EQ(&tools, frame.GetControlBar(AFX_IDW_TOOLBAR));
     EXPECT_EQ(&status, frame.GetControlBar(AFX_IDW_STATUS_BAR));
 

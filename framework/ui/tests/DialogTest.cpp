@@ -186,8 +186,8 @@ TEST(Dialog, ParentlessDialogIsOwnedByTheMainWindowsLastActivePopup)
 {
     CWnd main;
     ASSERT_TRUE(CWnd::RegisterFrameworkClass("KfwDialogTestMain"));
-    ASSERT_TRUE(main.CreateEx(0, "KfwDialogTestMain", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
-                              nullptr, nullptr));
+    ASSERT_TRUE(main.CreateEx(0, "KfwDialogTestMain", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                              nullptr));
     AfxGetApp()->m_pMainWnd = &main;
 
     TestDialog outer;

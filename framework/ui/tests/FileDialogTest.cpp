@@ -52,14 +52,16 @@ TEST(FileDialog, HookSeesTheDialogAndThePathComesBack)
     dialog.m_ofn.lpstrInitialDir = folder.c_str();
     DialogDriver driver;
     std::string okText;
-    driver.Expect([&](DriverWindow& w) {
-        okText = w.Text(IDOK);
-        HWND name = w.ItemOfClass(kFileNameCombo, "Edit");
-        if (!name)
-            name = w.ItemOfClass(kFileNameEdit, "Edit");
-        ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("chosen.txt"));
-        w.Click(IDOK);
-    }, "Choose");
+    driver.Expect(
+        [&](DriverWindow& w) {
+            okText = w.Text(IDOK);
+            HWND name = w.ItemOfClass(kFileNameCombo, "Edit");
+            if (!name)
+                name = w.ItemOfClass(kFileNameEdit, "Edit");
+            ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("chosen.txt"));
+            w.Click(IDOK);
+        },
+        "Choose");
     driver.Start();
     EXPECT_EQ(IDOK, dialog.DoModal());
     EXPECT_EQ("", driver.Finish());

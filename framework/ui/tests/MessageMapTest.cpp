@@ -17,8 +17,16 @@ public:
     std::vector<std::string> calls;
 
 protected:
-    LRESULT OnUser(WPARAM wParam, LPARAM) { calls.push_back("base user " + std::to_string(wParam)); return 7; }
-    LRESULT OnUserTwo(WPARAM, LPARAM) { calls.push_back("base user+2"); return 0; }
+    LRESULT OnUser(WPARAM wParam, LPARAM)
+    {
+        calls.push_back("base user " + std::to_string(wParam));
+        return 7;
+    }
+    LRESULT OnUserTwo(WPARAM, LPARAM)
+    {
+        calls.push_back("base user+2");
+        return 0;
+    }
     void OnBaseCommand() { calls.push_back("base command"); }
     DECLARE_MESSAGE_MAP()
 };
@@ -32,16 +40,32 @@ END_MESSAGE_MAP()
 class DerivedWnd : public BaseWnd
 {
 protected:
-    LRESULT OnUserOverride(WPARAM, LPARAM) { calls.push_back("derived user"); return 9; }
+    LRESULT OnUserOverride(WPARAM, LPARAM)
+    {
+        calls.push_back("derived user");
+        return 9;
+    }
     LRESULT OnRegistered(WPARAM wParam, LPARAM lParam)
     {
         calls.push_back("registered " + std::to_string(wParam) + "," + std::to_string(lParam));
         return 11;
     }
     void OnRange(UINT id) { calls.push_back("range " + std::to_string(id)); }
-    void OnUpdate(CCmdUI* cmdUI) { cmdUI->Enable(FALSE); calls.push_back("update " + std::to_string(cmdUI->m_nID)); }
-    void OnNotifyOne(NMHDR* header, LRESULT* result) { calls.push_back("notify " + std::to_string(header->idFrom)); *result = 5; }
-    void OnNotifyRange(UINT id, NMHDR*, LRESULT* result) { calls.push_back("notify range " + std::to_string(id)); *result = 6; }
+    void OnUpdate(CCmdUI* cmdUI)
+    {
+        cmdUI->Enable(FALSE);
+        calls.push_back("update " + std::to_string(cmdUI->m_nID));
+    }
+    void OnNotifyOne(NMHDR* header, LRESULT* result)
+    {
+        calls.push_back("notify " + std::to_string(header->idFrom));
+        *result = 5;
+    }
+    void OnNotifyRange(UINT id, NMHDR*, LRESULT* result)
+    {
+        calls.push_back("notify range " + std::to_string(id));
+        *result = 6;
+    }
     void OnControl() { calls.push_back("control change"); }
     DECLARE_MESSAGE_MAP()
 };
@@ -63,7 +87,11 @@ public:
     std::vector<std::string> calls;
 
 protected:
-    void OnReflectedClick(NMHDR*, LRESULT* result) { calls.push_back("reflected notify"); *result = 42; }
+    void OnReflectedClick(NMHDR*, LRESULT* result)
+    {
+        calls.push_back("reflected notify");
+        *result = 42;
+    }
     void OnReflectedChange() { calls.push_back("reflected command"); }
     DECLARE_MESSAGE_MAP()
 };

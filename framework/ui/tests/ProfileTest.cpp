@@ -25,8 +25,8 @@ TEST(Profile, ValuesRoundTripUnderTheApplicationKey)
     delete[] data;
 
     HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Kova Profile Test\\KfwUiTest\\Section", 0,
-                                             KEY_READ, &key));
+    ASSERT_EQ(ERROR_SUCCESS,
+              ::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Kova Profile Test\\KfwUiTest\\Section", 0, KEY_READ, &key));
     ::RegCloseKey(key);
 
     EXPECT_TRUE(app->WriteProfileString("Section", "Text", nullptr));

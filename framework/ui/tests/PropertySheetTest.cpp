@@ -68,11 +68,13 @@ TEST(Sheet, OkKeepsWhatThePagesExchanged)
     sheet.AddPage(&two);
     DialogDriver driver;
     std::string shown;
-    driver.Expect([&](DriverWindow& w) {
-        shown = w.Text(IDC_TEST_PAGE_EDIT);
-        w.SetText(IDC_TEST_PAGE_EDIT, "changed");
-        w.PostClick(IDOK);
-    }, "Test Sheet");
+    driver.Expect(
+        [&](DriverWindow& w) {
+            shown = w.Text(IDC_TEST_PAGE_EDIT);
+            w.SetText(IDC_TEST_PAGE_EDIT, "changed");
+            w.PostClick(IDOK);
+        },
+        "Test Sheet");
     driver.Start();
     EXPECT_EQ(IDOK, sheet.DoModal());
     EXPECT_EQ("", driver.Finish());

@@ -60,13 +60,15 @@ TEST(DirSelectDlg, OwnFolderDialogReturnsATypedFolderOrTheOneShown)
         DialogDriver driver;
         bool typeListVisible = true;
         std::string standIn;
-        driver.Expect([&](DriverWindow& w) {
-            typeListVisible = w.Visible(1136);
-            standIn = WindowText(FileNameField(w));
-            if (!c.typed.empty())
-                ::SendMessageA(FileNameField(w), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.typed.c_str()));
-            w.Click(IDOK);
-        }, "Pick a folder");
+        driver.Expect(
+            [&](DriverWindow& w) {
+                typeListVisible = w.Visible(1136);
+                standIn = WindowText(FileNameField(w));
+                if (!c.typed.empty())
+                    ::SendMessageA(FileNameField(w), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.typed.c_str()));
+                w.Click(IDOK);
+            },
+            "Pick a folder");
         driver.Start();
         EXPECT_EQ(IDOK, dialog.DoModal());
         EXPECT_EQ("", driver.Finish());

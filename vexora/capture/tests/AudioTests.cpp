@@ -9,47 +9,55 @@ namespace {
 
 const RECT kRegion = {40, 40, 120, 100};
 
-HRESULT SelectMonitor(IVexoraCapture *pControl)
+HRESULT SelectMonitor(IVexoraCapture* pControl)
 {
     ComPtr<IVexoraDeviceList> devices;
     HRESULT hr = pControl->get_AudioDevices(devices.Receive());
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     const std::wstring name = NameWithFriendlyText(devices.Get(), L"Monitor of Null");
     return name.empty() ? E_FAIL : SelectByName(devices.Get(), name);
 }
 
-struct WavFile {
+struct WavFile
+{
     uint16_t formatTag = 0;
     uint32_t avgBytesPerSec = 0;
     uint32_t dataBytes = 0;
 };
 
 // Reads the chunks of a RIFF WAVE file.
-bool ReadWav(const std::wstring &path, WavFile &wav)
+bool ReadWav(const std::wstring& path, WavFile& wav)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (file == INVALID_HANDLE_VALUE) {
+    if (file == INVALID_HANDLE_VALUE)
+    {
         return false;
     }
     std::vector<uint8_t> bytes(GetFileSize(file, NULL));
     DWORD read = 0;
     const BOOL ok = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, NULL);
     CloseHandle(file);
-    if (!ok || read < 12 || memcmp(bytes.data(), "RIFF", 4) != 0 || memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    if (!ok || read < 12 || memcmp(bytes.data(), "RIFF", 4) != 0 || memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    {
         return false;
     }
     bool haveFormat = false;
     bool haveData = false;
-    for (size_t pos = 12; pos + 8 <= bytes.size();) {
+    for (size_t pos = 12; pos + 8 <= bytes.size();)
+    {
         uint32_t size;
         memcpy(&size, &bytes[pos + 4], 4);
-        if (memcmp(&bytes[pos], "fmt ", 4) == 0 && size >= 16) {
+        if (memcmp(&bytes[pos], "fmt ", 4) == 0 && size >= 16)
+        {
             memcpy(&wav.formatTag, &bytes[pos + 8], 2);
             memcpy(&wav.avgBytesPerSec, &bytes[pos + 16], 4);
             haveFormat = true;
-        } else if (memcmp(&bytes[pos], "data", 4) == 0) {
+        }
+        else if (memcmp(&bytes[pos], "data", 4) == 0)
+        {
             wav.dataBytes = size;
             haveData = pos + 8 + size <= bytes.size();
         }
@@ -58,7 +66,7 @@ bool ReadWav(const std::wstring &path, WavFile &wav)
     return haveFormat && haveData;
 }
 
-}  // namespace
+} // namespace
 
 TEST(AudioCapture, ScreenWithImaAdpcmSound)
 {
@@ -85,12 +93,12 @@ TEST(AudioCapture, ScreenWithImaAdpcmSound)
     ASSERT_TRUE(ParseAviFile(file.Path(), avi));
     EXPECT_TRUE(avi.faults.empty()) << avi.faults.front();
     ASSERT_EQ(avi.streams.size(), 2u);
-    const ParsedStream &audio = avi.streams[1];
+    const ParsedStream& audio = avi.streams[1];
     EXPECT_EQ(audio.type, Fourcc("auds"));
     ASSERT_GE(audio.format.size(), 20u);
     EXPECT_EQ(audio.format[0] | (audio.format[1] << 8), 0x11) << "IMA ADPCM";
     const double audioSeconds = audio.length * (static_cast<double>(audio.scale) / audio.rate);
-    const ParsedStream &video = avi.streams[0];
+    const ParsedStream& video = avi.streams[0];
     const double videoSeconds = video.length * (static_cast<double>(video.scale) / video.rate);
     // The sound server can take a second or two to start the first capture stream of a
     // session, so the sound may begin later than the picture; it never runs past it.
@@ -100,7 +108,8 @@ TEST(AudioCapture, ScreenWithImaAdpcmSound)
     uint16_t blockAlign = 0;
     memcpy(&blockAlign, &audio.format[12], 2);
     uint64_t bytes = 0;
-    for (const ParsedChunkRef &chunk : audio.walked) {
+    for (const ParsedChunkRef& chunk : audio.walked)
+    {
         EXPECT_EQ(chunk.size % blockAlign, 0u);
         bytes += chunk.size;
     }
@@ -113,7 +122,7 @@ TEST(AudioCapture, NarrationIntoWavFile)
     RegisterModules();
     ComPtr<IVexoraCapture> control;
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
-                                              reinterpret_cast<void **>(control.Receive())));
+                                              reinterpret_cast<void**>(control.Receive())));
     // The narration's set-up: WAV target, the creation-time option, no preview, a sound device.
     ASSERT_HRESULT_SUCCEEDED(control->put_TargetFormat(2));
     ASSERT_HRESULT_SUCCEEDED(control->put_CreationOption(1));
@@ -130,8 +139,8 @@ TEST(AudioCapture, NarrationIntoWavFile)
     BSTR path = SysAllocString(file.Path().c_str());
     ASSERT_HRESULT_SUCCEEDED(control->put_TargetFile(path));
     SysFreeString(path);
-    ASSERT_HRESULT_SUCCEEDED(control->SetNotificationTarget(static_cast<long>(reinterpret_cast<LONG_PTR>(sink.Window())),
-                                                            static_cast<long>(sink.Message())));
+    ASSERT_HRESULT_SUCCEEDED(control->SetNotificationTarget(
+        static_cast<long>(reinterpret_cast<LONG_PTR>(sink.Window())), static_cast<long>(sink.Message())));
     ASSERT_HRESULT_SUCCEEDED(control->Prepare(3));
     ASSERT_HRESULT_SUCCEEDED(control->Resume());
     long state = 0;

@@ -11,35 +11,39 @@ const wchar_t kImaAdpcmMoniker[] = L"@device:cm:{33D9A761-90C8-11D0-BD43-00A0C91
 
 namespace {
 
-NotificationSink *g_pSink = NULL;
+NotificationSink* g_pSink = NULL;
 
 LRESULT CALLBACK SinkWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (g_pSink != NULL && message == g_pSink->Message()) {
+    if (g_pSink != NULL && message == g_pSink->Message())
+    {
         NotificationSink::Record(window, wParam, lParam);
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-typedef HRESULT(STDAPICALLTYPE *ServerFn)();
+typedef HRESULT(STDAPICALLTYPE* ServerFn)();
 
-ServerFn ServerEntry(HMODULE module, const char *name)
+ServerFn ServerEntry(HMODULE module, const char* name)
 {
-    return reinterpret_cast<ServerFn>(reinterpret_cast<void *>(GetProcAddress(module, name)));
+    return reinterpret_cast<ServerFn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
 // Unregisters the modules the tests registered once every test has run.
-class ModuleRegistrations : public ::testing::Environment {
+class ModuleRegistrations : public ::testing::Environment
+{
 public:
     void Add(HMODULE module) { m_modules.push_back(module); }
     void TearDown() override
     {
         ComApartment com(COINIT_APARTMENTTHREADED);
-        for (auto it = m_modules.rbegin(); it != m_modules.rend(); ++it) {
+        for (auto it = m_modules.rbegin(); it != m_modules.rend(); ++it)
+        {
             ServerFn unregister = ServerEntry(*it, "DllUnregisterServer");
             EXPECT_NE(unregister, nullptr);
-            if (unregister != NULL) {
+            if (unregister != NULL)
+            {
                 EXPECT_HRESULT_SUCCEEDED(unregister());
             }
         }
@@ -49,7 +53,7 @@ private:
     std::vector<HMODULE> m_modules;
 };
 
-void RegisterModule(ModuleRegistrations *pRegistrations, const wchar_t *path)
+void RegisterModule(ModuleRegistrations* pRegistrations, const wchar_t* path)
 {
     HMODULE module = LoadLibraryW(WinePath(path).c_str());
     ASSERT_NE(module, nullptr) << "cannot load the module";
@@ -59,25 +63,26 @@ void RegisterModule(ModuleRegistrations *pRegistrations, const wchar_t *path)
     pRegistrations->Add(module);
 }
 
-}  // namespace
+} // namespace
 
 void RegisterModules()
 {
-    static ModuleRegistrations *pRegistrations = NULL;
-    if (pRegistrations != NULL) {
+    static ModuleRegistrations* pRegistrations = NULL;
+    if (pRegistrations != NULL)
+    {
         return;
     }
     pRegistrations = new ModuleRegistrations;
     ::testing::AddGlobalTestEnvironment(pRegistrations);
-    const wchar_t *const modules[] = {VEXORA_DLL_PATH, TORVEX_DLL_PATH, PALLOX_DLL_PATH, QUENBY_DLL_PATH,
+    const wchar_t* const modules[] = {VEXORA_DLL_PATH, TORVEX_DLL_PATH, PALLOX_DLL_PATH, QUENBY_DLL_PATH,
                                       ULVADE_DLL_PATH};
-    for (const wchar_t *path : modules) {
+    for (const wchar_t* path : modules)
+    {
         RegisterModule(pRegistrations, path);
     }
 }
 
-NotificationSink::NotificationSink()
-    : m_window(NULL), m_message(RegisterWindowMessageW(L"VEXORA_CAPTURE_TEST_NOTIFY"))
+NotificationSink::NotificationSink() : m_window(NULL), m_message(RegisterWindowMessageW(L"VEXORA_CAPTURE_TEST_NOTIFY"))
 {
     WNDCLASSW wc = {};
     wc.lpfnWndProc = SinkWindowProc;
@@ -96,7 +101,8 @@ NotificationSink::~NotificationSink()
 
 void NotificationSink::Record(HWND, WPARAM code, LPARAM value)
 {
-    if (g_pSink != NULL) {
+    if (g_pSink != NULL)
+    {
         g_pSink->m_received.push_back({code, value});
     }
 }
@@ -105,25 +111,30 @@ bool NotificationSink::WaitFor(WPARAM code, DWORD timeoutMs)
 {
     const DWORD start = GetTickCount();
     size_t seen = 0;
-    for (;;) {
-        for (; seen < m_received.size(); ++seen) {
-            if (m_received[seen].code == code) {
+    for (;;)
+    {
+        for (; seen < m_received.size(); ++seen)
+        {
+            if (m_received[seen].code == code)
+            {
                 return true;
             }
         }
-        if (GetTickCount() - start > timeoutMs) {
+        if (GetTickCount() - start > timeoutMs)
+        {
             return false;
         }
         PumpFor(10);
     }
 }
 
-double PumpUntilRecorded(IVexoraCapture *pControl, double seconds, DWORD timeoutMs)
+double PumpUntilRecorded(IVexoraCapture* pControl, double seconds, DWORD timeoutMs)
 {
     const DWORD start = GetTickCount();
     double recorded = 0;
     while (SUCCEEDED(pControl->get_RecordedTime(&recorded)) && recorded <= seconds &&
-           GetTickCount() - start < timeoutMs) {
+           GetTickCount() - start < timeoutMs)
+    {
         PumpFor(100);
     }
     return recorded;
@@ -132,9 +143,11 @@ double PumpUntilRecorded(IVexoraCapture *pControl, double seconds, DWORD timeout
 void PumpFor(DWORD ms)
 {
     const DWORD start = GetTickCount();
-    do {
+    do
+    {
         MSG msg;
-        while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
+        while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE))
+        {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
@@ -171,9 +184,10 @@ COLORREF AnimationWindow::ColourOfStep(int step)
     return RGB(step % 256, 0x80, 0x40);
 }
 
-int AnimationWindow::StepOfPixel(const BYTE *bgr)
+int AnimationWindow::StepOfPixel(const BYTE* bgr)
 {
-    if (std::abs(bgr[1] - 0x80) > 2 || std::abs(bgr[0] - 0x40) > 2) {
+    if (std::abs(bgr[1] - 0x80) > 2 || std::abs(bgr[0] - 0x40) > 2)
+    {
         return -1;
     }
     return bgr[2];
@@ -181,9 +195,10 @@ int AnimationWindow::StepOfPixel(const BYTE *bgr)
 
 DWORD WINAPI AnimationWindow::PaintThread(LPVOID pParam)
 {
-    AnimationWindow *pThis = static_cast<AnimationWindow *>(pParam);
+    AnimationWindow* pThis = static_cast<AnimationWindow*>(pParam);
     const DWORD start = GetTickCount();
-    do {
+    do
+    {
         const int step = static_cast<int>((GetTickCount() - start) / 100);
         HDC dc = GetDC(pThis->m_window);
         HBRUSH brush = CreateSolidBrush(ColourOfStep(step));
@@ -196,13 +211,14 @@ DWORD WINAPI AnimationWindow::PaintThread(LPVOID pParam)
     return 0;
 }
 
-void SetCaptureRegion(ITorvex *pTorvex, const RECT &region)
+void SetCaptureRegion(ITorvex* pTorvex, const RECT& region)
 {
     ASSERT_HRESULT_SUCCEEDED(pTorvex->put_CaptureSource(CAPTURE_FULLSCREEN));
     ASSERT_HRESULT_SUCCEEDED(pTorvex->put_EnableRegion(VARIANT_TRUE));
     // Right and bottom first may be refused while left and top sit beyond them, and the other
     // way round; set the outer edges twice.
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < 2; ++pass)
+    {
         pTorvex->put_RegionRight(region.right);
         pTorvex->put_RegionBottom(region.bottom);
         pTorvex->put_RegionLeft(region.left);
@@ -217,11 +233,11 @@ void SetCaptureRegion(ITorvex *pTorvex, const RECT &region)
     ASSERT_HRESULT_SUCCEEDED(pTorvex->put_ShowCursor(VARIANT_FALSE));
 }
 
-void CreateScreenCapture(const RECT &region, ScreenCapture &capture)
+void CreateScreenCapture(const RECT& region, ScreenCapture& capture)
 {
     RegisterModules();
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
-                                              reinterpret_cast<void **>(capture.control.Receive())));
+                                              reinterpret_cast<void**>(capture.control.Receive())));
     ComPtr<IVexoraDeviceList> devices;
     ASSERT_HRESULT_SUCCEEDED(capture.control->get_VideoDevices(devices.Receive()));
     ASSERT_HRESULT_SUCCEEDED(SelectByName(devices.Get(), kTorvexMoniker));
@@ -231,19 +247,22 @@ void CreateScreenCapture(const RECT &region, ScreenCapture &capture)
     SetCaptureRegion(capture.torvex.Get(), region);
 }
 
-HRESULT SelectByName(IVexoraDeviceList *pList, const std::wstring &name)
+HRESULT SelectByName(IVexoraDeviceList* pList, const std::wstring& name)
 {
-    if (name.empty()) {
+    if (name.empty())
+    {
         return pList->Select(-1);
     }
     BSTR text = SysAllocString(name.c_str());
     long index = -1;
     HRESULT hr = pList->Find(text, &index);
     SysFreeString(text);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
-    if (index < 0) {
+    if (index < 0)
+    {
         return E_INVALIDARG;
     }
     return pList->Select(index);
@@ -256,21 +275,24 @@ std::wstring ToBstrText(BSTR text)
     return result;
 }
 
-std::vector<std::wstring> EntryNames(IVexoraDeviceList *pList, std::vector<std::wstring> *pFriendlyNames)
+std::vector<std::wstring> EntryNames(IVexoraDeviceList* pList, std::vector<std::wstring>* pFriendlyNames)
 {
     std::vector<std::wstring> names;
     long count = 0;
     EXPECT_HRESULT_SUCCEEDED(pList->get_Count(&count));
-    for (long i = 0; i < count; ++i) {
+    for (long i = 0; i < count; ++i)
+    {
         ComPtr<IVexoraDeviceEntry> entry;
         EXPECT_HRESULT_SUCCEEDED(pList->get_Item(i, entry.Receive()));
-        if (!entry) {
+        if (!entry)
+        {
             continue;
         }
         BSTR text = NULL;
         entry->get_Name(&text);
         names.push_back(ToBstrText(text));
-        if (pFriendlyNames != NULL) {
+        if (pFriendlyNames != NULL)
+        {
             text = NULL;
             entry->get_FriendlyName(&text);
             pFriendlyNames->push_back(ToBstrText(text));
@@ -279,25 +301,27 @@ std::vector<std::wstring> EntryNames(IVexoraDeviceList *pList, std::vector<std::
     return names;
 }
 
-std::wstring NameWithFriendlyText(IVexoraDeviceList *pList, const std::wstring &text)
+std::wstring NameWithFriendlyText(IVexoraDeviceList* pList, const std::wstring& text)
 {
     std::vector<std::wstring> friendly;
     const std::vector<std::wstring> names = EntryNames(pList, &friendly);
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (friendly[i].find(text) != std::wstring::npos) {
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        if (friendly[i].find(text) != std::wstring::npos)
+        {
             return names[i];
         }
     }
     return std::wstring();
 }
 
-void StartCapture(IVexoraCapture *pControl, NotificationSink &sink, const std::wstring &path, long mode)
+void StartCapture(IVexoraCapture* pControl, NotificationSink& sink, const std::wstring& path, long mode)
 {
     BSTR file = SysAllocString(path.c_str());
     ASSERT_HRESULT_SUCCEEDED(pControl->put_TargetFile(file));
     SysFreeString(file);
-    ASSERT_HRESULT_SUCCEEDED(pControl->SetNotificationTarget(static_cast<long>(reinterpret_cast<LONG_PTR>(sink.Window())),
-                                                             static_cast<long>(sink.Message())));
+    ASSERT_HRESULT_SUCCEEDED(pControl->SetNotificationTarget(
+        static_cast<long>(reinterpret_cast<LONG_PTR>(sink.Window())), static_cast<long>(sink.Message())));
     ASSERT_HRESULT_SUCCEEDED(pControl->Prepare(mode));
     long state = -1;
     ASSERT_HRESULT_SUCCEEDED(pControl->get_State(&state));
@@ -305,13 +329,13 @@ void StartCapture(IVexoraCapture *pControl, NotificationSink &sink, const std::w
     ASSERT_HRESULT_SUCCEEDED(pControl->Start(mode));
 }
 
-void StopCapture(IVexoraCapture *pControl, NotificationSink &sink)
+void StopCapture(IVexoraCapture* pControl, NotificationSink& sink)
 {
     ASSERT_HRESULT_SUCCEEDED(pControl->Stop());
     ASSERT_TRUE(sink.WaitFor(1, 10000)) << "no completion notification";
 }
 
-bool RunHostCommand(const std::wstring &commandLine, DWORD timeoutMs, std::string &output)
+bool RunHostCommand(const std::wstring& commandLine, DWORD timeoutMs, std::string& output)
 {
     // Wine starts a host program without a process handle to wait on and without passing it
     // our pipes: the shell writes the output into a file of the session's runtime folder and
@@ -319,7 +343,8 @@ bool RunHostCommand(const std::wstring &commandLine, DWORD timeoutMs, std::strin
     output.clear();
     wchar_t runtime[MAX_PATH];
     const DWORD length = GetEnvironmentVariableW(L"XDG_RUNTIME_DIR", runtime, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
+    if (length == 0 || length >= MAX_PATH)
+    {
         return false;
     }
     static LONG serial = 0;
@@ -334,27 +359,34 @@ bool RunHostCommand(const std::wstring &commandLine, DWORD timeoutMs, std::strin
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process)) {
+    if (!CreateProcessW(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+    {
         return false;
     }
-    for (HANDLE handle : {process.hThread, process.hProcess}) {
-        if (handle != NULL && handle != INVALID_HANDLE_VALUE) {
+    for (HANDLE handle : {process.hThread, process.hProcess})
+    {
+        if (handle != NULL && handle != INVALID_HANDLE_VALUE)
+        {
             CloseHandle(handle);
         }
     }
     const DWORD start = GetTickCount();
-    while (GetFileAttributesW(windowsPath.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        if (GetTickCount() - start > timeoutMs) {
+    while (GetFileAttributesW(windowsPath.c_str()) == INVALID_FILE_ATTRIBUTES)
+    {
+        if (GetTickCount() - start > timeoutMs)
+        {
             return false;
         }
         Sleep(20);
     }
     HANDLE file = CreateFileW(windowsPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL,
                               OPEN_EXISTING, 0, NULL);
-    if (file != INVALID_HANDLE_VALUE) {
+    if (file != INVALID_HANDLE_VALUE)
+    {
         char buffer[4096];
         DWORD read = 0;
-        while (ReadFile(file, buffer, sizeof(buffer), &read, NULL) && read > 0) {
+        while (ReadFile(file, buffer, sizeof(buffer), &read, NULL) && read > 0)
+        {
             output.append(buffer, read);
         }
         CloseHandle(file);
@@ -367,14 +399,17 @@ std::vector<int> SoundServerStreams()
 {
     std::string listing;
     std::vector<int> streams;
-    if (!RunHostCommand(L"/usr/bin/pactl list short sink-inputs", 5000, listing)) {
+    if (!RunHostCommand(L"/usr/bin/pactl list short sink-inputs", 5000, listing))
+    {
         ADD_FAILURE() << "cannot run pactl";
         return streams;
     }
     std::istringstream lines(listing);
     std::string line;
-    while (std::getline(lines, line)) {
-        if (!line.empty()) {
+    while (std::getline(lines, line))
+    {
+        if (!line.empty())
+        {
             streams.push_back(std::atoi(line.c_str()));
         }
     }

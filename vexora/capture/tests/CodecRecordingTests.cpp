@@ -15,7 +15,8 @@ const RECT kRegion = {40, 40, 200, 160};
 const wchar_t kPalloxMoniker[] =
     L"@device:sw:{33D9A760-90C8-11D0-BD43-00A0C911CE86}\\{E2B7DC23-38C5-11D5-91F6-00104BDB8FF9}";
 
-class KscrRecordingTest : public ::testing::Test {
+class KscrRecordingTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -27,7 +28,7 @@ protected:
     }
 
     // Records 3 s of the animation and reads the file back.
-    void RecordAnimation(const TempPath &file, ParsedAvi &avi)
+    void RecordAnimation(const TempPath& file, ParsedAvi& avi)
     {
         StartCapture(capture.control.Get(), sink, file.Path(), 0);
         PumpFor(3000);
@@ -36,7 +37,7 @@ protected:
         ASSERT_TRUE(ParseAviFile(file.Path(), avi));
         EXPECT_TRUE(avi.faults.empty()) << avi.faults.front();
         ASSERT_GE(avi.streams.size(), 1u);
-        const ParsedStream &video = avi.streams[0];
+        const ParsedStream& video = avi.streams[0];
         EXPECT_EQ(video.handler, Fourcc("KSCR"));
         ASSERT_GE(video.format.size(), sizeof(BITMAPINFOHEADER));
         BITMAPINFOHEADER header;
@@ -55,19 +56,23 @@ protected:
 // The decoded 24-bit pictures of the video stream's chunks with data, in file order, through the
 // registered screen decoder (the platform's AVI splitter does not offer KSCR). The OpenDML index
 // carries the key-frame flags; the walked chunks stand in without one.
-HRESULT DecodeKscrStream(const ParsedAvi &avi, std::vector<TestSample> &pictures)
+HRESULT DecodeKscrStream(const ParsedAvi& avi, std::vector<TestSample>& pictures)
 {
-    if (avi.streams.empty() || avi.streams[0].format.size() < sizeof(BITMAPINFOHEADER)) {
+    if (avi.streams.empty() || avi.streams[0].format.size() < sizeof(BITMAPINFOHEADER))
+    {
         return E_INVALIDARG;
     }
-    const ParsedStream &stream = avi.streams[0];
-    const std::vector<ParsedChunkRef> &listed = stream.indexed.empty() ? stream.walked : stream.indexed;
+    const ParsedStream& stream = avi.streams[0];
+    const std::vector<ParsedChunkRef>& listed = stream.indexed.empty() ? stream.walked : stream.indexed;
     std::vector<TestSample> samples;
-    for (const ParsedChunkRef &chunk : listed) {
-        if (chunk.size == 0) {
+    for (const ParsedChunkRef& chunk : listed)
+    {
+        if (chunk.size == 0)
+        {
             continue;
         }
-        if (chunk.dataOffset + chunk.size > avi.bytes.size()) {
+        if (chunk.dataOffset + chunk.size > avi.bytes.size())
+        {
             return E_INVALIDARG;
         }
         TestSample sample;
@@ -76,31 +81,33 @@ HRESULT DecodeKscrStream(const ParsedAvi &avi, std::vector<TestSample> &pictures
         sample.sync = chunk.key;
         samples.push_back(std::move(sample));
     }
-    if (samples.empty()) {
+    if (samples.empty())
+    {
         return E_INVALIDARG;
     }
     // The stored format: the bitmap header, then the codec's format tail.
     BITMAPINFOHEADER header;
     std::memcpy(&header, stream.format.data(), sizeof(header));
-    const CMediaType type = MakeKscrType(header, stream.format.data() + sizeof(header),
-                                         stream.format.size() - sizeof(header),
-                                         static_cast<REFERENCE_TIME>(avi.microSecPerFrame) * 10);
+    const CMediaType type =
+        MakeKscrType(header, stream.format.data() + sizeof(header), stream.format.size() - sizeof(header),
+                     static_cast<REFERENCE_TIME>(avi.microSecPerFrame) * 10);
     return DecodeThroughFilter(type, samples, pictures);
 }
 
 // The animation step at the centre of each decoded picture (24-bit, bottom-up rows).
-std::vector<int> PictureSteps(const std::vector<TestSample> &pictures, long width, long height)
+std::vector<int> PictureSteps(const std::vector<TestSample>& pictures, long width, long height)
 {
     const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
     const size_t offset = static_cast<size_t>(height / 2) * stride + static_cast<size_t>(width / 2) * 3;
     std::vector<int> steps;
-    for (const TestSample &picture : pictures) {
+    for (const TestSample& picture : pictures)
+    {
         steps.push_back(picture.data.size() >= offset + 3 ? AnimationWindow::StepOfPixel(&picture.data[offset]) : -1);
     }
     return steps;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(KscrRecordingTest, ContinuousRecordingDecodesToTheAnimation)
 {
@@ -119,7 +126,8 @@ TEST_F(KscrRecordingTest, ContinuousRecordingDecodesToTheAnimation)
     ASSERT_EQ(pictures.size(), static_cast<size_t>(captured)) << "one picture per captured frame";
     const long width = kRegion.right - kRegion.left;
     const long height = kRegion.bottom - kRegion.top;
-    for (const TestSample &picture : pictures) {
+    for (const TestSample& picture : pictures)
+    {
         ASSERT_EQ(picture.data.size(), static_cast<size_t>(width * 3 * height));
     }
     const std::vector<int> steps = PictureSteps(pictures, width, height);
@@ -148,7 +156,7 @@ TEST_F(KscrRecordingTest, KscrVideoWithImaAdpcmSound)
     RecordAnimation(file, avi);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(avi.streams.size(), 2u);
-    const ParsedStream &audio = avi.streams[1];
+    const ParsedStream& audio = avi.streams[1];
     EXPECT_EQ(audio.type, Fourcc("auds"));
     ASSERT_GE(audio.format.size(), 2u);
     EXPECT_EQ(audio.format[0] | (audio.format[1] << 8), 0x11) << "IMA ADPCM";
@@ -176,10 +184,11 @@ TEST_F(KscrRecordingTest, SpeechEncoderFromTheAudioCompressorList)
     RecordAnimation(file, avi);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(avi.streams.size(), 2u);
-    const ParsedStream &audio = avi.streams[1];
+    const ParsedStream& audio = avi.streams[1];
     EXPECT_EQ(audio.type, Fourcc("auds"));
     size_t bytes = 0;
-    for (const ParsedChunkRef &chunk : audio.walked) {
+    for (const ParsedChunkRef& chunk : audio.walked)
+    {
         bytes += chunk.size;
     }
     EXPECT_GT(bytes, 0u) << "no coded speech in the file";
@@ -195,21 +204,24 @@ TEST_F(KscrRecordingTest, RecordingSpreadOverRiffChunksDecodesWithoutAGapAtTheir
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_GE(avi.riffTypes.size(), 3u);
     EXPECT_EQ(avi.riffTypes[0], Fourcc("AVI "));
-    for (size_t i = 1; i < avi.riffTypes.size(); ++i) {
+    for (size_t i = 1; i < avi.riffTypes.size(); ++i)
+    {
         EXPECT_EQ(avi.riffTypes[i], Fourcc("AVIX"));
     }
     EXPECT_TRUE(avi.hasOdml);
-    const ParsedStream &video = avi.streams[0];
+    const ParsedStream& video = avi.streams[0];
     EXPECT_EQ(video.super.size(), avi.riffTypes.size()) << "one standard index per RIFF chunk";
 
     // The indexes list every chunk of every RIFF chunk, in order: a frame's time is its place.
     ASSERT_EQ(video.indexed.size(), video.walked.size());
     uint64_t indexedFrames = 0;
-    for (const ParsedStream::Super &entry : video.super) {
+    for (const ParsedStream::Super& entry : video.super)
+    {
         indexedFrames += entry.duration;
     }
     EXPECT_EQ(indexedFrames, video.walked.size());
-    for (size_t i = 0; i < video.walked.size(); ++i) {
+    for (size_t i = 0; i < video.walked.size(); ++i)
+    {
         EXPECT_EQ(video.indexed[i].dataOffset, video.walked[i].dataOffset);
     }
     long captured = 0;
@@ -229,7 +241,8 @@ TEST_F(KscrRecordingTest, RecordingSpreadOverRiffChunksDecodesWithoutAGapAtTheir
     // The RIFF chunk each frame lies in, from the chunks' sizes.
     std::vector<uint64_t> riffEnds;
     uint64_t end = 0;
-    for (uint64_t size : avi.riffSizes) {
+    for (uint64_t size : avi.riffSizes)
+    {
         end += 8 + size + (size & 1);
         riffEnds.push_back(end);
     }
@@ -238,11 +251,14 @@ TEST_F(KscrRecordingTest, RecordingSpreadOverRiffChunksDecodesWithoutAGapAtTheir
     int boundaries = 0;
     size_t previousFrame = 0;
     size_t picture = 0;
-    for (size_t frame = 0; frame < video.walked.size(); ++frame) {
-        if (video.walked[frame].size == 0) {
+    for (size_t frame = 0; frame < video.walked.size(); ++frame)
+    {
+        if (video.walked[frame].size == 0)
+        {
             continue;
         }
-        if (picture > 0 && steps[picture] >= 0 && steps[picture - 1] >= 0) {
+        if (picture > 0 && steps[picture] >= 0 && steps[picture - 1] >= 0)
+        {
             const auto riffOf = [&](size_t f) {
                 const uint64_t offset = video.walked[f].dataOffset;
                 return std::upper_bound(riffEnds.begin(), riffEnds.end(), offset) - riffEnds.begin();

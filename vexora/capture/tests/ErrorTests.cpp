@@ -13,13 +13,14 @@ std::wstring SmallDiskFolder()
 {
     wchar_t unixPath[MAX_PATH];
     const DWORD length = GetEnvironmentVariableW(L"KOVA_SMALL_DISK", unixPath, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
+    if (length == 0 || length >= MAX_PATH)
+    {
         return std::wstring();
     }
     return WinePath(unixPath);
 }
 
-ULONGLONG FreeBytes(const std::wstring &folder)
+ULONGLONG FreeBytes(const std::wstring& folder)
 {
     ULARGE_INTEGER available = {};
     EXPECT_TRUE(GetDiskFreeSpaceExW((folder + L"\\").c_str(), &available, NULL, NULL));
@@ -27,32 +28,37 @@ ULONGLONG FreeBytes(const std::wstring &folder)
 }
 
 // A file taking all but `leave` bytes of the folder's file system while it lives.
-class DiskFiller {
+class DiskFiller
+{
 public:
-    DiskFiller(const std::wstring &folder, ULONGLONG leave) : m_path(folder + L"\\filler.bin")
+    DiskFiller(const std::wstring& folder, ULONGLONG leave) : m_path(folder + L"\\filler.bin")
     {
         HANDLE file = CreateFileW(m_path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-        if (file == INVALID_HANDLE_VALUE) {
+        if (file == INVALID_HANDLE_VALUE)
+        {
             return;
         }
         const std::vector<char> block(4096, 0);
-        while (FreeBytes(folder) > leave + block.size()) {
+        while (FreeBytes(folder) > leave + block.size())
+        {
             DWORD written = 0;
-            if (!WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, NULL) || written == 0) {
+            if (!WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, NULL) || written == 0)
+            {
                 break;
             }
         }
         CloseHandle(file);
     }
     ~DiskFiller() { DeleteFileW(m_path.c_str()); }
-    DiskFiller(const DiskFiller &) = delete;
-    DiskFiller &operator=(const DiskFiller &) = delete;
+    DiskFiller(const DiskFiller&) = delete;
+    DiskFiller& operator=(const DiskFiller&) = delete;
 
 private:
     std::wstring m_path;
 };
 
-class ErrorTest : public ::testing::Test {
+class ErrorTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -61,12 +67,14 @@ protected:
     }
 
     // Starts a capture that must fail while starting.
-    void ExpectStartFailure(const std::wstring &path)
+    void ExpectStartFailure(const std::wstring& path)
     {
         StartCapture(capture.control.Get(), sink, path, 0);
         ASSERT_TRUE(sink.WaitFor(2, 5000)) << "no error notification";
-        for (const Notification &n : sink.Received()) {
-            if (n.code == 2) {
+        for (const Notification& n : sink.Received())
+        {
+            if (n.code == 2)
+            {
                 EXPECT_TRUE(FAILED(static_cast<HRESULT>(n.value)));
             }
             EXPECT_NE(n.code, 1u) << "a failed capture is not completed";
@@ -95,7 +103,7 @@ protected:
     NotificationSink sink;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ErrorTest, UnwritableTarget)
 {
@@ -137,14 +145,16 @@ TEST_F(ErrorTest, ModeWithoutItsDeviceIsRefusedBeforeAnyFile)
 TEST_F(ErrorTest, FullDiskEndsTheCaptureWithAnErrorAndNoFile)
 {
     const std::wstring folder = SmallDiskFolder();
-    if (folder.empty()) {
+    if (folder.empty())
+    {
         GTEST_SKIP() << "KOVA_SMALL_DISK is not set: the test session could not mount a small file system";
     }
     const ULONGLONG freeBefore = FreeBytes(folder);
     // The writer keeps up to a megabyte before it writes: big frames run out of room while
     // recording, small ones only when the file is finished at the stop.
-    const struct {
-        const char *when;
+    const struct
+    {
+        const char* when;
         RECT region;
         ULONGLONG room;
         DWORD stopAfterMs;
@@ -153,7 +163,8 @@ TEST_F(ErrorTest, FullDiskEndsTheCaptureWithAnErrorAndNoFile)
         {"when finishing", {40, 40, 120, 100}, 32 * 1024, 800},
     };
     const std::wstring path = folder + L"\\full.avi";
-    for (const auto &c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.when);
         sink.Clear();
         SetCaptureRegion(capture.torvex.Get(), c.region);
@@ -161,14 +172,17 @@ TEST_F(ErrorTest, FullDiskEndsTheCaptureWithAnErrorAndNoFile)
             DiskFiller filler(folder, c.room);
             ASSERT_LT(FreeBytes(folder), c.room + 64 * 1024);
             StartCapture(capture.control.Get(), sink, path, 0);
-            if (c.stopAfterMs > 0) {
+            if (c.stopAfterMs > 0)
+            {
                 PumpFor(c.stopAfterMs);
                 ASSERT_HRESULT_SUCCEEDED(capture.control->Stop());
             }
             ASSERT_TRUE(sink.WaitFor(2, 15000)) << "the full disk is not reported";
-            for (const Notification &n : sink.Received()) {
+            for (const Notification& n : sink.Received())
+            {
                 EXPECT_NE(n.code, 1u) << "a capture that ran out of room is not completed";
-                if (n.code == 2) {
+                if (n.code == 2)
+                {
                     EXPECT_EQ(static_cast<HRESULT>(n.value), HRESULT_FROM_WIN32(ERROR_DISK_FULL));
                 }
             }

@@ -6,7 +6,8 @@
 
 namespace {
 
-class ListTest : public ::testing::Test {
+class ListTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -18,13 +19,13 @@ protected:
     static ComPtr<IVexoraCapture> Create()
     {
         ComPtr<IVexoraCapture> control;
-        EXPECT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER,
-                                                  IID_IVexoraCapture, reinterpret_cast<void **>(control.Receive())));
+        EXPECT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
+                                                  reinterpret_cast<void**>(control.Receive())));
         return control;
     }
 
-    typedef HRESULT (STDMETHODCALLTYPE IVexoraCapture::*ListGetter)(IVexoraDeviceList **);
-    static ComPtr<IVexoraDeviceList> List(IVexoraCapture *pControl, ListGetter getter)
+    typedef HRESULT (STDMETHODCALLTYPE IVexoraCapture::*ListGetter)(IVexoraDeviceList**);
+    static ComPtr<IVexoraDeviceList> List(IVexoraCapture* pControl, ListGetter getter)
     {
         ComPtr<IVexoraDeviceList> list;
         EXPECT_HRESULT_SUCCEEDED((pControl->*getter)(list.Receive()));
@@ -36,18 +37,18 @@ protected:
     ComPtr<IVexoraCapture> second;
 };
 
-bool Contains(const std::vector<std::wstring> &names, const std::wstring &name)
+bool Contains(const std::vector<std::wstring>& names, const std::wstring& name)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-bool AnyContains(const std::vector<std::wstring> &texts, const std::wstring &part)
+bool AnyContains(const std::vector<std::wstring>& texts, const std::wstring& part)
 {
     return std::any_of(texts.begin(), texts.end(),
-                       [&](const std::wstring &t) { return t.find(part) != std::wstring::npos; });
+                       [&](const std::wstring& t) { return t.find(part) != std::wstring::npos; });
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ListTest, ListsHoldTheSystemsDevicesAndCodecsUnderTheirNames)
 {
@@ -57,7 +58,8 @@ TEST_F(ListTest, ListsHoldTheSystemsDevicesAndCodecsUnderTheirNames)
     std::vector<std::wstring> audioFriendly;
     EntryNames(List(first.Get(), &IVexoraCapture::get_AudioDevices).Get(), &audioFriendly);
     std::wstring offered;
-    for (const std::wstring &name : audioFriendly) {
+    for (const std::wstring& name : audioFriendly)
+    {
         offered += L"[" + name + L"] ";
     }
     EXPECT_TRUE(AnyContains(audioFriendly, L"Monitor of Null")) << "offered: " << offered.c_str();
@@ -73,8 +75,9 @@ TEST_F(ListTest, ListsHoldTheSystemsDevicesAndCodecsUnderTheirNames)
     std::vector<std::wstring> videoFriendly;
     const std::vector<std::wstring> videoCodecs =
         EntryNames(List(first.Get(), &IVexoraCapture::get_VideoCompressors).Get(), &videoFriendly);
-    const auto pallox = std::find(videoCodecs.begin(), videoCodecs.end(),
-                                  L"@device:sw:{33D9A760-90C8-11D0-BD43-00A0C911CE86}\\{E2B7DC23-38C5-11D5-91F6-00104BDB8FF9}");
+    const auto pallox =
+        std::find(videoCodecs.begin(), videoCodecs.end(),
+                  L"@device:sw:{33D9A760-90C8-11D0-BD43-00A0C911CE86}\\{E2B7DC23-38C5-11D5-91F6-00104BDB8FF9}");
     ASSERT_NE(pallox, videoCodecs.end());
     EXPECT_EQ(videoFriendly[pallox - videoCodecs.begin()], L"Kova Screen Capture Encoder");
 
@@ -88,7 +91,8 @@ TEST_F(ListTest, NamesAreTheSameOnEveryControl)
     const ListGetter getters[] = {&IVexoraCapture::get_AudioDevices, &IVexoraCapture::get_VideoDevices,
                                   &IVexoraCapture::get_AudioCompressors, &IVexoraCapture::get_VideoCompressors,
                                   &IVexoraCapture::get_AudioRenderers};
-    for (ListGetter getter : getters) {
+    for (ListGetter getter : getters)
+    {
         const std::vector<std::wstring> a = EntryNames(List(first.Get(), getter).Get());
         EXPECT_FALSE(a.empty());
         EXPECT_EQ(a, EntryNames(List(second.Get(), getter).Get()));
@@ -221,12 +225,12 @@ TEST_F(ListTest, StoredValuesAndReservedSlots)
 // slot 124 the first operation after the highest given slot.
 TEST_F(ListTest, OperationsSitAtTheirSlots)
 {
-    typedef HRESULT(STDMETHODCALLTYPE * GetLong)(IVexoraCapture *, long *);
-    void **vtable = *reinterpret_cast<void ***>(first.Get());
+    typedef HRESULT(STDMETHODCALLTYPE * GetLong)(IVexoraCapture*, long*);
+    void** vtable = *reinterpret_cast<void***>(first.Get());
     long state = -1;
     ASSERT_HRESULT_SUCCEEDED(reinterpret_cast<GetLong>(vtable[25])(first.Get(), &state));
     EXPECT_EQ(state, 0);
-    typedef HRESULT(STDMETHODCALLTYPE * PutLong)(IVexoraCapture *, long);
+    typedef HRESULT(STDMETHODCALLTYPE * PutLong)(IVexoraCapture*, long);
     EXPECT_EQ(reinterpret_cast<PutLong>(vtable[124])(first.Get(), 0), E_INVALIDARG) << "PreallocateFile(0)";
     long format = -1;
     ASSERT_HRESULT_SUCCEEDED(reinterpret_cast<PutLong>(vtable[75])(first.Get(), 2));

@@ -12,7 +12,8 @@ namespace {
 const RECT kRegion = {40, 40, 200, 160};
 
 // A plain top-level window beside the captured region that hosts the preview.
-class PreviewHost {
+class PreviewHost
+{
 public:
     PreviewHost(int left, int top, int width, int height)
     {
@@ -25,8 +26,8 @@ public:
                                    left, top, width, height, NULL, NULL, wc.hInstance, NULL);
     }
     ~PreviewHost() { DestroyWindow(m_window); }
-    PreviewHost(const PreviewHost &) = delete;
-    PreviewHost &operator=(const PreviewHost &) = delete;
+    PreviewHost(const PreviewHost&) = delete;
+    PreviewHost& operator=(const PreviewHost&) = delete;
 
     HWND Window() const { return m_window; }
 
@@ -46,21 +47,22 @@ private:
     HWND m_window;
 };
 
-long StateOf(IVexoraCapture *pControl)
+long StateOf(IVexoraCapture* pControl)
 {
     long state = -1;
     EXPECT_HRESULT_SUCCEEDED(pControl->get_State(&state));
     return state;
 }
 
-bool ShowsVideo(const PreviewHost &host)
+bool ShowsVideo(const PreviewHost& host)
 {
     return FindWindowExW(host.Window(), NULL, NULL, NULL) != NULL;
 }
 
 // A control recording the screen region, with the null sink's monitor as its sound device and
 // the null sink's renderer chosen for the preview's sound, while a tone plays into the sink.
-class SoundPreviewTest : public ::testing::Test {
+class SoundPreviewTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -87,8 +89,10 @@ protected:
     std::vector<int> PreviewStreams() const
     {
         std::vector<int> added;
-        for (int stream : SoundServerStreams()) {
-            if (std::find(before.begin(), before.end(), stream) == before.end()) {
+        for (int stream : SoundServerStreams())
+        {
+            if (std::find(before.begin(), before.end(), stream) == before.end())
+            {
                 added.push_back(stream);
             }
         }
@@ -99,8 +103,10 @@ protected:
     bool WaitForSound(bool playing)
     {
         const DWORD start = GetTickCount();
-        do {
-            if (PreviewStreams().empty() != playing) {
+        do
+        {
+            if (PreviewStreams().empty() != playing)
+            {
                 return true;
             }
             PumpFor(100);
@@ -115,12 +121,14 @@ protected:
         const std::wstring command = L"/usr/bin/timeout 1.5 /usr/bin/parec --raw --format=s16le --channels=1 "
                                      L"--rate=22050 --monitor-stream=" +
                                      std::to_wstring(stream);
-        for (int attempt = 0; attempt < 5; ++attempt) {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
             std::string raw;
             EXPECT_TRUE(RunHostCommand(command, 5000, raw));
             std::vector<int16_t> samples(raw.size() / 2);
             memcpy(samples.data(), raw.data(), samples.size() * 2);
-            if (Peak(samples) > 2000.0) {
+            if (Peak(samples) > 2000.0)
+            {
                 return true;
             }
         }
@@ -136,7 +144,7 @@ protected:
     std::vector<int> before;
 };
 
-}  // namespace
+} // namespace
 
 TEST(Preview, ShowsTheCapturedRegionLiveInTheCallersWindow)
 {
@@ -150,7 +158,8 @@ TEST(Preview, ShowsTheCapturedRegionLiveInTheCallersWindow)
     ASSERT_HRESULT_SUCCEEDED(capture.control->SetNotificationTarget(
         static_cast<long>(reinterpret_cast<LONG_PTR>(sink.Window())), static_cast<long>(sink.Message())));
 
-    ASSERT_HRESULT_SUCCEEDED(capture.control->put_PreviewWindow(static_cast<long>(reinterpret_cast<LONG_PTR>(host.Window()))));
+    ASSERT_HRESULT_SUCCEEDED(
+        capture.control->put_PreviewWindow(static_cast<long>(reinterpret_cast<LONG_PTR>(host.Window()))));
     ASSERT_HRESULT_SUCCEEDED(capture.control->put_PreviewOn(VARIANT_TRUE));
     long state = -1;
     ASSERT_HRESULT_SUCCEEDED(capture.control->get_State(&state));
@@ -166,7 +175,8 @@ TEST(Preview, ShowsTheCapturedRegionLiveInTheCallersWindow)
     EXPECT_NE(FindWindowExW(host.Window(), NULL, NULL, NULL), nullptr);
     int first = -1;
     const DWORD start = GetTickCount();
-    while (first < 0 && GetTickCount() - start < 5000) {
+    while (first < 0 && GetTickCount() - start < 5000)
+    {
         PumpFor(50);
         first = host.StepShown();
     }
@@ -195,7 +205,8 @@ TEST(Preview, StartsWhenADeviceIsChosenWhileItWasOnWithNothingToShow)
     // The capture filter is one object per process: the test lets go of it with the control.
     capture.torvex.Reset();
     ASSERT_HRESULT_SUCCEEDED(devices->Select(-1));
-    ASSERT_HRESULT_SUCCEEDED(capture.control->put_PreviewWindow(static_cast<long>(reinterpret_cast<LONG_PTR>(host.Window()))));
+    ASSERT_HRESULT_SUCCEEDED(
+        capture.control->put_PreviewWindow(static_cast<long>(reinterpret_cast<LONG_PTR>(host.Window()))));
     ASSERT_HRESULT_SUCCEEDED(capture.control->put_PreviewOn(VARIANT_TRUE));
     EXPECT_NE(StateOf(capture.control.Get()), 2) << "nothing to show without a device";
     EXPECT_FALSE(ShowsVideo(host));
@@ -217,12 +228,14 @@ TEST_F(SoundPreviewTest, DeviceSoundPlaysOnTheRendererAndTheMaskChoosesTheStream
     EXPECT_TRUE(ShowsVideo(host));
 
     // Mask 1 leaves the sound out, 2 the video, 0 previews both.
-    const struct {
+    const struct
+    {
         long mask;
         bool sound;
         bool video;
     } cases[] = {{1, false, true}, {2, true, false}, {0, true, true}, {3, false, false}, {0, true, true}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.mask);
         ASSERT_HRESULT_SUCCEEDED(capture.control->put_PreviewStreamsMask(c.mask));
         EXPECT_EQ(StateOf(capture.control.Get()), c.sound || c.video ? 2 : 1);
@@ -286,11 +299,13 @@ TEST(PreviewTaps, OnlyTheInputTapIsOffered)
     RegisterModules();
     ComPtr<IVexoraCapture> control;
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
-                                              reinterpret_cast<void **>(control.Receive())));
+                                              reinterpret_cast<void**>(control.Receive())));
     // Stream choice 0 sound and video, 1 video alone, 2 sound alone; taps 0 input, 1 input and
     // effects, 2 output.
-    for (long choice = 0; choice <= 2; ++choice) {
-        for (long tap = 0; tap <= 2; ++tap) {
+    for (long choice = 0; choice <= 2; ++choice)
+    {
+        for (long tap = 0; tap <= 2; ++tap)
+        {
             VARIANT_BOOL available = VARIANT_FALSE;
             ASSERT_HRESULT_SUCCEEDED(control->IsTapAvailable(choice, tap, &available));
             EXPECT_EQ(available != VARIANT_FALSE, choice != 1 && tap == 0) << choice << " " << tap;

@@ -15,31 +15,33 @@
 
 namespace {
 
-using ListGetter = HRESULT (STDMETHODCALLTYPE IVexoraCapture::*)(IVexoraDeviceList **);
+using ListGetter = HRESULT (STDMETHODCALLTYPE IVexoraCapture::*)(IVexoraDeviceList**);
 
 // Selects the first entry whose friendly name holds the text, or none without a text.
-HRESULT SelectFriendly(IVexoraCapture *pControl, ListGetter getter, const wchar_t *friendlyText)
+HRESULT SelectFriendly(IVexoraCapture* pControl, ListGetter getter, const wchar_t* friendlyText)
 {
     ComPtr<IVexoraDeviceList> list;
     HRESULT hr = (pControl->*getter)(list.Receive());
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
-    if (friendlyText == NULL) {
+    if (friendlyText == NULL)
+    {
         return list->Select(-1);
     }
     const std::wstring name = NameWithFriendlyText(list.Get(), friendlyText);
     return name.empty() ? E_FAIL : SelectByName(list.Get(), name);
 }
 
-HRESULT CreateControl(ComPtr<IVexoraCapture> &control)
+HRESULT CreateControl(ComPtr<IVexoraCapture>& control)
 {
     RegisterModules();
     return CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
-                            reinterpret_cast<void **>(control.Receive()));
+                            reinterpret_cast<void**>(control.Receive()));
 }
 
-bool HasPage(IVexoraCapture *pControl, long kind)
+bool HasPage(IVexoraCapture* pControl, long kind)
 {
     VARIANT_BOOL has = VARIANT_FALSE;
     EXPECT_HRESULT_SUCCEEDED(pControl->HasPropertyPage(kind, &has));
@@ -47,12 +49,14 @@ bool HasPage(IVexoraCapture *pControl, long kind)
 }
 
 // A page of the module shown for one object on a hidden parent window, as a frame shows it.
-class PageHarness {
+class PageHarness
+{
 public:
     PageHarness() : m_parent(CreateWindowW(L"STATIC", L"", WS_OVERLAPPED, 0, 0, 400, 300, NULL, NULL, NULL, NULL)) {}
     ~PageHarness()
     {
-        if (m_page) {
+        if (m_page)
+        {
             m_page->Deactivate();
             m_page->SetObjects(0, NULL);
             m_page->SetPageSite(NULL);
@@ -60,34 +64,39 @@ public:
         m_page.Reset();
         DestroyWindow(m_parent);
     }
-    PageHarness(const PageHarness &) = delete;
-    PageHarness &operator=(const PageHarness &) = delete;
+    PageHarness(const PageHarness&) = delete;
+    PageHarness& operator=(const PageHarness&) = delete;
 
-    ::testing::AssertionResult Open(REFCLSID page, IUnknown *pObject)
+    ::testing::AssertionResult Open(REFCLSID page, IUnknown* pObject)
     {
         HRESULT hr = CoCreateInstance(page, NULL, CLSCTX_INPROC_SERVER, IID_IPropertyPage,
-                                      reinterpret_cast<void **>(m_page.Receive()));
-        if (SUCCEEDED(hr)) {
+                                      reinterpret_cast<void**>(m_page.Receive()));
+        if (SUCCEEDED(hr))
+        {
             hr = m_page->SetPageSite(&site);
         }
-        if (SUCCEEDED(hr)) {
+        if (SUCCEEDED(hr))
+        {
             hr = m_page->SetObjects(1, &pObject);
         }
         const RECT rc = {0, 0, 380, 280};
-        if (SUCCEEDED(hr)) {
+        if (SUCCEEDED(hr))
+        {
             hr = m_page->Activate(m_parent, &rc, FALSE);
         }
-        if (FAILED(hr)) {
+        if (FAILED(hr))
+        {
             return ::testing::AssertionFailure() << "page not shown: 0x" << std::hex << hr;
         }
         m_dialog = GetWindow(m_parent, GW_CHILD);
-        if (m_dialog == NULL) {
+        if (m_dialog == NULL)
+        {
             return ::testing::AssertionFailure() << "no page window";
         }
         return ::testing::AssertionSuccess();
     }
 
-    IPropertyPage *Page() const { return m_page.Get(); }
+    IPropertyPage* Page() const { return m_page.Get(); }
     HWND Control(int id) const { return GetDlgItem(m_dialog, id); }
     LRESULT ComboSelection(int id) const { return SendMessageW(Control(id), CB_GETCURSEL, 0, 0); }
     bool Checked(int id) const { return IsDlgButtonChecked(m_dialog, id) == BST_CHECKED; }
@@ -115,9 +124,10 @@ private:
 // Drives a page frame shown modally on this thread: a thread timer finds the frame, changes
 // one control of a page as the user would (picks the combo box entry with the text, types the
 // text into an edit box, or checks a check box) and presses OK.
-struct FrameDriver {
+struct FrameDriver
+{
     int controlId;
-    const wchar_t *text;
+    const wchar_t* text;
     int ticks = 0;
     bool changed = false;
     bool cancelled = false;
@@ -125,14 +135,15 @@ struct FrameDriver {
     // Whether every control of the page lies inside the area the frame gives the page.
     bool fits = true;
 };
-FrameDriver *g_pDriver = NULL;
+FrameDriver* g_pDriver = NULL;
 
 BOOL CALLBACK FindFrame(HWND window, LPARAM lParam)
 {
     WCHAR className[32] = {};
     GetClassNameW(window, className, ARRAYSIZE(className));
-    if (lstrcmpW(className, L"#32770") == 0) {
-        *reinterpret_cast<HWND *>(lParam) = window;
+    if (lstrcmpW(className, L"#32770") == 0)
+    {
+        *reinterpret_cast<HWND*>(lParam) = window;
         return FALSE;
     }
     return TRUE;
@@ -140,8 +151,9 @@ BOOL CALLBACK FindFrame(HWND window, LPARAM lParam)
 
 BOOL CALLBACK FindControl(HWND window, LPARAM lParam)
 {
-    if (GetDlgCtrlID(window) == g_pDriver->controlId) {
-        *reinterpret_cast<HWND *>(lParam) = window;
+    if (GetDlgCtrlID(window) == g_pDriver->controlId)
+    {
+        *reinterpret_cast<HWND*>(lParam) = window;
         return FALSE;
     }
     return TRUE;
@@ -149,32 +161,36 @@ BOOL CALLBACK FindControl(HWND window, LPARAM lParam)
 
 BOOL CALLBACK CheckInside(HWND window, LPARAM lParam)
 {
-    const RECT &area = *reinterpret_cast<const RECT *>(lParam);
+    const RECT& area = *reinterpret_cast<const RECT*>(lParam);
     RECT rc;
     GetWindowRect(window, &rc);
-    if (rc.left < area.left || rc.top < area.top || rc.right > area.right || rc.bottom > area.bottom) {
+    if (rc.left < area.left || rc.top < area.top || rc.right > area.right || rc.bottom > area.bottom)
+    {
         g_pDriver->fits = false;
     }
     return TRUE;
 }
 
 // Changes the control as the user would; false when it cannot.
-bool ChangeControl(HWND control, int id, const wchar_t *text)
+bool ChangeControl(HWND control, int id, const wchar_t* text)
 {
     const HWND page = GetParent(control);
     WCHAR className[32] = {};
     GetClassNameW(control, className, ARRAYSIZE(className));
-    if (lstrcmpiW(className, L"ComboBox") == 0) {
+    if (lstrcmpiW(className, L"ComboBox") == 0)
+    {
         const LRESULT index =
             SendMessageW(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
-        if (index == CB_ERR) {
+        if (index == CB_ERR)
+        {
             return false;
         }
         SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
         SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(control));
         return true;
     }
-    if (lstrcmpiW(className, L"Edit") == 0) {
+    if (lstrcmpiW(className, L"Edit") == 0)
+    {
         SetWindowTextW(control, text);
         SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), reinterpret_cast<LPARAM>(control));
         return true;
@@ -189,12 +205,15 @@ VOID CALLBACK DriveFrame(HWND, UINT, UINT_PTR timer, DWORD)
     HWND frame = NULL;
     EnumThreadWindows(GetCurrentThreadId(), FindFrame, reinterpret_cast<LPARAM>(&frame));
     HWND control = NULL;
-    if (frame != NULL) {
+    if (frame != NULL)
+    {
         EnumChildWindows(frame, FindControl, reinterpret_cast<LPARAM>(&control));
     }
-    if (control == NULL) {
+    if (control == NULL)
+    {
         // Never wait on the frame for ever: after ten seconds it is cancelled.
-        if (++g_pDriver->ticks > 100 && frame != NULL) {
+        if (++g_pDriver->ticks > 100 && frame != NULL)
+        {
             g_pDriver->cancelled = true;
             KillTimer(NULL, timer);
             PostMessageW(frame, WM_COMMAND, IDCANCEL, 0);
@@ -206,14 +225,14 @@ VOID CALLBACK DriveFrame(HWND, UINT, UINT_PTR timer, DWORD)
     const HWND host = GetParent(GetParent(control));
     RECT area;
     GetClientRect(host, &area);
-    MapWindowPoints(host, NULL, reinterpret_cast<POINT *>(&area), 2);
+    MapWindowPoints(host, NULL, reinterpret_cast<POINT*>(&area), 2);
     EnumChildWindows(GetParent(control), CheckInside, reinterpret_cast<LPARAM>(&area));
     g_pDriver->changed = ChangeControl(control, g_pDriver->controlId, g_pDriver->text);
     // A button of a property frame is pressed by a posted click, so its modal loop ends.
     PostMessageW(GetDlgItem(frame, IDOK), BM_CLICK, 0, 0);
 }
 
-HRESULT ShowPageDriven(IVexoraCapture *pControl, long kind, HWND parent, FrameDriver &driver)
+HRESULT ShowPageDriven(IVexoraCapture* pControl, long kind, HWND parent, FrameDriver& driver)
 {
     g_pDriver = &driver;
     SetTimer(NULL, 0, 100, DriveFrame);
@@ -222,15 +241,17 @@ HRESULT ShowPageDriven(IVexoraCapture *pControl, long kind, HWND parent, FrameDr
     return hr;
 }
 
-struct WaveFile {
+struct WaveFile
+{
     PCMWAVEFORMAT format = {};
     DWORD dataBytes = 0;
 };
 
-bool ReadWaveFile(const std::wstring &path, WaveFile &wave)
+bool ReadWaveFile(const std::wstring& path, WaveFile& wave)
 {
     HMMIO file = mmioOpenW(const_cast<LPWSTR>(path.c_str()), NULL, MMIO_READ);
-    if (file == NULL) {
+    if (file == NULL)
+    {
         return false;
     }
     MMCKINFO riff = {};
@@ -248,16 +269,17 @@ bool ReadWaveFile(const std::wstring &path, WaveFile &wave)
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 TEST(PropertyPages, OfferedKindsFollowSelectionAndTarget)
 {
     ComApartment com{COINIT_APARTMENTTHREADED};
     ComPtr<IVexoraCapture> control;
     ASSERT_HRESULT_SUCCEEDED(CreateControl(control));
-    using Change = HRESULT (*)(IVexoraCapture *);
-    struct Step {
-        const char *what;
+    using Change = HRESULT (*)(IVexoraCapture*);
+    struct Step
+    {
+        const char* what;
         Change change;
         bool videoCodec;  // kind 14
         bool audioCodec;  // kind 15
@@ -265,34 +287,36 @@ TEST(PropertyPages, OfferedKindsFollowSelectionAndTarget)
         bool format;      // kind 21
     };
     const Step steps[] = {
-        {"a fresh control: only the format page, no graph needed", [](IVexoraCapture *) { return S_OK; }, false,
-         false, false, true},
-        {"WAV target", [](IVexoraCapture *c) { return c->put_TargetFormat(2); }, false, false, false, false},
+        {"a fresh control: only the format page, no graph needed", [](IVexoraCapture*) { return S_OK; }, false, false,
+         false, true},
+        {"WAV target", [](IVexoraCapture* c) { return c->put_TargetFormat(2); }, false, false, false, false},
         {"sound device selected",
-         [](IVexoraCapture *c) { return SelectFriendly(c, &IVexoraCapture::get_AudioDevices, L"Monitor of Null"); },
+         [](IVexoraCapture* c) { return SelectFriendly(c, &IVexoraCapture::get_AudioDevices, L"Monitor of Null"); },
          false, false, true, false},
-        {"AVI target again", [](IVexoraCapture *c) { return c->put_TargetFormat(0); }, false, false, true, true},
+        {"AVI target again", [](IVexoraCapture* c) { return c->put_TargetFormat(0); }, false, false, true, true},
         {"screen encoder and speech encoder selected",
-         [](IVexoraCapture *c) {
+         [](IVexoraCapture* c) {
              HRESULT hr = SelectFriendly(c, &IVexoraCapture::get_VideoCompressors, L"Kova Screen Capture Encoder");
              return SUCCEEDED(hr) ? SelectFriendly(c, &IVexoraCapture::get_AudioCompressors, L"Kova Speech Encoder")
                                   : hr;
          },
          true, true, true, true},
         {"an ACM codec, which has no page of its own",
-         [](IVexoraCapture *c) { return SelectFriendly(c, &IVexoraCapture::get_AudioCompressors, L"IMA ADPCM"); },
-         true, false, true, true},
+         [](IVexoraCapture* c) { return SelectFriendly(c, &IVexoraCapture::get_AudioCompressors, L"IMA ADPCM"); }, true,
+         false, true, true},
         {"nothing selected",
-         [](IVexoraCapture *c) {
+         [](IVexoraCapture* c) {
              HRESULT hr = SelectFriendly(c, &IVexoraCapture::get_AudioDevices, NULL);
-             if (SUCCEEDED(hr)) {
+             if (SUCCEEDED(hr))
+             {
                  hr = SelectFriendly(c, &IVexoraCapture::get_VideoCompressors, NULL);
              }
              return SUCCEEDED(hr) ? SelectFriendly(c, &IVexoraCapture::get_AudioCompressors, NULL) : hr;
          },
          false, false, false, true},
     };
-    for (const Step &step : steps) {
+    for (const Step& step : steps)
+    {
         SCOPED_TRACE(step.what);
         ASSERT_HRESULT_SUCCEEDED(step.change(control.Get()));
         EXPECT_EQ(HasPage(control.Get(), 14), step.videoCodec);
@@ -300,7 +324,8 @@ TEST(PropertyPages, OfferedKindsFollowSelectionAndTarget)
         EXPECT_EQ(HasPage(control.Get(), 16), step.soundDevice);
         EXPECT_EQ(HasPage(control.Get(), 21), step.format);
         // Kinds the control has no page for.
-        for (long kind : {5L, 7L, 9L, 11L, 13L}) {
+        for (long kind : {5L, 7L, 9L, 11L, 13L})
+        {
             EXPECT_FALSE(HasPage(control.Get(), kind)) << "kind " << kind;
         }
     }
@@ -314,12 +339,13 @@ TEST(PropertyPages, FormatPageEditsMasterStreamAndInterleaving)
     ComPtr<IVexoraCapture> control;
     ASSERT_HRESULT_SUCCEEDED(CreateControl(control));
     const int kKeep = -2;
-    struct Case {
-        const char *what;
+    struct Case
+    {
+        const char* what;
         long interleave;
         long master;
         bool clickFull;
-        int masterChoice;  // combo box entry the user picks, or kKeep
+        int masterChoice; // combo box entry the user picks, or kKeep
         bool apply;
         long expectedInterleave;
         long expectedMaster;
@@ -331,7 +357,8 @@ TEST(PropertyPages, FormatPageEditsMasterStreamAndInterleaving)
         {"another mode switched to full", 3, 1, true, 1, true, 2, 0},
         {"changes not applied leave the control", 0, 1, true, 0, false, 0, 1},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.what);
         ASSERT_HRESULT_SUCCEEDED(control->put_Interleave(c.interleave));
         ASSERT_HRESULT_SUCCEEDED(control->put_MasterStream(c.master));
@@ -341,15 +368,18 @@ TEST(PropertyPages, FormatPageEditsMasterStreamAndInterleaving)
             EXPECT_EQ(page.Checked(IDC_FORMAT_FULL_INTERLEAVE), c.interleave == 2);
             EXPECT_EQ(page.ComboSelection(IDC_FORMAT_MASTER), c.master + 1);
             EXPECT_EQ(page.Page()->IsPageDirty(), S_FALSE);
-            if (c.clickFull) {
+            if (c.clickFull)
+            {
                 page.Click(IDC_FORMAT_FULL_INTERLEAVE);
             }
-            if (c.masterChoice != kKeep) {
+            if (c.masterChoice != kKeep)
+            {
                 page.Choose(IDC_FORMAT_MASTER, c.masterChoice);
             }
             EXPECT_EQ(page.Page()->IsPageDirty(), S_OK);
             EXPECT_TRUE(page.site.status & PROPPAGESTATUS_DIRTY);
-            if (c.apply) {
+            if (c.apply)
+            {
                 ASSERT_HRESULT_SUCCEEDED(page.Page()->Apply());
                 EXPECT_EQ(page.Page()->IsPageDirty(), S_FALSE);
             }
@@ -368,11 +398,11 @@ TEST(PropertyPages, SoundDevicePageSetsTheCapturePinFormat)
     ComApartment com{COINIT_APARTMENTTHREADED};
     RegisterModules();
     HRESULT hr = S_OK;
-    CUnknown *pSource = CWaveInSource::CreateInstance(NULL, &hr);
+    CUnknown* pSource = CWaveInSource::CreateInstance(NULL, &hr);
     ASSERT_NE(pSource, nullptr);
     ComPtr<IBaseFilter> source;
     ASSERT_HRESULT_SUCCEEDED(
-        pSource->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void **>(source.Receive())));
+        pSource->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(source.Receive())));
     ComPtr<IPin> pin;
     ASSERT_HRESULT_SUCCEEDED(source->FindPin(L"Capture", pin.Receive()));
     ComPtr<IAMStreamConfig> config;
@@ -398,9 +428,9 @@ TEST(PropertyPages, SoundDevicePageSetsTheCapturePinFormat)
     EXPECT_TRUE(page.site.status & PROPPAGESTATUS_DIRTY);
     ASSERT_HRESULT_SUCCEEDED(page.Page()->Apply());
 
-    AM_MEDIA_TYPE *pmt = NULL;
+    AM_MEDIA_TYPE* pmt = NULL;
     ASSERT_HRESULT_SUCCEEDED(config->GetFormat(&pmt));
-    const WAVEFORMATEX *format = reinterpret_cast<const WAVEFORMATEX *>(pmt->pbFormat);
+    const WAVEFORMATEX* format = reinterpret_cast<const WAVEFORMATEX*>(pmt->pbFormat);
     EXPECT_EQ(format->nSamplesPerSec, 44100u);
     EXPECT_EQ(format->wBitsPerSample, 8);
     EXPECT_EQ(format->nChannels, 2);
@@ -431,9 +461,10 @@ TEST(PropertyPages, ShownFormatPageSwitchesToFullInterleaving)
 
 TEST(PropertyPages, ShownSoundDevicePageSetsTheNextRecordingsFormat)
 {
-    struct Case {
-        const wchar_t *compressor;  // friendly name, or none
-        const wchar_t *format;      // as the page names it
+    struct Case
+    {
+        const wchar_t* compressor; // friendly name, or none
+        const wchar_t* format;     // as the page names it
         WORD tag;
         DWORD rate;
         WORD channels;
@@ -444,14 +475,14 @@ TEST(PropertyPages, ShownSoundDevicePageSetsTheNextRecordingsFormat)
         {L"IMA ADPCM", L"11025 Hz, 16-bit, Stereo", 0x11, 11025, 2, 4},
     };
     ComApartment com{COINIT_APARTMENTTHREADED};
-    for (const Case &c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(testing::Message() << "compressor " << (c.compressor != NULL ? "IMA ADPCM" : "none"));
         ComPtr<IVexoraCapture> control;
         ASSERT_HRESULT_SUCCEEDED(CreateControl(control));
         // The narration's set-up: a WAV target, a sound device and the compressor.
         ASSERT_HRESULT_SUCCEEDED(control->put_TargetFormat(2));
-        ASSERT_HRESULT_SUCCEEDED(
-            SelectFriendly(control.Get(), &IVexoraCapture::get_AudioDevices, L"Monitor of Null"));
+        ASSERT_HRESULT_SUCCEEDED(SelectFriendly(control.Get(), &IVexoraCapture::get_AudioDevices, L"Monitor of Null"));
         ASSERT_HRESULT_SUCCEEDED(SelectFriendly(control.Get(), &IVexoraCapture::get_AudioCompressors, c.compressor));
         FrameDriver driver = {IDC_SOUND_FORMAT, c.format};
         EXPECT_HRESULT_SUCCEEDED(ShowPageDriven(control.Get(), 16, NULL, driver));
@@ -510,13 +541,16 @@ TEST(PropertyPages, ShownCompressorPagesApplyTheirChanges)
 
     DWORD spacing = 0;
     size = sizeof(spacing);
-    EXPECT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, kEncoderKey, L"KeyFrameSpacing", RRF_RT_REG_DWORD, NULL, &spacing,
-                           &size),
-              ERROR_SUCCESS);
+    EXPECT_EQ(
+        RegGetValueW(HKEY_LOCAL_MACHINE, kEncoderKey, L"KeyFrameSpacing", RRF_RT_REG_DWORD, NULL, &spacing, &size),
+        ERROR_SUCCESS);
     EXPECT_EQ(spacing, saved == 37 ? 38u : 37u);
-    if (hadValue) {
+    if (hadValue)
+    {
         RegSetKeyValueW(HKEY_LOCAL_MACHINE, kEncoderKey, L"KeyFrameSpacing", REG_DWORD, &saved, sizeof(saved));
-    } else {
+    }
+    else
+    {
         RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kEncoderKey, L"KeyFrameSpacing");
     }
 }

@@ -10,7 +10,8 @@ namespace {
 
 const RECT kRegion = {40, 40, 200, 160};
 
-class RecordingTest : public ::testing::Test {
+class RecordingTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -19,14 +20,14 @@ protected:
     }
 
     // Records `ms` in a mode; pumps messages meanwhile.
-    void Record(const TempPath &file, long mode, DWORD ms)
+    void Record(const TempPath& file, long mode, DWORD ms)
     {
         StartCapture(capture.control.Get(), sink, file.Path(), mode);
         PumpFor(ms);
         StopCapture(capture.control.Get(), sink);
     }
 
-    long Counter(HRESULT (STDMETHODCALLTYPE IVexoraCapture::*getter)(long *))
+    long Counter(HRESULT (STDMETHODCALLTYPE IVexoraCapture::*getter)(long*))
     {
         long value = -1;
         EXPECT_HRESULT_SUCCEEDED((capture.control.Get()->*getter)(&value));
@@ -41,12 +42,14 @@ protected:
 
 // The animation step shown in each recorded frame (uncompressed 32-bit, bottom-up); -1 for an
 // empty (dropped) chunk.
-std::vector<int> FrameSteps(const ParsedAvi &avi)
+std::vector<int> FrameSteps(const ParsedAvi& avi)
 {
     std::vector<int> steps;
-    const ParsedStream &video = avi.streams[0];
-    for (const ParsedChunkRef &chunk : video.walked) {
-        if (chunk.size == 0) {
+    const ParsedStream& video = avi.streams[0];
+    for (const ParsedChunkRef& chunk : video.walked)
+    {
+        if (chunk.size == 0)
+        {
             steps.push_back(-1);
             continue;
         }
@@ -57,13 +60,13 @@ std::vector<int> FrameSteps(const ParsedAvi &avi)
     return steps;
 }
 
-size_t NonEmptyChunks(const ParsedStream &stream)
+size_t NonEmptyChunks(const ParsedStream& stream)
 {
-    return static_cast<size_t>(std::count_if(stream.walked.begin(), stream.walked.end(),
-                                             [](const ParsedChunkRef &c) { return c.size > 0; }));
+    return static_cast<size_t>(
+        std::count_if(stream.walked.begin(), stream.walked.end(), [](const ParsedChunkRef& c) { return c.size > 0; }));
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(RecordingTest, ContinuousRecordingOfTheAnimation)
 {
@@ -71,13 +74,13 @@ TEST_F(RecordingTest, ContinuousRecordingOfTheAnimation)
     Record(file, 0, 3000);
 
     // Reports, in order: preparing, capturing, progress while capturing, stopped, completed.
-    const std::vector<Notification> &got = sink.Received();
+    const std::vector<Notification>& got = sink.Received();
     ASSERT_GE(got.size(), 4u);
     EXPECT_EQ(got[0].code, 0u);
     EXPECT_EQ(got[0].value, 3);
     EXPECT_EQ(got[1].code, 0u);
     EXPECT_EQ(got[1].value, 4);
-    const auto progress = std::count_if(got.begin(), got.end(), [](const Notification &n) { return n.code == 3; });
+    const auto progress = std::count_if(got.begin(), got.end(), [](const Notification& n) { return n.code == 3; });
     EXPECT_GE(progress, 3);
     EXPECT_EQ(got[got.size() - 2].code, 0u);
     EXPECT_EQ(got[got.size() - 2].value, 1);
@@ -101,7 +104,7 @@ TEST_F(RecordingTest, ContinuousRecordingOfTheAnimation)
     // the empty chunks that keep the timing, and the duration is the stream's length.
     const long captured = Counter(&IVexoraCapture::get_CapturedFrames);
     const long dropped = Counter(&IVexoraCapture::get_DroppedFrames);
-    const ParsedStream &video = avi.streams[0];
+    const ParsedStream& video = avi.streams[0];
     EXPECT_EQ(static_cast<size_t>(captured), NonEmptyChunks(video));
     EXPECT_EQ(static_cast<uint32_t>(captured + dropped), video.length);
     double duration = 0;
@@ -112,8 +115,10 @@ TEST_F(RecordingTest, ContinuousRecordingOfTheAnimation)
 
     // The frames show the animation running forward.
     std::vector<int> steps;
-    for (int s : FrameSteps(avi)) {
-        if (s >= 0) {
+    for (int s : FrameSteps(avi))
+    {
+        if (s >= 0)
+        {
             steps.push_back(s);
         }
     }
@@ -159,7 +164,8 @@ TEST_F(RecordingTest, TimeDelaySpacesTheFrames)
     EXPECT_GE(steps.size(), 4u);
     EXPECT_LE(steps.size(), 8u);
     // Half a second between frames is five animation steps.
-    for (size_t i = 1; i < steps.size(); ++i) {
+    for (size_t i = 1; i < steps.size(); ++i)
+    {
         ASSERT_GE(steps[i - 1], 0);
         EXPECT_GE(steps[i] - steps[i - 1], 4) << "frame " << i;
         EXPECT_LE(steps[i] - steps[i - 1], 7) << "frame " << i;
@@ -170,7 +176,8 @@ TEST_F(RecordingTest, ManualModeWritesTheFramesAsked)
 {
     TempPath file(L"manual.avi");
     StartCapture(capture.control.Get(), sink, file.Path(), 4);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         PumpFor(400);
         ASSERT_HRESULT_SUCCEEDED(capture.control->CaptureOneFrame());
     }
@@ -211,10 +218,12 @@ TEST_F(RecordingTest, PauseAndResumeLeaveNoGap)
     int jump = 0;
     int emptyRun = 0;
     int longestEmptyRun = 0;
-    for (size_t i = 1; i < steps.size(); ++i) {
+    for (size_t i = 1; i < steps.size(); ++i)
+    {
         emptyRun = steps[i] < 0 ? emptyRun + 1 : 0;
         longestEmptyRun = std::max(longestEmptyRun, emptyRun);
-        if (steps[i] >= 0 && steps[i - 1] >= 0) {
+        if (steps[i] >= 0 && steps[i - 1] >= 0)
+        {
             jump = std::max(jump, steps[i] - steps[i - 1]);
         }
     }
@@ -249,12 +258,13 @@ TEST_F(RecordingTest, LongRecordingSpansSeveralRiffChunksWithOpenDmlIndexes)
     ASSERT_GE(avi.riffTypes.size(), 3u);
     EXPECT_EQ(avi.riffTypes[1], Fourcc("AVIX"));
     EXPECT_TRUE(avi.hasOdml);
-    const ParsedStream &video = avi.streams[0];
+    const ParsedStream& video = avi.streams[0];
     EXPECT_GE(video.super.size(), 3u);
     ASSERT_EQ(video.indexed.size(), video.walked.size());
-    for (size_t i = 0; i < video.walked.size(); ++i) {
+    for (size_t i = 0; i < video.walked.size(); ++i)
+    {
         EXPECT_EQ(video.indexed[i].dataOffset, video.walked[i].dataOffset);
     }
     EXPECT_EQ(video.walked.size(), static_cast<size_t>(Counter(&IVexoraCapture::get_CapturedFrames) +
-                                                      Counter(&IVexoraCapture::get_DroppedFrames)));
+                                                       Counter(&IVexoraCapture::get_DroppedFrames)));
 }

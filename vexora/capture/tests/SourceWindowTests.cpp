@@ -7,15 +7,18 @@
 namespace {
 
 // The program's callback object: counts the filter's reports by kind.
-class ReportCounter : public ITorvexUserCallback {
+class ReportCounter : public ITorvexUserCallback
+{
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void **ppv) override
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
     {
-        if (ppv == NULL) {
+        if (ppv == NULL)
+        {
             return E_POINTER;
         }
-        if (riid == IID_IUnknown || riid == IID_ITorvexUserCallback) {
-            *ppv = static_cast<ITorvexUserCallback *>(this);
+        if (riid == IID_IUnknown || riid == IID_ITorvexUserCallback)
+        {
+            *ppv = static_cast<ITorvexUserCallback*>(this);
             AddRef();
             return S_OK;
         }
@@ -24,17 +27,18 @@ public:
     }
     STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&m_refs)); }
     STDMETHODIMP_(ULONG) Release() override { return static_cast<ULONG>(InterlockedDecrement(&m_refs)); }
-    STDMETHODIMP RegionDataProc(long, long, long, long, BYTE *) override { return S_OK; }
-    STDMETHODIMP WindowDataProc(long, WindowSelectStatusConstants, BYTE *) override { return S_OK; }
-    STDMETHODIMP NotifyCallbackProc(NotifyCallbackConstants code, BYTE *pUserData) override
+    STDMETHODIMP RegionDataProc(long, long, long, long, BYTE*) override { return S_OK; }
+    STDMETHODIMP WindowDataProc(long, WindowSelectStatusConstants, BYTE*) override { return S_OK; }
+    STDMETHODIMP NotifyCallbackProc(NotifyCallbackConstants code, BYTE* pUserData) override
     {
-        if (code == NOTIFY_CLOSE && pUserData == &m_tag) {
+        if (code == NOTIFY_CLOSE && pUserData == &m_tag)
+        {
             InterlockedIncrement(&m_closed);
         }
         return S_OK;
     }
 
-    BYTE *Tag() { return &m_tag; }
+    BYTE* Tag() { return &m_tag; }
     LONG Closed() const { return m_closed; }
     LONG References() const { return m_refs; }
 
@@ -44,9 +48,11 @@ private:
     BYTE m_tag = 0;
 };
 
-}  // namespace
+} // namespace
 
-class SourceWindow : public ::testing::TestWithParam<SourceCloseConstants> {};
+class SourceWindow : public ::testing::TestWithParam<SourceCloseConstants>
+{
+};
 
 // Whatever the filter does with the closed window (stop, keep the last picture, fill), the
 // program hears of it once; a stop after the filter ended the stream completes the file.
@@ -59,7 +65,7 @@ TEST_P(SourceWindow, ClosingTheCapturedWindowReachesTheProgramsCallback)
         ScreenCapture capture;
         CreateScreenCapture({60, 60, 180, 150}, capture);
         ASSERT_TRUE(capture.torvex);
-        ITorvex *pTorvex = capture.torvex.Get();
+        ITorvex* pTorvex = capture.torvex.Get();
         ASSERT_HRESULT_SUCCEEDED(pTorvex->put_EnableRegion(VARIANT_FALSE));
         ASSERT_HRESULT_SUCCEEDED(pTorvex->put_CaptureSource(CAPTURE_SELECTEDWINDOW));
         ASSERT_HRESULT_SUCCEEDED(pTorvex->put_SourceWindowHandle(HandleToLong(window.Window())));
@@ -74,7 +80,8 @@ TEST_P(SourceWindow, ClosingTheCapturedWindowReachesTheProgramsCallback)
         ShowWindow(window.Window(), SW_HIDE);
         DestroyWindow(window.Window());
         const DWORD start = GetTickCount();
-        while (reports.Closed() == 0 && GetTickCount() - start < 5000) {
+        while (reports.Closed() == 0 && GetTickCount() - start < 5000)
+        {
             PumpFor(20);
         }
         EXPECT_EQ(reports.Closed(), 1) << "the filter did not report the closed window";

@@ -7,9 +7,10 @@ namespace {
 
 // Reads the state from a thread of its own until told to end; counts the reads and the
 // values outside the six states.
-class StateReader {
+class StateReader
+{
 public:
-    explicit StateReader(IVexoraCapture *pControl)
+    explicit StateReader(IVexoraCapture* pControl)
         : m_pControl(pControl), m_quit(CreateEventW(NULL, TRUE, FALSE, NULL)), m_reads(0), m_invalid(0)
     {
         m_thread = CreateThread(NULL, 0, Run, this, 0, NULL);
@@ -21,8 +22,8 @@ public:
         CloseHandle(m_thread);
         CloseHandle(m_quit);
     }
-    StateReader(const StateReader &) = delete;
-    StateReader &operator=(const StateReader &) = delete;
+    StateReader(const StateReader&) = delete;
+    StateReader& operator=(const StateReader&) = delete;
 
     LONG Reads() const { return m_reads; }
     LONG Invalid() const { return m_invalid; }
@@ -30,10 +31,12 @@ public:
 private:
     static DWORD WINAPI Run(LPVOID pParam)
     {
-        StateReader *pThis = static_cast<StateReader *>(pParam);
-        while (WaitForSingleObject(pThis->m_quit, 0) == WAIT_TIMEOUT) {
+        StateReader* pThis = static_cast<StateReader*>(pParam);
+        while (WaitForSingleObject(pThis->m_quit, 0) == WAIT_TIMEOUT)
+        {
             long state = -1;
-            if (FAILED(pThis->m_pControl->get_State(&state)) || state < 0 || state > 5) {
+            if (FAILED(pThis->m_pControl->get_State(&state)) || state < 0 || state > 5)
+            {
                 InterlockedIncrement(&pThis->m_invalid);
             }
             InterlockedIncrement(&pThis->m_reads);
@@ -41,7 +44,7 @@ private:
         return 0;
     }
 
-    IVexoraCapture *m_pControl;
+    IVexoraCapture* m_pControl;
     HANDLE m_quit;
     HANDLE m_thread;
     volatile LONG m_reads;
@@ -49,23 +52,25 @@ private:
 };
 
 // The program's side of the filter's callback: reads the state as the recording models do.
-class StateReadingCallback : public ITorvexUserCallback {
+class StateReadingCallback : public ITorvexUserCallback
+{
 public:
-    explicit StateReadingCallback(IVexoraCapture *pControl) : m_pControl(pControl), m_reads(0) {}
+    explicit StateReadingCallback(IVexoraCapture* pControl) : m_pControl(pControl), m_reads(0) {}
 
-    STDMETHODIMP QueryInterface(REFIID, void **ppv) override
+    STDMETHODIMP QueryInterface(REFIID, void** ppv) override
     {
         *ppv = NULL;
         return E_NOINTERFACE;
     }
     STDMETHODIMP_(ULONG) AddRef() override { return 1; }
     STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP RegionDataProc(long, long, long, long, BYTE *) override { return S_OK; }
-    STDMETHODIMP WindowDataProc(long, WindowSelectStatusConstants, BYTE *) override { return S_OK; }
-    STDMETHODIMP NotifyCallbackProc(NotifyCallbackConstants, BYTE *) override
+    STDMETHODIMP RegionDataProc(long, long, long, long, BYTE*) override { return S_OK; }
+    STDMETHODIMP WindowDataProc(long, WindowSelectStatusConstants, BYTE*) override { return S_OK; }
+    STDMETHODIMP NotifyCallbackProc(NotifyCallbackConstants, BYTE*) override
     {
         long state = 0;
-        if (SUCCEEDED(m_pControl->get_State(&state))) {
+        if (SUCCEEDED(m_pControl->get_State(&state)))
+        {
             InterlockedIncrement(&m_reads);
         }
         return S_OK;
@@ -74,11 +79,11 @@ public:
     LONG Reads() const { return m_reads; }
 
 private:
-    IVexoraCapture *m_pControl;
+    IVexoraCapture* m_pControl;
     volatile LONG m_reads;
 };
 
-}  // namespace
+} // namespace
 
 TEST(CaptureThreads, StopWhileTheFilterReportsAClosedWindow)
 {
@@ -95,8 +100,9 @@ TEST(CaptureThreads, StopWhileTheFilterReportsAClosedWindow)
     NotificationSink sink;
     StateReader reader(capture.control.Get());
 
-    for (int round = 0; round < 8; ++round) {
-        AnimationWindow *pWindow = new AnimationWindow(300, 300, 64, 48);
+    for (int round = 0; round < 8; ++round)
+    {
+        AnimationWindow* pWindow = new AnimationWindow(300, 300, 64, 48);
         ASSERT_HRESULT_SUCCEEDED(
             capture.torvex->put_SourceWindowHandle(static_cast<long>(reinterpret_cast<LONG_PTR>(pWindow->Window()))));
         ASSERT_HRESULT_SUCCEEDED(capture.torvex->put_CaptureSource(CAPTURE_SELECTEDWINDOW));
@@ -112,7 +118,8 @@ TEST(CaptureThreads, StopWhileTheFilterReportsAClosedWindow)
         ASSERT_TRUE(sink.WaitFor(1, 10000)) << "round " << round;
         PumpFor(50);
         int completions = 0;
-        for (const Notification &n : sink.Received()) {
+        for (const Notification& n : sink.Received())
+        {
             completions += n.code == 1 ? 1 : 0;
         }
         EXPECT_EQ(completions, 1) << "round " << round;

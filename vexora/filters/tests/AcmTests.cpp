@@ -35,14 +35,15 @@ WAVEFORMATEX Pcm16Mono(DWORD rate)
 }
 
 // Decodes coded blocks back to 16-bit PCM with the platform's codec.
-std::vector<int16_t> Decode(const std::vector<uint8_t> &format, const std::vector<uint8_t> &coded)
+std::vector<int16_t> Decode(const std::vector<uint8_t>& format, const std::vector<uint8_t>& coded)
 {
     std::vector<int16_t> pcm;
     std::vector<uint8_t> in(format);
-    WAVEFORMATEX out = Pcm16Mono(reinterpret_cast<const WAVEFORMATEX *>(format.data())->nSamplesPerSec);
+    WAVEFORMATEX out = Pcm16Mono(reinterpret_cast<const WAVEFORMATEX*>(format.data())->nSamplesPerSec);
     HACMSTREAM stream = NULL;
-    if (acmStreamOpen(&stream, NULL, reinterpret_cast<WAVEFORMATEX *>(in.data()), &out, NULL, 0, 0, 0) !=
-        MMSYSERR_NOERROR) {
+    if (acmStreamOpen(&stream, NULL, reinterpret_cast<WAVEFORMATEX*>(in.data()), &out, NULL, 0, 0, 0) !=
+        MMSYSERR_NOERROR)
+    {
         return pcm;
     }
     DWORD size = 0;
@@ -50,9 +51,9 @@ std::vector<int16_t> Decode(const std::vector<uint8_t> &format, const std::vecto
     pcm.resize(size / 2);
     ACMSTREAMHEADER h = {};
     h.cbStruct = sizeof(h);
-    h.pbSrc = const_cast<BYTE *>(coded.data());
+    h.pbSrc = const_cast<BYTE*>(coded.data());
     h.cbSrcLength = static_cast<DWORD>(coded.size());
-    h.pbDst = reinterpret_cast<BYTE *>(pcm.data());
+    h.pbDst = reinterpret_cast<BYTE*>(pcm.data());
     h.cbDstLength = size;
     acmStreamPrepareHeader(stream, &h, 0);
     acmStreamConvert(stream, &h, ACM_STREAMCONVERTF_BLOCKALIGN);
@@ -66,11 +67,13 @@ TEST(AcmCompressorList, ListsImaAdpcmUnderItsDeviceName)
 {
     const std::vector<AcmCompressorEntry> entries = EnumerateAcmCompressors();
     bool ima = false;
-    for (const AcmCompressorEntry &e : entries) {
+    for (const AcmCompressorEntry& e : entries)
+    {
         printf("[ measured ] %ls | %ls | tag %u\n", e.name.c_str(), e.friendlyName.c_str(), e.formatTag);
         EXPECT_NE(e.formatTag, WAVE_FORMAT_PCM);
         EXPECT_EQ(e.name, kAcmCompressorMonikerPrefix + std::to_wstring(e.formatTag) + e.friendlyName);
-        if (e.name == L"@device:cm:{33D9A761-90C8-11D0-BD43-00A0C911CE86}\\17IMA ADPCM") {
+        if (e.name == L"@device:cm:{33D9A761-90C8-11D0-BD43-00A0C911CE86}\\17IMA ADPCM")
+        {
             ima = true;
             EXPECT_EQ(e.friendlyName, L"IMA ADPCM");
             EXPECT_EQ(e.formatTag, WAVE_FORMAT_IMA_ADPCM);
@@ -84,10 +87,10 @@ TEST(AcmCompressorList, SuggestsImaAdpcmBlocksForPcm)
     std::vector<uint8_t> format;
     ASSERT_HRESULT_SUCCEEDED(SuggestAcmFormat(WAVE_FORMAT_IMA_ADPCM, Pcm16Mono(kRate), format));
     ASSERT_EQ(format.size(), sizeof(WAVEFORMATEX) + 2);
-    const WAVEFORMATEX *wfx = reinterpret_cast<const WAVEFORMATEX *>(format.data());
+    const WAVEFORMATEX* wfx = reinterpret_cast<const WAVEFORMATEX*>(format.data());
     EXPECT_EQ(wfx->nBlockAlign, 512);
     EXPECT_EQ(wfx->cbSize, 2);
-    EXPECT_EQ(*reinterpret_cast<const WORD *>(format.data() + sizeof(WAVEFORMATEX)), 1017);
+    EXPECT_EQ(*reinterpret_cast<const WORD*>(format.data() + sizeof(WAVEFORMATEX)), 1017);
     // A tag no codec makes is refused.
     EXPECT_HRESULT_FAILED(SuggestAcmFormat(0x7777, Pcm16Mono(kRate), format));
 }
@@ -96,25 +99,28 @@ TEST(AcmStreamEncoder, CarriesTailsBetweenCallsAndDecodesBack)
 {
     const size_t frames = 2 * kRate;
     const std::vector<int16_t> tone = MakeTone(440, 8000, kRate, frames);
-    const uint8_t *bytes = reinterpret_cast<const uint8_t *>(tone.data());
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(tone.data());
     std::vector<uint8_t> format;
     ASSERT_HRESULT_SUCCEEDED(SuggestAcmFormat(WAVE_FORMAT_IMA_ADPCM, Pcm16Mono(kRate), format));
     const size_t blocks = (frames + 1016) / 1017;
     std::vector<uint8_t> reference;
     const size_t pieces[] = {frames * 2, 4410, 1001, 2034, 2};
-    for (size_t piece : pieces) {
+    for (size_t piece : pieces)
+    {
         SCOPED_TRACE(piece);
         CAcmStreamEncoder encoder;
         ASSERT_HRESULT_SUCCEEDED(encoder.Open(Pcm16Mono(kRate), format));
         EXPECT_EQ(encoder.SourceBlockBytes(), 2034u);
         std::vector<uint8_t> coded;
-        for (size_t at = 0; at < frames * 2; at += piece) {
+        for (size_t at = 0; at < frames * 2; at += piece)
+        {
             ASSERT_HRESULT_SUCCEEDED(encoder.Encode(bytes + at, std::min(piece, frames * 2 - at), coded));
             EXPECT_EQ(coded.size() % 512, 0u);
         }
         ASSERT_HRESULT_SUCCEEDED(encoder.Flush(coded));
         ASSERT_EQ(coded.size(), blocks * 512);
-        if (reference.empty()) {
+        if (reference.empty())
+        {
             reference = coded;
         }
         EXPECT_TRUE(coded == reference) << "the split into calls changed the coded stream";
@@ -125,13 +131,13 @@ TEST(AcmStreamEncoder, CarriesTailsBetweenCallsAndDecodesBack)
 }
 
 // PCM samples of a 440 Hz tone.
-TestStreamPlan TonePlan(const std::vector<int16_t> &tone, long frameCount)
+TestStreamPlan TonePlan(const std::vector<int16_t>& tone, long frameCount)
 {
     TestStreamPlan plan;
     MakePcmType(&plan.type, kRate, 1, 16);
     plan.samples = static_cast<int>((tone.size() + frameCount - 1) / frameCount);
     plan.bufferSize = frameCount * 2;
-    plan.fill = [tone, frameCount](int n, BYTE *data, long) {
+    plan.fill = [tone, frameCount](int n, BYTE* data, long) {
         const size_t first = static_cast<size_t>(n) * frameCount;
         const size_t count = std::min<size_t>(frameCount, tone.size() - first);
         memcpy(data, tone.data() + first, count * 2);
@@ -142,12 +148,13 @@ TestStreamPlan TonePlan(const std::vector<int16_t> &tone, long frameCount)
     return plan;
 }
 
-std::vector<uint8_t> FileBytes(const std::wstring &path)
+std::vector<uint8_t> FileBytes(const std::wstring& path)
 {
     ParsedAvi raw;
     std::vector<uint8_t> bytes;
     HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (f != INVALID_HANDLE_VALUE) {
+    if (f != INVALID_HANDLE_VALUE)
+    {
         bytes.resize(GetFileSize(f, NULL));
         DWORD read = 0;
         ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &read, NULL);
@@ -184,7 +191,7 @@ TEST(AcmCompressor, CompressesPcmIntoAnImaAdpcmWav)
     // RIFF, fmt (20 bytes: WAVEFORMATEX + samples per block), fact, data.
     const size_t header = 12 + 8 + 20 + 12 + 8;
     ASSERT_EQ(bytes.size(), header + blocks * 512);
-    const WAVEFORMATEX *wfx = reinterpret_cast<const WAVEFORMATEX *>(&bytes[20]);
+    const WAVEFORMATEX* wfx = reinterpret_cast<const WAVEFORMATEX*>(&bytes[20]);
     EXPECT_EQ(wfx->wFormatTag, WAVE_FORMAT_IMA_ADPCM);
     EXPECT_EQ(wfx->cbSize, 2);
     uint32_t fact = 0;

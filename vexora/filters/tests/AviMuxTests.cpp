@@ -11,24 +11,27 @@
 
 namespace {
 
-void ExpectCodedFrames(const ParsedAvi &avi, size_t stream, int frames)
+void ExpectCodedFrames(const ParsedAvi& avi, size_t stream, int frames)
 {
-    const ParsedStream &s = avi.streams[stream];
+    const ParsedStream& s = avi.streams[stream];
     ASSERT_EQ(s.indexed.size(), static_cast<size_t>(frames));
-    for (int n = 0; n < frames; n++) {
-        const ParsedChunkRef &c = s.indexed[n];
+    for (int n = 0; n < frames; n++)
+    {
+        const ParsedChunkRef& c = s.indexed[n];
         ASSERT_EQ(c.size, static_cast<uint32_t>(CodedFrameSize(n))) << n;
         EXPECT_EQ(c.key, n % 5 == 0) << n;
         int wrong = 0;
-        for (long i = 0; i < CodedFrameSize(n); i++) {
+        for (long i = 0; i < CodedFrameSize(n); i++)
+        {
             wrong += avi.bytes[c.dataOffset + i] != CodedFrameByte(n, i);
         }
         EXPECT_EQ(wrong, 0) << "frame " << n;
     }
 }
 
-struct SplitCase {
-    const wchar_t *split;
+struct SplitCase
+{
+    const wchar_t* split;
     uint64_t splitBytes;
     size_t minRiffs;
 };
@@ -42,7 +45,8 @@ TEST(AviMux, WritesOpenDmlIndexesAcrossRiffChunks)
         {L"6000", 6000, 10},
     };
     const int frames = 120;
-    for (const SplitCase &c : cases) {
+    for (const SplitCase& c : cases)
+    {
         SCOPED_TRACE(c.splitBytes);
         ScopedEnvironment env(L"VEXORA_AVI_RIFF_SPLIT_BYTES", c.split);
         TempPath file(L"split.avi");
@@ -51,11 +55,12 @@ TEST(AviMux, WritesOpenDmlIndexesAcrossRiffChunks)
         ASSERT_TRUE(ParseAviFile(file.Path(), avi));
         ExpectConsistentAvi(avi, c.splitBytes);
         EXPECT_GE(avi.riffTypes.size(), c.minRiffs);
-        if (c.minRiffs == 1) {
+        if (c.minRiffs == 1)
+        {
             EXPECT_EQ(avi.riffTypes.size(), 1u);
         }
         ASSERT_EQ(avi.streams.size(), 1u);
-        const ParsedStream &s = avi.streams[0];
+        const ParsedStream& s = avi.streams[0];
         EXPECT_EQ(s.type, Fourcc("vids"));
         EXPECT_EQ(s.handler, kCodedFourcc);
         EXPECT_EQ(s.indexChunkId, Fourcc("00dc"));
@@ -68,7 +73,8 @@ TEST(AviMux, WritesOpenDmlIndexesAcrossRiffChunks)
         EXPECT_EQ(avi.totalFrames, avi.firstRiffChunks.size());
         EXPECT_EQ(s.super.size(), avi.riffTypes.size());
         ExpectCodedFrames(avi, 0, frames);
-        for (const ParsedChunkRef &c : avi.legacy) {
+        for (const ParsedChunkRef& c : avi.legacy)
+        {
             const int n = static_cast<int>(&c - &avi.legacy[0]);
             EXPECT_EQ(c.key, n % 5 == 0) << n;
         }
@@ -81,7 +87,8 @@ TEST(AviMux, InterleavesVideoAndAudioByMode)
 {
     ComApartment com;
     const InterleavingMode modes[] = {INTERLEAVE_CAPTURE, INTERLEAVE_FULL};
-    for (InterleavingMode mode : modes) {
+    for (InterleavingMode mode : modes)
+    {
         SCOPED_TRACE(mode);
         TempPath file(L"av.avi");
         ScopedEnvironment env(L"VEXORA_AVI_RIFF_SPLIT_BYTES", L"20000");
@@ -91,30 +98,35 @@ TEST(AviMux, InterleavesVideoAndAudioByMode)
         ExpectConsistentAvi(avi, 20000);
         ASSERT_EQ(avi.streams.size(), 2u);
         ExpectCodedFrames(avi, 0, 50);
-        const ParsedStream &audio = avi.streams[1];
+        const ParsedStream& audio = avi.streams[1];
         EXPECT_EQ(audio.type, Fourcc("auds"));
         EXPECT_EQ(audio.indexChunkId, Fourcc("01wb"));
         EXPECT_EQ(audio.sampleSize, 2u);
         EXPECT_EQ(audio.length, 20u * kPcmSampleBytes / 2);
         EXPECT_EQ(audio.rate / audio.scale, 22050u);
         ASSERT_EQ(audio.indexed.size(), 20u);
-        for (size_t k = 0; k < audio.indexed.size(); k++) {
+        for (size_t k = 0; k < audio.indexed.size(); k++)
+        {
             EXPECT_TRUE(audio.indexed[k].key);
             EXPECT_EQ(avi.bytes[audio.indexed[k].dataOffset + 1], static_cast<uint8_t>(k + 3));
         }
         EXPECT_NE(avi.flags & 0x100, 0u);
-        if (mode == INTERLEAVE_FULL) {
+        if (mode == INTERLEAVE_FULL)
+        {
             // Chunks follow each other in time order: each chunk's start (its position in its
             // stream times the stream's chunk duration) is never earlier than the one before.
             std::vector<std::pair<uint64_t, double>> chunks;
-            for (size_t k = 0; k < avi.streams[0].walked.size(); k++) {
+            for (size_t k = 0; k < avi.streams[0].walked.size(); k++)
+            {
                 chunks.emplace_back(avi.streams[0].walked[k].dataOffset, k * 0.04);
             }
-            for (size_t k = 0; k < audio.walked.size(); k++) {
+            for (size_t k = 0; k < audio.walked.size(); k++)
+            {
                 chunks.emplace_back(audio.walked[k].dataOffset, k * 0.1);
             }
             std::sort(chunks.begin(), chunks.end());
-            for (size_t k = 1; k < chunks.size(); k++) {
+            for (size_t k = 1; k < chunks.size(); k++)
+            {
                 EXPECT_GE(chunks[k].second + 1e-9, chunks[k - 1].second) << k;
             }
         }
@@ -124,23 +136,26 @@ TEST(AviMux, InterleavesVideoAndAudioByMode)
 TEST(AviMux, MasterStreamSetsTheOtherStreamsDuration)
 {
     ComApartment com;
-    struct MasterCase {
+    struct MasterCase
+    {
         LONG master;
         double videoSeconds;
         double audioSeconds;
     };
     // 40 frames at 25 fps last 1.6 s; 20 audio samples of 0.1 s last 2 s.
     const MasterCase cases[] = {{-1, 1.6, 2.0}, {0, 1.6, 1.6}, {1, 2.0, 2.0}};
-    for (const MasterCase &c : cases) {
+    for (const MasterCase& c : cases)
+    {
         SCOPED_TRACE(c.master);
         TempPath file(L"master.avi");
-        ASSERT_HRESULT_SUCCEEDED(RecordAvi({CodedVideoPlan(40), PcmPlan(20)}, file.Path(), INTERLEAVE_CAPTURE, c.master));
+        ASSERT_HRESULT_SUCCEEDED(
+            RecordAvi({CodedVideoPlan(40), PcmPlan(20)}, file.Path(), INTERLEAVE_CAPTURE, c.master));
         ParsedAvi avi;
         ASSERT_TRUE(ParseAviFile(file.Path(), avi));
         ExpectConsistentAvi(avi, CAviFileWriter::kDefaultRiffSplitSize);
         ASSERT_EQ(avi.streams.size(), 2u);
-        const ParsedStream &v = avi.streams[0];
-        const ParsedStream &a = avi.streams[1];
+        const ParsedStream& v = avi.streams[0];
+        const ParsedStream& a = avi.streams[1];
         EXPECT_NEAR(static_cast<double>(v.length) * v.scale / v.rate, c.videoSeconds, 1e-6);
         EXPECT_NEAR(static_cast<double>(a.length) * a.scale / a.rate, c.audioSeconds, 1e-6);
         EXPECT_NEAR(avi.microSecPerFrame, c.videoSeconds / 40 * 1e6, 1.0);
@@ -156,16 +171,20 @@ TEST(AviMux, DroppedFramesBecomeEmptyChunks)
     ParsedAvi avi;
     ASSERT_TRUE(ParseAviFile(file.Path(), avi));
     ExpectConsistentAvi(avi, CAviFileWriter::kDefaultRiffSplitSize);
-    const ParsedStream &s = avi.streams[0];
+    const ParsedStream& s = avi.streams[0];
     ASSERT_EQ(s.indexed.size(), 13u);
     EXPECT_EQ(s.length, 13u);
     size_t n = 0;
-    for (size_t k = 0; k < 13; k++) {
+    for (size_t k = 0; k < 13; k++)
+    {
         const bool dropped = k == 5 || k == 6 || k == 10;
-        if (dropped) {
+        if (dropped)
+        {
             EXPECT_EQ(s.indexed[k].size, 0u) << k;
             EXPECT_FALSE(s.indexed[k].key) << k;
-        } else {
+        }
+        else
+        {
             EXPECT_EQ(s.indexed[k].size, static_cast<uint32_t>(CodedFrameSize(static_cast<int>(n)))) << k;
             EXPECT_EQ(avi.bytes[s.indexed[k].dataOffset], static_cast<uint8_t>(n)) << k;
             n++;

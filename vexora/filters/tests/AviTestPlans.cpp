@@ -17,8 +17,10 @@ uint8_t CodedFrameByte(int n, long i)
 
 TestStreamPlan CodedVideoPlan(int frames, std::vector<int> slots)
 {
-    if (slots.empty()) {
-        for (int n = 0; n < frames; n++) {
+    if (slots.empty())
+    {
+        for (int n = 0; n < frames; n++)
+        {
             slots.push_back(n);
         }
     }
@@ -29,9 +31,10 @@ TestStreamPlan CodedVideoPlan(int frames, std::vector<int> slots)
     MakeVideoType(&plan.type, subtype, 24, kCodedFourcc, 64, 48, kFrameTime);
     plan.samples = frames;
     plan.bufferSize = 2048;
-    plan.fill = [](int n, BYTE *data, long) {
+    plan.fill = [](int n, BYTE* data, long) {
         const long size = CodedFrameSize(n);
-        for (long i = 0; i < size; i++) {
+        for (long i = 0; i < size; i++)
+        {
             data[i] = CodedFrameByte(n, i);
         }
         return size;
@@ -48,8 +51,9 @@ TestStreamPlan PcmPlan(int samples)
     MakePcmType(&plan.type, 22050, 1, 16);
     plan.samples = samples;
     plan.bufferSize = kPcmSampleBytes;
-    plan.fill = [](int n, BYTE *data, long) {
-        for (long i = 0; i < kPcmSampleBytes; i++) {
+    plan.fill = [](int n, BYTE* data, long) {
+        for (long i = 0; i < kPcmSampleBytes; i++)
+        {
             data[i] = static_cast<BYTE>(n + i * 3);
         }
         return kPcmSampleBytes;
@@ -59,13 +63,14 @@ TestStreamPlan PcmPlan(int samples)
     return plan;
 }
 
-HRESULT RecordAvi(const std::vector<TestStreamPlan> &plans, const std::wstring &path, InterleavingMode mode,
+HRESULT RecordAvi(const std::vector<TestStreamPlan>& plans, const std::wstring& path, InterleavingMode mode,
                   LONG master)
 {
     CTestGraph graph;
     ComRef<IBaseFilter> mux;
     HRESULT hr = CreateFilter(CAviMux::CreateInstance, mux);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     ComRef<IFileSinkFilter> sink;
@@ -74,48 +79,57 @@ HRESULT RecordAvi(const std::vector<TestStreamPlan> &plans, const std::wstring &
     mux.As(IID_IFileSinkFilter, sink);
     mux.As(IID_IConfigInterleaving, interleaving);
     mux.As(IID_IConfigAviMux, config);
-    if (!sink || !interleaving || !config) {
+    if (!sink || !interleaving || !config)
+    {
         return E_NOINTERFACE;
     }
     if (FAILED(hr = sink->SetFileName(path.c_str(), NULL)) || FAILED(hr = interleaving->put_Mode(mode)) ||
-        FAILED(hr = config->SetMasterStream(master)) || FAILED(hr = graph.Add(mux.Get(), L"mux"))) {
+        FAILED(hr = config->SetMasterStream(master)) || FAILED(hr = graph.Add(mux.Get(), L"mux")))
+    {
         return hr;
     }
     // The test sources push as fast as they can, not in real time: a window longer than the
     // recording keeps full interleaving exact however the threads run.
     const REFERENCE_TIME window = 100000000;
-    if (FAILED(hr = interleaving->put_Interleaving(&window, NULL))) {
+    if (FAILED(hr = interleaving->put_Interleaving(&window, NULL)))
+    {
         return hr;
     }
     std::vector<ComRef<IBaseFilter>> sources(plans.size());
-    for (size_t i = 0; i < plans.size(); i++) {
+    for (size_t i = 0; i < plans.size(); i++)
+    {
         if (FAILED(hr = CTestPushSource::Create(plans[i], &sources[i])) ||
             FAILED(hr = graph.Add(sources[i].Get(), NULL)) ||
-            FAILED(hr = graph.ConnectDirect(sources[i].Get(), mux.Get()))) {
+            FAILED(hr = graph.ConnectDirect(sources[i].Get(), mux.Get())))
+        {
             return hr;
         }
     }
     return graph.RunToCompletion(20000);
 }
 
-void ExpectConsistentAvi(const ParsedAvi &avi, uint64_t split)
+void ExpectConsistentAvi(const ParsedAvi& avi, uint64_t split)
 {
     EXPECT_TRUE(avi.faults.empty()) << avi.faults.front();
     ASSERT_FALSE(avi.riffTypes.empty());
     EXPECT_EQ(avi.riffTypes[0], Fourcc("AVI "));
-    for (size_t i = 0; i < avi.riffSizes.size(); i++) {
+    for (size_t i = 0; i < avi.riffSizes.size(); i++)
+    {
         EXPECT_LE(avi.riffSizes[i] + 8, split) << "RIFF chunk " << i;
-        if (i > 0) {
+        if (i > 0)
+        {
             EXPECT_EQ(avi.riffTypes[i], Fourcc("AVIX"));
         }
     }
     EXPECT_TRUE(avi.hasOdml);
     EXPECT_EQ(avi.streamCount, avi.streams.size());
-    for (size_t s = 0; s < avi.streams.size(); s++) {
-        const ParsedStream &st = avi.streams[s];
+    for (size_t s = 0; s < avi.streams.size(); s++)
+    {
+        const ParsedStream& st = avi.streams[s];
         SCOPED_TRACE("stream " + std::to_string(s));
         ASSERT_EQ(st.indexed.size(), st.walked.size());
-        for (size_t k = 0; k < st.walked.size(); k++) {
+        for (size_t k = 0; k < st.walked.size(); k++)
+        {
             EXPECT_EQ(st.indexed[k].dataOffset, st.walked[k].dataOffset) << k;
             EXPECT_EQ(st.indexed[k].size, st.walked[k].size) << k;
             EXPECT_EQ(st.indexed[k].id, st.walked[k].id) << k;
@@ -123,13 +137,15 @@ void ExpectConsistentAvi(const ParsedAvi &avi, uint64_t split)
         // One standard index per RIFF chunk that holds data of the stream.
         EXPECT_LE(st.super.size(), avi.riffTypes.size());
         uint64_t duration = 0;
-        for (const ParsedStream::Super &e : st.super) {
+        for (const ParsedStream::Super& e : st.super)
+        {
             duration += e.duration;
         }
         EXPECT_EQ(duration, st.length);
     }
     ASSERT_EQ(avi.legacy.size(), avi.firstRiffChunks.size());
-    for (size_t k = 0; k < avi.legacy.size(); k++) {
+    for (size_t k = 0; k < avi.legacy.size(); k++)
+    {
         EXPECT_EQ(avi.legacy[k].id, avi.firstRiffChunks[k].id) << k;
         EXPECT_EQ(avi.legacy[k].dataOffset, avi.firstRiffChunks[k].dataOffset) << k;
         EXPECT_EQ(avi.legacy[k].size, avi.firstRiffChunks[k].size) << k;

@@ -9,7 +9,7 @@
 #include "CTestPushSource.h"
 #include "TestAviParser.h"
 
-const REFERENCE_TIME kFrameTime = 400000;  // 25 frames per second
+const REFERENCE_TIME kFrameTime = 400000; // 25 frames per second
 const DWORD kCodedFourcc = MAKEFOURCC('V', 'X', 'T', 'S');
 
 // A coded video stream: frame n has FrameSize(n) bytes of FrameByte(n, i), is a key frame when
@@ -24,9 +24,9 @@ const long kPcmSampleBytes = 4410;
 
 // Records the plans, one source per plan in pin order, into `path` through the toolkit's
 // AVI mux in a platform graph.
-HRESULT RecordAvi(const std::vector<TestStreamPlan> &plans, const std::wstring &path,
+HRESULT RecordAvi(const std::vector<TestStreamPlan>& plans, const std::wstring& path,
                   InterleavingMode mode = INTERLEAVE_CAPTURE, LONG master = -1);
 
 // Structure shared by every file the mux writes: OpenDML indexes agree with the chunks in
 // the 'movi' lists, 'idx1' with the first RIFF chunk, and the RIFF chunks stay within `split`.
-void ExpectConsistentAvi(const ParsedAvi &avi, uint64_t split);
+void ExpectConsistentAvi(const ParsedAvi& avi, uint64_t split);

@@ -17,73 +17,85 @@
 
 namespace {
 
-struct ReadBack {
+struct ReadBack
+{
     HRESULT hr = E_FAIL;
     std::vector<std::vector<BYTE>> frames;
     std::vector<bool> keys;
 };
 
 // Splits the file with the platform's AVI splitter and records the first stream's samples.
-ReadBack ReadWithSplitter(const std::wstring &path)
+ReadBack ReadWithSplitter(const std::wstring& path)
 {
     ReadBack result;
     CTestGraph graph;
     ComRef<IBaseFilter> reader;
     ComRef<IBaseFilter> splitter;
     result.hr = graph.Graph()->AddSourceFilter(path.c_str(), L"reader", &reader);
-    if (FAILED(result.hr)) {
+    if (FAILED(result.hr))
+    {
         return result;
     }
     result.hr = CoCreateInstance(CLSID_AviSplitter, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                 reinterpret_cast<void **>(&splitter));
+                                 reinterpret_cast<void**>(&splitter));
     if (FAILED(result.hr) || FAILED(result.hr = graph.Add(splitter.Get(), L"splitter")) ||
-        FAILED(result.hr = graph.ConnectDirect(reader.Get(), splitter.Get()))) {
+        FAILED(result.hr = graph.ConnectDirect(reader.Get(), splitter.Get())))
+    {
         return result;
     }
-    std::vector<CTestRecordingSink *> sinks;
-    for (int n = 0;; n++) {
+    std::vector<CTestRecordingSink*> sinks;
+    for (int n = 0;; n++)
+    {
         ComRef<IPin> out;
-        if (FAILED(FindPin(splitter.Get(), PINDIR_OUTPUT, n, out))) {
+        if (FAILED(FindPin(splitter.Get(), PINDIR_OUTPUT, n, out)))
+        {
             break;
         }
-        CTestRecordingSink *sink = CTestRecordingSink::Create();
+        CTestRecordingSink* sink = CTestRecordingSink::Create();
         sinks.push_back(sink);
         ComRef<IPin> in;
         graph.Add(sink->Filter(), NULL);
         FindPin(sink->Filter(), PINDIR_INPUT, 0, in);
         result.hr = graph.Graph()->ConnectDirect(out.Get(), in.Get(), NULL);
-        if (FAILED(result.hr)) {
+        if (FAILED(result.hr))
+        {
             break;
         }
     }
-    if (SUCCEEDED(result.hr) && !sinks.empty()) {
+    if (SUCCEEDED(result.hr) && !sinks.empty())
+    {
         result.hr = graph.RunToCompletion(20000);
-        for (const TestSample &s : sinks[0]->Samples()) {
+        for (const TestSample& s : sinks[0]->Samples())
+        {
             result.frames.push_back(s.data);
             result.keys.push_back(s.sync);
         }
     }
-    for (CTestRecordingSink *sink : sinks) {
+    for (CTestRecordingSink* sink : sinks)
+    {
         sink->NonDelegatingRelease();
     }
     return result;
 }
 
 // Reads every frame of the first video stream through AVIFile.
-ReadBack ReadWithAviFile(const std::wstring &path)
+ReadBack ReadWithAviFile(const std::wstring& path)
 {
     ReadBack result;
     AVIFileInit();
     PAVISTREAM stream = NULL;
     result.hr = AVIStreamOpenFromFileW(&stream, path.c_str(), streamtypeVIDEO, 0, OF_READ, NULL);
-    if (SUCCEEDED(result.hr)) {
+    if (SUCCEEDED(result.hr))
+    {
         const LONG first = AVIStreamStart(stream);
         const LONG length = AVIStreamLength(stream);
-        for (LONG n = first; n < first + length && SUCCEEDED(result.hr); n++) {
+        for (LONG n = first; n < first + length && SUCCEEDED(result.hr); n++)
+        {
             LONG bytes = 0;
             result.hr = AVIStreamRead(stream, n, 1, NULL, 0, &bytes, NULL);
             std::vector<BYTE> frame(bytes);
-            if (SUCCEEDED(result.hr) && bytes > 0) {
+            if (SUCCEEDED(result.hr) && bytes > 0)
+            {
                 result.hr = AVIStreamRead(stream, n, 1, frame.data(), bytes, &bytes, NULL);
             }
             result.frames.push_back(frame);
@@ -103,7 +115,7 @@ TestStreamPlan Rgb555Plan(int frames)
     MakeVideoType(&plan.type, MEDIASUBTYPE_RGB555, 16, BI_RGB, 40, 30, kFrameTime);
     plan.samples = frames;
     plan.bufferSize = 40 * 2 * 30;
-    plan.fill = [](int n, BYTE *data, long) {
+    plan.fill = [](int n, BYTE* data, long) {
         memset(data, 0, 40 * 2 * 30);
         data[0] = static_cast<BYTE>(n & 0x1F);
         return 40L * 2 * 30;
@@ -113,7 +125,7 @@ TestStreamPlan Rgb555Plan(int frames)
     return plan;
 }
 
-HRESULT RecordConverted(int frames, int audioSamples, const std::wstring &path)
+HRESULT RecordConverted(int frames, int audioSamples, const std::wstring& path)
 {
     CTestGraph graph;
     ComRef<IBaseFilter> source;
@@ -126,7 +138,8 @@ HRESULT RecordConverted(int frames, int audioSamples, const std::wstring &path)
         FAILED(hr = CTestPushSource::Create(PcmPlan(audioSamples), &audio)) ||
         FAILED(hr = CreateFilter(CRgb24Converter::CreateInstance, converter)) ||
         FAILED(hr = CreateFilter(CAviMux::CreateInstance, mux)) || FAILED(hr = mux.As(IID_IFileSinkFilter, sink)) ||
-        FAILED(hr = sink->SetFileName(path.c_str(), NULL))) {
+        FAILED(hr = sink->SetFileName(path.c_str(), NULL)))
+    {
         return hr;
     }
     graph.Add(source.Get(), L"video");
@@ -135,15 +148,17 @@ HRESULT RecordConverted(int frames, int audioSamples, const std::wstring &path)
     graph.Add(mux.Get(), L"mux");
     if (FAILED(hr = graph.ConnectDirect(source.Get(), converter.Get())) ||
         FAILED(hr = graph.ConnectDirect(converter.Get(), mux.Get())) ||
-        FAILED(hr = graph.ConnectDirect(audio.Get(), mux.Get()))) {
+        FAILED(hr = graph.ConnectDirect(audio.Get(), mux.Get())))
+    {
         return hr;
     }
     return graph.RunToCompletion(20000);
 }
 
-struct ReadCase {
-    const char *name;
-    const wchar_t *split;
+struct ReadCase
+{
+    const char* name;
+    const wchar_t* split;
 };
 
 const ReadCase kReadCases[] = {{"one RIFF chunk", NULL}, {"several RIFF chunks", L"60000"}};
@@ -152,7 +167,8 @@ TEST(PlatformReadBack, SplitterReadsEveryConvertedFrame)
 {
     ComApartment com;
     const int frames = 50;
-    for (const ReadCase &c : kReadCases) {
+    for (const ReadCase& c : kReadCases)
+    {
         SCOPED_TRACE(c.name);
         ScopedEnvironment env(L"VEXORA_AVI_RIFF_SPLIT_BYTES", c.split);
         TempPath file(L"splitter.avi");
@@ -163,9 +179,10 @@ TEST(PlatformReadBack, SplitterReadsEveryConvertedFrame)
         ASSERT_EQ(avi.streams.size(), 2u);
         EXPECT_EQ(avi.streams[0].handler, Fourcc("DIB "));
         EXPECT_EQ(avi.streams[0].indexChunkId, Fourcc("00db"));
-        const BITMAPINFOHEADER *bih = reinterpret_cast<const BITMAPINFOHEADER *>(avi.streams[0].format.data());
+        const BITMAPINFOHEADER* bih = reinterpret_cast<const BITMAPINFOHEADER*>(avi.streams[0].format.data());
         EXPECT_EQ(bih->biBitCount, 24);
-        if (c.split != NULL) {
+        if (c.split != NULL)
+        {
             EXPECT_GE(avi.riffTypes.size(), 3u);
         }
 
@@ -175,7 +192,8 @@ TEST(PlatformReadBack, SplitterReadsEveryConvertedFrame)
                static_cast<unsigned>(split.frames.size()), frames);
         ASSERT_HRESULT_SUCCEEDED(split.hr);
         ASSERT_EQ(split.frames.size(), static_cast<size_t>(frames));
-        for (int n = 0; n < frames; n++) {
+        for (int n = 0; n < frames; n++)
+        {
             ASSERT_EQ(split.frames[n].size(), 40u * 3 * 30);
             EXPECT_EQ(split.frames[n][0], static_cast<BYTE>(((n & 0x1F) << 3) | ((n & 0x1F) >> 2))) << n;
         }
@@ -194,13 +212,15 @@ TEST(PlatformReadBack, AviFileReadsEveryCodedFrame)
     const ReadBack vfw = ReadWithAviFile(file.Path());
     ASSERT_HRESULT_SUCCEEDED(vfw.hr);
     ASSERT_EQ(vfw.frames.size(), static_cast<size_t>(frames));
-    for (int n = 0; n < frames; n++) {
+    for (int n = 0; n < frames; n++)
+    {
         ASSERT_EQ(vfw.frames[n].size(), static_cast<size_t>(CodedFrameSize(n))) << n;
         EXPECT_EQ(vfw.frames[n][0], static_cast<BYTE>(n));
         EXPECT_EQ(vfw.frames[n].back(), CodedFrameByte(n, CodedFrameSize(n) - 1));
     }
     int keys = 0;
-    for (bool k : vfw.keys) {
+    for (bool k : vfw.keys)
+    {
         keys += k;
     }
     printf("[ measured ] AVIFile: %d frames read, %d reported as key frames (12 written)\n",

@@ -13,7 +13,8 @@
 
 namespace {
 
-struct PixelCase {
+struct PixelCase
+{
     RgbSourceLayout layout;
     uint8_t in[4];
     uint8_t blue, green, red;
@@ -37,7 +38,8 @@ const PixelCase kPixels[] = {
 
 TEST(RgbRowConversion, EachLayoutWidensChannelsToFullScale)
 {
-    for (const PixelCase &c : kPixels) {
+    for (const PixelCase& c : kPixels)
+    {
         uint8_t row[2 * 4];
         const size_t bytes = RgbSourceBitCount(c.layout) / 8;
         // Two pixels, so a conversion that reads the wrong stride shows.
@@ -45,7 +47,8 @@ TEST(RgbRowConversion, EachLayoutWidensChannelsToFullScale)
         memcpy(row + bytes, c.in, bytes);
         uint8_t out[6] = {};
         ConvertRowToRgb24(c.layout, row, out, 2);
-        for (int px = 0; px < 2; px++) {
+        for (int px = 0; px < 2; px++)
+        {
             EXPECT_EQ(out[px * 3 + 0], c.blue) << static_cast<int>(c.layout) << " in " << int(c.in[1]) << int(c.in[0]);
             EXPECT_EQ(out[px * 3 + 1], c.green);
             EXPECT_EQ(out[px * 3 + 2], c.red);
@@ -70,7 +73,8 @@ uint16_t Word(long x, long y, int n)
 
 void ExpectedBgr(RgbSourceLayout layout, long x, long y, int n, uint8_t bgr[3])
 {
-    if (layout == RgbSourceLayout::Rgb32) {
+    if (layout == RgbSourceLayout::Rgb32)
+    {
         bgr[0] = static_cast<uint8_t>(x * 13 + n);
         bgr[1] = static_cast<uint8_t>(y * 17);
         bgr[2] = static_cast<uint8_t>(x ^ y);
@@ -81,58 +85,65 @@ void ExpectedBgr(RgbSourceLayout layout, long x, long y, int n, uint8_t bgr[3])
     const auto six = [](unsigned v) { return static_cast<uint8_t>(v << 2 | v >> 4); };
     const unsigned w = Word(x, y, n);
     bgr[0] = five(w & 0x1F);
-    if (layout == RgbSourceLayout::Rgb565) {
+    if (layout == RgbSourceLayout::Rgb565)
+    {
         bgr[1] = six((w >> 5) & 0x3F);
         bgr[2] = five((w >> 11) & 0x1F);
-    } else {
+    }
+    else
+    {
         bgr[1] = five((w >> 5) & 0x1F);
         bgr[2] = five((w >> 10) & 0x1F);
     }
 }
 
-struct FrameCase {
-    const char *name;
+struct FrameCase
+{
+    const char* name;
     RgbSourceLayout layout;
     long width;
-    long height;  // negative: top-down source
+    long height; // negative: top-down source
 };
 
 const FrameCase kFrames[] = {
-    {"RGB32 13x5", RgbSourceLayout::Rgb32, 13, 5},
-    {"RGB565 13x5", RgbSourceLayout::Rgb565, 13, 5},
-    {"RGB555 7x3", RgbSourceLayout::Rgb555, 7, 3},
-    {"RGB565 top-down 9x4", RgbSourceLayout::Rgb565, 9, -4},
+    {"RGB32 13x5", RgbSourceLayout::Rgb32, 13, 5},         {"RGB565 13x5", RgbSourceLayout::Rgb565, 13, 5},
+    {"RGB555 7x3", RgbSourceLayout::Rgb555, 7, 3},         {"RGB565 top-down 9x4", RgbSourceLayout::Rgb565, 9, -4},
     {"RGB32 top-down 1x2", RgbSourceLayout::Rgb32, 1, -2},
 };
 
-TestStreamPlan FramePlan(const FrameCase &c, int frames)
+TestStreamPlan FramePlan(const FrameCase& c, int frames)
 {
     static const DWORD masks565[3] = {0xF800, 0x07E0, 0x001F};
     TestStreamPlan plan;
     const WORD bits = static_cast<WORD>(RgbSourceBitCount(c.layout));
-    const GUID &sub = c.layout == RgbSourceLayout::Rgb32    ? MEDIASUBTYPE_RGB32
+    const GUID& sub = c.layout == RgbSourceLayout::Rgb32    ? MEDIASUBTYPE_RGB32
                       : c.layout == RgbSourceLayout::Rgb565 ? MEDIASUBTYPE_RGB565
                                                             : MEDIASUBTYPE_RGB555;
-    MakeVideoType(&plan.type, sub, bits, c.layout == RgbSourceLayout::Rgb565 ? BI_BITFIELDS : BI_RGB, c.width,
-                  c.height, 400000, c.layout == RgbSourceLayout::Rgb565 ? masks565 : NULL);
+    MakeVideoType(&plan.type, sub, bits, c.layout == RgbSourceLayout::Rgb565 ? BI_BITFIELDS : BI_RGB, c.width, c.height,
+                  400000, c.layout == RgbSourceLayout::Rgb565 ? masks565 : NULL);
     const size_t stride = DibStride(c.width, bits);
     const long rows = labs(c.height);
     plan.samples = frames;
     plan.bufferSize = static_cast<long>(stride * rows);
-    plan.fill = [c, stride, rows](int n, BYTE *data, long) {
+    plan.fill = [c, stride, rows](int n, BYTE* data, long) {
         memset(data, 0xEE, stride * rows);
-        for (long y = 0; y < rows; y++) {
+        for (long y = 0; y < rows; y++)
+        {
             // Picture row y counted from the bottom sits at the other end of a top-down buffer.
-            BYTE *row = data + stride * (c.height < 0 ? rows - 1 - y : y);
-            for (long x = 0; x < c.width; x++) {
-                if (c.layout == RgbSourceLayout::Rgb32) {
+            BYTE* row = data + stride * (c.height < 0 ? rows - 1 - y : y);
+            for (long x = 0; x < c.width; x++)
+            {
+                if (c.layout == RgbSourceLayout::Rgb32)
+                {
                     uint8_t bgr[3];
                     ExpectedBgr(c.layout, x, y, n, bgr);
                     row[x * 4 + 0] = bgr[0];
                     row[x * 4 + 1] = bgr[1];
                     row[x * 4 + 2] = bgr[2];
                     row[x * 4 + 3] = 0x5A;
-                } else {
+                }
+                else
+                {
                     const uint16_t w = Word(x, y, n);
                     memcpy(row + x * 2, &w, 2);
                 }
@@ -148,14 +159,15 @@ TestStreamPlan FramePlan(const FrameCase &c, int frames)
 TEST(Rgb24Converter, ConvertsWholeFramesBottomUpWithPaddedRows)
 {
     ComApartment com;
-    for (const FrameCase &c : kFrames) {
+    for (const FrameCase& c : kFrames)
+    {
         SCOPED_TRACE(c.name);
         CTestGraph graph;
         ComRef<IBaseFilter> source;
         ComRef<IBaseFilter> converter;
         ASSERT_HRESULT_SUCCEEDED(CTestPushSource::Create(FramePlan(c, 3), &source));
         ASSERT_HRESULT_SUCCEEDED(CreateFilter(CRgb24Converter::CreateInstance, converter));
-        CTestRecordingSink *sink = CTestRecordingSink::Create();
+        CTestRecordingSink* sink = CTestRecordingSink::Create();
         ASSERT_HRESULT_SUCCEEDED(graph.Add(source.Get(), L"source"));
         ASSERT_HRESULT_SUCCEEDED(graph.Add(converter.Get(), L"converter"));
         ASSERT_HRESULT_SUCCEEDED(graph.Add(sink->Filter(), L"sink"));
@@ -164,28 +176,32 @@ TEST(Rgb24Converter, ConvertsWholeFramesBottomUpWithPaddedRows)
 
         const CMediaType out = sink->ConnectedType();
         EXPECT_TRUE(IsEqualGUID(*out.Subtype(), MEDIASUBTYPE_RGB24));
-        const BITMAPINFOHEADER &bih = reinterpret_cast<const VIDEOINFOHEADER *>(out.Format())->bmiHeader;
+        const BITMAPINFOHEADER& bih = reinterpret_cast<const VIDEOINFOHEADER*>(out.Format())->bmiHeader;
         EXPECT_EQ(bih.biWidth, c.width);
         EXPECT_EQ(bih.biHeight, labs(c.height));
         EXPECT_EQ(bih.biBitCount, 24);
-        EXPECT_EQ(reinterpret_cast<const VIDEOINFOHEADER *>(out.Format())->AvgTimePerFrame, 400000);
+        EXPECT_EQ(reinterpret_cast<const VIDEOINFOHEADER*>(out.Format())->AvgTimePerFrame, 400000);
 
         ASSERT_HRESULT_SUCCEEDED(graph.RunToCompletion(10000));
         const std::vector<TestSample> samples = sink->Samples();
         ASSERT_EQ(samples.size(), 3u);
         const size_t stride = DibStride(c.width, 24);
-        for (int n = 0; n < 3; n++) {
-            const std::vector<BYTE> &d = samples[n].data;
+        for (int n = 0; n < 3; n++)
+        {
+            const std::vector<BYTE>& d = samples[n].data;
             ASSERT_EQ(d.size(), stride * labs(c.height));
             EXPECT_EQ(samples[n].start, REFERENCE_TIME(n) * 400000);
             int wrong = 0;
-            for (long y = 0; y < labs(c.height); y++) {
-                for (long x = 0; x < c.width; x++) {
+            for (long y = 0; y < labs(c.height); y++)
+            {
+                for (long x = 0; x < c.width; x++)
+                {
                     uint8_t bgr[3];
                     ExpectedBgr(c.layout, x, y, n, bgr);
                     wrong += memcmp(&d[stride * y + x * 3], bgr, 3) != 0;
                 }
-                for (size_t pad = c.width * 3; pad < stride; pad++) {
+                for (size_t pad = c.width * 3; pad < stride; pad++)
+                {
                     wrong += d[stride * y + pad] != 0;
                 }
             }
@@ -198,11 +214,12 @@ TEST(Rgb24Converter, ConvertsWholeFramesBottomUpWithPaddedRows)
 TEST(Rgb24Converter, RefusesTypesItCannotConvert)
 {
     ComApartment com;
-    struct Refused {
-        const GUID *subtype;
+    struct Refused
+    {
+        const GUID* subtype;
         WORD bits;
         DWORD compression;
-        const DWORD *masks;
+        const DWORD* masks;
     };
     static const DWORD wrongMasks[3] = {0x7C00, 0x03E0, 0x001F};
     const Refused cases[] = {
@@ -215,7 +232,8 @@ TEST(Rgb24Converter, RefusesTypesItCannotConvert)
     ASSERT_HRESULT_SUCCEEDED(CreateFilter(CRgb24Converter::CreateInstance, converter));
     ComRef<IPin> in;
     ASSERT_HRESULT_SUCCEEDED(FindPin(converter.Get(), PINDIR_INPUT, 0, in));
-    for (const Refused &r : cases) {
+    for (const Refused& r : cases)
+    {
         CMediaType mt;
         MakeVideoType(&mt, *r.subtype, r.bits, r.compression, 8, 8, 400000, r.masks);
         EXPECT_NE(in->QueryAccept(&mt), S_OK);

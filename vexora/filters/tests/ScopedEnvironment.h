@@ -4,16 +4,17 @@
 #include <windows.h>
 
 // Sets an environment variable for the holder's lifetime.
-class ScopedEnvironment {
+class ScopedEnvironment
+{
 public:
-    ScopedEnvironment(const wchar_t *name, const wchar_t *value) : m_name(name)
+    ScopedEnvironment(const wchar_t* name, const wchar_t* value) : m_name(name)
     {
         SetEnvironmentVariableW(name, value);
     }
     ~ScopedEnvironment() { SetEnvironmentVariableW(m_name, NULL); }
-    ScopedEnvironment(const ScopedEnvironment &) = delete;
-    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
 private:
-    const wchar_t *m_name;
+    const wchar_t* m_name;
 };

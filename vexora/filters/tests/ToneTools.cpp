@@ -7,35 +7,41 @@
 std::vector<int16_t> MakeTone(double hz, int amplitude, DWORD rate, size_t frames)
 {
     std::vector<int16_t> s(frames);
-    for (size_t i = 0; i < frames; i++) {
+    for (size_t i = 0; i < frames; i++)
+    {
         s[i] = static_cast<int16_t>(std::lround(amplitude * std::sin(2 * 3.14159265358979 * hz * i / rate)));
     }
     return s;
 }
 
-double Peak(const std::vector<int16_t> &samples)
+double Peak(const std::vector<int16_t>& samples)
 {
     int peak = 0;
-    for (int16_t v : samples) {
+    for (int16_t v : samples)
+    {
         peak = std::max(peak, std::abs(static_cast<int>(v)));
     }
     return peak;
 }
 
-double ZeroCrossingHz(const std::vector<int16_t> &samples, DWORD rate)
+double ZeroCrossingHz(const std::vector<int16_t>& samples, DWORD rate)
 {
     const double threshold = Peak(samples) / 4;
     size_t first = 0;
     size_t last = 0;
     int crossings = -1;
     bool armed = false;
-    for (size_t i = 1; i < samples.size(); i++) {
-        if (samples[i] < -threshold) {
+    for (size_t i = 1; i < samples.size(); i++)
+    {
+        if (samples[i] < -threshold)
+        {
             armed = true;
         }
-        if (armed && samples[i - 1] < 0 && samples[i] >= 0) {
+        if (armed && samples[i - 1] < 0 && samples[i] >= 0)
+        {
             armed = false;
-            if (++crossings == 0) {
+            if (++crossings == 0)
+            {
                 first = i;
             }
             last = i;
@@ -44,11 +50,12 @@ double ZeroCrossingHz(const std::vector<int16_t> &samples, DWORD rate)
     return crossings > 0 ? crossings * static_cast<double>(rate) / (last - first) : 0;
 }
 
-double SnrDb(const std::vector<int16_t> &reference, const std::vector<int16_t> &decoded)
+double SnrDb(const std::vector<int16_t>& reference, const std::vector<int16_t>& decoded)
 {
     double signal = 0;
     double noise = 0;
-    for (size_t i = 0; i < reference.size() && i < decoded.size(); i++) {
+    for (size_t i = 0; i < reference.size() && i < decoded.size(); i++)
+    {
         signal += double(reference[i]) * reference[i];
         const double d = double(reference[i]) - decoded[i];
         noise += d * d;
@@ -56,7 +63,7 @@ double SnrDb(const std::vector<int16_t> &reference, const std::vector<int16_t> &
     return noise > 0 ? 10 * std::log10(signal / noise) : 200;
 }
 
-TonePlayer::TonePlayer(const std::vector<int16_t> &samples, DWORD rate) : m_wave(NULL), m_header(), m_samples(samples)
+TonePlayer::TonePlayer(const std::vector<int16_t>& samples, DWORD rate) : m_wave(NULL), m_header(), m_samples(samples)
 {
     WAVEFORMATEX f = {};
     f.wFormatTag = WAVE_FORMAT_PCM;
@@ -65,14 +72,16 @@ TonePlayer::TonePlayer(const std::vector<int16_t> &samples, DWORD rate) : m_wave
     f.wBitsPerSample = 16;
     f.nBlockAlign = 2;
     f.nAvgBytesPerSec = rate * 2;
-    if (waveOutOpen(&m_wave, WAVE_MAPPER, &f, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
+    if (waveOutOpen(&m_wave, WAVE_MAPPER, &f, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR)
+    {
         m_wave = NULL;
         return;
     }
     m_header.lpData = reinterpret_cast<LPSTR>(m_samples.data());
     m_header.dwBufferLength = static_cast<DWORD>(m_samples.size() * 2);
     if (waveOutPrepareHeader(m_wave, &m_header, sizeof(m_header)) != MMSYSERR_NOERROR ||
-        waveOutWrite(m_wave, &m_header, sizeof(m_header)) != MMSYSERR_NOERROR) {
+        waveOutWrite(m_wave, &m_header, sizeof(m_header)) != MMSYSERR_NOERROR)
+    {
         waveOutClose(m_wave);
         m_wave = NULL;
     }
@@ -80,7 +89,8 @@ TonePlayer::TonePlayer(const std::vector<int16_t> &samples, DWORD rate) : m_wave
 
 TonePlayer::~TonePlayer()
 {
-    if (m_wave != NULL) {
+    if (m_wave != NULL)
+    {
         waveOutReset(m_wave);
         waveOutUnprepareHeader(m_wave, &m_header, sizeof(m_header));
         waveOutClose(m_wave);

@@ -10,18 +10,19 @@
 
 std::vector<int16_t> MakeTone(double hz, int amplitude, DWORD rate, size_t frames);
 
-double Peak(const std::vector<int16_t> &samples);
+double Peak(const std::vector<int16_t>& samples);
 // Frequency from the rising zero crossings, ignoring leading and trailing silence.
-double ZeroCrossingHz(const std::vector<int16_t> &samples, DWORD rate);
-double SnrDb(const std::vector<int16_t> &reference, const std::vector<int16_t> &decoded);
+double ZeroCrossingHz(const std::vector<int16_t>& samples, DWORD rate);
+double SnrDb(const std::vector<int16_t>& reference, const std::vector<int16_t>& decoded);
 
 // Plays mono 16-bit PCM to the default output device while the object lives.
-class TonePlayer {
+class TonePlayer
+{
 public:
-    TonePlayer(const std::vector<int16_t> &samples, DWORD rate);
+    TonePlayer(const std::vector<int16_t>& samples, DWORD rate);
     ~TonePlayer();
-    TonePlayer(const TonePlayer &) = delete;
-    TonePlayer &operator=(const TonePlayer &) = delete;
+    TonePlayer(const TonePlayer&) = delete;
+    TonePlayer& operator=(const TonePlayer&) = delete;
     bool Playing() const { return m_wave != NULL; }
 
 private:

@@ -19,7 +19,7 @@ namespace {
 // The platform's WAVE parser, {D51BD5A1-7548-11CF-A520-0080C77EF58A}.
 const CLSID kWaveParser = {0xd51bd5a1, 0x7548, 0x11cf, {0xa5, 0x20, 0x00, 0x80, 0xc7, 0x7e, 0xf5, 0x8a}};
 
-HRESULT RecordWav(const TestStreamPlan &plan, const std::wstring &path)
+HRESULT RecordWav(const TestStreamPlan& plan, const std::wstring& path)
 {
     CTestGraph graph;
     ComRef<IBaseFilter> source;
@@ -30,14 +30,15 @@ HRESULT RecordWav(const TestStreamPlan &plan, const std::wstring &path)
         FAILED(hr = CreateFilter(CWavWriter::CreateInstance, writer)) ||
         FAILED(hr = writer.As(IID_IFileSinkFilter, sink)) || FAILED(hr = sink->SetFileName(path.c_str(), NULL)) ||
         FAILED(hr = graph.Add(source.Get(), L"source")) || FAILED(hr = graph.Add(writer.Get(), L"writer")) ||
-        FAILED(hr = graph.ConnectDirect(source.Get(), writer.Get()))) {
+        FAILED(hr = graph.ConnectDirect(source.Get(), writer.Get())))
+    {
         return hr;
     }
     return graph.RunToCompletion(20000);
 }
 
 // Plays the file through the platform's WAVE parser into a recording sink.
-HRESULT PlayWav(const std::wstring &path, std::vector<BYTE> &pcm)
+HRESULT PlayWav(const std::wstring& path, std::vector<BYTE>& pcm)
 {
     CTestGraph graph;
     ComRef<IBaseFilter> reader;
@@ -45,28 +46,32 @@ HRESULT PlayWav(const std::wstring &path, std::vector<BYTE> &pcm)
     HRESULT hr = graph.Graph()->AddSourceFilter(path.c_str(), L"reader", &reader);
     if (FAILED(hr) ||
         FAILED(hr = CoCreateInstance(kWaveParser, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                     reinterpret_cast<void **>(&parser))) ||
-        FAILED(hr = graph.Add(parser.Get(), L"parser")) || FAILED(hr = graph.ConnectDirect(reader.Get(), parser.Get()))) {
+                                     reinterpret_cast<void**>(&parser))) ||
+        FAILED(hr = graph.Add(parser.Get(), L"parser")) || FAILED(hr = graph.ConnectDirect(reader.Get(), parser.Get())))
+    {
         return hr;
     }
-    CTestRecordingSink *sink = CTestRecordingSink::Create();
+    CTestRecordingSink* sink = CTestRecordingSink::Create();
     graph.Add(sink->Filter(), L"sink");
     hr = graph.ConnectDirect(parser.Get(), sink->Filter());
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
+    {
         hr = graph.RunToCompletion(20000);
     }
-    for (const TestSample &s : sink->Samples()) {
+    for (const TestSample& s : sink->Samples())
+    {
         pcm.insert(pcm.end(), s.data.begin(), s.data.end());
     }
     sink->NonDelegatingRelease();
     return hr;
 }
 
-std::vector<BYTE> ReadFileBytes(const std::wstring &path)
+std::vector<BYTE> ReadFileBytes(const std::wstring& path)
 {
     std::vector<BYTE> bytes;
     HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (f != INVALID_HANDLE_VALUE) {
+    if (f != INVALID_HANDLE_VALUE)
+    {
         bytes.resize(GetFileSize(f, NULL));
         DWORD read = 0;
         ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &read, NULL);
@@ -75,7 +80,7 @@ std::vector<BYTE> ReadFileBytes(const std::wstring &path)
     return bytes;
 }
 
-uint32_t U32At(const std::vector<BYTE> &b, size_t at)
+uint32_t U32At(const std::vector<BYTE>& b, size_t at)
 {
     uint32_t v = 0;
     memcpy(&v, &b[at], 4);
@@ -98,7 +103,7 @@ TEST(WavWriter, PcmFileHasExactLayoutAndPlaysBackLengthExact)
     EXPECT_EQ(U32At(bytes, 8), Fourcc("WAVE"));
     EXPECT_EQ(U32At(bytes, 12), Fourcc("fmt "));
     EXPECT_EQ(U32At(bytes, 16), sizeof(WAVEFORMATEX));
-    const WAVEFORMATEX *wfx = reinterpret_cast<const WAVEFORMATEX *>(&bytes[20]);
+    const WAVEFORMATEX* wfx = reinterpret_cast<const WAVEFORMATEX*>(&bytes[20]);
     EXPECT_EQ(wfx->wFormatTag, WAVE_FORMAT_PCM);
     EXPECT_EQ(wfx->nSamplesPerSec, 22050u);
     EXPECT_EQ(wfx->cbSize, 0);
@@ -116,7 +121,7 @@ TEST(WavWriter, SampleCountOfBlockFormats)
 {
     // IMA ADPCM, 22050 Hz mono: 512-byte blocks of 1017 samples.
     std::vector<uint8_t> ima(sizeof(WAVEFORMATEX) + 2, 0);
-    WAVEFORMATEX *wfx = reinterpret_cast<WAVEFORMATEX *>(ima.data());
+    WAVEFORMATEX* wfx = reinterpret_cast<WAVEFORMATEX*>(ima.data());
     wfx->wFormatTag = WAVE_FORMAT_IMA_ADPCM;
     wfx->nChannels = 1;
     wfx->nSamplesPerSec = 22050;
@@ -135,8 +140,9 @@ TEST(WavWriter, SampleCountOfBlockFormats)
     EXPECT_EQ(CWavFileWriter::SampleCount(ima, 12345), 12345u);
 }
 
-struct PreallocCase {
-    const wchar_t *name;
+struct PreallocCase
+{
+    const wchar_t* name;
     bool avi;
 };
 
@@ -144,18 +150,22 @@ TEST(Preallocation, RecordingOverwritesThePreallocatedFileAndCutsIt)
 {
     ComApartment com;
     const PreallocCase cases[] = {{L"prealloc.wav", false}, {L"prealloc.avi", true}};
-    for (const PreallocCase &c : cases) {
+    for (const PreallocCase& c : cases)
+    {
         SCOPED_TRACE(c.avi);
         TempPath file(c.name);
         ASSERT_HRESULT_SUCCEEDED(PreallocateFile(file.Path().c_str(), 3));
         EXPECT_EQ(file.Size(), 3 * 1024 * 1024);
-        if (c.avi) {
+        if (c.avi)
+        {
             ASSERT_HRESULT_SUCCEEDED(RecordAvi({CodedVideoPlan(30), PcmPlan(5)}, file.Path()));
             ParsedAvi avi;
             ASSERT_TRUE(ParseAviFile(file.Path(), avi));
             ExpectConsistentAvi(avi, CAviFileWriter::kDefaultRiffSplitSize);
             EXPECT_EQ(avi.riffSizes[0] + 8, avi.bytes.size());
-        } else {
+        }
+        else
+        {
             ASSERT_HRESULT_SUCCEEDED(RecordWav(PcmPlan(4), file.Path()));
             EXPECT_EQ(file.Size(), static_cast<long long>(kPcmWavHeader + 4 * kPcmSampleBytes));
         }

@@ -22,11 +22,13 @@ namespace {
 const DWORD kRate = 22050;
 
 // The capture device that hears what the null sink plays.
-bool FindMonitor(UINT *id)
+bool FindMonitor(UINT* id)
 {
-    for (const WaveInDevice &d : EnumerateWaveInDevices()) {
+    for (const WaveInDevice& d : EnumerateWaveInDevices())
+    {
         printf("[ measured ] waveIn device %u: %ls\n", d.id, d.name.c_str());
-        if (d.name.find(L"Monitor") != std::wstring::npos) {
+        if (d.name.find(L"Monitor") != std::wstring::npos)
+        {
             *id = d.id;
             return true;
         }
@@ -34,39 +36,44 @@ bool FindMonitor(UINT *id)
     return false;
 }
 
-std::vector<int16_t> Joined(const std::vector<TestSample> &samples)
+std::vector<int16_t> Joined(const std::vector<TestSample>& samples)
 {
     std::vector<int16_t> pcm;
-    for (const TestSample &s : samples) {
-        const int16_t *p = reinterpret_cast<const int16_t *>(s.data.data());
+    for (const TestSample& s : samples)
+    {
+        const int16_t* p = reinterpret_cast<const int16_t*>(s.data.data());
         pcm.insert(pcm.end(), p, p + s.data.size() / 2);
     }
     return pcm;
 }
 
 // Every 5 ms of the sample reaches a quarter of the tone's amplitude: no drop-out inside it.
-bool HoldsToneWithoutGap(const std::vector<int16_t> &pcm)
+bool HoldsToneWithoutGap(const std::vector<int16_t>& pcm)
 {
     const size_t window = kRate / 200;
-    for (size_t start = 0; start + window <= pcm.size(); start += window) {
+    for (size_t start = 0; start + window <= pcm.size(); start += window)
+    {
         const std::vector<int16_t> part(pcm.begin() + start, pcm.begin() + start + window);
-        if (Peak(part) < 3000) {
+        if (Peak(part) < 3000)
+        {
             return false;
         }
     }
     return true;
 }
 
-class WaveInSource : public ::testing::Test {
+class WaveInSource : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
-        if (!FindMonitor(&m_monitor)) {
+        if (!FindMonitor(&m_monitor))
+        {
             GTEST_SKIP() << "no monitor capture device";
         }
         ASSERT_HRESULT_SUCCEEDED(CreateFilter(CWaveInSource::CreateInstance, m_source));
-        CWaveInSource *source = static_cast<CWaveInSource *>(static_cast<CSource *>(
-            static_cast<CBaseFilter *>(static_cast<IBaseFilter *>(m_source.Get()))));
+        CWaveInSource* source = static_cast<CWaveInSource*>(
+            static_cast<CSource*>(static_cast<CBaseFilter*>(static_cast<IBaseFilter*>(m_source.Get()))));
         ASSERT_HRESULT_SUCCEEDED(source->SetDevice(m_monitor));
         ASSERT_HRESULT_SUCCEEDED(FindPin(m_source.Get(), PINDIR_OUTPUT, 0, m_pin));
     }
@@ -83,8 +90,8 @@ TEST_F(WaveInSource, IsACapturePinWithPcmFormats)
     ASSERT_HRESULT_SUCCEEDED(m_pin.As(IID_IKsPropertySet, props));
     GUID category = GUID_NULL;
     DWORD returned = 0;
-    ASSERT_HRESULT_SUCCEEDED(props->Get(AMPROPSETID_Pin, AMPROPERTY_PIN_CATEGORY, NULL, 0, &category, sizeof(category),
-                                        &returned));
+    ASSERT_HRESULT_SUCCEEDED(
+        props->Get(AMPROPSETID_Pin, AMPROPERTY_PIN_CATEGORY, NULL, 0, &category, sizeof(category), &returned));
     EXPECT_TRUE(IsEqualGUID(category, PIN_CATEGORY_CAPTURE));
     ComRef<IAMStreamConfig> config;
     ASSERT_HRESULT_SUCCEEDED(m_pin.As(IID_IAMStreamConfig, config));
@@ -93,17 +100,17 @@ TEST_F(WaveInSource, IsACapturePinWithPcmFormats)
     ASSERT_HRESULT_SUCCEEDED(config->GetNumberOfCapabilities(&count, &size));
     EXPECT_EQ(count, 16);
     EXPECT_EQ(size, static_cast<int>(sizeof(AUDIO_STREAM_CONFIG_CAPS)));
-    AM_MEDIA_TYPE *pmt = NULL;
+    AM_MEDIA_TYPE* pmt = NULL;
     AUDIO_STREAM_CONFIG_CAPS caps;
-    ASSERT_HRESULT_SUCCEEDED(config->GetStreamCaps(13, &pmt, reinterpret_cast<BYTE *>(&caps)));
-    const WAVEFORMATEX *wfx = reinterpret_cast<const WAVEFORMATEX *>(pmt->pbFormat);
+    ASSERT_HRESULT_SUCCEEDED(config->GetStreamCaps(13, &pmt, reinterpret_cast<BYTE*>(&caps)));
+    const WAVEFORMATEX* wfx = reinterpret_cast<const WAVEFORMATEX*>(pmt->pbFormat);
     EXPECT_EQ(wfx->nSamplesPerSec, 44100u);
     EXPECT_EQ(wfx->nChannels, 2);
     EXPECT_EQ(caps.MaximumSampleFrequency, 44100u);
     ASSERT_HRESULT_SUCCEEDED(config->SetFormat(pmt));
     DeleteMediaType(pmt);
     ASSERT_HRESULT_SUCCEEDED(config->GetFormat(&pmt));
-    EXPECT_EQ(reinterpret_cast<const WAVEFORMATEX *>(pmt->pbFormat)->nAvgBytesPerSec, 44100u * 4);
+    EXPECT_EQ(reinterpret_cast<const WAVEFORMATEX*>(pmt->pbFormat)->nAvgBytesPerSec, 44100u * 4);
     DeleteMediaType(pmt);
     CMediaType video;
     MakeVideoType(&video, MEDIASUBTYPE_RGB24, 24, BI_RGB, 8, 8, 400000);
@@ -113,7 +120,7 @@ TEST_F(WaveInSource, IsACapturePinWithPcmFormats)
 TEST_F(WaveInSource, RecordsTheToneWithTimesFromTheSampleCount)
 {
     CTestGraph graph;
-    CTestRecordingSink *sink = CTestRecordingSink::Create();
+    CTestRecordingSink* sink = CTestRecordingSink::Create();
     graph.Add(m_source.Get(), L"capture");
     graph.Add(sink->Filter(), L"sink");
     ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(m_source.Get(), sink->Filter()));
@@ -125,7 +132,7 @@ TEST_F(WaveInSource, RecordsTheToneWithTimesFromTheSampleCount)
     Sleep(1500);
     // A pause of the graph pauses the recording; the times go on without a gap.
     ComRef<IMediaControl> control;
-    ASSERT_HRESULT_SUCCEEDED(graph.Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void **>(&control)));
+    ASSERT_HRESULT_SUCCEEDED(graph.Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control)));
     ASSERT_HRESULT_SUCCEEDED(control->Pause());
     Sleep(500);
     ASSERT_HRESULT_SUCCEEDED(graph.Run());
@@ -137,7 +144,8 @@ TEST_F(WaveInSource, RecordsTheToneWithTimesFromTheSampleCount)
     ASSERT_GE(samples.size(), 4u);
     REFERENCE_TIME expected = 0;
     size_t frames = 0;
-    for (const TestSample &s : samples) {
+    for (const TestSample& s : samples)
+    {
         EXPECT_EQ(s.start, expected);
         EXPECT_LE(s.data.size(), 4410u);
         frames += s.data.size() / 2;
@@ -156,9 +164,11 @@ TEST_F(WaveInSource, RecordsTheToneWithTimesFromTheSampleCount)
     // then under load; the frequency is measured per whole sample (100 ms) that holds the tone
     // without a gap.
     std::vector<double> hz;
-    for (const TestSample &s : samples) {
+    for (const TestSample& s : samples)
+    {
         const std::vector<int16_t> one = Joined({s});
-        if (s.data.size() == 4410 && HoldsToneWithoutGap(one)) {
+        if (s.data.size() == 4410 && HoldsToneWithoutGap(one))
+        {
             hz.push_back(ZeroCrossingHz(one, kRate));
         }
     }

@@ -27,7 +27,7 @@ class MenuTestFrame : public CFrameWnd
 public:
     int recentlyUsedChanges = 0;
     std::vector<int> actions;
-    LRESULT answer = 0;            // to customization notifications
+    LRESULT answer = 0;             // to customization notifications
     const char* loopText = nullptr; // the Loop command's text from its update handler, when set
     BOOL loopEnabled = TRUE;
 

@@ -341,8 +341,8 @@ TEST_F(BitmapMenuOrganizerTest, ClickOrReturnOnTheExpandItemBringsTheWholeMenuBa
         g_expand.menu = edit;
         g_expand.byKeyboard = byKeyboard;
         UINT_PTR timer = ::SetTimer(nullptr, 0, 100, ClickExpandItem);
-        UINT chosen = static_cast<UINT>(::TrackPopupMenu(edit, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, 120, 120,
-                                                         0, frame.m_hWnd, nullptr));
+        UINT chosen = static_cast<UINT>(
+            ::TrackPopupMenu(edit, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, 120, 120, 0, frame.m_hWnd, nullptr));
         ::KillTimer(nullptr, timer);
         EXPECT_TRUE(g_expand.hooksBeforeClick) << byKeyboard;
         EXPECT_EQ(4, g_expand.itemsBeforeClick) << byKeyboard;

@@ -67,8 +67,8 @@ TEST_F(BitmapMenuTest, OpeningAPopupMakesItsItemsOwnerDrawn)
 
     // Mnemonics run the item at once, in either case.
     for (char ch : {'s', 'S'})
-        EXPECT_EQ(MAKELRESULT(1, MNC_EXECUTE), frame.SendMessage(WM_MENUCHAR, MAKEWPARAM(ch, MF_POPUP),
-                                                                reinterpret_cast<LPARAM>(file)))
+        EXPECT_EQ(MAKELRESULT(1, MNC_EXECUTE),
+                  frame.SendMessage(WM_MENUCHAR, MAKEWPARAM(ch, MF_POPUP), reinterpret_cast<LPARAM>(file)))
             << ch;
     EXPECT_EQ(0, frame.SendMessage(WM_MENUCHAR, MAKEWPARAM('x', MF_POPUP), reinterpret_cast<LPARAM>(file)));
 
@@ -137,9 +137,9 @@ TEST_F(BitmapMenuTest, ImageColumnShowsTheButtonImageOfTheCommand)
     {
         int position;
         UINT state;
-        COLORREF image;      // at the middle of the image
-        COLORREF corner;     // the image's transparent top-left pixel
-        COLORREF textArea;   // right of the text
+        COLORREF image;    // at the middle of the image
+        COLORREF corner;   // the image's transparent top-left pixel
+        COLORREF textArea; // right of the text
     };
     const Case cases[] = {
         {0, 0, RGB(255, 0, 0), menu, menu},
@@ -355,8 +355,8 @@ TEST_F(BitmapMenuTest, DroppedItemsGoInAsBitmapMenuItems)
     const BYTE* cursor = stream.data();
     ASSERT_TRUE(menu->InsertItems(&cursor, stream.data() + stream.size(), edit, 1));
     EXPECT_EQ(stream.data() + stream.size(), cursor);
-    EXPECT_EQ((std::vector<UINT>{ID_TEST_CUT, ID_TEST_PLAY, 0, static_cast<UINT>(-1), ID_TEST_STOP, 0, ID_TEST_COPY,
-                                 0, ID_TEST_PASTE}),
+    EXPECT_EQ((std::vector<UINT>{ID_TEST_CUT, ID_TEST_PLAY, 0, static_cast<UINT>(-1), ID_TEST_STOP, 0, ID_TEST_COPY, 0,
+                                 ID_TEST_PASTE}),
               Ids(edit));
     EXPECT_EQ("Play", Text(edit, 1));
     EXPECT_EQ("Halt", Text(edit, 4));
@@ -392,8 +392,8 @@ TEST_F(BitmapMenuTest, UpdateHandlersReachTheOwnerDrawnItems)
     EXPECT_TRUE(::GetMenuState(file, 4, MF_BYPOSITION) & MF_GRAYED);
     EXPECT_EQ("&Repeat the whole recording o...", Text(file, 4));
     // The new text counts for the width and the mnemonic.
-    EXPECT_EQ(MAKELRESULT(4, MNC_EXECUTE), frame.SendMessage(WM_MENUCHAR, MAKEWPARAM('r', MF_POPUP),
-                                                            reinterpret_cast<LPARAM>(file)));
+    EXPECT_EQ(MAKELRESULT(4, MNC_EXECUTE),
+              frame.SendMessage(WM_MENUCHAR, MAKEWPARAM('r', MF_POPUP), reinterpret_cast<LPARAM>(file)));
     EXPECT_EQ(0, frame.SendMessage(WM_MENUCHAR, MAKEWPARAM('l', MF_POPUP), reinterpret_cast<LPARAM>(file)));
     int widestLabel = 0;
     for (const char* label : {"A menu item text of forty cha...", "Repeat the whole recording o..."})

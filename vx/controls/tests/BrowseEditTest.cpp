@@ -74,13 +74,15 @@ TEST_F(BrowseFileEditTest, FolderInTheEditOpensTheDialogThereAndTheChoiceComesBa
     DialogDriver driver;
     std::string nameAtOpen = "unset";
     std::string okText;
-    driver.Expect([&](DriverWindow& w) {
-        HWND name = NameEdit(w);
-        nameAtOpen = TextOf(name);
-        okText = w.Text(IDOK);
-        ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("picked.txt"));
-        w.Click(IDOK);
-    }, "Choose a file");
+    driver.Expect(
+        [&](DriverWindow& w) {
+            HWND name = NameEdit(w);
+            nameAtOpen = TextOf(name);
+            okText = w.Text(IDOK);
+            ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("picked.txt"));
+            w.Click(IDOK);
+        },
+        "Choose a file");
     driver.Start();
     PressBrowse();
     EXPECT_EQ("", driver.Finish());
@@ -96,10 +98,12 @@ TEST_F(BrowseFileEditTest, CancelLeavesTheEditAndTheCurrentDirectoryAlone)
     browse.SetWindowText("movie.avi");
     DialogDriver driver;
     std::string nameAtOpen;
-    driver.Expect([&](DriverWindow& w) {
-        nameAtOpen = TextOf(NameEdit(w));
-        w.Click(IDCANCEL);
-    }, "Choose a file");
+    driver.Expect(
+        [&](DriverWindow& w) {
+            nameAtOpen = TextOf(NameEdit(w));
+            w.Click(IDCANCEL);
+        },
+        "Choose a file");
     driver.Start();
     PressBrowse();
     EXPECT_EQ("", driver.Finish());

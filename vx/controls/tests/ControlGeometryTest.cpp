@@ -84,8 +84,8 @@ TEST(SpinGeometry, ZonesShrinkToOneZone)
         bool drag;
         int m1;
         int m2;
-    } cases[] = {{40, true, 18, 22}, {41, true, 18, 23}, {15, true, 5, 10}, {12, true, 5, 7}, {20, false, 10, 10},
-                 {21, false, 10, 11}};
+    } cases[] = {{40, true, 18, 22}, {41, true, 18, 23},  {15, true, 5, 10},
+                 {12, true, 5, 7},   {20, false, 10, 10}, {21, false, 10, 11}};
     for (const Case& c : cases)
     {
         vx::SpinZones z = vx::SpinLayout(c.length, c.drag);
@@ -128,11 +128,11 @@ TEST(SpinGeometry, ProportionalDragReachesTheRangeEndsAtTheScreenEdges)
 {
     // Vertical, pressed in the middle of a 1000-pixel screen, range 0..100 from 30.
     vx::SpinDrag drag{1, false, 500, 1000, 30, 0, 100};
-    EXPECT_EQ(100, drag.Value(500));  // to the top edge
-    EXPECT_EQ(0, drag.Value(-499));   // to the bottom edge
+    EXPECT_EQ(100, drag.Value(500)); // to the top edge
+    EXPECT_EQ(0, drag.Value(-499));  // to the bottom edge
     EXPECT_EQ(30, drag.Value(0));
-    EXPECT_EQ(44, drag.Value(100));   // 100*70/500 = 14 beats 100*30/499 = 6
-    EXPECT_EQ(16, drag.Value(-100));  // -100*70/500 = -14 beats -100*30/499 = -6
+    EXPECT_EQ(44, drag.Value(100));  // 100*70/500 = 14 beats 100*30/499 = 6
+    EXPECT_EQ(16, drag.Value(-100)); // -100*70/500 = -14 beats -100*30/499 = -6
     vx::SpinDrag linear{0, true, 10, 1000, 5, 0, 10};
     EXPECT_EQ(8, linear.Value(3));
     EXPECT_EQ(10, linear.Value(30));
@@ -200,7 +200,8 @@ TEST(MenuRecords, LongTextsAreShortenedAccelatorsKept)
     std::string text33(33, 'a');
     EXPECT_EQ(std::string(29, 'a') + "...", vx::ShortenMenuText(text33));
     EXPECT_EQ(std::string(32, 'a'), vx::ShortenMenuText(std::string(32, 'a')));
-    EXPECT_EQ(std::string(29, 'a') + "...\tCtrl+Shift+Alt+F12 and more", vx::ShortenMenuText(text33 + "\tCtrl+Shift+Alt+F12 and more"));
+    EXPECT_EQ(std::string(29, 'a') + "...\tCtrl+Shift+Alt+F12 and more",
+              vx::ShortenMenuText(text33 + "\tCtrl+Shift+Alt+F12 and more"));
     EXPECT_EQ("Open\tCtrl+O", vx::ShortenMenuText("Open\tCtrl+O"));
 }
 

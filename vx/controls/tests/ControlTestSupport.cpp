@@ -50,8 +50,8 @@ BOOL RecordingParent::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         break;
     case WM_HSCROLL:
     case WM_VSCROLL:
-        events.push_back({message, static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(lParam))),
-                          LOWORD(wParam), static_cast<short>(HIWORD(wParam))});
+        events.push_back({message, static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(lParam))), LOWORD(wParam),
+                          static_cast<short>(HIWORD(wParam))});
         *pResult = 0;
         return TRUE;
     default:

@@ -31,7 +31,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(parent.CreateTop());
-        ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(10, 10, 200, 34), &parent, 101));
+        ASSERT_TRUE(
+            edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(10, 10, 200, 34), &parent, 101));
         edit.SetNumeric(TRUE);
     }
     void SetText(const char* text, int selStart, int selEnd)
@@ -68,7 +69,7 @@ TEST_F(NumericEditTest, SignRules)
         const char* result;
     } cases[] = {
         {"12", 1, "-", "-12"}, {"-12", 1, "-", "-12"}, {"-12", 2, "+", "12"}, {"0", 1, "-", "0"},
-        {"", 0, "-", "-"},     {"12", 0, "+", "12"},    {"-5", 0, "7", "-75"}, {"12", 2, "x", "12"},
+        {"", 0, "-", "-"},     {"12", 0, "+", "12"},   {"-5", 0, "7", "-75"}, {"12", 2, "x", "12"},
     };
     for (const Case& c : cases)
     {
@@ -95,7 +96,7 @@ TEST_F(NumericEditTest, PasteTakesOnlyNumbers)
         const char* clip;
         const char* after;
     } cases[] = {
-        {"", 0, 0, "1-2", "1-2"}, {"", 0, 0, "1.2.3", ""}, {"", 0, 0, "12a", ""},  {"9", 1, 1, "-4", "9-4"},
+        {"", 0, 0, "1-2", "1-2"},  {"", 0, 0, "1.2.3", ""},  {"", 0, 0, "12a", ""},     {"9", 1, 1, "-4", "9-4"},
         {"99", 0, 1, "12", "129"}, {"99", 0, 1, "-1", "99"}, {"99", 0, 1, "1.5", "99"},
     };
     for (const Case& c : cases)

@@ -142,7 +142,7 @@ TEST_F(SliderExTest, OverlappingMarkersFollowTheDragDirection)
     Make(TBS_ENABLESELRANGE);
     struct Case
     {
-        int towards;        // the value the pointer is dragged to
+        int towards; // the value the pointer is dragged to
         int expectedStart;
         int expectedEnd;
         UINT code;
@@ -202,7 +202,8 @@ TEST_F(SliderExTest, DoubleClickOnAMarkerResetsItToTheRangeEnd)
         int expectedEnd;
         UINT code;
     };
-    for (const Case& c : {Case{false, 0, 60, CVxSliderEx::kSelStartCode}, Case{true, 20, 100, CVxSliderEx::kSelEndCode}})
+    for (const Case& c :
+         {Case{false, 0, 60, CVxSliderEx::kSelStartCode}, Case{true, 20, 100, CVxSliderEx::kSelEndCode}})
     {
         Select(20, 60);
         POINT marker = CentreOf(Marker(c.endMarker));
@@ -230,9 +231,11 @@ TEST_F(SliderExTest, KeysInSelectionModeStayInsideTheSelection)
         UINT scroll;
     };
     const Case cases[] = {
-        {50, VK_PRIOR, 40, 3}, {50, VK_NEXT, 60, 2},   {50, VK_END, 80, TB_BOTTOM}, {50, VK_HOME, 20, TB_TOP},
-        {50, VK_LEFT, 49, TB_LINEUP}, {50, VK_DOWN, 51, TB_LINEDOWN}, {78, VK_NEXT, 80, 2}, {21, VK_PRIOR, 20, 3},
-        {20, VK_UP, 20, TB_LINEUP}, {80, VK_RIGHT, 80, TB_LINEDOWN},
+        {50, VK_PRIOR, 40, 3},        {50, VK_NEXT, 60, 2},
+        {50, VK_END, 80, TB_BOTTOM},  {50, VK_HOME, 20, TB_TOP},
+        {50, VK_LEFT, 49, TB_LINEUP}, {50, VK_DOWN, 51, TB_LINEDOWN},
+        {78, VK_NEXT, 80, 2},         {21, VK_PRIOR, 20, 3},
+        {20, VK_UP, 20, TB_LINEUP},   {80, VK_RIGHT, 80, TB_LINEDOWN},
     };
     Select(20, 80);
     for (const Case& c : cases)

@@ -60,9 +60,9 @@ TEST_F(VxStatusBarTest, PanesTakeTheirBordersAndBackground)
         COLORREF left; // the left border column, in the pane's middle
     };
     const Case cases[] = {
-        {0, shadow, shadow},                                                      // sunken
-        {1, light, light},                                                        // popped out
-        {2, ::GetSysColor(COLOR_BTNFACE), ::GetSysColor(COLOR_BTNFACE)},          // no borders
+        {0, shadow, shadow},                                             // sunken
+        {1, light, light},                                               // popped out
+        {2, ::GetSysColor(COLOR_BTNFACE), ::GetSysColor(COLOR_BTNFACE)}, // no borders
     };
     for (const Case& c : cases)
     {

@@ -46,8 +46,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(parent.CreateTop());
-        ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE | TBS_HORZ | TBS_NOTICKS, CRect(20, 60, 220, 90), &parent,
-                                  301));
+        ASSERT_TRUE(
+            slider.Create(WS_CHILD | WS_VISIBLE | TBS_HORZ | TBS_NOTICKS, CRect(20, 60, 220, 90), &parent, 301));
         slider.SetRange(0, 100);
         slider.SetPos(50);
         slider.GetThumbRect(&thumb);

@@ -43,8 +43,8 @@ std::string MakeFolder(const std::string& name, std::initializer_list<const char
     ::CreateDirectoryA(folder.c_str(), nullptr);
     for (const char* file : files)
     {
-        HANDLE handle = ::CreateFileA((folder + "\\" + file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
-                                      nullptr);
+        HANDLE handle =
+            ::CreateFileA((folder + "\\" + file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         ::CloseHandle(handle);
     }
     return folder;
@@ -91,8 +91,16 @@ TEST(VxSplashWnd, PaintsThroughItsOwnPaletteAndCloses)
         UINT index;
         BYTE red, green, blue;
     } entries[] = {
-        {0, 0, 0, 0}, {1, 0x33, 0, 0}, {6, 0, 0x33, 0}, {36, 0, 0, 0x33}, {172, 0xCC, 0xCC, 0xCC},
-        {173, 0xFF, 0xC9, 0xCC}, {215, 0xFF, 0xFF, 0xFF}, {216, 0xCB, 0x93, 0xAB}, {246, 0xFF, 0xFB, 0xF0}, {248, 0x80, 0x80, 0x80},
+        {0, 0, 0, 0},
+        {1, 0x33, 0, 0},
+        {6, 0, 0x33, 0},
+        {36, 0, 0, 0x33},
+        {172, 0xCC, 0xCC, 0xCC},
+        {173, 0xFF, 0xC9, 0xCC},
+        {215, 0xFF, 0xFF, 0xFF},
+        {216, 0xCB, 0x93, 0xAB},
+        {246, 0xFF, 0xFB, 0xF0},
+        {248, 0x80, 0x80, 0x80},
         {255, 0xFF, 0xFF, 0xFF},
     };
     for (const auto& e : entries)
@@ -151,15 +159,17 @@ TEST(VxDirSelectDlg, BrowserReturnsTheSelectedFolderWithABackslash)
     {
         CVxDirSelectDlg dialog(SECDirSelectDlg::styleBrowseForFolder, "Where do the clips go?", c.start.c_str());
         bool promptShown = false;
-        INT_PTR result = Driven([&](DriverWindow& w) {
-            HWND prompt = ::FindWindowExA(w.Handle(), nullptr, "Static", "Where do the clips go?");
-            promptShown = prompt != nullptr;
-            // The browser selects the start folder in its tree; OK once the user sees it there.
-            HWND tree = ::FindWindowExA(w.Handle(), nullptr, "SysTreeView32", nullptr);
-            for (int i = 0; i < 250 && SelectedTreeText(tree).find(c.shownAs) == std::string::npos; ++i)
-                ::Sleep(20);
-            w.Click(IDOK);
-        }, [&] { return dialog.DoModal(); });
+        INT_PTR result = Driven(
+            [&](DriverWindow& w) {
+                HWND prompt = ::FindWindowExA(w.Handle(), nullptr, "Static", "Where do the clips go?");
+                promptShown = prompt != nullptr;
+                // The browser selects the start folder in its tree; OK once the user sees it there.
+                HWND tree = ::FindWindowExA(w.Handle(), nullptr, "SysTreeView32", nullptr);
+                for (int i = 0; i < 250 && SelectedTreeText(tree).find(c.shownAs) == std::string::npos; ++i)
+                    ::Sleep(20);
+                w.Click(IDOK);
+            },
+            [&] { return dialog.DoModal(); });
         EXPECT_EQ(IDOK, result) << c.start;
         EXPECT_TRUE(promptShown) << c.start;
         EXPECT_EQ(Lower(c.expected), Lower(dialog.GetPathName().GetString()));
@@ -185,7 +195,8 @@ void OpenInView(const DriverWindow& w, const char* name)
     LVFINDINFOA find = {};
     find.flags = LVFI_STRING;
     find.psz = name;
-    int index = static_cast<int>(::SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+    int index =
+        static_cast<int>(::SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
     if (index < 0)
         throw std::runtime_error(std::string("no ") + name + " in the view");
     LVITEMA state = {};
@@ -223,24 +234,26 @@ TEST(VxGetDirectoryDlg, ShowsTheFolderAndReturnsTheOneOpened)
     lstrcpyA(path, start.c_str());
     CVxGetDirectoryDlg dialog;
     DirectoryRun run;
-    run.result = Driven([&](DriverWindow& w) {
-        run.label = w.Text(IDC_VX_GET_DIRECTORY_LABEL);
-        run.shown = w.Text(IDC_VX_GET_DIRECTORY_EDIT);
-        run.okText = w.Text(IDOK);
-        run.nameVisible = ::IsWindowVisible(FileNameField(w)) != FALSE;
-        run.typesVisible = w.Visible(kFileTypeList);
-        run.view = w.Rect(kShellView);
-        run.line = w.Rect(IDC_VX_GET_DIRECTORY_EDIT);
-        run.labelRect = w.Rect(IDC_VX_GET_DIRECTORY_LABEL);
-        run.ok = w.Rect(IDOK);
-        run.cancel = w.Rect(IDCANCEL);
-        // Opening a folder in the view shows it; OK then takes it.
-        OpenInView(w, "inner");
-        for (int i = 0; i < 250 && Lower(w.Text(IDC_VX_GET_DIRECTORY_EDIT)) != Lower(inner); ++i)
-            ::Sleep(20);
-        w.Click(IDOK);
-    }, [&] { return dialog.GetDirectory(nullptr, path, MAX_PATH, nullptr, nullptr, "Choose a folder"); },
-       "Choose a folder");
+    run.result = Driven(
+        [&](DriverWindow& w) {
+            run.label = w.Text(IDC_VX_GET_DIRECTORY_LABEL);
+            run.shown = w.Text(IDC_VX_GET_DIRECTORY_EDIT);
+            run.okText = w.Text(IDOK);
+            run.nameVisible = ::IsWindowVisible(FileNameField(w)) != FALSE;
+            run.typesVisible = w.Visible(kFileTypeList);
+            run.view = w.Rect(kShellView);
+            run.line = w.Rect(IDC_VX_GET_DIRECTORY_EDIT);
+            run.labelRect = w.Rect(IDC_VX_GET_DIRECTORY_LABEL);
+            run.ok = w.Rect(IDOK);
+            run.cancel = w.Rect(IDCANCEL);
+            // Opening a folder in the view shows it; OK then takes it.
+            OpenInView(w, "inner");
+            for (int i = 0; i < 250 && Lower(w.Text(IDC_VX_GET_DIRECTORY_EDIT)) != Lower(inner); ++i)
+                ::Sleep(20);
+            w.Click(IDOK);
+        },
+        [&] { return dialog.GetDirectory(nullptr, path, MAX_PATH, nullptr, nullptr, "Choose a folder"); },
+        "Choose a folder");
     EXPECT_EQ(1, run.result);
     EXPECT_EQ("Selected Folder:", run.label);
     EXPECT_EQ(Lower(start), Lower(run.shown));
@@ -275,9 +288,9 @@ TEST(VxGetDirectoryDlg, CancelAndAShortBufferLeaveThePathAlone)
         char path[MAX_PATH] = "";
         lstrcpyA(path, start.c_str());
         CVxGetDirectoryDlg dialog;
-        int result = Driven([&](DriverWindow& w) { w.Click(c.button); },
-                            [&] { return dialog.GetDirectory(nullptr, path, c.size, nullptr, nullptr, "Choose"); },
-                            "Choose");
+        int result =
+            Driven([&](DriverWindow& w) { w.Click(c.button); },
+                   [&] { return dialog.GetDirectory(nullptr, path, c.size, nullptr, nullptr, "Choose"); }, "Choose");
         EXPECT_EQ(0, result) << c.name;
         EXPECT_EQ(start, std::string(path)) << c.name;
     }
@@ -295,12 +308,14 @@ TEST(VxGetDirectoryDlg, WithAFilterTheTypesStayAndTheIndexComesBack)
     CVxGetDirectoryDlg dialog;
     bool typesVisible = false;
     LONG typesTop = 0, okTop = 1;
-    int result = Driven([&](DriverWindow& w) {
-        typesVisible = w.Visible(kFileTypeList);
-        typesTop = w.Rect(kFileTypeList).top;
-        okTop = w.Rect(IDOK).top;
-        w.Click(IDOK);
-    }, [&] { return dialog.GetDirectory(nullptr, path, MAX_PATH, filter, &filterIndex, "Choose"); }, "Choose");
+    int result = Driven(
+        [&](DriverWindow& w) {
+            typesVisible = w.Visible(kFileTypeList);
+            typesTop = w.Rect(kFileTypeList).top;
+            okTop = w.Rect(IDOK).top;
+            w.Click(IDOK);
+        },
+        [&] { return dialog.GetDirectory(nullptr, path, MAX_PATH, filter, &filterIndex, "Choose"); }, "Choose");
     EXPECT_EQ(1, result);
     EXPECT_TRUE(typesVisible);
     EXPECT_EQ(okTop, typesTop);
@@ -320,19 +335,22 @@ TEST(VxBrowseForFile, ReturnsThePathItsFolderAndTheTypeInUse)
     CString current = folder.c_str();
     int filterIndex = 1;
     std::string caption, okText;
-    BOOL chosen = Driven([&](DriverWindow& w) {
-        caption = w.Caption();
-        okText = w.Text(IDOK);
-        HWND types = w.Item(kFileTypeList);
-        ::SendMessageA(types, CB_SETCURSEL, 1, 0);
-        for (WORD code : {CBN_SELCHANGE, CBN_SELENDOK})
-            ::SendMessageA(w.Handle(), WM_COMMAND, MAKEWPARAM(kFileTypeList, code), reinterpret_cast<LPARAM>(types));
-        TypeFileName(w, "b.txt");
-        w.Click(IDOK);
-    }, [&] {
-        return utility.BrowseForFile(nullptr, path, current, kFilter, "txt", filterIndex, TRUE, 0, "Pick a text",
-                                     "Take");
-    });
+    BOOL chosen = Driven(
+        [&](DriverWindow& w) {
+            caption = w.Caption();
+            okText = w.Text(IDOK);
+            HWND types = w.Item(kFileTypeList);
+            ::SendMessageA(types, CB_SETCURSEL, 1, 0);
+            for (WORD code : {CBN_SELCHANGE, CBN_SELENDOK})
+                ::SendMessageA(w.Handle(), WM_COMMAND, MAKEWPARAM(kFileTypeList, code),
+                               reinterpret_cast<LPARAM>(types));
+            TypeFileName(w, "b.txt");
+            w.Click(IDOK);
+        },
+        [&] {
+            return utility.BrowseForFile(nullptr, path, current, kFilter, "txt", filterIndex, TRUE, 0, "Pick a text",
+                                         "Take");
+        });
     EXPECT_TRUE(chosen);
     EXPECT_EQ("Pick a text", caption);
     EXPECT_EQ("Take", okText);
@@ -348,9 +366,9 @@ TEST(VxBrowseForFile, CancelChangesNothing)
     CString path = "unchanged";
     CString current = folder.c_str();
     int filterIndex = 1;
-    BOOL chosen = Driven([](DriverWindow& w) { w.Click(IDCANCEL); }, [&] {
-        return utility.BrowseForFile(nullptr, path, current, kFilter, "txt", filterIndex, FALSE, 0, "", "");
-    });
+    BOOL chosen = Driven(
+        [](DriverWindow& w) { w.Click(IDCANCEL); },
+        [&] { return utility.BrowseForFile(nullptr, path, current, kFilter, "txt", filterIndex, FALSE, 0, "", ""); });
     EXPECT_FALSE(chosen);
     EXPECT_STREQ("unchanged", path);
     EXPECT_STREQ(folder.c_str(), current);
@@ -376,13 +394,15 @@ TEST(VxBrowseForFiles, ReturnsEveryChosenPathAndTheirFolder)
         paths.Add("old");
         CString current = folder.c_str();
         int filterIndex = 1;
-        BOOL chosen = Driven([&](DriverWindow& w) {
-            TypeFileName(w, c.typed);
-            w.Click(IDOK);
-        }, [&] {
-            return utility.BrowseForFiles(nullptr, paths, current, kFilter, nullptr, filterIndex, TRUE, 0, "Add",
-                                          nullptr);
-        });
+        BOOL chosen = Driven(
+            [&](DriverWindow& w) {
+                TypeFileName(w, c.typed);
+                w.Click(IDOK);
+            },
+            [&] {
+                return utility.BrowseForFiles(nullptr, paths, current, kFilter, nullptr, filterIndex, TRUE, 0, "Add",
+                                              nullptr);
+            });
         EXPECT_TRUE(chosen) << c.typed;
         ASSERT_EQ(static_cast<INT_PTR>(c.expected.size()), paths.GetSize()) << c.typed;
         for (size_t i = 0; i < c.expected.size(); ++i)
@@ -395,10 +415,11 @@ TEST(VxBrowseForFiles, ReturnsEveryChosenPathAndTheirFolder)
     paths.Add("old");
     CString current = folder.c_str();
     int filterIndex = 1;
-    BOOL chosen = Driven([](DriverWindow& w) { w.Click(IDCANCEL); }, [&] {
-        return utility.BrowseForFiles(nullptr, paths, current, kFilter, nullptr, filterIndex, TRUE, 0, nullptr,
-                                      nullptr);
-    });
+    BOOL chosen = Driven([](DriverWindow& w) { w.Click(IDCANCEL); },
+                         [&] {
+                             return utility.BrowseForFiles(nullptr, paths, current, kFilter, nullptr, filterIndex, TRUE,
+                                                           0, nullptr, nullptr);
+                         });
     EXPECT_FALSE(chosen);
     ASSERT_EQ(1, paths.GetSize());
     EXPECT_STREQ("old", paths[0]);

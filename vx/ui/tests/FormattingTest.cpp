@@ -11,8 +11,8 @@ TEST(Formatting, Durations)
     {
         int ms;
         const char* text;
-    } cases[] = {{0, "0.0 second"},           {1999, "1.9 second"},      {2000, "2.0 seconds"},
-                 {60000, "1:0.0 minutes"},     {65300, "1:5.3 minutes"},  {3600000, "1:0:0.0 hours"},
+    } cases[] = {{0, "0.0 second"},         {1999, "1.9 second"},     {2000, "2.0 seconds"},
+                 {60000, "1:0.0 minutes"},  {65300, "1:5.3 minutes"}, {3600000, "1:0:0.0 hours"},
                  {3725400, "1:2:5.4 hours"}};
     for (const auto& c : cases)
         EXPECT_STREQ(c.text, FormatDuration(c.ms)) << c.ms;

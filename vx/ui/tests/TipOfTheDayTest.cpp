@@ -118,7 +118,9 @@ TEST_F(TipOfTheDay, ShowsItsControlsAndCyclesTipsAcrossRestarts)
 
 TEST_F(TipOfTheDay, AChangedFileStartsFromTheTop)
 {
-    { TipProbe dialog(m_file.c_str()); }
+    {
+        TipProbe dialog(m_file.c_str());
+    }
     EXPECT_GT(ProfileInt("FilePos", 0), 0);
     const char otherStamp[] = "Mon Jan  1 00:00:00 2001";
     AfxGetApp()->WriteProfileString(kSection, "TimeStamp", otherStamp);
@@ -150,13 +152,15 @@ TEST_F(TipOfTheDay, StartUpChoiceIsStoredByCloseOnly)
         AfxGetApp()->WriteProfileString(kSection, nullptr, nullptr);
         TipProbe dialog(m_file.c_str());
         bool checked = !c.checkedBeforeEnd;
-        EXPECT_EQ(c.result, Run(dialog, [&](DriverWindow& w) {
-            w.SetCheck(IDC_VX_TIP_STARTUP, false);
-            if (c.pressNext)
-                w.Click(IDC_VX_TIP_NEXT);
-            checked = w.Checked(IDC_VX_TIP_STARTUP);
-            c.end(w);
-        })) << c.name;
+        EXPECT_EQ(c.result, Run(dialog,
+                                [&](DriverWindow& w) {
+                                    w.SetCheck(IDC_VX_TIP_STARTUP, false);
+                                    if (c.pressNext)
+                                        w.Click(IDC_VX_TIP_NEXT);
+                                    checked = w.Checked(IDC_VX_TIP_STARTUP);
+                                    c.end(w);
+                                }))
+            << c.name;
         EXPECT_EQ(c.checkedBeforeEnd, checked) << c.name;
         EXPECT_EQ(c.storedStartUp, ProfileInt("StartUp", -1)) << c.name;
     }

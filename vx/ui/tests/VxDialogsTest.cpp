@@ -67,7 +67,14 @@ TEST(RichMessageBox, KeysAndCloseFollowTheDefaultAndEscapeButtons)
         {true, [](DriverWindow& w) { w.Close(); }, kNo},
         {true, [](DriverWindow& w) { w.Key(VK_RETURN); }, kYes},
         // Without an Esc button, Esc and close do nothing; Enter still ends the box.
-        {false, [](DriverWindow& w) { w.Key(VK_ESCAPE); w.Close(); ::Sleep(100); w.Key(VK_RETURN); }, kYes},
+        {false,
+         [](DriverWindow& w) {
+             w.Key(VK_ESCAPE);
+             w.Close();
+             ::Sleep(100);
+             w.Key(VK_RETURN);
+         },
+         kYes},
     };
     for (const auto& c : cases)
     {
@@ -112,7 +119,8 @@ TEST(RichMessageBox, SizesItselfToItsText)
         return std::make_pair(width, textWidth);
     };
     auto oneWord = clientWidth("Done.");
-    auto longLine = clientWidth("This is a considerably longer message that needs a much wider box to stay on few lines.");
+    auto longLine =
+        clientWidth("This is a considerably longer message that needs a much wider box to stay on few lines.");
     EXPECT_GT(longLine.first, oneWord.first);
     EXPECT_GT(longLine.second, oneWord.second * 3);
     // Never narrower than the button row and both margins.
@@ -135,18 +143,20 @@ OverwriteRun RunOverwrite(int mode, bool applyToAll, int button, const char* mes
     dialog.SetTexts("Overwrite", message);
     OverwriteRun run = {};
     DialogDriver driver;
-    driver.Expect([&](DriverWindow& w) {
-        run.skipVisible = w.Visible(IDC_VX_OVERWRITE_SKIP);
-        run.checkVisible = w.Visible(IDC_VX_OVERWRITE_APPLY_ALL);
-        run.skipText = w.Text(IDC_VX_OVERWRITE_SKIP);
-        run.height = w.ClientRect().bottom;
-        if (applyToAll)
-            w.SetCheck(IDC_VX_OVERWRITE_APPLY_ALL, true);
-        if (button == 0)
-            w.Key(VK_ESCAPE);
-        else
-            w.Click(button);
-    }, "Overwrite");
+    driver.Expect(
+        [&](DriverWindow& w) {
+            run.skipVisible = w.Visible(IDC_VX_OVERWRITE_SKIP);
+            run.checkVisible = w.Visible(IDC_VX_OVERWRITE_APPLY_ALL);
+            run.skipText = w.Text(IDC_VX_OVERWRITE_SKIP);
+            run.height = w.ClientRect().bottom;
+            if (applyToAll)
+                w.SetCheck(IDC_VX_OVERWRITE_APPLY_ALL, true);
+            if (button == 0)
+                w.Key(VK_ESCAPE);
+            else
+                w.Click(button);
+        },
+        "Overwrite");
     driver.Start();
     run.result = dialog.DoModal();
     EXPECT_EQ("", driver.Finish());
@@ -162,11 +172,16 @@ TEST(OverwriteDlg, AnswersPerModeAndButton)
         int button;
         INT_PTR code;
     } cases[] = {
-        {0, true, IDC_VX_OVERWRITE_REPLACE, 0x101}, {0, true, IDC_VX_OVERWRITE_SKIP, 0x102},
-        {0, true, IDC_VX_OVERWRITE_RENAME, 0x104},  {0, true, IDC_VX_OVERWRITE_ABORT, 0x108},
-        {0, true, 0, 0x108},                         {0, false, IDC_VX_OVERWRITE_REPLACE, 1},
-        {1, false, IDC_VX_OVERWRITE_RENAME, 4},      {1, false, 0, 8},
-        {2, false, IDC_VX_OVERWRITE_REPLACE, 16},    {2, false, IDC_VX_OVERWRITE_SKIP, 32},
+        {0, true, IDC_VX_OVERWRITE_REPLACE, 0x101},
+        {0, true, IDC_VX_OVERWRITE_SKIP, 0x102},
+        {0, true, IDC_VX_OVERWRITE_RENAME, 0x104},
+        {0, true, IDC_VX_OVERWRITE_ABORT, 0x108},
+        {0, true, 0, 0x108},
+        {0, false, IDC_VX_OVERWRITE_REPLACE, 1},
+        {1, false, IDC_VX_OVERWRITE_RENAME, 4},
+        {1, false, 0, 8},
+        {2, false, IDC_VX_OVERWRITE_REPLACE, 16},
+        {2, false, IDC_VX_OVERWRITE_SKIP, 32},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.code, RunOverwrite(c.mode, c.all, c.button).result) << c.mode << " " << c.button;

@@ -5,10 +5,11 @@
 #include "CTransformInputPin.h"
 #include "TestIds.h"
 
-CUnknown *CALLBACK CTestCopyTransform::CreateInstance(LPUNKNOWN pUnk, HRESULT *phr)
+CUnknown* CALLBACK CTestCopyTransform::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
 {
-    CTestCopyTransform *pFilter = new (std::nothrow) CTestCopyTransform(pUnk);
-    if (pFilter == NULL) {
+    CTestCopyTransform* pFilter = new (std::nothrow) CTestCopyTransform(pUnk);
+    if (pFilter == NULL)
+    {
         *phr = E_OUTOFMEMORY;
     }
     return pFilter;
@@ -19,7 +20,7 @@ CTestCopyTransform::CTestCopyTransform(LPUNKNOWN pUnk)
 {
 }
 
-HRESULT CTestCopyTransform::CheckInputType(const CMediaType *mtIn)
+HRESULT CTestCopyTransform::CheckInputType(const CMediaType* mtIn)
 {
     const bool rgb24 = IsEqualGUID(*mtIn->Type(), MEDIATYPE_Video) &&
                        IsEqualGUID(*mtIn->Subtype(), MEDIASUBTYPE_RGB24) &&
@@ -27,35 +28,38 @@ HRESULT CTestCopyTransform::CheckInputType(const CMediaType *mtIn)
     return rgb24 ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
-HRESULT CTestCopyTransform::CheckTransform(const CMediaType *mtIn, const CMediaType *mtOut)
+HRESULT CTestCopyTransform::CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut)
 {
     return *mtIn == *mtOut ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
-HRESULT CTestCopyTransform::DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pProp)
+HRESULT CTestCopyTransform::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pProp)
 {
     return RequestAllocatorBuffers(pAlloc, pProp, 1, static_cast<long>(m_pInput->CurrentMediaType().GetSampleSize()));
 }
 
-HRESULT CTestCopyTransform::GetMediaType(int iPosition, CMediaType *pMediaType)
+HRESULT CTestCopyTransform::GetMediaType(int iPosition, CMediaType* pMediaType)
 {
-    if (iPosition < 0) {
+    if (iPosition < 0)
+    {
         return E_INVALIDARG;
     }
-    if (iPosition > 0) {
+    if (iPosition > 0)
+    {
         return VFW_S_NO_MORE_ITEMS;
     }
     return pMediaType->Set(m_pInput->CurrentMediaType());
 }
 
-HRESULT CTestCopyTransform::Transform(IMediaSample *pIn, IMediaSample *pOut)
+HRESULT CTestCopyTransform::Transform(IMediaSample* pIn, IMediaSample* pOut)
 {
-    BYTE *pSrc = NULL;
-    BYTE *pDst = NULL;
+    BYTE* pSrc = NULL;
+    BYTE* pDst = NULL;
     pIn->GetPointer(&pSrc);
     pOut->GetPointer(&pDst);
     const long length = pIn->GetActualDataLength();
-    if (length > pOut->GetSize()) {
+    if (length > pOut->GetSize())
+    {
         return E_UNEXPECTED;
     }
     CopyMemory(pDst, pSrc, length);

@@ -8,25 +8,26 @@
 class CTestDynamicInputPin;
 class CTestDynamicOutputPin;
 
-class CTestDynamicTransform : public CBaseFilter, public CPersistStream {
+class CTestDynamicTransform : public CBaseFilter, public CPersistStream
+{
 public:
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT *phr);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT* phr);
     ~CTestDynamicTransform() override;
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
-    STDMETHODIMP GetClassID(CLSID *pClsID) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
+    STDMETHODIMP GetClassID(CLSID* pClsID) override;
 
     int GetPinCount() override { return 2; }
-    CBasePin *GetPin(int n) override;
+    CBasePin* GetPin(int n) override;
 
     STDMETHODIMP Stop() override;
     STDMETHODIMP Pause() override;
-    STDMETHODIMP JoinFilterGraph(IFilterGraph *pGraph, LPCWSTR pName) override;
+    STDMETHODIMP JoinFilterGraph(IFilterGraph* pGraph, LPCWSTR pName) override;
 
     // CPersistStream at software version 0: the record alone (the copy count).
-    HRESULT WriteToStream(IStream *pStream) override;
-    HRESULT ReadFromStream(IStream *pStream) override;
+    HRESULT WriteToStream(IStream* pStream) override;
+    HRESULT ReadFromStream(IStream* pStream) override;
     int SizeMax() override { return sizeof(LONG); }
 
     LONG CopiedCount() const { return m_copied; }
@@ -34,14 +35,14 @@ public:
 private:
     friend class CTestDynamicInputPin;
     friend class CTestDynamicOutputPin;
-    CTestDynamicTransform(LPUNKNOWN pUnk, HRESULT *phr);
+    CTestDynamicTransform(LPUNKNOWN pUnk, HRESULT* phr);
 
-    HRESULT Deliver(IMediaSample *pSample);
+    HRESULT Deliver(IMediaSample* pSample);
 
     CCritSec m_csFilter;
     CCritSec m_csReceive;
     CAMEvent m_stopEvent;
-    CTestDynamicInputPin *m_pInput;
-    CTestDynamicOutputPin *m_pOutput;
+    CTestDynamicInputPin* m_pInput;
+    CTestDynamicOutputPin* m_pOutput;
     volatile LONG m_copied;
 };

@@ -6,10 +6,11 @@
 
 #include "CTestRecordingSink.h"
 
-class CTestSink : public CTestRecordingSink {
+class CTestSink : public CTestRecordingSink
+{
 public:
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT *phr);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT* phr);
 
 private:
-    CTestSink(LPUNKNOWN pUnk, HRESULT *phr);
+    CTestSink(LPUNKNOWN pUnk, HRESULT* phr);
 };

@@ -26,7 +26,7 @@ const AMOVIESETUP_PIN sudSinkPins[] = {
 
 const AMOVIESETUP_FILTER sudSink = {&CLSID_TestSink, L"Kova Test Sink", MERIT_DO_NOT_USE, 1, sudSinkPins};
 
-}  // namespace
+} // namespace
 
 CFactoryTemplate g_Templates[] = {
     {L"Kova Test Source", &CLSID_TestSource, CTestSource::CreateInstance, NULL, &sudSource},
@@ -45,11 +45,13 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pv)
 STDAPI DllRegisterServer()
 {
     const HRESULT hr = AMovieDllRegisterServer2(TRUE);
-    if (FAILED(hr)) {
+    if (FAILED(hr))
+    {
         return hr;
     }
     WCHAR path[MAX_PATH];
-    if (GetModuleFileNameW(g_hInst, path, MAX_PATH) != 0) {
+    if (GetModuleFileNameW(g_hInst, path, MAX_PATH) != 0)
+    {
         K_RegisterTypeLibrary(path, TRUE);
     }
     return hr;

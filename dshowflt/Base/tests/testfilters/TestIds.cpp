@@ -7,7 +7,7 @@ const CLSID CLSID_TestSink = {0x8D3A0003, 0x5E7B, 0x4C1A, {0x9F, 0x00, 0x4B, 0x6
 const CLSID CLSID_TestCopyTransform = {0x8D3A0004, 0x5E7B, 0x4C1A, {0x9F, 0x00, 0x4B, 0x6F, 0x5A, 0x7E, 0x00, 0x01}};
 const CLSID CLSID_TestAboutPage = {0x8D3A0005, 0x5E7B, 0x4C1A, {0x9F, 0x00, 0x4B, 0x6F, 0x5A, 0x7E, 0x00, 0x01}};
 
-HRESULT MakeTestVideoType(CMediaType *pmt, const GUID &subtype, WORD bitCount)
+HRESULT MakeTestVideoType(CMediaType* pmt, const GUID& subtype, WORD bitCount)
 {
     return MakeVideoType(pmt, subtype, bitCount, BI_RGB, TEST_WIDTH, TEST_HEIGHT, TEST_FRAME_TIME);
 }

@@ -13,9 +13,9 @@ extern const CLSID CLSID_TestSink;
 extern const CLSID CLSID_TestCopyTransform;
 extern const CLSID CLSID_TestAboutPage;
 
-const REFERENCE_TIME TEST_FRAME_TIME = 400000;  // 25 frames per second
+const REFERENCE_TIME TEST_FRAME_TIME = 400000; // 25 frames per second
 const LONG TEST_WIDTH = 16;
 const LONG TEST_HEIGHT = 16;
 
 // Uncompressed video of the test size with the given RGB subtype and depth.
-HRESULT MakeTestVideoType(CMediaType *pmt, const GUID &subtype, WORD bitCount);
+HRESULT MakeTestVideoType(CMediaType* pmt, const GUID& subtype, WORD bitCount);

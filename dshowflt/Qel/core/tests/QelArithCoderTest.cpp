@@ -6,9 +6,10 @@
 
 namespace {
 
-struct Coded {
+struct Coded
+{
     std::vector<uint8_t> bytes;
-    bool upperCaseFlush = false;  // the flush wrote a single final bit
+    bool upperCaseFlush = false; // the flush wrote a single final bit
 };
 
 Coded Encode(const std::vector<uint32_t>& symbols)
@@ -45,7 +46,8 @@ std::vector<uint32_t> DecodeUntilEnd(const std::vector<uint8_t>& bytes, size_t m
     ArithModelInit(&model);
     ArithDecoderStart(&coder, &model, &stream);
     std::vector<uint32_t> out;
-    while (out.size() < maxSymbols) {
+    while (out.size() < maxSymbols)
+    {
         out.push_back(ArithDecodeSymbol(&coder));
         if (out.back() == kQelEndSymbol)
             break;
@@ -86,10 +88,12 @@ TEST(QelArithCoder, EndMarkerAloneDecodesAsSix)
 TEST(QelArithCoder, SymbolSequencesRoundTrip)
 {
     uint32_t state = 12345;
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 200; ++round)
+    {
         std::vector<uint32_t> symbols;
         const int count = round * 7 % 600;
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count; ++i)
+        {
             state = state * 1103515245u + 12345u;
             // Skewed toward 4 and 5, as zerotree streams are.
             const uint32_t r = (state >> 16) % 10;
@@ -107,8 +111,10 @@ TEST(QelArithCoder, FlushInTheUpperCaseWritesOneBit)
     // When the end marker leaves low in the upper part the flush writes a single bit and the
     // reader's 0 bits past the end complete the value.
     int upperCases = 0;
-    for (uint32_t symbol : {2u, 3u, 4u, 5u}) {
-        for (size_t run = 1; run < 40; ++run) {
+    for (uint32_t symbol : {2u, 3u, 4u, 5u})
+    {
+        for (size_t run = 1; run < 40; ++run)
+        {
             const std::vector<uint32_t> symbols(run, symbol);
             const Coded c = Encode(symbols);
             upperCases += c.upperCaseFlush ? 1 : 0;
@@ -136,4 +142,4 @@ TEST(QelArithCoder, DamagedValueCannotLeadTheSearchPastTheLastSymbol)
     EXPECT_EQ(model.uCount[kQelEndSymbol], 2u);
 }
 
-}  // namespace
+} // namespace

@@ -17,15 +17,16 @@ std::vector<uint8_t> Ramp(size_t bytes, uint8_t start)
 
 TEST(QelCarry, ThreeSamplesOf300GiveOneBlockAndEndOfStreamPadsTheRest)
 {
-    for (uint32_t bits : {8u, 16u}) {
+    for (uint32_t bits : {8u, 16u})
+    {
         const uint32_t bps = bits / 8;
         QelCarry carry;
         ASSERT_TRUE(carry.Start(QelBuildCodecParams(1, 44100, bits, bps, 512, 0)));
-        std::vector<std::vector<uint8_t>> inputs = {Ramp(300 * bps, 0), Ramp(300 * bps, 1),
-                                                    Ramp(300 * bps, 2)};
+        std::vector<std::vector<uint8_t>> inputs = {Ramp(300 * bps, 0), Ramp(300 * bps, 1), Ramp(300 * bps, 2)};
         std::vector<uint8_t> all;
         std::vector<std::vector<uint8_t>> blocks;
-        for (size_t k = 0; k < inputs.size(); ++k) {
+        for (size_t k = 0; k < inputs.size(); ++k)
+        {
             all.insert(all.end(), inputs[k].begin(), inputs[k].end());
             const uint8_t* data = inputs[k].data();
             size_t bytes = inputs[k].size();
@@ -53,7 +54,7 @@ TEST(QelCarry, WholeBlocksComeStraightFromTheInput)
 {
     QelCarry carry;
     ASSERT_TRUE(carry.Start(QelBuildCodecParams(1, 8000, 16, 2, 128, 0)));
-    const std::vector<uint8_t> input = Ramp(3 * 256 + 11, 0);  // ends in half a sample
+    const std::vector<uint8_t> input = Ramp(3 * 256 + 11, 0); // ends in half a sample
     const uint8_t* data = input.data();
     size_t bytes = input.size();
     std::vector<const uint8_t*> blocks;
@@ -68,16 +69,16 @@ TEST(QelCarry, WholeBlocksComeStraightFromTheInput)
 
 TEST(QelCarry, RefusedParametersNeverHandOutABlock)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         uint32_t blockSize;
         uint32_t bits;
-    } cases[] = {{"block 0", 0, 16}, {"block 2048", 2048, 8}, {"block 4096", 4096, 16},
-                 {"24 bits", 512, 24}};
-    for (const auto& c : cases) {
+    } cases[] = {{"block 0", 0, 16}, {"block 2048", 2048, 8}, {"block 4096", 4096, 16}, {"24 bits", 512, 24}};
+    for (const auto& c : cases)
+    {
         QelCarry carry;
-        EXPECT_FALSE(carry.Start(QelBuildCodecParams(1, 8000, c.bits, c.bits / 8, c.blockSize, 0)))
-            << c.name;
+        EXPECT_FALSE(carry.Start(QelBuildCodecParams(1, 8000, c.bits, c.bits / 8, c.blockSize, 0))) << c.name;
         const std::vector<uint8_t> input(10000, 1);
         const uint8_t* data = input.data();
         size_t bytes = input.size();
@@ -102,4 +103,4 @@ TEST(QelCarry, StartDropsHeldSamples)
     EXPECT_EQ(carry.FinishBlock(), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -17,13 +17,13 @@ namespace {
 
 using namespace QelTestSignals;
 
-class QelDecoder : public ::testing::Test {
+class QelDecoder : public ::testing::Test
+{
 protected:
     std::vector<uint8_t> EncodeFrame(const std::vector<uint8_t>& pcm, uint32_t budget)
     {
         std::vector<uint8_t> frame(70000);
-        frame.resize(QelEncodeBlock(params, frame.data(), frame.size(), pcm.data(), pcm.size(),
-                                    budget, 0));
+        frame.resize(QelEncodeBlock(params, frame.data(), frame.size(), pcm.data(), pcm.size(), budget, 0));
         return frame;
     }
 
@@ -41,7 +41,8 @@ protected:
 
 TEST_F(QelDecoder, SilentFrameDecodesToSilence)
 {
-    for (uint32_t bits : {8u, 16u}) {
+    for (uint32_t bits : {8u, 16u})
+    {
         params = QelBuildCodecParams(1, 8000, bits, bits / 8, 512, 1000);
         const std::vector<uint8_t> frame = EncodeFrame(ToPcm(Silence(512), bits), 46);
         std::vector<uint8_t> pcm(1024, 0x55);
@@ -52,7 +53,8 @@ TEST_F(QelDecoder, SilentFrameDecodesToSilence)
     }
 }
 
-struct MalformedCase {
+struct MalformedCase
+{
     const char* name;
     std::function<void(std::vector<uint8_t>& frame, QEL_CODEC_PARAMS& params)> damage;
     int result;
@@ -70,20 +72,39 @@ TEST_F(QelDecoder, MalformedInputIsRefusedOrDecodedWithinBounds)
         {"intact", [](auto&, auto&) {}, QEL_OK},
         {"empty", [](auto& f, auto&) { f.clear(); }, QEL_E_FRAME},
         {"marker only", [](auto& f, auto&) { f.resize(2); }, QEL_E_FRAME},
-        {"header less one byte", [&](auto& f, auto&) { f.resize(9); setLength(f, 9); }, QEL_E_FRAME},
-        {"length 8", [&](auto& f, auto&) { f.resize(8); setLength(f, 8); }, QEL_E_FRAME},
-        {"header alone", [&](auto& f, auto&) { f.resize(10); setLength(f, 10); }, QEL_OK},
+        {"header less one byte",
+         [&](auto& f, auto&) {
+             f.resize(9);
+             setLength(f, 9);
+         },
+         QEL_E_FRAME},
+        {"length 8",
+         [&](auto& f, auto&) {
+             f.resize(8);
+             setLength(f, 8);
+         },
+         QEL_E_FRAME},
+        {"header alone",
+         [&](auto& f, auto&) {
+             f.resize(10);
+             setLength(f, 10);
+         },
+         QEL_OK},
         {"truncated", [](auto& f, auto&) { f.resize(f.size() / 2); }, QEL_E_FRAME},
-        {"claims more than it carries",
-         [&](auto& f, auto&) { setLength(f, uint32_t(f.size()) + 1); }, QEL_E_FRAME},
+        {"claims more than it carries", [&](auto& f, auto&) { setLength(f, uint32_t(f.size()) + 1); }, QEL_E_FRAME},
         {"claims less", [&](auto& f, auto&) { setLength(f, uint32_t(f.size()) - 1); }, QEL_E_FRAME},
         {"truncated, length fixed",
-         [&](auto& f, auto&) { f.resize(40); setLength(f, 40); }, QEL_OK},
+         [&](auto& f, auto&) {
+             f.resize(40);
+             setLength(f, 40);
+         },
+         QEL_OK},
         {"bad marker", [](auto& f, auto&) { f[1] = 0xF0; }, QEL_E_FRAME},
         {"garbage payload",
          [](auto& f, auto&) {
              uint32_t s = 1;
-             for (size_t i = 10; i < f.size(); ++i) {
+             for (size_t i = 10; i < f.size(); ++i)
+             {
                  s = s * 1664525u + 1013904223u;
                  f[i] = uint8_t(s >> 24);
              }
@@ -91,14 +112,18 @@ TEST_F(QelDecoder, MalformedInputIsRefusedOrDecodedWithinBounds)
          QEL_OK},
         {"all ones", [](auto& f, auto&) { std::fill(f.begin() + 8, f.end(), 0xFF); }, QEL_OK},
         {"T0 zero", [](auto& f, auto&) { f[8] = f[9] = 0; }, QEL_OK},
-        {"T0 not a power of two", [](auto& f, auto&) { f[8] = 0x7F; f[9] = 0xFF; }, QEL_OK},
+        {"T0 not a power of two",
+         [](auto& f, auto&) {
+             f[8] = 0x7F;
+             f[9] = 0xFF;
+         },
+         QEL_OK},
         {"block size 0", [](auto&, auto& p) { p.BlockSize = 0; }, QEL_E_PARAMS},
         {"block size 4096", [](auto&, auto& p) { p.BlockSize = 4096; }, QEL_E_PARAMS},
         {"24 bits", [](auto&, auto& p) { p.uBitsPerSample = 24; }, QEL_E_PARAMS},
         {"levels 9", [](auto&, auto& p) { p.uWaveletLevels = 9; }, QEL_E_PARAMS},
         {"weight 0", [](auto&, auto& p) { p.fBandWeight[1] = 0.0f; }, QEL_E_PARAMS},
-        {"weight NaN",
-         [](auto&, auto& p) { p.fLowBandWeight = std::numeric_limits<float>::quiet_NaN(); },
+        {"weight NaN", [](auto&, auto& p) { p.fLowBandWeight = std::numeric_limits<float>::quiet_NaN(); },
          QEL_E_PARAMS},
         {"tiny weights",
          [](auto&, auto& p) {
@@ -110,7 +135,8 @@ TEST_F(QelDecoder, MalformedInputIsRefusedOrDecodedWithinBounds)
         {"rate 0", [](auto&, auto& p) { p.uSamplesPerSec = 0; }, QEL_E_PARAMS},
         {"size field", [](auto&, auto& p) { p.uSize = 124; }, QEL_E_PARAMS},
     };
-    for (const MalformedCase& c : cases) {
+    for (const MalformedCase& c : cases)
+    {
         std::vector<uint8_t> frame = good;
         QEL_CODEC_PARAMS damaged = params;
         c.damage(frame, damaged);
@@ -122,7 +148,8 @@ TEST_F(QelDecoder, MalformedInputIsRefusedOrDecodedWithinBounds)
         EXPECT_EQ(result, c.result) << c.name;
         for (size_t i = 1024; i < pcm.size(); ++i)
             ASSERT_EQ(pcm[i], 0xA5) << c.name;
-        if (result != QEL_OK) {
+        if (result != QEL_OK)
+        {
             for (size_t i = 0; i < 1024; ++i)
                 ASSERT_EQ(pcm[i], 0xA5) << c.name << ": a refused frame writes nothing";
         }
@@ -142,7 +169,8 @@ TEST_F(QelDecoder, EncoderRefusesWhatItCannotCode)
 {
     const std::vector<uint8_t> pcm(2048, 0);
     std::vector<uint8_t> frame(4096);
-    const struct {
+    const struct
+    {
         const char* name;
         uint32_t blockSize;
         size_t pcmBytes;
@@ -154,10 +182,10 @@ TEST_F(QelDecoder, EncoderRefusesWhatItCannotCode)
         {"too little pcm", 512, 1023, 4096},
         {"frame buffer too small", 512, 1024, kQelMinFrameCapacity - 1},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         const QEL_CODEC_PARAMS p = QelBuildCodecParams(1, 8000, 16, 2, c.blockSize, 0);
-        EXPECT_EQ(QelEncodeBlock(p, frame.data(), c.frameBytes, pcm.data(), c.pcmBytes, 0, 0), 0u)
-            << c.name;
+        EXPECT_EQ(QelEncodeBlock(p, frame.data(), c.frameBytes, pcm.data(), c.pcmBytes, 0, 0), 0u) << c.name;
     }
 }
 
@@ -213,7 +241,8 @@ TEST_F(QelDecoder, PcmConversionClipsAndTruncates)
 double SnrDb(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, uint32_t bits)
 {
     double signal = 0, noise = 0;
-    for (size_t i = 0; i < a.size() / (bits / 8); ++i) {
+    for (size_t i = 0; i < a.size() / (bits / 8); ++i)
+    {
         const double x = bits == 8 ? a[i] - 128.0 : int16_t(a[2 * i] | (a[2 * i + 1] << 8));
         const double y = bits == 8 ? b[i] - 128.0 : int16_t(b[2 * i] | (b[2 * i + 1] << 8));
         signal += x * x;
@@ -224,19 +253,22 @@ double SnrDb(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, uint3
 
 TEST_F(QelDecoder, SignalToNoiseRisesWithTheBudget)
 {
-    for (uint32_t rate : {8000u, 22050u}) {
-        for (uint32_t bits : {8u, 16u}) {
+    for (uint32_t rate : {8000u, 22050u})
+    {
+        for (uint32_t bits : {8u, 16u})
+        {
             params = QelBuildCodecParams(1, rate, bits, bits / 8, 512, 1000);
             const uint32_t blocks = 16;
             const std::vector<uint8_t> pcm = ToPcm(SpeechLike(512 * blocks, rate, 3), bits);
             double previous = -1e9;
-            for (uint32_t bitPerSec : {8000u, 16000u, 32000u, 64000u}) {
+            for (uint32_t bitPerSec : {8000u, 16000u, 32000u, 64000u})
+            {
                 const uint32_t budget = QelFrameBudget(bitPerSec, 512, rate);
                 std::vector<uint8_t> decoded(pcm.size());
-                for (uint32_t k = 0; k < blocks; ++k) {
+                for (uint32_t k = 0; k < blocks; ++k)
+                {
                     const size_t bytes = 512 * bits / 8;
-                    const std::vector<uint8_t> block(pcm.begin() + k * bytes,
-                                                     pcm.begin() + (k + 1) * bytes);
+                    const std::vector<uint8_t> block(pcm.begin() + k * bytes, pcm.begin() + (k + 1) * bytes);
                     std::vector<uint8_t> out(bytes);
                     ASSERT_EQ(DecodeFrame(EncodeFrame(block, budget), out), QEL_OK);
                     std::copy(out.begin(), out.end(), decoded.begin() + k * bytes);
@@ -250,4 +282,4 @@ TEST_F(QelDecoder, SignalToNoiseRisesWithTheBudget)
     }
 }
 
-}  // namespace
+} // namespace

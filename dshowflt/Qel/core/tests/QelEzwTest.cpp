@@ -11,7 +11,8 @@
 
 namespace {
 
-class QelEzw : public ::testing::Test {
+class QelEzw : public ::testing::Test
+{
 protected:
     // Codes coeffs (a copy) and decodes the frame again.
     std::vector<int32_t> RoundTrip(std::vector<int32_t> coeffs, uint32_t budget)
@@ -30,7 +31,8 @@ protected:
     static std::vector<int32_t> Random(uint32_t n, uint32_t seed, int32_t range)
     {
         std::vector<int32_t> c(n);
-        for (int32_t& v : c) {
+        for (int32_t& v : c)
+        {
             seed = seed * 1664525u + 1013904223u;
             // Mostly small values with a few large ones, as wavelet bands are.
             const int32_t r = static_cast<int32_t>((seed >> 8) % (2 * range + 1)) - range;
@@ -46,12 +48,14 @@ protected:
 
 TEST_F(QelEzw, InitialThresholdIsTheLargestPowerOfTwoNotAboveTheMaximum)
 {
-    const struct {
+    const struct
+    {
         int32_t largest;
         uint16_t T0;
-    } cases[] = {{0, 1}, {1, 1}, {-3, 2}, {1000, 512}, {1024, 1024}, {-1023, 512},
-                 {43012, 32768}, {65535, 32768}, {100000, 32768}, {INT32_MIN, 32768}};
-    for (const auto& c : cases) {
+    } cases[] = {{0, 1},       {1, 1},         {-3, 2},        {1000, 512},     {1024, 1024},
+                 {-1023, 512}, {43012, 32768}, {65535, 32768}, {100000, 32768}, {INT32_MIN, 32768}};
+    for (const auto& c : cases)
+    {
         std::vector<int32_t> coeffs(128, 0);
         coeffs[77] = c.largest;
         RoundTrip(coeffs, 0);
@@ -61,8 +65,10 @@ TEST_F(QelEzw, InitialThresholdIsTheLargestPowerOfTwoNotAboveTheMaximum)
 
 TEST_F(QelEzw, UnlimitedFrameCarriesEveryBit)
 {
-    for (uint32_t n : {128u, 256u, 512u, 1024u}) {
-        for (int32_t range : {1, 5, 300, 40000, 65535}) {
+    for (uint32_t n : {128u, 256u, 512u, 1024u})
+    {
+        for (int32_t range : {1, 5, 300, 40000, 65535})
+        {
             const std::vector<int32_t> coeffs = Random(n, n + range, range);
             ASSERT_EQ(RoundTrip(coeffs, 0), coeffs) << n << " " << range;
             ASSERT_EQ(RoundTrip(coeffs, 1), coeffs) << "budget 1 means no limit too";
@@ -85,13 +91,14 @@ TEST_F(QelEzw, MagnitudesBeyondTheHeaderFieldAreCodedAtTheLargestValue)
 
 TEST_F(QelEzw, DecoderStaysInStepWhenTheBudgetCutsTheFrame)
 {
-    for (uint32_t n : {128u, 512u, 1024u}) {
+    for (uint32_t n : {128u, 512u, 1024u})
+    {
         const std::vector<int32_t> coeffs = Random(n, 99 * n, 20000);
         RoundTrip(coeffs, 0);
         const uint32_t unlimited = length;
-        for (uint32_t budget = 2; budget < 400; budget += (budget < 40 ? 1 : 7)) {
-            const QelReferenceModel::Encoding model =
-                QelReferenceModel::EncodeCoefficients(coeffs, budget, 0);
+        for (uint32_t budget = 2; budget < 400; budget += (budget < 40 ? 1 : 7))
+        {
+            const QelReferenceModel::Encoding model = QelReferenceModel::EncodeCoefficients(coeffs, budget, 0);
             const std::vector<int32_t> decoded = RoundTrip(coeffs, budget);
             ASSERT_EQ(std::vector<uint8_t>(frame.begin(), frame.begin() + length), model.frame)
                 << "n " << n << " budget " << budget;
@@ -106,7 +113,8 @@ TEST_F(QelEzw, DecoderStaysInStepWhenTheBudgetCutsTheFrame)
 
 TEST_F(QelEzw, CutInTheDominantPassAt64MovesCoefficientsAwayFromZeroBy64)
 {
-    for (int32_t sign : {1, -1}) {
+    for (int32_t sign : {1, -1})
+    {
         std::vector<int32_t> coeffs(128, 0);
         coeffs[0] = sign * 100;
         coeffs[5] = sign * 70;
@@ -122,7 +130,7 @@ TEST_F(QelEzw, CutInTheDominantPassAt64MovesCoefficientsAwayFromZeroBy64)
 TEST_F(QelEzw, ZerotreeLooksAtCompleteGenerationsOnly)
 {
     std::vector<int32_t> tree(16, 0);
-    tree[13] = 9;  // descendant of 3 (generation 2) and of 6 (generation 1) and of 1
+    tree[13] = 9; // descendant of 3 (generation 2) and of 6 (generation 1) and of 1
     EXPECT_FALSE(EzwIsZerotree(tree.data(), 16, 0, 1)) << "coefficient 0 is never a root";
     EXPECT_FALSE(EzwIsZerotree(tree.data(), 16, 1, 9));
     EXPECT_TRUE(EzwIsZerotree(tree.data(), 16, 1, 10));
@@ -140,8 +148,7 @@ TEST_F(QelEzw, UnusableSizesAreRefused)
     EXPECT_EQ(EzwEncodeFrame(coeffs.data(), 0, frame.data(), frame.size(), 0, 0), 0u);
     EXPECT_EQ(EzwEncodeFrame(coeffs.data(), 127, frame.data(), frame.size(), 0, 0), 0u);
     EXPECT_EQ(EzwEncodeFrame(coeffs.data(), 2048, frame.data(), frame.size(), 0, 0), 0u);
-    EXPECT_EQ(EzwEncodeFrame(coeffs.data(), 128, frame.data(), kQelMinFrameCapacity - 1, 0, 0),
-              0u);
+    EXPECT_EQ(EzwEncodeFrame(coeffs.data(), 128, frame.data(), kQelMinFrameCapacity - 1, 0, 0), 0u);
     EXPECT_EQ(EzwDecodeFrame(coeffs.data(), 2048, frame.data(), 10), QEL_E_PARAMS);
     EXPECT_EQ(EzwDecodeFrame(coeffs.data(), 128, frame.data(), 1), QEL_E_FRAME);
 }
@@ -152,7 +159,8 @@ TEST_F(QelEzw, FrameBufferBoundsAnUnlimitedFrame)
     std::vector<int32_t> copy = coeffs;
     const uint32_t full = EzwEncodeFrame(copy.data(), 1024, frame.data(), frame.size(), 0, 0);
     ASSERT_GT(full, 1000u);
-    for (uint32_t capacity : {32u, 33u, 40u, 100u, 777u, full - 1, full}) {
+    for (uint32_t capacity : {32u, 33u, 40u, 100u, 777u, full - 1, full})
+    {
         std::vector<uint8_t> bounded(capacity + 64, 0xEE);
         copy = coeffs;
         const uint32_t len = EzwEncodeFrame(copy.data(), 1024, bounded.data(), capacity, 0, 0);
@@ -168,4 +176,4 @@ TEST_F(QelEzw, FrameBufferBoundsAnUnlimitedFrame)
     }
 }
 
-}  // namespace
+} // namespace

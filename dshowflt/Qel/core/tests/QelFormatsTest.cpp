@@ -27,8 +27,7 @@ TEST(QelFormats, ParameterBlockBytesFollowTheStoredLayout)
     const QEL_CODEC_PARAMS p = QelBuildCodecParams(1, 44100, 8, 1, 256, 777);
     uint8_t bytes[kQelParamsSize];
     std::memcpy(bytes, &p, sizeof bytes);
-    const uint32_t expected[15] = {104, 10, 1, 44100, 8, 0, 5, 1, 256, 777, 1,
-                                   255, 65535, 16777215, 0xFFFFFFFFu};
+    const uint32_t expected[15] = {104, 10, 1, 44100, 8, 0, 5, 1, 256, 777, 1, 255, 65535, 16777215, 0xFFFFFFFFu};
     for (int i = 0; i < 15; ++i)
         EXPECT_EQ(ReadLe32(bytes + 4 * i), expected[i]) << "field at offset " << 4 * i;
     for (int i = 15; i < 26; ++i)
@@ -54,14 +53,15 @@ TEST(QelFormats, FormatBlockCarriesTheWaveHeaderAndParameters)
     EXPECT_TRUE(QelReadFormatBlock(bytes, sizeof bytes, &read));
     EXPECT_FALSE(QelReadFormatBlock(bytes, sizeof bytes - 1, &read));
     EXPECT_FALSE(QelReadFormatBlock(nullptr, sizeof bytes, &read));
-    bytes[2] = 2;  // two channels
+    bytes[2] = 2; // two channels
     EXPECT_FALSE(QelReadFormatBlock(bytes, sizeof bytes, &read));
     bytes[2] = 1;
-    bytes[20] = 105;  // parameter block size field
+    bytes[20] = 105; // parameter block size field
     EXPECT_FALSE(QelReadFormatBlock(bytes, sizeof bytes, &read));
 }
 
-struct ParamsCase {
+struct ParamsCase
+{
     const char* name;
     std::function<void(QEL_CODEC_PARAMS&)> change;
     bool valid;
@@ -97,7 +97,8 @@ TEST(QelFormats, ValidationAcceptsOnlyWhatTheCodecCanRun)
         {"band 9 weight 0", [](QEL_CODEC_PARAMS& p) { p.fBandWeight[9] = 0.0f; }, false},
         {"band 5 weight -inf", [inf](QEL_CODEC_PARAMS& p) { p.fBandWeight[5] = -inf; }, false},
     };
-    for (const ParamsCase& c : cases) {
+    for (const ParamsCase& c : cases)
+    {
         QEL_CODEC_PARAMS p = ValidParams();
         c.change(p);
         EXPECT_EQ(QelValidateParams(p), c.valid) << c.name;
@@ -115,7 +116,8 @@ TEST(QelFormats, PcmBlockBytesAndSilence)
     EXPECT_EQ(QelSilenceByte(16), 0x00);
 }
 
-struct OptionsCase {
+struct OptionsCase
+{
     const char* name;
     size_t size;
     uint32_t blockSize;
@@ -125,25 +127,28 @@ struct OptionsCase {
 TEST(QelFormats, StoredOptionsAreTakenOnlyWhenUsable)
 {
     const std::vector<OptionsCase> cases = {
-        {"valid", 32, 256, true},     {"short", 31, 256, false},
-        {"long", 33, 256, false},     {"empty", 0, 256, false},
-        {"block 0", 32, 0, false},    {"block 4096", 32, 4096, false},
+        {"valid", 32, 256, true},      {"short", 31, 256, false},      {"long", 33, 256, false},
+        {"empty", 0, 256, false},      {"block 0", 32, 0, false},      {"block 4096", 32, 4096, false},
         {"block 100", 32, 100, false}, {"block 1024", 32, 1024, true},
     };
-    for (const OptionsCase& c : cases) {
+    for (const OptionsCase& c : cases)
+    {
         uint8_t bytes[40] = {};
         const uint32_t fields[8] = {c.blockSize, 5, 2, 16000, 22050, 7, 8, 9};
         std::memcpy(bytes, fields, sizeof fields);
         QEL_ENCODER_OPTIONS o;
         EXPECT_EQ(QelReadEncoderOptions(bytes, c.size, &o), c.accepted) << c.name;
-        if (c.accepted) {
+        if (c.accepted)
+        {
             EXPECT_EQ(o.BlockSize, c.blockSize) << c.name;
             EXPECT_EQ(o.MaxSilentPower, 5u);
             EXPECT_EQ(o.Quantizer, 2u);
             EXPECT_EQ(o.BitPerSec, 16000u);
             EXPECT_EQ(o.SamplingFreq, 22050u);
             EXPECT_EQ(o.uReserved[0] | o.uReserved[1] | o.uReserved[2], 0u);
-        } else {
+        }
+        else
+        {
             const QEL_ENCODER_OPTIONS d = QelDefaultEncoderOptions();
             EXPECT_EQ(std::memcmp(&o, &d, sizeof o), 0) << c.name;
         }
@@ -165,12 +170,14 @@ TEST(QelFormats, DefaultOptions)
 
 TEST(QelFormats, FrameBudgetPerInputRate)
 {
-    struct {
+    struct
+    {
         uint32_t bitPerSec, blockSize, rate, budget;
     } const cases[] = {
-        {32000, 512, 44100, 46},  {32000, 512, 22050, 92},   {32000, 512, 8000, 256},
-        {32000, 512, 7999, 0},    {32000, 512, 0, 0},        {32000, 1024, 11025, 371},
-        {0, 512, 44100, 0},       {0xFFFFFFFFu, 1024, 8000, 68719476},
+        {32000, 512, 44100, 46}, {32000, 512, 22050, 92},
+        {32000, 512, 8000, 256}, {32000, 512, 7999, 0},
+        {32000, 512, 0, 0},      {32000, 1024, 11025, 371},
+        {0, 512, 44100, 0},      {0xFFFFFFFFu, 1024, 8000, 68719476},
     };
     for (const auto& c : cases)
         EXPECT_EQ(QelFrameBudget(c.bitPerSec, c.blockSize, c.rate), c.budget)
@@ -196,7 +203,8 @@ TEST(QelFormats, FrameHeaderRoundTripsAndRefusesBadFrames)
     EXPECT_FALSE(QelCheckFrameHeader(frame, 11, &info)) << "length field disagrees by one";
     EXPECT_FALSE(QelCheckFrameHeader(frame, 13, &info));
     EXPECT_FALSE(QelCheckFrameHeader(nullptr, 12, &info));
-    for (uint16_t shortLength : {0, 8, 9}) {
+    for (uint16_t shortLength : {0, 8, 9})
+    {
         QelWriteFrameHeader(frame, 0, shortLength, 1);
         EXPECT_FALSE(QelCheckFrameHeader(frame, shortLength, &info)) << shortLength;
     }
@@ -205,4 +213,4 @@ TEST(QelFormats, FrameHeaderRoundTripsAndRefusesBadFrames)
     EXPECT_FALSE(QelCheckFrameHeader(frame, 12, &info));
 }
 
-}  // namespace
+} // namespace

@@ -26,13 +26,13 @@ std::vector<uint8_t> FromHex(const std::string& hex)
     return bytes;
 }
 
-std::vector<uint8_t> Encode(const std::vector<uint8_t>& pcm, uint32_t bits, uint32_t blockSize,
-                            uint32_t budget, uint32_t blockNumber)
+std::vector<uint8_t> Encode(const std::vector<uint8_t>& pcm, uint32_t bits, uint32_t blockSize, uint32_t budget,
+                            uint32_t blockNumber)
 {
     const QEL_CODEC_PARAMS params = QelBuildCodecParams(1, 8000, bits, bits / 8, blockSize, 0);
     std::vector<uint8_t> frame(70000);
-    const uint32_t length = QelEncodeBlock(params, frame.data(), frame.size(), pcm.data(),
-                                           pcm.size(), budget, blockNumber);
+    const uint32_t length =
+        QelEncodeBlock(params, frame.data(), frame.size(), pcm.data(), pcm.size(), budget, blockNumber);
     frame.resize(length);
     return frame;
 }
@@ -45,10 +45,11 @@ std::vector<uint8_t> Encode(const std::vector<uint8_t>& pcm, uint32_t bits, uint
 //   low 443131136 < 0x20000000: bit 0 and one bit 1, padded: 11001101 01000000 = CD 40.
 TEST(QelGoldenFrames, SilentBlockWorkedByHand)
 {
-    const std::vector<uint8_t> expected = {0xFF, 0xF1, 0x00, 0x00, 0x00, 0x07,
-                                           0x00, 0x0C, 0x00, 0x01, 0xCD, 0x40};
-    for (uint32_t blockSize : {128u, 512u, 1024u}) {
-        for (uint32_t bits : {8u, 16u}) {
+    const std::vector<uint8_t> expected = {0xFF, 0xF1, 0x00, 0x00, 0x00, 0x07, 0x00, 0x0C, 0x00, 0x01, 0xCD, 0x40};
+    for (uint32_t blockSize : {128u, 512u, 1024u})
+    {
+        for (uint32_t bits : {8u, 16u})
+        {
             const std::vector<uint8_t> pcm = ToPcm(Silence(blockSize), bits);
             EXPECT_EQ(Encode(pcm, bits, blockSize, 0, 7), expected) << blockSize << "/" << bits;
             EXPECT_EQ(Encode(pcm, bits, blockSize, 46, 7), expected) << blockSize << "/" << bits;
@@ -57,7 +58,8 @@ TEST(QelGoldenFrames, SilentBlockWorkedByHand)
     }
 }
 
-struct GoldenCase {
+struct GoldenCase
+{
     const char* name;
     std::vector<double> signal;
     uint32_t bits;
@@ -90,12 +92,11 @@ TEST(QelGoldenFrames, ShortSignals)
          "FFF10000002900404000D2A106C42FD8845C00D0F28611D0E708B941432E921D"
          "DE3EA2E991B8C0796D71B43D3F4A198430925713465E76BF0FD170B95CDCCF40"},
     };
-    for (const GoldenCase& c : cases) {
+    for (const GoldenCase& c : cases)
+    {
         const std::vector<uint8_t> pcm = ToPcm(c.signal, c.bits);
         const std::vector<uint8_t> expected = FromHex(c.frame);
-        EXPECT_EQ(QelReferenceModel::EncodePcm(pcm, c.bits, c.blockSize, c.budget, c.blockNumber),
-                  expected)
-            << c.name;
+        EXPECT_EQ(QelReferenceModel::EncodePcm(pcm, c.bits, c.blockSize, c.budget, c.blockNumber), expected) << c.name;
         EXPECT_EQ(Encode(pcm, c.bits, c.blockSize, c.budget, c.blockNumber), expected) << c.name;
     }
 }
@@ -105,15 +106,18 @@ TEST(QelGoldenFrames, CodecAgreesWithTheReferenceModel)
 {
     const uint32_t budgets[] = {0, 2, 3, 11, 12, 13, 20, 46, 92, 256, 371, 1000};
     int frames = 0;
-    for (uint32_t blockSize : {128u, 256u, 512u, 1024u}) {
+    for (uint32_t blockSize : {128u, 256u, 512u, 1024u})
+    {
         const std::vector<std::vector<double>> signals = {
-            Tone(blockSize, 0.013, 0.99), Chirp(blockSize, 0.0, 0.5, 1.0),
-            WhiteNoise(blockSize, blockSize, 1.0), SpeechLike(blockSize, 8000, blockSize),
-            Tone(blockSize, 0.25, 0.001)};
-        for (const std::vector<double>& s : signals) {
-            for (uint32_t bits : {8u, 16u}) {
+            Tone(blockSize, 0.013, 0.99), Chirp(blockSize, 0.0, 0.5, 1.0), WhiteNoise(blockSize, blockSize, 1.0),
+            SpeechLike(blockSize, 8000, blockSize), Tone(blockSize, 0.25, 0.001)};
+        for (const std::vector<double>& s : signals)
+        {
+            for (uint32_t bits : {8u, 16u})
+            {
                 const std::vector<uint8_t> pcm = ToPcm(s, bits);
-                for (uint32_t budget : budgets) {
+                for (uint32_t budget : budgets)
+                {
                     ASSERT_EQ(Encode(pcm, bits, blockSize, budget, frames),
                               QelReferenceModel::EncodePcm(pcm, bits, blockSize, budget, frames))
                         << "block " << blockSize << " bits " << bits << " budget " << budget;
@@ -126,8 +130,10 @@ TEST(QelGoldenFrames, CodecAgreesWithTheReferenceModel)
 
 TEST(QelGoldenFrames, UnlimitedFrameReconstructsTheQuantizedCoefficients)
 {
-    for (uint32_t blockSize : {128u, 512u, 1024u}) {
-        for (uint32_t bits : {8u, 16u}) {
+    for (uint32_t blockSize : {128u, 512u, 1024u})
+    {
+        for (uint32_t bits : {8u, 16u})
+        {
             const QEL_CODEC_PARAMS params = QelBuildCodecParams(1, 8000, bits, bits / 8, blockSize, 0);
             const std::vector<uint8_t> pcm = ToPcm(Chirp(blockSize, 0.001, 0.49, 0.95), bits);
             std::vector<float> floats(blockSize);
@@ -140,11 +146,10 @@ TEST(QelGoldenFrames, UnlimitedFrameReconstructsTheQuantizedCoefficients)
             QelFrameInfo info;
             ASSERT_TRUE(QelCheckFrameHeader(frame.data(), frame.size(), &info));
             std::vector<int32_t> decoded(blockSize);
-            ASSERT_EQ(EzwDecodeFrame(decoded.data(), blockSize, info.payload, info.payloadLength),
-                      QEL_OK);
+            ASSERT_EQ(EzwDecodeFrame(decoded.data(), blockSize, info.payload, info.payloadLength), QEL_OK);
             EXPECT_EQ(decoded, quantized) << blockSize << "/" << bits;
         }
     }
 }
 
-}  // namespace
+} // namespace

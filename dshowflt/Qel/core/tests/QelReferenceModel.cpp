@@ -15,7 +15,8 @@ const float kA = -1.5861343f, kB = -0.052980117f, kG = 0.8829111f, kD = 0.443506
 // Mirror index of position p (any integer) into [0, len): whole-sample symmetric.
 int Mirror(int p, int len)
 {
-    while (p < 0 || p >= len) {
+    while (p < 0 || p >= len)
+    {
         if (p < 0)
             p = -p;
         if (p >= len)
@@ -24,8 +25,14 @@ int Mirror(int p, int len)
     return p;
 }
 
-int DivCeil2(int v) { return v >= 0 ? (v + 1) / 2 : -((-v) / 2); }
-int DivFloor2(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
+int DivCeil2(int v)
+{
+    return v >= 0 ? (v + 1) / 2 : -((-v) / 2);
+}
+int DivFloor2(int v)
+{
+    return v >= 0 ? v / 2 : -((-v + 1) / 2);
+}
 
 // One analysis level of x (signal indices 0 .. len-1): low then high band.
 std::vector<float> AnalyzeLevel(const std::vector<float>& x)
@@ -55,7 +62,8 @@ std::vector<float> AnalyzeLevel(const std::vector<float>& x)
 
 // ---- arithmetic coder ----------------------------------------------------------------------
 
-class ArithmeticEncoder {
+class ArithmeticEncoder
+{
 public:
     ArithmeticEncoder() : counts(7, 1) {}
 
@@ -72,11 +80,14 @@ public:
     {
         const uint64_t total = Total();
         Range(total - 1, total, total);
-        if (low < 0x20000000) {
+        if (low < 0x20000000)
+        {
             bits.push_back(0);
             for (uint64_t k = 0; k < pending + 1; ++k)
                 bits.push_back(1);
-        } else {
+        }
+        else
+        {
             bits.push_back(1);
         }
         while (bits.size() % 8 != 0)
@@ -116,20 +127,27 @@ private:
         const uint64_t newLow = (low + step * cumLow) & 0xFFFFFFFFu;
         high = (low + step * cumHigh - 1) & 0xFFFFFFFFu;
         low = newLow;
-        for (;;) {
-            if (high < 0x40000000) {
+        for (;;)
+        {
+            if (high < 0x40000000)
+            {
                 Emit(0);
                 low = (2 * low) & 0xFFFFFFFFu;
                 high = (2 * high + 1) & 0xFFFFFFFFu;
-            } else if (low >= 0x40000000) {
+            }
+            else if (low >= 0x40000000)
+            {
                 Emit(1);
                 low = (2 * low - 0x80000000u) & 0xFFFFFFFFu;
                 high = (2 * high - 0x7FFFFFFFu) & 0xFFFFFFFFu;
-            } else {
+            }
+            else
+            {
                 break;
             }
         }
-        while (low >= 0x20000000 && high < 0x60000000) {
+        while (low >= 0x20000000 && high < 0x60000000)
+        {
             ++pending;
             low = (2 * low - 0x40000000u) & 0xFFFFFFFFu;
             high = (2 * high - 0x3FFFFFFFu) & 0xFFFFFFFFu;
@@ -143,13 +161,15 @@ private:
 
 // ---- zerotree coder ------------------------------------------------------------------------
 
-class ZerotreeEncoder {
+class ZerotreeEncoder
+{
 public:
     ZerotreeEncoder(std::vector<int32_t> c, uint32_t limit) : coeffs(std::move(c)), limit(limit) {}
 
     void Run(int64_t T)
     {
-        while (T != 0) {
+        while (T != 0)
+        {
             if (!Dominant(T))
                 break;
             T /= 2;
@@ -184,12 +204,14 @@ private:
             return false;
         const size_t n = coeffs.size();
         size_t first = i, count = 1;
-        for (;;) {
+        for (;;)
+        {
             first *= 2;
             count *= 2;
             if (first + count > n)
                 return true;
-            for (size_t k = first; k < first + count; ++k) {
+            for (size_t k = first; k < first + count; ++k)
+            {
                 if (Abs(coeffs[k]) >= T)
                     return false;
             }
@@ -198,7 +220,8 @@ private:
 
     int Classify(size_t i, int64_t T)
     {
-        if (Abs(coeffs[i]) >= T) {
+        if (Abs(coeffs[i]) >= T)
+        {
             significant.push_back({i, Abs(coeffs[i])});
             const int s = coeffs[i] >= 0 ? 2 : 3;
             coeffs[i] = 0;
@@ -214,16 +237,21 @@ private:
         std::deque<std::pair<size_t, int>> fifo;
         fifo.push_back({1, Classify(1, T)});
         bool first = true;
-        while (!fifo.empty()) {
+        while (!fifo.empty())
+        {
             const auto [i, s] = fifo.front();
             fifo.pop_front();
-            if (first) {
+            if (first)
+            {
                 Write(s);
                 first = false;
-            } else if (!Put(s)) {
+            }
+            else if (!Put(s))
+            {
                 return false;
             }
-            if (s != 4 && 2 * i + 1 < coeffs.size()) {
+            if (s != 4 && 2 * i + 1 < coeffs.size())
+            {
                 const int left = Classify(2 * i, T);
                 const int right = Classify(2 * i + 1, T);
                 fifo.push_back({2 * i, left});
@@ -237,7 +265,8 @@ private:
     {
         if (T <= 0)
             return true;
-        for (const auto& [index, magnitude] : significant) {
+        for (const auto& [index, magnitude] : significant)
+        {
             (void)index;
             if (!Put((magnitude & T) ? 4 : 5))
                 return false;
@@ -253,7 +282,8 @@ private:
 };
 
 // Replays a symbol sequence (then end markers) the way the frame's decoder reads it.
-class SymbolReplay {
+class SymbolReplay
+{
 public:
     SymbolReplay(const std::vector<int>& symbols, size_t n) : symbols(symbols), c(n, 0) {}
 
@@ -261,13 +291,15 @@ public:
     {
         if (T == 0)
             return c;
-        for (;;) {
+        for (;;)
+        {
             const bool completed = Dominant(T);
             T /= 2;
             if (!completed || !Refine(T) || T == 0)
                 break;
         }
-        if (T != 0) {
+        if (T != 0)
+        {
             for (int32_t& v : c)
                 v = v > 0 ? int32_t(v + 2 * T) : v < 0 ? int32_t(v - 2 * T) : 0;
         }
@@ -283,7 +315,8 @@ private:
         s = Next();
         if (s == 6)
             return false;
-        if (s == 2 || s == 3) {
+        if (s == 2 || s == 3)
+        {
             c[i] = int32_t(s == 2 ? T : -T);
             order.push_back(i);
         }
@@ -296,12 +329,14 @@ private:
         if (!Read(0, T, s) || !Read(1, T, s))
             return false;
         std::deque<std::pair<size_t, int>> fifo = {{1, s}};
-        while (!fifo.empty()) {
+        while (!fifo.empty())
+        {
             const auto [i, si] = fifo.front();
             fifo.pop_front();
             if (si == 4 || 2 * i + 1 >= c.size())
                 continue;
-            for (size_t child : {2 * i, 2 * i + 1}) {
+            for (size_t child : {2 * i, 2 * i + 1})
+            {
                 if (!Read(child, T, s))
                     return false;
                 fifo.push_back({child, s});
@@ -314,7 +349,8 @@ private:
     {
         if (T <= 0)
             return true;
-        for (size_t i : order) {
+        for (size_t i : order)
+        {
             const int s = Next();
             if (s == 6)
                 return false;
@@ -330,13 +366,14 @@ private:
     std::vector<size_t> order;
 };
 
-}  // namespace
+} // namespace
 
 std::vector<float> Analyze(const std::vector<float>& block)
 {
     std::vector<float> out = block;
     size_t len = block.size();
-    for (int level = 0; level < 5; ++level) {
+    for (int level = 0; level < 5; ++level)
+    {
         std::vector<float> band(out.begin(), out.begin() + len);
         band = AnalyzeLevel(band);
         std::copy(band.begin(), band.end(), out.begin());
@@ -384,11 +421,12 @@ std::vector<int32_t> Reconstruct(const std::vector<int>& symbols, size_t n, int6
     return SymbolReplay(symbols, n).Run(T0);
 }
 
-std::vector<uint8_t> EncodePcm(const std::vector<uint8_t>& pcm, uint32_t bitsPerSample,
-                               uint32_t blockSize, uint32_t budget, uint32_t blockNumber)
+std::vector<uint8_t> EncodePcm(const std::vector<uint8_t>& pcm, uint32_t bitsPerSample, uint32_t blockSize,
+                               uint32_t budget, uint32_t blockNumber)
 {
     std::vector<float> block(blockSize);
-    for (uint32_t i = 0; i < blockSize; ++i) {
+    for (uint32_t i = 0; i < blockSize; ++i)
+    {
         if (bitsPerSample == 8)
             block[i] = float(int(pcm[i]) - 128);
         else
@@ -397,4 +435,4 @@ std::vector<uint8_t> EncodePcm(const std::vector<uint8_t>& pcm, uint32_t bitsPer
     return EncodeCoefficients(Quantize(Analyze(block)), budget, blockNumber).frame;
 }
 
-}  // namespace QelReferenceModel
+} // namespace QelReferenceModel

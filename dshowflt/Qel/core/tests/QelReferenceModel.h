@@ -13,10 +13,11 @@ namespace QelReferenceModel {
 std::vector<float> Analyze(const std::vector<float>& block);
 // Truncation toward zero with all band weights 1.0.
 std::vector<int32_t> Quantize(const std::vector<float>& coeffs);
-struct Encoding {
+struct Encoding
+{
     std::vector<uint8_t> frame;
-    std::vector<int> symbols;  // the zerotree symbols in coding order, end marker not included
-    int64_t threshold = 0;     // T0
+    std::vector<int> symbols; // the zerotree symbols in coding order, end marker not included
+    int64_t threshold = 0;    // T0
 };
 
 // The coded frame of these quantized coefficients.
@@ -26,7 +27,7 @@ Encoding EncodeCoefficients(std::vector<int32_t> coeffs, uint32_t budget, uint32
 // by the decoding rules (passes, end marker, final move away from zero).
 std::vector<int32_t> Reconstruct(const std::vector<int>& symbols, size_t n, int64_t T0);
 // The coded frame of one block of PCM (8 or 16 bits per sample).
-std::vector<uint8_t> EncodePcm(const std::vector<uint8_t>& pcm, uint32_t bitsPerSample,
-                               uint32_t blockSize, uint32_t budget, uint32_t blockNumber);
+std::vector<uint8_t> EncodePcm(const std::vector<uint8_t>& pcm, uint32_t bitsPerSample, uint32_t blockSize,
+                               uint32_t budget, uint32_t blockNumber);
 
-}  // namespace QelReferenceModel
+} // namespace QelReferenceModel

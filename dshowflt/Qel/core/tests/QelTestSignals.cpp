@@ -6,7 +6,8 @@ namespace {
 const double kPi = 3.14159265358979323846;
 
 // Small linear congruential generator: the same sequence everywhere.
-class Lcg {
+class Lcg
+{
 public:
     explicit Lcg(uint32_t seed) : m_state(seed) {}
     uint32_t Next()
@@ -27,7 +28,7 @@ double Floor(double v)
     return t > v ? t - 1.0 : t;
 }
 
-}  // namespace
+} // namespace
 
 double Sine(double x)
 {
@@ -39,7 +40,8 @@ double Sine(double x)
         x = -kPi - x;
     const double x2 = x * x;
     double term = x, sum = x;
-    for (int k = 1; k < 12; ++k) {
+    for (int k = 1; k < 12; ++k)
+    {
         term = -term * x2 / double((2 * k) * (2 * k + 1));
         sum += term;
     }
@@ -63,7 +65,8 @@ std::vector<double> Chirp(uint32_t n, double startCycles, double endCycles, doub
 {
     std::vector<double> s(n);
     double phase = 0.0;
-    for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t i = 0; i < n; ++i)
+    {
         s[i] = amplitude * Sine(phase);
         phase += 2.0 * kPi * (startCycles + (endCycles - startCycles) * i / n);
     }
@@ -95,8 +98,9 @@ std::vector<double> SpeechLike(uint32_t n, uint32_t sampleRate, uint32_t seed)
     double y1 = 0, y2 = 0, z1 = 0, z2 = 0;
     const uint32_t pitch = sampleRate / 120;
     const uint32_t syllable = sampleRate / 4;
-    for (uint32_t i = 0; i < n; ++i) {
-        const uint32_t part = (i / syllable) % 4;  // voiced, voiced, consonant, pause
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const uint32_t part = (i / syllable) % 4; // voiced, voiced, consonant, pause
         double excitation = 0.0;
         if (part < 2)
             excitation = (i % pitch == 0) ? 1.0 : 0.0;
@@ -119,11 +123,15 @@ std::vector<double> SpeechLike(uint32_t n, uint32_t sampleRate, uint32_t seed)
 std::vector<uint8_t> ToPcm(const std::vector<double>& signal, uint32_t bitsPerSample)
 {
     std::vector<uint8_t> pcm;
-    for (double v : signal) {
-        if (bitsPerSample == 8) {
+    for (double v : signal)
+    {
+        if (bitsPerSample == 8)
+        {
             int q = static_cast<int>(Floor(v * 127.0 + 128.5));
             pcm.push_back(static_cast<uint8_t>(q < 0 ? 0 : (q > 255 ? 255 : q)));
-        } else {
+        }
+        else
+        {
             int q = static_cast<int>(Floor(v * 32767.0 + 0.5));
             q = q < -32768 ? -32768 : (q > 32767 ? 32767 : q);
             const uint16_t u = static_cast<uint16_t>(q);
@@ -134,4 +142,4 @@ std::vector<uint8_t> ToPcm(const std::vector<double>& signal, uint32_t bitsPerSa
     return pcm;
 }
 
-}  // namespace QelTestSignals
+} // namespace QelTestSignals

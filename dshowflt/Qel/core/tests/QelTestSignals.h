@@ -22,4 +22,4 @@ std::vector<double> SpeechLike(uint32_t n, uint32_t sampleRate, uint32_t seed);
 // Little-endian PCM of the signal: 8-bit unsigned (128 = 0) or 16-bit signed, rounded.
 std::vector<uint8_t> ToPcm(const std::vector<double>& signal, uint32_t bitsPerSample);
 
-}  // namespace QelTestSignals
+} // namespace QelTestSignals

@@ -47,9 +47,9 @@ TEST(QelWavelet, ConstantBlockGoesToTheLowestBand)
 
 TEST(QelWavelet, InverseRestoresTheBlock)
 {
-    for (uint32_t n : {100u, 128u, 256u, 512u, 1000u, 1024u}) {
-        const std::vector<float> original =
-            Floats(QelTestSignals::WhiteNoise(n, n, 1.0), 30000.0);
+    for (uint32_t n : {100u, 128u, 256u, 512u, 1000u, 1024u})
+    {
+        const std::vector<float> original = Floats(QelTestSignals::WhiteNoise(n, n, 1.0), 30000.0);
         std::vector<float> block = original;
         ForwardWavelet(5, block.data(), n);
         InverseWavelet(5, block.data(), n);
@@ -60,9 +60,9 @@ TEST(QelWavelet, InverseRestoresTheBlock)
 
 TEST(QelWavelet, AgreesBitForBitWithTheReferenceModel)
 {
-    for (uint32_t n : {128u, 256u, 512u, 1024u}) {
-        const std::vector<float> input =
-            Floats(QelTestSignals::Chirp(n, 0.002, 0.45, 0.9), 32767.0);
+    for (uint32_t n : {128u, 256u, 512u, 1024u})
+    {
+        const std::vector<float> input = Floats(QelTestSignals::Chirp(n, 0.002, 0.45, 0.9), 32767.0);
         std::vector<float> block = input;
         ForwardWavelet(5, block.data(), n);
         const std::vector<float> model = QelReferenceModel::Analyze(input);
@@ -93,11 +93,11 @@ TEST(QelQuantizer, TruncatesTowardZeroPerBandWeight)
     c[42] = std::nanf("");
     std::vector<int32_t> q(128);
     QelQuantize(p, c.data(), q.data());
-    EXPECT_EQ(q[100], 5);       // 2.7 * 2
-    EXPECT_EQ(q[127], -5);      // -5.4
-    EXPECT_EQ(q[50], -2);       // weight 1: -2.7 truncates to -2
-    EXPECT_EQ(q[1], 4);         // 9.9 * 0.5
-    EXPECT_EQ(q[3], -1);        // -1.35
+    EXPECT_EQ(q[100], 5);  // 2.7 * 2
+    EXPECT_EQ(q[127], -5); // -5.4
+    EXPECT_EQ(q[50], -2);  // weight 1: -2.7 truncates to -2
+    EXPECT_EQ(q[1], 4);    // 9.9 * 0.5
+    EXPECT_EQ(q[3], -1);   // -1.35
     EXPECT_EQ(q[40], INT32_MAX);
     EXPECT_EQ(q[41], INT32_MIN);
     EXPECT_EQ(q[42], 0);
@@ -109,4 +109,4 @@ TEST(QelQuantizer, TruncatesTowardZeroPerBandWeight)
     EXPECT_EQ(back[50], -2.0f);
 }
 
-}  // namespace
+} // namespace

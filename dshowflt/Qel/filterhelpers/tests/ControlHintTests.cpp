@@ -41,4 +41,4 @@ TEST(ControlHintTest, ShowsTheStringOfTheControlUnderTheMouseOnceItChanges)
     DestroyWindow(parent);
 }
 
-}  // namespace
+} // namespace

@@ -7,13 +7,14 @@
 
 namespace {
 
-class ReconnectDownstreamTest : public ::testing::Test {
+class ReconnectDownstreamTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
         ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC_SERVER, IID_IFilterGraph,
-                                                  reinterpret_cast<void **>(&m_graph)));
-        ASSERT_HRESULT_SUCCEEDED(m_graph->QueryInterface(IID_IMediaControl, reinterpret_cast<void **>(&m_control)));
+                                                  reinterpret_cast<void**>(&m_graph)));
+        ASSERT_HRESULT_SUCCEEDED(m_graph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&m_control)));
         m_source = MakeFilter<CTestSource>(CTestSource::CreateInstance);
         m_sink = MakeFilter<CTestSink>(CTestSink::CreateInstance);
         ASSERT_TRUE(m_source && m_sink);
@@ -25,16 +26,19 @@ protected:
 
     void TearDown() override
     {
-        if (m_control != NULL) {
+        if (m_control != NULL)
+        {
             m_control->Stop();
             m_control->Release();
         }
-        if (m_graph != NULL) {
+        if (m_graph != NULL)
+        {
             m_graph->Release();
         }
         ReleaseFilter(m_source);
         ReleaseFilter(m_sink);
-        for (CTestCopyTransform *&p : m_copies) {
+        for (CTestCopyTransform*& p : m_copies)
+        {
             ReleaseFilter(p);
         }
     }
@@ -42,16 +46,19 @@ protected:
     // source -> copies transforms -> sink; false when a connection fails.
     bool BuildChain(size_t copies)
     {
-        IPin *pOut = m_source->GetPin(0);
-        for (size_t i = 0; i < copies; i++) {
-            CTestCopyTransform *pCopy = MakeFilter<CTestCopyTransform>(CTestCopyTransform::CreateInstance);
-            if (pCopy == NULL) {
+        IPin* pOut = m_source->GetPin(0);
+        for (size_t i = 0; i < copies; i++)
+        {
+            CTestCopyTransform* pCopy = MakeFilter<CTestCopyTransform>(CTestCopyTransform::CreateInstance);
+            if (pCopy == NULL)
+            {
                 return false;
             }
             m_copies.push_back(pCopy);
             WCHAR name[32];
             wsprintfW(name, L"Copy %u", static_cast<unsigned>(i));
-            if (FAILED(m_graph->AddFilter(pCopy, name)) || FAILED(m_graph->ConnectDirect(pOut, pCopy->GetPin(0), NULL))) {
+            if (FAILED(m_graph->AddFilter(pCopy, name)) || FAILED(m_graph->ConnectDirect(pOut, pCopy->GetPin(0), NULL)))
+            {
                 return false;
             }
             pOut = pCopy->GetPin(1);
@@ -69,11 +76,14 @@ protected:
     // Every connection of the chain is in place again.
     bool ChainConnected()
     {
-        if (!m_source->GetPin(0)->IsConnected() || !m_sink->GetPin(0)->IsConnected()) {
+        if (!m_source->GetPin(0)->IsConnected() || !m_sink->GetPin(0)->IsConnected())
+        {
             return false;
         }
-        for (CTestCopyTransform *p : m_copies) {
-            if (!p->GetPin(0)->IsConnected() || !p->GetPin(1)->IsConnected()) {
+        for (CTestCopyTransform* p : m_copies)
+        {
+            if (!p->GetPin(0)->IsConnected() || !p->GetPin(1)->IsConnected())
+            {
                 return false;
             }
         }
@@ -81,17 +91,18 @@ protected:
     }
 
     ComApartment m_com;
-    IFilterGraph *m_graph = NULL;
-    IMediaControl *m_control = NULL;
-    CTestSource *m_source = NULL;
-    CTestSink *m_sink = NULL;
-    std::vector<CTestCopyTransform *> m_copies;
+    IFilterGraph* m_graph = NULL;
+    IMediaControl* m_control = NULL;
+    CTestSource* m_source = NULL;
+    CTestSink* m_sink = NULL;
+    std::vector<CTestCopyTransform*> m_copies;
 };
 
 TEST_F(ReconnectDownstreamTest, ReconnectsTheWholeChainAndRunsAgainOnlyWhenItWasRunning)
 {
-    struct Case {
-        const char *what;
+    struct Case
+    {
+        const char* what;
         OAFilterState before;
         OAFilterState after;
     };
@@ -103,11 +114,15 @@ TEST_F(ReconnectDownstreamTest, ReconnectsTheWholeChainAndRunsAgainOnlyWhenItWas
     ASSERT_TRUE(BuildChain(3));
     CMediaType mt;
     ASSERT_EQ(S_OK, MakeTestVideoType(&mt, MEDIASUBTYPE_RGB24, 24));
-    for (const Case &c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.what);
-        if (c.before == State_Running) {
+        if (c.before == State_Running)
+        {
             ASSERT_HRESULT_SUCCEEDED(m_control->Run());
-        } else if (c.before == State_Paused) {
+        }
+        else if (c.before == State_Paused)
+        {
             ASSERT_HRESULT_SUCCEEDED(m_control->Pause());
         }
         ASSERT_EQ(c.before, State());
@@ -116,7 +131,8 @@ TEST_F(ReconnectDownstreamTest, ReconnectsTheWholeChainAndRunsAgainOnlyWhenItWas
         EXPECT_EQ(c.after, State());
         EXPECT_TRUE(ChainConnected());
         // Reconnected filters stream again when the graph runs.
-        if (c.after == State_Running) {
+        if (c.after == State_Running)
+        {
             EXPECT_EQ(startsBefore + 1, m_copies.back()->StartCount());
         }
         m_control->Stop();
@@ -141,7 +157,8 @@ TEST_F(ReconnectDownstreamTest, AChainLongerThanTheTableIsRefusedBeforeAnythingI
     ASSERT_TRUE(BuildChain(4));
     CMediaType mt;
     ASSERT_EQ(S_OK, MakeTestVideoType(&mt, MEDIASUBTYPE_RGB24, 24));
-    struct Case {
+    struct Case
+    {
         size_t table;
         HRESULT result;
         OAFilterState after;
@@ -150,7 +167,8 @@ TEST_F(ReconnectDownstreamTest, AChainLongerThanTheTableIsRefusedBeforeAnythingI
         {4, HRESULT_FROM_WIN32(ERROR_BUFFER_OVERFLOW), State_Stopped},
         {5, S_OK, State_Running},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.table);
         ASSERT_HRESULT_SUCCEEDED(m_control->Run());
         EXPECT_EQ(c.result, ReconnectDownstreamBounded(m_graph, m_source->GetPin(0), &mt, c.table));
@@ -160,4 +178,4 @@ TEST_F(ReconnectDownstreamTest, AChainLongerThanTheTableIsRefusedBeforeAnythingI
     }
 }
 
-}  // namespace
+} // namespace

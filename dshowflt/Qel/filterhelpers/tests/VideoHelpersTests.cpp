@@ -10,10 +10,15 @@
 
 namespace {
 
-enum class Palette { None, Grey, Coloured };
+enum class Palette
+{
+    None,
+    Grey,
+    Coloured
+};
 
 // A FORMAT_VideoInfo video type: header, then three masks or a 256-entry palette.
-CMediaType VideoType(const GUID &subtype, WORD bits, DWORD compression, DWORD r = 0, DWORD g = 0, DWORD b = 0,
+CMediaType VideoType(const GUID& subtype, WORD bits, DWORD compression, DWORD r = 0, DWORD g = 0, DWORD b = 0,
                      Palette palette = Palette::None)
 {
     std::vector<BYTE> format(sizeof(VIDEOINFOHEADER));
@@ -25,14 +30,17 @@ CMediaType VideoType(const GUID &subtype, WORD bits, DWORD compression, DWORD r 
     vih.bmiHeader.biBitCount = bits;
     vih.bmiHeader.biCompression = compression;
     std::memcpy(format.data(), &vih, sizeof(vih));
-    if (compression == BI_BITFIELDS) {
+    if (compression == BI_BITFIELDS)
+    {
         const DWORD masks[3] = {r, g, b};
-        format.insert(format.end(), reinterpret_cast<const BYTE *>(masks), reinterpret_cast<const BYTE *>(masks) + 12);
+        format.insert(format.end(), reinterpret_cast<const BYTE*>(masks), reinterpret_cast<const BYTE*>(masks) + 12);
     }
-    if (palette != Palette::None) {
-        for (int i = 0; i < 256; i++) {
+    if (palette != Palette::None)
+    {
+        for (int i = 0; i < 256; i++)
+        {
             const RGBQUAD q = {BYTE(i), BYTE(i), BYTE(palette == Palette::Grey ? i : 255 - i), 0};
-            format.insert(format.end(), reinterpret_cast<const BYTE *>(&q), reinterpret_cast<const BYTE *>(&q) + 4);
+            format.insert(format.end(), reinterpret_cast<const BYTE*>(&q), reinterpret_cast<const BYTE*>(&q) + 4);
         }
     }
     CMediaType mt;
@@ -45,8 +53,9 @@ CMediaType VideoType(const GUID &subtype, WORD bits, DWORD compression, DWORD r 
 
 TEST(CheckVideoMediaTypeTest, AcceptsOnlyTheChosenUncompressedFormats)
 {
-    struct Case {
-        const char *what;
+    struct Case
+    {
+        const char* what;
         CMediaType mt;
         DWORD bits;
         bool accepted;
@@ -70,8 +79,7 @@ TEST(CheckVideoMediaTypeTest, AcceptsOnlyTheChosenUncompressedFormats)
         {"RGB24 bitfields", VideoType(MEDIASUBTYPE_RGB24, 24, BI_BITFIELDS, 1, 2, 3), 0x10, false},
         {"RGB8 grey, grey bit", VideoType(MEDIASUBTYPE_RGB8, 8, BI_RGB, 0, 0, 0, Palette::Grey), 0x01, true},
         {"RGB8 coloured, grey bit", VideoType(MEDIASUBTYPE_RGB8, 8, BI_RGB, 0, 0, 0, Palette::Coloured), 0x01, false},
-        {"RGB8 coloured, any palette", VideoType(MEDIASUBTYPE_RGB8, 8, BI_RGB, 0, 0, 0, Palette::Coloured), 0x02,
-         true},
+        {"RGB8 coloured, any palette", VideoType(MEDIASUBTYPE_RGB8, 8, BI_RGB, 0, 0, 0, Palette::Coloured), 0x02, true},
         {"RGB8 palette past the format block", paletteCut, 0x01, false},
         {"RGB565", VideoType(MEDIASUBTYPE_RGB565, 16, BI_BITFIELDS, 0xF800, 0x07E0, 0x001F), 0x08, true},
         {"RGB565 plain", VideoType(MEDIASUBTYPE_RGB565, 16, BI_RGB), 0x08, false},
@@ -84,7 +92,8 @@ TEST(CheckVideoMediaTypeTest, AcceptsOnlyTheChosenUncompressedFormats)
         {"not video", audio, 0x3F, false},
         {"other subtype", VideoType(MEDIASUBTYPE_YUY2, 16, BI_RGB), 0x3F, false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases)
+    {
         EXPECT_EQ(c.accepted ? S_OK : VFW_E_TYPE_NOT_ACCEPTED, CheckVideoMediaType(&c.mt, c.bits)) << c.what;
     }
     EXPECT_EQ(VFW_E_TYPE_NOT_ACCEPTED, CheckVideoMediaType(NULL, 0x3F));
@@ -102,11 +111,11 @@ TEST(GreyPaletteTest, EveryEntryMustHaveEqualChannels)
 
     // biClrUsed entries, else 2^biBitCount; none above 8 bits.
     CMediaType mt = VideoType(MEDIASUBTYPE_RGB8, 8, BI_RGB, 0, 0, 0, Palette::Coloured);
-    VIDEOINFOHEADER *pvih = reinterpret_cast<VIDEOINFOHEADER *>(mt.Format());
+    VIDEOINFOHEADER* pvih = reinterpret_cast<VIDEOINFOHEADER*>(mt.Format());
     EXPECT_EQ(0, IsGreyVideoInfoPalette(pvih));
     EXPECT_EQ(0, IsGreyMediaTypePalette(&mt));
-    pvih->bmiHeader.biClrUsed = 1;  // entry 0 of the coloured palette is {0, 0, 255}
-    RGBQUAD *palette = reinterpret_cast<RGBQUAD *>(mt.Format() + sizeof(VIDEOINFOHEADER));
+    pvih->bmiHeader.biClrUsed = 1; // entry 0 of the coloured palette is {0, 0, 255}
+    RGBQUAD* palette = reinterpret_cast<RGBQUAD*>(mt.Format() + sizeof(VIDEOINFOHEADER));
     palette[0].rgbRed = 0;
     EXPECT_EQ(1, IsGreyVideoInfoPalette(pvih));
     EXPECT_EQ(1, IsGreyMediaTypePalette(&mt));
@@ -117,19 +126,23 @@ TEST(GreyPaletteTest, EveryEntryMustHaveEqualChannels)
 
 TEST(CopyRowsReversedTest, TurnsTheRowOrderOver)
 {
-    struct Case {
+    struct Case
+    {
         size_t bytesPerRow;
         size_t rows;
     };
     const Case cases[] = {{4, 1}, {3, 2}, {12, 5}, {7, 0}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases)
+    {
         std::vector<BYTE> source(c.bytesPerRow * c.rows);
-        for (size_t i = 0; i < source.size(); i++) {
+        for (size_t i = 0; i < source.size(); i++)
+        {
             source[i] = static_cast<BYTE>(i * 7 + 1);
         }
         std::vector<BYTE> copy(source.size() + 1, 0xEE);
         CopyRowsReversed(copy.data(), source.data(), c.bytesPerRow, c.rows);
-        for (size_t row = 0; row < c.rows; row++) {
+        for (size_t row = 0; row < c.rows; row++)
+        {
             EXPECT_EQ(0, std::memcmp(copy.data() + row * c.bytesPerRow,
                                      source.data() + (c.rows - 1 - row) * c.bytesPerRow, c.bytesPerRow))
                 << c.bytesPerRow << "x" << c.rows << " row " << row;
@@ -138,4 +151,4 @@ TEST(CopyRowsReversedTest, TurnsTheRowOrderOver)
     }
 }
 
-}  // namespace
+} // namespace
