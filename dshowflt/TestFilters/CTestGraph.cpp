@@ -4,7 +4,7 @@
 
 namespace {
 
-HRESULT FreePin(IBaseFilter* filter, PIN_DIRECTION dir, ComRef<IPin>& pin)
+HRESULT FreePin(IBaseFilter* filter, PIN_DIRECTION dir, ComPtr<IPin>& pin)
 {
     for (int n = 0;; n++)
     {
@@ -13,8 +13,8 @@ HRESULT FreePin(IBaseFilter* filter, PIN_DIRECTION dir, ComRef<IPin>& pin)
         {
             return hr;
         }
-        ComRef<IPin> peer;
-        if (pin->ConnectedTo(&peer) == VFW_E_NOT_CONNECTED)
+        ComPtr<IPin> peer;
+        if (pin->ConnectedTo(peer.Receive()) == VFW_E_NOT_CONNECTED)
         {
             return S_OK;
         }
@@ -52,8 +52,8 @@ HRESULT CTestGraph::ConnectDirect(IBaseFilter* from, IBaseFilter* to)
     {
         return E_POINTER;
     }
-    ComRef<IPin> out;
-    ComRef<IPin> in;
+    ComPtr<IPin> out;
+    ComPtr<IPin> in;
     HRESULT hr = FreePin(from, PINDIR_OUTPUT, out);
     if (SUCCEEDED(hr))
     {
@@ -68,14 +68,14 @@ HRESULT CTestGraph::ConnectDirect(IBaseFilter* from, IBaseFilter* to)
 
 HRESULT CTestGraph::Run()
 {
-    ComRef<IMediaControl> control;
+    ComPtr<IMediaControl> control;
     HRESULT hr = m_graph.As(IID_IMediaControl, control);
     return SUCCEEDED(hr) ? control->Run() : hr;
 }
 
 HRESULT CTestGraph::Pause()
 {
-    ComRef<IMediaControl> control;
+    ComPtr<IMediaControl> control;
     HRESULT hr = m_graph.As(IID_IMediaControl, control);
     if (SUCCEEDED(hr))
     {
@@ -91,7 +91,7 @@ HRESULT CTestGraph::Pause()
 
 HRESULT CTestGraph::Stop()
 {
-    ComRef<IMediaControl> control;
+    ComPtr<IMediaControl> control;
     HRESULT hr = m_graph.As(IID_IMediaControl, control);
     if (FAILED(hr))
     {
@@ -100,8 +100,8 @@ HRESULT CTestGraph::Stop()
     hr = control->Stop();
     // When Run fails part-way, the platform's graph keeps its stopped state but leaves the
     // filters it had already paused running; stop each one so none is left streaming.
-    ComRef<IEnumFilters> filters;
-    if (SUCCEEDED(m_graph->EnumFilters(&filters)))
+    ComPtr<IEnumFilters> filters;
+    if (SUCCEEDED(m_graph->EnumFilters(filters.Receive())))
     {
         IBaseFilter* f = NULL;
         while (filters->Next(1, &f, NULL) == S_OK)
@@ -115,7 +115,7 @@ HRESULT CTestGraph::Stop()
 
 HRESULT CTestGraph::RunToCompletion(DWORD timeoutMs, long* eventCode)
 {
-    ComRef<IMediaEvent> events;
+    ComPtr<IMediaEvent> events;
     HRESULT hr = m_graph.As(IID_IMediaEvent, events);
     if (FAILED(hr))
     {

@@ -4,7 +4,7 @@
 
 #include <streams.h>
 
-#include "ComRef.h"
+#include "ComPtr.h"
 
 class CTestGraph
 {
@@ -27,5 +27,5 @@ public:
     IGraphBuilder* Graph() const { return m_graph.Get(); }
 
 private:
-    ComRef<IGraphBuilder> m_graph;
+    ComPtr<IGraphBuilder> m_graph;
 };

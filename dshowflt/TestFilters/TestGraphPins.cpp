@@ -1,6 +1,6 @@
 #include "TestGraphPins.h"
 
-HRESULT CreateFilter(LPFNNewCOMObject create, ComRef<IBaseFilter>& filter)
+HRESULT CreateFilter(LPFNNewCOMObject create, ComPtr<IBaseFilter>& filter)
 {
     HRESULT hr = S_OK;
     CUnknown* pUnk = create(NULL, &hr);
@@ -14,15 +14,15 @@ HRESULT CreateFilter(LPFNNewCOMObject create, ComRef<IBaseFilter>& filter)
         return hr;
     }
     pUnk->NonDelegatingAddRef();
-    hr = pUnk->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(&filter));
+    hr = pUnk->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(filter.Receive()));
     pUnk->NonDelegatingRelease();
     return hr;
 }
 
-HRESULT FindPin(IBaseFilter* filter, PIN_DIRECTION dir, int n, ComRef<IPin>& pin)
+HRESULT FindPin(IBaseFilter* filter, PIN_DIRECTION dir, int n, ComPtr<IPin>& pin)
 {
-    ComRef<IEnumPins> pins;
-    HRESULT hr = filter->EnumPins(&pins);
+    ComPtr<IEnumPins> pins;
+    HRESULT hr = filter->EnumPins(pins.Receive());
     if (FAILED(hr))
     {
         return hr;
@@ -34,7 +34,7 @@ HRESULT FindPin(IBaseFilter* filter, PIN_DIRECTION dir, int n, ComRef<IPin>& pin
         p->QueryDirection(&d);
         if (d == dir && n-- == 0)
         {
-            *&pin = p;
+            *pin.Receive() = p;
             return S_OK;
         }
         p->Release();

@@ -127,7 +127,7 @@ bool SplitterPlaysThroughDecoder(const std::wstring& path, const ScrTestPictures
     EXPECT_EQ(graph.ConnectDirect(pReader, pSplitter), S_OK);
 
     bool offered = false;
-    ComRef<IPin> pOut;
+    ComPtr<IPin> pOut;
     IEnumMediaTypes* pEnum = NULL;
     HRESULT hrEnum = FindPin(pSplitter, PINDIR_OUTPUT, 0, pOut);
     if (SUCCEEDED(hrEnum))

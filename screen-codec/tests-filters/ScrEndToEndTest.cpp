@@ -166,7 +166,7 @@ IBaseFilter* CaptureFilter()
 
 WORD OutputBitCount(IBaseFilter* pFilter)
 {
-    ComRef<IPin> pOut;
+    ComPtr<IPin> pOut;
     WORD bits = 0;
     IEnumMediaTypes* pEnum = NULL;
     if (SUCCEEDED(FindPin(pFilter, PINDIR_OUTPUT, 0, pOut)) && SUCCEEDED(pOut->EnumMediaTypes(&pEnum)))
@@ -203,7 +203,7 @@ TEST(ScrEndToEnd, ScreenRecordingDecodesPixelExactThroughFilterAndDriver)
         // A display of 32 bits is captured at 32: the toolkit's colour
         // converter brings it to the encoder's 24 bits.
         IBaseFilter* pLast = pCapture;
-        ComRef<IBaseFilter> converter;
+        ComPtr<IBaseFilter> converter;
         if (OutputBitCount(pCapture) == 32)
         {
             ASSERT_EQ(CreateFilter(CRgb24Converter::CreateInstance, converter), S_OK);

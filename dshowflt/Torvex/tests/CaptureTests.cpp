@@ -419,8 +419,9 @@ TEST_F(CaptureTest, PauseDeliversOneFrameAndRunContinuesWithoutAGap)
     SetRegion(0, 0, 64, 48);
     m_pTorvex->put_CaptureFrameRate(15.0f);
     ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
-    ComRef<IMediaControl> control;
-    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control)));
+    ComPtr<IMediaControl> control;
+    ASSERT_HRESULT_SUCCEEDED(
+        m_pGraph->Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(control.Receive())));
     ASSERT_HRESULT_SUCCEEDED(control->Pause());
     ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(1, 5000));
     Sleep(700);

@@ -90,9 +90,9 @@ TEST_F(ReconnectTest, ARefusedChangeIsReportedAndLeavesThePinUnconnected)
 TEST_F(ReconnectTest, ConnectionRecordsStopAtTheEndOfTheirArray)
 {
     // Capture -> Smart Tee -> two sinks: three connections downstream of the capture pin.
-    ComRef<IBaseFilter> tee;
-    ASSERT_HRESULT_SUCCEEDED(
-        CoCreateInstance(CLSID_SmartTee, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter, reinterpret_cast<void**>(&tee)));
+    ComPtr<IBaseFilter> tee;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_SmartTee, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                              reinterpret_cast<void**>(tee.Receive())));
     IPin* pOut = OutputPin(m_pFilter);
     m_pGraph->Graph()->Disconnect(pOut);
     m_pGraph->Graph()->Disconnect(m_pGraph->Sink()->InputPin());

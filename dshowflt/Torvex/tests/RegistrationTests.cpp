@@ -17,12 +17,12 @@ HRESULT CallEntry(const char* name)
 // The device moniker of the capture filter in the video input category, or NULL.
 IMoniker* FindDevice(std::wstring* pFriendlyName, DWORD* pMerit)
 {
-    ComRef<ICreateDevEnum> devEnum;
+    ComPtr<ICreateDevEnum> devEnum;
     if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, NULL, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
-                                reinterpret_cast<void**>(&devEnum))))
+                                reinterpret_cast<void**>(devEnum.Receive()))))
         return NULL;
-    ComRef<IEnumMoniker> monikers;
-    if (devEnum->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, &monikers, 0) != S_OK)
+    ComPtr<IEnumMoniker> monikers;
+    if (devEnum->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, monikers.Receive(), 0) != S_OK)
         return NULL;
     IMoniker* pMoniker = NULL;
     while (monikers->Next(1, &pMoniker, NULL) == S_OK)
@@ -32,8 +32,9 @@ IMoniker* FindDevice(std::wstring* pFriendlyName, DWORD* pMerit)
         CoTaskMemFree(name);
         if (match)
         {
-            ComRef<IPropertyBag> bag;
-            if (SUCCEEDED(pMoniker->BindToStorage(NULL, NULL, IID_IPropertyBag, reinterpret_cast<void**>(&bag))))
+            ComPtr<IPropertyBag> bag;
+            if (SUCCEEDED(
+                    pMoniker->BindToStorage(NULL, NULL, IID_IPropertyBag, reinterpret_cast<void**>(bag.Receive()))))
             {
                 VARIANT v;
                 VariantInit(&v);

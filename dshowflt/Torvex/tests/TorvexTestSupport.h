@@ -11,7 +11,7 @@
 
 #include "CVideoSink.h"
 #include "ComApartment.h"
-#include "ComRef.h"
+#include "ComPtr.h"
 #include "TorvexE.h"
 
 // The module under test, loaded from the build tree.

@@ -170,11 +170,11 @@ TEST(AcmCompressor, CompressesPcmIntoAnImaAdpcmWav)
     const std::vector<int16_t> tone = MakeTone(440, 10000, kRate, frames);
     TempPath file(L"ima.wav");
     CTestGraph graph;
-    ComRef<IBaseFilter> source;
-    ComRef<IBaseFilter> compressor;
-    ComRef<IBaseFilter> writer;
-    ComRef<IFileSinkFilter> sink;
-    ASSERT_HRESULT_SUCCEEDED(CTestPushSource::Create(TonePlan(tone, 2205), &source));
+    ComPtr<IBaseFilter> source;
+    ComPtr<IBaseFilter> compressor;
+    ComPtr<IBaseFilter> writer;
+    ComPtr<IFileSinkFilter> sink;
+    ASSERT_HRESULT_SUCCEEDED(CTestPushSource::Create(TonePlan(tone, 2205), source.Receive()));
     ASSERT_HRESULT_SUCCEEDED(CreateFilter(CAcmCompressor::CreateInstance, compressor));
     ASSERT_HRESULT_SUCCEEDED(CreateFilter(CWavWriter::CreateInstance, writer));
     ASSERT_HRESULT_SUCCEEDED(writer.As(IID_IFileSinkFilter, sink));
@@ -207,9 +207,9 @@ TEST(AcmCompressor, CompressesPcmIntoAnImaAdpcmWav)
 TEST(AcmCompressor, RefusesPcmItsCodecCannotTake)
 {
     ComApartment com;
-    ComRef<IBaseFilter> compressor;
+    ComPtr<IBaseFilter> compressor;
     ASSERT_HRESULT_SUCCEEDED(CreateFilter(CAcmCompressor::CreateInstance, compressor));
-    ComRef<IPin> in;
+    ComPtr<IPin> in;
     ASSERT_HRESULT_SUCCEEDED(FindPin(compressor.Get(), PINDIR_INPUT, 0, in));
     CMediaType pcm;
     MakePcmType(&pcm, kRate, 1, 16);

@@ -67,15 +67,15 @@ HRESULT RecordAvi(const std::vector<TestStreamPlan>& plans, const std::wstring& 
                   LONG master)
 {
     CTestGraph graph;
-    ComRef<IBaseFilter> mux;
+    ComPtr<IBaseFilter> mux;
     HRESULT hr = CreateFilter(CAviMux::CreateInstance, mux);
     if (FAILED(hr))
     {
         return hr;
     }
-    ComRef<IFileSinkFilter> sink;
-    ComRef<IConfigInterleaving> interleaving;
-    ComRef<IConfigAviMux> config;
+    ComPtr<IFileSinkFilter> sink;
+    ComPtr<IConfigInterleaving> interleaving;
+    ComPtr<IConfigAviMux> config;
     mux.As(IID_IFileSinkFilter, sink);
     mux.As(IID_IConfigInterleaving, interleaving);
     mux.As(IID_IConfigAviMux, config);
@@ -95,10 +95,10 @@ HRESULT RecordAvi(const std::vector<TestStreamPlan>& plans, const std::wstring& 
     {
         return hr;
     }
-    std::vector<ComRef<IBaseFilter>> sources(plans.size());
+    std::vector<ComPtr<IBaseFilter>> sources(plans.size());
     for (size_t i = 0; i < plans.size(); i++)
     {
-        if (FAILED(hr = CTestPushSource::Create(plans[i], &sources[i])) ||
+        if (FAILED(hr = CTestPushSource::Create(plans[i], sources[i].Receive())) ||
             FAILED(hr = graph.Add(sources[i].Get(), NULL)) ||
             FAILED(hr = graph.ConnectDirect(sources[i].Get(), mux.Get())))
         {

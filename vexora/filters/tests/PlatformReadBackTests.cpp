@@ -29,15 +29,15 @@ ReadBack ReadWithSplitter(const std::wstring& path)
 {
     ReadBack result;
     CTestGraph graph;
-    ComRef<IBaseFilter> reader;
-    ComRef<IBaseFilter> splitter;
-    result.hr = graph.Graph()->AddSourceFilter(path.c_str(), L"reader", &reader);
+    ComPtr<IBaseFilter> reader;
+    ComPtr<IBaseFilter> splitter;
+    result.hr = graph.Graph()->AddSourceFilter(path.c_str(), L"reader", reader.Receive());
     if (FAILED(result.hr))
     {
         return result;
     }
     result.hr = CoCreateInstance(CLSID_AviSplitter, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                 reinterpret_cast<void**>(&splitter));
+                                 reinterpret_cast<void**>(splitter.Receive()));
     if (FAILED(result.hr) || FAILED(result.hr = graph.Add(splitter.Get(), L"splitter")) ||
         FAILED(result.hr = graph.ConnectDirect(reader.Get(), splitter.Get())))
     {
@@ -46,14 +46,14 @@ ReadBack ReadWithSplitter(const std::wstring& path)
     std::vector<CTestRecordingSink*> sinks;
     for (int n = 0;; n++)
     {
-        ComRef<IPin> out;
+        ComPtr<IPin> out;
         if (FAILED(FindPin(splitter.Get(), PINDIR_OUTPUT, n, out)))
         {
             break;
         }
         CTestRecordingSink* sink = CTestRecordingSink::Create();
         sinks.push_back(sink);
-        ComRef<IPin> in;
+        ComPtr<IPin> in;
         graph.Add(sink->Filter(), NULL);
         FindPin(sink->Filter(), PINDIR_INPUT, 0, in);
         result.hr = graph.Graph()->ConnectDirect(out.Get(), in.Get(), NULL);
@@ -128,14 +128,14 @@ TestStreamPlan Rgb555Plan(int frames)
 HRESULT RecordConverted(int frames, int audioSamples, const std::wstring& path)
 {
     CTestGraph graph;
-    ComRef<IBaseFilter> source;
-    ComRef<IBaseFilter> audio;
-    ComRef<IBaseFilter> converter;
-    ComRef<IBaseFilter> mux;
-    ComRef<IFileSinkFilter> sink;
+    ComPtr<IBaseFilter> source;
+    ComPtr<IBaseFilter> audio;
+    ComPtr<IBaseFilter> converter;
+    ComPtr<IBaseFilter> mux;
+    ComPtr<IFileSinkFilter> sink;
     HRESULT hr;
-    if (FAILED(hr = CTestPushSource::Create(Rgb555Plan(frames), &source)) ||
-        FAILED(hr = CTestPushSource::Create(PcmPlan(audioSamples), &audio)) ||
+    if (FAILED(hr = CTestPushSource::Create(Rgb555Plan(frames), source.Receive())) ||
+        FAILED(hr = CTestPushSource::Create(PcmPlan(audioSamples), audio.Receive())) ||
         FAILED(hr = CreateFilter(CRgb24Converter::CreateInstance, converter)) ||
         FAILED(hr = CreateFilter(CAviMux::CreateInstance, mux)) || FAILED(hr = mux.As(IID_IFileSinkFilter, sink)) ||
         FAILED(hr = sink->SetFileName(path.c_str(), NULL)))

@@ -163,9 +163,9 @@ TEST(Rgb24Converter, ConvertsWholeFramesBottomUpWithPaddedRows)
     {
         SCOPED_TRACE(c.name);
         CTestGraph graph;
-        ComRef<IBaseFilter> source;
-        ComRef<IBaseFilter> converter;
-        ASSERT_HRESULT_SUCCEEDED(CTestPushSource::Create(FramePlan(c, 3), &source));
+        ComPtr<IBaseFilter> source;
+        ComPtr<IBaseFilter> converter;
+        ASSERT_HRESULT_SUCCEEDED(CTestPushSource::Create(FramePlan(c, 3), source.Receive()));
         ASSERT_HRESULT_SUCCEEDED(CreateFilter(CRgb24Converter::CreateInstance, converter));
         CTestRecordingSink* sink = CTestRecordingSink::Create();
         ASSERT_HRESULT_SUCCEEDED(graph.Add(source.Get(), L"source"));
@@ -228,9 +228,9 @@ TEST(Rgb24Converter, RefusesTypesItCannotConvert)
         {&MEDIASUBTYPE_RGB565, 16, BI_BITFIELDS, wrongMasks},
         {&MEDIASUBTYPE_RGB32, 16, BI_RGB, NULL},
     };
-    ComRef<IBaseFilter> converter;
+    ComPtr<IBaseFilter> converter;
     ASSERT_HRESULT_SUCCEEDED(CreateFilter(CRgb24Converter::CreateInstance, converter));
-    ComRef<IPin> in;
+    ComPtr<IPin> in;
     ASSERT_HRESULT_SUCCEEDED(FindPin(converter.Get(), PINDIR_INPUT, 0, in));
     for (const Refused& r : cases)
     {

@@ -22,11 +22,11 @@ const CLSID kWaveParser = {0xd51bd5a1, 0x7548, 0x11cf, {0xa5, 0x20, 0x00, 0x80, 
 HRESULT RecordWav(const TestStreamPlan& plan, const std::wstring& path)
 {
     CTestGraph graph;
-    ComRef<IBaseFilter> source;
-    ComRef<IBaseFilter> writer;
-    ComRef<IFileSinkFilter> sink;
+    ComPtr<IBaseFilter> source;
+    ComPtr<IBaseFilter> writer;
+    ComPtr<IFileSinkFilter> sink;
     HRESULT hr;
-    if (FAILED(hr = CTestPushSource::Create(plan, &source)) ||
+    if (FAILED(hr = CTestPushSource::Create(plan, source.Receive())) ||
         FAILED(hr = CreateFilter(CWavWriter::CreateInstance, writer)) ||
         FAILED(hr = writer.As(IID_IFileSinkFilter, sink)) || FAILED(hr = sink->SetFileName(path.c_str(), NULL)) ||
         FAILED(hr = graph.Add(source.Get(), L"source")) || FAILED(hr = graph.Add(writer.Get(), L"writer")) ||
@@ -41,12 +41,12 @@ HRESULT RecordWav(const TestStreamPlan& plan, const std::wstring& path)
 HRESULT PlayWav(const std::wstring& path, std::vector<BYTE>& pcm)
 {
     CTestGraph graph;
-    ComRef<IBaseFilter> reader;
-    ComRef<IBaseFilter> parser;
-    HRESULT hr = graph.Graph()->AddSourceFilter(path.c_str(), L"reader", &reader);
+    ComPtr<IBaseFilter> reader;
+    ComPtr<IBaseFilter> parser;
+    HRESULT hr = graph.Graph()->AddSourceFilter(path.c_str(), L"reader", reader.Receive());
     if (FAILED(hr) ||
         FAILED(hr = CoCreateInstance(kWaveParser, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                     reinterpret_cast<void**>(&parser))) ||
+                                     reinterpret_cast<void**>(parser.Receive()))) ||
         FAILED(hr = graph.Add(parser.Get(), L"parser")) || FAILED(hr = graph.ConnectDirect(reader.Get(), parser.Get())))
     {
         return hr;

@@ -80,20 +80,20 @@ protected:
 
     ComApartment m_com;
     UINT m_monitor = 0;
-    ComRef<IBaseFilter> m_source;
-    ComRef<IPin> m_pin;
+    ComPtr<IBaseFilter> m_source;
+    ComPtr<IPin> m_pin;
 };
 
 TEST_F(WaveInSource, IsACapturePinWithPcmFormats)
 {
-    ComRef<IKsPropertySet> props;
+    ComPtr<IKsPropertySet> props;
     ASSERT_HRESULT_SUCCEEDED(m_pin.As(IID_IKsPropertySet, props));
     GUID category = GUID_NULL;
     DWORD returned = 0;
     ASSERT_HRESULT_SUCCEEDED(
         props->Get(AMPROPSETID_Pin, AMPROPERTY_PIN_CATEGORY, NULL, 0, &category, sizeof(category), &returned));
     EXPECT_TRUE(IsEqualGUID(category, PIN_CATEGORY_CAPTURE));
-    ComRef<IAMStreamConfig> config;
+    ComPtr<IAMStreamConfig> config;
     ASSERT_HRESULT_SUCCEEDED(m_pin.As(IID_IAMStreamConfig, config));
     int count = 0;
     int size = 0;
@@ -131,8 +131,9 @@ TEST_F(WaveInSource, RecordsTheToneWithTimesFromTheSampleCount)
     // lower bound below even when the sound server is slow to start.
     Sleep(1500);
     // A pause of the graph pauses the recording; the times go on without a gap.
-    ComRef<IMediaControl> control;
-    ASSERT_HRESULT_SUCCEEDED(graph.Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control)));
+    ComPtr<IMediaControl> control;
+    ASSERT_HRESULT_SUCCEEDED(
+        graph.Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(control.Receive())));
     ASSERT_HRESULT_SUCCEEDED(control->Pause());
     Sleep(500);
     ASSERT_HRESULT_SUCCEEDED(graph.Run());
@@ -183,9 +184,9 @@ TEST_F(WaveInSource, CapturesThroughImaAdpcmIntoAWav)
 {
     TempPath file(L"capture.wav");
     CTestGraph graph;
-    ComRef<IBaseFilter> compressor;
-    ComRef<IBaseFilter> writer;
-    ComRef<IFileSinkFilter> target;
+    ComPtr<IBaseFilter> compressor;
+    ComPtr<IBaseFilter> writer;
+    ComPtr<IFileSinkFilter> target;
     ASSERT_HRESULT_SUCCEEDED(CreateFilter(CAcmCompressor::CreateInstance, compressor));
     ASSERT_HRESULT_SUCCEEDED(CreateFilter(CWavWriter::CreateInstance, writer));
     ASSERT_HRESULT_SUCCEEDED(writer.As(IID_IFileSinkFilter, target));
