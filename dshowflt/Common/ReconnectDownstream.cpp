@@ -2,223 +2,264 @@
 
 #include <new>
 #include <set>
+#include <stdexcept>
+#include <utility>
 #include <vector>
+
+#include "ComPtr.h"
+#include "GuardedCall.h"
 
 namespace {
 
 // Restarts of one filter's pin enumeration after which its pin set counts as unstable.
 const int kMaxEnumerationRestarts = 16;
 
-struct Connection
+// A connection: an output pin and the input pin it is connected to.
+struct PinPair
 {
-    IBaseFilter* upstream;
-    IPin* output;
-    IPin* input;
-    IBaseFilter* downstream;
+    ComPtr<IPin> output;
+    ComPtr<IPin> input;
 };
 
-void ReleaseIfHeld(IUnknown* p)
+// The filter a pin belongs to; empty when the pin names none.
+ComPtr<IBaseFilter> OwnerOf(IPin* pPin)
 {
-    if (p != NULL)
+    ComPtr<IBaseFilter> filter;
+    PIN_INFO info = {};
+    if (SUCCEEDED(pPin->QueryPinInfo(&info)))
     {
-        p->Release();
+        *filter.Receive() = info.pFilter; // takes the reference of the pin information
     }
+    return filter;
 }
 
-// The connections found, each holding a reference on its two pins and two filters.
-class ConnectionTable
+// The connections of a filter's output pins, in pin order. The enumeration starts over when the
+// filter reports that its pins changed.
+HRESULT OutputConnections(IBaseFilter* pFilter, std::vector<PinPair>& connections)
 {
-public:
-    explicit ConnectionTable(size_t capacity) : m_capacity(capacity) {}
-    ConnectionTable(const ConnectionTable&) = delete;
-    ConnectionTable& operator=(const ConnectionTable&) = delete;
-    ~ConnectionTable()
-    {
-        for (const Connection& c : m_entries)
-        {
-            ReleaseIfHeld(c.upstream);
-            ReleaseIfHeld(c.output);
-            ReleaseIfHeld(c.input);
-            ReleaseIfHeld(c.downstream);
-        }
-    }
-
-    // Throws std::bad_alloc when the table cannot be had.
-    void Reserve() { m_entries.reserve(m_capacity); }
-
-    // Adds the connection of a connected output pin: S_OK, S_FALSE when the pin is not
-    // connected, E_FAIL when a pin's filter cannot be found, the overflow error when full.
-    HRESULT Add(IPin* pOutput)
-    {
-        IPin* pInput = NULL;
-        if (FAILED(pOutput->ConnectedTo(&pInput)) || pInput == NULL)
-        {
-            return S_FALSE;
-        }
-        if (m_entries.size() >= m_capacity)
-        {
-            pInput->Release();
-            return HRESULT_FROM_WIN32(ERROR_BUFFER_OVERFLOW);
-        }
-        PIN_INFO out = {};
-        PIN_INFO in = {};
-        const bool outInfo = SUCCEEDED(pOutput->QueryPinInfo(&out));
-        const bool inInfo = SUCCEEDED(pInput->QueryPinInfo(&in));
-        if (!outInfo || !inInfo || out.pFilter == NULL || in.pFilter == NULL)
-        {
-            ReleaseIfHeld(outInfo ? out.pFilter : NULL);
-            ReleaseIfHeld(inInfo ? in.pFilter : NULL);
-            pInput->Release();
-            return E_FAIL;
-        }
-        pOutput->AddRef();
-        m_entries.push_back(Connection{out.pFilter, pOutput, pInput, in.pFilter});
-        return S_OK;
-    }
-
-    const std::vector<Connection>& Entries() const { return m_entries; }
-
-private:
-    size_t m_capacity;
-    std::vector<Connection> m_entries;
-};
-
-// The connected output pins of a filter, each with a reference. The enumeration starts over
-// when the filter reports that its pins changed.
-HRESULT ConnectedOutputPins(IBaseFilter* pFilter, std::vector<IPin*>& pins)
-{
-    IEnumPins* pEnum = NULL;
-    HRESULT hr = pFilter->EnumPins(&pEnum);
+    ComPtr<IEnumPins> pins;
+    HRESULT hr = pFilter->EnumPins(pins.Receive());
     if (FAILED(hr))
     {
         return hr;
     }
     for (int restarts = 0;; restarts++)
     {
-        IPin* pPin = NULL;
-        while ((hr = pEnum->Next(1, &pPin, NULL)) == S_OK)
+        for (;;)
         {
-            PIN_DIRECTION dir = PINDIR_INPUT;
-            IPin* pPeer = NULL;
-            if (SUCCEEDED(pPin->QueryDirection(&dir)) && dir == PINDIR_OUTPUT && SUCCEEDED(pPin->ConnectedTo(&pPeer)) &&
-                pPeer != NULL)
+            PinPair pair;
+            hr = pins->Next(1, pair.output.Receive(), NULL);
+            if (hr != S_OK)
             {
-                pPeer->Release();
-                pins.push_back(pPin);
+                break;
             }
-            else
+            PIN_DIRECTION dir = PINDIR_INPUT;
+            if (SUCCEEDED(pair.output->QueryDirection(&dir)) && dir == PINDIR_OUTPUT &&
+                SUCCEEDED(pair.output->ConnectedTo(pair.input.Receive())) && pair.input)
             {
-                pPin->Release();
+                connections.push_back(std::move(pair));
             }
         }
         if (hr != VFW_E_ENUM_OUT_OF_SYNC)
         {
             break;
         }
-        for (IPin* p : pins)
-        {
-            p->Release();
-        }
-        pins.clear();
+        connections.clear();
         if (restarts == kMaxEnumerationRestarts)
         {
             break;
         }
-        pEnum->Reset();
+        pins->Reset();
     }
-    pEnum->Release();
     return SUCCEEDED(hr) ? S_OK : hr;
 }
 
-// Depth first from the filter downstream of pOutput. Each filter is walked once, however
-// many connections lead to it.
-HRESULT Collect(ConnectionTable& table, IPin* pOutput)
+// The connections downstream of an output pin, depth first in pin order: a connection, then
+// everything below it, then the next connection of the same filter. Each filter is walked once,
+// so a connection is recorded once however many paths lead to it.
+class DownstreamConnections
 {
-    HRESULT hr = table.Add(pOutput);
-    if (hr != S_OK)
+public:
+    DownstreamConnections(size_t capacity, ReconnectOverflow overflow) : m_capacity(capacity), m_overflow(overflow) {}
+
+    // Whether the table of `capacity` entries could be had.
+    bool Reserve()
     {
-        return hr;
-    }
-    std::set<IBaseFilter*> visited = {table.Entries()[0].upstream, table.Entries()[0].downstream};
-    std::vector<IBaseFilter*> pending = {table.Entries()[0].downstream};
-    while (!pending.empty())
-    {
-        IBaseFilter* pFilter = pending.back();
-        pending.pop_back();
-        std::vector<IPin*> pins;
-        hr = ConnectedOutputPins(pFilter, pins);
-        for (size_t i = 0; i < pins.size(); i++)
+        try
         {
-            if (SUCCEEDED(hr))
-            {
-                hr = table.Add(pins[i]);
-                if (hr == S_OK)
-                {
-                    IBaseFilter* pNext = table.Entries().back().downstream;
-                    if (visited.insert(pNext).second)
-                    {
-                        pending.push_back(pNext);
-                    }
-                }
-            }
-            pins[i]->Release();
+            m_connections.reserve(m_capacity);
+            return true;
         }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+        catch (const std::length_error&)
+        {
+            return false;
+        }
+    }
+
+    // S_OK; S_FALSE when pOutput is not connected; E_FAIL when it names no filter; the overflow
+    // error when the table is full and overflow is refused; a pin enumeration's failure.
+    HRESULT Collect(IPin* pOutput)
+    {
+        ComPtr<IBaseFilter> upstream = OwnerOf(pOutput);
+        if (!upstream)
+        {
+            return E_FAIL;
+        }
+        PinPair first;
+        first.output = ComPtr<IPin>(pOutput);
+        if (FAILED(pOutput->ConnectedTo(first.input.Receive())) || !first.input)
+        {
+            return S_FALSE;
+        }
+        // The graph holds the filters while the walk lasts: their addresses identify them.
+        m_walked.insert(upstream.Get());
+        std::vector<Level> levels;
+        HRESULT hr = Record(std::move(first), levels);
+        while (hr == S_OK && !levels.empty())
+        {
+            Level& level = levels.back();
+            if (level.next == level.connections.size())
+            {
+                levels.pop_back();
+                continue;
+            }
+            hr = Record(std::move(level.connections[level.next++]), levels);
+        }
+        return hr == S_FALSE ? S_OK : hr;
+    }
+
+    const std::vector<PinPair>& Connections() const { return m_connections; }
+
+private:
+    // The connections of one filter still to be recorded.
+    struct Level
+    {
+        std::vector<PinPair> connections;
+        size_t next = 0;
+    };
+
+    // Records a connection and, when it leads to a filter not walked yet, adds that filter's
+    // connections as the next level. S_FALSE when the table is full and the rest is left out.
+    HRESULT Record(PinPair connection, std::vector<Level>& levels)
+    {
+        if (m_connections.size() >= m_capacity)
+        {
+            return m_overflow == ReconnectOverflow::Refuse ? HRESULT_FROM_WIN32(ERROR_BUFFER_OVERFLOW) : S_FALSE;
+        }
+        ComPtr<IBaseFilter> downstream = OwnerOf(connection.input.Get());
+        m_connections.push_back(std::move(connection));
+        if (!downstream || !m_walked.insert(downstream.Get()).second)
+        {
+            return S_OK;
+        }
+        Level level;
+        const HRESULT hr = OutputConnections(downstream.Get(), level.connections);
         if (FAILED(hr))
         {
             return hr;
         }
+        levels.push_back(std::move(level));
+        return S_OK;
     }
-    return S_OK;
+
+    const size_t m_capacity;
+    const ReconnectOverflow m_overflow;
+    std::vector<PinPair> m_connections;
+    std::set<IBaseFilter*> m_walked;
+};
+
+// Breaks every connection, then makes them again in order, the first with pmt: the first
+// connection's result.
+HRESULT Reconnect(IFilterGraph* pGraph, const std::vector<PinPair>& connections, const AM_MEDIA_TYPE* pmt)
+{
+    for (const PinPair& c : connections)
+    {
+        pGraph->Disconnect(c.output.Get());
+        pGraph->Disconnect(c.input.Get());
+    }
+    ComPtr<IGraphBuilder> builder;
+    pGraph->QueryInterface(IID_IGraphBuilder, reinterpret_cast<void**>(builder.Receive()));
+    HRESULT result = S_OK;
+    for (size_t i = 0; i < connections.size(); i++)
+    {
+        const PinPair& c = connections[i];
+        HRESULT hr = pGraph->ConnectDirect(c.output.Get(), c.input.Get(), i == 0 ? pmt : NULL);
+        if (FAILED(hr) && builder && SUCCEEDED(builder->Connect(c.output.Get(), c.input.Get())))
+        {
+            hr = S_OK;
+        }
+        if (i == 0 && FAILED(hr))
+        {
+            result = hr;
+        }
+    }
+    return result;
 }
 
-void Reconnect(IFilterGraph* pGraph, IGraphBuilder* pBuilder, const Connection& c, const AM_MEDIA_TYPE* pmt)
+// The graph's state after waiting up to a second for a transition; stopped when it cannot tell.
+OAFilterState GraphState(IMediaControl* pControl)
 {
-    if (FAILED(pGraph->ConnectDirect(c.output, c.input, pmt)) && pBuilder != NULL)
-    {
-        pBuilder->Connect(c.output, c.input);
-    }
+    OAFilterState state = State_Stopped;
+    pControl->GetState(1000, &state);
+    return state;
 }
 
-// *tableMissing tells that the connection table could not be had (nothing was touched).
-HRESULT ReconnectStopped(IFilterGraph* pGraph, IPin* pOutput, const AM_MEDIA_TYPE* pmt, size_t maxConnections,
-                         bool* tableMissing)
+HRESULT ReconnectWithControl(IFilterGraph* pGraph, IMediaControl* pControl, IPin* pOutput, const AM_MEDIA_TYPE* pmt,
+                             const ReconnectOptions& options)
 {
-    ConnectionTable table(maxConnections);
-    try
+    const OAFilterState before = GraphState(pControl);
+    const bool restart = options.restart || before == State_Running;
+    if (before != State_Stopped)
     {
-        table.Reserve();
+        pControl->Stop();
+        if (GraphState(pControl) != State_Stopped)
+        {
+            return VFW_E_NOT_STOPPED;
+        }
     }
-    catch (const std::bad_alloc&)
+    DownstreamConnections table(options.maxConnections, options.overflow);
+    if (!table.Reserve())
     {
-        *tableMissing = true;
+        if (restart)
+        {
+            pControl->Run();
+        }
         return E_FAIL;
     }
-    HRESULT hr = Collect(table, pOutput);
-    if (hr != S_OK)
+    HRESULT hr = table.Collect(pOutput);
+    if (hr == S_OK)
     {
-        return hr == S_FALSE ? S_OK : hr;
+        hr = Reconnect(pGraph, table.Connections(), pmt);
     }
-    for (const Connection& c : table.Entries())
+    if (FAILED(hr))
     {
-        pGraph->Disconnect(c.output);
-        pGraph->Disconnect(c.input);
+        return hr;
     }
-    IGraphBuilder* pBuilder = NULL;
-    if (FAILED(pGraph->QueryInterface(IID_IGraphBuilder, reinterpret_cast<void**>(&pBuilder))))
+    if (restart)
     {
-        pBuilder = NULL;
+        pControl->Run();
     }
-    bool first = true;
-    for (const Connection& c : table.Entries())
-    {
-        Reconnect(pGraph, pBuilder, c, first ? pmt : NULL);
-        first = false;
-    }
-    ReleaseIfHeld(pBuilder);
     return S_OK;
 }
 
 } // namespace
+
+HRESULT ReconnectDownstreamWith(IFilterGraph* pGraph, IPin* pOutput, const AM_MEDIA_TYPE* pmt,
+                                const ReconnectOptions& options)
+{
+    CheckPointer(pGraph, E_POINTER);
+    CheckPointer(pOutput, E_POINTER);
+    ComPtr<IMediaControl> control;
+    if (FAILED(pGraph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(control.Receive()))))
+    {
+        return E_NOINTERFACE;
+    }
+    return GuardedCall([&]() { return ReconnectWithControl(pGraph, control.Get(), pOutput, pmt, options); });
+}
 
 HRESULT ReconnectDownstream(IFilterGraph* pGraph, IPin* pOutput, const AM_MEDIA_TYPE* pmt)
 {
@@ -227,43 +268,6 @@ HRESULT ReconnectDownstream(IFilterGraph* pGraph, IPin* pOutput, const AM_MEDIA_
 
 HRESULT ReconnectDownstreamBounded(IFilterGraph* pGraph, IPin* pOutput, const AM_MEDIA_TYPE* pmt, size_t maxConnections)
 {
-    CheckPointer(pGraph, E_POINTER);
-    CheckPointer(pOutput, E_POINTER);
-    IMediaControl* pControl = NULL;
-    if (FAILED(pGraph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&pControl))))
-    {
-        return E_NOINTERFACE;
-    }
-    HRESULT hr = S_OK;
-    try
-    {
-        OAFilterState state = State_Stopped;
-        pControl->GetState(1000, &state);
-        const bool wasRunning = state == State_Running;
-        if (state != State_Stopped)
-        {
-            pControl->Stop();
-            pControl->GetState(1000, &state);
-        }
-        if (state != State_Stopped)
-        {
-            hr = VFW_E_NOT_STOPPED;
-        }
-        else
-        {
-            bool tableMissing = false;
-            hr = ReconnectStopped(pGraph, pOutput, pmt, maxConnections, &tableMissing);
-            // A failed collection leaves the graph stopped; a missing table does not.
-            if (wasRunning && (SUCCEEDED(hr) || tableMissing))
-            {
-                pControl->Run();
-            }
-        }
-    }
-    catch (...)
-    {
-        hr = E_FAIL;
-    }
-    pControl->Release();
-    return hr;
+    const ReconnectOptions options = {maxConnections, ReconnectOverflow::Refuse, false};
+    return ReconnectDownstreamWith(pGraph, pOutput, pmt, options);
 }
