@@ -263,11 +263,6 @@ HRESULT ReconnectDownstreamWith(IFilterGraph* pGraph, IPin* pOutput, const AM_ME
 
 HRESULT ReconnectDownstream(IFilterGraph* pGraph, IPin* pOutput, const AM_MEDIA_TYPE* pmt)
 {
-    return ReconnectDownstreamBounded(pGraph, pOutput, pmt, kReconnectMaxConnections);
-}
-
-HRESULT ReconnectDownstreamBounded(IFilterGraph* pGraph, IPin* pOutput, const AM_MEDIA_TYPE* pmt, size_t maxConnections)
-{
-    const ReconnectOptions options = {maxConnections, ReconnectOverflow::Refuse, false};
+    const ReconnectOptions options = {kReconnectMaxConnections, ReconnectOverflow::Refuse, false};
     return ReconnectDownstreamWith(pGraph, pOutput, pmt, options);
 }

@@ -30,22 +30,19 @@ struct ReconnectOptions
     bool restart;
 };
 
-// Stops the graph (VFW_E_NOT_STOPPED, and nothing else done, when it does not stop within a
-// second), collects the connections reachable downstream of pOutput, disconnects them all and
-// connects them again in the order found: the first one, pOutput's own, with pmt, the others
-// without a type; each directly or else through the graph builder. The result is the first
-// connection's: S_OK, or the failure of the direct attempt when the graph builder could not
-// connect the pins either; the graph then stays stopped. Other results: S_OK when pOutput is not
-// connected; E_POINTER for a null graph or pin; E_NOINTERFACE when the graph has no
-// IMediaControl; E_FAIL when the pin names no filter or the table cannot be had; the failure of
-// a filter's pin enumeration. Those leave every connection as it was, and the graph stopped,
-// except that it runs again when the table could not be had.
+// Stops the graph, collects the connections reachable downstream of pOutput, disconnects them
+// all and connects them again in the order found: the first one, pOutput's own, with pmt, the
+// others without a type; each directly or else through the graph builder. The result is the
+// first connection's: S_OK (the graph runs again as the options say), or the failure of the
+// direct attempt when the graph builder could not connect the pins either (the graph stays
+// stopped). S_OK when pOutput is not connected. Failures that leave every connection as it was:
+// E_POINTER for a null graph or pin and E_NOINTERFACE when the graph has no IMediaControl
+// (nothing done); VFW_E_NOT_STOPPED when the graph does not stop within a second; E_FAIL when the
+// pin names no filter, the overflow error and the failure of a filter's pin enumeration, with the
+// graph stopped; E_FAIL when the table cannot be had, with the graph running again as after a
+// success.
 HRESULT ReconnectDownstreamWith(IFilterGraph* pGraph, IPin* pOutput, const AM_MEDIA_TYPE* pmt,
                                 const ReconnectOptions& options);
 
 // Refuses more than kReconnectMaxConnections connections; runs the graph again only when it ran.
 HRESULT ReconnectDownstream(IFilterGraph* pGraph, IPin* pOutput, const AM_MEDIA_TYPE* pmt);
-
-// The same with a table of maxConnections entries.
-HRESULT ReconnectDownstreamBounded(IFilterGraph* pGraph, IPin* pOutput, const AM_MEDIA_TYPE* pmt,
-                                   size_t maxConnections);
