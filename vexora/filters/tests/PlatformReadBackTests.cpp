@@ -7,7 +7,7 @@
 #include "CRgb24Converter.h"
 #include "CTestGraph.h"
 #include "CTestPushSource.h"
-#include "CTestRecordingSink.h"
+#include "RecordingSinks.h"
 #include "TempPath.h"
 #include "ScopedEnvironment.h"
 #include "TestGraphPins.h"
@@ -43,6 +43,7 @@ ReadBack ReadWithSplitter(const std::wstring& path)
     {
         return result;
     }
+    std::vector<ComPtr<IBaseFilter>> held;
     std::vector<CTestRecordingSink*> sinks;
     for (int n = 0;; n++)
     {
@@ -51,7 +52,8 @@ ReadBack ReadWithSplitter(const std::wstring& path)
         {
             break;
         }
-        CTestRecordingSink* sink = CTestRecordingSink::Create();
+        held.emplace_back();
+        CTestRecordingSink* sink = CreateHeldRecordingSink(held.back());
         sinks.push_back(sink);
         ComPtr<IPin> in;
         graph.Add(sink->Filter(), NULL);
@@ -64,16 +66,12 @@ ReadBack ReadWithSplitter(const std::wstring& path)
     }
     if (SUCCEEDED(result.hr) && !sinks.empty())
     {
-        result.hr = graph.RunToCompletion(20000);
+        result.hr = RunUntilSinksEnd(graph, sinks, 20000);
         for (const TestSample& s : sinks[0]->Samples())
         {
             result.frames.push_back(s.data);
             result.keys.push_back(s.sync);
         }
-    }
-    for (CTestRecordingSink* sink : sinks)
-    {
-        sink->NonDelegatingRelease();
     }
     return result;
 }
