@@ -81,25 +81,27 @@ ReadBack ReadWithAviFile(const std::wstring& path)
 {
     ReadBack result;
     AVIFileInit();
-    PAVISTREAM stream = NULL;
-    result.hr = AVIStreamOpenFromFileW(&stream, path.c_str(), streamtypeVIDEO, 0, OF_READ, NULL);
-    if (SUCCEEDED(result.hr))
     {
-        const LONG first = AVIStreamStart(stream);
-        const LONG length = AVIStreamLength(stream);
-        for (LONG n = first; n < first + length && SUCCEEDED(result.hr); n++)
+        ComPtr<IAVIStream> stream;
+        result.hr = AVIStreamOpenFromFileW(stream.Receive(), path.c_str(), streamtypeVIDEO, 0, OF_READ, NULL);
+        if (SUCCEEDED(result.hr))
         {
-            LONG bytes = 0;
-            result.hr = AVIStreamRead(stream, n, 1, NULL, 0, &bytes, NULL);
-            std::vector<BYTE> frame(bytes);
-            if (SUCCEEDED(result.hr) && bytes > 0)
+            const LONG first = AVIStreamStart(stream.Get());
+            const LONG length = AVIStreamLength(stream.Get());
+            for (LONG n = first; n < first + length && SUCCEEDED(result.hr); n++)
             {
-                result.hr = AVIStreamRead(stream, n, 1, frame.data(), bytes, &bytes, NULL);
+                LONG bytes = 0;
+                result.hr = AVIStreamRead(stream.Get(), n, 1, NULL, 0, &bytes, NULL);
+                std::vector<BYTE> frame(bytes);
+                if (SUCCEEDED(result.hr) && bytes > 0)
+                {
+                    result.hr = AVIStreamRead(stream.Get(), n, 1, frame.data(), bytes, &bytes, NULL);
+                }
+                result.frames.push_back(frame);
+                result.keys.push_back(AVIStreamIsKeyFrame(stream.Get(), n) != FALSE);
             }
-            result.frames.push_back(frame);
-            result.keys.push_back(AVIStreamIsKeyFrame(stream, n) != FALSE);
         }
-        AVIStreamRelease(stream);
+        // The stream goes before the library is left.
     }
     AVIFileExit();
     return result;

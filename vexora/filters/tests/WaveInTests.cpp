@@ -6,7 +6,7 @@
 
 #include "AviTestPlans.h"
 #include "CAcmCompressor.h"
-#include "CByteCounter.h"
+#include "CStreamCounter.h"
 #include "ComApartment.h"
 #include "CTestGraph.h"
 #include "CWaveInSource.h"
@@ -225,7 +225,7 @@ TEST_F(WaveInSource, CapturesThroughImaAdpcmIntoAWav)
     ComPtr<IBaseFilter> writer;
     ComPtr<IFileSinkFilter> target;
     ASSERT_HRESULT_SUCCEEDED(CreateFilter(CAcmCompressor::CreateInstance, compressor));
-    CByteCounter* counter = CByteCounter::Create(counted);
+    CStreamCounter* counter = CStreamCounter::Create(counted);
     ASSERT_NE(counter, nullptr);
     ASSERT_HRESULT_SUCCEEDED(CreateFilter(CWavWriter::CreateInstance, writer));
     ASSERT_HRESULT_SUCCEEDED(writer.As(IID_IFileSinkFilter, target));

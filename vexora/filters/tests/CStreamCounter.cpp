@@ -1,4 +1,4 @@
-#include "CByteCounter.h"
+#include "CStreamCounter.h"
 
 #include <algorithm>
 #include <new>
@@ -8,7 +8,7 @@
 namespace {
 
 // {D03C66F3-9CDC-4F64-B58E-BD944EFAC886}
-const CLSID CLSID_TestByteCounter = {0xd03c66f3, 0x9cdc, 0x4f64, {0xb5, 0x8e, 0xbd, 0x94, 0x4e, 0xfa, 0xc8, 0x86}};
+const CLSID CLSID_TestStreamCounter = {0xd03c66f3, 0x9cdc, 0x4f64, {0xb5, 0x8e, 0xbd, 0x94, 0x4e, 0xfa, 0xc8, 0x86}};
 
 // Buffers as big as the largest sample a test stream carries: a second of sound, or a frame.
 const long kBufferBytes = 1 << 20;
@@ -16,9 +16,9 @@ const long kBuffers = 4;
 
 } // namespace
 
-CByteCounter* CByteCounter::Create(ComPtr<IBaseFilter>& holder)
+CStreamCounter* CStreamCounter::Create(ComPtr<IBaseFilter>& holder)
 {
-    CByteCounter* pCounter = new (std::nothrow) CByteCounter;
+    CStreamCounter* pCounter = new (std::nothrow) CStreamCounter;
     *holder.Receive() = pCounter;
     if (pCounter != NULL)
     {
@@ -27,30 +27,31 @@ CByteCounter* CByteCounter::Create(ComPtr<IBaseFilter>& holder)
     return pCounter;
 }
 
-CByteCounter::CByteCounter() : CTransformFilter(NAME("Test byte counter"), NULL, CLSID_TestByteCounter), m_bytes(0)
+CStreamCounter::CStreamCounter()
+    : CTransformFilter(NAME("Test stream counter"), NULL, CLSID_TestStreamCounter), m_bytes(0), m_endsOfStream(0)
 {
 }
 
-LONGLONG CByteCounter::Bytes()
+LONGLONG CStreamCounter::Bytes()
 {
     CAutoLock lock(&m_csBytes);
     return m_bytes;
 }
 
-HRESULT CByteCounter::CheckInputType(const CMediaType* mtIn)
+HRESULT CStreamCounter::CheckInputType(const CMediaType* mtIn)
 {
     CheckPointer(mtIn, E_POINTER);
     return S_OK;
 }
 
-HRESULT CByteCounter::CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut)
+HRESULT CStreamCounter::CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut)
 {
     CheckPointer(mtIn, E_POINTER);
     CheckPointer(mtOut, E_POINTER);
     return *mtIn == *mtOut ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
-HRESULT CByteCounter::DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pProp)
+HRESULT CStreamCounter::DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pProp)
 {
     CheckPointer(pAllocator, E_POINTER);
     CheckPointer(pProp, E_POINTER);
@@ -58,7 +59,7 @@ HRESULT CByteCounter::DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROP
                                    std::max(pProp->cbBuffer, kBufferBytes));
 }
 
-HRESULT CByteCounter::GetMediaType(int iPosition, CMediaType* pMediaType)
+HRESULT CStreamCounter::GetMediaType(int iPosition, CMediaType* pMediaType)
 {
     CheckPointer(pMediaType, E_POINTER);
     if (!m_pInput->IsConnected())
@@ -77,7 +78,7 @@ HRESULT CByteCounter::GetMediaType(int iPosition, CMediaType* pMediaType)
     return S_OK;
 }
 
-HRESULT CByteCounter::Transform(IMediaSample* pIn, IMediaSample* pOut)
+HRESULT CStreamCounter::Transform(IMediaSample* pIn, IMediaSample* pOut)
 {
     BYTE* pSource = NULL;
     BYTE* pTarget = NULL;
@@ -105,4 +106,11 @@ HRESULT CByteCounter::Transform(IMediaSample* pIn, IMediaSample* pOut)
     CAutoLock lock(&m_csBytes);
     m_bytes += length;
     return S_OK;
+}
+
+HRESULT CStreamCounter::EndOfStream()
+{
+    const HRESULT hr = CTransformFilter::EndOfStream();
+    InterlockedIncrement(&m_endsOfStream);
+    return hr;
 }
