@@ -4,7 +4,8 @@
 #include <new>
 
 CFileSinkFilter::CFileSinkFilter(LPCTSTR pName, LPUNKNOWN pUnk, REFCLSID clsid, int maxPins, HRESULT* phr)
-    : CBaseFilter(pName, pUnk, &m_csFilter, clsid), m_maxPins(maxPins), m_hrWrite(S_OK), m_open(false)
+    : CBaseFilter(pName, pUnk, &m_csFilter, clsid), m_maxPins(maxPins), m_hrWrite(S_OK), m_open(false),
+      m_running(false), m_completePending(false)
 {
     const HRESULT hr = AddPin();
     if (FAILED(hr) && phr != NULL)
@@ -165,8 +166,32 @@ STDMETHODIMP CFileSinkFilter::Pause()
                 return hr;
             }
             m_open = true;
+            m_completePending = false;
         }
-        return CBaseFilter::Pause();
+        const HRESULT hr = CBaseFilter::Pause();
+        CAutoLock write(&m_csWrite);
+        m_running = false;
+        return hr;
+    });
+}
+
+STDMETHODIMP CFileSinkFilter::Run(REFERENCE_TIME tStart)
+{
+    return GuardedCall([&]() -> HRESULT {
+        CAutoLock lock(&m_csFilter);
+        const HRESULT hr = CBaseFilter::Run(tStart);
+        if (FAILED(hr))
+        {
+            return hr;
+        }
+        CAutoLock write(&m_csWrite);
+        m_running = true;
+        if (m_completePending)
+        {
+            m_completePending = false;
+            NotifyEvent(EC_COMPLETE, S_OK, 0);
+        }
+        return hr;
     });
 }
 
@@ -178,6 +203,8 @@ STDMETHODIMP CFileSinkFilter::Stop()
         // file is closed.
         HRESULT hr = CBaseFilter::Stop();
         CAutoLock write(&m_csWrite);
+        m_running = false;
+        m_completePending = false;
         if (m_open)
         {
             m_open = false;
@@ -242,7 +269,14 @@ HRESULT CFileSinkFilter::EndOfStream(CFileSinkInputPin* pPin)
     m_ended[pPin->Stream()] = true;
     if (std::find(m_ended.begin(), m_ended.end(), false) == m_ended.end())
     {
-        NotifyEvent(EC_COMPLETE, S_OK, 0);
+        if (m_running)
+        {
+            NotifyEvent(EC_COMPLETE, S_OK, 0);
+        }
+        else
+        {
+            m_completePending = true;
+        }
     }
     return S_OK;
 }

@@ -2,8 +2,9 @@
 // into the file named through IFileSinkFilter. The file is opened when the filter pauses from
 // stopped and finished when it stops; every connected pin is one stream, numbered in pin
 // order. It answers IAMFilterMiscFlags as a renderer, so the graph waits for its EC_COMPLETE,
-// which it sends once every stream has ended. A failed write stops the writing, is reported
-// as EC_ERRORABORT and is returned to every later sample.
+// which it sends once every stream has ended and the graph runs: a source pushes while the graph
+// pauses, and the graph takes no completion before it runs. A failed write stops the writing, is
+// reported as EC_ERRORABORT and is returned to every later sample.
 #pragma once
 
 #include <streams.h>
@@ -26,6 +27,7 @@ public:
 
     STDMETHODIMP Stop() override;
     STDMETHODIMP Pause() override;
+    STDMETHODIMP Run(REFERENCE_TIME tStart) override;
 
     // IFileSinkFilter: the name is taken only while stopped.
     STDMETHODIMP SetFileName(LPCOLESTR pszFileName, const AM_MEDIA_TYPE* pmt) override;
@@ -69,4 +71,7 @@ private:
     HRESULT m_hrWrite;
     std::vector<bool> m_ended;
     bool m_open;
+    // Under m_csWrite: whether the filter runs, and whether every stream ended before it did.
+    bool m_running;
+    bool m_completePending;
 };

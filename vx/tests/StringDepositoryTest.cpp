@@ -78,7 +78,9 @@ TEST(StringDepositoryTest, FindIdIsExactAndFollowsIterationOrder)
 
 TEST(ErrorTextTest, DirectShowTableAndFallback)
 {
-    EXPECT_EQ(115, GetDirectShowTextTable().GetCount());
+    CString text;
+    EXPECT_TRUE(GetDirectShowTextTable().Lookup(static_cast<int>(0x80040216), text));
+    EXPECT_STREQ("An object or name was not found.", text);
     EXPECT_STREQ("An object or name was not found.", GetHResultText(static_cast<HRESULT>(0x80040216)));
     EXPECT_STREQ("A registry entry is corrupt.", GetHResultText(static_cast<HRESULT>(0x800403F2)));
     EXPECT_STREQ("The stream has been turned off.", GetHResultText(static_cast<HRESULT>(0x00040267)));
@@ -92,11 +94,16 @@ TEST(ErrorTextTest, MediaFileFilters)
     list.AddTail("first");
     list.AddTail("second");
     GetMediaFileFilters(list);
-    ASSERT_EQ(23, list.GetCount());
+    // The filters come after what the list held, in the order of their ids.
+    EXPECT_STREQ("first", list.GetHead());
+    const int filters = list.GetCount() - 2;
+    ASSERT_GT(filters, 1);
     POSITION pos = list.FindIndex(2);
     EXPECT_EQ(0, list.GetAt(pos).Find("All Supported Media Files|*.avi;"));
+    for (int id = 0; id < filters; ++id)
+        EXPECT_STREQ(GetMediaFileFilter(id), list.GetNext(pos)) << id;
     EXPECT_STREQ("VCD File (*.dat)|*.dat", list.GetTail());
     EXPECT_STREQ("AVI Files (*.avi)|*.avi", GetMediaFileFilter(1));
-    EXPECT_THROW(GetMediaFileFilter(21), CVxInvalidArgumentException);
+    EXPECT_THROW(GetMediaFileFilter(filters), CVxInvalidArgumentException);
     EXPECT_THROW(GetMediaFileFilter(-1), CVxInvalidArgumentException);
 }

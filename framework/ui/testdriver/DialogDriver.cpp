@@ -1,11 +1,15 @@
 #include "DialogDriver.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
+#include "WaitUntil.h"
+
 namespace {
 
-const DWORD kCloseTimeoutMs = 15000;
+// How long the driver waits at most for a dialog to answer or to close.
+const DWORD kDialogWaitMs = 15000;
 
 std::string ClassOf(HWND hWnd);
 
@@ -234,38 +238,43 @@ std::string DialogDriver::Finish()
     return m_failures;
 }
 
+// A new visible dialog of the watched thread (of the step's caption, when given); null when none.
+HWND DialogDriver::NewDialog(const std::string& caption) const
+{
+    ThreadDialogs found;
+    ::EnumThreadWindows(m_threadId, CollectDialog, reinterpret_cast<LPARAM>(&found));
+    for (HWND candidate : found.dialogs)
+    {
+        bool seen = false;
+        for (HWND driven : m_driven)
+            seen = seen || driven == candidate;
+        if (!seen && (caption.empty() || WindowTextOf(candidate) == caption))
+            return candidate;
+    }
+    return nullptr;
+}
+
 void DialogDriver::Run()
 {
     for (const Step& step : m_steps)
     {
         HWND dialog = nullptr;
-        DWORD start = ::GetTickCount();
-        while (!dialog && ::GetTickCount() - start < step.timeoutMs)
-        {
-            ThreadDialogs found;
-            ::EnumThreadWindows(m_threadId, CollectDialog, reinterpret_cast<LPARAM>(&found));
-            for (HWND candidate : found.dialogs)
-            {
-                bool seen = false;
-                for (HWND driven : m_driven)
-                    seen = seen || driven == candidate;
-                if (!seen && (step.caption.empty() || WindowTextOf(candidate) == step.caption))
-                {
-                    dialog = candidate;
-                    break;
-                }
-            }
-            if (!dialog)
-                ::Sleep(20);
-        }
+        WaitUntil(
+            [&] {
+                dialog = NewDialog(step.caption);
+                return dialog != nullptr;
+            },
+            step.timeoutMs);
         if (!dialog)
         {
             m_failures += "no dialog \"" + step.caption + "\" appeared; ";
             return;
         }
         m_driven.push_back(dialog);
-        // Let the dialog's loop reach its idle state before the script starts.
-        ::Sleep(50);
+        // The script starts once the dialog's thread answers messages again: a dialog is shown
+        // before its thread enters the loop that runs it.
+        DWORD_PTR answer = 0;
+        ::SendMessageTimeoutA(dialog, WM_NULL, 0, 0, SMTO_NORMAL, kDialogWaitMs, &answer);
         DriverWindow window(dialog);
         try
         {
@@ -279,12 +288,11 @@ void DialogDriver::Run()
         }
     }
     // Every driven dialog must close; one that stays open is cancelled so the code path returns.
-    DWORD start = ::GetTickCount();
+    const auto open = [](HWND dialog) { return ::IsWindow(dialog) && ::IsWindowVisible(dialog); };
+    WaitUntil([&] { return std::none_of(m_driven.begin(), m_driven.end(), open); }, kDialogWaitMs);
     for (HWND dialog : m_driven)
     {
-        while (::IsWindow(dialog) && ::IsWindowVisible(dialog) && ::GetTickCount() - start < kCloseTimeoutMs)
-            ::Sleep(20);
-        if (::IsWindow(dialog) && ::IsWindowVisible(dialog))
+        if (open(dialog))
         {
             m_failures += "dialog \"" + WindowTextOf(dialog) + "\" stayed open; ";
             ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);

@@ -89,6 +89,7 @@ private:
         std::string caption;
         DWORD timeoutMs;
     };
+    HWND NewDialog(const std::string& caption) const;
     void Run();
 
     DWORD m_threadId;

@@ -8,6 +8,7 @@
 #include "CPropertySheet.h"
 #include "DialogDriver.h"
 #include "TestResources.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -131,11 +132,11 @@ TEST(Sheet, WizardWalksToFinish)
     bool backShownOnLast = false;
     driver.Expect([&](DriverWindow& w) {
         w.PostClick(kNextButton);
-        for (int i = 0; i < 100 && !w.Visible(IDC_TEST_THROW); ++i)
-            ::Sleep(20);
+        if (!WaitUntil([&] { return w.Visible(IDC_TEST_THROW); }, 5000))
+            throw std::runtime_error("Next did not show the last page");
         backShownOnLast = w.Enabled(kBackButton);
-        for (int i = 0; i < 100 && !w.Visible(kFinishButton); ++i)
-            ::Sleep(20);
+        if (!WaitUntil([&] { return w.Visible(kFinishButton); }, 5000))
+            throw std::runtime_error("the last page did not show Finish");
         w.PostClick(kFinishButton);
     });
     driver.Start();

@@ -5,24 +5,11 @@
 #include "CWinApp.h"
 #include "KitUiTestResources.h"
 #include "SECSplashWnd.h"
+#include "WaitUntil.h"
 
 namespace {
 
 CWinApp theApp("KitUiTest");
-
-// Pumps the thread's messages until the window is gone or the deadline passes.
-bool WaitUntilClosed(const CWnd& window, DWORD deadlineMs)
-{
-    DWORD start = ::GetTickCount();
-    while (window.m_hWnd && ::GetTickCount() - start < deadlineMs)
-    {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::DispatchMessageA(&msg);
-        ::Sleep(10);
-    }
-    return window.m_hWnd == nullptr;
-}
 
 class SplashProbe : public SECSplashWnd
 {
@@ -78,7 +65,7 @@ TEST(SplashWnd, ClosesItselfWhenItsTimeRunsOut)
     SECSplashWnd splash(IDB_KIT_SPLASH_TEST, 100);
     ASSERT_TRUE(splash.Create());
     HWND hWnd = splash.m_hWnd;
-    EXPECT_TRUE(WaitUntilClosed(splash, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return splash.m_hWnd == nullptr; }, 10000, true));
     EXPECT_FALSE(::IsWindow(hWnd));
 }
 

@@ -84,9 +84,10 @@ TEST(AudioCapture, ScreenWithImaAdpcmSound)
     NotificationSink sink;
     TempPath file(L"av.avi");
     StartCapture(capture.control.Get(), sink, file.Path(), 0);
-    // Long enough that the sound outlasts the bound below even when the sound server takes a
-    // few seconds to start its capture stream.
-    PumpFor(5000);
+    // The control counts the video alone while it records both: five seconds of video, so that
+    // the sound outlasts the bound below even when the sound server takes a few seconds to
+    // start its capture stream.
+    EXPECT_TRUE(WaitUntil([&] { return RecordedTime(capture.control.Get()) >= 5.0; }, kCaptureWaitMs, true));
     StopCapture(capture.control.Get(), sink);
 
     ParsedAvi avi;
@@ -146,8 +147,8 @@ TEST(AudioCapture, NarrationIntoWavFile)
     long state = 0;
     ASSERT_HRESULT_SUCCEEDED(control->get_State(&state));
     EXPECT_EQ(state, 4);
-    const double recorded = PumpUntilRecorded(control.Get(), 1.2, 20000);
-    EXPECT_GT(recorded, 1.0);
+    // Without video the recorded time is the sound's.
+    EXPECT_TRUE(WaitUntil([&] { return RecordedTime(control.Get()) > 1.2; }, kCaptureWaitMs, true));
     StopCapture(control.Get(), sink);
     ASSERT_HRESULT_SUCCEEDED(control->AfterStop());
 

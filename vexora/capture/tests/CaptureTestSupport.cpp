@@ -1,5 +1,6 @@
 #include "CaptureTestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -107,52 +108,26 @@ void NotificationSink::Record(HWND, WPARAM code, LPARAM value)
     }
 }
 
+bool NotificationSink::HasReceived(WPARAM code) const
+{
+    return std::any_of(m_received.begin(), m_received.end(), [code](const Notification& n) { return n.code == code; });
+}
+
 bool NotificationSink::WaitFor(WPARAM code, DWORD timeoutMs)
 {
-    const DWORD start = GetTickCount();
-    size_t seen = 0;
-    for (;;)
-    {
-        for (; seen < m_received.size(); ++seen)
-        {
-            if (m_received[seen].code == code)
-            {
-                return true;
-            }
-        }
-        if (GetTickCount() - start > timeoutMs)
-        {
-            return false;
-        }
-        PumpFor(10);
-    }
+    return WaitUntil([&] { return HasReceived(code); }, timeoutMs, true);
 }
 
-double PumpUntilRecorded(IVexoraCapture* pControl, double seconds, DWORD timeoutMs)
+double RecordedTime(IVexoraCapture* pControl)
 {
-    const DWORD start = GetTickCount();
     double recorded = 0;
-    while (SUCCEEDED(pControl->get_RecordedTime(&recorded)) && recorded <= seconds &&
-           GetTickCount() - start < timeoutMs)
-    {
-        PumpFor(100);
-    }
-    return recorded;
+    return SUCCEEDED(pControl->get_RecordedTime(&recorded)) ? recorded : -1;
 }
 
-void PumpFor(DWORD ms)
+long CapturedFrames(IVexoraCapture* pControl)
 {
-    const DWORD start = GetTickCount();
-    do
-    {
-        MSG msg;
-        while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE))
-        {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
-    } while (GetTickCount() - start < ms);
+    long captured = 0;
+    return SUCCEEDED(pControl->get_CapturedFrames(&captured)) ? captured : -1;
 }
 
 AnimationWindow::AnimationWindow(int left, int top, int width, int height)
@@ -166,8 +141,10 @@ AnimationWindow::AnimationWindow(int left, int top, int width, int height)
     RegisterClassW(&wc);
     m_window = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"Animation", WS_POPUP | WS_VISIBLE, left, top, width,
                                height, NULL, NULL, wc.hInstance, NULL);
-    PumpFor(100);
     m_thread = CreateThread(NULL, 0, PaintThread, this, 0, NULL);
+    // The display maps the window a moment after it is made: the animation is there once the
+    // screen shows it. A window that never shows fails the tests' checks of what was captured.
+    WaitUntil([this] { return StepShownBy(m_window) >= 0; }, kCaptureWaitMs, true);
 }
 
 AnimationWindow::~AnimationWindow()
@@ -191,6 +168,17 @@ int AnimationWindow::StepOfPixel(const BYTE* bgr)
         return -1;
     }
     return bgr[2];
+}
+
+int AnimationWindow::StepShownBy(HWND window)
+{
+    RECT rc;
+    GetWindowRect(window, &rc);
+    HDC screen = GetDC(NULL);
+    const COLORREF colour = GetPixel(screen, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    ReleaseDC(NULL, screen);
+    const BYTE bgr[3] = {GetBValue(colour), GetGValue(colour), GetRValue(colour)};
+    return StepOfPixel(bgr);
 }
 
 DWORD WINAPI AnimationWindow::PaintThread(LPVOID pParam)
@@ -370,14 +358,9 @@ bool RunHostCommand(const std::wstring& commandLine, DWORD timeoutMs, std::strin
             CloseHandle(handle);
         }
     }
-    const DWORD start = GetTickCount();
-    while (GetFileAttributesW(windowsPath.c_str()) == INVALID_FILE_ATTRIBUTES)
+    if (!WaitUntil([&] { return GetFileAttributesW(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES; }, timeoutMs))
     {
-        if (GetTickCount() - start > timeoutMs)
-        {
-            return false;
-        }
-        Sleep(20);
+        return false;
     }
     HANDLE file = CreateFileW(windowsPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL,
                               OPEN_EXISTING, 0, NULL);

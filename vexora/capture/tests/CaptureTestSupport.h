@@ -15,9 +15,13 @@
 #include "TempPath.h"
 #include "TorvexE.h"
 #include "VexoraCapture.h"
+#include "WaitUntil.h"
 
 extern const wchar_t kTorvexMoniker[];
 extern const wchar_t kImaAdpcmMoniker[];
+// How long a test waits at most for what a capture makes (frames, sound, reports): far beyond
+// what a loaded machine takes, since a test waits on what it measures and stops waiting then.
+const DWORD kCaptureWaitMs = 20000;
 
 // Registers the Vexora module, the screen capture filter and the codec filters into the test
 // prefix once per process; they are unregistered when every test has run.
@@ -42,7 +46,9 @@ public:
     UINT Message() const { return m_message; }
     const std::vector<Notification>& Received() const { return m_received; }
     void Clear() { m_received.clear(); }
-    // Pumps messages until a notification with the code arrives; false on time-out.
+    // Whether a notification with the code has arrived.
+    bool HasReceived(WPARAM code) const;
+    // Pumps messages until a notification with the code has arrived; false on time-out.
     bool WaitFor(WPARAM code, DWORD timeoutMs);
 
     static void Record(HWND window, WPARAM code, LPARAM value);
@@ -53,12 +59,12 @@ private:
     std::vector<Notification> m_received;
 };
 
-// Pumps this thread's messages for a while.
-void PumpFor(DWORD ms);
-// Pumps messages until the control has recorded more than `seconds`, or timeoutMs passed: the
+// The control's counters (-1 when it cannot tell): what a test waits on while a capture runs.
+// The recorded time is the timed stream's, the video's when there is one, else the sound's: the
 // sound server takes from a fraction of a second to a few seconds to start a capture stream, so
-// a sound recording waits for its sound rather than for a fixed time. The recorded time then.
-double PumpUntilRecorded(IVexoraCapture* pControl, double seconds, DWORD timeoutMs);
+// a sound recording waits for its sound, never for a time.
+double RecordedTime(IVexoraCapture* pControl);
+long CapturedFrames(IVexoraCapture* pControl);
 
 // A window on the screen whose colour steps through a known sequence every 100 ms, painted by
 // a thread of its own. The step of a colour is read back from a captured pixel.
@@ -75,6 +81,9 @@ public:
     static COLORREF ColourOfStep(int step);
     // The step whose colour is nearest to the pixel (B, G, R), or -1 for no animation colour.
     static int StepOfPixel(const BYTE* bgr);
+    // The step the screen shows at the centre of a window (this one, or one showing a picture
+    // of it), or -1.
+    static int StepShownBy(HWND window);
 
 private:
     static DWORD WINAPI PaintThread(LPVOID pParam);
@@ -100,7 +109,7 @@ std::vector<std::wstring> EntryNames(IVexoraDeviceList* pList, std::vector<std::
 // The name of the first entry whose friendly name contains the text, or "".
 std::wstring NameWithFriendlyText(IVexoraDeviceList* pList, const std::wstring& text);
 
-// Prepares and starts a capture into `path`; then runs for `ms` with messages pumped.
+// Prepares and starts a capture into `path`.
 void StartCapture(IVexoraCapture* pControl, NotificationSink& sink, const std::wstring& path, long mode);
 // Stops and waits for the completion notification.
 void StopCapture(IVexoraCapture* pControl, NotificationSink& sink);

@@ -27,11 +27,15 @@ protected:
         ASSERT_HRESULT_SUCCEEDED(SelectByName(codecs.Get(), kPalloxMoniker));
     }
 
-    // Records 3 s of the animation and reads the file back.
+    // Records at least 25 frames and 3 s of the animation and reads the file back. The control
+    // counts the video only: sound beside it, which the sound server starts up to two seconds
+    // after the device opens, gets the recording's last second at least.
     void RecordAnimation(const TempPath& file, ParsedAvi& avi)
     {
         StartCapture(capture.control.Get(), sink, file.Path(), 0);
-        PumpFor(3000);
+        EXPECT_TRUE(WaitUntil(
+            [&] { return CapturedFrames(capture.control.Get()) >= 25 && RecordedTime(capture.control.Get()) >= 3.0; },
+            kCaptureWaitMs, true));
         StopCapture(capture.control.Get(), sink);
         EXPECT_EQ(sink.Received().back().value, 1);
         ASSERT_TRUE(ParseAviFile(file.Path(), avi));

@@ -70,7 +70,7 @@ protected:
     void ExpectStartFailure(const std::wstring& path)
     {
         StartCapture(capture.control.Get(), sink, path, 0);
-        ASSERT_TRUE(sink.WaitFor(2, 5000)) << "no error notification";
+        ASSERT_TRUE(sink.WaitFor(2, kCaptureWaitMs)) << "no error notification";
         for (const Notification& n : sink.Received())
         {
             if (n.code == 2)
@@ -91,7 +91,7 @@ protected:
         sink.Clear();
         TempPath file(L"after_error.avi");
         StartCapture(capture.control.Get(), sink, file.Path(), 0);
-        PumpFor(600);
+        EXPECT_TRUE(WaitUntil([&] { return CapturedFrames(capture.control.Get()) > 0; }, kCaptureWaitMs, true));
         StopCapture(capture.control.Get(), sink);
         ParsedAvi avi;
         ASSERT_TRUE(ParseAviFile(file.Path(), avi));
@@ -151,16 +151,17 @@ TEST_F(ErrorTest, FullDiskEndsTheCaptureWithAnErrorAndNoFile)
     }
     const ULONGLONG freeBefore = FreeBytes(folder);
     // The writer keeps up to a megabyte before it writes: big frames run out of room while
-    // recording, small ones only when the file is finished at the stop.
+    // recording, small ones only when the file is finished at the stop (five frames of 80 x 60
+    // pixels, 4 bytes each, are more than the room left).
     const struct
     {
         const char* when;
         RECT region;
         ULONGLONG room;
-        DWORD stopAfterMs;
+        long stopAfterFrames;
     } cases[] = {
         {"while recording", {40, 40, 360, 280}, 256 * 1024, 0},
-        {"when finishing", {40, 40, 120, 100}, 32 * 1024, 800},
+        {"when finishing", {40, 40, 120, 100}, 32 * 1024, 5},
     };
     const std::wstring path = folder + L"\\full.avi";
     for (const auto& c : cases)
@@ -172,12 +173,13 @@ TEST_F(ErrorTest, FullDiskEndsTheCaptureWithAnErrorAndNoFile)
             DiskFiller filler(folder, c.room);
             ASSERT_LT(FreeBytes(folder), c.room + 64 * 1024);
             StartCapture(capture.control.Get(), sink, path, 0);
-            if (c.stopAfterMs > 0)
+            if (c.stopAfterFrames > 0)
             {
-                PumpFor(c.stopAfterMs);
+                ASSERT_TRUE(WaitUntil([&] { return CapturedFrames(capture.control.Get()) >= c.stopAfterFrames; },
+                                      kCaptureWaitMs, true));
                 ASSERT_HRESULT_SUCCEEDED(capture.control->Stop());
             }
-            ASSERT_TRUE(sink.WaitFor(2, 15000)) << "the full disk is not reported";
+            ASSERT_TRUE(sink.WaitFor(2, kCaptureWaitMs)) << "the full disk is not reported";
             for (const Notification& n : sink.Received())
             {
                 EXPECT_NE(n.code, 1u) << "a capture that ran out of room is not completed";

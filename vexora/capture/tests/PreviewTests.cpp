@@ -32,16 +32,7 @@ public:
     HWND Window() const { return m_window; }
 
     // The animation step shown at the centre of the host window on the screen, or -1.
-    int StepShown() const
-    {
-        RECT rc;
-        GetWindowRect(m_window, &rc);
-        HDC screen = GetDC(NULL);
-        const COLORREF colour = GetPixel(screen, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
-        ReleaseDC(NULL, screen);
-        const BYTE bgr[3] = {GetBValue(colour), GetGValue(colour), GetRValue(colour)};
-        return AnimationWindow::StepOfPixel(bgr);
-    }
+    int StepShown() const { return AnimationWindow::StepShownBy(m_window); }
 
 private:
     HWND m_window;
@@ -57,6 +48,24 @@ long StateOf(IVexoraCapture* pControl)
 bool ShowsVideo(const PreviewHost& host)
 {
     return FindWindowExW(host.Window(), NULL, NULL, NULL) != NULL;
+}
+
+// Whether the host shows a captured picture of the animation and then a later one, five steps
+// (half a second of the animation) on: a live preview.
+bool ShowsTheAnimationMoving(const PreviewHost& host)
+{
+    int first = -1;
+    if (!WaitUntil(
+            [&] {
+                first = host.StepShown();
+                return first >= 0;
+            },
+            kCaptureWaitMs, true))
+    {
+        ADD_FAILURE() << "no captured frame in the preview window";
+        return false;
+    }
+    return WaitUntil([&] { return host.StepShown() - first >= 5; }, kCaptureWaitMs, true);
 }
 
 // A control recording the screen region, with the null sink's monitor as its sound device and
@@ -102,16 +111,7 @@ protected:
     // Waits until the sound server plays the preview's sound, or no longer does.
     bool WaitForSound(bool playing)
     {
-        const DWORD start = GetTickCount();
-        do
-        {
-            if (PreviewStreams().empty() != playing)
-            {
-                return true;
-            }
-            PumpFor(100);
-        } while (GetTickCount() - start < 8000);
-        return false;
+        return WaitUntil([&] { return PreviewStreams().empty() != playing; }, kCaptureWaitMs, true);
     }
 
     // Whether a playback stream plays the tone: the sound server may take a few seconds to
@@ -173,18 +173,7 @@ TEST(Preview, ShowsTheCapturedRegionLiveInTheCallersWindow)
     // The renderer's window sits inside the host, and the frames it shows move on with the
     // animation.
     EXPECT_NE(FindWindowExW(host.Window(), NULL, NULL, NULL), nullptr);
-    int first = -1;
-    const DWORD start = GetTickCount();
-    while (first < 0 && GetTickCount() - start < 5000)
-    {
-        PumpFor(50);
-        first = host.StepShown();
-    }
-    ASSERT_GE(first, 0) << "no captured frame in the preview window";
-    PumpFor(1000);
-    const int later = host.StepShown();
-    ASSERT_GE(later, 0);
-    EXPECT_GE(later - first, 5) << "the preview stands still";
+    EXPECT_TRUE(ShowsTheAnimationMoving(host)) << "the preview stands still";
 
     ASSERT_HRESULT_SUCCEEDED(capture.control->put_PreviewOn(VARIANT_FALSE));
     ASSERT_HRESULT_SUCCEEDED(capture.control->get_State(&state));
@@ -277,11 +266,7 @@ TEST_F(SoundPreviewTest, CaptureTakesTheSoundPreviewOverAndGivesItBack)
     EXPECT_EQ(StateOf(capture.control.Get()), 4);
     EXPECT_TRUE(WaitForSound(false)) << "the sound preview goes on during the capture";
     // The capture keeps the video preview, live.
-    PumpFor(500);
-    const int first = host.StepShown();
-    PumpFor(1000);
-    EXPECT_GE(first, 0) << "no picture in the preview during the capture";
-    EXPECT_GE(host.StepShown() - first, 5) << "the preview stands still during the capture";
+    EXPECT_TRUE(ShowsTheAnimationMoving(host)) << "the preview stands still during the capture";
     StopCapture(capture.control.Get(), sink);
     EXPECT_EQ(sink.Received().back().value, 1);
 

@@ -498,7 +498,7 @@ TEST(PropertyPages, ShownSoundDevicePageSetsTheNextRecordingsFormat)
         ASSERT_HRESULT_SUCCEEDED(control->SetNotificationTarget(window, static_cast<long>(sink.Message())));
         ASSERT_HRESULT_SUCCEEDED(control->Prepare(3));
         ASSERT_HRESULT_SUCCEEDED(control->Resume());
-        PumpUntilRecorded(control.Get(), 0.5, 20000);
+        EXPECT_TRUE(WaitUntil([&] { return RecordedTime(control.Get()) > 0.5; }, kCaptureWaitMs, true));
         StopCapture(control.Get(), sink);
         ASSERT_HRESULT_SUCCEEDED(control->AfterStop());
 

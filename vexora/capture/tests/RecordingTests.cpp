@@ -1,6 +1,7 @@
 // Recording the screen through the control: continuous, time-delay and manual modes, pause and
 // resume, the reports on the way, and long files spread over several RIFF chunks.
 #include <algorithm>
+#include <functional>
 
 #include "CaptureTestSupport.h"
 #include "TestAviParser.h"
@@ -19,12 +20,21 @@ protected:
         ASSERT_TRUE(capture.control);
     }
 
-    // Records `ms` in a mode; pumps messages meanwhile.
-    void Record(const TempPath& file, long mode, DWORD ms)
+    // Records in a mode until the control has got as far as `done` says; pumps messages
+    // meanwhile.
+    void RecordUntil(const TempPath& file, long mode, const std::function<bool()>& done)
     {
         StartCapture(capture.control.Get(), sink, file.Path(), mode);
-        PumpFor(ms);
+        EXPECT_TRUE(WaitUntil(done, kCaptureWaitMs, true)) << "the capture never got that far";
         StopCapture(capture.control.Get(), sink);
+    }
+    std::function<bool()> Recorded(double seconds)
+    {
+        return [this, seconds] { return RecordedTime(capture.control.Get()) > seconds; };
+    }
+    std::function<bool()> Captured(long frames)
+    {
+        return [this, frames] { return CapturedFrames(capture.control.Get()) >= frames; };
     }
 
     long Counter(HRESULT (STDMETHODCALLTYPE IVexoraCapture::*getter)(long*))
@@ -71,7 +81,7 @@ size_t NonEmptyChunks(const ParsedStream& stream)
 TEST_F(RecordingTest, ContinuousRecordingOfTheAnimation)
 {
     TempPath file(L"continuous.avi");
-    Record(file, 0, 3000);
+    RecordUntil(file, 0, Recorded(2.5));
 
     // Reports, in order: preparing, capturing, progress while capturing, stopped, completed.
     const std::vector<Notification>& got = sink.Received();
@@ -134,12 +144,12 @@ TEST_F(RecordingTest, ContinuousRecordingOfTheAnimation)
 TEST_F(RecordingTest, CaptureSettingsChangeTheNextRecording)
 {
     TempPath first(L"region1.avi");
-    Record(first, 0, 800);
+    RecordUntil(first, 0, Captured(3));
     const RECT smaller = {kRegion.left, kRegion.top, kRegion.left + 64, kRegion.top + 48};
     SetCaptureRegion(capture.torvex.Get(), smaller);
     sink.Clear();
     TempPath second(L"region2.avi");
-    Record(second, 0, 800);
+    RecordUntil(second, 0, Captured(3));
 
     ParsedAvi a;
     ParsedAvi b;
@@ -154,7 +164,7 @@ TEST_F(RecordingTest, TimeDelaySpacesTheFrames)
 {
     ASSERT_HRESULT_SUCCEEDED(capture.control->put_FrameDelay(0.5));
     TempPath file(L"delay.avi");
-    Record(file, 5, 3200);
+    RecordUntil(file, 5, Captured(6));
     ParsedAvi avi;
     ASSERT_TRUE(ParseAviFile(file.Path(), avi));
     const std::vector<int> steps = FrameSteps(avi);
@@ -176,12 +186,14 @@ TEST_F(RecordingTest, ManualModeWritesTheFramesAsked)
 {
     TempPath file(L"manual.avi");
     StartCapture(capture.control.Get(), sink, file.Path(), 4);
-    for (int i = 0; i < 3; ++i)
+    // The device delivers frames all the while; only the ones asked for are taken.
+    PumpMessagesFor(400);
+    for (long i = 1; i <= 3; ++i)
     {
-        PumpFor(400);
         ASSERT_HRESULT_SUCCEEDED(capture.control->CaptureOneFrame());
+        ASSERT_TRUE(WaitUntil(Captured(i), kCaptureWaitMs, true)) << "frame " << i << " was not taken";
     }
-    PumpFor(400);
+    PumpMessagesFor(400);
     StopCapture(capture.control.Get(), sink);
     ParsedAvi avi;
     ASSERT_TRUE(ParseAviFile(file.Path(), avi));
@@ -196,14 +208,16 @@ TEST_F(RecordingTest, PauseAndResumeLeaveNoGap)
 {
     TempPath file(L"paused.avi");
     StartCapture(capture.control.Get(), sink, file.Path(), 0);
-    PumpFor(1000);
+    ASSERT_TRUE(WaitUntil(Recorded(0.9), kCaptureWaitMs, true));
     ASSERT_HRESULT_SUCCEEDED(capture.control->Pause());
     long state = -1;
     ASSERT_HRESULT_SUCCEEDED(capture.control->get_State(&state));
     EXPECT_EQ(state, 5);
-    PumpFor(1500);
+    // A pause of a second and a half: fifteen steps of the animation go by unrecorded.
+    PumpMessagesFor(1500);
+    const double beforeResume = RecordedTime(capture.control.Get());
     ASSERT_HRESULT_SUCCEEDED(capture.control->Resume());
-    PumpFor(1000);
+    ASSERT_TRUE(WaitUntil(Recorded(beforeResume + 0.9), kCaptureWaitMs, true));
     StopCapture(capture.control.Get(), sink);
 
     ParsedAvi avi;
@@ -235,9 +249,10 @@ TEST_F(RecordingTest, StopWhilePausedCompletesTheFile)
 {
     TempPath file(L"stoppaused.avi");
     StartCapture(capture.control.Get(), sink, file.Path(), 0);
-    PumpFor(800);
+    ASSERT_TRUE(WaitUntil(Captured(3), kCaptureWaitMs, true));
     ASSERT_HRESULT_SUCCEEDED(capture.control->Pause());
-    PumpFor(300);
+    // Stopped a while into the pause.
+    PumpMessagesFor(300);
     StopCapture(capture.control.Get(), sink);
     EXPECT_EQ(sink.Received().back().value, 1);
     ParsedAvi avi;
@@ -251,7 +266,7 @@ TEST_F(RecordingTest, LongRecordingSpansSeveralRiffChunksWithOpenDmlIndexes)
     // 160 x 120 x 4 bytes a frame: a 256 KB split gives a RIFF chunk every few frames.
     ScopedEnvironment split(L"VEXORA_AVI_RIFF_SPLIT_BYTES", L"262144");
     TempPath file(L"split.avi");
-    Record(file, 0, 2500);
+    RecordUntil(file, 0, Captured(20));
     ParsedAvi avi;
     ASSERT_TRUE(ParseAviFile(file.Path(), avi));
     EXPECT_TRUE(avi.faults.empty()) << avi.faults.front();

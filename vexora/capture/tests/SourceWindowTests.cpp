@@ -76,16 +76,14 @@ TEST_P(SourceWindow, ClosingTheCapturedWindowReachesTheProgramsCallback)
         NotificationSink sink;
         TempPath file(L"closed.avi");
         StartCapture(capture.control.Get(), sink, file.Path(), 0);
-        PumpFor(800);
+        ASSERT_TRUE(WaitUntil([&] { return CapturedFrames(capture.control.Get()) > 0; }, kCaptureWaitMs, true))
+            << "the window is not being recorded";
         ShowWindow(window.Window(), SW_HIDE);
         DestroyWindow(window.Window());
-        const DWORD start = GetTickCount();
-        while (reports.Closed() == 0 && GetTickCount() - start < 5000)
-        {
-            PumpFor(20);
-        }
-        EXPECT_EQ(reports.Closed(), 1) << "the filter did not report the closed window";
-        PumpFor(300);
+        EXPECT_TRUE(WaitUntil([&] { return reports.Closed() > 0; }, kCaptureWaitMs, true))
+            << "the filter did not report the closed window";
+        // A few frames' time in which a second report would come, were the filter to repeat it.
+        PumpMessagesFor(300);
         StopCapture(capture.control.Get(), sink);
         EXPECT_EQ(reports.Closed(), 1) << "reported once";
         EXPECT_EQ(sink.Received().back().value, 1);

@@ -1,6 +1,8 @@
 // A stop on the user-interface thread racing the capture filter's streaming thread, which
 // reports a closed source window and reads the control's state from its callback, and racing
 // another thread that reads the state without pause.
+#include <memory>
+
 #include "CaptureTestSupport.h"
 
 namespace {
@@ -102,21 +104,35 @@ TEST(CaptureThreads, StopWhileTheFilterReportsAClosedWindow)
 
     for (int round = 0; round < 8; ++round)
     {
-        AnimationWindow* pWindow = new AnimationWindow(300, 300, 64, 48);
+        std::unique_ptr<AnimationWindow> pWindow(new AnimationWindow(300, 300, 64, 48));
         ASSERT_HRESULT_SUCCEEDED(
             capture.torvex->put_SourceWindowHandle(static_cast<long>(reinterpret_cast<LONG_PTR>(pWindow->Window()))));
         ASSERT_HRESULT_SUCCEEDED(capture.torvex->put_CaptureSource(CAPTURE_SELECTEDWINDOW));
         sink.Clear();
         TempPath file(L"race.avi");
         StartCapture(capture.control.Get(), sink, file.Path(), 0);
-        PumpFor(300 + 40 * round);
-        delete pWindow;
+        ASSERT_TRUE(WaitUntil([&] { return CapturedFrames(capture.control.Get()) > 0; }, kCaptureWaitMs, true))
+            << "round " << round;
+        // The rounds close the window at different moments of the filter's frame period.
+        PumpMessagesFor(static_cast<DWORD>(40 * round));
+        const LONG reportsBefore = callback.Reads();
+        pWindow.reset();
         // The filter notices the window is gone on its streaming thread while this thread
-        // stops: whichever ends the capture, it completes once.
-        PumpFor(static_cast<DWORD>(round % 3) * 90);
+        // stops, at once, a little later, or once the filter has reported it and ends the
+        // capture itself: whichever ends the capture, it completes once.
+        if (round % 3 == 2)
+        {
+            EXPECT_TRUE(WaitUntil([&] { return callback.Reads() > reportsBefore; }, kCaptureWaitMs, true))
+                << "round " << round << ": the filter never reported the closed window";
+        }
+        else
+        {
+            PumpMessagesFor(static_cast<DWORD>(round % 3) * 90);
+        }
         ASSERT_HRESULT_SUCCEEDED(capture.control->Stop());
-        ASSERT_TRUE(sink.WaitFor(1, 10000)) << "round " << round;
-        PumpFor(50);
+        ASSERT_TRUE(sink.WaitFor(1, kCaptureWaitMs)) << "round " << round;
+        // Time for a second completion to come, were the capture to complete twice.
+        PumpMessagesFor(50);
         int completions = 0;
         for (const Notification& n : sink.Received())
         {

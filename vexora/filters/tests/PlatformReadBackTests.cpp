@@ -7,7 +7,7 @@
 #include "CRgb24Converter.h"
 #include "CTestGraph.h"
 #include "CTestPushSource.h"
-#include "CTestRecordingSink.h"
+#include "RecordingSinks.h"
 #include "TempPath.h"
 #include "ScopedEnvironment.h"
 #include "TestGraphPins.h"
@@ -43,6 +43,7 @@ ReadBack ReadWithSplitter(const std::wstring& path)
     {
         return result;
     }
+    std::vector<ComPtr<IBaseFilter>> held;
     std::vector<CTestRecordingSink*> sinks;
     for (int n = 0;; n++)
     {
@@ -51,7 +52,8 @@ ReadBack ReadWithSplitter(const std::wstring& path)
         {
             break;
         }
-        CTestRecordingSink* sink = CTestRecordingSink::Create();
+        held.emplace_back();
+        CTestRecordingSink* sink = CreateHeldRecordingSink(held.back());
         sinks.push_back(sink);
         ComPtr<IPin> in;
         graph.Add(sink->Filter(), NULL);
@@ -64,16 +66,12 @@ ReadBack ReadWithSplitter(const std::wstring& path)
     }
     if (SUCCEEDED(result.hr) && !sinks.empty())
     {
-        result.hr = graph.RunToCompletion(20000);
+        result.hr = RunUntilSinksEnd(graph, sinks, 20000);
         for (const TestSample& s : sinks[0]->Samples())
         {
             result.frames.push_back(s.data);
             result.keys.push_back(s.sync);
         }
-    }
-    for (CTestRecordingSink* sink : sinks)
-    {
-        sink->NonDelegatingRelease();
     }
     return result;
 }
@@ -83,25 +81,27 @@ ReadBack ReadWithAviFile(const std::wstring& path)
 {
     ReadBack result;
     AVIFileInit();
-    PAVISTREAM stream = NULL;
-    result.hr = AVIStreamOpenFromFileW(&stream, path.c_str(), streamtypeVIDEO, 0, OF_READ, NULL);
-    if (SUCCEEDED(result.hr))
     {
-        const LONG first = AVIStreamStart(stream);
-        const LONG length = AVIStreamLength(stream);
-        for (LONG n = first; n < first + length && SUCCEEDED(result.hr); n++)
+        ComPtr<IAVIStream> stream;
+        result.hr = AVIStreamOpenFromFileW(stream.Receive(), path.c_str(), streamtypeVIDEO, 0, OF_READ, NULL);
+        if (SUCCEEDED(result.hr))
         {
-            LONG bytes = 0;
-            result.hr = AVIStreamRead(stream, n, 1, NULL, 0, &bytes, NULL);
-            std::vector<BYTE> frame(bytes);
-            if (SUCCEEDED(result.hr) && bytes > 0)
+            const LONG first = AVIStreamStart(stream.Get());
+            const LONG length = AVIStreamLength(stream.Get());
+            for (LONG n = first; n < first + length && SUCCEEDED(result.hr); n++)
             {
-                result.hr = AVIStreamRead(stream, n, 1, frame.data(), bytes, &bytes, NULL);
+                LONG bytes = 0;
+                result.hr = AVIStreamRead(stream.Get(), n, 1, NULL, 0, &bytes, NULL);
+                std::vector<BYTE> frame(bytes);
+                if (SUCCEEDED(result.hr) && bytes > 0)
+                {
+                    result.hr = AVIStreamRead(stream.Get(), n, 1, frame.data(), bytes, &bytes, NULL);
+                }
+                result.frames.push_back(frame);
+                result.keys.push_back(AVIStreamIsKeyFrame(stream.Get(), n) != FALSE);
             }
-            result.frames.push_back(frame);
-            result.keys.push_back(AVIStreamIsKeyFrame(stream, n) != FALSE);
         }
-        AVIStreamRelease(stream);
+        // The stream goes before the library is left.
     }
     AVIFileExit();
     return result;

@@ -6,7 +6,7 @@
 #include "CRgb24Converter.h"
 #include "CTestGraph.h"
 #include "CTestPushSource.h"
-#include "CTestRecordingSink.h"
+#include "RecordingSinks.h"
 #include "RgbRowConversion.h"
 #include "TestGraphPins.h"
 #include "TestMediaTypes.h"
@@ -167,7 +167,9 @@ TEST(Rgb24Converter, ConvertsWholeFramesBottomUpWithPaddedRows)
         ComPtr<IBaseFilter> converter;
         ASSERT_HRESULT_SUCCEEDED(CTestPushSource::Create(FramePlan(c, 3), source.Receive()));
         ASSERT_HRESULT_SUCCEEDED(CreateFilter(CRgb24Converter::CreateInstance, converter));
-        CTestRecordingSink* sink = CTestRecordingSink::Create();
+        ComPtr<IBaseFilter> held;
+        CTestRecordingSink* sink = CreateHeldRecordingSink(held);
+        ASSERT_NE(sink, nullptr);
         ASSERT_HRESULT_SUCCEEDED(graph.Add(source.Get(), L"source"));
         ASSERT_HRESULT_SUCCEEDED(graph.Add(converter.Get(), L"converter"));
         ASSERT_HRESULT_SUCCEEDED(graph.Add(sink->Filter(), L"sink"));
@@ -182,7 +184,7 @@ TEST(Rgb24Converter, ConvertsWholeFramesBottomUpWithPaddedRows)
         EXPECT_EQ(bih.biBitCount, 24);
         EXPECT_EQ(reinterpret_cast<const VIDEOINFOHEADER*>(out.Format())->AvgTimePerFrame, 400000);
 
-        ASSERT_HRESULT_SUCCEEDED(graph.RunToCompletion(10000));
+        ASSERT_HRESULT_SUCCEEDED(RunUntilSinksEnd(graph, {sink}, 10000));
         const std::vector<TestSample> samples = sink->Samples();
         ASSERT_EQ(samples.size(), 3u);
         const size_t stride = DibStride(c.width, 24);
@@ -207,7 +209,6 @@ TEST(Rgb24Converter, ConvertsWholeFramesBottomUpWithPaddedRows)
             }
             EXPECT_EQ(wrong, 0) << "frame " << n;
         }
-        sink->NonDelegatingRelease();
     }
 }
 

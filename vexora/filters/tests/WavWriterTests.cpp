@@ -8,7 +8,7 @@
 #include "CAviFileWriter.h"
 #include "ComApartment.h"
 #include "CTestGraph.h"
-#include "CTestRecordingSink.h"
+#include "RecordingSinks.h"
 #include "CWavWriter.h"
 #include "FilePreallocation.h"
 #include "TempPath.h"
@@ -51,18 +51,22 @@ HRESULT PlayWav(const std::wstring& path, std::vector<BYTE>& pcm)
     {
         return hr;
     }
-    CTestRecordingSink* sink = CTestRecordingSink::Create();
+    ComPtr<IBaseFilter> held;
+    CTestRecordingSink* sink = CreateHeldRecordingSink(held);
+    if (sink == NULL)
+    {
+        return E_OUTOFMEMORY;
+    }
     graph.Add(sink->Filter(), L"sink");
     hr = graph.ConnectDirect(parser.Get(), sink->Filter());
     if (SUCCEEDED(hr))
     {
-        hr = graph.RunToCompletion(20000);
+        hr = RunUntilSinksEnd(graph, {sink}, 20000);
     }
     for (const TestSample& s : sink->Samples())
     {
         pcm.insert(pcm.end(), s.data.begin(), s.data.end());
     }
-    sink->NonDelegatingRelease();
     return hr;
 }
 

@@ -6,20 +6,32 @@
 
 #include "AviTestPlans.h"
 #include "CAcmCompressor.h"
+#include "CStreamCounter.h"
 #include "ComApartment.h"
 #include "CTestGraph.h"
-#include "CTestRecordingSink.h"
 #include "CWaveInSource.h"
 #include "CWavWriter.h"
+#include "RecordingSinks.h"
 #include "TempPath.h"
 #include "TestGraphPins.h"
 #include "TestMediaTypes.h"
 #include "ToneTools.h"
+#include "WaitUntil.h"
 #include "WaveInDevices.h"
 
 namespace {
 
 const DWORD kRate = 22050;
+// How long a test waits at most for recorded sound: the sound server starts capturing 0.2 to 2 s
+// after the device opens, later on a loaded machine; a test waits for the sound it measures.
+const DWORD kSoundWaitMs = 20000;
+
+// Inside the test session (a test run sets KOVA_UNATTENDED) the null sink's monitor is always
+// there; a program run by hand elsewhere may have no such device.
+bool InTestSession()
+{
+    return GetEnvironmentVariableW(L"KOVA_UNATTENDED", NULL, 0) != 0;
+}
 
 // The capture device that hears what the null sink plays.
 bool FindMonitor(UINT* id)
@@ -62,6 +74,17 @@ bool HoldsToneWithoutGap(const std::vector<int16_t>& pcm)
     return true;
 }
 
+// Seconds of 16-bit mono sound at kRate the sink has received.
+double ReceivedSeconds(CTestRecordingSink& sink)
+{
+    size_t bytes = 0;
+    for (const TestSample& s : sink.Samples())
+    {
+        bytes += s.data.size();
+    }
+    return static_cast<double>(bytes) / 2 / kRate;
+}
+
 class WaveInSource : public ::testing::Test
 {
 protected:
@@ -69,7 +92,11 @@ protected:
     {
         if (!FindMonitor(&m_monitor))
         {
-            GTEST_SKIP() << "no monitor capture device";
+            if (InTestSession())
+            {
+                FAIL() << "no monitor capture device: the test session's sound server has a null sink";
+            }
+            GTEST_SKIP() << "no monitor capture device outside the test session";
         }
         ASSERT_HRESULT_SUCCEEDED(CreateFilter(CWaveInSource::CreateInstance, m_source));
         CWaveInSource* source = static_cast<CWaveInSource*>(
@@ -120,28 +147,36 @@ TEST_F(WaveInSource, IsACapturePinWithPcmFormats)
 TEST_F(WaveInSource, RecordsTheToneWithTimesFromTheSampleCount)
 {
     CTestGraph graph;
-    CTestRecordingSink* sink = CTestRecordingSink::Create();
+    ComPtr<IBaseFilter> held;
+    CTestRecordingSink* sink = CreateHeldRecordingSink(held);
+    ASSERT_NE(sink, nullptr);
     graph.Add(m_source.Get(), L"capture");
     graph.Add(sink->Filter(), L"sink");
     ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(m_source.Get(), sink->Filter()));
-    const TonePlayer tone(MakeTone(440, 12000, kRate, 5 * kRate), kRate);
+    const TonePlayer tone(MakeTone(440, 12000, kRate, 20 * kRate), kRate);
     ASSERT_TRUE(tone.Playing());
-    ASSERT_HRESULT_SUCCEEDED(graph.Run());
-    // Each run lasts well beyond the device's start-up, so what arrives stays clear of the
-    // lower bound below even when the sound server is slow to start.
-    Sleep(1500);
-    // A pause of the graph pauses the recording; the times go on without a gap.
     ComPtr<IMediaControl> control;
     ASSERT_HRESULT_SUCCEEDED(
         graph.Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(control.Receive())));
-    ASSERT_HRESULT_SUCCEEDED(control->Pause());
-    Sleep(500);
+    // Each run lasts until half a second of sound has come, however slowly the sound server
+    // starts; the time the graph was running bounds what may arrive.
+    DWORD runStart = GetTickCount();
     ASSERT_HRESULT_SUCCEEDED(graph.Run());
-    Sleep(1500);
+    ASSERT_TRUE(WaitUntil([&] { return ReceivedSeconds(*sink) >= 0.5; }, kSoundWaitMs)) << "no sound came";
+    ASSERT_HRESULT_SUCCEEDED(control->Pause());
+    DWORD runningMs = GetTickCount() - runStart;
+    // A pause of the graph pauses the recording for the half second it lasts; the times go on
+    // without a gap.
+    Sleep(500);
+    const double beforeResume = ReceivedSeconds(*sink);
+    runStart = GetTickCount();
+    ASSERT_HRESULT_SUCCEEDED(graph.Run());
+    ASSERT_TRUE(WaitUntil([&] { return ReceivedSeconds(*sink) >= beforeResume + 0.5; }, kSoundWaitMs))
+        << "no sound came after the pause";
     ASSERT_HRESULT_SUCCEEDED(graph.Stop());
+    runningMs += GetTickCount() - runStart;
 
     const std::vector<TestSample> samples = sink->Samples();
-    sink->NonDelegatingRelease();
     ASSERT_GE(samples.size(), 4u);
     REFERENCE_TIME expected = 0;
     size_t frames = 0;
@@ -155,11 +190,12 @@ TEST_F(WaveInSource, RecordsTheToneWithTimesFromTheSampleCount)
         EXPECT_TRUE(s.sync);
     }
     const double seconds = static_cast<double>(frames) / kRate;
-    // The platform's capture starts up to about half a second after each start of the
-    // device, so less than the running time arrives, never more.
-    printf("[ measured ] recorded %.3f s over 3.0 s of running\n", seconds);
+    const double running = runningMs / 1000.0;
+    // The platform's capture starts a while after each start of the device, so less than the
+    // running time arrives, never more.
+    printf("[ measured ] recorded %.3f s over %.3f s of running\n", seconds, running);
     EXPECT_GT(seconds, 0.6);
-    EXPECT_LT(seconds, 3.2);
+    EXPECT_LT(seconds, running + 0.2);
     const std::vector<int16_t> pcm = Joined(samples);
     // The pause cuts the tone, and the sound server that plays it into the sink drops out now and
     // then under load; the frequency is measured per whole sample (100 ms) that holds the tone
@@ -185,25 +221,30 @@ TEST_F(WaveInSource, CapturesThroughImaAdpcmIntoAWav)
     TempPath file(L"capture.wav");
     CTestGraph graph;
     ComPtr<IBaseFilter> compressor;
+    ComPtr<IBaseFilter> counted;
     ComPtr<IBaseFilter> writer;
     ComPtr<IFileSinkFilter> target;
     ASSERT_HRESULT_SUCCEEDED(CreateFilter(CAcmCompressor::CreateInstance, compressor));
+    CStreamCounter* counter = CStreamCounter::Create(counted);
+    ASSERT_NE(counter, nullptr);
     ASSERT_HRESULT_SUCCEEDED(CreateFilter(CWavWriter::CreateInstance, writer));
     ASSERT_HRESULT_SUCCEEDED(writer.As(IID_IFileSinkFilter, target));
     ASSERT_HRESULT_SUCCEEDED(target->SetFileName(file.Path().c_str(), NULL));
     graph.Add(m_source.Get(), L"capture");
     graph.Add(compressor.Get(), L"compressor");
+    graph.Add(counter->Filter(), L"counter");
     graph.Add(writer.Get(), L"writer");
     ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(m_source.Get(), compressor.Get()));
-    ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(compressor.Get(), writer.Get()));
-    const TonePlayer tone(MakeTone(440, 12000, kRate, 5 * kRate), kRate);
+    ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(compressor.Get(), counter->Filter()));
+    ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(counter->Filter(), writer.Get()));
+    const TonePlayer tone(MakeTone(440, 12000, kRate, 20 * kRate), kRate);
     ASSERT_HRESULT_SUCCEEDED(graph.Run());
-    Sleep(3000);
+    // Eight coded blocks (0.37 s) handed to the writer, however late the capture starts.
+    EXPECT_TRUE(WaitUntil([&] { return counter->Bytes() >= 512 * 8; }, kSoundWaitMs)) << "no sound came";
     ASSERT_HRESULT_SUCCEEDED(graph.Stop());
     // Whole 512-byte blocks behind a 60-byte header (RIFF, fmt of 20 bytes, fact, data).
     const long long size = file.Size();
     printf("[ measured ] IMA ADPCM capture file of %lld bytes\n", size);
-    // The platform's capture starts late by a varying part of a second: ask for 0.3 s.
     ASSERT_GT(size, 60 + 512 * 7);
     EXPECT_EQ((size - 60) % 512, 0);
 }

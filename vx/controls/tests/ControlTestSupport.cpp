@@ -59,13 +59,3 @@ BOOL RecordingParent::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     }
     return CWnd::OnWndMsg(message, wParam, lParam, pResult);
 }
-
-void PumpMessages()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}

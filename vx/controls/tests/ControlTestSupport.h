@@ -29,6 +29,3 @@ public:
 protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
-
-// Dispatches the thread's waiting messages.
-void PumpMessages();

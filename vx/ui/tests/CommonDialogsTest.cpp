@@ -17,6 +17,7 @@
 #include "DialogDriver.h"
 #include "VxUiResources.h"
 #include "VxUiTestResources.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -165,8 +166,8 @@ TEST(VxDirSelectDlg, BrowserReturnsTheSelectedFolderWithABackslash)
                 promptShown = prompt != nullptr;
                 // The browser selects the start folder in its tree; OK once the user sees it there.
                 HWND tree = ::FindWindowExA(w.Handle(), nullptr, "SysTreeView32", nullptr);
-                for (int i = 0; i < 250 && SelectedTreeText(tree).find(c.shownAs) == std::string::npos; ++i)
-                    ::Sleep(20);
+                if (!WaitUntil([&] { return SelectedTreeText(tree).find(c.shownAs) != std::string::npos; }, 10000))
+                    throw std::runtime_error("the tree never selected " + c.shownAs);
                 w.Click(IDOK);
             },
             [&] { return dialog.DoModal(); });
@@ -248,8 +249,8 @@ TEST(VxGetDirectoryDlg, ShowsTheFolderAndReturnsTheOneOpened)
             run.cancel = w.Rect(IDCANCEL);
             // Opening a folder in the view shows it; OK then takes it.
             OpenInView(w, "inner");
-            for (int i = 0; i < 250 && Lower(w.Text(IDC_VX_GET_DIRECTORY_EDIT)) != Lower(inner); ++i)
-                ::Sleep(20);
+            if (!WaitUntil([&] { return Lower(w.Text(IDC_VX_GET_DIRECTORY_EDIT)) == Lower(inner); }, 10000))
+                throw std::runtime_error("the folder line never showed " + inner);
             w.Click(IDOK);
         },
         [&] { return dialog.GetDirectory(nullptr, path, MAX_PATH, nullptr, nullptr, "Choose a folder"); },

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "CVxDDEWnd.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -82,13 +83,8 @@ ClientResult ClientWhilePumping(const char* topic, const char* command)
         result = RunClient(topic, command);
         done = true;
     });
-    while (!done)
-    {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::DispatchMessageA(&msg);
-        ::Sleep(5);
-    }
+    // The window answers on this thread: its messages are pumped while the client talks to it.
+    EXPECT_TRUE(WaitUntil([&] { return done.load(); }, 60000, true)) << "the client never finished";
     client.join();
     return result;
 }

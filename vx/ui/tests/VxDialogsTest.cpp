@@ -66,12 +66,12 @@ TEST(RichMessageBox, KeysAndCloseFollowTheDefaultAndEscapeButtons)
         {true, [](DriverWindow& w) { w.Key(VK_ESCAPE); }, kNo},
         {true, [](DriverWindow& w) { w.Close(); }, kNo},
         {true, [](DriverWindow& w) { w.Key(VK_RETURN); }, kYes},
-        // Without an Esc button, Esc and close do nothing; Enter still ends the box.
+        // Without an Esc button, Esc and close do nothing; Enter, queued behind them, still ends
+        // the box.
         {false,
          [](DriverWindow& w) {
              w.Key(VK_ESCAPE);
              w.Close();
-             ::Sleep(100);
              w.Key(VK_RETURN);
          },
          kYes},
