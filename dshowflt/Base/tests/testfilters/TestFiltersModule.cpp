@@ -7,8 +7,8 @@
 #include "CTestDynamicTransform.h"
 #include "CTestSink.h"
 #include "CTestSource.h"
+#include "FilterModuleRegistration.h"
 #include "TestIds.h"
-#include "TypeLibRegistration.h"
 
 namespace {
 
@@ -25,6 +25,8 @@ const AMOVIESETUP_PIN sudSinkPins[] = {
 };
 
 const AMOVIESETUP_FILTER sudSink = {&CLSID_TestSink, L"Kova Test Sink", MERIT_DO_NOT_USE, 1, sudSinkPins};
+
+const ModuleDesc kModule = {NULL, 0, &LIBID_KovaTestFiltersLib};
 
 } // namespace
 
@@ -44,22 +46,10 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pv)
 
 STDAPI DllRegisterServer()
 {
-    const HRESULT hr = AMovieDllRegisterServer2(TRUE);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    WCHAR path[MAX_PATH];
-    if (GetModuleFileNameW(g_hInst, path, MAX_PATH) != 0)
-    {
-        K_RegisterTypeLibrary(path, TRUE);
-    }
-    return hr;
+    return RegisterFilterModule(kModule);
 }
 
 STDAPI DllUnregisterServer()
 {
-    const HRESULT hr = AMovieDllRegisterServer2(FALSE);
-    K_UnRegisterTypeLibrary(LIBID_KovaTestFiltersLib);
-    return hr;
+    return UnregisterFilterModule(kModule);
 }
