@@ -1,8 +1,14 @@
 // ReconnectDownstream on a real graph of test filters: source -> copy -> ... -> sink.
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "CTestCopyTransform.h"
+#include "CTestGraph.h"
+#include "CTestPushSource.h"
+#include "CTestSink.h"
+#include "ComApartment.h"
 #include "ReconnectDownstream.h"
-#include "TestGraph.h"
 #include "TestIds.h"
 
 namespace {
@@ -15,13 +21,11 @@ protected:
         ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC_SERVER, IID_IFilterGraph,
                                                   reinterpret_cast<void**>(&m_graph)));
         ASSERT_HRESULT_SUCCEEDED(m_graph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&m_control)));
-        m_source = MakeFilter<CTestSource>(CTestSource::CreateInstance);
-        m_sink = MakeFilter<CTestSink>(CTestSink::CreateInstance);
-        ASSERT_TRUE(m_source && m_sink);
-        ASSERT_HRESULT_SUCCEEDED(m_source->put_FrameLimit(100000));
-        m_source->SetFramePause(5);
-        ASSERT_HRESULT_SUCCEEDED(m_graph->AddFilter(m_source, L"Source"));
-        ASSERT_HRESULT_SUCCEEDED(m_graph->AddFilter(m_sink, L"Sink"));
+        *m_source.Receive() = CTestPushSource::Create(NumberedFrames(100000, true));
+        ASSERT_TRUE(m_source);
+        ASSERT_EQ(S_OK, MakeFilter(CTestSink::CreateInstance, m_sink));
+        ASSERT_HRESULT_SUCCEEDED(m_graph->AddFilter(m_source.Get(), L"Source"));
+        ASSERT_HRESULT_SUCCEEDED(m_graph->AddFilter(m_sink.Get(), L"Sink"));
     }
 
     void TearDown() override
@@ -35,12 +39,6 @@ protected:
         {
             m_graph->Release();
         }
-        ReleaseFilter(m_source);
-        ReleaseFilter(m_sink);
-        for (CTestCopyTransform*& p : m_copies)
-        {
-            ReleaseFilter(p);
-        }
     }
 
     // source -> copies transforms -> sink; false when a connection fails.
@@ -49,12 +47,13 @@ protected:
         IPin* pOut = m_source->GetPin(0);
         for (size_t i = 0; i < copies; i++)
         {
-            CTestCopyTransform* pCopy = MakeFilter<CTestCopyTransform>(CTestCopyTransform::CreateInstance);
-            if (pCopy == NULL)
+            ComPtr<CTestCopyTransform> copy;
+            if (FAILED(MakeFilter(CTestCopyTransform::CreateInstance, copy)))
             {
                 return false;
             }
-            m_copies.push_back(pCopy);
+            m_copies.push_back(copy);
+            CTestCopyTransform* pCopy = copy.Get();
             WCHAR name[32];
             wsprintfW(name, L"Copy %u", static_cast<unsigned>(i));
             if (FAILED(m_graph->AddFilter(pCopy, name)) || FAILED(m_graph->ConnectDirect(pOut, pCopy->GetPin(0), NULL)))
@@ -80,7 +79,7 @@ protected:
         {
             return false;
         }
-        for (CTestCopyTransform* p : m_copies)
+        for (const ComPtr<CTestCopyTransform>& p : m_copies)
         {
             if (!p->GetPin(0)->IsConnected() || !p->GetPin(1)->IsConnected())
             {
@@ -93,9 +92,9 @@ protected:
     ComApartment m_com;
     IFilterGraph* m_graph = NULL;
     IMediaControl* m_control = NULL;
-    CTestSource* m_source = NULL;
-    CTestSink* m_sink = NULL;
-    std::vector<CTestCopyTransform*> m_copies;
+    ComPtr<CTestPushSource> m_source;
+    ComPtr<CTestSink> m_sink;
+    std::vector<ComPtr<CTestCopyTransform>> m_copies;
 };
 
 TEST_F(ReconnectDownstreamTest, ReconnectsTheWholeChainAndRunsAgainOnlyWhenItWasRunning)
