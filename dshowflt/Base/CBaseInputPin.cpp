@@ -206,12 +206,14 @@ STDMETHODIMP CBaseInputPin::EndFlush()
 
 STDMETHODIMP CBaseInputPin::EndOfStream()
 {
-    const HRESULT hr = CheckStreaming();
-    if (hr == S_OK)
-    {
-        m_bAtEndOfStream = true;
-    }
-    return hr;
+    return GuardedCall([&]() -> HRESULT {
+        const HRESULT hr = CheckStreaming();
+        if (hr == S_OK)
+        {
+            m_bAtEndOfStream = true;
+        }
+        return hr;
+    });
 }
 
 HRESULT CBaseInputPin::PassNotify(Quality& q)

@@ -1,5 +1,6 @@
 // An input pin that receives samples through IMemInputPin: the receive checks (state,
-// flushing, run-time error, type changes), flushing and the allocator it offers upstream.
+// flushing, run-time error, end of stream, type changes), flushing and the allocator it offers
+// upstream.
 #pragma once
 
 #include "CBasePin.h"
