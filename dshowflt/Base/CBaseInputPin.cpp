@@ -6,7 +6,7 @@
 
 CBaseInputPin::CBaseInputPin(LPCTSTR pObjectName, CBaseFilter* pFilter, CCritSec* pLock, HRESULT* phr, LPCWSTR pName)
     : CBasePin(pObjectName, pFilter, pLock, phr, pName, PINDIR_INPUT), m_pAllocator(NULL), m_bReadOnly(FALSE),
-      m_bFlushing(FALSE)
+      m_bFlushing(FALSE), m_bAtEndOfStream(false)
 {
     ZeroMemory(&m_SampleProps, sizeof(m_SampleProps));
 }
@@ -82,6 +82,10 @@ HRESULT CBaseInputPin::CheckStreaming()
     {
         return VFW_E_RUNTIME_ERROR;
     }
+    if (m_bAtEndOfStream)
+    {
+        return VFW_E_SAMPLE_REJECTED_EOS;
+    }
     return S_OK;
 }
 
@@ -149,9 +153,10 @@ STDMETHODIMP CBaseInputPin::Receive(IMediaSample* pSample)
             }
             if (!accepted)
             {
-                // The stream cannot go on with a type the pin does not take.
-                m_bRunTimeError = true;
+                // The stream cannot go on with a type the pin does not take: it ends here,
+                // downstream learns so while the pin still streams, and the graph learns why.
                 EndOfStream();
+                m_bRunTimeError = true;
                 m_pFilter->NotifyEvent(EC_ERRORABORT, VFW_E_TYPE_NOT_ACCEPTED, 0);
                 return VFW_E_INVALIDMEDIATYPE;
             }
@@ -195,7 +200,20 @@ STDMETHODIMP CBaseInputPin::EndFlush()
     CAutoLock lock(m_pLock);
     m_bFlushing = FALSE;
     m_bRunTimeError = false;
+    m_bAtEndOfStream = false;
     return S_OK;
+}
+
+STDMETHODIMP CBaseInputPin::EndOfStream()
+{
+    return GuardedCall([&]() -> HRESULT {
+        const HRESULT hr = CheckStreaming();
+        if (hr == S_OK)
+        {
+            m_bAtEndOfStream = true;
+        }
+        return hr;
+    });
 }
 
 HRESULT CBaseInputPin::PassNotify(Quality& q)
@@ -238,5 +256,6 @@ HRESULT CBaseInputPin::Inactive()
 {
     m_bRunTimeError = false;
     m_bFlushing = FALSE;
+    m_bAtEndOfStream = false;
     return m_pAllocator != NULL ? m_pAllocator->Decommit() : S_OK;
 }

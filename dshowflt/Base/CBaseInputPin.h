@@ -1,5 +1,6 @@
 // An input pin that receives samples through IMemInputPin: the receive checks (state,
-// flushing, run-time error, type changes), flushing and the allocator it offers upstream.
+// flushing, run-time error, end of stream, type changes), flushing and the allocator it offers
+// upstream.
 #pragma once
 
 #include "CBasePin.h"
@@ -26,9 +27,13 @@ public:
     // IPin flushing: derived pins call these and then do their own work.
     STDMETHODIMP BeginFlush() override;
     STDMETHODIMP EndFlush() override;
+    // Marks the end of the stream (when samples may be received): later samples are refused
+    // until a flush or a stop. Derived pins call this and then pass the end on.
+    STDMETHODIMP EndOfStream() override;
 
-    // S_OK while samples may be received; S_FALSE while flushing; VFW_E_WRONG_STATE when
-    // stopped; VFW_E_RUNTIME_ERROR after a run-time error.
+    // S_OK while samples may be received; VFW_E_WRONG_STATE when stopped; S_FALSE while
+    // flushing; VFW_E_RUNTIME_ERROR after a run-time error; VFW_E_SAMPLE_REJECTED_EOS after the
+    // end of the stream.
     virtual HRESULT CheckStreaming();
 
     // Tells upstream about quality, through the sink set with SetSink or the connected pin.
@@ -45,5 +50,6 @@ protected:
     IMemAllocator* m_pAllocator;
     BYTE m_bReadOnly;
     BYTE m_bFlushing;
+    bool m_bAtEndOfStream;
     AM_SAMPLE2_PROPERTIES m_SampleProps;
 };

@@ -165,11 +165,12 @@ HRESULT CBasePin::AttemptConnection(IPin* pReceivePin, const CMediaType* pmt)
         BreakConnect();
         return hr;
     }
+    // A type this pin does not take is refused as the receiving pin refuses one.
     hr = CheckMediaType(pmt);
     if (hr != S_OK)
     {
         BreakConnect();
-        return FAILED(hr) ? hr : VFW_E_TYPE_NOT_ACCEPTED;
+        return VFW_E_TYPE_NOT_ACCEPTED;
     }
     m_Connected = pReceivePin;
     m_Connected->AddRef();

@@ -1,33 +1,22 @@
-// Enumerates a pin's preferred media types (CBasePin::GetMediaType); each type handed out
-// is a new task-memory media type the caller frees with DeleteMediaType.
+// Enumerates a pin's preferred media types (CBasePin::GetMediaType from position 0); each type
+// handed out is a new task-memory media type the caller frees with DeleteMediaType.
+// VFW_E_ENUM_OUT_OF_SYNC once the pin's types changed.
 #pragma once
 
-#include "BasePlatform.h"
+#include "CEnumItems.h"
 
 class CBasePin;
 
-class CEnumMediaTypes : public IEnumMediaTypes
+class CEnumMediaTypes final
+    : public CEnumItems<CEnumMediaTypes, IEnumMediaTypes, &IID_IEnumMediaTypes, CBasePin, AM_MEDIA_TYPE*>
 {
 public:
     CEnumMediaTypes(CBasePin* pPin, const CEnumMediaTypes* pEnumMediaTypes);
-    virtual ~CEnumMediaTypes();
-    CEnumMediaTypes(const CEnumMediaTypes&) = delete;
-    CEnumMediaTypes& operator=(const CEnumMediaTypes&) = delete;
-
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
-
-    STDMETHODIMP Next(ULONG cMediaTypes, AM_MEDIA_TYPE** ppMediaTypes, ULONG* pcFetched) override;
-    STDMETHODIMP Skip(ULONG cMediaTypes) override;
-    STDMETHODIMP Reset() override;
-    STDMETHODIMP Clone(IEnumMediaTypes** ppEnum) override;
 
 private:
-    BOOL AreWeOutOfSync() const;
+    friend class CEnumItems<CEnumMediaTypes, IEnumMediaTypes, &IID_IEnumMediaTypes, CBasePin, AM_MEDIA_TYPE*>;
 
-    int m_Position;
-    CBasePin* m_pPin;
-    LONG m_Version;
-    volatile LONG m_cRef;
+    static LONG Version(CBasePin* pPin);
+    static HRESULT TakeItem(CBasePin* pPin, int position, AM_MEDIA_TYPE** ppmt);
+    static void FreeItem(AM_MEDIA_TYPE* pmt);
 };

@@ -1,33 +1,20 @@
-// Enumerates a filter's pins; VFW_E_ENUM_OUT_OF_SYNC once the filter's pin set changed.
+// Enumerates a filter's pins (CBaseFilter::GetPin, 0 up to GetPinCount), each with a reference
+// for the caller; VFW_E_ENUM_OUT_OF_SYNC once the filter's pin set changed.
 #pragma once
 
-#include "BasePlatform.h"
+#include "CEnumItems.h"
 
 class CBaseFilter;
 
-class CEnumPins : public IEnumPins
+class CEnumPins final : public CEnumItems<CEnumPins, IEnumPins, &IID_IEnumPins, CBaseFilter, IPin*>
 {
 public:
     CEnumPins(CBaseFilter* pFilter, const CEnumPins* pEnumPins);
-    virtual ~CEnumPins();
-    CEnumPins(const CEnumPins&) = delete;
-    CEnumPins& operator=(const CEnumPins&) = delete;
-
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
-
-    STDMETHODIMP Next(ULONG cPins, IPin** ppPins, ULONG* pcFetched) override;
-    STDMETHODIMP Skip(ULONG cPins) override;
-    STDMETHODIMP Reset() override;
-    STDMETHODIMP Clone(IEnumPins** ppEnum) override;
 
 private:
-    BOOL AreWeOutOfSync() const;
+    friend class CEnumItems<CEnumPins, IEnumPins, &IID_IEnumPins, CBaseFilter, IPin*>;
 
-    int m_Position;
-    int m_PinCount;
-    CBaseFilter* m_pFilter;
-    LONG m_Version;
-    volatile LONG m_cRef;
+    static LONG Version(CBaseFilter* pFilter);
+    static HRESULT TakeItem(CBaseFilter* pFilter, int position, IPin** ppPin);
+    static void FreeItem(IPin* pPin);
 };

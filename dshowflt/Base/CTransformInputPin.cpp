@@ -95,7 +95,7 @@ STDMETHODIMP CTransformInputPin::EndOfStream()
 {
     return GuardedCall([&]() -> HRESULT {
         CAutoLock lock(&m_pTransformFilter->m_csReceive);
-        const HRESULT hr = CheckStreaming();
+        const HRESULT hr = CBaseInputPin::EndOfStream();
         if (hr != S_OK)
         {
             return hr;

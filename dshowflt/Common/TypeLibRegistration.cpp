@@ -30,6 +30,13 @@ HRESULT K_RegisterTypeLibrary(LPCWSTR szPath, BOOL bShowErrors)
 
 HRESULT K_UnRegisterTypeLibrary(REFGUID libid)
 {
+    BSTR path = NULL;
+    const HRESULT hrQuery = QueryPathOfRegTypeLib(libid, 1, 0, 0, &path);
+    SysFreeString(path);
+    if (hrQuery == TYPE_E_LIBNOTREGISTERED)
+    {
+        return S_OK;
+    }
     // The shipped 32-bit modules register for 32-bit Windows; the 64-bit build registers
     // and unregisters for its own platform.
 #if defined(_WIN64)

@@ -113,18 +113,45 @@ HRESULT CTestGraph::Stop()
     return hr;
 }
 
+HRESULT CTestGraph::GetState(OAFilterState* pState)
+{
+    CheckPointer(pState, E_POINTER);
+    ComPtr<IMediaControl> control;
+    const HRESULT hr = m_graph.As(IID_IMediaControl, control);
+    return SUCCEEDED(hr) ? control->GetState(2000, pState) : hr;
+}
+
+HRESULT CTestGraph::SeekTo(REFERENCE_TIME position)
+{
+    ComPtr<IMediaSeeking> seeking;
+    const HRESULT hr = m_graph.As(IID_IMediaSeeking, seeking);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    LONGLONG current = position;
+    return seeking->SetPositions(&current, AM_SEEKING_AbsolutePositioning, NULL, AM_SEEKING_NoPositioning);
+}
+
 HRESULT CTestGraph::RunToCompletion(DWORD timeoutMs, long* eventCode)
+{
+    HRESULT hr = Run();
+    if (FAILED(hr))
+    {
+        Stop();
+        return hr;
+    }
+    const HRESULT result = WaitForCompletion(timeoutMs, eventCode);
+    const HRESULT hrStop = Stop();
+    return FAILED(result) ? result : hrStop;
+}
+
+HRESULT CTestGraph::WaitForCompletion(DWORD timeoutMs, long* eventCode)
 {
     ComPtr<IMediaEvent> events;
     HRESULT hr = m_graph.As(IID_IMediaEvent, events);
     if (FAILED(hr))
     {
-        return hr;
-    }
-    hr = Run();
-    if (FAILED(hr))
-    {
-        Stop();
         return hr;
     }
     long code = 0;
@@ -157,6 +184,5 @@ HRESULT CTestGraph::RunToCompletion(DWORD timeoutMs, long* eventCode)
     {
         *eventCode = code;
     }
-    const HRESULT hrStop = Stop();
-    return FAILED(result) ? result : hrStop;
+    return result;
 }

@@ -6,7 +6,7 @@
 
 CTestPushPin::CTestPushPin(HRESULT* phr, CTestPushSource* pSource)
     : CSourceStream(NAME("Test push pin"), phr, pSource, L"Output"), m_pSource(pSource), m_next(0), m_start(0),
-      m_discontinuity(false)
+      m_discontinuity(false), m_playStartMs(0), m_playFirst(0)
 {
 }
 
@@ -39,9 +39,41 @@ HRESULT CTestPushPin::OnThreadCreate()
     return S_OK;
 }
 
+HRESULT CTestPushPin::OnThreadStartPlay()
+{
+    CAutoLock lock(&m_csPosition);
+    m_playStartMs = GetTickCount64();
+    m_playFirst = m_next;
+    return S_OK;
+}
+
+void CTestPushPin::WaitForSampleTime()
+{
+    const TestStreamPlan& plan = m_pSource->m_plan;
+    LONGLONG waitMs = 0;
+    {
+        CAutoLock lock(&m_csPosition);
+        if (m_next >= plan.samples)
+        {
+            return;
+        }
+        const LONGLONG dueMs = (plan.start(m_next) - plan.start(m_playFirst)) / 10000;
+        waitMs = dueMs - static_cast<LONGLONG>(GetTickCount64() - m_playStartMs);
+    }
+    // The stream's own pace, not a test waiting for a result.
+    if (waitMs > 0)
+    {
+        Sleep(static_cast<DWORD>(waitMs));
+    }
+}
+
 HRESULT CTestPushPin::FillBuffer(IMediaSample* pSample)
 {
     const TestStreamPlan& plan = m_pSource->m_plan;
+    if (plan.realTime)
+    {
+        WaitForSampleTime();
+    }
     CAutoLock lock(&m_csPosition);
     if (m_next >= plan.samples)
     {

@@ -20,6 +20,7 @@ public:
     HRESULT GetMediaType(CMediaType* pmt) override;
     HRESULT DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest) override;
     HRESULT OnThreadCreate() override;
+    HRESULT OnThreadStartPlay() override;
     HRESULT FillBuffer(IMediaSample* pSample) override;
 
     // IMediaSeeking: the stream's span and the seek.
@@ -30,10 +31,15 @@ public:
 private:
     // The first sample that ends after `time`.
     int SampleAt(REFERENCE_TIME time) const;
+    // For a real-time plan: waits until the next sample's time has come.
+    void WaitForSampleTime();
 
     CTestPushSource* m_pSource;
     CCritSec m_csPosition;
     int m_next;
     int m_start;
     bool m_discontinuity;
+    // When the stream (re)started, and its first sample.
+    ULONGLONG m_playStartMs;
+    int m_playFirst;
 };

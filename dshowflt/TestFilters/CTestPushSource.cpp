@@ -11,8 +11,8 @@ const CLSID CLSID_TestPushSource = {0x38e68523, 0xfaca, 0x4fed, {0xb6, 0xb4, 0x7
 
 } // namespace
 
-CTestPushSource::CTestPushSource(const TestStreamPlan& plan, HRESULT* phr)
-    : CSource(NAME("Test push source"), NULL, CLSID_TestPushSource), m_plan(plan), m_lastSeek(-1)
+CTestPushSource::CTestPushSource(LPUNKNOWN pUnk, REFCLSID clsid, const TestStreamPlan& plan, HRESULT* phr)
+    : CSource(NAME("Test push source"), pUnk, clsid), m_plan(plan), m_lastSeek(-1)
 {
     // The pin adds itself to the filter, which deletes it.
     if (new (std::nothrow) CTestPushPin(phr, this) == NULL)
@@ -24,7 +24,7 @@ CTestPushSource::CTestPushSource(const TestStreamPlan& plan, HRESULT* phr)
 CTestPushSource* CTestPushSource::Create(const TestStreamPlan& plan)
 {
     HRESULT hr = S_OK;
-    CTestPushSource* pSource = new (std::nothrow) CTestPushSource(plan, &hr);
+    CTestPushSource* pSource = new (std::nothrow) CTestPushSource(NULL, CLSID_TestPushSource, plan, &hr);
     if (pSource == NULL)
     {
         return NULL;
@@ -56,4 +56,15 @@ void CTestPushSource::SetPlan(const TestStreamPlan& plan)
 {
     CAutoLock lock(pStateLock());
     m_plan = plan;
+    // Enumerators of the old type are out of date.
+    if (m_iPins > 0)
+    {
+        m_paStreams[0]->IncrementTypeVersion();
+    }
+}
+
+TestStreamPlan CTestPushSource::Plan()
+{
+    CAutoLock lock(pStateLock());
+    return m_plan;
 }

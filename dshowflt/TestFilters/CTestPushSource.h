@@ -1,5 +1,6 @@
 // Test source: one output pin (CTestPushPin) pushing the samples a plan describes, then end of
-// stream. Every run starts again from the first sample, or from the last seek position.
+// stream. Every run starts again from the first sample, or from the last seek position. A test
+// filter of its own class (made by a module's class factory) derives from it.
 #pragma once
 
 #include <streams.h>
@@ -14,14 +15,19 @@ public:
     // The same, held through IBaseFilter.
     static HRESULT Create(const TestStreamPlan& plan, IBaseFilter** ppFilter);
 
-    // A new plan, taken while the source is stopped and unconnected.
+    // A new plan, taken while the source is stopped and unconnected; the pin's media types
+    // change with it.
     void SetPlan(const TestStreamPlan& plan);
+    TestStreamPlan Plan();
     // The position of the last absolute seek (media time), -1 before any.
     LONGLONG LastSeekPosition() const { return m_lastSeek; }
 
+protected:
+    // A source of its own class, made as a COM object (pUnk: the outer unknown).
+    CTestPushSource(LPUNKNOWN pUnk, REFCLSID clsid, const TestStreamPlan& plan, HRESULT* phr);
+
 private:
     friend class CTestPushPin;
-    CTestPushSource(const TestStreamPlan& plan, HRESULT* phr);
 
     TestStreamPlan m_plan;
     volatile LONGLONG m_lastSeek;

@@ -2,7 +2,9 @@
 // flagged and stamped by the test's functions, then end of stream. A seekable plan lets the
 // source's pin answer IMediaSeeking (media time): a seek to t restarts at the sample holding t
 // plus `seekLead` samples (as a splitter landing on a later key frame does), and the first
-// sample after it is marked as a discontinuity.
+// sample after it is marked as a discontinuity. A real-time plan is delivered at the pace of its
+// times, each sample once its start time has passed since the stream started (or restarted after
+// a seek), as a capture device delivers; otherwise samples go as fast as downstream takes them.
 #pragma once
 
 #include <streams.h>
@@ -25,6 +27,7 @@ struct TestStreamPlan
     std::function<REFERENCE_TIME(int n)> stop;
     bool seekable = false;
     int seekLead = 0;
+    bool realTime = false;
 };
 
 // A plan delivering prepared samples (their bytes and sync flags) back to back, sample n from

@@ -4,14 +4,12 @@
 #include "CScrCapFilter.h"
 #include "CScrCapProperties.h"
 #include "CAboutProperties.h"
+#include "FilterModuleRegistration.h"
 #include "ScrCapGuids.h"
-#include "TypeLibRegistration.h"
 
 namespace {
 
 const WCHAR kFactoryName[] = L"Kova Screen Capture";
-// The class id as instance name in the video input device category.
-const WCHAR kInstanceName[] = L"{E2B7DBE0-38C5-11D5-91F6-00104BDB8FF9}";
 const DWORD kMerit = 0x200000;
 
 const AMOVIESETUP_MEDIATYPE sudPinTypes = {&MEDIATYPE_Video, &GUID_NULL};
@@ -21,33 +19,12 @@ const AMOVIESETUP_PIN sudPins = {
 
 const AMOVIESETUP_FILTER sudFilter = {&CLSID_Torvex, kFactoryName, kMerit, 1, &sudPins};
 
-// Registers (or unregisters) the filter under the video input device category, so that
-// capture graphs find it by its device moniker.
-HRESULT RegisterVideoInputDevice(BOOL bRegister)
-{
-    IFilterMapper2* pMapper = NULL;
-    if (FAILED(CoCreateInstance(CLSID_FilterMapper2, NULL, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
-                                reinterpret_cast<void**>(&pMapper))))
-        return S_FALSE;
-    HRESULT hr;
-    if (bRegister)
-    {
-        REGFILTER2 rf2;
-        ZeroMemory(&rf2, sizeof rf2);
-        rf2.dwVersion = 1;
-        rf2.dwMerit = kMerit;
-        rf2.cPins = 0;
-        rf2.rgPins = NULL;
-        hr = pMapper->RegisterFilter(CLSID_Torvex, kFactoryName, NULL, &CLSID_VideoInputDeviceCategory, kInstanceName,
-                                     &rf2);
-    }
-    else
-    {
-        hr = pMapper->UnregisterFilter(&CLSID_VideoInputDeviceCategory, NULL, CLSID_Torvex);
-    }
-    pMapper->Release();
-    return hr;
-}
+// Capture graphs find the filter by its device moniker in the video input device category.
+const CategoryEntry kCategories[] = {
+    {&CLSID_VideoInputDeviceCategory, &sudFilter, CategoryInstance::ClassId, CategoryListing::Listed},
+};
+
+const ModuleDesc kModule = {kCategories, ARRAYSIZE(kCategories), &LIBID_TorvexLib};
 
 } // namespace
 
@@ -65,22 +42,10 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pv)
 
 STDAPI DllRegisterServer()
 {
-    const HRESULT hr = AMovieDllRegisterServer2(TRUE);
-    if (FAILED(hr))
-        return hr;
-    RegisterVideoInputDevice(TRUE);
-    WCHAR path[MAX_PATH];
-    if (GetModuleFileNameW(g_hInst, path, MAX_PATH) != 0)
-        K_RegisterTypeLibrary(path, TRUE);
-    return hr;
+    return RegisterFilterModule(kModule);
 }
 
 STDAPI DllUnregisterServer()
 {
-    const HRESULT hr = AMovieDllRegisterServer2(FALSE);
-    if (FAILED(hr))
-        return hr;
-    RegisterVideoInputDevice(FALSE);
-    K_UnRegisterTypeLibrary(LIBID_TorvexLib);
-    return hr;
+    return UnregisterFilterModule(kModule);
 }

@@ -6,8 +6,8 @@
 #include "CAboutProperties.h"
 #include "CScrEncodeFilter.h"
 #include "CScrEncoderProperties.h"
+#include "FilterModuleRegistration.h"
 #include "ScrFormatTail.h"
-#include "TypeLibRegistration.h"
 
 namespace {
 const WCHAR kFilterName[] = L"Kova Screen Capture Encoder";
@@ -26,17 +26,12 @@ const AMOVIESETUP_PIN sudPins[] = {
 
 const AMOVIESETUP_FILTER sudFilter = {&CLSID_TorvexEncoder, kFilterName, kMerit, 2, sudPins};
 
-HRESULT CreateMapper(IFilterMapper2** ppMapper)
-{
-    return CoCreateInstance(CLSID_FilterMapper2, NULL, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
-                            reinterpret_cast<void**>(ppMapper));
-}
-
 // The class id's text names the filter's entry in the compressor category.
-void InstanceName(WCHAR (&name)[64])
-{
-    StringFromGUID2(CLSID_TorvexEncoder, name, 64);
-}
+const CategoryEntry kCategories[] = {
+    {&CLSID_VideoCompressorCategory, &sudFilter, CategoryInstance::ClassId, CategoryListing::Listed},
+};
+
+const ModuleDesc kModule = {kCategories, ARRAYSIZE(kCategories), &LIBID_TorvexEncoderLib};
 } // namespace
 
 CFactoryTemplate g_Templates[] = {
@@ -54,49 +49,10 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pv)
 
 STDAPI DllRegisterServer()
 {
-    return GuardedCall([]() -> HRESULT {
-        IFilterMapper2* pMapper = NULL;
-        HRESULT hr = CreateMapper(&pMapper);
-        if (FAILED(hr))
-            return hr;
-        hr = AMovieDllRegisterServer2(TRUE);
-        if (SUCCEEDED(hr))
-        {
-            WCHAR instance[64];
-            InstanceName(instance);
-            REGFILTER2 filter{};
-            filter.dwVersion = 1;
-            filter.dwMerit = kMerit;
-            filter.cPins = 0;
-            filter.rgPins = NULL;
-            hr = pMapper->RegisterFilter(CLSID_TorvexEncoder, kFilterName, NULL, &CLSID_VideoCompressorCategory,
-                                         instance, &filter);
-        }
-        pMapper->Release();
-        if (FAILED(hr))
-            return hr;
-        WCHAR path[MAX_PATH];
-        if (GetModuleFileNameW(g_hInst, path, MAX_PATH) != 0)
-            K_RegisterTypeLibrary(path, TRUE);
-        return S_OK;
-    });
+    return RegisterFilterModule(kModule);
 }
 
 STDAPI DllUnregisterServer()
 {
-    return GuardedCall([]() -> HRESULT {
-        if (SUCCEEDED(AMovieDllRegisterServer2(FALSE)))
-        {
-            IFilterMapper2* pMapper = NULL;
-            if (SUCCEEDED(CreateMapper(&pMapper)))
-            {
-                WCHAR instance[64];
-                InstanceName(instance);
-                pMapper->UnregisterFilter(&CLSID_VideoCompressorCategory, instance, CLSID_TorvexEncoder);
-                pMapper->Release();
-            }
-        }
-        K_UnRegisterTypeLibrary(LIBID_TorvexEncoderLib);
-        return S_OK;
-    });
+    return UnregisterFilterModule(kModule);
 }

@@ -4,8 +4,8 @@
 
 #include "CAboutProperties.h"
 #include "CScrDecodeFilter.h"
+#include "FilterModuleRegistration.h"
 #include "ScrFormatTail.h"
-#include "TypeLibRegistration.h"
 
 namespace {
 const WCHAR kFilterName[] = L"Kova Screen Capture Decoder";
@@ -24,15 +24,11 @@ const AMOVIESETUP_PIN sudPins[] = {
 const AMOVIESETUP_FILTER sudFilter = {&CLSID_TorvexDecoder, kFilterName, MERIT_PREFERRED, 2, sudPins};
 
 // The decoder is never offered as a compressor.
-void RemoveFromCompressors()
-{
-    IFilterMapper2* pMapper = NULL;
-    if (FAILED(CoCreateInstance(CLSID_FilterMapper2, NULL, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
-                                reinterpret_cast<void**>(&pMapper))))
-        return;
-    pMapper->UnregisterFilter(&CLSID_VideoCompressorCategory, NULL, CLSID_TorvexDecoder);
-    pMapper->Release();
-}
+const CategoryEntry kCategories[] = {
+    {&CLSID_VideoCompressorCategory, &sudFilter, CategoryInstance::ClassId, CategoryListing::KeptOut},
+};
+
+const ModuleDesc kModule = {kCategories, ARRAYSIZE(kCategories), &LIBID_TorvexDecoderLib};
 } // namespace
 
 CFactoryTemplate g_Templates[] = {
@@ -48,24 +44,10 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pv)
 
 STDAPI DllRegisterServer()
 {
-    return GuardedCall([]() -> HRESULT {
-        const HRESULT hr = AMovieDllRegisterServer2(TRUE);
-        if (FAILED(hr))
-            return hr;
-        RemoveFromCompressors();
-        WCHAR path[MAX_PATH];
-        if (GetModuleFileNameW(g_hInst, path, MAX_PATH) != 0)
-            K_RegisterTypeLibrary(path, TRUE);
-        return S_OK;
-    });
+    return RegisterFilterModule(kModule);
 }
 
 STDAPI DllUnregisterServer()
 {
-    return GuardedCall([]() -> HRESULT {
-        AMovieDllRegisterServer2(FALSE);
-        RemoveFromCompressors();
-        K_UnRegisterTypeLibrary(LIBID_TorvexDecoderLib);
-        return S_OK;
-    });
+    return UnregisterFilterModule(kModule);
 }

@@ -8,10 +8,14 @@
 #include <streams.h>
 
 #include "CAboutProperties.h"
+#include "FilterModuleRegistration.h"
 
 namespace {
 // {E2B7DB7E-38C5-11D5-91F6-00104BDB8FF9}
 const CLSID CLSID_RessikAboutPage = {0xE2B7DB7E, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
+
+// The About page's server; the driver itself registers under Drivers32.
+const ModuleDesc kModule = {NULL, 0, NULL};
 } // namespace
 
 CFactoryTemplate g_Templates[] = {
@@ -33,28 +37,18 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved)
 
 STDAPI DllRegisterServer()
 {
-    try
-    {
+    return GuardedCall([]() -> HRESULT {
         RegisterVfwDriver();
-        const HRESULT hr = AMovieDllRegisterServer2(TRUE);
+        const HRESULT hr = RegisterFilterModule(kModule);
         return FAILED(hr) ? hr : S_FALSE;
-    }
-    catch (...)
-    {
-        return E_FAIL;
-    }
+    });
 }
 
 STDAPI DllUnregisterServer()
 {
-    try
-    {
+    return GuardedCall([]() -> HRESULT {
         UnregisterVfwDriver();
-        const HRESULT hr = AMovieDllRegisterServer2(FALSE);
+        const HRESULT hr = UnregisterFilterModule(kModule);
         return FAILED(hr) ? hr : S_FALSE;
-    }
-    catch (...)
-    {
-        return E_FAIL;
-    }
+    });
 }

@@ -6,7 +6,7 @@
 #include "CAviFormatPage.h"
 #include "CCaptureControl.h"
 #include "CSoundDevicePage.h"
-#include "TypeLibRegistration.h"
+#include "FilterModuleRegistration.h"
 #include "VexoraCapture.h"
 
 CFactoryTemplate g_Templates[] = {
@@ -16,6 +16,12 @@ CFactoryTemplate g_Templates[] = {
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
 
+namespace {
+
+const ModuleDesc kModule = {NULL, 0, &LIBID_VexoraCaptureLib};
+
+} // namespace
+
 extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pv)
 {
     return DllEntryPoint(hInstance, dwReason, pv);
@@ -23,27 +29,10 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pv)
 
 STDAPI DllRegisterServer()
 {
-    HRESULT hr = AMovieDllRegisterServer2(TRUE);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    WCHAR path[MAX_PATH];
-    const DWORD cch = GetModuleFileNameW(g_hInst, path, MAX_PATH);
-    if (cch == 0 || cch >= MAX_PATH)
-    {
-        return E_FAIL;
-    }
-    return K_RegisterTypeLibrary(path, FALSE);
+    return RegisterFilterModule(kModule);
 }
 
 STDAPI DllUnregisterServer()
 {
-    const HRESULT hr = AMovieDllRegisterServer2(FALSE);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    K_UnRegisterTypeLibrary(LIBID_VexoraCaptureLib);
-    return hr;
+    return UnregisterFilterModule(kModule);
 }

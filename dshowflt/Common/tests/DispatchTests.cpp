@@ -1,24 +1,23 @@
 // IDispatch over the type library embedded in the module (this test program carries the test
 // filters' type library as its resource 1 TYPELIB).
-#include "TestGraph.h"
+#include <gtest/gtest.h>
+
+#include "CTestCommonSource.h"
+#include "CTestGraph.h"
+#include "ComApartment.h"
 
 namespace {
 
 class DispatchTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_source = MakeFilter<CTestSource>(CTestSource::CreateInstance);
-        ASSERT_NE(nullptr, m_source);
-    }
-    void TearDown() override { ReleaseFilter(m_source); }
+    void SetUp() override { ASSERT_EQ(S_OK, MakeFilter(CTestCommonSource::CreateInstance, m_source)); }
 
     template <class I>
-    I* Query(REFIID riid)
+    ComPtr<I> Query(REFIID riid)
     {
-        I* p = NULL;
-        EXPECT_HRESULT_SUCCEEDED(m_source->QueryInterface(riid, reinterpret_cast<void**>(&p)));
+        ComPtr<I> p;
+        EXPECT_HRESULT_SUCCEEDED(m_source->QueryInterface(riid, reinterpret_cast<void**>(p.Receive())));
         return p;
     }
 
@@ -31,32 +30,30 @@ protected:
     }
 
     ComApartment m_com;
-    CTestSource* m_source = NULL;
+    ComPtr<CTestCommonSource> m_source;
 };
 
 TEST_F(DispatchTest, NamesMapToTheDispatchIdsOfTheTypeLibrary)
 {
-    IDispatch* pCommon = Query<IDispatch>(IID_IDispatch);
-    ASSERT_NE(nullptr, pCommon);
-    EXPECT_EQ(1, IdOf(pCommon, L"FilterName"));
-    EXPECT_EQ(10, IdOf(pCommon, L"OutputPinsCount"));
-    EXPECT_EQ(28, IdOf(pCommon, L"OutSamplesPerSec"));
+    ComPtr<IDispatch> common = Query<IDispatch>(IID_IDispatch);
+    ASSERT_TRUE(common);
+    EXPECT_EQ(1, IdOf(common.Get(), L"FilterName"));
+    EXPECT_EQ(10, IdOf(common.Get(), L"OutputPinsCount"));
+    EXPECT_EQ(28, IdOf(common.Get(), L"OutSamplesPerSec"));
     UINT count = 0;
-    EXPECT_EQ(S_OK, pCommon->GetTypeInfoCount(&count));
+    EXPECT_EQ(S_OK, common->GetTypeInfoCount(&count));
     EXPECT_EQ(1u, count);
-    EXPECT_EQ(E_POINTER, pCommon->GetTypeInfoCount(NULL));
-    pCommon->Release();
+    EXPECT_EQ(E_POINTER, common->GetTypeInfoCount(NULL));
 
-    IDispatch* pControl = Query<ITestSourceControl>(IID_ITestSourceControl);
-    ASSERT_NE(nullptr, pControl);
-    EXPECT_EQ(1, IdOf(pControl, L"FrameLimit"));
-    pControl->Release();
+    ComPtr<ITestSourceControl> control = Query<ITestSourceControl>(IID_ITestSourceControl);
+    ASSERT_TRUE(control);
+    EXPECT_EQ(1, IdOf(control.Get(), L"FrameLimit"));
 }
 
 TEST_F(DispatchTest, PropertyPutAndGetGoThroughInvoke)
 {
-    IDispatch* pControl = Query<ITestSourceControl>(IID_ITestSourceControl);
-    ASSERT_NE(nullptr, pControl);
+    ComPtr<ITestSourceControl> control = Query<ITestSourceControl>(IID_ITestSourceControl);
+    ASSERT_TRUE(control);
 
     VARIANT value;
     VariantInit(&value);
@@ -64,7 +61,7 @@ TEST_F(DispatchTest, PropertyPutAndGetGoThroughInvoke)
     value.lVal = 42;
     DISPID putId = DISPID_PROPERTYPUT;
     DISPPARAMS put = {&value, &putId, 1, 1};
-    ASSERT_EQ(S_OK, pControl->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &put, NULL, NULL, NULL));
+    ASSERT_EQ(S_OK, control->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &put, NULL, NULL, NULL));
     LONG limit = 0;
     ASSERT_EQ(S_OK, m_source->get_FrameLimit(&limit));
     EXPECT_EQ(42, limit);
@@ -73,57 +70,52 @@ TEST_F(DispatchTest, PropertyPutAndGetGoThroughInvoke)
     VariantInit(&result);
     DISPPARAMS none = {NULL, NULL, 0, 0};
     ASSERT_EQ(S_OK,
-              pControl->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, NULL, NULL));
+              control->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, NULL, NULL));
     EXPECT_EQ(VT_I4, result.vt);
     EXPECT_EQ(42, result.lVal);
-    pControl->Release();
 
     // The common interface answers through the same machinery.
-    IDispatch* pCommon = Query<IDispatch>(IID_IDispatch);
+    ComPtr<IDispatch> common = Query<IDispatch>(IID_IDispatch);
     VariantInit(&result);
-    ASSERT_EQ(S_OK,
-              pCommon->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, NULL, NULL));
+    ASSERT_EQ(S_OK, common->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, NULL, NULL));
     EXPECT_EQ(VT_BSTR, result.vt);
     EXPECT_STREQ(L"Kova Test Source", result.bstrVal);
     VariantClear(&result);
-    pCommon->Release();
 }
 
 TEST_F(DispatchTest, OnlyTypeInfoZeroAndTheNullInterfaceIdAreServed)
 {
-    IDispatch* pCommon = Query<IDispatch>(IID_IDispatch);
-    ASSERT_NE(nullptr, pCommon);
+    ComPtr<IDispatch> common = Query<IDispatch>(IID_IDispatch);
+    ASSERT_TRUE(common);
 
-    ITypeInfo* pti = reinterpret_cast<ITypeInfo*>(static_cast<INT_PTR>(1));
-    EXPECT_EQ(TYPE_E_ELEMENTNOTFOUND, pCommon->GetTypeInfo(1, LOCALE_USER_DEFAULT, &pti));
-    EXPECT_EQ(nullptr, pti);
-    ASSERT_EQ(S_OK, pCommon->GetTypeInfo(0, LOCALE_USER_DEFAULT, &pti));
+    ITypeInfo* pNone = reinterpret_cast<ITypeInfo*>(static_cast<INT_PTR>(1));
+    EXPECT_EQ(TYPE_E_ELEMENTNOTFOUND, common->GetTypeInfo(1, LOCALE_USER_DEFAULT, &pNone));
+    EXPECT_EQ(nullptr, pNone);
+    ComPtr<ITypeInfo> pti;
+    ASSERT_EQ(S_OK, common->GetTypeInfo(0, LOCALE_USER_DEFAULT, pti.Receive()));
     TYPEATTR* pAttr = NULL;
     ASSERT_EQ(S_OK, pti->GetTypeAttr(&pAttr));
     EXPECT_TRUE(IsEqualGUID(IID_IKMMCommon, pAttr->guid));
     pti->ReleaseTypeAttr(pAttr);
-    pti->Release();
 
     DISPPARAMS none = {NULL, NULL, 0, 0};
     VARIANT result;
     VariantInit(&result);
     EXPECT_EQ(DISP_E_UNKNOWNINTERFACE,
-              pCommon->Invoke(1, IID_IUnknown, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, NULL, NULL));
+              common->Invoke(1, IID_IUnknown, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, NULL, NULL));
     EXPECT_EQ(VT_EMPTY, result.vt);
-    pCommon->Release();
 }
 
 TEST_F(DispatchTest, MembersAFilterDoesNotAnswerAreNotImplemented)
 {
-    IKMMCommon* pCommon = Query<IKMMCommon>(IID_IKMMCommon);
-    ASSERT_NE(nullptr, pCommon);
+    ComPtr<IKMMCommon> common = Query<IKMMCommon>(IID_IKMMCommon);
+    ASSERT_TRUE(common);
     LONG value = 0;
-    EXPECT_EQ(E_NOTIMPL, pCommon->LoadSettings());
-    EXPECT_EQ(E_NOTIMPL, pCommon->get_InWidth(0, &value));
-    EXPECT_EQ(E_NOTIMPL, pCommon->get_InputPinsCount(&value));
-    EXPECT_EQ(S_OK, pCommon->get_OutputPinsCount(&value));
+    EXPECT_EQ(E_NOTIMPL, common->LoadSettings());
+    EXPECT_EQ(E_NOTIMPL, common->get_InWidth(0, &value));
+    EXPECT_EQ(E_NOTIMPL, common->get_InputPinsCount(&value));
+    EXPECT_EQ(S_OK, common->get_OutputPinsCount(&value));
     EXPECT_EQ(1, value);
-    pCommon->Release();
 }
 
 } // namespace

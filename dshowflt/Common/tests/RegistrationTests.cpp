@@ -1,11 +1,15 @@
-// The test filter module registered into the test prefix with DllRegisterServer, found by the
-// system device enumerator, created through COM, and unregistered again; plus the failure
-// path of the type-library helper, whose message box must not wait in an unattended run.
+// The filter-common test module registered into the test prefix through RegisterFilterModule
+// (its DllRegisterServer), found by the system device enumerator in each category it lists, and
+// unregistered again; plus the failure path of the type-library helper, whose message box must
+// not wait in an unattended run.
+#include <gtest/gtest.h>
+
 #include <string>
 
+#include "ComApartment.h"
+#include "ComPtr.h"
+#include "CommonTestIds.h"
 #include "KovaMessageBox.h"
-#include "TestGraph.h"
-#include "TestIds.h"
 #include "TypeLibRegistration.h"
 #include "WinePath.h"
 
@@ -19,8 +23,8 @@ std::wstring ModulePath()
 
 std::wstring GuidText(REFGUID guid)
 {
-    WCHAR text[40];
-    StringFromGUID2(guid, text, 40);
+    WCHAR text[CHARS_IN_GUID];
+    StringFromGUID2(guid, text, CHARS_IN_GUID);
     return text;
 }
 
@@ -46,70 +50,81 @@ std::wstring ReadString(HKEY root, const std::wstring& path, const wchar_t* name
     return value;
 }
 
+std::wstring ReadBagString(IPropertyBag* pBag, const wchar_t* name)
+{
+    VARIANT var;
+    VariantInit(&var);
+    std::wstring text;
+    if (SUCCEEDED(pBag->Read(name, &var, NULL)) && var.vt == VT_BSTR)
+    {
+        text = var.bstrVal;
+    }
+    VariantClear(&var);
+    return text;
+}
+
 struct FoundFilter
 {
     bool found = false;
+    std::wstring displayName;
     std::wstring friendlyName;
     DWORD merit = 0;
+    DWORD pins = 0;
 };
 
-// Looks for the class in the DirectShow filters category through the device enumerator.
-FoundFilter FindInFilterCategory(REFCLSID clsid)
+// Looks for the class in a category through the system device enumerator; the filter data of an
+// entry begins with the record's version, merit and pin count.
+FoundFilter FindInCategory(REFCLSID category, REFCLSID clsid)
 {
     FoundFilter result;
-    ICreateDevEnum* pDevEnum = NULL;
+    ComPtr<ICreateDevEnum> devEnum;
     if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, NULL, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
-                                reinterpret_cast<void**>(&pDevEnum))))
+                                reinterpret_cast<void**>(devEnum.Receive()))))
     {
         return result;
     }
-    IEnumMoniker* pEnum = NULL;
-    if (pDevEnum->CreateClassEnumerator(CLSID_LegacyAmFilterCategory, &pEnum, 0) == S_OK)
+    ComPtr<IEnumMoniker> monikers;
+    if (devEnum->CreateClassEnumerator(category, monikers.Receive(), 0) != S_OK)
     {
-        IMoniker* pMoniker = NULL;
-        while (!result.found && pEnum->Next(1, &pMoniker, NULL) == S_OK)
-        {
-            IPropertyBag* pBag = NULL;
-            if (SUCCEEDED(pMoniker->BindToStorage(NULL, NULL, IID_IPropertyBag, reinterpret_cast<void**>(&pBag))))
-            {
-                VARIANT var;
-                VariantInit(&var);
-                if (SUCCEEDED(pBag->Read(L"CLSID", &var, NULL)) && var.vt == VT_BSTR)
-                {
-                    CLSID found;
-                    if (SUCCEEDED(CLSIDFromString(var.bstrVal, &found)) && IsEqualCLSID(found, clsid))
-                    {
-                        result.found = true;
-                    }
-                }
-                VariantClear(&var);
-                if (result.found)
-                {
-                    if (SUCCEEDED(pBag->Read(L"FriendlyName", &var, NULL)) && var.vt == VT_BSTR)
-                    {
-                        result.friendlyName = var.bstrVal;
-                    }
-                    VariantClear(&var);
-                    // The filter data begins with the record's version and merit.
-                    if (SUCCEEDED(pBag->Read(L"FilterData", &var, NULL)) && var.vt == (VT_ARRAY | VT_UI1))
-                    {
-                        BYTE* pData = NULL;
-                        if (SUCCEEDED(SafeArrayAccessData(var.parray, reinterpret_cast<void**>(&pData))))
-                        {
-                            CopyMemory(&result.merit, pData + 4, sizeof(DWORD));
-                            SafeArrayUnaccessData(var.parray);
-                        }
-                    }
-                    VariantClear(&var);
-                }
-                pBag->Release();
-            }
-            pMoniker->Release();
-        }
-        pEnum->Release();
+        return result;
     }
-    pDevEnum->Release();
+    ComPtr<IMoniker> moniker;
+    while (!result.found && monikers->Next(1, moniker.Receive(), NULL) == S_OK)
+    {
+        ComPtr<IPropertyBag> bag;
+        CLSID found = CLSID_NULL;
+        if (FAILED(moniker->BindToStorage(NULL, NULL, IID_IPropertyBag, reinterpret_cast<void**>(bag.Receive()))) ||
+            FAILED(CLSIDFromString(ReadBagString(bag.Get(), L"CLSID").c_str(), &found)) || !IsEqualCLSID(found, clsid))
+        {
+            continue;
+        }
+        result.found = true;
+        result.friendlyName = ReadBagString(bag.Get(), L"FriendlyName");
+        LPOLESTR name = NULL;
+        if (SUCCEEDED(moniker->GetDisplayName(NULL, NULL, &name)))
+        {
+            result.displayName = name;
+        }
+        CoTaskMemFree(name);
+        VARIANT var;
+        VariantInit(&var);
+        BYTE* pData = NULL;
+        if (SUCCEEDED(bag->Read(L"FilterData", &var, NULL)) && var.vt == (VT_ARRAY | VT_UI1) &&
+            var.parray->rgsabound[0].cElements >= 12 &&
+            SUCCEEDED(SafeArrayAccessData(var.parray, reinterpret_cast<void**>(&pData))))
+        {
+            CopyMemory(&result.merit, pData + 4, sizeof(DWORD));
+            CopyMemory(&result.pins, pData + 8, sizeof(DWORD));
+            SafeArrayUnaccessData(var.parray);
+        }
+        VariantClear(&var);
+    }
     return result;
+}
+
+bool EndsWith(const std::wstring& text, const std::wstring& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 typedef HRESULT(STDAPICALLTYPE* ServerEntry)();
@@ -120,7 +135,25 @@ ServerEntry EntryPoint(HMODULE module, const char* name)
     return reinterpret_cast<ServerEntry>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
 
-TEST(ModuleRegistrationTest, RegistersFindsCreatesAndUnregistersTheFilters)
+// An entry an earlier installation left in a category the source must never be listed in.
+HRESULT PlaceInKeptOutCategory()
+{
+    ComPtr<IFilterMapper2> mapper;
+    HRESULT hr = CoCreateInstance(CLSID_FilterMapper2, NULL, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
+                                  reinterpret_cast<void**>(mapper.Receive()));
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    REGFILTER2 rf2 = {};
+    rf2.dwVersion = 1;
+    rf2.dwMerit = MERIT_NORMAL;
+    const std::wstring instance = GuidText(CLSID_TestCommonSource);
+    return mapper->RegisterFilter(CLSID_TestCommonSource, L"Kova Test Source", NULL, &CLSID_TestKeptOutCategory,
+                                  instance.c_str(), &rf2);
+}
+
+TEST(ModuleRegistrationTest, RegistersTheServersEachCategoryEntryAndTheTypeLibraryAndTakesThemAway)
 {
     ComApartment com;
     const std::wstring path = ModulePath();
@@ -130,40 +163,68 @@ TEST(ModuleRegistrationTest, RegistersFindsCreatesAndUnregistersTheFilters)
     ServerEntry unregisterServer = EntryPoint(module, "DllUnregisterServer");
     ASSERT_TRUE(registerServer && unregisterServer);
 
+    ASSERT_EQ(S_OK, PlaceInKeptOutCategory());
+    ASSERT_TRUE(FindInCategory(CLSID_TestKeptOutCategory, CLSID_TestCommonSource).found);
     ASSERT_EQ(S_OK, registerServer());
 
-    const std::wstring clsidKey = L"CLSID\\" + GuidText(CLSID_TestSource);
+    const std::wstring clsidKey = L"CLSID\\" + GuidText(CLSID_TestCommonSource);
+    const std::wstring typeLibKey = L"TypeLib\\" + GuidText(LIBID_KovaTestFiltersLib) + L"\\1.0";
     EXPECT_EQ(L"Kova Test Source", ReadString(HKEY_CLASSES_ROOT, clsidKey, NULL));
     EXPECT_EQ(L"Both", ReadString(HKEY_CLASSES_ROOT, clsidKey + L"\\InprocServer32", L"ThreadingModel"));
     EXPECT_EQ(lstrlenW(path.c_str()),
               lstrlenW(ReadString(HKEY_CLASSES_ROOT, clsidKey + L"\\InprocServer32", NULL).c_str()));
     EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, L"CLSID\\" + GuidText(CLSID_TestAboutPage)));
-    EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, L"TypeLib\\" + GuidText(LIBID_KovaTestFiltersLib) + L"\\1.0"));
+    EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, typeLibKey));
 
-    const FoundFilter source = FindInFilterCategory(CLSID_TestSource);
-    EXPECT_TRUE(source.found);
-    EXPECT_EQ(L"Kova Test Source", source.friendlyName);
-    EXPECT_EQ(0x200000u, source.merit);
-    const FoundFilter sink = FindInFilterCategory(CLSID_TestSink);
-    EXPECT_TRUE(sink.found);
-    EXPECT_EQ(static_cast<DWORD>(MERIT_DO_NOT_USE), sink.merit);
+    struct Case
+    {
+        const char* what;
+        const CLSID* category;
+        bool listed;
+        std::wstring instance;
+        DWORD pins;
+    };
+    const Case cases[] = {
+        {"filters category", &CLSID_LegacyAmFilterCategory, true, GuidText(CLSID_TestCommonSource), 1},
+        {"listed under its class id", &CLSID_TestListedCategory, true, GuidText(CLSID_TestCommonSource), 0},
+        {"listed by name with its pins", &CLSID_TestPinsCategory, true, L"Kova Test Source", 1},
+        {"kept out", &CLSID_TestKeptOutCategory, false, L"", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const FoundFilter entry = FindInCategory(*c.category, CLSID_TestCommonSource);
+        EXPECT_EQ(c.listed, entry.found);
+        if (c.listed)
+        {
+            EXPECT_EQ(L"Kova Test Source", entry.friendlyName);
+            EXPECT_EQ(0x200000u, entry.merit);
+            EXPECT_EQ(c.pins, entry.pins);
+            EXPECT_TRUE(EndsWith(entry.displayName, L"\\" + c.instance)) << entry.displayName.c_str();
+        }
+    }
 
     // Created by COM through the module's class factory.
-    IKMAVBase* pBase = NULL;
-    ASSERT_EQ(S_OK, CoCreateInstance(CLSID_TestSource, NULL, CLSCTX_INPROC_SERVER, IID_IKMAVBase,
-                                     reinterpret_cast<void**>(&pBase)));
+    ComPtr<IKMAVBase> base;
+    ASSERT_EQ(S_OK, CoCreateInstance(CLSID_TestCommonSource, NULL, CLSCTX_INPROC_SERVER, IID_IKMAVBase,
+                                     reinterpret_cast<void**>(base.Receive())));
     BSTR name = NULL;
-    EXPECT_EQ(S_OK, pBase->GetFilterName(&name));
+    EXPECT_EQ(S_OK, base->GetFilterName(&name));
     EXPECT_STREQ(L"Kova Test Source", name);
     SysFreeString(name);
-    pBase->Release();
+    base.Reset();
 
     ASSERT_EQ(S_OK, unregisterServer());
-    EXPECT_FALSE(FindInFilterCategory(CLSID_TestSource).found);
-    EXPECT_FALSE(FindInFilterCategory(CLSID_TestSink).found);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(FindInCategory(*c.category, CLSID_TestCommonSource).found);
+    }
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, clsidKey));
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, L"CLSID\\" + GuidText(CLSID_TestAboutPage)));
-    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, L"TypeLib\\" + GuidText(LIBID_KovaTestFiltersLib) + L"\\1.0"));
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, typeLibKey));
+    // What is gone already is no failure.
+    EXPECT_EQ(S_OK, unregisterServer());
     CoFreeUnusedLibraries();
     FreeLibrary(module);
 }
@@ -172,6 +233,13 @@ TEST(TypeLibraryRegistrationTest, FailureIsReportedWithoutWaitingForAUser)
 {
     ComApartment com;
     EXPECT_HRESULT_FAILED(K_RegisterTypeLibrary(L"Z:\\no\\such\\module.dll", TRUE));
+}
+
+TEST(TypeLibraryRegistrationTest, ALibraryThatIsNotRegisteredUnregistersWithoutAFailure)
+{
+    ComApartment com;
+    const GUID unknown = {0x8D3A00FF, 0x5E7B, 0x4C1A, {0x9F, 0x00, 0x4B, 0x6F, 0x5A, 0x7E, 0x00, 0x01}};
+    EXPECT_EQ(S_OK, K_UnRegisterTypeLibrary(unknown));
 }
 
 TEST(KovaMessageBoxTest, UnattendedBoxesAnswerWithTheirDefaultButton)

@@ -5,6 +5,7 @@
 #include "CAboutProperties.h"
 #include "CSpeechDecoderFilter.h"
 #include "CSpeechDecoderProperties.h"
+#include "FilterModuleRegistration.h"
 #include "KqelMediaType.h"
 #include "TamrinGuids.h"
 
@@ -21,6 +22,9 @@ const AMOVIESETUP_PIN sudPins[] = {
 };
 
 const AMOVIESETUP_FILTER sudFilter = {&CLSID_QelDecoder, kFilterName, 0x600000, 2, sudPins};
+
+// The filters category alone; the module registers no type library.
+const ModuleDesc kModule = {NULL, 0, NULL};
 
 } // namespace
 
@@ -39,10 +43,10 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pv)
 
 STDAPI DllRegisterServer()
 {
-    return AMovieDllRegisterServer2(TRUE);
+    return RegisterFilterModule(kModule);
 }
 
 STDAPI DllUnregisterServer()
 {
-    return AMovieDllRegisterServer2(FALSE);
+    return UnregisterFilterModule(kModule);
 }

@@ -7,6 +7,7 @@
 #include "CSpeechEncoderFilter.h"
 #include "CSpeechEncoderProperties.h"
 #include "EncoderOptionsKey.h"
+#include "FilterModuleRegistration.h"
 #include "KqelMediaType.h"
 #include "UlvadeGuids.h"
 
@@ -25,11 +26,12 @@ const AMOVIESETUP_PIN sudPins[] = {
 
 const AMOVIESETUP_FILTER sudFilter = {&CLSID_QelEncoder, kFilterName, kMerit, 2, sudPins};
 
-HRESULT CreateMapper(IFilterMapper2** ppMapper)
-{
-    return CoCreateInstance(CLSID_FilterMapper2, NULL, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
-                            reinterpret_cast<void**>(ppMapper));
-}
+// Listed by its name, with its pins, among the audio compressors; no type library registered.
+const CategoryEntry kCategories[] = {
+    {&CLSID_AudioCompressorCategory, &sudFilter, CategoryInstance::FilterName, CategoryListing::ListedWithPins},
+};
+
+const ModuleDesc kModule = {kCategories, ARRAYSIZE(kCategories), NULL};
 
 } // namespace
 
@@ -48,43 +50,14 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pv)
 
 STDAPI DllRegisterServer()
 {
-    HRESULT hr = AMovieDllRegisterServer2(TRUE);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    IFilterMapper2* pMapper = NULL;
-    hr = CreateMapper(&pMapper);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    REGFILTER2 rf2 = {};
-    rf2.dwVersion = 1;
-    rf2.dwMerit = sudFilter.dwMerit;
-    rf2.cPins = sudFilter.nPins;
-    rf2.rgPins = sudFilter.lpPin;
-    hr =
-        pMapper->RegisterFilter(CLSID_QelEncoder, kFilterName, NULL, &CLSID_AudioCompressorCategory, kFilterName, &rf2);
-    pMapper->Release();
-    return hr;
+    return RegisterFilterModule(kModule);
 }
 
+// The stored encoder options go with the module.
 STDAPI DllUnregisterServer()
 {
-    HRESULT hr = AMovieDllRegisterServer2(FALSE);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    DeleteEncoderOptionsKey();
-    IFilterMapper2* pMapper = NULL;
-    hr = CreateMapper(&pMapper);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    hr = pMapper->UnregisterFilter(&CLSID_AudioCompressorCategory, kFilterName, CLSID_QelEncoder);
-    pMapper->Release();
-    return hr;
+    return GuardedCall([]() -> HRESULT {
+        DeleteEncoderOptionsKey();
+        return UnregisterFilterModule(kModule);
+    });
 }

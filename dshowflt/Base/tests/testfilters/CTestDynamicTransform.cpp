@@ -186,7 +186,7 @@ CUnknown* CALLBACK CTestDynamicTransform::CreateInstance(LPUNKNOWN pUnk, HRESULT
 
 CTestDynamicTransform::CTestDynamicTransform(LPUNKNOWN pUnk, HRESULT* phr)
     : CBaseFilter(NAME("Test dynamic transform"), pUnk, &m_csFilter, CLSID_TestDynamicTransform),
-      CPersistStream(pUnk, phr), m_stopEvent(TRUE, phr), m_pInput(NULL), m_pOutput(NULL), m_copied(0)
+      m_stopEvent(TRUE, phr), m_pInput(NULL), m_pOutput(NULL), m_copied(0)
 {
     m_stopEvent.Set();
     m_pInput = new (std::nothrow) CTestDynamicInputPin(this, phr);
@@ -201,21 +201,6 @@ CTestDynamicTransform::~CTestDynamicTransform()
 {
     delete m_pInput;
     delete m_pOutput;
-}
-
-STDMETHODIMP CTestDynamicTransform::NonDelegatingQueryInterface(REFIID riid, void** ppv)
-{
-    CheckPointer(ppv, E_POINTER);
-    if (riid == IID_IPersistStream)
-    {
-        return GetInterface(static_cast<IPersistStream*>(this), ppv);
-    }
-    return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
-}
-
-STDMETHODIMP CTestDynamicTransform::GetClassID(CLSID* pClsID)
-{
-    return CBaseFilter::GetClassID(pClsID);
 }
 
 CBasePin* CTestDynamicTransform::GetPin(int n)
@@ -316,27 +301,4 @@ HRESULT CTestDynamicTransform::Deliver(IMediaSample* pSample)
     }
     m_pOutput->StopUsingOutputPin();
     return hr;
-}
-
-HRESULT CTestDynamicTransform::WriteToStream(IStream* pStream)
-{
-    const LONG copied = m_copied;
-    return pStream->Write(&copied, sizeof(copied), NULL);
-}
-
-HRESULT CTestDynamicTransform::ReadFromStream(IStream* pStream)
-{
-    LONG copied = 0;
-    ULONG read = 0;
-    const HRESULT hr = pStream->Read(&copied, sizeof(copied), &read);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    if (read != sizeof(copied))
-    {
-        return E_FAIL;
-    }
-    m_copied = copied;
-    return S_OK;
 }

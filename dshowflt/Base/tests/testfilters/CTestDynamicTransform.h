@@ -8,15 +8,11 @@
 class CTestDynamicInputPin;
 class CTestDynamicOutputPin;
 
-class CTestDynamicTransform : public CBaseFilter, public CPersistStream
+class CTestDynamicTransform : public CBaseFilter
 {
 public:
     static CUnknown* CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT* phr);
     ~CTestDynamicTransform() override;
-
-    DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
-    STDMETHODIMP GetClassID(CLSID* pClsID) override;
 
     int GetPinCount() override { return 2; }
     CBasePin* GetPin(int n) override;
@@ -24,11 +20,6 @@ public:
     STDMETHODIMP Stop() override;
     STDMETHODIMP Pause() override;
     STDMETHODIMP JoinFilterGraph(IFilterGraph* pGraph, LPCWSTR pName) override;
-
-    // CPersistStream at software version 0: the record alone (the copy count).
-    HRESULT WriteToStream(IStream* pStream) override;
-    HRESULT ReadFromStream(IStream* pStream) override;
-    int SizeMax() override { return sizeof(LONG); }
 
     LONG CopiedCount() const { return m_copied; }
 

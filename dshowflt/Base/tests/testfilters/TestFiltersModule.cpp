@@ -1,24 +1,23 @@
-// The test filter module: a COM server with the test source, both test transforms, the test
-// sink and the About page, registered like every filter module of the family.
+// The base test module: a COM server with both test transforms and the test sink, built on the
+// base classes alone and registered with AMovieDllRegisterServer2.
 #include <streams.h>
 
-#include "CAboutProperties.h"
 #include "CTestCopyTransform.h"
 #include "CTestDynamicTransform.h"
 #include "CTestSink.h"
-#include "CTestSource.h"
 #include "TestIds.h"
-#include "TypeLibRegistration.h"
 
 namespace {
 
+const AMOVIESETUP_MEDIATYPE sudRgb24 = {&MEDIATYPE_Video, &MEDIASUBTYPE_RGB24};
 const AMOVIESETUP_MEDIATYPE sudVideo = {&MEDIATYPE_Video, &MEDIASUBTYPE_NULL};
 
-const AMOVIESETUP_PIN sudSourcePins[] = {
-    {const_cast<LPWSTR>(L"Output"), FALSE, TRUE, FALSE, FALSE, &CLSID_NULL, NULL, 1, &sudVideo},
+const AMOVIESETUP_PIN sudCopyPins[] = {
+    {const_cast<LPWSTR>(L"Input"), FALSE, FALSE, FALSE, FALSE, &CLSID_NULL, NULL, 1, &sudRgb24},
+    {const_cast<LPWSTR>(L"Output"), FALSE, TRUE, FALSE, FALSE, &CLSID_NULL, NULL, 1, &sudRgb24},
 };
 
-const AMOVIESETUP_FILTER sudSource = {&CLSID_TestSource, L"Kova Test Source", 0x200000, 1, sudSourcePins};
+const AMOVIESETUP_FILTER sudCopy = {&CLSID_TestCopyTransform, L"Kova Test Copy Transform", 0x200000, 2, sudCopyPins};
 
 const AMOVIESETUP_PIN sudSinkPins[] = {
     {const_cast<LPWSTR>(L"Input"), TRUE, FALSE, FALSE, FALSE, &CLSID_NULL, NULL, 1, &sudVideo},
@@ -29,11 +28,9 @@ const AMOVIESETUP_FILTER sudSink = {&CLSID_TestSink, L"Kova Test Sink", MERIT_DO
 } // namespace
 
 CFactoryTemplate g_Templates[] = {
-    {L"Kova Test Source", &CLSID_TestSource, CTestSource::CreateInstance, NULL, &sudSource},
+    {L"Kova Test Copy Transform", &CLSID_TestCopyTransform, CTestCopyTransform::CreateInstance, NULL, &sudCopy},
     {L"Kova Test Dynamic Transform", &CLSID_TestDynamicTransform, CTestDynamicTransform::CreateInstance, NULL, NULL},
-    {L"Kova Test Copy Transform", &CLSID_TestCopyTransform, CTestCopyTransform::CreateInstance, NULL, NULL},
     {L"Kova Test Sink", &CLSID_TestSink, CTestSink::CreateInstance, NULL, &sudSink},
-    {L"Kova About Page", &CLSID_TestAboutPage, CAboutProperties::CreateInstance, NULL, NULL},
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
 
@@ -44,22 +41,10 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pv)
 
 STDAPI DllRegisterServer()
 {
-    const HRESULT hr = AMovieDllRegisterServer2(TRUE);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    WCHAR path[MAX_PATH];
-    if (GetModuleFileNameW(g_hInst, path, MAX_PATH) != 0)
-    {
-        K_RegisterTypeLibrary(path, TRUE);
-    }
-    return hr;
+    return AMovieDllRegisterServer2(TRUE);
 }
 
 STDAPI DllUnregisterServer()
 {
-    const HRESULT hr = AMovieDllRegisterServer2(FALSE);
-    K_UnRegisterTypeLibrary(LIBID_KovaTestFiltersLib);
-    return hr;
+    return AMovieDllRegisterServer2(FALSE);
 }

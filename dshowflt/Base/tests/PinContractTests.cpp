@@ -1,0 +1,220 @@
+// IPin of the base classes (CBasePin with CBaseOutputPin, CBaseInputPin and the transform's pins):
+// the exact answers the platform's graph and other filters rely on, through the graph where the
+// graph makes the call and directly otherwise.
+#include "ContractGraphTest.h"
+
+namespace {
+
+class PinContractTest : public ContractGraphTest
+{
+protected:
+    CMediaType TypeOf(const GUID& subtype, WORD bitCount)
+    {
+        CMediaType mt;
+        EXPECT_EQ(S_OK, MakeTestVideoType(&mt, subtype, bitCount));
+        return mt;
+    }
+};
+
+TEST_F(PinContractTest, UnconnectedPinsAnswerThatTheyAreNotConnected)
+{
+    IPin* pins[] = {SourceOut(), CopyIn(), CopyOut(), SinkIn()};
+    for (IPin* pPin : pins)
+    {
+        PIN_INFO info = {};
+        ASSERT_EQ(S_OK, pPin->QueryPinInfo(&info));
+        info.pFilter->Release();
+        SCOPED_TRACE(testing::Message() << info.achName);
+
+        IPin* pPeer = reinterpret_cast<IPin*>(static_cast<INT_PTR>(1));
+        AM_MEDIA_TYPE mt;
+        FillMemory(&mt, sizeof(mt), 0xCD);
+        const ContractCase cases[] = {
+            {"ConnectedTo", [&] { return pPin->ConnectedTo(&pPeer); }, VFW_E_NOT_CONNECTED},
+            {"ConnectionMediaType", [&] { return pPin->ConnectionMediaType(&mt); }, VFW_E_NOT_CONNECTED},
+            {"Disconnect", [&] { return pPin->Disconnect(); }, S_FALSE},
+            {"Disconnect through the graph", [&] { return m_graph.Graph()->Disconnect(pPin); }, S_FALSE},
+            {"ConnectedTo without an out pointer", [&] { return pPin->ConnectedTo(NULL); }, E_POINTER},
+            {"ConnectionMediaType without a type", [&] { return pPin->ConnectionMediaType(NULL); }, E_POINTER},
+            {"QueryInternalConnections", [&] { return pPin->QueryInternalConnections(NULL, NULL); }, E_NOTIMPL},
+        };
+        ExpectAnswers(cases);
+        EXPECT_EQ(nullptr, pPeer);
+        EXPECT_TRUE(IsEqualGUID(GUID_NULL, mt.majortype));
+        EXPECT_EQ(nullptr, mt.pbFormat);
+    }
+}
+
+TEST_F(PinContractTest, ARefusedConnectionSaysWhyAndConnectsNothing)
+{
+    ComPtr<CTestRecordingSink> audioSink;
+    *audioSink.Receive() = CTestRecordingSink::Create(MEDIATYPE_Audio);
+    ASSERT_TRUE(audioSink);
+    ASSERT_EQ(S_OK, m_graph.Add(audioSink.Get(), L"Audio sink"));
+    IPin* pAudioIn = audioSink->GetPin(0);
+    const CMediaType rgb24 = TypeOf(MEDIASUBTYPE_RGB24, 24);
+    const CMediaType rgb32 = TypeOf(MEDIASUBTYPE_RGB32, 32);
+
+    const ContractCase cases[] = {
+        {"an output to an output", [&] { return SourceOut()->Connect(CopyOut(), NULL); }, VFW_E_INVALID_DIRECTION},
+        {"an output to an output through the graph",
+         [&] { return m_graph.Graph()->ConnectDirect(SourceOut(), CopyOut(), NULL); }, VFW_E_INVALID_DIRECTION},
+        {"an input receiving an input", [&] { return CopyIn()->ReceiveConnection(SinkIn(), &rgb24); },
+         VFW_E_INVALID_DIRECTION},
+        {"a receiving pin given no type", [&] { return CopyIn()->ReceiveConnection(SourceOut(), NULL); }, E_POINTER},
+        {"a pin given no peer", [&] { return SourceOut()->Connect(NULL, NULL); }, E_POINTER},
+        {"a type the output does not offer",
+         [&] { return m_graph.Graph()->ConnectDirect(SourceOut(), CopyIn(), &rgb32); }, VFW_E_TYPE_NOT_ACCEPTED},
+        {"a type the input refuses", [&] { return m_graph.Graph()->ConnectDirect(SourceOut(), pAudioIn, &rgb24); },
+         VFW_E_TYPE_NOT_ACCEPTED},
+        {"no type the input takes", [&] { return m_graph.Graph()->ConnectDirect(SourceOut(), pAudioIn, NULL); },
+         VFW_E_NO_ACCEPTABLE_TYPES},
+        {"a transform output before its input",
+         [&] { return m_graph.Graph()->ConnectDirect(CopyOut(), SinkIn(), NULL); }, VFW_E_NO_ACCEPTABLE_TYPES},
+    };
+    ExpectAnswers(cases);
+    IPin* pins[] = {SourceOut(), CopyIn(), CopyOut(), SinkIn(), pAudioIn};
+    for (IPin* pPin : pins)
+    {
+        ComPtr<IPin> peer;
+        EXPECT_EQ(VFW_E_NOT_CONNECTED, pPin->ConnectedTo(peer.Receive()));
+    }
+}
+
+TEST_F(PinContractTest, ConnectedPinsRefuseASecondConnectionAndKeepTheirType)
+{
+    ConnectAll();
+    ComPtr<CTestRecordingSink> secondSink;
+    *secondSink.Receive() = CTestRecordingSink::Create(MEDIATYPE_Video);
+    ASSERT_TRUE(secondSink);
+    ASSERT_EQ(S_OK, m_graph.Add(secondSink.Get(), L"Second sink"));
+    const CMediaType rgb24 = TypeOf(MEDIASUBTYPE_RGB24, 24);
+
+    const ContractCase cases[] = {
+        {"connecting a connected output through the graph",
+         [&] { return m_graph.Graph()->ConnectDirect(SourceOut(), secondSink->GetPin(0), NULL); },
+         VFW_E_ALREADY_CONNECTED},
+        {"connecting a connected output", [&] { return CopyOut()->Connect(secondSink->GetPin(0), &rgb24); },
+         VFW_E_ALREADY_CONNECTED},
+        {"a connected input receiving a connection", [&] { return SinkIn()->ReceiveConnection(SourceOut(), &rgb24); },
+         VFW_E_ALREADY_CONNECTED},
+    };
+    ExpectAnswers(cases);
+
+    // Each end of each connection names the other and the type they agreed on.
+    const std::pair<IPin*, IPin*> connections[] = {{SourceOut(), CopyIn()}, {CopyOut(), SinkIn()}};
+    for (const auto& c : connections)
+    {
+        for (int end = 0; end < 2; end++)
+        {
+            IPin* pPin = end == 0 ? c.first : c.second;
+            IPin* pExpected = end == 0 ? c.second : c.first;
+            ComPtr<IPin> peer;
+            EXPECT_EQ(S_OK, pPin->ConnectedTo(peer.Receive()));
+            EXPECT_EQ(pExpected, peer.Get());
+            CMediaType mt;
+            EXPECT_EQ(S_OK, pPin->ConnectionMediaType(&mt));
+            EXPECT_TRUE(mt == rgb24);
+        }
+    }
+    EXPECT_FALSE(secondSink->GetPin(0)->IsConnected());
+}
+
+TEST_F(PinContractTest, AStartedGraphKeepsItsConnectionsUntilItStops)
+{
+    ConnectAll();
+    ComPtr<CTestRecordingSink> idleSink;
+    *idleSink.Receive() = CTestRecordingSink::Create(MEDIATYPE_Video);
+    ASSERT_TRUE(idleSink);
+    ASSERT_EQ(S_OK, m_graph.Add(idleSink.Get(), L"Idle sink"));
+    const CMediaType rgb24 = TypeOf(MEDIASUBTYPE_RGB24, 24);
+    ASSERT_EQ(S_OK, m_graph.Pause());
+
+    const ContractCase cases[] = {
+        {"Disconnect", [&] { return SourceOut()->Disconnect(); }, VFW_E_NOT_STOPPED},
+        {"Disconnect of an input", [&] { return SinkIn()->Disconnect(); }, VFW_E_NOT_STOPPED},
+        {"Disconnect through the graph", [&] { return m_graph.Graph()->Disconnect(CopyIn()); }, VFW_E_NOT_STOPPED},
+        {"an idle input receiving a connection",
+         [&] { return idleSink->GetPin(0)->ReceiveConnection(SourceOut(), &rgb24); }, VFW_E_NOT_STOPPED},
+    };
+    ExpectAnswers(cases);
+
+    ASSERT_EQ(S_OK, m_graph.Stop());
+    EXPECT_EQ(S_OK, m_graph.Graph()->Disconnect(CopyOut()));
+    EXPECT_EQ(S_OK, m_graph.Graph()->Disconnect(SinkIn()));
+    EXPECT_EQ(S_FALSE, m_graph.Graph()->Disconnect(SinkIn()));
+    EXPECT_FALSE(CopyOut()->IsConnected());
+    EXPECT_TRUE(CopyIn()->IsConnected());
+}
+
+TEST_F(PinContractTest, OutputPinsRefuseWhatOnlyFlowsIntoAnInput)
+{
+    ConnectAll();
+    IPin* outputs[] = {SourceOut(), CopyOut()};
+    for (IPin* pPin : outputs)
+    {
+        const ContractCase cases[] = {
+            {"EndOfStream", [&] { return pPin->EndOfStream(); }, E_UNEXPECTED},
+            {"BeginFlush", [&] { return pPin->BeginFlush(); }, E_UNEXPECTED},
+            {"EndFlush", [&] { return pPin->EndFlush(); }, E_UNEXPECTED},
+        };
+        ExpectAnswers(cases);
+    }
+}
+
+TEST_F(PinContractTest, PinsDescribeThemselvesAndJudgeTypesWithoutConnecting)
+{
+    struct Case
+    {
+        IPin* pin;
+        IBaseFilter* filter;
+        const wchar_t* name;
+        const wchar_t* id;
+        PIN_DIRECTION dir;
+    };
+    const Case cases[] = {
+        {SourceOut(), m_source.Get(), L"Output", L"Output", PINDIR_OUTPUT},
+        {CopyIn(), m_copy.Get(), L"XForm In", L"In", PINDIR_INPUT},
+        {CopyOut(), m_copy.Get(), L"XForm Out", L"Out", PINDIR_OUTPUT},
+        {SinkIn(), m_sink.Get(), L"Input", L"Input", PINDIR_INPUT},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.name);
+        const ULONG refsBefore = c.filter->AddRef();
+        c.filter->Release();
+        PIN_INFO info = {};
+        ASSERT_EQ(S_OK, c.pin->QueryPinInfo(&info));
+        EXPECT_EQ(c.filter, info.pFilter);
+        EXPECT_STREQ(c.name, info.achName);
+        EXPECT_EQ(c.dir, info.dir);
+        // The filter comes with a reference of the caller's.
+        EXPECT_EQ(refsBefore + 1, info.pFilter->AddRef());
+        info.pFilter->Release();
+        info.pFilter->Release();
+
+        PIN_DIRECTION dir = PINDIR_INPUT;
+        EXPECT_EQ(S_OK, c.pin->QueryDirection(&dir));
+        EXPECT_EQ(c.dir, dir);
+        LPWSTR id = NULL;
+        EXPECT_EQ(S_OK, c.pin->QueryId(&id));
+        EXPECT_STREQ(c.id, id);
+        CoTaskMemFree(id);
+        EXPECT_EQ(E_POINTER, c.pin->QueryPinInfo(NULL));
+        EXPECT_EQ(E_POINTER, c.pin->QueryDirection(NULL));
+        EXPECT_EQ(E_POINTER, c.pin->QueryId(NULL));
+    }
+
+    const CMediaType rgb24 = TypeOf(MEDIASUBTYPE_RGB24, 24);
+    const CMediaType rgb32 = TypeOf(MEDIASUBTYPE_RGB32, 32);
+    const ContractCase accepts[] = {
+        {"the source's own type", [&] { return SourceOut()->QueryAccept(&rgb24); }, S_OK},
+        {"another type at the source", [&] { return SourceOut()->QueryAccept(&rgb32); }, S_FALSE},
+        {"a type the transform takes", [&] { return CopyIn()->QueryAccept(&rgb24); }, S_OK},
+        {"a type the transform refuses", [&] { return CopyIn()->QueryAccept(&rgb32); }, S_FALSE},
+        {"no type", [&] { return CopyIn()->QueryAccept(NULL); }, E_POINTER},
+    };
+    ExpectAnswers(accepts);
+}
+
+} // namespace

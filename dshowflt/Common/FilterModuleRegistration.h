@@ -1,0 +1,49 @@
+// What a filter module's DllRegisterServer and DllUnregisterServer write and remove, described
+// once per module: its COM servers and its filters in the DirectShow filters category (the
+// class-factory table, AMovieDllRegisterServer2), each filter's entries in further categories
+// where capture graphs and compressor lists look for it, and the module's type library.
+#pragma once
+
+#include <streams.h>
+
+// How a category entry names its instance: by the text of the filter's class id (the form the
+// device monikers of capture devices and compressors take) or by the filter's name.
+enum class CategoryInstance
+{
+    ClassId,
+    FilterName,
+};
+
+enum class CategoryListing
+{
+    // Listed with the name and merit of the filter's setup record.
+    Listed,
+    // Listed with its pins as well, for categories whose users match media types.
+    ListedWithPins,
+    // Never listed: registering and unregistering both take away an entry found there.
+    KeptOut,
+};
+
+struct CategoryEntry
+{
+    const CLSID* category;
+    const AMOVIESETUP_FILTER* filter;
+    CategoryInstance instance;
+    CategoryListing listing;
+};
+
+struct ModuleDesc
+{
+    const CategoryEntry* categories;
+    size_t categoryCount;
+    // The module's own type library (resource 1 TYPELIB of the module's file), or NULL.
+    const GUID* typeLibrary;
+};
+
+// Registers the module's servers and filters, then its category entries, then its type library
+// (telling the user when that fails). Stops at the first step that fails and returns its result;
+// S_OK otherwise. No exception leaves it.
+HRESULT RegisterFilterModule(const ModuleDesc& module);
+// Removes all RegisterFilterModule writes: every step runs even when an earlier one failed, and
+// what is not there is no failure. Returns the first failure, S_OK otherwise.
+HRESULT UnregisterFilterModule(const ModuleDesc& module);
