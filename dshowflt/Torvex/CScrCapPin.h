@@ -5,7 +5,11 @@
 
 #include "TorvexPlatform.h"
 
+#include <atomic>
+
+#include "CDroppedFrameList.h"
 #include "CFinderTool.h"
+#include "CFrameSurface.h"
 #include "CRgnWnd.h"
 #include "CUserCallback.h"
 #include "ScrCapAttributes.h"
@@ -167,8 +171,8 @@ private:
     void InitializeBitmapHeader();
     void SetHeaderDimension();
     BOOL AllocateHeader();
+    // The frame's GDI objects for the header as it is now, and the fill brush.
     void CreateObjects();
-    void FreeObjects();
     HRESULT GeneratePalette(VIDEOINFO* pvi);
     LONG FrameWidth() const;
     LONG FrameHeight() const;
@@ -183,8 +187,6 @@ private:
     void FillWholeBitmap();
     void SendNotifications();
     void CallNotify(NotifyCallbackConstants code);
-    BOOL AppendDroppedFrame(LONG lFrame);
-    void FreeDroppedList();
     BOOL SourceWindowGone() const;
     BOOL SourceWindowMinimized() const;
 
@@ -239,17 +241,14 @@ private:
     ITorvexUserCallback* m_pCallbackObject;
     HANDLE m_hSetCBEvent;
 
-    // Engine state.
-    BOOL m_bPassOneSample;
-    BOOL m_bPauseTimeCompensate;
-    BOOL m_bToStop;
+    // Engine state. The flags are written by the graph's thread and read by the streaming thread.
+    std::atomic<bool> m_bPassOneSample;
+    std::atomic<bool> m_bPauseTimeCompensate;
+    std::atomic<bool> m_bToStop;
     LONG m_lProp;
     CCritSec m_cSharedLock;
     CUserCallback m_UserCallback;
-    LONG m_lTotalAllocatedFrames;
-    LONG* m_plDroppedFrames;
-    HGLOBAL m_hDroppedFrames;
-    LONG m_lDroppedFrames;
+    CDroppedFrameList m_droppedFrames;
     RECT m_rcOrgnRect;
     RECT m_rcVisibleWnd;
     LONG m_lLeftDest;
@@ -258,11 +257,8 @@ private:
     LONG m_lBottomDest;
     LONG m_lLeftWnd;
     LONG m_lTopWnd;
-    HDC m_hDC;
-    HDC m_hdcCompatible;
+    CFrameSurface m_surface;
     HBRUSH m_hBrush;
-    HBITMAP m_hbmScreen;
-    HBITMAP m_hOldBitmap;
     WORD m_lInBitsPerPixel;
     WORD m_lOutBitsPerPixel;
     LONG m_lRgnWidth;
@@ -279,7 +275,7 @@ private:
     LONGLONG m_lFrame;
     BOOL m_bStopNotify;
     BOOL m_bEnableSelectionTool;
-    volatile BOOL m_bDisableFillBuffer;
+    std::atomic<bool> m_bDisableFillBuffer;
     HMODULE m_hUSER32DLL;
     BOOL(WINAPI* m_pGetCurosrInfoFun)(PCURSORINFO);
     REFERENCE_TIME m_rtRepeatTime;
