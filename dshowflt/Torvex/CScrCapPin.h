@@ -178,6 +178,12 @@ private:
     LONG FrameHeight() const;
     HRESULT CurrentMediaTypeAt0(CMediaType* pmt);
 
+    // Waits until the frame due rtDue after the stream's start is due on the clock (*pElapsed:
+    // the stream time then). A command to the streaming thread -- the filter stopping, or a
+    // change of settings reconnecting the pin -- ends the wait at once: FALSE, no frame is due.
+    BOOL WaitForFrameTime(IReferenceClock* pClock, REFERENCE_TIME rtStreamStart, REFERENCE_TIME rtDue,
+                          REFERENCE_TIME* pElapsed);
+
     // Frame grab.
     void DrawCaptureScreenRect(BYTE* pBuffer, LONG cbBuffer);
     void DrawOnDC(BOOL bRefresh);

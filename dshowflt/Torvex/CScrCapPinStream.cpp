@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "CScrCapFilter.h"
+#include "ComPtr.h"
 #include "WindowGeometry.h"
 
 BOOL CScrCapPin::SourceWindowGone() const
@@ -159,32 +160,54 @@ HRESULT CScrCapPin::DoBufferProcessingLoop()
     return S_FALSE;
 }
 
+BOOL CScrCapPin::WaitForFrameTime(IReferenceClock* pClock, REFERENCE_TIME rtStreamStart, REFERENCE_TIME rtDue,
+                                  REFERENCE_TIME* pElapsed)
+{
+    for (;;)
+    {
+        REFERENCE_TIME now = 0;
+        pClock->GetTime(&now);
+        *pElapsed = now - rtStreamStart;
+        if (*pElapsed >= rtDue)
+            return TRUE;
+        const DWORD ms = static_cast<DWORD>((rtDue - *pElapsed + 9999) / 10000);
+        if (WaitForSingleObject(GetRequestHandle(), ms) == WAIT_OBJECT_0)
+            return FALSE;
+    }
+}
+
 HRESULT CScrCapPin::FillBuffer(IMediaSample* pSample)
 {
     CheckPointer(pSample, E_POINTER);
-    CAutoLock lock(&m_cSharedLock);
-    if (m_bDisableFillBuffer)
-        return E_PENDING;
-    const REFERENCE_TIME due = m_lFrame * m_rtRepeatTime;
-    IReferenceClock* pClock = NULL;
-    m_pScrCapFilter->GetSyncSource(&pClock);
-    if (pClock == NULL)
-        return E_FAIL;
-    REFERENCE_TIME now = 0;
-    pClock->GetTime(&now);
-    if (m_bPauseTimeCompensate.exchange(false))
-        m_rtGraphStart = now - due;
-    if (m_rtGraphStart == 0)
-        m_rtGraphStart = now;
-    REFERENCE_TIME elapsed = now - m_rtGraphStart;
-    while (elapsed < due)
+    ComPtr<IReferenceClock> clock;
+    REFERENCE_TIME rtStreamStart, rtDue;
     {
-        Sleep(1);
-        pClock->GetTime(&now);
-        elapsed = now - m_rtGraphStart;
+        CAutoLock lock(&m_cSharedLock);
+        if (m_bDisableFillBuffer)
+            return E_PENDING;
+        rtDue = m_lFrame * m_rtRepeatTime;
+        m_pScrCapFilter->GetSyncSource(clock.Receive());
+        if (!clock)
+            return E_FAIL;
+        REFERENCE_TIME now = 0;
+        clock->GetTime(&now);
+        if (m_bPauseTimeCompensate.exchange(false))
+            m_rtGraphStart = now - rtDue;
+        if (m_rtGraphStart == 0)
+            m_rtGraphStart = now;
+        rtStreamStart = m_rtGraphStart;
     }
-    pClock->Release();
+    // The wait holds no lock: a setter called meanwhile returns at once, and the frame is made
+    // with what it set.
+    REFERENCE_TIME elapsed = 0;
+    if (!WaitForFrameTime(clock.Get(), rtStreamStart, rtDue, &elapsed))
+        return E_PENDING;
 
+    CAutoLock lock(&m_cSharedLock);
+    // Settings that began to change, or a time per frame that changed, during the wait: the
+    // frame is made on a later pass.
+    if (m_bDisableFillBuffer || elapsed < m_lFrame * m_rtRepeatTime)
+        return E_PENDING;
     BYTE* pBuffer = NULL;
     HRESULT hr = pSample->GetPointer(&pBuffer);
     if (FAILED(hr))
