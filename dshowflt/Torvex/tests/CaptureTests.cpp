@@ -7,6 +7,80 @@ namespace {
 // The pattern window: 160 x 120 at (200, 150), top-most.
 const int kX = 200, kY = 150, kW = 160, kH = 120;
 
+// The platform's system clock, counting its reads since the sink's latest sample: the streaming
+// thread reads the clock as it begins to wait for the next frame's time.
+class FrameWaitClock : public IReferenceClock
+{
+public:
+    explicit FrameWaitClock(CTestRecordingSink* pSink) : m_cRef(1), m_pSink(pSink), m_samples(0), m_reads(0)
+    {
+        CoCreateInstance(CLSID_SystemClock, NULL, CLSCTX_INPROC_SERVER, IID_IReferenceClock,
+                         reinterpret_cast<void**>(m_clock.Receive()));
+    }
+    virtual ~FrameWaitClock() = default;
+
+    bool Valid() const { return static_cast<bool>(m_clock); }
+    // Whether the clock was read twice since the sink received its sample number `count`, with
+    // no sample after it.
+    bool ReadTwiceAfterSample(size_t count)
+    {
+        CAutoLock lock(&m_lock);
+        return m_samples == count && m_pSink->SampleCount() == count && m_reads >= 2;
+    }
+
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid != IID_IUnknown && riid != IID_IReferenceClock)
+        {
+            *ppv = NULL;
+            return E_NOINTERFACE;
+        }
+        *ppv = static_cast<IReferenceClock*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&m_cRef); }
+    STDMETHODIMP_(ULONG) Release() override
+    {
+        const LONG cRef = InterlockedDecrement(&m_cRef);
+        if (cRef == 0)
+            delete this;
+        return cRef;
+    }
+    STDMETHODIMP GetTime(REFERENCE_TIME* pTime) override
+    {
+        const size_t samples = m_pSink->SampleCount();
+        {
+            CAutoLock lock(&m_lock);
+            if (samples != m_samples)
+            {
+                m_samples = samples;
+                m_reads = 0;
+            }
+            ++m_reads;
+        }
+        return m_clock->GetTime(pTime);
+    }
+    STDMETHODIMP AdviseTime(REFERENCE_TIME base, REFERENCE_TIME offset, HEVENT hEvent, DWORD_PTR* pCookie) override
+    {
+        return m_clock->AdviseTime(base, offset, hEvent, pCookie);
+    }
+    STDMETHODIMP AdvisePeriodic(REFERENCE_TIME start, REFERENCE_TIME period, HSEMAPHORE hSemaphore,
+                                DWORD_PTR* pCookie) override
+    {
+        return m_clock->AdvisePeriodic(start, period, hSemaphore, pCookie);
+    }
+    STDMETHODIMP Unadvise(DWORD_PTR cookie) override { return m_clock->Unadvise(cookie); }
+
+private:
+    volatile LONG m_cRef;
+    CTestRecordingSink* m_pSink;
+    ComPtr<IReferenceClock> m_clock;
+    CCritSec m_lock;
+    size_t m_samples;
+    int m_reads;
+};
+
 class CaptureTest : public TorvexTest
 {
 protected:
@@ -58,6 +132,30 @@ protected:
         // Bottom-up rows: the first row of the buffer is the bottom of the picture.
         EXPECT_EQ(PatternWindow::QuadrantColour(0, 0, w, h), frame.Pixel(dx, dy));
         EXPECT_EQ(PatternWindow::QuadrantColour(w - 1, h - 1, w, h), frame.Pixel(dx + w - 1, dy + h - 1));
+    }
+
+    // Starts the graph at the frame rate and returns when the streaming thread waits for the
+    // time of its third frame: paused, the filter delivers the first frame; run, the second at
+    // once (the run goes on where the pause stopped); the third is due a frame time later.
+    void RunUntilWaitingForTheThirdFrame(float rate)
+    {
+        SetRegion(0, 0, 64, 48);
+        ASSERT_EQ(S_OK, m_torvex->put_CaptureFrameRate(rate));
+        ASSERT_HRESULT_SUCCEEDED(m_graph->Connect());
+        ComPtr<FrameWaitClock> clock;
+        *clock.Receive() = new FrameWaitClock(m_graph->Sink());
+        ASSERT_TRUE(clock->Valid());
+        ComPtr<IMediaControl> control;
+        ASSERT_HRESULT_SUCCEEDED(
+            m_graph->Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(control.Receive())));
+        ComPtr<IMediaFilter> graph;
+        ASSERT_HRESULT_SUCCEEDED(control.As(IID_IMediaFilter, graph));
+        ASSERT_HRESULT_SUCCEEDED(graph->SetSyncSource(clock.Get()));
+        ASSERT_HRESULT_SUCCEEDED(control->Pause());
+        ASSERT_TRUE(m_graph->Sink()->WaitForSamples(1, 10000));
+        ASSERT_HRESULT_SUCCEEDED(m_graph->Run());
+        ASSERT_TRUE(m_graph->Sink()->WaitForSamples(2, 10000));
+        ASSERT_TRUE(WaitUntil([&] { return clock->ReadTwiceAfterSample(2); }, 10000));
     }
 
     ComPtr<IAMDroppedFrames> DroppedFrames()
@@ -426,4 +524,42 @@ TEST_F(CaptureTest, PauseDeliversOneFrameAndRunContinuesWithoutAGap)
     EXPECT_EQ(1, samples[1].mediaStart);
     EXPECT_FALSE(samples[1].discontinuity);
     EXPECT_EQ(samples[0].stop, samples[1].start);
+}
+
+// At the lowest rate a frame waits ten seconds for its time. Stopping the graph ends that wait:
+// the stop returns well before the frame would be due.
+TEST_F(CaptureTest, StopDuringASlowFrameWaitReturnsPromptly)
+{
+    RunUntilWaitingForTheThirdFrame(0.1f);
+    const DWORD start = GetTickCount();
+    EXPECT_HRESULT_SUCCEEDED(m_graph->Stop());
+    EXPECT_LT(GetTickCount() - start, 3000u);
+    EXPECT_EQ(2u, m_graph->Sink()->SampleCount());
+}
+
+// A setter called while a slow frame waits for its time returns at once; a change of settings
+// reconnects the pin at once, and the next frame is made with the new settings.
+TEST_F(CaptureTest, SettingsChangedDuringASlowFrameWaitApplyAtOnce)
+{
+    RunUntilWaitingForTheThirdFrame(0.1f);
+    m_graph->Sink()->ClearSamples();
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(S_OK, m_torvex->put_ShowCursor(VARIANT_FALSE));
+    EXPECT_LT(GetTickCount() - start, 3000u);
+
+    EXPECT_EQ(S_OK, m_torvex->ChangeSettings(VARIANT_TRUE));
+    EXPECT_EQ(S_OK, m_torvex->put_CaptureFrameRate(30.0f));
+    EXPECT_EQ(S_OK, m_torvex->put_RegionRight(96));
+    EXPECT_EQ(S_OK, m_torvex->ChangeSettings(VARIANT_FALSE));
+    EXPECT_LT(GetTickCount() - start, 3000u);
+
+    ASSERT_TRUE(m_graph->Sink()->WaitForSamples(2, 10000));
+    const BITMAPINFOHEADER bih = m_graph->Sink()->ConnectedHeader();
+    EXPECT_EQ(96, bih.biWidth);
+    EXPECT_EQ(48, bih.biHeight);
+    for (const TestSample& s : m_graph->Sink()->Samples())
+    {
+        EXPECT_EQ(333333, s.stop - s.start);
+        EXPECT_EQ(bih.biSizeImage, s.data.size());
+    }
 }
