@@ -212,10 +212,21 @@ private:
     HRESULT LoadStockCursor(LONG icon);
     void ValidateCoordinates();
     POINT SourceOrigin() const;
-    void ScreenRectangle(LONG* pLeft, LONG* pTop, LONG* pRight, LONG* pBottom) const;
+    // The captured rectangle on the screen: the source's origin plus the region.
+    RECT ScreenRectangle() const;
     HRESULT ReconnectGraph(BOOL bRestart);
     void RunToolLoop(HWND hTool);
     BOOL IsFilterPausedWaiting();
+
+    // One 32-bit field of the persistent-stream record: where it lies, how the pin's setting is
+    // written into it and how a value read from it reaches the setting.
+    struct StreamRecordField
+    {
+        size_t offset;
+        DWORD (*write)(const CScrCapPin& pin);
+        void (*read)(CScrCapPin& pin, DWORD value);
+    };
+    static const StreamRecordField s_streamRecordFields[];
 
     // Settings.
     CaptureSourceConstants m_CaptSource;

@@ -1,6 +1,7 @@
 // The filter object and its settings: creation, interfaces, the ITorvex setters and the four
 // stored forms (memory block, INI section, registry key, persistent stream).
 #include <math.h>
+#include <stddef.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -73,6 +74,79 @@ void ExpectRect(const RECT& rc, LONG l, LONG t, LONG r, LONG b)
     EXPECT_EQ(t, rc.top);
     EXPECT_EQ(r, rc.right);
     EXPECT_EQ(b, rc.bottom);
+}
+
+// A setting read through its getter.
+template <class T>
+T Read(ITorvex* pTorvex, HRESULT (STDMETHODCALLTYPE ITorvex::*get)(T*))
+{
+    T value = T();
+    EXPECT_EQ(S_OK, (pTorvex->*get)(&value));
+    return value;
+}
+
+// One 32-bit field of a stored form: its name, where it lies and the value it must hold.
+struct StoredField
+{
+    const char* name;
+    size_t offset;
+    DWORD value;
+};
+
+DWORD FloatField(float f)
+{
+    DWORD d;
+    memcpy(&d, &f, sizeof d);
+    return d;
+}
+
+void ExpectFields(const BYTE* pStored, const std::vector<StoredField>& fields)
+{
+    for (const StoredField& field : fields)
+    {
+        DWORD value;
+        memcpy(&value, pStored + field.offset, sizeof value);
+        EXPECT_EQ(field.value, value) << field.name;
+    }
+}
+
+// Every setting of the stored forms away from its default (the region set apart).
+void SetEveryOption(ITorvex* pTorvex)
+{
+    EXPECT_EQ(S_OK, pTorvex->put_NotifyCallback(5));
+    EXPECT_EQ(S_OK, pTorvex->put_EnableRegion(VARIANT_TRUE));
+    EXPECT_EQ(S_OK, pTorvex->put_ShowCursor(VARIANT_FALSE));
+    EXPECT_EQ(S_OK, pTorvex->put_ShowPanWindow(VARIANT_FALSE));
+    EXPECT_EQ(S_OK, pTorvex->put_ShowCrossLines(VARIANT_FALSE));
+    EXPECT_EQ(S_OK, pTorvex->put_ShowXYPosInfo(VARIANT_FALSE));
+    EXPECT_EQ(S_OK, pTorvex->put_ShowWHInfo(VARIANT_FALSE));
+    EXPECT_EQ(S_OK, pTorvex->put_TrackWindow(VARIANT_TRUE));
+    EXPECT_EQ(S_OK, pTorvex->put_FillColor(0x00123456));
+    EXPECT_EQ(S_OK, pTorvex->put_CaptureFrameRate(12.5f));
+    EXPECT_EQ(S_OK, pTorvex->put_CursorIcon(CURSOR_CROSS));
+    EXPECT_EQ(S_OK, pTorvex->put_OnSourceClose(CLOSE_FILL_COLOR));
+    EXPECT_EQ(S_OK, pTorvex->put_OnSourceMinimize(MINIMIZE_PAUSE_CAPTURING));
+    EXPECT_EQ(S_OK, pTorvex->put_OnSourceAreaChange(AREACHANGE_FILL_UNCOVERED_AREA));
+    EXPECT_EQ(S_OK, pTorvex->put_WindowCaptureOption(CAPTUREOPTION_ALL_WINDOW));
+}
+
+void ExpectEveryOption(ITorvex* pTorvex)
+{
+    EXPECT_EQ(5, Read(pTorvex, &ITorvex::get_NotifyCallback));
+    EXPECT_EQ(VARIANT_TRUE, Read(pTorvex, &ITorvex::get_EnableRegion));
+    EXPECT_EQ(VARIANT_FALSE, Read(pTorvex, &ITorvex::get_ShowCursor));
+    EXPECT_EQ(VARIANT_FALSE, Read(pTorvex, &ITorvex::get_ShowPanWindow));
+    EXPECT_EQ(VARIANT_FALSE, Read(pTorvex, &ITorvex::get_ShowCrossLines));
+    EXPECT_EQ(VARIANT_FALSE, Read(pTorvex, &ITorvex::get_ShowXYPosInfo));
+    EXPECT_EQ(VARIANT_FALSE, Read(pTorvex, &ITorvex::get_ShowWHInfo));
+    EXPECT_EQ(VARIANT_TRUE, Read(pTorvex, &ITorvex::get_TrackWindow));
+    EXPECT_EQ(0x00123456, Read(pTorvex, &ITorvex::get_FillColor));
+    EXPECT_FLOAT_EQ(12.5f, Read(pTorvex, &ITorvex::get_CaptureFrameRate));
+    EXPECT_EQ(CURSOR_CROSS, Read(pTorvex, &ITorvex::get_CursorIcon));
+    EXPECT_EQ(CLOSE_FILL_COLOR, Read(pTorvex, &ITorvex::get_OnSourceClose));
+    EXPECT_EQ(MINIMIZE_PAUSE_CAPTURING, Read(pTorvex, &ITorvex::get_OnSourceMinimize));
+    EXPECT_EQ(AREACHANGE_FILL_UNCOVERED_AREA, Read(pTorvex, &ITorvex::get_OnSourceAreaChange));
+    EXPECT_EQ(CAPTUREOPTION_ALL_WINDOW, Read(pTorvex, &ITorvex::get_WindowCaptureOption));
 }
 
 } // namespace
@@ -361,6 +435,61 @@ TEST_F(TorvexFilter, MemoryBlockRoundTripsFlagsColourAndRate)
     EXPECT_FLOAT_EQ(12.5f, Rate());
     m_torvex->get_OnSourceClose(&onClose);
     EXPECT_EQ(CLOSE_FILL_COLOR, onClose);
+}
+
+// Every field of the block where it belongs; loaded into a filter with the defaults, every
+// setting comes back. The capture source is loaded after the region edges and resets the region
+// to the whole window.
+TEST_F(TorvexFilter, MemoryBlockHoldsEveryFieldAndLoadsThemBack)
+{
+    PatternWindow window(300, 200, 200, 100);
+    const long handle = HandleToLong(window.Hwnd());
+    ASSERT_EQ(S_OK, m_torvex->put_SourceWindowHandle(handle));
+    ASSERT_EQ(S_OK, m_torvex->put_RegionLeft(20));
+    ASSERT_EQ(S_OK, m_torvex->put_RegionTop(10));
+    ASSERT_EQ(S_OK, m_torvex->put_RegionRight(180));
+    ASSERT_EQ(S_OK, m_torvex->put_RegionBottom(90));
+    SetEveryOption(m_torvex.Get());
+    SCRCAP_SETTINGS_BLOCK block = {};
+    ASSERT_EQ(S_OK, m_common->WriteToMemory(reinterpret_cast<BYTE*>(&block), NULL));
+    ExpectFields(
+        reinterpret_cast<const BYTE*>(&block),
+        {
+            {"window", offsetof(SCRCAP_SETTINGS_BLOCK, m_lWndHandle), static_cast<DWORD>(handle)},
+            {"left", offsetof(SCRCAP_SETTINGS_BLOCK, m_lLeft), 20},
+            {"top", offsetof(SCRCAP_SETTINGS_BLOCK, m_lTop), 10},
+            {"right", offsetof(SCRCAP_SETTINGS_BLOCK, m_lRight), 180},
+            {"bottom", offsetof(SCRCAP_SETTINGS_BLOCK, m_lBottom), 90},
+            {"notify", offsetof(SCRCAP_SETTINGS_BLOCK, m_NotifyCallback), 5},
+            {"source width", offsetof(SCRCAP_SETTINGS_BLOCK, m_lSourceWidth), 200},
+            {"source height", offsetof(SCRCAP_SETTINGS_BLOCK, m_lSourceHeight), 100},
+            {"region", offsetof(SCRCAP_SETTINGS_BLOCK, m_bEnableRgn), 1},
+            {"cursor shown", offsetof(SCRCAP_SETTINGS_BLOCK, m_bShowCursor), 0},
+            {"pan window", offsetof(SCRCAP_SETTINGS_BLOCK, m_bShowPanWindow), 0},
+            {"cross lines", offsetof(SCRCAP_SETTINGS_BLOCK, m_bShowCrossLines), 0},
+            {"position", offsetof(SCRCAP_SETTINGS_BLOCK, m_bShowXYPosInfo), 0},
+            {"size", offsetof(SCRCAP_SETTINGS_BLOCK, m_bShowWHInfo), 0},
+            {"tracking", offsetof(SCRCAP_SETTINGS_BLOCK, m_bTrackWindow), 1},
+            {"fill", offsetof(SCRCAP_SETTINGS_BLOCK, m_crFillColor), 0x00123456},
+            {"rate", offsetof(SCRCAP_SETTINGS_BLOCK, m_fFrameRate), FloatField(12.5f)},
+            {"source", offsetof(SCRCAP_SETTINGS_BLOCK, m_CaptSource), CAPTURE_SELECTEDWINDOW},
+            {"cursor", offsetof(SCRCAP_SETTINGS_BLOCK, m_CursorIcon), CURSOR_CROSS},
+            {"on close", offsetof(SCRCAP_SETTINGS_BLOCK, m_OnSourceClose), CLOSE_FILL_COLOR},
+            {"on minimize", offsetof(SCRCAP_SETTINGS_BLOCK, m_OnSourceMinimize), MINIMIZE_PAUSE_CAPTURING},
+            {"on area change", offsetof(SCRCAP_SETTINGS_BLOCK, m_OnSourceAreaChange), AREACHANGE_FILL_UNCOVERED_AREA},
+            {"window option", offsetof(SCRCAP_SETTINGS_BLOCK, m_WndCapOption), CAPTUREOPTION_ALL_WINDOW},
+        });
+
+    ReleaseFilter();
+    ResetStoredSettings();
+    Recreate();
+    ASSERT_EQ(S_OK, m_common->LoadFromMemory(reinterpret_cast<BYTE*>(&block)));
+    EXPECT_EQ(handle, Read(m_torvex.Get(), &ITorvex::get_SourceWindowHandle));
+    EXPECT_EQ(CAPTURE_SELECTEDWINDOW, Read(m_torvex.Get(), &ITorvex::get_CaptureSource));
+    EXPECT_EQ(200, Read(m_torvex.Get(), &ITorvex::get_SourceWidth));
+    EXPECT_EQ(100, Read(m_torvex.Get(), &ITorvex::get_SourceHeight));
+    ExpectRect(Region(), 0, 0, 200, 100);
+    ExpectEveryOption(m_torvex.Get());
 }
 
 TEST_F(TorvexFilter, MemoryBlockRateOutsideTheRangeIsClamped)
@@ -665,6 +794,53 @@ TEST_F(TorvexFilter, StreamRecordHoldsTheVersionTextAndTheNineteenFields)
     memcpy(zeroRate.data() + 24 + 20, &zero, sizeof zero);
     EXPECT_EQ(S_OK, persist->Load(StreamOver(zeroRate).Get()));
     EXPECT_FLOAT_EQ(0.1f, Rate());
+}
+
+// Every field of the record where it belongs; loaded into a filter with the defaults, every
+// setting comes back.
+TEST_F(TorvexFilter, StreamRecordHoldsEveryFieldAndLoadsThemBack)
+{
+    SetEveryOption(m_torvex.Get());
+    ASSERT_EQ(S_OK, m_torvex->put_RegionLeft(10));
+    ASSERT_EQ(S_OK, m_torvex->put_RegionTop(20));
+    ASSERT_EQ(S_OK, m_torvex->put_RegionRight(330));
+    ASSERT_EQ(S_OK, m_torvex->put_RegionBottom(260));
+    ComPtr<IPersistStream> persist;
+    ASSERT_HRESULT_SUCCEEDED(m_filter.As(IID_IPersistStream, persist));
+    const std::vector<BYTE> bytes = SavedBytes(persist.Get());
+    ASSERT_EQ(100u, bytes.size());
+    ExpectFields(
+        bytes.data() + 24,
+        {
+            {"left", offsetof(SCRCAP_ATTRIBUTES, lLeft), 10},
+            {"top", offsetof(SCRCAP_ATTRIBUTES, lTop), 20},
+            {"right", offsetof(SCRCAP_ATTRIBUTES, lRight), 330},
+            {"bottom", offsetof(SCRCAP_ATTRIBUTES, lBottom), 260},
+            {"cursor", offsetof(SCRCAP_ATTRIBUTES, CursorIcon), CURSOR_CROSS},
+            {"rate", offsetof(SCRCAP_ATTRIBUTES, fFrameRate), FloatField(12.5f)},
+            {"region", offsetof(SCRCAP_ATTRIBUTES, bEnableRgn), 1},
+            {"cursor shown", offsetof(SCRCAP_ATTRIBUTES, bShowCursor), 0},
+            {"pan window", offsetof(SCRCAP_ATTRIBUTES, bShowPanWindow), 0},
+            {"cross lines", offsetof(SCRCAP_ATTRIBUTES, bShowCrossLines), 0},
+            {"position", offsetof(SCRCAP_ATTRIBUTES, bShowXYPosInfo), 0},
+            {"size", offsetof(SCRCAP_ATTRIBUTES, bShowWHInfo), 0},
+            {"tracking", offsetof(SCRCAP_ATTRIBUTES, bTrackWindow), 1},
+            {"fill", offsetof(SCRCAP_ATTRIBUTES, crFillColor), 0x00123456},
+            {"notify", offsetof(SCRCAP_ATTRIBUTES, NotifyCallback), 5},
+            {"on close", offsetof(SCRCAP_ATTRIBUTES, OnSourceClose), CLOSE_FILL_COLOR},
+            {"on minimize", offsetof(SCRCAP_ATTRIBUTES, OnSourceMinimize), MINIMIZE_PAUSE_CAPTURING},
+            {"on area change", offsetof(SCRCAP_ATTRIBUTES, OnSourceAreaChange), AREACHANGE_FILL_UNCOVERED_AREA},
+            {"window option", offsetof(SCRCAP_ATTRIBUTES, WndCapOption), CAPTUREOPTION_ALL_WINDOW},
+        });
+
+    persist.Reset();
+    ReleaseFilter();
+    ResetStoredSettings();
+    Recreate();
+    ASSERT_HRESULT_SUCCEEDED(m_filter.As(IID_IPersistStream, persist));
+    ASSERT_EQ(S_OK, persist->Load(StreamOver(bytes).Get()));
+    ExpectRect(Region(), 10, 20, 330, 260);
+    ExpectEveryOption(m_torvex.Get());
 }
 
 // --- media type -------------------------------------------------------------------------------
