@@ -11,7 +11,20 @@ HRESULT CTestRecordingPin::CheckMediaType(const CMediaType* pmt)
 {
     const bool major = IsEqualGUID(m_pSink->m_majortype, GUID_NULL) || IsEqualGUID(*pmt->Type(), m_pSink->m_majortype);
     const bool sub = IsEqualGUID(m_pSink->m_subtype, GUID_NULL) || IsEqualGUID(*pmt->Subtype(), m_pSink->m_subtype);
-    return major && sub ? S_OK : S_FALSE;
+    if (!major || !sub)
+    {
+        return S_FALSE;
+    }
+    const LONG width = m_pSink->m_acceptedWidth;
+    if (width == 0)
+    {
+        return S_OK;
+    }
+    if (!IsEqualGUID(*pmt->FormatType(), FORMAT_VideoInfo) || pmt->FormatLength() < sizeof(VIDEOINFOHEADER))
+    {
+        return S_FALSE;
+    }
+    return reinterpret_cast<const VIDEOINFOHEADER*>(pmt->Format())->bmiHeader.biWidth == width ? S_OK : S_FALSE;
 }
 
 STDMETHODIMP CTestRecordingPin::Receive(IMediaSample* pSample)
@@ -20,6 +33,12 @@ STDMETHODIMP CTestRecordingPin::Receive(IMediaSample* pSample)
     if (hr != S_OK)
     {
         return hr;
+    }
+    const DWORD delayMs = m_pSink->m_receiveDelayMs;
+    if (delayMs != 0)
+    {
+        // A slow renderer's work, not a wait for anything.
+        Sleep(delayMs);
     }
     if (m_pSink->m_blocking)
     {
@@ -41,6 +60,12 @@ STDMETHODIMP CTestRecordingPin::Receive(IMediaSample* pSample)
     sample.sync = pSample->IsSyncPoint() == S_OK;
     sample.discontinuity = pSample->IsDiscontinuity() == S_OK;
     pSample->GetTime(&sample.start, &sample.stop);
+    LONGLONG mediaStart = 0, mediaStop = 0;
+    if (pSample->GetMediaTime(&mediaStart, &mediaStop) == S_OK)
+    {
+        sample.mediaStart = mediaStart;
+        sample.mediaStop = mediaStop;
+    }
     CAutoLock lock(&m_pSink->m_csSamples);
     m_pSink->m_samples.push_back(std::move(sample));
     return S_OK;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "CTestRecordingPin.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ CTestRecordingSink* CTestRecordingSink::Create(const GUID& majortype, const GUID
 CTestRecordingSink::CTestRecordingSink(LPUNKNOWN pUnk, REFCLSID clsid, const GUID& majortype, const GUID& subtype,
                                        HRESULT* phr)
     : CBaseFilter(NAME("Test recording sink"), pUnk, &m_csFilter, clsid), m_majortype(majortype), m_subtype(subtype),
-      m_pPin(NULL), m_pPosition(NULL), m_endOfStreams(0), m_flushes(0), m_blocking(false), m_release(TRUE, phr),
-      m_sampleHeld(FALSE, phr)
+      m_pPin(NULL), m_pPosition(NULL), m_endOfStreams(0), m_flushes(0), m_blocking(false), m_receiveDelayMs(0),
+      m_acceptedWidth(0), m_release(TRUE, phr), m_sampleHeld(FALSE, phr)
 {
     m_release.Set();
     m_pPin = new (std::nothrow) CTestRecordingPin(this, phr);
@@ -81,10 +82,32 @@ CBasePin* CTestRecordingSink::GetPin(int n)
     return n == 0 ? m_pPin : NULL;
 }
 
+IPin* CTestRecordingSink::InputPin()
+{
+    return m_pPin;
+}
+
 std::vector<TestSample> CTestRecordingSink::Samples()
 {
     CAutoLock lock(&m_csSamples);
     return m_samples;
+}
+
+size_t CTestRecordingSink::SampleCount()
+{
+    CAutoLock lock(&m_csSamples);
+    return m_samples.size();
+}
+
+TestSample CTestRecordingSink::LastSample()
+{
+    CAutoLock lock(&m_csSamples);
+    return m_samples.empty() ? TestSample() : m_samples.back();
+}
+
+bool CTestRecordingSink::WaitForSamples(size_t count, DWORD timeoutMs)
+{
+    return WaitUntil([&] { return SampleCount() >= count; }, timeoutMs);
 }
 
 void CTestRecordingSink::ClearSamples()
@@ -110,4 +133,17 @@ CMediaType CTestRecordingSink::ConnectedType()
 {
     CAutoLock lock(&m_csFilter);
     return m_pPin->CurrentMediaType();
+}
+
+BITMAPINFOHEADER CTestRecordingSink::ConnectedHeader()
+{
+    BITMAPINFOHEADER bih = {};
+    CAutoLock lock(&m_csFilter);
+    const CMediaType& mt = m_pPin->CurrentMediaType();
+    if (m_pPin->IsConnected() && IsEqualGUID(*mt.FormatType(), FORMAT_VideoInfo) &&
+        mt.FormatLength() >= sizeof(VIDEOINFOHEADER))
+    {
+        bih = reinterpret_cast<const VIDEOINFOHEADER*>(mt.Format())->bmiHeader;
+    }
+    return bih;
 }

@@ -1,5 +1,5 @@
 // One media sample as a test prepares it for a CTestPushSource or a CTestRecordingSink keeps
-// it: the bytes, the flags and the times (-1 where the sample carried none).
+// it: the bytes, the flags, the times and the media times (-1 where the sample carried none).
 #pragma once
 
 #include <streams.h>
@@ -13,4 +13,6 @@ struct TestSample
     REFERENCE_TIME start = -1;
     REFERENCE_TIME stop = -1;
     bool discontinuity = false;
+    LONGLONG mediaStart = -1;
+    LONGLONG mediaStop = -1;
 };

@@ -59,7 +59,7 @@ public:
     HRESULT IsKovaInputPinConnected(LONG nPinIndex, VARIANT_BOOL* pVal) override;
     HRESULT IsKovaOutputPinConnected(LONG nPinIndex, VARIANT_BOOL* pVal) override;
 
-    // IMediaFilter: the clock is kept under the pin's lock, which the frame loop holds.
+    // IMediaFilter: the clock is kept under the pin's lock, under which the frame loop reads it.
     STDMETHODIMP GetSyncSource(IReferenceClock** pClock) override;
     STDMETHODIMP SetSyncSource(IReferenceClock* pClock) override;
     STDMETHODIMP Pause() override;

@@ -59,14 +59,13 @@ CScrCapPin::CScrCapPin(HRESULT* phr, CScrCapFilter* pFilter, LPCWSTR pPinName)
       m_bTrackWindow(FALSE), m_crFillColor(0), m_NotifyCallback(7), m_OnSourceClose(CLOSE_CONTINUE_FROM_LAST_POS),
       m_OnSourceMinimize(MINIMIZE_CONTINUE_FROM_LAST_POS), m_OnSourceAreaChange(AREACHANGE_CAPTURE_OTHER_WINDOWS),
       m_WndCapOption(CAPTUREOPTION_VISIBLE_WINDOW), m_hCustomCursor(NULL), m_pUserData(NULL), m_pCallbackObject(NULL),
-      m_hSetCBEvent(NULL), m_bPassOneSample(TRUE), m_bPauseTimeCompensate(FALSE), m_bToStop(TRUE), m_lProp(1000),
-      m_lTotalAllocatedFrames(0), m_plDroppedFrames(NULL), m_hDroppedFrames(NULL), m_lDroppedFrames(0), m_lLeftDest(0),
-      m_lTopDest(0), m_lRightDest(0), m_lBottomDest(0), m_lLeftWnd(0), m_lTopWnd(0), m_hDC(NULL), m_hdcCompatible(NULL),
-      m_hBrush(NULL), m_hbmScreen(NULL), m_hOldBitmap(NULL), m_lInBitsPerPixel(0), m_lOutBitsPerPixel(0),
-      m_lRgnWidth(0), m_lRgnHeight(0), m_lInitTopOverlay(0), m_lInitBottomOverlay(0), m_lInitLeftOverlay(0),
-      m_lInitRightOverlay(0), m_pbiBitmap(NULL), m_hbiBitmap(NULL), m_cbHeader(0), m_WindowOffsets(), m_lFrame(0),
-      m_bStopNotify(FALSE), m_bEnableSelectionTool(FALSE), m_bDisableFillBuffer(FALSE), m_hUSER32DLL(NULL),
-      m_pGetCurosrInfoFun(NULL), m_rtRepeatTime(1000000), m_rtGraphStart(0), m_pScrCapFilter(pFilter)
+      m_hSetCBEvent(NULL), m_bPassOneSample(true), m_bPauseTimeCompensate(false), m_bToStop(true), m_lProp(1000),
+      m_lLeftDest(0), m_lTopDest(0), m_lRightDest(0), m_lBottomDest(0), m_lLeftWnd(0), m_lTopWnd(0), m_hBrush(NULL),
+      m_lInBitsPerPixel(0), m_lOutBitsPerPixel(0), m_lRgnWidth(0), m_lRgnHeight(0), m_lInitTopOverlay(0),
+      m_lInitBottomOverlay(0), m_lInitLeftOverlay(0), m_lInitRightOverlay(0), m_pbiBitmap(NULL), m_hbiBitmap(NULL),
+      m_cbHeader(0), m_WindowOffsets(), m_lFrame(0), m_bStopNotify(FALSE), m_bEnableSelectionTool(FALSE),
+      m_bDisableFillBuffer(false), m_hUSER32DLL(NULL), m_pGetCurosrInfoFun(NULL), m_rtRepeatTime(1000000),
+      m_rtGraphStart(0), m_pScrCapFilter(pFilter)
 {
     const RECT screen = ScreenRect();
     m_rcOrgnRect = screen;
@@ -99,7 +98,7 @@ CScrCapPin::~CScrCapPin()
         CloseHandle(m_hSetCBEvent);
     m_rgnWnd.Destroy();
     m_fndTool.Destroy();
-    FreeObjects();
+    m_surface.Free();
     if (m_hBrush != NULL)
         DeleteObject(m_hBrush);
     if (m_hbiBitmap != NULL)
@@ -107,7 +106,6 @@ CScrCapPin::~CScrCapPin()
         GlobalUnlock(m_hbiBitmap);
         GlobalFree(m_hbiBitmap);
     }
-    FreeDroppedList();
 }
 
 STDMETHODIMP CScrCapPin::NonDelegatingQueryInterface(REFIID riid, void** ppv)
@@ -216,52 +214,23 @@ void CScrCapPin::InitializeBitmapHeader()
 
 void CScrCapPin::CreateObjects()
 {
-    m_hDC = CreateDCA("DISPLAY", NULL, NULL, NULL);
-    if (m_hDC == NULL)
+    m_surface.Create(m_pbiBitmap);
+    if (m_surface.ScreenDC() == NULL)
         return;
-    m_hdcCompatible = CreateCompatibleDC(m_hDC);
     if (m_hBrush != NULL)
         DeleteObject(m_hBrush);
     m_hBrush = CreateSolidBrush(m_crFillColor);
-    if (m_pbiBitmap != NULL && m_hdcCompatible != NULL)
-    {
-        m_hbmScreen = CreateCompatibleBitmap(m_hDC, m_pbiBitmap->biWidth, m_pbiBitmap->biHeight);
-        if (m_hbmScreen != NULL)
-            m_hOldBitmap = static_cast<HBITMAP>(SelectObject(m_hdcCompatible, m_hbmScreen));
-    }
-}
-
-void CScrCapPin::FreeObjects()
-{
-    if (m_hdcCompatible != NULL)
-    {
-        if (m_hOldBitmap != NULL)
-            SelectObject(m_hdcCompatible, m_hOldBitmap);
-        DeleteDC(m_hdcCompatible);
-        m_hdcCompatible = NULL;
-    }
-    m_hOldBitmap = NULL;
-    if (m_hbmScreen != NULL)
-    {
-        DeleteObject(m_hbmScreen);
-        m_hbmScreen = NULL;
-    }
-    if (m_hDC != NULL)
-    {
-        DeleteDC(m_hDC);
-        m_hDC = NULL;
-    }
 }
 
 HRESULT CScrCapPin::GeneratePalette(VIDEOINFO* pvi)
 {
     CAutoLock lock(&m_cSharedLock);
     InitializeBitmapHeader();
-    if (m_hdcCompatible == NULL || m_hbmScreen == NULL || m_pbiBitmap == NULL)
+    if (m_surface.MemoryDC() == NULL || m_surface.Bitmap() == NULL || m_pbiBitmap == NULL)
         return E_FAIL;
     DrawOnDC(TRUE);
     const DWORD entries = 1u << m_lOutBitsPerPixel;
-    if (!GetDIBits(m_hdcCompatible, m_hbmScreen, 0, 0, NULL, reinterpret_cast<BITMAPINFO*>(m_pbiBitmap),
+    if (!GetDIBits(m_surface.MemoryDC(), m_surface.Bitmap(), 0, 0, NULL, reinterpret_cast<BITMAPINFO*>(m_pbiBitmap),
                    DIB_RGB_COLORS))
         return E_FAIL;
     memcpy(pvi->bmiColors, reinterpret_cast<BYTE*>(m_pbiBitmap) + sizeof(BITMAPINFOHEADER), entries * sizeof(RGBQUAD));
@@ -305,7 +274,7 @@ HRESULT CScrCapPin::GetMediaType(int iPosition, CMediaType* pmt)
     pvi->bmiHeader.biPlanes = 1;
     pvi->bmiHeader.biBitCount = m_lOutBitsPerPixel;
 
-    FreeObjects();
+    m_surface.Free();
     InitializeBitmapHeader();
     CreateObjects();
     if (m_lOutBitsPerPixel <= 8)
@@ -530,7 +499,7 @@ HRESULT CScrCapPin::GetNumDropped(long* plDropped)
 {
     CheckPointer(plDropped, E_POINTER);
     CAutoLock lock(&m_cSharedLock);
-    *plDropped = m_lDroppedFrames;
+    *plDropped = m_droppedFrames.Count();
     return S_OK;
 }
 
@@ -538,23 +507,14 @@ HRESULT CScrCapPin::GetNumNotDropped(long* plNotDropped)
 {
     CheckPointer(plNotDropped, E_POINTER);
     CAutoLock lock(&m_cSharedLock);
-    *plNotDropped = static_cast<long>(m_lFrame - m_lDroppedFrames);
+    *plNotDropped = static_cast<long>(m_lFrame - m_droppedFrames.Count());
     return S_OK;
 }
 
 HRESULT CScrCapPin::GetDroppedInfo(long lSize, long* plArray, long* plNumCopied)
 {
-    CheckPointer(plArray, E_POINTER);
-    CheckPointer(plNumCopied, E_POINTER);
     CAutoLock lock(&m_cSharedLock);
-    if (lSize != static_cast<long>(sizeof(LONG)) * m_lDroppedFrames)
-        return E_INVALIDARG;
-    // After the stream ended the list is gone while the count remains: nothing to copy.
-    const long copied = m_plDroppedFrames != NULL ? m_lDroppedFrames : 0;
-    if (copied > 0)
-        memcpy(plArray, m_plDroppedFrames, copied * sizeof(LONG));
-    *plNumCopied = copied;
-    return S_OK;
+    return m_droppedFrames.CopyTo(lSize, plArray, plNumCopied);
 }
 
 HRESULT CScrCapPin::GetAverageFrameSize(long* plAverageSize)
@@ -607,18 +567,18 @@ HRESULT CScrCapPin::ReconnectGraph(BOOL bRestart)
 
 void CScrCapPin::OnFilterStop()
 {
-    m_bToStop = TRUE;
+    m_bToStop = true;
 }
 
 void CScrCapPin::OnFilterPause()
 {
-    m_bPassOneSample = TRUE;
-    m_bPauseTimeCompensate = TRUE;
-    m_bToStop = TRUE;
+    m_bPassOneSample = true;
+    m_bPauseTimeCompensate = true;
+    m_bToStop = true;
 }
 
 void CScrCapPin::OnFilterRun()
 {
-    m_bPassOneSample = TRUE;
-    m_bPauseTimeCompensate = TRUE;
+    m_bPassOneSample = true;
+    m_bPauseTimeCompensate = true;
 }

@@ -5,7 +5,11 @@
 
 #include "TorvexPlatform.h"
 
+#include <atomic>
+
+#include "CDroppedFrameList.h"
 #include "CFinderTool.h"
+#include "CFrameSurface.h"
 #include "CRgnWnd.h"
 #include "CUserCallback.h"
 #include "ScrCapAttributes.h"
@@ -167,12 +171,18 @@ private:
     void InitializeBitmapHeader();
     void SetHeaderDimension();
     BOOL AllocateHeader();
+    // The frame's GDI objects for the header as it is now, and the fill brush.
     void CreateObjects();
-    void FreeObjects();
     HRESULT GeneratePalette(VIDEOINFO* pvi);
     LONG FrameWidth() const;
     LONG FrameHeight() const;
     HRESULT CurrentMediaTypeAt0(CMediaType* pmt);
+
+    // Waits until the frame due rtDue after the stream's start is due on the clock (*pElapsed:
+    // the stream time then). A command to the streaming thread -- the filter stopping, or a
+    // change of settings reconnecting the pin -- ends the wait at once: FALSE, no frame is due.
+    BOOL WaitForFrameTime(IReferenceClock* pClock, REFERENCE_TIME rtStreamStart, REFERENCE_TIME rtDue,
+                          REFERENCE_TIME* pElapsed);
 
     // Frame grab.
     void DrawCaptureScreenRect(BYTE* pBuffer, LONG cbBuffer);
@@ -183,8 +193,6 @@ private:
     void FillWholeBitmap();
     void SendNotifications();
     void CallNotify(NotifyCallbackConstants code);
-    BOOL AppendDroppedFrame(LONG lFrame);
-    void FreeDroppedList();
     BOOL SourceWindowGone() const;
     BOOL SourceWindowMinimized() const;
 
@@ -204,10 +212,21 @@ private:
     HRESULT LoadStockCursor(LONG icon);
     void ValidateCoordinates();
     POINT SourceOrigin() const;
-    void ScreenRectangle(LONG* pLeft, LONG* pTop, LONG* pRight, LONG* pBottom) const;
+    // The captured rectangle on the screen: the source's origin plus the region.
+    RECT ScreenRectangle() const;
     HRESULT ReconnectGraph(BOOL bRestart);
     void RunToolLoop(HWND hTool);
     BOOL IsFilterPausedWaiting();
+
+    // One 32-bit field of the persistent-stream record: where it lies, how the pin's setting is
+    // written into it and how a value read from it reaches the setting.
+    struct StreamRecordField
+    {
+        size_t offset;
+        DWORD (*write)(const CScrCapPin& pin);
+        void (*read)(CScrCapPin& pin, DWORD value);
+    };
+    static const StreamRecordField s_streamRecordFields[];
 
     // Settings.
     CaptureSourceConstants m_CaptSource;
@@ -239,17 +258,14 @@ private:
     ITorvexUserCallback* m_pCallbackObject;
     HANDLE m_hSetCBEvent;
 
-    // Engine state.
-    BOOL m_bPassOneSample;
-    BOOL m_bPauseTimeCompensate;
-    BOOL m_bToStop;
+    // Engine state. The flags are written by the graph's thread and read by the streaming thread.
+    std::atomic<bool> m_bPassOneSample;
+    std::atomic<bool> m_bPauseTimeCompensate;
+    std::atomic<bool> m_bToStop;
     LONG m_lProp;
     CCritSec m_cSharedLock;
     CUserCallback m_UserCallback;
-    LONG m_lTotalAllocatedFrames;
-    LONG* m_plDroppedFrames;
-    HGLOBAL m_hDroppedFrames;
-    LONG m_lDroppedFrames;
+    CDroppedFrameList m_droppedFrames;
     RECT m_rcOrgnRect;
     RECT m_rcVisibleWnd;
     LONG m_lLeftDest;
@@ -258,11 +274,8 @@ private:
     LONG m_lBottomDest;
     LONG m_lLeftWnd;
     LONG m_lTopWnd;
-    HDC m_hDC;
-    HDC m_hdcCompatible;
+    CFrameSurface m_surface;
     HBRUSH m_hBrush;
-    HBITMAP m_hbmScreen;
-    HBITMAP m_hOldBitmap;
     WORD m_lInBitsPerPixel;
     WORD m_lOutBitsPerPixel;
     LONG m_lRgnWidth;
@@ -279,7 +292,7 @@ private:
     LONGLONG m_lFrame;
     BOOL m_bStopNotify;
     BOOL m_bEnableSelectionTool;
-    volatile BOOL m_bDisableFillBuffer;
+    std::atomic<bool> m_bDisableFillBuffer;
     HMODULE m_hUSER32DLL;
     BOOL(WINAPI* m_pGetCurosrInfoFun)(PCURSORINFO);
     REFERENCE_TIME m_rtRepeatTime;

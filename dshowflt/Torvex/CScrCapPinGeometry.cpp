@@ -174,27 +174,27 @@ void CScrCapPin::FillUncoveredStrips()
         RECT rc = {0, 0, o.nLeftResize, h};
         if (o.nLeftWindowOverlay > 0 && o.nLeftWindowOverlay > m_lLeft)
             InflateRect(&rc, o.nLeftWindowOverlay - m_lLeft, 0);
-        FillRect(m_hdcCompatible, &rc, m_hBrush);
+        FillRect(m_surface.MemoryDC(), &rc, m_hBrush);
     }
     if (o.nTopResize > 0 || o.nTopWindowOverlay > 0)
     {
         RECT rc = {0, 0, w, o.nTopResize};
         if (o.nTopWindowOverlay > 0 && o.nTopWindowOverlay > m_lTop)
             InflateRect(&rc, 0, o.nTopWindowOverlay - m_lTop);
-        FillRect(m_hdcCompatible, &rc, m_hBrush);
+        FillRect(m_surface.MemoryDC(), &rc, m_hBrush);
     }
     if (o.nRightResize < 0 || o.nRightWindowOverlay < 0)
     {
         RECT rc = {w + o.nRightResize, 0, w, h};
         if (o.nRightWindowOverlay < 0 && -o.nRightWindowOverlay > Width(m_rcOrgnRect) - m_lRight)
             rc.left += o.nRightWindowOverlay;
-        FillRect(m_hdcCompatible, &rc, m_hBrush);
+        FillRect(m_surface.MemoryDC(), &rc, m_hBrush);
     }
     if (o.nBottomResize < 0 || o.nBottomWindowOverlay < 0)
     {
         RECT rc = {0, h + o.nBottomResize, w, h};
         if (o.nBottomWindowOverlay < 0 && -o.nBottomWindowOverlay > Height(m_rcOrgnRect) - m_lBottom)
             rc.top += o.nBottomWindowOverlay;
-        FillRect(m_hdcCompatible, &rc, m_hBrush);
+        FillRect(m_surface.MemoryDC(), &rc, m_hBrush);
     }
 }

@@ -2,6 +2,7 @@
 // record, an INI section and the memory block.
 #include "CScrCapPin.h"
 
+#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -62,13 +63,12 @@ POINT CScrCapPin::SourceOrigin() const
     return pt;
 }
 
-void CScrCapPin::ScreenRectangle(LONG* pLeft, LONG* pTop, LONG* pRight, LONG* pBottom) const
+RECT CScrCapPin::ScreenRectangle() const
 {
     const POINT origin = SourceOrigin();
-    *pLeft = origin.x + (m_bEnableRgn ? m_lLeft : 0);
-    *pTop = origin.y + (m_bEnableRgn ? m_lTop : 0);
-    *pRight = origin.x + m_lRight;
-    *pBottom = origin.y + m_lBottom;
+    const RECT rc = {origin.x + (m_bEnableRgn ? m_lLeft : 0), origin.y + (m_bEnableRgn ? m_lTop : 0),
+                     origin.x + m_lRight, origin.y + m_lBottom};
+    return rc;
 }
 
 void CScrCapPin::ValidateCoordinates()
@@ -155,8 +155,7 @@ void CScrCapPin::WriteConfigToRegistry()
     if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRegistryKey, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, NULL, &hKey,
                         NULL) != ERROR_SUCCESS)
         return;
-    LONG left, top, right, bottom;
-    ScreenRectangle(&left, &top, &right, &bottom);
+    const RECT captured = ScreenRectangle();
     const struct
     {
         const char* name;
@@ -164,10 +163,10 @@ void CScrCapPin::WriteConfigToRegistry()
     } values[] = {
         {"CaptSource", static_cast<DWORD>(m_CaptSource)},
         {"WndHandle", static_cast<DWORD>(m_lWndHandle)},
-        {"Left", static_cast<DWORD>(left)},
-        {"Top", static_cast<DWORD>(top)},
-        {"Right", static_cast<DWORD>(right)},
-        {"Bottom", static_cast<DWORD>(bottom)},
+        {"Left", static_cast<DWORD>(captured.left)},
+        {"Top", static_cast<DWORD>(captured.top)},
+        {"Right", static_cast<DWORD>(captured.right)},
+        {"Bottom", static_cast<DWORD>(captured.bottom)},
         {"CursorIcon", static_cast<DWORD>(m_CursorIcon)},
         {"FrameRate", FloatBits(m_fFrameRate)},
         {"EnableRgn", Flag01(m_bEnableRgn)},
@@ -195,66 +194,98 @@ void CScrCapPin::WriteConfigToRegistry()
     RegCloseKey(hKey);
 }
 
+const CScrCapPin::StreamRecordField CScrCapPin::s_streamRecordFields[] = {
+    {offsetof(SCRCAP_ATTRIBUTES, lLeft),
+     [](const CScrCapPin& p) { return static_cast<DWORD>(p.ScreenRectangle().left); },
+     [](CScrCapPin& p, DWORD v) { p.m_lLeft = static_cast<LONG>(v); }},
+    {offsetof(SCRCAP_ATTRIBUTES, lTop), [](const CScrCapPin& p) { return static_cast<DWORD>(p.ScreenRectangle().top); },
+     [](CScrCapPin& p, DWORD v) { p.m_lTop = static_cast<LONG>(v); }},
+    {offsetof(SCRCAP_ATTRIBUTES, lRight),
+     [](const CScrCapPin& p) { return static_cast<DWORD>(p.ScreenRectangle().right); },
+     [](CScrCapPin& p, DWORD v) { p.m_lRight = static_cast<LONG>(v); }},
+    {offsetof(SCRCAP_ATTRIBUTES, lBottom),
+     [](const CScrCapPin& p) { return static_cast<DWORD>(p.ScreenRectangle().bottom); },
+     [](CScrCapPin& p, DWORD v) { p.m_lBottom = static_cast<LONG>(v); }},
+    {offsetof(SCRCAP_ATTRIBUTES, CursorIcon), [](const CScrCapPin& p) { return static_cast<DWORD>(p.m_CursorIcon); },
+     [](CScrCapPin& p, DWORD v) {
+         if (FAILED(p.LoadStockCursor(static_cast<LONG>(v))))
+             p.LoadStockCursor(CURSOR_ACTUAL);
+     }},
+    {offsetof(SCRCAP_ATTRIBUTES, fFrameRate), [](const CScrCapPin& p) { return FloatBits(p.m_fFrameRate); },
+     [](CScrCapPin& p, DWORD v) { p.m_fFrameRate = ClampFrameRate(BitsToFloat(v)); }},
+    {offsetof(SCRCAP_ATTRIBUTES, bEnableRgn), [](const CScrCapPin& p) { return Flag01(p.m_bEnableRgn); },
+     [](CScrCapPin& p, DWORD v) { p.m_bEnableRgn = v != 0; }},
+    {offsetof(SCRCAP_ATTRIBUTES, bShowCursor), [](const CScrCapPin& p) { return Flag01(p.m_bShowCursor); },
+     [](CScrCapPin& p, DWORD v) { p.m_bShowCursor = v != 0; }},
+    {offsetof(SCRCAP_ATTRIBUTES, bShowPanWindow), [](const CScrCapPin& p) { return Flag01(p.m_bShowPanWindow); },
+     [](CScrCapPin& p, DWORD v) { p.m_bShowPanWindow = v != 0; }},
+    {offsetof(SCRCAP_ATTRIBUTES, bShowCrossLines), [](const CScrCapPin& p) { return Flag01(p.m_bShowCrossLines); },
+     [](CScrCapPin& p, DWORD v) { p.m_bShowCrossLines = v != 0; }},
+    {offsetof(SCRCAP_ATTRIBUTES, bShowXYPosInfo), [](const CScrCapPin& p) { return Flag01(p.m_bShowXYPosInfo); },
+     [](CScrCapPin& p, DWORD v) { p.m_bShowXYPosInfo = v != 0; }},
+    {offsetof(SCRCAP_ATTRIBUTES, bShowWHInfo), [](const CScrCapPin& p) { return Flag01(p.m_bShowWHInfo); },
+     [](CScrCapPin& p, DWORD v) { p.m_bShowWHInfo = v != 0; }},
+    {offsetof(SCRCAP_ATTRIBUTES, bTrackWindow), [](const CScrCapPin& p) { return Flag01(p.m_bTrackWindow); },
+     [](CScrCapPin& p, DWORD v) { p.m_bTrackWindow = v != 0; }},
+    {offsetof(SCRCAP_ATTRIBUTES, crFillColor), [](const CScrCapPin& p) { return static_cast<DWORD>(p.m_crFillColor); },
+     [](CScrCapPin& p, DWORD v) { p.put_FillColor(static_cast<long>(v)); }},
+    {offsetof(SCRCAP_ATTRIBUTES, NotifyCallback),
+     [](const CScrCapPin& p) { return static_cast<DWORD>(p.m_NotifyCallback); },
+     [](CScrCapPin& p, DWORD v) { p.m_NotifyCallback = static_cast<LONG>(v); }},
+    {offsetof(SCRCAP_ATTRIBUTES, OnSourceClose),
+     [](const CScrCapPin& p) { return static_cast<DWORD>(p.m_OnSourceClose); },
+     [](CScrCapPin& p, DWORD v) { p.m_OnSourceClose = StoredEnum(v, CLOSE_FILL_COLOR, CLOSE_CONTINUE_FROM_LAST_POS); }},
+    {offsetof(SCRCAP_ATTRIBUTES, OnSourceMinimize),
+     [](const CScrCapPin& p) { return static_cast<DWORD>(p.m_OnSourceMinimize); },
+     [](CScrCapPin& p, DWORD v) {
+         p.m_OnSourceMinimize = StoredEnum(v, MINIMIZE_FILL_COLOR, MINIMIZE_CONTINUE_FROM_LAST_POS);
+     }},
+    {offsetof(SCRCAP_ATTRIBUTES, OnSourceAreaChange),
+     [](const CScrCapPin& p) { return static_cast<DWORD>(p.m_OnSourceAreaChange); },
+     [](CScrCapPin& p, DWORD v) {
+         p.m_OnSourceAreaChange = StoredEnum(v, AREACHANGE_FILL_UNCOVERED_AREA, AREACHANGE_CAPTURE_OTHER_WINDOWS);
+     }},
+    {offsetof(SCRCAP_ATTRIBUTES, WndCapOption),
+     [](const CScrCapPin& p) { return static_cast<DWORD>(p.m_WndCapOption); },
+     [](CScrCapPin& p, DWORD v) {
+         p.m_WndCapOption = StoredEnum(v, CAPTUREOPTION_ALL_WINDOW, CAPTUREOPTION_VISIBLE_WINDOW);
+     }},
+};
+
 HRESULT CScrCapPin::WriteStreamRecord(IStream* pStream)
 {
+    static_assert(sizeof s_streamRecordFields / sizeof s_streamRecordFields[0] ==
+                      SCRCAP_STREAM_RECORD_SIZE / sizeof(DWORD),
+                  "every field of the stream record is in the table");
     CheckPointer(pStream, E_POINTER);
     CAutoLock lock(&m_cSharedLock);
-    _tagSCRCAP_ATTRIBUTES record = {};
-    ScreenRectangle(&record.lLeft, &record.lTop, &record.lRight, &record.lBottom);
-    record.CursorIcon = m_CursorIcon;
-    record.fFrameRate = m_fFrameRate;
-    record.bEnableRgn = Flag01(m_bEnableRgn);
-    record.bShowCursor = Flag01(m_bShowCursor);
-    record.bShowPanWindow = Flag01(m_bShowPanWindow);
-    record.bShowCrossLines = Flag01(m_bShowCrossLines);
-    record.bShowXYPosInfo = Flag01(m_bShowXYPosInfo);
-    record.bShowWHInfo = Flag01(m_bShowWHInfo);
-    record.bTrackWindow = Flag01(m_bTrackWindow);
-    record.crFillColor = m_crFillColor;
-    record.NotifyCallback = m_NotifyCallback;
-    record.OnSourceClose = m_OnSourceClose;
-    record.OnSourceMinimize = m_OnSourceMinimize;
-    record.OnSourceAreaChange = m_OnSourceAreaChange;
-    record.WndCapOption = m_WndCapOption;
-    return pStream->Write(&record, SCRCAP_STREAM_RECORD_SIZE, NULL);
+    BYTE record[SCRCAP_STREAM_RECORD_SIZE] = {};
+    for (const StreamRecordField& field : s_streamRecordFields)
+    {
+        const DWORD value = field.write(*this);
+        memcpy(record + field.offset, &value, sizeof value);
+    }
+    return pStream->Write(record, SCRCAP_STREAM_RECORD_SIZE, NULL);
 }
 
 HRESULT CScrCapPin::ReadStreamRecord(IStream* pStream)
 {
     CheckPointer(pStream, E_POINTER);
     CAutoLock lock(&m_cSharedLock);
-    _tagSCRCAP_ATTRIBUTES record = {};
+    BYTE record[SCRCAP_STREAM_RECORD_SIZE] = {};
     ULONG cbRead = 0;
-    const HRESULT hr = pStream->Read(&record, SCRCAP_STREAM_RECORD_SIZE, &cbRead);
+    const HRESULT hr = pStream->Read(record, SCRCAP_STREAM_RECORD_SIZE, &cbRead);
     if (FAILED(hr))
         return hr;
     // A short record changes nothing and is not reported as a success.
     if (cbRead < SCRCAP_STREAM_RECORD_SIZE)
         return E_FAIL;
-    m_fFrameRate = ClampFrameRate(record.fFrameRate);
-    m_bEnableRgn = record.bEnableRgn != 0;
-    m_bShowCursor = record.bShowCursor != 0;
-    m_bShowPanWindow = record.bShowPanWindow != 0;
-    m_bShowCrossLines = record.bShowCrossLines != 0;
-    m_bShowXYPosInfo = record.bShowXYPosInfo != 0;
-    m_bShowWHInfo = record.bShowWHInfo != 0;
-    m_bTrackWindow = record.bTrackWindow != 0;
-    m_WndCapOption =
-        StoredEnum(static_cast<DWORD>(record.WndCapOption), CAPTUREOPTION_ALL_WINDOW, CAPTUREOPTION_VISIBLE_WINDOW);
-    put_FillColor(static_cast<long>(record.crFillColor));
-    m_NotifyCallback = record.NotifyCallback;
-    m_OnSourceClose =
-        StoredEnum(static_cast<DWORD>(record.OnSourceClose), CLOSE_FILL_COLOR, CLOSE_CONTINUE_FROM_LAST_POS);
-    m_OnSourceMinimize =
-        StoredEnum(static_cast<DWORD>(record.OnSourceMinimize), MINIMIZE_FILL_COLOR, MINIMIZE_CONTINUE_FROM_LAST_POS);
-    m_OnSourceAreaChange = StoredEnum(static_cast<DWORD>(record.OnSourceAreaChange), AREACHANGE_FILL_UNCOVERED_AREA,
-                                      AREACHANGE_CAPTURE_OTHER_WINDOWS);
-    if (FAILED(LoadStockCursor(record.CursorIcon)))
-        LoadStockCursor(CURSOR_ACTUAL);
-    m_lLeft = record.lLeft;
-    m_lTop = record.lTop;
-    m_lRight = record.lRight;
-    m_lBottom = record.lBottom;
+    for (const StreamRecordField& field : s_streamRecordFields)
+    {
+        DWORD value;
+        memcpy(&value, record + field.offset, sizeof value);
+        field.read(*this, value);
+    }
     ValidateCoordinates();
     m_lRgnWidth = m_lRight - m_lLeft;
     m_lRgnHeight = m_lBottom - m_lTop;
@@ -263,110 +294,173 @@ HRESULT CScrCapPin::ReadStreamRecord(IStream* pStream)
     return S_OK;
 }
 
+namespace {
+
+// How a setting's 32-bit value is written as INI text: a whole number, or the frame rate as a
+// decimal fraction.
+enum class SettingText
+{
+    Integer,
+    Fraction
+};
+
+// One setting of the memory block and the INI section: its key, its place in the block, its
+// text form, and how its 32-bit value is read from and given to the filter (no setter: the
+// value is only written out).
+struct SettingField
+{
+    const char* name;
+    size_t offset;
+    SettingText text;
+    HRESULT (*get)(ITorvex* pTorvex, DWORD* pValue);
+    HRESULT (*put)(ITorvex* pTorvex, DWORD value);
+};
+
+template <class T, HRESULT (STDMETHODCALLTYPE ITorvex::*Get)(T*)>
+HRESULT GetNumber(ITorvex* pTorvex, DWORD* pValue)
+{
+    T value = T();
+    const HRESULT hr = (pTorvex->*Get)(&value);
+    *pValue = static_cast<DWORD>(value);
+    return hr;
+}
+
+template <class T, HRESULT (STDMETHODCALLTYPE ITorvex::*Put)(T)>
+HRESULT PutNumber(ITorvex* pTorvex, DWORD value)
+{
+    return (pTorvex->*Put)(static_cast<T>(static_cast<LONG>(value)));
+}
+
+// Flags are stored as 1 and 0; any value but 0 reads as on.
+template <HRESULT (STDMETHODCALLTYPE ITorvex::*Get)(VARIANT_BOOL*)>
+HRESULT GetFlag(ITorvex* pTorvex, DWORD* pValue)
+{
+    VARIANT_BOOL value = VARIANT_FALSE;
+    const HRESULT hr = (pTorvex->*Get)(&value);
+    *pValue = value == VARIANT_TRUE ? 1 : 0;
+    return hr;
+}
+
+template <HRESULT (STDMETHODCALLTYPE ITorvex::*Put)(VARIANT_BOOL)>
+HRESULT PutFlag(ITorvex* pTorvex, DWORD value)
+{
+    return (pTorvex->*Put)(FlagToVariant(static_cast<LONG>(value)));
+}
+
+// The frame rate is stored as the bits of a 32-bit float.
+HRESULT GetRate(ITorvex* pTorvex, DWORD* pValue)
+{
+    float rate = 0.0f;
+    const HRESULT hr = pTorvex->get_CaptureFrameRate(&rate);
+    *pValue = FloatBits(rate);
+    return hr;
+}
+
+HRESULT PutRate(ITorvex* pTorvex, DWORD value)
+{
+    return pTorvex->put_CaptureFrameRate(BitsToFloat(value));
+}
+
+// In the block's order, which is also the order the values are given to the filter: the capture
+// source comes after the region edges and resets the region to the whole source.
+const SettingField kSettingFields[] = {
+    {"WndHandle", offsetof(SCRCAP_SETTINGS_BLOCK, m_lWndHandle), SettingText::Integer,
+     GetNumber<long, &ITorvex::get_SourceWindowHandle>, PutNumber<long, &ITorvex::put_SourceWindowHandle>},
+    {"Left", offsetof(SCRCAP_SETTINGS_BLOCK, m_lLeft), SettingText::Integer, GetNumber<long, &ITorvex::get_RegionLeft>,
+     PutNumber<long, &ITorvex::put_RegionLeft>},
+    {"Top", offsetof(SCRCAP_SETTINGS_BLOCK, m_lTop), SettingText::Integer, GetNumber<long, &ITorvex::get_RegionTop>,
+     PutNumber<long, &ITorvex::put_RegionTop>},
+    {"Right", offsetof(SCRCAP_SETTINGS_BLOCK, m_lRight), SettingText::Integer,
+     GetNumber<long, &ITorvex::get_RegionRight>, PutNumber<long, &ITorvex::put_RegionRight>},
+    {"Bottom", offsetof(SCRCAP_SETTINGS_BLOCK, m_lBottom), SettingText::Integer,
+     GetNumber<long, &ITorvex::get_RegionBottom>, PutNumber<long, &ITorvex::put_RegionBottom>},
+    {"NotifyCallback", offsetof(SCRCAP_SETTINGS_BLOCK, m_NotifyCallback), SettingText::Integer,
+     GetNumber<long, &ITorvex::get_NotifyCallback>, PutNumber<long, &ITorvex::put_NotifyCallback>},
+    {"SourceWidth", offsetof(SCRCAP_SETTINGS_BLOCK, m_lSourceWidth), SettingText::Integer,
+     GetNumber<long, &ITorvex::get_SourceWidth>, NULL},
+    {"SourceHeight", offsetof(SCRCAP_SETTINGS_BLOCK, m_lSourceHeight), SettingText::Integer,
+     GetNumber<long, &ITorvex::get_SourceHeight>, NULL},
+    {"EnableRgn", offsetof(SCRCAP_SETTINGS_BLOCK, m_bEnableRgn), SettingText::Integer,
+     GetFlag<&ITorvex::get_EnableRegion>, PutFlag<&ITorvex::put_EnableRegion>},
+    {"ShowCursor", offsetof(SCRCAP_SETTINGS_BLOCK, m_bShowCursor), SettingText::Integer,
+     GetFlag<&ITorvex::get_ShowCursor>, PutFlag<&ITorvex::put_ShowCursor>},
+    {"ShowPanWindow", offsetof(SCRCAP_SETTINGS_BLOCK, m_bShowPanWindow), SettingText::Integer,
+     GetFlag<&ITorvex::get_ShowPanWindow>, PutFlag<&ITorvex::put_ShowPanWindow>},
+    {"ShowCrossLines", offsetof(SCRCAP_SETTINGS_BLOCK, m_bShowCrossLines), SettingText::Integer,
+     GetFlag<&ITorvex::get_ShowCrossLines>, PutFlag<&ITorvex::put_ShowCrossLines>},
+    {"ShowXYPosInfo", offsetof(SCRCAP_SETTINGS_BLOCK, m_bShowXYPosInfo), SettingText::Integer,
+     GetFlag<&ITorvex::get_ShowXYPosInfo>, PutFlag<&ITorvex::put_ShowXYPosInfo>},
+    {"ShowWHInfo", offsetof(SCRCAP_SETTINGS_BLOCK, m_bShowWHInfo), SettingText::Integer,
+     GetFlag<&ITorvex::get_ShowWHInfo>, PutFlag<&ITorvex::put_ShowWHInfo>},
+    {"TrackWindow", offsetof(SCRCAP_SETTINGS_BLOCK, m_bTrackWindow), SettingText::Integer,
+     GetFlag<&ITorvex::get_TrackWindow>, PutFlag<&ITorvex::put_TrackWindow>},
+    {"FillColor", offsetof(SCRCAP_SETTINGS_BLOCK, m_crFillColor), SettingText::Integer,
+     GetNumber<long, &ITorvex::get_FillColor>, PutNumber<long, &ITorvex::put_FillColor>},
+    {"FrameRate", offsetof(SCRCAP_SETTINGS_BLOCK, m_fFrameRate), SettingText::Fraction, GetRate, PutRate},
+    {"CaptSource", offsetof(SCRCAP_SETTINGS_BLOCK, m_CaptSource), SettingText::Integer,
+     GetNumber<CaptureSourceConstants, &ITorvex::get_CaptureSource>,
+     PutNumber<CaptureSourceConstants, &ITorvex::put_CaptureSource>},
+    {"CursorIcon", offsetof(SCRCAP_SETTINGS_BLOCK, m_CursorIcon), SettingText::Integer,
+     GetNumber<CursorIconConstants, &ITorvex::get_CursorIcon>,
+     PutNumber<CursorIconConstants, &ITorvex::put_CursorIcon>},
+    {"OnSourceClose", offsetof(SCRCAP_SETTINGS_BLOCK, m_OnSourceClose), SettingText::Integer,
+     GetNumber<SourceCloseConstants, &ITorvex::get_OnSourceClose>,
+     PutNumber<SourceCloseConstants, &ITorvex::put_OnSourceClose>},
+    {"OnSourceMinimize", offsetof(SCRCAP_SETTINGS_BLOCK, m_OnSourceMinimize), SettingText::Integer,
+     GetNumber<SourceMinimizeConstants, &ITorvex::get_OnSourceMinimize>,
+     PutNumber<SourceMinimizeConstants, &ITorvex::put_OnSourceMinimize>},
+    {"OnSourceAreaChange", offsetof(SCRCAP_SETTINGS_BLOCK, m_OnSourceAreaChange), SettingText::Integer,
+     GetNumber<SourceAreaChangeConstants, &ITorvex::get_OnSourceAreaChange>,
+     PutNumber<SourceAreaChangeConstants, &ITorvex::put_OnSourceAreaChange>},
+    {"WndCapOption", offsetof(SCRCAP_SETTINGS_BLOCK, m_WndCapOption), SettingText::Integer,
+     GetNumber<WindowCaptureOptionConstants, &ITorvex::get_WindowCaptureOption>,
+     PutNumber<WindowCaptureOptionConstants, &ITorvex::put_WindowCaptureOption>},
+};
+
+static_assert(sizeof kSettingFields / sizeof kSettingFields[0] == sizeof(SCRCAP_SETTINGS_BLOCK) / sizeof(DWORD),
+              "every field of the memory block is in the table");
+
+} // namespace
+
 HRESULT CScrCapPin::ExportSettings(LPCSTR pszFileName, LPCSTR pszSection)
 {
     return GuardedCall([&]() -> HRESULT {
         CAutoLock lock(&m_cSharedLock);
         WritePrivateProfileStringA(pszSection, NULL, NULL, pszFileName);
-        const struct
+        for (const SettingField& field : kSettingFields)
         {
-            const char* name;
-            LONG value;
-        } values[] = {
-            {"WndHandle", m_lWndHandle},
-            {"Left", m_lLeft},
-            {"Top", m_lTop},
-            {"Right", m_lRight},
-            {"Bottom", m_lBottom},
-            {"NotifyCallback", m_NotifyCallback},
-            {"SourceWidth", m_lSourceWidth},
-            {"SourceHeight", m_lSourceHeight},
-            {"EnableRgn", static_cast<LONG>(Flag01(m_bEnableRgn))},
-            {"ShowCursor", static_cast<LONG>(Flag01(m_bShowCursor))},
-            {"ShowPanWindow", static_cast<LONG>(Flag01(m_bShowPanWindow))},
-            {"ShowCrossLines", static_cast<LONG>(Flag01(m_bShowCrossLines))},
-            {"ShowXYPosInfo", static_cast<LONG>(Flag01(m_bShowXYPosInfo))},
-            {"ShowWHInfo", static_cast<LONG>(Flag01(m_bShowWHInfo))},
-            {"TrackWindow", static_cast<LONG>(Flag01(m_bTrackWindow))},
-            {"FillColor", static_cast<LONG>(m_crFillColor)},
-            {"FrameRate", 0}, // written as a decimal fraction
-            {"CaptSource", m_CaptSource},
-            {"CursorIcon", m_CursorIcon},
-            {"OnSourceClose", m_OnSourceClose},
-            {"OnSourceMinimize", m_OnSourceMinimize},
-            {"OnSourceAreaChange", m_OnSourceAreaChange},
-            {"WndCapOption", m_WndCapOption},
-        };
-        char text[64];
-        for (const auto& v : values)
-        {
-            if (strcmp(v.name, "FrameRate") == 0)
-                snprintf(text, sizeof text, "%f", static_cast<double>(m_fFrameRate));
+            DWORD value = 0;
+            const HRESULT hr = field.get(this, &value);
+            if (FAILED(hr))
+                return hr;
+            char text[64];
+            if (field.text == SettingText::Fraction)
+                snprintf(text, sizeof text, "%f", static_cast<double>(BitsToFloat(value)));
             else
-                snprintf(text, sizeof text, "%ld", static_cast<long>(v.value));
-            if (!WritePrivateProfileStringA(pszSection, v.name, text, pszFileName))
+                snprintf(text, sizeof text, "%ld", static_cast<long>(static_cast<LONG>(value)));
+            if (!WritePrivateProfileStringA(pszSection, field.name, text, pszFileName))
                 return E_FAIL;
         }
         return S_OK;
     });
 }
 
-namespace {
-
-// One INI key and how its text reaches the matching setter.
-struct ImportKey
-{
-    const char* name;
-    void (*apply)(ITorvex* pTorvex, const char* text);
-};
-
-VARIANT_BOOL TextFlag(const char* text)
-{
-    return FlagToVariant(atol(text));
-}
-
-const ImportKey kImportKeys[] = {
-    {"WndHandle", [](ITorvex* t, const char* v) { t->put_SourceWindowHandle(atol(v)); }},
-    {"Left", [](ITorvex* t, const char* v) { t->put_RegionLeft(atol(v)); }},
-    {"Top", [](ITorvex* t, const char* v) { t->put_RegionTop(atol(v)); }},
-    {"Right", [](ITorvex* t, const char* v) { t->put_RegionRight(atol(v)); }},
-    {"Bottom", [](ITorvex* t, const char* v) { t->put_RegionBottom(atol(v)); }},
-    {"NotifyCallback", [](ITorvex* t, const char* v) { t->put_NotifyCallback(atol(v)); }},
-    {"EnableRgn", [](ITorvex* t, const char* v) { t->put_EnableRegion(TextFlag(v)); }},
-    {"ShowCursor", [](ITorvex* t, const char* v) { t->put_ShowCursor(TextFlag(v)); }},
-    {"ShowPanWindow", [](ITorvex* t, const char* v) { t->put_ShowPanWindow(TextFlag(v)); }},
-    {"ShowCrossLines", [](ITorvex* t, const char* v) { t->put_ShowCrossLines(TextFlag(v)); }},
-    {"ShowXYPosInfo", [](ITorvex* t, const char* v) { t->put_ShowXYPosInfo(TextFlag(v)); }},
-    {"ShowWHInfo", [](ITorvex* t, const char* v) { t->put_ShowWHInfo(TextFlag(v)); }},
-    {"TrackWindow", [](ITorvex* t, const char* v) { t->put_TrackWindow(TextFlag(v)); }},
-    {"FillColor", [](ITorvex* t, const char* v) { t->put_FillColor(atol(v)); }},
-    {"FrameRate", [](ITorvex* t, const char* v) { t->put_CaptureFrameRate(static_cast<float>(atof(v))); }},
-    {"CaptSource",
-     [](ITorvex* t, const char* v) { t->put_CaptureSource(static_cast<CaptureSourceConstants>(atol(v))); }},
-    {"CursorIcon", [](ITorvex* t, const char* v) { t->put_CursorIcon(static_cast<CursorIconConstants>(atol(v))); }},
-    {"OnSourceClose",
-     [](ITorvex* t, const char* v) { t->put_OnSourceClose(static_cast<SourceCloseConstants>(atol(v))); }},
-    {"OnSourceMinimize",
-     [](ITorvex* t, const char* v) { t->put_OnSourceMinimize(static_cast<SourceMinimizeConstants>(atol(v))); }},
-    {"OnSourceAreaChange",
-     [](ITorvex* t, const char* v) { t->put_OnSourceAreaChange(static_cast<SourceAreaChangeConstants>(atol(v))); }},
-    {"WndCapOption",
-     [](ITorvex* t, const char* v) { t->put_WindowCaptureOption(static_cast<WindowCaptureOptionConstants>(atol(v))); }},
-};
-
-} // namespace
-
 HRESULT CScrCapPin::ImportSettings(LPCSTR pszFileName, LPCSTR pszSection)
 {
     return GuardedCall([&]() -> HRESULT {
         // A missing key reads as "Error", which converts to 0; an empty value ends the import.
-        for (const ImportKey& key : kImportKeys)
+        for (const SettingField& field : kSettingFields)
         {
+            if (field.put == NULL)
+                continue;
             char text[80];
-            GetPrivateProfileStringA(pszSection, key.name, "Error", text, sizeof text, pszFileName);
+            GetPrivateProfileStringA(pszSection, field.name, "Error", text, sizeof text, pszFileName);
             if (text[0] == '\0')
                 return E_FAIL;
-            key.apply(this, text);
+            const DWORD value = field.text == SettingText::Fraction ? FloatBits(static_cast<float>(atof(text)))
+                                                                    : static_cast<DWORD>(atol(text));
+            // A value the setter refuses leaves that setting as it was.
+            field.put(this, value);
         }
         return S_OK;
     });
@@ -383,31 +477,16 @@ HRESULT CScrCapPin::WriteToMemory(BYTE* pMem, long* plSize)
         }
         if (pMem == NULL || IsBadWritePtr(pMem, sizeof(SCRCAP_SETTINGS_BLOCK)))
             return E_POINTER;
-        SCRCAP_SETTINGS_BLOCK block = {};
-        block.m_lWndHandle = m_lWndHandle;
-        block.m_lLeft = m_lLeft;
-        block.m_lTop = m_lTop;
-        block.m_lRight = m_lRight;
-        block.m_lBottom = m_lBottom;
-        block.m_NotifyCallback = m_NotifyCallback;
-        block.m_lSourceWidth = m_lSourceWidth;
-        block.m_lSourceHeight = m_lSourceHeight;
-        block.m_bEnableRgn = Flag01(m_bEnableRgn);
-        block.m_bShowCursor = Flag01(m_bShowCursor);
-        block.m_bShowPanWindow = Flag01(m_bShowPanWindow);
-        block.m_bShowCrossLines = Flag01(m_bShowCrossLines);
-        block.m_bShowXYPosInfo = Flag01(m_bShowXYPosInfo);
-        block.m_bShowWHInfo = Flag01(m_bShowWHInfo);
-        block.m_bTrackWindow = Flag01(m_bTrackWindow);
-        block.m_crFillColor = m_crFillColor;
-        block.m_fFrameRate = m_fFrameRate;
-        block.m_CaptSource = m_CaptSource;
-        block.m_CursorIcon = m_CursorIcon;
-        block.m_OnSourceClose = m_OnSourceClose;
-        block.m_OnSourceMinimize = m_OnSourceMinimize;
-        block.m_OnSourceAreaChange = m_OnSourceAreaChange;
-        block.m_WndCapOption = m_WndCapOption;
-        memcpy(pMem, &block, sizeof block);
+        BYTE block[sizeof(SCRCAP_SETTINGS_BLOCK)] = {};
+        for (const SettingField& field : kSettingFields)
+        {
+            DWORD value = 0;
+            const HRESULT hr = field.get(this, &value);
+            if (FAILED(hr))
+                return hr;
+            memcpy(block + field.offset, &value, sizeof value);
+        }
+        memcpy(pMem, block, sizeof block);
         return S_OK;
     });
 }
@@ -416,34 +495,22 @@ HRESULT CScrCapPin::LoadFromMemory(const BYTE* pMem)
 {
     if (pMem == NULL || IsBadReadPtr(pMem, sizeof(SCRCAP_SETTINGS_BLOCK)))
         return E_POINTER;
-    SCRCAP_SETTINGS_BLOCK b;
-    memcpy(&b, pMem, sizeof b);
+    BYTE block[sizeof(SCRCAP_SETTINGS_BLOCK)];
+    memcpy(block, pMem, sizeof block);
     ChangeSettings(VARIANT_TRUE);
     const HRESULT hr = GuardedCall([&]() -> HRESULT {
         // The lock covers the puts only: the closing ChangeSettings may stop the graph, which
         // waits for the streaming thread, which takes this lock for every frame.
         CAutoLock lock(&m_cSharedLock);
-        put_SourceWindowHandle(b.m_lWndHandle);
-        put_RegionLeft(b.m_lLeft);
-        put_RegionTop(b.m_lTop);
-        put_RegionRight(b.m_lRight);
-        put_RegionBottom(b.m_lBottom);
-        put_NotifyCallback(b.m_NotifyCallback);
-        put_EnableRegion(FlagToVariant(b.m_bEnableRgn));
-        put_ShowCursor(FlagToVariant(b.m_bShowCursor));
-        put_ShowPanWindow(FlagToVariant(b.m_bShowPanWindow));
-        put_ShowCrossLines(FlagToVariant(b.m_bShowCrossLines));
-        put_ShowXYPosInfo(FlagToVariant(b.m_bShowXYPosInfo));
-        put_ShowWHInfo(FlagToVariant(b.m_bShowWHInfo));
-        put_TrackWindow(FlagToVariant(b.m_bTrackWindow));
-        put_FillColor(static_cast<long>(b.m_crFillColor));
-        put_CaptureFrameRate(b.m_fFrameRate);
-        put_CaptureSource(b.m_CaptSource);
-        put_CursorIcon(b.m_CursorIcon);
-        put_OnSourceClose(b.m_OnSourceClose);
-        put_OnSourceMinimize(b.m_OnSourceMinimize);
-        put_OnSourceAreaChange(b.m_OnSourceAreaChange);
-        put_WindowCaptureOption(b.m_WndCapOption);
+        for (const SettingField& field : kSettingFields)
+        {
+            if (field.put == NULL)
+                continue;
+            DWORD value;
+            memcpy(&value, block + field.offset, sizeof value);
+            // A value the setter refuses leaves that setting as it was.
+            field.put(this, value);
+        }
         return S_OK;
     });
     ChangeSettings(VARIANT_FALSE);

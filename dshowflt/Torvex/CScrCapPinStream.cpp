@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "CScrCapFilter.h"
+#include "ComPtr.h"
 #include "WindowGeometry.h"
 
 BOOL CScrCapPin::SourceWindowGone() const
@@ -24,12 +25,11 @@ HRESULT CScrCapPin::OnThreadCreate()
 {
     CAutoLock lock(&m_cSharedLock);
     OutputDebugStringA("OnThreadCreate()\n");
-    m_bPassOneSample = TRUE;
+    m_bPassOneSample = true;
     m_rtGraphStart = 0;
     m_lFrame = 0;
-    m_bPauseTimeCompensate = FALSE;
-    m_lDroppedFrames = 0;
-    FreeDroppedList();
+    m_bPauseTimeCompensate = false;
+    m_droppedFrames.Reset();
 
     const HWND hWnd = WindowFromLong(m_lWndHandle);
     if (hWnd != NULL && IsWindow(hWnd) && IsWindowVisible(hWnd) && !IsIconic(hWnd))
@@ -47,9 +47,9 @@ HRESULT CScrCapPin::OnThreadCreate()
     m_lTopWnd = m_rcVisibleWnd.top;
     m_lSourceWidth = m_rcPreviousRect.right - m_rcPreviousRect.left;
     m_lSourceHeight = m_rcPreviousRect.bottom - m_rcPreviousRect.top;
-    m_bToStop = FALSE;
+    m_bToStop = false;
 
-    FreeObjects();
+    m_surface.Free();
     InitializeBitmapHeader();
     CreateObjects();
     return S_OK;
@@ -66,8 +66,8 @@ HRESULT CScrCapPin::OnThreadDestroy()
         m_pbiBitmap = NULL;
         m_cbHeader = 0;
     }
-    FreeDroppedList();
-    m_bToStop = TRUE;
+    m_droppedFrames.FreeNumbers();
+    m_bToStop = true;
     return S_OK;
 }
 
@@ -130,7 +130,7 @@ HRESULT CScrCapPin::DoBufferProcessingLoop()
                 pSample->Release();
                 if (hrDeliver != S_OK)
                     return S_OK;
-                m_bPassOneSample = FALSE;
+                m_bPassOneSample = false;
                 Sleep(m_lProp < 800 ? 2 : (m_lProp < 1000 ? 10 : 5));
             }
             else if (hr == S_FALSE)
@@ -160,74 +160,54 @@ HRESULT CScrCapPin::DoBufferProcessingLoop()
     return S_FALSE;
 }
 
-BOOL CScrCapPin::AppendDroppedFrame(LONG lFrame)
+BOOL CScrCapPin::WaitForFrameTime(IReferenceClock* pClock, REFERENCE_TIME rtStreamStart, REFERENCE_TIME rtDue,
+                                  REFERENCE_TIME* pElapsed)
 {
-    if (m_lDroppedFrames >= m_lTotalAllocatedFrames)
+    for (;;)
     {
-        const LONG total = m_lTotalAllocatedFrames + 1024;
-        HGLOBAL h;
-        if (m_hDroppedFrames == NULL)
-        {
-            h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, total * sizeof(LONG));
-        }
-        else
-        {
-            GlobalUnlock(m_hDroppedFrames);
-            h = GlobalReAlloc(m_hDroppedFrames, total * sizeof(LONG), GMEM_MOVEABLE | GMEM_ZEROINIT);
-            if (h == NULL)
-                m_plDroppedFrames = static_cast<LONG*>(GlobalLock(m_hDroppedFrames));
-        }
-        if (h == NULL)
+        REFERENCE_TIME now = 0;
+        pClock->GetTime(&now);
+        *pElapsed = now - rtStreamStart;
+        if (*pElapsed >= rtDue)
+            return TRUE;
+        const DWORD ms = static_cast<DWORD>((rtDue - *pElapsed + 9999) / 10000);
+        if (WaitForSingleObject(GetRequestHandle(), ms) == WAIT_OBJECT_0)
             return FALSE;
-        m_hDroppedFrames = h;
-        m_plDroppedFrames = static_cast<LONG*>(GlobalLock(h));
-        m_lTotalAllocatedFrames = total;
     }
-    m_plDroppedFrames[m_lDroppedFrames] = lFrame;
-    return TRUE;
-}
-
-void CScrCapPin::FreeDroppedList()
-{
-    if (m_hDroppedFrames != NULL)
-    {
-        GlobalUnlock(m_hDroppedFrames);
-        GlobalFree(m_hDroppedFrames);
-    }
-    m_hDroppedFrames = NULL;
-    m_plDroppedFrames = NULL;
-    m_lTotalAllocatedFrames = 0;
 }
 
 HRESULT CScrCapPin::FillBuffer(IMediaSample* pSample)
 {
     CheckPointer(pSample, E_POINTER);
-    CAutoLock lock(&m_cSharedLock);
-    if (m_bDisableFillBuffer)
+    ComPtr<IReferenceClock> clock;
+    REFERENCE_TIME rtStreamStart, rtDue;
+    {
+        CAutoLock lock(&m_cSharedLock);
+        if (m_bDisableFillBuffer)
+            return E_PENDING;
+        rtDue = m_lFrame * m_rtRepeatTime;
+        m_pScrCapFilter->GetSyncSource(clock.Receive());
+        if (!clock)
+            return E_FAIL;
+        REFERENCE_TIME now = 0;
+        clock->GetTime(&now);
+        if (m_bPauseTimeCompensate.exchange(false))
+            m_rtGraphStart = now - rtDue;
+        if (m_rtGraphStart == 0)
+            m_rtGraphStart = now;
+        rtStreamStart = m_rtGraphStart;
+    }
+    // The wait holds no lock: a setter called meanwhile returns at once, and the frame is made
+    // with what it set.
+    REFERENCE_TIME elapsed = 0;
+    if (!WaitForFrameTime(clock.Get(), rtStreamStart, rtDue, &elapsed))
         return E_PENDING;
-    const REFERENCE_TIME due = m_lFrame * m_rtRepeatTime;
-    IReferenceClock* pClock = NULL;
-    m_pScrCapFilter->GetSyncSource(&pClock);
-    if (pClock == NULL)
-        return E_FAIL;
-    REFERENCE_TIME now = 0;
-    pClock->GetTime(&now);
-    if (m_bPauseTimeCompensate)
-    {
-        m_bPauseTimeCompensate = FALSE;
-        m_rtGraphStart = now - due;
-    }
-    if (m_rtGraphStart == 0)
-        m_rtGraphStart = now;
-    REFERENCE_TIME elapsed = now - m_rtGraphStart;
-    while (elapsed < due)
-    {
-        Sleep(1);
-        pClock->GetTime(&now);
-        elapsed = now - m_rtGraphStart;
-    }
-    pClock->Release();
 
+    CAutoLock lock(&m_cSharedLock);
+    // Settings that began to change, or a time per frame that changed, during the wait: the
+    // frame is made on a later pass.
+    if (m_bDisableFillBuffer || elapsed < m_lFrame * m_rtRepeatTime)
+        return E_PENDING;
     BYTE* pBuffer = NULL;
     HRESULT hr = pSample->GetPointer(&pBuffer);
     if (FAILED(hr))
@@ -235,10 +215,9 @@ HRESULT CScrCapPin::FillBuffer(IMediaSample* pSample)
     BOOL discontinuity = FALSE;
     while (elapsed >= (m_lFrame + 1) * m_rtRepeatTime)
     {
-        if (!AppendDroppedFrame(static_cast<LONG>(m_lFrame - 1)))
+        if (!m_droppedFrames.Append(static_cast<LONG>(m_lFrame - 1)))
             break;
         ++m_lFrame;
-        ++m_lDroppedFrames;
         discontinuity = TRUE;
     }
     DrawCaptureScreenRect(pBuffer, pSample->GetSize());
@@ -257,10 +236,10 @@ HRESULT CScrCapPin::FillBuffer(IMediaSample* pSample)
 
 void CScrCapPin::FillWholeBitmap()
 {
-    if (m_pbiBitmap == NULL || m_hdcCompatible == NULL)
+    if (m_pbiBitmap == NULL || m_surface.MemoryDC() == NULL)
         return;
     RECT rc = {0, 0, m_pbiBitmap->biWidth, m_pbiBitmap->biHeight};
-    FillRect(m_hdcCompatible, &rc, m_hBrush);
+    FillRect(m_surface.MemoryDC(), &rc, m_hBrush);
 }
 
 void CScrCapPin::DrawCaptureScreenRect(BYTE* pBuffer, LONG cbBuffer)
@@ -268,7 +247,7 @@ void CScrCapPin::DrawCaptureScreenRect(BYTE* pBuffer, LONG cbBuffer)
     try
     {
         CAutoLock lock(&m_cSharedLock);
-        if (m_pbiBitmap == NULL || m_hdcCompatible == NULL)
+        if (m_pbiBitmap == NULL || m_surface.MemoryDC() == NULL)
             return;
         if (SourceWindowGone())
         {
@@ -315,8 +294,8 @@ void CScrCapPin::DrawOnDC(BOOL bRefresh)
     const LONG width = m_pbiBitmap->biWidth;
     const LONG height = m_pbiBitmap->biHeight;
     RECT all = {0, 0, width, height};
-    FillRect(m_hdcCompatible, &all, m_hBrush);
-    BitBlt(m_hdcCompatible, 0, 0, width, height, m_hDC, origin.x, origin.y, SRCCOPY);
+    FillRect(m_surface.MemoryDC(), &all, m_hBrush);
+    BitBlt(m_surface.MemoryDC(), 0, 0, width, height, m_surface.ScreenDC(), origin.x, origin.y, SRCCOPY);
     DrawCursor(origin.x, origin.y);
     FillUncoveredStrips();
 }
@@ -361,7 +340,7 @@ void CScrCapPin::DrawCursor(LONG x, LONG y)
         DeleteObject(ii.hbmMask);
     if (ii.hbmColor != NULL)
         DeleteObject(ii.hbmColor);
-    DrawIcon(m_hdcCompatible, pt.x - static_cast<LONG>(ii.xHotspot) - x, pt.y - static_cast<LONG>(ii.yHotspot) - y,
+    DrawIcon(m_surface.MemoryDC(), pt.x - static_cast<LONG>(ii.xHotspot) - x, pt.y - static_cast<LONG>(ii.yHotspot) - y,
              hCursor);
 }
 
@@ -380,8 +359,8 @@ void CScrCapPin::ConvertToBuffer(BYTE* pBuffer, LONG cbBuffer)
     // The system may rewrite the header; the frame's own header stays as it is.
     BYTE info[sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD)];
     memcpy(info, m_pbiBitmap, sizeof(BITMAPINFOHEADER));
-    GetDIBits(m_hdcCompatible, m_hbmScreen, 0, static_cast<UINT>(lines), pBuffer, reinterpret_cast<BITMAPINFO*>(info),
-              DIB_RGB_COLORS);
+    GetDIBits(m_surface.MemoryDC(), m_surface.Bitmap(), 0, static_cast<UINT>(lines), pBuffer,
+              reinterpret_cast<BITMAPINFO*>(info), DIB_RGB_COLORS);
 }
 
 void CScrCapPin::CallNotify(NotifyCallbackConstants code)

@@ -431,13 +431,13 @@ STDMETHODIMP CScrCapPin::ChangeSettings(VARIANT_BOOL bBegin)
         [&]() -> HRESULT {
             if (LOWORD(bBegin) != 0)
             {
-                m_bDisableFillBuffer = TRUE;
+                m_bDisableFillBuffer = true;
                 return S_OK;
             }
             InitializeBitmapHeader();
             if (IsConnected())
                 ReconnectGraph(FALSE);
-            m_bDisableFillBuffer = FALSE;
+            m_bDisableFillBuffer = false;
             return S_OK;
         },
         S_OK);

@@ -7,43 +7,115 @@ namespace {
 // The pattern window: 160 x 120 at (200, 150), top-most.
 const int kX = 200, kY = 150, kW = 160, kH = 120;
 
-class CaptureTest : public ::testing::Test
+// The platform's system clock, counting its reads since the sink's latest sample: the streaming
+// thread reads the clock as it begins to wait for the next frame's time.
+class FrameWaitClock : public IReferenceClock
+{
+public:
+    explicit FrameWaitClock(CTestRecordingSink* pSink) : m_cRef(1), m_pSink(pSink), m_samples(0), m_reads(0)
+    {
+        CoCreateInstance(CLSID_SystemClock, NULL, CLSCTX_INPROC_SERVER, IID_IReferenceClock,
+                         reinterpret_cast<void**>(m_clock.Receive()));
+    }
+    virtual ~FrameWaitClock() = default;
+
+    bool Valid() const { return static_cast<bool>(m_clock); }
+    // Whether the clock was read twice since the sink received its sample number `count`, with
+    // no sample after it.
+    bool ReadTwiceAfterSample(size_t count)
+    {
+        CAutoLock lock(&m_lock);
+        return m_samples == count && m_pSink->SampleCount() == count && m_reads >= 2;
+    }
+
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid != IID_IUnknown && riid != IID_IReferenceClock)
+        {
+            *ppv = NULL;
+            return E_NOINTERFACE;
+        }
+        *ppv = static_cast<IReferenceClock*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&m_cRef); }
+    STDMETHODIMP_(ULONG) Release() override
+    {
+        const LONG cRef = InterlockedDecrement(&m_cRef);
+        if (cRef == 0)
+            delete this;
+        return cRef;
+    }
+    STDMETHODIMP GetTime(REFERENCE_TIME* pTime) override
+    {
+        const size_t samples = m_pSink->SampleCount();
+        {
+            CAutoLock lock(&m_lock);
+            if (samples != m_samples)
+            {
+                m_samples = samples;
+                m_reads = 0;
+            }
+            ++m_reads;
+        }
+        return m_clock->GetTime(pTime);
+    }
+    STDMETHODIMP AdviseTime(REFERENCE_TIME base, REFERENCE_TIME offset, HEVENT hEvent, DWORD_PTR* pCookie) override
+    {
+        return m_clock->AdviseTime(base, offset, hEvent, pCookie);
+    }
+    STDMETHODIMP AdvisePeriodic(REFERENCE_TIME start, REFERENCE_TIME period, HSEMAPHORE hSemaphore,
+                                DWORD_PTR* pCookie) override
+    {
+        return m_clock->AdvisePeriodic(start, period, hSemaphore, pCookie);
+    }
+    STDMETHODIMP Unadvise(DWORD_PTR cookie) override { return m_clock->Unadvise(cookie); }
+
+private:
+    volatile LONG m_cRef;
+    CTestRecordingSink* m_pSink;
+    ComPtr<IReferenceClock> m_clock;
+    CCritSec m_lock;
+    size_t m_samples;
+    int m_reads;
+};
+
+class CaptureTest : public TorvexTest
 {
 protected:
     void SetUp() override
     {
-        ResetStoredSettings();
         SetCursorPos(5, 5);
-        ASSERT_HRESULT_SUCCEEDED(CreateTorvex(&m_pFilter));
-        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_ITorvex, reinterpret_cast<void**>(&m_pTorvex)));
-        m_pGraph = new CaptureGraph(m_pFilter);
+        TorvexTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_graph.reset(new CaptureGraph(m_filter.Get()));
     }
 
     void TearDown() override
     {
-        delete m_pGraph;
-        m_pTorvex->Release();
-        m_pFilter->Release();
-        ResetStoredSettings();
+        m_graph.reset();
+        TorvexTest::TearDown();
     }
 
     void SetRegion(LONG l, LONG t, LONG r, LONG b)
     {
-        ASSERT_EQ(S_OK, m_pTorvex->put_EnableRegion(VARIANT_TRUE));
-        ASSERT_EQ(S_OK, m_pTorvex->put_RegionLeft(l));
-        ASSERT_EQ(S_OK, m_pTorvex->put_RegionTop(t));
-        ASSERT_EQ(S_OK, m_pTorvex->put_RegionRight(r));
-        ASSERT_EQ(S_OK, m_pTorvex->put_RegionBottom(b));
+        ASSERT_EQ(S_OK, m_torvex->put_EnableRegion(VARIANT_TRUE));
+        ASSERT_EQ(S_OK, m_torvex->put_RegionLeft(l));
+        ASSERT_EQ(S_OK, m_torvex->put_RegionTop(t));
+        ASSERT_EQ(S_OK, m_torvex->put_RegionRight(r));
+        ASSERT_EQ(S_OK, m_torvex->put_RegionBottom(b));
     }
 
     // Connects, runs until `count` samples arrived, stops; the last frame.
     Frame Capture(size_t count = 2)
     {
-        EXPECT_HRESULT_SUCCEEDED(m_pGraph->Connect());
-        EXPECT_HRESULT_SUCCEEDED(m_pGraph->Run());
-        EXPECT_TRUE(m_pGraph->Sink()->WaitForSamples(count, 10000));
-        Frame frame = m_pGraph->LastFrame();
-        m_pGraph->Stop();
+        EXPECT_HRESULT_SUCCEEDED(m_graph->Connect());
+        EXPECT_HRESULT_SUCCEEDED(m_graph->Run());
+        EXPECT_TRUE(m_graph->Sink()->WaitForSamples(count, 10000));
+        Frame frame = m_graph->LastFrame();
+        m_graph->Stop();
         return frame;
     }
 
@@ -62,10 +134,38 @@ protected:
         EXPECT_EQ(PatternWindow::QuadrantColour(w - 1, h - 1, w, h), frame.Pixel(dx + w - 1, dy + h - 1));
     }
 
-    ComApartment m_com{COINIT_APARTMENTTHREADED};
-    IBaseFilter* m_pFilter = NULL;
-    ITorvex* m_pTorvex = NULL;
-    CaptureGraph* m_pGraph = NULL;
+    // Starts the graph at the frame rate and returns when the streaming thread waits for the
+    // time of its third frame: paused, the filter delivers the first frame; run, the second at
+    // once (the run goes on where the pause stopped); the third is due a frame time later.
+    void RunUntilWaitingForTheThirdFrame(float rate)
+    {
+        SetRegion(0, 0, 64, 48);
+        ASSERT_EQ(S_OK, m_torvex->put_CaptureFrameRate(rate));
+        ASSERT_HRESULT_SUCCEEDED(m_graph->Connect());
+        ComPtr<FrameWaitClock> clock;
+        *clock.Receive() = new FrameWaitClock(m_graph->Sink());
+        ASSERT_TRUE(clock->Valid());
+        ComPtr<IMediaControl> control;
+        ASSERT_HRESULT_SUCCEEDED(
+            m_graph->Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(control.Receive())));
+        ComPtr<IMediaFilter> graph;
+        ASSERT_HRESULT_SUCCEEDED(control.As(IID_IMediaFilter, graph));
+        ASSERT_HRESULT_SUCCEEDED(graph->SetSyncSource(clock.Get()));
+        ASSERT_HRESULT_SUCCEEDED(control->Pause());
+        ASSERT_TRUE(m_graph->Sink()->WaitForSamples(1, 10000));
+        ASSERT_HRESULT_SUCCEEDED(m_graph->Run());
+        ASSERT_TRUE(m_graph->Sink()->WaitForSamples(2, 10000));
+        ASSERT_TRUE(WaitUntil([&] { return clock->ReadTwiceAfterSample(2); }, 10000));
+    }
+
+    ComPtr<IAMDroppedFrames> DroppedFrames()
+    {
+        ComPtr<IAMDroppedFrames> dropped;
+        EXPECT_HRESULT_SUCCEEDED(m_filter.As(IID_IAMDroppedFrames, dropped));
+        return dropped;
+    }
+
+    std::unique_ptr<CaptureGraph> m_graph;
 };
 
 // Pixels of the frame that differ from the pattern inside a box of the frame.
@@ -84,7 +184,7 @@ int DifferingPixels(const Frame& frame, int left, int top, int size, int dx, int
 TEST_F(CaptureTest, RegionOfTheDesktopShowsThePatternBottomUp)
 {
     PatternWindow window(kX, kY, kW, kH);
-    m_pTorvex->put_ShowCursor(VARIANT_FALSE);
+    m_torvex->put_ShowCursor(VARIANT_FALSE);
     SetRegion(kX - 10, kY - 10, kX + kW + 10, kY + kH + 10);
     const Frame frame = Capture();
     EXPECT_EQ(kW + 20, frame.Width());
@@ -95,7 +195,7 @@ TEST_F(CaptureTest, RegionOfTheDesktopShowsThePatternBottomUp)
 TEST_F(CaptureTest, FullDesktopHoldsTheWindowAtItsPlace)
 {
     PatternWindow window(kX, kY, kW, kH);
-    m_pTorvex->put_ShowCursor(VARIANT_FALSE);
+    m_torvex->put_ShowCursor(VARIANT_FALSE);
     const Frame frame = Capture();
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), frame.Width());
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), frame.Height());
@@ -105,19 +205,16 @@ TEST_F(CaptureTest, FullDesktopHoldsTheWindowAtItsPlace)
 TEST_F(CaptureTest, SelectedWindowAndARegionOfIt)
 {
     PatternWindow window(kX, kY, kW, kH);
-    m_pTorvex->put_ShowCursor(VARIANT_FALSE);
-    ASSERT_EQ(S_OK, m_pTorvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
+    m_torvex->put_ShowCursor(VARIANT_FALSE);
+    ASSERT_EQ(S_OK, m_torvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
     Frame frame = Capture();
     EXPECT_EQ(kW, frame.Width());
     EXPECT_EQ(kH, frame.Height());
     ExpectPattern(frame, 0, 0, kW, kH);
 
     // The region (70, 50)-(150, 110) of the window: its top-left is red... of the quadrant there.
-    m_pGraph->Sink()->ClearSamples();
-    IPin* pOut = OutputPin(m_pFilter);
-    m_pGraph->Graph()->Disconnect(pOut);
-    m_pGraph->Graph()->Disconnect(m_pGraph->Sink()->InputPin());
-    pOut->Release();
+    m_graph->Sink()->ClearSamples();
+    ASSERT_HRESULT_SUCCEEDED(m_graph->Disconnect());
     SetRegion(70, 50, 150, 110);
     frame = Capture();
     ASSERT_EQ(80, frame.Width());
@@ -131,9 +228,9 @@ TEST_F(CaptureTest, ActiveClientLeavesTheFrameOut)
 {
     PatternWindow window(kX, kY, kW, kH, WS_POPUP | WS_BORDER);
     SetForegroundWindow(window.Hwnd());
-    PumpMessages(100);
-    m_pTorvex->put_ShowCursor(VARIANT_FALSE);
-    ASSERT_EQ(S_OK, m_pTorvex->put_CaptureSource(CAPTURE_ACTIVECLIENT));
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window.Hwnd(); }, 5000, true));
+    m_torvex->put_ShowCursor(VARIANT_FALSE);
+    ASSERT_EQ(S_OK, m_torvex->put_CaptureSource(CAPTURE_ACTIVECLIENT));
     RECT client;
     GetClientRect(window.Hwnd(), &client);
     const Frame frame = Capture();
@@ -146,18 +243,18 @@ TEST_F(CaptureTest, CursorIsDrawnOnlyWhenAsked)
 {
     PatternWindow window(kX, kY, kW, kH);
     SetRegion(kX, kY, kX + kW, kY + kH);
-    m_pTorvex->put_CursorIcon(CURSOR_ARROW);
+    m_torvex->put_CursorIcon(CURSOR_ARROW);
     SetCursorPos(kX + 20, kY + 20);
-    m_pTorvex->put_ShowCursor(VARIANT_TRUE);
+    m_torvex->put_ShowCursor(VARIANT_TRUE);
     const Frame with = Capture();
     EXPECT_GT(DifferingPixels(with, 20, 20, 16, 0, 0), 10);
 
-    m_pGraph->Sink()->ClearSamples();
-    m_pTorvex->put_ShowCursor(VARIANT_FALSE);
-    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
-    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(2, 10000));
-    const Frame without = m_pGraph->LastFrame();
-    m_pGraph->Stop();
+    m_graph->Sink()->ClearSamples();
+    m_torvex->put_ShowCursor(VARIANT_FALSE);
+    ASSERT_HRESULT_SUCCEEDED(m_graph->Run());
+    ASSERT_TRUE(m_graph->Sink()->WaitForSamples(2, 10000));
+    const Frame without = m_graph->LastFrame();
+    m_graph->Stop();
     EXPECT_EQ(0, DifferingPixels(without, 20, 20, 16, 0, 0));
     SetCursorPos(5, 5);
 }
@@ -166,8 +263,8 @@ TEST_F(CaptureTest, CursorIsDrawnOnlyWhenAsked)
 TEST_F(CaptureTest, SampleTimesAndNumbersFollowTheRate)
 {
     SetRegion(0, 0, 64, 48);
-    IAMDroppedFrames* pDropped = NULL;
-    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IAMDroppedFrames, reinterpret_cast<void**>(&pDropped)));
+    const ComPtr<IAMDroppedFrames> dropped = DroppedFrames();
+    ASSERT_TRUE(dropped);
     const struct
     {
         float rate;
@@ -178,21 +275,21 @@ TEST_F(CaptureTest, SampleTimesAndNumbersFollowTheRate)
     for (const auto& r : rates)
     {
         SCOPED_TRACE(r.rate);
-        m_pTorvex->ChangeSettings(VARIANT_TRUE);
-        m_pTorvex->put_CaptureFrameRate(r.rate);
-        m_pTorvex->ChangeSettings(VARIANT_FALSE);
+        m_torvex->ChangeSettings(VARIANT_TRUE);
+        m_torvex->put_CaptureFrameRate(r.rate);
+        m_torvex->ChangeSettings(VARIANT_FALSE);
         if (!connected)
         {
-            ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
+            ASSERT_HRESULT_SUCCEEDED(m_graph->Connect());
             connected = true;
         }
-        m_pGraph->Sink()->ClearSamples();
-        ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
-        ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(r.samples, 20000));
-        m_pGraph->Stop();
-        const std::vector<SinkSample> samples = m_pGraph->Sink()->Samples();
+        m_graph->Sink()->ClearSamples();
+        ASSERT_HRESULT_SUCCEEDED(m_graph->Run());
+        ASSERT_TRUE(m_graph->Sink()->WaitForSamples(r.samples, 20000));
+        m_graph->Stop();
+        const std::vector<TestSample> samples = m_graph->Sink()->Samples();
         LONGLONG previous = -1;
-        for (const SinkSample& s : samples)
+        for (const TestSample& s : samples)
         {
             EXPECT_GT(s.mediaStart, previous);
             EXPECT_EQ(s.mediaStart + 1, s.mediaStop);
@@ -203,38 +300,40 @@ TEST_F(CaptureTest, SampleTimesAndNumbersFollowTheRate)
             EXPECT_EQ(s.mediaStart != previous + 1, s.discontinuity);
             previous = s.mediaStart;
         }
-        long dropped = -1, delivered = -1;
-        EXPECT_EQ(S_OK, pDropped->GetNumDropped(&dropped));
-        EXPECT_EQ(S_OK, pDropped->GetNumNotDropped(&delivered));
-        EXPECT_EQ(previous + 1, dropped + delivered);
+        long numDropped = -1, delivered = -1;
+        EXPECT_EQ(S_OK, dropped->GetNumDropped(&numDropped));
+        EXPECT_EQ(S_OK, dropped->GetNumNotDropped(&delivered));
+        EXPECT_EQ(previous + 1, numDropped + delivered);
     }
-    pDropped->Release();
 }
 
 TEST_F(CaptureTest, SlowDeliveryMovesTheDroppedFrameCounters)
 {
     SetRegion(0, 0, 64, 48);
-    m_pTorvex->put_CaptureFrameRate(15.0f);
-    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
-    m_pGraph->Sink()->SetReceiveDelay(200); // three frame times per sample
-    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
-    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(6, 20000));
-    IAMDroppedFrames* pDropped = NULL;
-    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IAMDroppedFrames, reinterpret_cast<void**>(&pDropped)));
+    m_torvex->put_CaptureFrameRate(15.0f);
+    ASSERT_HRESULT_SUCCEEDED(m_graph->Connect());
+    m_graph->Sink()->SetReceiveDelay(200); // three frame times per sample
+    ASSERT_HRESULT_SUCCEEDED(m_graph->Run());
+    ASSERT_TRUE(m_graph->Sink()->WaitForSamples(6, 20000));
+    const ComPtr<IAMDroppedFrames> droppedFrames = DroppedFrames();
+    ASSERT_TRUE(droppedFrames);
     long dropped = 0;
-    ASSERT_EQ(S_OK, pDropped->GetNumDropped(&dropped));
+    ASSERT_EQ(S_OK, droppedFrames->GetNumDropped(&dropped));
     EXPECT_GE(dropped, 5);
     std::vector<long> list(static_cast<size_t>(dropped) + 1);
     long copied = 0;
-    EXPECT_EQ(E_INVALIDARG, pDropped->GetDroppedInfo(4 * (dropped + 1), list.data(), &copied));
-    m_pGraph->Stop();
-    ASSERT_EQ(S_OK, pDropped->GetNumDropped(&dropped));
-    const std::vector<SinkSample> samples = m_pGraph->Sink()->Samples();
+    EXPECT_EQ(E_INVALIDARG, droppedFrames->GetDroppedInfo(4 * (dropped + 1), list.data(), &copied));
+    m_graph->Stop();
+    ASSERT_EQ(S_OK, droppedFrames->GetNumDropped(&dropped));
+    // The stream's end freed the list: the count remains, with nothing to copy.
+    list.assign(static_cast<size_t>(dropped) + 1, -1);
+    EXPECT_EQ(S_OK, droppedFrames->GetDroppedInfo(4 * dropped, list.data(), &copied));
+    EXPECT_EQ(0, copied);
+    const std::vector<TestSample> samples = m_graph->Sink()->Samples();
     bool anyDiscontinuity = false;
-    for (const SinkSample& s : samples)
+    for (const TestSample& s : samples)
         anyDiscontinuity = anyDiscontinuity || s.discontinuity;
     EXPECT_TRUE(anyDiscontinuity);
-    pDropped->Release();
 }
 
 // --- source window reactions ------------------------------------------------------------------
@@ -245,9 +344,11 @@ protected:
     void SetUp() override
     {
         CaptureTest::SetUp();
-        ASSERT_EQ(S_OK, m_pTorvex->SetCallbackObject(&m_callback, NULL));
-        m_pTorvex->put_ShowCursor(VARIANT_FALSE);
-        m_pTorvex->put_CaptureFrameRate(15.0f);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(S_OK, m_torvex->SetCallbackObject(&m_callback, NULL));
+        m_torvex->put_ShowCursor(VARIANT_FALSE);
+        m_torvex->put_CaptureFrameRate(15.0f);
     }
 
     void TearDown() override
@@ -256,13 +357,7 @@ protected:
         EXPECT_EQ(1, m_callback.References());
     }
 
-    int Count(NotifyCallbackConstants code)
-    {
-        int n = 0;
-        for (NotifyCallbackConstants c : m_callback.Notifications())
-            n += c == code;
-        return n;
-    }
+    int Count(NotifyCallbackConstants code) { return m_callback.NotificationCount(code); }
 
     RecordingCallback m_callback;
 };
@@ -270,18 +365,18 @@ protected:
 TEST_F(TrackingTest, ClosingTheWindowIsReportedOnceAndFillsWithTheColour)
 {
     PatternWindow window(kX, kY, kW, kH);
-    ASSERT_EQ(S_OK, m_pTorvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
-    m_pTorvex->put_OnSourceClose(CLOSE_FILL_COLOR);
-    m_pTorvex->put_FillColor(RGB(255, 0, 255));
-    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
-    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
-    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(2, 10000));
+    ASSERT_EQ(S_OK, m_torvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
+    m_torvex->put_OnSourceClose(CLOSE_FILL_COLOR);
+    m_torvex->put_FillColor(RGB(255, 0, 255));
+    ASSERT_HRESULT_SUCCEEDED(m_graph->Connect());
+    ASSERT_HRESULT_SUCCEEDED(m_graph->Run());
+    ASSERT_TRUE(m_graph->Sink()->WaitForSamples(2, 10000));
     window.Destroy();
     ASSERT_TRUE(m_callback.WaitForNotification(NOTIFY_CLOSE, 5000));
-    m_pGraph->Sink()->ClearSamples();
-    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(3, 10000));
-    const Frame frame = m_pGraph->LastFrame();
-    m_pGraph->Stop();
+    m_graph->Sink()->ClearSamples();
+    ASSERT_TRUE(m_graph->Sink()->WaitForSamples(3, 10000));
+    const Frame frame = m_graph->LastFrame();
+    m_graph->Stop();
     ASSERT_TRUE(frame.Valid());
     EXPECT_EQ(RGB(255, 0, 255), frame.Pixel(0, 0));
     EXPECT_EQ(RGB(255, 0, 255), frame.Pixel(kW / 2, kH / 2));
@@ -291,31 +386,31 @@ TEST_F(TrackingTest, ClosingTheWindowIsReportedOnceAndFillsWithTheColour)
 TEST_F(TrackingTest, ClosingTheWindowWithStopEndsTheStream)
 {
     PatternWindow window(kX, kY, kW, kH);
-    ASSERT_EQ(S_OK, m_pTorvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
-    m_pTorvex->put_OnSourceClose(CLOSE_STOP_CAPTURING);
-    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
-    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
-    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(2, 10000));
+    ASSERT_EQ(S_OK, m_torvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
+    m_torvex->put_OnSourceClose(CLOSE_STOP_CAPTURING);
+    ASSERT_HRESULT_SUCCEEDED(m_graph->Connect());
+    ASSERT_HRESULT_SUCCEEDED(m_graph->Run());
+    ASSERT_TRUE(m_graph->Sink()->WaitForSamples(2, 10000));
     window.Destroy();
     ASSERT_TRUE(m_callback.WaitForNotification(NOTIFY_CLOSE, 5000));
-    const DWORD start = GetTickCount();
-    while (m_pGraph->Sink()->EndOfStreamCount() == 0 && GetTickCount() - start < 5000)
-        PumpMessages(20);
-    EXPECT_EQ(1, m_pGraph->Sink()->EndOfStreamCount());
-    m_pGraph->Stop();
+    WaitUntil([&] { return m_graph->Sink()->EndOfStreamCount() != 0; }, 5000, true);
+    EXPECT_EQ(1, m_graph->Sink()->EndOfStreamCount());
+    m_graph->Stop();
 }
 
 TEST_F(TrackingTest, MinimisingTheWindowIsReported)
 {
     PatternWindow window(kX, kY, kW, kH, WS_POPUP | WS_MINIMIZEBOX);
-    ASSERT_EQ(S_OK, m_pTorvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
-    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
-    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
-    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(2, 10000));
+    ASSERT_EQ(S_OK, m_torvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
+    ASSERT_HRESULT_SUCCEEDED(m_graph->Connect());
+    ASSERT_HRESULT_SUCCEEDED(m_graph->Run());
+    ASSERT_TRUE(m_graph->Sink()->WaitForSamples(2, 10000));
     ShowWindow(window.Hwnd(), SW_MINIMIZE);
     ASSERT_TRUE(m_callback.WaitForNotification(NOTIFY_MINIMIZE, 5000));
-    PumpMessages(300);
-    m_pGraph->Stop();
+    // Frames go on from the last position: a few more loop passes would report it again.
+    const size_t reported = m_graph->Sink()->SampleCount();
+    ASSERT_TRUE(WaitUntil([&] { return m_graph->Sink()->SampleCount() >= reported + 4; }, 10000, true));
+    m_graph->Stop();
     EXPECT_EQ(1, Count(NOTIFY_MINIMIZE));
     EXPECT_EQ(0, Count(NOTIFY_CLOSE));
 }
@@ -323,17 +418,16 @@ TEST_F(TrackingTest, MinimisingTheWindowIsReported)
 TEST_F(TrackingTest, TrackingFollowsAMovedWindow)
 {
     PatternWindow window(kX, kY, kW, kH);
-    ASSERT_EQ(S_OK, m_pTorvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
-    m_pTorvex->put_TrackWindow(VARIANT_TRUE);
-    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
-    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
-    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(2, 10000));
-    SetWindowPos(window.Hwnd(), NULL, kX + 50, kY + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    PumpMessages(300);
-    m_pGraph->Sink()->ClearSamples();
-    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(3, 10000));
-    const Frame frame = m_pGraph->LastFrame();
-    m_pGraph->Stop();
+    ASSERT_EQ(S_OK, m_torvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
+    m_torvex->put_TrackWindow(VARIANT_TRUE);
+    ASSERT_HRESULT_SUCCEEDED(m_graph->Connect());
+    ASSERT_HRESULT_SUCCEEDED(m_graph->Run());
+    ASSERT_TRUE(m_graph->Sink()->WaitForSamples(2, 10000));
+    ASSERT_TRUE(window.SetPos(kX + 50, kY + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+    m_graph->Sink()->ClearSamples();
+    ASSERT_TRUE(m_graph->Sink()->WaitForSamples(3, 10000));
+    const Frame frame = m_graph->LastFrame();
+    m_graph->Stop();
     ExpectPattern(frame, 0, 0, kW, kH);
     // A move is no change of area.
     EXPECT_EQ(0, Count(NOTIFY_AREACHANGE));
@@ -342,16 +436,15 @@ TEST_F(TrackingTest, TrackingFollowsAMovedWindow)
 TEST_F(TrackingTest, WithoutTrackingTheCapturedAreaStays)
 {
     PatternWindow window(kX, kY, kW, kH);
-    ASSERT_EQ(S_OK, m_pTorvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
-    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
-    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
-    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(2, 10000));
-    SetWindowPos(window.Hwnd(), NULL, kX + 100, kY, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    PumpMessages(300);
-    m_pGraph->Sink()->ClearSamples();
-    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(3, 10000));
-    const Frame frame = m_pGraph->LastFrame();
-    m_pGraph->Stop();
+    ASSERT_EQ(S_OK, m_torvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
+    ASSERT_HRESULT_SUCCEEDED(m_graph->Connect());
+    ASSERT_HRESULT_SUCCEEDED(m_graph->Run());
+    ASSERT_TRUE(m_graph->Sink()->WaitForSamples(2, 10000));
+    ASSERT_TRUE(window.SetPos(kX + 100, kY, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+    m_graph->Sink()->ClearSamples();
+    ASSERT_TRUE(m_graph->Sink()->WaitForSamples(3, 10000));
+    const Frame frame = m_graph->LastFrame();
+    m_graph->Stop();
     ASSERT_TRUE(frame.Valid());
     // The window's old left half is now desktop; its right quadrants moved there from 100 to the right.
     EXPECT_NE(RGB(255, 0, 0), frame.Pixel(10, 10));
@@ -362,46 +455,42 @@ TEST_F(TrackingTest, WithoutTrackingTheCapturedAreaStays)
 TEST_F(CaptureTest, FormatQueryWhileStreamingStaysWithinTheSamples)
 {
     SetRegion(0, 0, 60, 40);
-    m_pTorvex->put_CaptureFrameRate(30.0f);
-    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
-    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
-    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(2, 10000));
-    const size_t connectedSize = m_pGraph->Sink()->LastFrame().size();
+    m_torvex->put_CaptureFrameRate(30.0f);
+    ASSERT_HRESULT_SUCCEEDED(m_graph->Connect());
+    ASSERT_HRESULT_SUCCEEDED(m_graph->Run());
+    ASSERT_TRUE(m_graph->Sink()->WaitForSamples(2, 10000));
+    const size_t connectedSize = m_graph->Sink()->LastSample().data.size();
     // A larger region, not yet applied (no ChangeSettings), then a format query.
-    m_pTorvex->put_RegionRight(640);
-    m_pTorvex->put_RegionBottom(480);
-    IPin* pOut = OutputPin(m_pFilter);
-    IAMStreamConfig* pConfig = NULL;
-    ASSERT_HRESULT_SUCCEEDED(pOut->QueryInterface(IID_IAMStreamConfig, reinterpret_cast<void**>(&pConfig)));
+    m_torvex->put_RegionRight(640);
+    m_torvex->put_RegionBottom(480);
+    ComPtr<IAMStreamConfig> config;
+    ASSERT_HRESULT_SUCCEEDED(CapturePin(m_filter.Get()).As(IID_IAMStreamConfig, config));
     AM_MEDIA_TYPE* pmt = NULL;
-    ASSERT_EQ(S_OK, pConfig->GetFormat(&pmt));
+    ASSERT_EQ(S_OK, config->GetFormat(&pmt));
     EXPECT_EQ(640, reinterpret_cast<VIDEOINFOHEADER*>(pmt->pbFormat)->bmiHeader.biWidth);
     DeleteMediaType(pmt);
-    pConfig->Release();
-    pOut->Release();
-    m_pGraph->Sink()->ClearSamples();
-    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(5, 10000));
-    EXPECT_EQ(connectedSize, m_pGraph->Sink()->LastFrame().size());
-    m_pGraph->Stop();
+    m_graph->Sink()->ClearSamples();
+    ASSERT_TRUE(m_graph->Sink()->WaitForSamples(5, 10000));
+    EXPECT_EQ(connectedSize, m_graph->Sink()->LastSample().data.size());
+    m_graph->Stop();
 }
 
 TEST_F(TrackingTest, ANarrowedWindowKeepsTheAreaAndFillsTheUncoveredStrip)
 {
     PatternWindow window(kX, kY, kW, kH);
-    ASSERT_EQ(S_OK, m_pTorvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
-    m_pTorvex->put_TrackWindow(VARIANT_TRUE);
-    m_pTorvex->put_OnSourceAreaChange(AREACHANGE_FILL_UNCOVERED_AREA);
-    m_pTorvex->put_FillColor(RGB(255, 0, 255));
-    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
-    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
-    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(2, 10000));
-    SetWindowPos(window.Hwnd(), NULL, 0, 0, kW - 40, kH, SWP_NOMOVE | SWP_NOZORDER);
-    PumpMessages(300);
+    ASSERT_EQ(S_OK, m_torvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
+    m_torvex->put_TrackWindow(VARIANT_TRUE);
+    m_torvex->put_OnSourceAreaChange(AREACHANGE_FILL_UNCOVERED_AREA);
+    m_torvex->put_FillColor(RGB(255, 0, 255));
+    ASSERT_HRESULT_SUCCEEDED(m_graph->Connect());
+    ASSERT_HRESULT_SUCCEEDED(m_graph->Run());
+    ASSERT_TRUE(m_graph->Sink()->WaitForSamples(2, 10000));
+    ASSERT_TRUE(window.SetPos(0, 0, kW - 40, kH, SWP_NOMOVE | SWP_NOZORDER));
     ASSERT_TRUE(m_callback.WaitForNotification(NOTIFY_AREACHANGE, 5000));
-    m_pGraph->Sink()->ClearSamples();
-    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(3, 10000));
-    const Frame frame = m_pGraph->LastFrame();
-    m_pGraph->Stop();
+    m_graph->Sink()->ClearSamples();
+    ASSERT_TRUE(m_graph->Sink()->WaitForSamples(3, 10000));
+    const Frame frame = m_graph->LastFrame();
+    m_graph->Stop();
     ASSERT_EQ(kW, frame.Width());
     for (int y = 5; y < kH; y += 20)
     {
@@ -417,21 +506,60 @@ TEST_F(TrackingTest, ANarrowedWindowKeepsTheAreaAndFillsTheUncoveredStrip)
 TEST_F(CaptureTest, PauseDeliversOneFrameAndRunContinuesWithoutAGap)
 {
     SetRegion(0, 0, 64, 48);
-    m_pTorvex->put_CaptureFrameRate(15.0f);
-    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Connect());
+    m_torvex->put_CaptureFrameRate(15.0f);
+    ASSERT_HRESULT_SUCCEEDED(m_graph->Connect());
     ComPtr<IMediaControl> control;
     ASSERT_HRESULT_SUCCEEDED(
-        m_pGraph->Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(control.Receive())));
+        m_graph->Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(control.Receive())));
     ASSERT_HRESULT_SUCCEEDED(control->Pause());
-    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(1, 5000));
-    Sleep(700);
-    EXPECT_EQ(1u, m_pGraph->Sink()->Samples().size());
-    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
-    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(4, 10000));
-    m_pGraph->Stop();
-    const std::vector<SinkSample> samples = m_pGraph->Sink()->Samples();
+    ASSERT_TRUE(m_graph->Sink()->WaitForSamples(1, 5000));
+    // Ten frame times paused: a frame not held back would have arrived.
+    PumpMessagesFor(700);
+    EXPECT_EQ(1u, m_graph->Sink()->SampleCount());
+    ASSERT_HRESULT_SUCCEEDED(m_graph->Run());
+    ASSERT_TRUE(m_graph->Sink()->WaitForSamples(4, 10000));
+    m_graph->Stop();
+    const std::vector<TestSample> samples = m_graph->Sink()->Samples();
     EXPECT_EQ(0, samples[0].mediaStart);
     EXPECT_EQ(1, samples[1].mediaStart);
     EXPECT_FALSE(samples[1].discontinuity);
     EXPECT_EQ(samples[0].stop, samples[1].start);
+}
+
+// At the lowest rate a frame waits ten seconds for its time. Stopping the graph ends that wait:
+// the stop returns well before the frame would be due.
+TEST_F(CaptureTest, StopDuringASlowFrameWaitReturnsPromptly)
+{
+    RunUntilWaitingForTheThirdFrame(0.1f);
+    const DWORD start = GetTickCount();
+    EXPECT_HRESULT_SUCCEEDED(m_graph->Stop());
+    EXPECT_LT(GetTickCount() - start, 3000u);
+    EXPECT_EQ(2u, m_graph->Sink()->SampleCount());
+}
+
+// A setter called while a slow frame waits for its time returns at once; a change of settings
+// reconnects the pin at once, and the next frame is made with the new settings.
+TEST_F(CaptureTest, SettingsChangedDuringASlowFrameWaitApplyAtOnce)
+{
+    RunUntilWaitingForTheThirdFrame(0.1f);
+    m_graph->Sink()->ClearSamples();
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(S_OK, m_torvex->put_ShowCursor(VARIANT_FALSE));
+    EXPECT_LT(GetTickCount() - start, 3000u);
+
+    EXPECT_EQ(S_OK, m_torvex->ChangeSettings(VARIANT_TRUE));
+    EXPECT_EQ(S_OK, m_torvex->put_CaptureFrameRate(30.0f));
+    EXPECT_EQ(S_OK, m_torvex->put_RegionRight(96));
+    EXPECT_EQ(S_OK, m_torvex->ChangeSettings(VARIANT_FALSE));
+    EXPECT_LT(GetTickCount() - start, 3000u);
+
+    ASSERT_TRUE(m_graph->Sink()->WaitForSamples(2, 10000));
+    const BITMAPINFOHEADER bih = m_graph->Sink()->ConnectedHeader();
+    EXPECT_EQ(96, bih.biWidth);
+    EXPECT_EQ(48, bih.biHeight);
+    for (const TestSample& s : m_graph->Sink()->Samples())
+    {
+        EXPECT_EQ(333333, s.stop - s.start);
+        EXPECT_EQ(bih.biSizeImage, s.data.size());
+    }
 }

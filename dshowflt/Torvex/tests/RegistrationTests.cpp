@@ -14,27 +14,27 @@ HRESULT CallEntry(const char* name)
     return fn != NULL ? fn() : E_FAIL;
 }
 
-// The device moniker of the capture filter in the video input category, or NULL.
-IMoniker* FindDevice(std::wstring* pFriendlyName, DWORD* pMerit)
+// The device moniker of the capture filter in the video input category, or none.
+ComPtr<IMoniker> FindDevice(std::wstring* pFriendlyName, DWORD* pMerit)
 {
+    ComPtr<IMoniker> moniker;
     ComPtr<ICreateDevEnum> devEnum;
     if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, NULL, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
                                 reinterpret_cast<void**>(devEnum.Receive()))))
-        return NULL;
+        return moniker;
     ComPtr<IEnumMoniker> monikers;
     if (devEnum->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, monikers.Receive(), 0) != S_OK)
-        return NULL;
-    IMoniker* pMoniker = NULL;
-    while (monikers->Next(1, &pMoniker, NULL) == S_OK)
+        return moniker;
+    while (monikers->Next(1, moniker.Receive(), NULL) == S_OK)
     {
         LPOLESTR name = NULL;
-        bool match = SUCCEEDED(pMoniker->GetDisplayName(NULL, NULL, &name)) && lstrcmpW(name, kMoniker) == 0;
+        bool match = SUCCEEDED(moniker->GetDisplayName(NULL, NULL, &name)) && lstrcmpW(name, kMoniker) == 0;
         CoTaskMemFree(name);
         if (match)
         {
             ComPtr<IPropertyBag> bag;
             if (SUCCEEDED(
-                    pMoniker->BindToStorage(NULL, NULL, IID_IPropertyBag, reinterpret_cast<void**>(bag.Receive()))))
+                    moniker->BindToStorage(NULL, NULL, IID_IPropertyBag, reinterpret_cast<void**>(bag.Receive()))))
             {
                 VARIANT v;
                 VariantInit(&v);
@@ -46,11 +46,11 @@ IMoniker* FindDevice(std::wstring* pFriendlyName, DWORD* pMerit)
                     memcpy(pMerit, static_cast<BYTE*>(v.parray->pvData) + 4, sizeof *pMerit);
                 VariantClear(&v);
             }
-            return pMoniker;
+            return moniker;
         }
-        pMoniker->Release();
     }
-    return NULL;
+    moniker.Reset();
+    return moniker;
 }
 
 } // namespace
@@ -63,27 +63,27 @@ TEST(TorvexRegistration, RegisteredAsAVideoInputDeviceAndRemovedCleanly)
 
     std::wstring friendly;
     DWORD merit = 0;
-    IMoniker* pMoniker = FindDevice(&friendly, &merit);
-    ASSERT_NE(nullptr, pMoniker);
-    EXPECT_EQ(L"Kova Screen Capture", friendly);
-    EXPECT_EQ(0x200000u, merit);
-    IBaseFilter* pFilter = NULL;
-    ASSERT_HRESULT_SUCCEEDED(pMoniker->BindToObject(NULL, NULL, IID_IBaseFilter, reinterpret_cast<void**>(&pFilter)));
-    ITorvex* pTorvex = NULL;
-    EXPECT_HRESULT_SUCCEEDED(pFilter->QueryInterface(IID_ITorvex, reinterpret_cast<void**>(&pTorvex)));
-    if (pTorvex != NULL)
-        pTorvex->Release();
-    pFilter->Release();
-    pMoniker->Release();
+    {
+        const ComPtr<IMoniker> moniker = FindDevice(&friendly, &merit);
+        ASSERT_TRUE(moniker);
+        EXPECT_EQ(L"Kova Screen Capture", friendly);
+        EXPECT_EQ(0x200000u, merit);
+        ComPtr<IBaseFilter> filter;
+        ASSERT_HRESULT_SUCCEEDED(
+            moniker->BindToObject(NULL, NULL, IID_IBaseFilter, reinterpret_cast<void**>(filter.Receive())));
+        ComPtr<ITorvex> torvex;
+        EXPECT_HRESULT_SUCCEEDED(filter.As(IID_ITorvex, torvex));
+    }
 
-    ITypeLib* pLib = NULL;
-    ASSERT_HRESULT_SUCCEEDED(LoadRegTypeLib(LIBID_TorvexLib, 1, 0, 0, &pLib));
-    pLib->Release();
+    ComPtr<ITypeLib> lib;
+    ASSERT_HRESULT_SUCCEEDED(LoadRegTypeLib(LIBID_TorvexLib, 1, 0, 0, lib.Receive()));
+    lib.Reset();
 
     ASSERT_EQ(S_OK, CallEntry("DllUnregisterServer"));
-    EXPECT_EQ(nullptr, FindDevice(&friendly, &merit));
+    EXPECT_FALSE(FindDevice(&friendly, &merit));
+    ComPtr<IBaseFilter> unregistered;
     EXPECT_EQ(REGDB_E_CLASSNOTREG, CoCreateInstance(CLSID_Torvex, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                                    reinterpret_cast<void**>(&pFilter)));
-    EXPECT_TRUE(FAILED(LoadRegTypeLib(LIBID_TorvexLib, 1, 0, 0, &pLib)));
+                                                    reinterpret_cast<void**>(unregistered.Receive())));
+    EXPECT_TRUE(FAILED(LoadRegTypeLib(LIBID_TorvexLib, 1, 0, 0, lib.Receive())));
     ResetStoredSettings();
 }

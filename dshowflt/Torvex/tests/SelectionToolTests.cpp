@@ -2,28 +2,32 @@
 // while the tool runs its loop on the test thread.
 #include "TorvexTestSupport.h"
 
+#include <stdio.h>
+#include <string.h>
+
+#include "resource.h"
+
 namespace {
 
-HWND WaitForClass(const char* cls, DWORD ms)
+// The tool's loop runs: its window has the foreground, the keyboard focus and the mouse capture.
+bool ToolLoopRuns(HWND hTool)
 {
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms)
-    {
-        HWND h = FindWindowA(cls, NULL);
-        if (h != NULL)
-            return h;
-        Sleep(20);
-    }
-    return NULL;
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    return GetForegroundWindow() == hTool && GetGUIThreadInfo(GetWindowThreadProcessId(hTool, NULL), &info) &&
+           info.hwndFocus == hTool && info.hwndCapture == hTool;
 }
 
-// A driver: the steps run on their own thread once the tool's window exists.
+// A driver: the steps run on their own thread once the tool's loop runs.
 struct Driver
 {
     const char* toolClass;
     void (*steps)(Driver*);
     ITorvex* pTorvex;
+    RecordingCallback* pCallback;
+    HWND hTarget;
     int x, y;
+    HWND hTool;
     bool sawTool;
     bool toolLingered;
 };
@@ -33,18 +37,11 @@ struct Driver
 DWORD WINAPI DriverThread(LPVOID pv)
 {
     Driver* d = static_cast<Driver*>(pv);
-    const HWND hTool = WaitForClass(d->toolClass, 10000);
-    d->sawTool = hTool != NULL;
-    // The tool takes the foreground (and so the keyboard) once its loop runs.
-    const DWORD shown = GetTickCount();
-    while (hTool != NULL && GetForegroundWindow() != hTool && GetTickCount() - shown < 5000)
-        Sleep(20);
-    Sleep(200);
+    d->sawTool = WaitUntil([d] { return (d->hTool = FindWindowA(d->toolClass, NULL)) != NULL; }, 10000);
+    if (d->sawTool)
+        WaitUntil([d] { return ToolLoopRuns(d->hTool); }, 5000);
     d->steps(d);
-    const DWORD start = GetTickCount();
-    while (FindWindowA(d->toolClass, NULL) != NULL && GetTickCount() - start < 10000)
-        Sleep(20);
-    d->toolLingered = FindWindowA(d->toolClass, NULL) != NULL;
+    d->toolLingered = !WaitUntil([d] { return FindWindowA(d->toolClass, NULL) == NULL; }, 10000);
     if (d->toolLingered)
         d->pTorvex->CancelSourceSelection();
     return 0;
@@ -56,7 +53,7 @@ public:
     explicit DriverRun(Driver* d) : m_h(CreateThread(NULL, 0, DriverThread, d, 0, NULL)) {}
     ~DriverRun()
     {
-        WaitForSingleObject(m_h, 20000);
+        WaitForSingleObject(m_h, 30000);
         CloseHandle(m_h);
     }
 
@@ -64,13 +61,35 @@ private:
     HANDLE m_h;
 };
 
-void DragUpLeft(Driver*)
+// The cursor position the region tool shows in its zoom window: where it saw the cursor last.
+bool RegionToolShows(HWND hTool, int x, int y)
 {
-    MouseTo(300, 260);
-    MouseTo(301, 261);
+    const HWND hZoom = FindWindowExA(hTool, NULL, "#32770", NULL);
+    char shownX[16] = {}, shownY[16] = {}, wantX[16], wantY[16];
+    GetDlgItemTextA(hZoom, IDC_ZOOM_X, shownX, sizeof shownX);
+    GetDlgItemTextA(hZoom, IDC_ZOOM_Y, shownY, sizeof shownY);
+    snprintf(wantX, sizeof wantX, "X=%04d", x);
+    snprintf(wantY, sizeof wantY, "Y=%04d", y);
+    return strcmp(shownX, wantX) == 0 && strcmp(shownY, wantY) == 0;
+}
+
+// Moves the mouse and waits until the region tool saw the cursor there.
+void MoveRegionToolTo(Driver* d, int x, int y)
+{
+    MouseTo(x, y);
+    WaitUntil([d, x, y] { return RegionToolShows(d->hTool, x, y); }, 5000);
+}
+
+// The region tool reads the cursor as it takes each click: the cursor stays where the tool saw
+// it until the click was taken.
+void DragUpLeft(Driver* d)
+{
+    MoveRegionToolTo(d, 300, 260);
+    MoveRegionToolTo(d, 301, 261);
     LeftButton(true);
-    MouseTo(250, 220);
-    MouseTo(200, 180);
+    WaitUntilInputTaken(d->hTool);
+    MoveRegionToolTo(d, 250, 220);
+    MoveRegionToolTo(d, 200, 180);
     LeftButton(false);
 }
 
@@ -85,95 +104,100 @@ void CancelFromAnotherThread(Driver* d)
     d->pTorvex->CancelSourceSelection();
 }
 
+// Points at the target window and, once the finder reported it, clicks.
 void PickAt(Driver* d)
 {
     MouseTo(d->x - 20, d->y - 20);
     MouseTo(d->x, d->y);
+    WaitUntil([d] { return d->pCallback->WasReported(HandleToLong(d->hTarget), WINDOW_SELECT_STATUS_UPDATE); }, 5000);
     LeftButton(true);
     LeftButton(false);
 }
 
-class SelectionToolTest : public ::testing::Test
+class SelectionToolTest : public TorvexTest
 {
 protected:
     void SetUp() override
     {
-        ResetStoredSettings();
-        ASSERT_HRESULT_SUCCEEDED(CreateTorvex(&m_pFilter));
-        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_ITorvex, reinterpret_cast<void**>(&m_pTorvex)));
-        ASSERT_EQ(S_OK, m_pTorvex->SetCallbackObject(&m_callback, NULL));
-        m_pTorvex->put_EnableRegion(VARIANT_TRUE);
+        TorvexTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(S_OK, m_torvex->SetCallbackObject(&m_callback, NULL));
+        m_torvex->put_EnableRegion(VARIANT_TRUE);
     }
 
     void TearDown() override
     {
-        m_pTorvex->Release();
-        m_pFilter->Release();
-        ResetStoredSettings();
+        TorvexTest::TearDown();
         EXPECT_EQ(1, m_callback.References());
         MouseTo(5, 5);
     }
 
-    ComApartment m_com{COINIT_APARTMENTTHREADED};
-    IBaseFilter* m_pFilter = NULL;
-    ITorvex* m_pTorvex = NULL;
+    Driver MakeDriver(const char* toolClass, void (*steps)(Driver*), HWND hTarget = NULL, int x = 0, int y = 0)
+    {
+        return Driver{toolClass, steps, m_torvex.Get(), &m_callback, hTarget, x, y, NULL, false, false};
+    }
+
     RecordingCallback m_callback;
+};
+
+// The ways a region tool ends: a drag reports the region with its corners ordered, Escape and a
+// cancel from another thread report nothing. Each ends the tool's loop and removes its window.
+struct RegionToolCase
+{
+    const char* name;
+    void (*steps)(Driver*);
+    bool reportsRegion;
+    RECT region;
+};
+
+const RegionToolCase kRegionToolCases[] = {
+    {"DragUpAndLeft", DragUpLeft, true, {200, 180, 301, 261}},
+    {"Escape", PressEscape, false, {}},
+    {"CancelFromAnotherThread", CancelFromAnotherThread, false, {}},
+};
+
+class RegionToolTest : public SelectionToolTest, public ::testing::WithParamInterface<RegionToolCase>
+{
 };
 
 } // namespace
 
-TEST_F(SelectionToolTest, RegionDraggedUpAndLeftIsReportedOrdered)
+TEST_P(RegionToolTest, EndsItsLoopAndReportsTheRegionOnlyWhenDragged)
 {
-    Driver d = {"RegionWnd", DragUpLeft, m_pTorvex, 0, 0, false, false};
+    const RegionToolCase& c = GetParam();
+    Driver d = MakeDriver("RegionWnd", c.steps);
     HRESULT hr;
     {
         DriverRun run(&d);
-        hr = m_pTorvex->SelectRegionTool();
+        hr = m_torvex->SelectRegionTool();
     }
     EXPECT_TRUE(d.sawTool);
     EXPECT_FALSE(d.toolLingered);
     EXPECT_EQ(S_OK, hr);
     const std::vector<RECT> regions = m_callback.Regions();
-    ASSERT_EQ(1u, regions.size());
-    EXPECT_EQ(200, regions[0].left);
-    EXPECT_EQ(180, regions[0].top);
-    EXPECT_EQ(301, regions[0].right);
-    EXPECT_EQ(261, regions[0].bottom);
+    if (c.reportsRegion)
+    {
+        ASSERT_EQ(1u, regions.size());
+        EXPECT_EQ(c.region.left, regions[0].left);
+        EXPECT_EQ(c.region.top, regions[0].top);
+        EXPECT_EQ(c.region.right, regions[0].right);
+        EXPECT_EQ(c.region.bottom, regions[0].bottom);
+    }
+    else
+    {
+        EXPECT_TRUE(regions.empty());
+    }
     EXPECT_EQ(NULL, FindWindowA("RegionWnd", NULL));
 }
 
-TEST_F(SelectionToolTest, EscapeCancelsTheRegionTool)
-{
-    Driver d = {"RegionWnd", PressEscape, m_pTorvex, 0, 0, false, false};
-    HRESULT hr;
-    {
-        DriverRun run(&d);
-        hr = m_pTorvex->SelectRegionTool();
-    }
-    EXPECT_TRUE(d.sawTool);
-    EXPECT_FALSE(d.toolLingered);
-    EXPECT_EQ(S_OK, hr);
-    EXPECT_TRUE(m_callback.Regions().empty());
-    EXPECT_EQ(NULL, FindWindowA("RegionWnd", NULL));
-}
-
-TEST_F(SelectionToolTest, CancelSourceSelectionEndsTheRegionTool)
-{
-    Driver d = {"RegionWnd", CancelFromAnotherThread, m_pTorvex, 0, 0, false, false};
-    HRESULT hr;
-    {
-        DriverRun run(&d);
-        hr = m_pTorvex->SelectRegionTool();
-    }
-    EXPECT_EQ(S_OK, hr);
-    EXPECT_FALSE(d.toolLingered);
-    EXPECT_TRUE(m_callback.Regions().empty());
-}
+INSTANTIATE_TEST_SUITE_P(Ends, RegionToolTest, ::testing::ValuesIn(kRegionToolCases),
+                         [](const ::testing::TestParamInfo<RegionToolCase>& info) { return info.param.name; });
 
 TEST_F(SelectionToolTest, RegionToolNeedsTheRegionOption)
 {
-    m_pTorvex->put_EnableRegion(VARIANT_FALSE);
-    EXPECT_EQ(S_OK, m_pTorvex->SelectRegionTool());
+    m_torvex->put_EnableRegion(VARIANT_FALSE);
+    EXPECT_EQ(S_OK, m_torvex->SelectRegionTool());
     EXPECT_EQ(NULL, FindWindowA("RegionWnd", NULL));
 }
 
@@ -197,15 +221,15 @@ TEST_F(SelectionToolTest, FinderPicksTheWindowUnderTheClickAndResetsTheRegion)
 {
     PatternWindow window(500, 300, 160, 120);
     // A region lying wholly right of and below the window's size.
-    ASSERT_EQ(S_OK, m_pTorvex->put_RegionLeft(900));
-    ASSERT_EQ(S_OK, m_pTorvex->put_RegionTop(700));
-    Reentry reentry = {m_pTorvex, E_UNEXPECTED};
+    ASSERT_EQ(S_OK, m_torvex->put_RegionLeft(900));
+    ASSERT_EQ(S_OK, m_torvex->put_RegionTop(700));
+    Reentry reentry = {m_torvex.Get(), E_UNEXPECTED};
     m_callback.OnWindow(SelectAgain, &reentry);
-    Driver d = {"FinderToolWindow", PickAt, m_pTorvex, 560, 350, false, false};
+    Driver d = MakeDriver("FinderToolWindow", PickAt, window.Hwnd(), 560, 350);
     HRESULT hr;
     {
         DriverRun run(&d);
-        hr = m_pTorvex->SelectWindowTool();
+        hr = m_torvex->SelectWindowTool();
     }
     m_callback.OnWindow(NULL, NULL);
     EXPECT_TRUE(d.sawTool);
@@ -224,12 +248,12 @@ TEST_F(SelectionToolTest, FinderPicksTheWindowUnderTheClickAndResetsTheRegion)
 
     long handle = 0, right = 0, bottom = 0, left = -1, top = -1;
     CaptureSourceConstants source;
-    m_pTorvex->get_SourceWindowHandle(&handle);
-    m_pTorvex->get_CaptureSource(&source);
-    m_pTorvex->get_RegionLeft(&left);
-    m_pTorvex->get_RegionTop(&top);
-    m_pTorvex->get_RegionRight(&right);
-    m_pTorvex->get_RegionBottom(&bottom);
+    m_torvex->get_SourceWindowHandle(&handle);
+    m_torvex->get_CaptureSource(&source);
+    m_torvex->get_RegionLeft(&left);
+    m_torvex->get_RegionTop(&top);
+    m_torvex->get_RegionRight(&right);
+    m_torvex->get_RegionBottom(&bottom);
     EXPECT_EQ(HandleToLong(window.Hwnd()), handle);
     EXPECT_EQ(CAPTURE_SELECTEDWINDOW, source);
     EXPECT_EQ(0, left);
@@ -242,11 +266,11 @@ TEST_F(SelectionToolTest, FinderPicksTheWindowUnderTheClickAndResetsTheRegion)
 TEST_F(SelectionToolTest, EscapeCancelsTheFinder)
 {
     PatternWindow window(500, 300, 160, 120);
-    Driver d = {"FinderToolWindow", PressEscape, m_pTorvex, 0, 0, false, false};
+    Driver d = MakeDriver("FinderToolWindow", PressEscape);
     HRESULT hr;
     {
         DriverRun run(&d);
-        hr = m_pTorvex->SelectWindowTool();
+        hr = m_torvex->SelectWindowTool();
     }
     EXPECT_EQ(S_OK, hr);
     EXPECT_FALSE(d.toolLingered);
@@ -254,6 +278,6 @@ TEST_F(SelectionToolTest, EscapeCancelsTheFinder)
     ASSERT_FALSE(windows.empty());
     EXPECT_EQ(WINDOW_SELECT_STATUS_CANCELED, windows.back().second);
     CaptureSourceConstants source;
-    m_pTorvex->get_CaptureSource(&source);
+    m_torvex->get_CaptureSource(&source);
     EXPECT_EQ(CAPTURE_FULLSCREEN, source);
 }

@@ -1,6 +1,7 @@
 // The filter object and its settings: creation, interfaces, the ITorvex setters and the four
 // stored forms (memory block, INI section, registry key, persistent stream).
 #include <math.h>
+#include <stddef.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -15,65 +16,56 @@ namespace {
 const int kScreenW = GetSystemMetrics(SM_CXSCREEN);
 const int kScreenH = GetSystemMetrics(SM_CYSCREEN);
 
-class TorvexFilter : public ::testing::Test
+class TorvexFilter : public TorvexTest
 {
 protected:
     void SetUp() override
     {
-        ResetStoredSettings();
-        ASSERT_HRESULT_SUCCEEDED(CreateTorvex(&m_pFilter));
-        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_ITorvex, reinterpret_cast<void**>(&m_pTorvex)));
-        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IKMMCommon, reinterpret_cast<void**>(&m_pCommon)));
+        TorvexTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_HRESULT_SUCCEEDED(m_filter.As(IID_IKMMCommon, m_common));
+    }
+
+    void ReleaseFilter()
+    {
+        m_common.Reset();
+        TorvexTest::ReleaseFilter();
     }
 
     void TearDown() override
     {
         ReleaseFilter();
-        ResetStoredSettings();
-    }
-
-    void ReleaseFilter()
-    {
-        if (m_pCommon != NULL)
-            m_pCommon->Release();
-        if (m_pTorvex != NULL)
-            m_pTorvex->Release();
-        if (m_pFilter != NULL)
-            m_pFilter->Release();
-        m_pCommon = NULL;
-        m_pTorvex = NULL;
-        m_pFilter = NULL;
+        TorvexTest::TearDown();
     }
 
     void Recreate()
     {
         ReleaseFilter();
-        ASSERT_HRESULT_SUCCEEDED(CreateTorvex(&m_pFilter));
-        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_ITorvex, reinterpret_cast<void**>(&m_pTorvex)));
-        ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IKMMCommon, reinterpret_cast<void**>(&m_pCommon)));
+        TorvexTest::Recreate();
+        if (HasFatalFailure())
+            return;
+        ASSERT_HRESULT_SUCCEEDED(m_filter.As(IID_IKMMCommon, m_common));
     }
 
     float Rate()
     {
         float rate = 0;
-        m_pTorvex->get_CaptureFrameRate(&rate);
+        m_torvex->get_CaptureFrameRate(&rate);
         return rate;
     }
 
     RECT Region()
     {
         RECT rc = {};
-        m_pTorvex->get_RegionLeft(&rc.left);
-        m_pTorvex->get_RegionTop(&rc.top);
-        m_pTorvex->get_RegionRight(&rc.right);
-        m_pTorvex->get_RegionBottom(&rc.bottom);
+        m_torvex->get_RegionLeft(&rc.left);
+        m_torvex->get_RegionTop(&rc.top);
+        m_torvex->get_RegionRight(&rc.right);
+        m_torvex->get_RegionBottom(&rc.bottom);
         return rc;
     }
 
-    IBaseFilter* m_pFilter = NULL;
-    ITorvex* m_pTorvex = NULL;
-    IKMMCommon* m_pCommon = NULL;
-    ComApartment m_com{COINIT_APARTMENTTHREADED};
+    ComPtr<IKMMCommon> m_common;
 };
 
 void ExpectRect(const RECT& rc, LONG l, LONG t, LONG r, LONG b)
@@ -84,66 +76,134 @@ void ExpectRect(const RECT& rc, LONG l, LONG t, LONG r, LONG b)
     EXPECT_EQ(b, rc.bottom);
 }
 
+// A setting read through its getter.
+template <class T>
+T Read(ITorvex* pTorvex, HRESULT (STDMETHODCALLTYPE ITorvex::*get)(T*))
+{
+    T value = T();
+    EXPECT_EQ(S_OK, (pTorvex->*get)(&value));
+    return value;
+}
+
+// One 32-bit field of a stored form: its name, where it lies and the value it must hold.
+struct StoredField
+{
+    const char* name;
+    size_t offset;
+    DWORD value;
+};
+
+DWORD FloatField(float f)
+{
+    DWORD d;
+    memcpy(&d, &f, sizeof d);
+    return d;
+}
+
+void ExpectFields(const BYTE* pStored, const std::vector<StoredField>& fields)
+{
+    for (const StoredField& field : fields)
+    {
+        DWORD value;
+        memcpy(&value, pStored + field.offset, sizeof value);
+        EXPECT_EQ(field.value, value) << field.name;
+    }
+}
+
+// Every setting of the stored forms away from its default (the region set apart).
+void SetEveryOption(ITorvex* pTorvex)
+{
+    EXPECT_EQ(S_OK, pTorvex->put_NotifyCallback(5));
+    EXPECT_EQ(S_OK, pTorvex->put_EnableRegion(VARIANT_TRUE));
+    EXPECT_EQ(S_OK, pTorvex->put_ShowCursor(VARIANT_FALSE));
+    EXPECT_EQ(S_OK, pTorvex->put_ShowPanWindow(VARIANT_FALSE));
+    EXPECT_EQ(S_OK, pTorvex->put_ShowCrossLines(VARIANT_FALSE));
+    EXPECT_EQ(S_OK, pTorvex->put_ShowXYPosInfo(VARIANT_FALSE));
+    EXPECT_EQ(S_OK, pTorvex->put_ShowWHInfo(VARIANT_FALSE));
+    EXPECT_EQ(S_OK, pTorvex->put_TrackWindow(VARIANT_TRUE));
+    EXPECT_EQ(S_OK, pTorvex->put_FillColor(0x00123456));
+    EXPECT_EQ(S_OK, pTorvex->put_CaptureFrameRate(12.5f));
+    EXPECT_EQ(S_OK, pTorvex->put_CursorIcon(CURSOR_CROSS));
+    EXPECT_EQ(S_OK, pTorvex->put_OnSourceClose(CLOSE_FILL_COLOR));
+    EXPECT_EQ(S_OK, pTorvex->put_OnSourceMinimize(MINIMIZE_PAUSE_CAPTURING));
+    EXPECT_EQ(S_OK, pTorvex->put_OnSourceAreaChange(AREACHANGE_FILL_UNCOVERED_AREA));
+    EXPECT_EQ(S_OK, pTorvex->put_WindowCaptureOption(CAPTUREOPTION_ALL_WINDOW));
+}
+
+void ExpectEveryOption(ITorvex* pTorvex)
+{
+    EXPECT_EQ(5, Read(pTorvex, &ITorvex::get_NotifyCallback));
+    EXPECT_EQ(VARIANT_TRUE, Read(pTorvex, &ITorvex::get_EnableRegion));
+    EXPECT_EQ(VARIANT_FALSE, Read(pTorvex, &ITorvex::get_ShowCursor));
+    EXPECT_EQ(VARIANT_FALSE, Read(pTorvex, &ITorvex::get_ShowPanWindow));
+    EXPECT_EQ(VARIANT_FALSE, Read(pTorvex, &ITorvex::get_ShowCrossLines));
+    EXPECT_EQ(VARIANT_FALSE, Read(pTorvex, &ITorvex::get_ShowXYPosInfo));
+    EXPECT_EQ(VARIANT_FALSE, Read(pTorvex, &ITorvex::get_ShowWHInfo));
+    EXPECT_EQ(VARIANT_TRUE, Read(pTorvex, &ITorvex::get_TrackWindow));
+    EXPECT_EQ(0x00123456, Read(pTorvex, &ITorvex::get_FillColor));
+    EXPECT_FLOAT_EQ(12.5f, Read(pTorvex, &ITorvex::get_CaptureFrameRate));
+    EXPECT_EQ(CURSOR_CROSS, Read(pTorvex, &ITorvex::get_CursorIcon));
+    EXPECT_EQ(CLOSE_FILL_COLOR, Read(pTorvex, &ITorvex::get_OnSourceClose));
+    EXPECT_EQ(MINIMIZE_PAUSE_CAPTURING, Read(pTorvex, &ITorvex::get_OnSourceMinimize));
+    EXPECT_EQ(AREACHANGE_FILL_UNCOVERED_AREA, Read(pTorvex, &ITorvex::get_OnSourceAreaChange));
+    EXPECT_EQ(CAPTUREOPTION_ALL_WINDOW, Read(pTorvex, &ITorvex::get_WindowCaptureOption));
+}
+
 } // namespace
 
 TEST_F(TorvexFilter, OnlyOneFilterPerProcessUntilTheFirstIsReleased)
 {
-    IBaseFilter* pSecond = NULL;
-    EXPECT_EQ(E_FAIL, CreateTorvex(&pSecond));
-    EXPECT_EQ(NULL, pSecond);
+    ComPtr<IBaseFilter> second;
+    EXPECT_EQ(E_FAIL, CreateTorvex(second.Receive()));
+    EXPECT_FALSE(second);
     ReleaseFilter();
-    ASSERT_HRESULT_SUCCEEDED(CreateTorvex(&pSecond));
-    pSecond->Release();
+    ASSERT_HRESULT_SUCCEEDED(CreateTorvex(second.Receive()));
 }
 
 TEST_F(TorvexFilter, SettingsInterfaceBelongsToThePinAndDispatchToTheCommonInterface)
 {
-    IPin* pPin = OutputPin(m_pFilter);
-    ASSERT_NE(nullptr, pPin);
-    ITorvex* pFromPin = NULL;
-    ASSERT_HRESULT_SUCCEEDED(pPin->QueryInterface(IID_ITorvex, reinterpret_cast<void**>(&pFromPin)));
-    EXPECT_EQ(pFromPin, m_pTorvex);
+    const ComPtr<IPin> pin = CapturePin(m_filter.Get());
+    ASSERT_TRUE(pin);
+    ComPtr<ITorvex> fromPin;
+    ASSERT_HRESULT_SUCCEEDED(pin.As(IID_ITorvex, fromPin));
+    EXPECT_EQ(fromPin.Get(), m_torvex.Get());
     // The pin's ITorvex does not lead back to the filter's interfaces.
-    IKMMCommon* pCommonFromPin = NULL;
-    EXPECT_EQ(E_NOINTERFACE, pFromPin->QueryInterface(IID_IKMMCommon, reinterpret_cast<void**>(&pCommonFromPin)));
-    pFromPin->Release();
-    pPin->Release();
+    ComPtr<IKMMCommon> commonFromPin;
+    EXPECT_EQ(E_NOINTERFACE, fromPin.As(IID_IKMMCommon, commonFromPin));
 
-    IDispatch* pDispatch = NULL;
-    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&pDispatch)));
-    EXPECT_EQ(static_cast<void*>(pDispatch), static_cast<void*>(m_pCommon));
-    pDispatch->Release();
+    ComPtr<IDispatch> dispatch;
+    ASSERT_HRESULT_SUCCEEDED(m_filter.As(IID_IDispatch, dispatch));
+    EXPECT_EQ(static_cast<void*>(dispatch.Get()), static_cast<void*>(m_common.Get()));
 
     BSTR name = NULL;
-    ASSERT_HRESULT_SUCCEEDED(m_pCommon->get_FilterName(&name));
+    ASSERT_HRESULT_SUCCEEDED(m_common->get_FilterName(&name));
     EXPECT_STREQ(L"Kova Screen Capture Filter", name);
     SysFreeString(name);
     LONG width = 0;
-    EXPECT_EQ(S_OK, m_pCommon->get_OutWidth(0, &width));
+    EXPECT_EQ(S_OK, m_common->get_OutWidth(0, &width));
     EXPECT_EQ(-1, width);
-    EXPECT_EQ(E_UNEXPECTED, m_pCommon->get_InWidth(0, &width));
+    EXPECT_EQ(E_UNEXPECTED, m_common->get_InWidth(0, &width));
 
     // ITorvex through IDispatch: the embedded type library describes it.
     DISPID dispid = 0;
     LPOLESTR names[] = {const_cast<LPOLESTR>(L"CaptureFrameRate")};
-    ASSERT_HRESULT_SUCCEEDED(m_pTorvex->GetIDsOfNames(IID_NULL, names, 1, 0, &dispid));
+    ASSERT_HRESULT_SUCCEEDED(m_torvex->GetIDsOfNames(IID_NULL, names, 1, 0, &dispid));
     EXPECT_EQ(3, dispid);
 }
 
 TEST_F(TorvexFilter, PagesAreThePropertyPageThenTheAboutPage)
 {
-    ISpecifyPropertyPages* pPages = NULL;
-    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void**>(&pPages)));
+    ComPtr<ISpecifyPropertyPages> propertyPages;
+    ASSERT_HRESULT_SUCCEEDED(m_filter.As(IID_ISpecifyPropertyPages, propertyPages));
     CAUUID pages = {};
-    ASSERT_EQ(S_OK, pPages->GetPages(&pages));
+    ASSERT_EQ(S_OK, propertyPages->GetPages(&pages));
     ASSERT_EQ(2u, pages.cElems);
     const CLSID page = {0xE2B7DBE1, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
     const CLSID about = {0xE2B7DBE3, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
     EXPECT_TRUE(IsEqualGUID(page, pages.pElems[0]));
     EXPECT_TRUE(IsEqualGUID(about, pages.pElems[1]));
     CoTaskMemFree(pages.pElems);
-    EXPECT_EQ(E_FAIL, pPages->GetPages(NULL));
-    pPages->Release();
+    EXPECT_EQ(E_FAIL, propertyPages->GetPages(NULL));
 }
 
 TEST_F(TorvexFilter, WithoutStoredSettingsCapturesTheFullScreenAtTenFramesWithTheActualCursor)
@@ -152,14 +212,14 @@ TEST_F(TorvexFilter, WithoutStoredSettingsCapturesTheFullScreenAtTenFramesWithTh
     CursorIconConstants cursor = CURSOR_ARROW;
     VARIANT_BOOL show = VARIANT_FALSE;
     long notify = 0;
-    EXPECT_EQ(S_OK, m_pTorvex->get_CaptureSource(&source));
+    EXPECT_EQ(S_OK, m_torvex->get_CaptureSource(&source));
     EXPECT_EQ(CAPTURE_FULLSCREEN, source);
     EXPECT_EQ(10.0f, Rate());
-    m_pTorvex->get_CursorIcon(&cursor);
+    m_torvex->get_CursorIcon(&cursor);
     EXPECT_EQ(CURSOR_ACTUAL, cursor);
-    m_pTorvex->get_ShowCursor(&show);
+    m_torvex->get_ShowCursor(&show);
     EXPECT_EQ(VARIANT_TRUE, show);
-    m_pTorvex->get_NotifyCallback(&notify);
+    m_torvex->get_NotifyCallback(&notify);
     EXPECT_EQ(7, notify);
     ExpectRect(Region(), 0, 0, kScreenW, kScreenH);
 }
@@ -173,7 +233,7 @@ struct SetterCase
     std::function<void(ITorvex*)> check;
 };
 
-TEST_F(TorvexFilter, SettersClampRefuseOrAcceptAsSpecified)
+TEST_F(TorvexFilter, SettersClampTheRateAndRefuseInvalidValuesKeepingTheSetting)
 {
     auto rateIs = [](float want) {
         return [want](ITorvex* t) {
@@ -253,19 +313,19 @@ TEST_F(TorvexFilter, SettersClampRefuseOrAcceptAsSpecified)
     for (const SetterCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.expected, c.put(m_pTorvex));
-        c.check(m_pTorvex);
+        EXPECT_EQ(c.expected, c.put(m_torvex.Get()));
+        c.check(m_torvex.Get());
     }
 }
 
 TEST_F(TorvexFilter, GettersAnswerNullPointersWithoutWriting)
 {
-    EXPECT_EQ(S_FALSE, m_pTorvex->get_ShowCursor(NULL));
-    EXPECT_EQ(S_FALSE, m_pTorvex->get_CaptureFrameRate(NULL));
-    EXPECT_EQ(S_FALSE, m_pTorvex->get_RegionLeft(NULL));
-    EXPECT_EQ(E_INVALIDARG, m_pTorvex->get_ConnectionStatus(NULL));
+    EXPECT_EQ(S_FALSE, m_torvex->get_ShowCursor(NULL));
+    EXPECT_EQ(S_FALSE, m_torvex->get_CaptureFrameRate(NULL));
+    EXPECT_EQ(S_FALSE, m_torvex->get_RegionLeft(NULL));
+    EXPECT_EQ(E_INVALIDARG, m_torvex->get_ConnectionStatus(NULL));
     VARIANT_BOOL connected = VARIANT_TRUE;
-    EXPECT_EQ(S_OK, m_pTorvex->get_ConnectionStatus(&connected));
+    EXPECT_EQ(S_OK, m_torvex->get_ConnectionStatus(&connected));
     EXPECT_EQ(VARIANT_FALSE, connected);
 }
 
@@ -273,39 +333,39 @@ TEST_F(TorvexFilter, WindowSourcesResetTheRegionEvenWhenItMovesWhollyLeftAndUp)
 {
     PatternWindow window(300, 200, 200, 100);
     // A region far right and low: the new one (0, 0, 200, 100) lies wholly left of and above it.
-    ASSERT_EQ(S_OK, m_pTorvex->put_RegionLeft(900));
-    ASSERT_EQ(S_OK, m_pTorvex->put_RegionTop(700));
-    ASSERT_EQ(S_OK, m_pTorvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
+    ASSERT_EQ(S_OK, m_torvex->put_RegionLeft(900));
+    ASSERT_EQ(S_OK, m_torvex->put_RegionTop(700));
+    ASSERT_EQ(S_OK, m_torvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
     CaptureSourceConstants source;
-    m_pTorvex->get_CaptureSource(&source);
+    m_torvex->get_CaptureSource(&source);
     EXPECT_EQ(CAPTURE_SELECTEDWINDOW, source);
     ExpectRect(Region(), 0, 0, 200, 100);
 
-    ASSERT_EQ(S_OK, m_pTorvex->put_CaptureSource(CAPTURE_FULLSCREEN));
-    ASSERT_EQ(S_OK, m_pTorvex->put_RegionLeft(900));
-    ASSERT_EQ(S_OK, m_pTorvex->put_RegionTop(700));
-    ASSERT_EQ(S_OK, m_pTorvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
-    ASSERT_EQ(S_OK, m_pTorvex->put_CaptureSource(CAPTURE_SELECTEDWINDOW));
+    ASSERT_EQ(S_OK, m_torvex->put_CaptureSource(CAPTURE_FULLSCREEN));
+    ASSERT_EQ(S_OK, m_torvex->put_RegionLeft(900));
+    ASSERT_EQ(S_OK, m_torvex->put_RegionTop(700));
+    ASSERT_EQ(S_OK, m_torvex->put_SourceWindowHandle(HandleToLong(window.Hwnd())));
+    ASSERT_EQ(S_OK, m_torvex->put_CaptureSource(CAPTURE_SELECTEDWINDOW));
     ExpectRect(Region(), 0, 0, 200, 100);
     long width = 0;
-    m_pTorvex->get_SourceWidth(&width);
+    m_torvex->get_SourceWidth(&width);
     EXPECT_EQ(200, width);
 }
 
 TEST_F(TorvexFilter, WindowHandleZeroSelectsWindowCaptureWithAnEmptySource)
 {
-    ASSERT_EQ(S_OK, m_pTorvex->put_SourceWindowHandle(0));
+    ASSERT_EQ(S_OK, m_torvex->put_SourceWindowHandle(0));
     long width = -1, height = -1;
     CaptureSourceConstants source;
-    m_pTorvex->get_SourceWidth(&width);
-    m_pTorvex->get_SourceHeight(&height);
-    m_pTorvex->get_CaptureSource(&source);
+    m_torvex->get_SourceWidth(&width);
+    m_torvex->get_SourceHeight(&height);
+    m_torvex->get_CaptureSource(&source);
     EXPECT_EQ(0, width);
     EXPECT_EQ(0, height);
     EXPECT_EQ(CAPTURE_SELECTEDWINDOW, source);
     // With no chosen window the selected-window source is the screen.
-    ASSERT_EQ(S_OK, m_pTorvex->put_CaptureSource(CAPTURE_SELECTEDWINDOW));
-    m_pTorvex->get_SourceWidth(&width);
+    ASSERT_EQ(S_OK, m_torvex->put_CaptureSource(CAPTURE_SELECTEDWINDOW));
+    m_torvex->get_SourceWidth(&width);
     EXPECT_EQ(kScreenW, width);
 }
 
@@ -341,52 +401,107 @@ private:
 TEST_F(TorvexFilter, MemoryBlockRoundTripsFlagsColourAndRate)
 {
     LONG size = 0;
-    ASSERT_EQ(S_OK, m_pCommon->WriteToMemory(NULL, &size));
+    ASSERT_EQ(S_OK, m_common->WriteToMemory(NULL, &size));
     EXPECT_EQ(92, size);
 
-    m_pTorvex->put_ShowCursor(VARIANT_FALSE);
-    m_pTorvex->put_TrackWindow(VARIANT_TRUE);
-    m_pTorvex->put_FillColor(0x00123456);
-    m_pTorvex->put_CaptureFrameRate(12.5f);
-    m_pTorvex->put_OnSourceClose(CLOSE_FILL_COLOR);
+    m_torvex->put_ShowCursor(VARIANT_FALSE);
+    m_torvex->put_TrackWindow(VARIANT_TRUE);
+    m_torvex->put_FillColor(0x00123456);
+    m_torvex->put_CaptureFrameRate(12.5f);
+    m_torvex->put_OnSourceClose(CLOSE_FILL_COLOR);
     SCRCAP_SETTINGS_BLOCK block = {};
-    ASSERT_EQ(S_OK, m_pCommon->WriteToMemory(reinterpret_cast<BYTE*>(&block), NULL));
+    ASSERT_EQ(S_OK, m_common->WriteToMemory(reinterpret_cast<BYTE*>(&block), NULL));
     EXPECT_EQ(0, block.m_bShowCursor);
     EXPECT_EQ(1, block.m_bTrackWindow);
     EXPECT_EQ(0x00123456u, block.m_crFillColor);
     EXPECT_FLOAT_EQ(12.5f, block.m_fFrameRate);
     EXPECT_EQ(kScreenW, block.m_lRight);
 
-    m_pTorvex->put_ShowCursor(VARIANT_TRUE);
-    m_pTorvex->put_TrackWindow(VARIANT_FALSE);
-    m_pTorvex->put_FillColor(0);
-    m_pTorvex->put_CaptureFrameRate(3.0f);
-    m_pTorvex->put_OnSourceClose(CLOSE_STOP_CAPTURING);
-    ASSERT_EQ(S_OK, m_pCommon->LoadFromMemory(reinterpret_cast<BYTE*>(&block)));
+    m_torvex->put_ShowCursor(VARIANT_TRUE);
+    m_torvex->put_TrackWindow(VARIANT_FALSE);
+    m_torvex->put_FillColor(0);
+    m_torvex->put_CaptureFrameRate(3.0f);
+    m_torvex->put_OnSourceClose(CLOSE_STOP_CAPTURING);
+    ASSERT_EQ(S_OK, m_common->LoadFromMemory(reinterpret_cast<BYTE*>(&block)));
     VARIANT_BOOL flag;
     long fill = 0;
     SourceCloseConstants onClose;
-    m_pTorvex->get_ShowCursor(&flag);
+    m_torvex->get_ShowCursor(&flag);
     EXPECT_EQ(VARIANT_FALSE, flag);
-    m_pTorvex->get_TrackWindow(&flag);
+    m_torvex->get_TrackWindow(&flag);
     EXPECT_EQ(VARIANT_TRUE, flag);
-    m_pTorvex->get_FillColor(&fill);
+    m_torvex->get_FillColor(&fill);
     EXPECT_EQ(0x00123456, fill);
     EXPECT_FLOAT_EQ(12.5f, Rate());
-    m_pTorvex->get_OnSourceClose(&onClose);
+    m_torvex->get_OnSourceClose(&onClose);
     EXPECT_EQ(CLOSE_FILL_COLOR, onClose);
+}
+
+// Every field of the block where it belongs; loaded into a filter with the defaults, every
+// setting comes back. The capture source is loaded after the region edges and resets the region
+// to the whole window.
+TEST_F(TorvexFilter, MemoryBlockHoldsEveryFieldAndLoadsThemBack)
+{
+    PatternWindow window(300, 200, 200, 100);
+    const long handle = HandleToLong(window.Hwnd());
+    ASSERT_EQ(S_OK, m_torvex->put_SourceWindowHandle(handle));
+    ASSERT_EQ(S_OK, m_torvex->put_RegionLeft(20));
+    ASSERT_EQ(S_OK, m_torvex->put_RegionTop(10));
+    ASSERT_EQ(S_OK, m_torvex->put_RegionRight(180));
+    ASSERT_EQ(S_OK, m_torvex->put_RegionBottom(90));
+    SetEveryOption(m_torvex.Get());
+    SCRCAP_SETTINGS_BLOCK block = {};
+    ASSERT_EQ(S_OK, m_common->WriteToMemory(reinterpret_cast<BYTE*>(&block), NULL));
+    ExpectFields(
+        reinterpret_cast<const BYTE*>(&block),
+        {
+            {"window", offsetof(SCRCAP_SETTINGS_BLOCK, m_lWndHandle), static_cast<DWORD>(handle)},
+            {"left", offsetof(SCRCAP_SETTINGS_BLOCK, m_lLeft), 20},
+            {"top", offsetof(SCRCAP_SETTINGS_BLOCK, m_lTop), 10},
+            {"right", offsetof(SCRCAP_SETTINGS_BLOCK, m_lRight), 180},
+            {"bottom", offsetof(SCRCAP_SETTINGS_BLOCK, m_lBottom), 90},
+            {"notify", offsetof(SCRCAP_SETTINGS_BLOCK, m_NotifyCallback), 5},
+            {"source width", offsetof(SCRCAP_SETTINGS_BLOCK, m_lSourceWidth), 200},
+            {"source height", offsetof(SCRCAP_SETTINGS_BLOCK, m_lSourceHeight), 100},
+            {"region", offsetof(SCRCAP_SETTINGS_BLOCK, m_bEnableRgn), 1},
+            {"cursor shown", offsetof(SCRCAP_SETTINGS_BLOCK, m_bShowCursor), 0},
+            {"pan window", offsetof(SCRCAP_SETTINGS_BLOCK, m_bShowPanWindow), 0},
+            {"cross lines", offsetof(SCRCAP_SETTINGS_BLOCK, m_bShowCrossLines), 0},
+            {"position", offsetof(SCRCAP_SETTINGS_BLOCK, m_bShowXYPosInfo), 0},
+            {"size", offsetof(SCRCAP_SETTINGS_BLOCK, m_bShowWHInfo), 0},
+            {"tracking", offsetof(SCRCAP_SETTINGS_BLOCK, m_bTrackWindow), 1},
+            {"fill", offsetof(SCRCAP_SETTINGS_BLOCK, m_crFillColor), 0x00123456},
+            {"rate", offsetof(SCRCAP_SETTINGS_BLOCK, m_fFrameRate), FloatField(12.5f)},
+            {"source", offsetof(SCRCAP_SETTINGS_BLOCK, m_CaptSource), CAPTURE_SELECTEDWINDOW},
+            {"cursor", offsetof(SCRCAP_SETTINGS_BLOCK, m_CursorIcon), CURSOR_CROSS},
+            {"on close", offsetof(SCRCAP_SETTINGS_BLOCK, m_OnSourceClose), CLOSE_FILL_COLOR},
+            {"on minimize", offsetof(SCRCAP_SETTINGS_BLOCK, m_OnSourceMinimize), MINIMIZE_PAUSE_CAPTURING},
+            {"on area change", offsetof(SCRCAP_SETTINGS_BLOCK, m_OnSourceAreaChange), AREACHANGE_FILL_UNCOVERED_AREA},
+            {"window option", offsetof(SCRCAP_SETTINGS_BLOCK, m_WndCapOption), CAPTUREOPTION_ALL_WINDOW},
+        });
+
+    ReleaseFilter();
+    ResetStoredSettings();
+    Recreate();
+    ASSERT_EQ(S_OK, m_common->LoadFromMemory(reinterpret_cast<BYTE*>(&block)));
+    EXPECT_EQ(handle, Read(m_torvex.Get(), &ITorvex::get_SourceWindowHandle));
+    EXPECT_EQ(CAPTURE_SELECTEDWINDOW, Read(m_torvex.Get(), &ITorvex::get_CaptureSource));
+    EXPECT_EQ(200, Read(m_torvex.Get(), &ITorvex::get_SourceWidth));
+    EXPECT_EQ(100, Read(m_torvex.Get(), &ITorvex::get_SourceHeight));
+    ExpectRect(Region(), 0, 0, 200, 100);
+    ExpectEveryOption(m_torvex.Get());
 }
 
 TEST_F(TorvexFilter, MemoryBlockRateOutsideTheRangeIsClamped)
 {
     SCRCAP_SETTINGS_BLOCK block = {};
-    ASSERT_EQ(S_OK, m_pCommon->WriteToMemory(reinterpret_cast<BYTE*>(&block), NULL));
+    ASSERT_EQ(S_OK, m_common->WriteToMemory(reinterpret_cast<BYTE*>(&block), NULL));
     const float rates[] = {0.0f, -1.0f, nanf(""), 1000.0f};
     const float want[] = {0.1f, 0.1f, 0.1f, 30.0f};
     for (int i = 0; i < 4; ++i)
     {
         block.m_fFrameRate = rates[i];
-        ASSERT_EQ(S_OK, m_pCommon->LoadFromMemory(reinterpret_cast<BYTE*>(&block)));
+        ASSERT_EQ(S_OK, m_common->LoadFromMemory(reinterpret_cast<BYTE*>(&block)));
         EXPECT_FLOAT_EQ(want[i], Rate()) << "stored rate " << rates[i];
     }
 }
@@ -395,11 +510,11 @@ TEST_F(TorvexFilter, ShortMemoryBlocksAreRefusedWithoutTouchingBeyondThem)
 {
     GuardedBuffer shortBlock(50);
     memset(shortBlock.Get(), 0, 50);
-    EXPECT_EQ(E_POINTER, m_pCommon->LoadFromMemory(shortBlock.Get()));
-    EXPECT_EQ(E_POINTER, m_pCommon->WriteToMemory(shortBlock.Get(), NULL));
+    EXPECT_EQ(E_POINTER, m_common->LoadFromMemory(shortBlock.Get()));
+    EXPECT_EQ(E_POINTER, m_common->WriteToMemory(shortBlock.Get(), NULL));
     GuardedBuffer exact(92);
-    EXPECT_EQ(S_OK, m_pCommon->WriteToMemory(exact.Get(), NULL));
-    EXPECT_EQ(S_OK, m_pCommon->LoadFromMemory(exact.Get()));
+    EXPECT_EQ(S_OK, m_common->WriteToMemory(exact.Get(), NULL));
+    EXPECT_EQ(S_OK, m_common->LoadFromMemory(exact.Get()));
     EXPECT_EQ(10.0f, Rate());
 }
 
@@ -431,16 +546,16 @@ TEST_F(TorvexFilter, IniRoundTripKeepsEveryOptionButTheRegionEdges)
 {
     const std::string file = TempIni("torvex_roundtrip.ini");
     BSTR name = Bstr(file);
-    m_pTorvex->put_EnableRegion(VARIANT_TRUE);
-    m_pTorvex->put_RegionLeft(100);
-    m_pTorvex->put_RegionTop(50);
-    m_pTorvex->put_ShowPanWindow(VARIANT_FALSE);
-    m_pTorvex->put_FillColor(0x00ABCDEF);
-    m_pTorvex->put_CaptureFrameRate(7.5f);
-    m_pTorvex->put_OnSourceMinimize(MINIMIZE_FILL_COLOR);
-    m_pTorvex->put_WindowCaptureOption(CAPTUREOPTION_ALL_WINDOW);
-    m_pTorvex->put_CursorIcon(CURSOR_CROSS);
-    ASSERT_EQ(S_OK, m_pCommon->ExportSettings(name));
+    m_torvex->put_EnableRegion(VARIANT_TRUE);
+    m_torvex->put_RegionLeft(100);
+    m_torvex->put_RegionTop(50);
+    m_torvex->put_ShowPanWindow(VARIANT_FALSE);
+    m_torvex->put_FillColor(0x00ABCDEF);
+    m_torvex->put_CaptureFrameRate(7.5f);
+    m_torvex->put_OnSourceMinimize(MINIMIZE_FILL_COLOR);
+    m_torvex->put_WindowCaptureOption(CAPTUREOPTION_ALL_WINDOW);
+    m_torvex->put_CursorIcon(CURSOR_CROSS);
+    ASSERT_EQ(S_OK, m_common->ExportSettings(name));
 
     char text[80];
     GetPrivateProfileStringA(kSection, "FrameRate", "", text, sizeof text, file.c_str());
@@ -448,24 +563,24 @@ TEST_F(TorvexFilter, IniRoundTripKeepsEveryOptionButTheRegionEdges)
     EXPECT_EQ(100u, GetPrivateProfileIntA(kSection, "Left", -1, file.c_str()));
 
     Recreate();
-    ASSERT_EQ(S_OK, m_pCommon->ImportSettings(name));
+    ASSERT_EQ(S_OK, m_common->ImportSettings(name));
     VARIANT_BOOL flag;
     long fill;
     SourceMinimizeConstants onMin;
     WindowCaptureOptionConstants option;
     CursorIconConstants cursor;
-    m_pTorvex->get_EnableRegion(&flag);
+    m_torvex->get_EnableRegion(&flag);
     EXPECT_EQ(VARIANT_TRUE, flag);
-    m_pTorvex->get_ShowPanWindow(&flag);
+    m_torvex->get_ShowPanWindow(&flag);
     EXPECT_EQ(VARIANT_FALSE, flag);
-    m_pTorvex->get_FillColor(&fill);
+    m_torvex->get_FillColor(&fill);
     EXPECT_EQ(0x00ABCDEF, fill);
     EXPECT_FLOAT_EQ(7.5f, Rate());
-    m_pTorvex->get_OnSourceMinimize(&onMin);
+    m_torvex->get_OnSourceMinimize(&onMin);
     EXPECT_EQ(MINIMIZE_FILL_COLOR, onMin);
-    m_pTorvex->get_WindowCaptureOption(&option);
+    m_torvex->get_WindowCaptureOption(&option);
     EXPECT_EQ(CAPTUREOPTION_ALL_WINDOW, option);
-    m_pTorvex->get_CursorIcon(&cursor);
+    m_torvex->get_CursorIcon(&cursor);
     EXPECT_EQ(CURSOR_CROSS, cursor);
     // The capture source comes after the edges and resets the region to the whole source.
     ExpectRect(Region(), 0, 0, kScreenW, kScreenH);
@@ -476,23 +591,23 @@ TEST_F(TorvexFilter, IniEmptyValueStopsTheImportAndMissingKeysReadAsZero)
 {
     const std::string file = TempIni("torvex_keys.ini");
     BSTR name = Bstr(file);
-    ASSERT_EQ(S_OK, m_pCommon->ExportSettings(name));
+    ASSERT_EQ(S_OK, m_common->ExportSettings(name));
 
     // An empty "Left": the window handle before it is applied, nothing after it.
     WritePrivateProfileStringA(kSection, "WndHandle", "0", file.c_str());
     WritePrivateProfileStringA(kSection, "Left", "", file.c_str());
     WritePrivateProfileStringA(kSection, "FrameRate", "20.000000", file.c_str());
-    EXPECT_EQ(E_FAIL, m_pCommon->ImportSettings(name));
+    EXPECT_EQ(E_FAIL, m_common->ImportSettings(name));
     CaptureSourceConstants source;
-    m_pTorvex->get_CaptureSource(&source);
+    m_torvex->get_CaptureSource(&source);
     EXPECT_EQ(CAPTURE_SELECTEDWINDOW, source);
     EXPECT_EQ(10.0f, Rate());
 
     // A missing "FrameRate" reads as "Error", which is 0: clamped to the lowest rate.
     Recreate();
-    ASSERT_EQ(S_OK, m_pCommon->ExportSettings(name));
+    ASSERT_EQ(S_OK, m_common->ExportSettings(name));
     WritePrivateProfileStringA(kSection, "FrameRate", NULL, file.c_str());
-    EXPECT_EQ(S_OK, m_pCommon->ImportSettings(name));
+    EXPECT_EQ(S_OK, m_common->ImportSettings(name));
     EXPECT_FLOAT_EQ(0.1f, Rate());
     SysFreeString(name);
 }
@@ -541,17 +656,17 @@ TEST_F(TorvexFilter, RegistryReloadsTheStoredRectangleAsARegionOfTheFullScreen)
     Recreate();
     CaptureSourceConstants source;
     VARIANT_BOOL flag;
-    m_pTorvex->get_CaptureSource(&source);
+    m_torvex->get_CaptureSource(&source);
     EXPECT_EQ(CAPTURE_FULLSCREEN, source);
-    m_pTorvex->get_EnableRegion(&flag);
+    m_torvex->get_EnableRegion(&flag);
     EXPECT_EQ(VARIANT_TRUE, flag);
     ExpectRect(Region(), 100, 50, 740, 530);
     EXPECT_EQ(25.0f, Rate());
-    m_pTorvex->get_ShowCursor(&flag);
+    m_torvex->get_ShowCursor(&flag);
     EXPECT_EQ(VARIANT_FALSE, flag);
 
     // Released, the filter writes the captured rectangle in screen coordinates.
-    m_pTorvex->put_TrackWindow(VARIANT_TRUE);
+    m_torvex->put_TrackWindow(VARIANT_TRUE);
     ReleaseFilter();
     EXPECT_EQ(100u, StoredDword("Left"));
     EXPECT_EQ(50u, StoredDword("Top"));
@@ -585,7 +700,7 @@ TEST_F(TorvexFilter, RegistryValuesOutOfRangeAreHeldToTheirLimits)
         Recreate();
         EXPECT_FLOAT_EQ(c.rate, Rate());
         CursorIconConstants cursor;
-        m_pTorvex->get_CursorIcon(&cursor);
+        m_torvex->get_CursorIcon(&cursor);
         EXPECT_EQ(c.cursor, cursor);
     }
 }
@@ -594,27 +709,33 @@ TEST_F(TorvexFilter, RegistryValuesOutOfRangeAreHeldToTheirLimits)
 
 namespace {
 
-IStream* StreamOver(const std::vector<BYTE>& bytes)
+ComPtr<IStream> StreamOver(const std::vector<BYTE>& bytes)
 {
-    IStream* pStream = NULL;
-    CreateStreamOnHGlobal(NULL, TRUE, &pStream);
+    ComPtr<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(NULL, TRUE, stream.Receive())))
+        return stream;
     if (!bytes.empty())
-        pStream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), NULL);
+        stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), NULL);
     LARGE_INTEGER zero = {};
-    pStream->Seek(zero, STREAM_SEEK_SET, NULL);
-    return pStream;
+    stream->Seek(zero, STREAM_SEEK_SET, NULL);
+    return stream;
 }
 
-std::vector<BYTE> StreamBytes(IStream* pStream)
+// What the filter saves into a new stream.
+std::vector<BYTE> SavedBytes(IPersistStream* pPersist)
 {
+    const ComPtr<IStream> stream = StreamOver({});
+    std::vector<BYTE> bytes;
+    if (!stream || pPersist->Save(stream.Get(), TRUE) != S_OK)
+        return bytes;
     STATSTG stat = {};
-    pStream->Stat(&stat, STATFLAG_NONAME);
-    std::vector<BYTE> bytes(static_cast<size_t>(stat.cbSize.QuadPart));
+    stream->Stat(&stat, STATFLAG_NONAME);
+    bytes.resize(static_cast<size_t>(stat.cbSize.QuadPart));
     LARGE_INTEGER zero = {};
-    pStream->Seek(zero, STREAM_SEEK_SET, NULL);
+    stream->Seek(zero, STREAM_SEEK_SET, NULL);
     ULONG read = 0;
     if (!bytes.empty())
-        pStream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
+        stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
     return bytes;
 }
 
@@ -622,23 +743,20 @@ std::vector<BYTE> StreamBytes(IStream* pStream)
 
 TEST_F(TorvexFilter, StreamRecordHoldsTheVersionTextAndTheNineteenFields)
 {
-    m_pTorvex->put_EnableRegion(VARIANT_TRUE);
-    m_pTorvex->put_RegionLeft(10);
-    m_pTorvex->put_RegionTop(20);
-    m_pTorvex->put_RegionRight(330);
-    m_pTorvex->put_RegionBottom(260);
-    m_pTorvex->put_CaptureFrameRate(5.0f);
-    m_pTorvex->put_FillColor(0x00FF00FF);
-    m_pTorvex->put_OnSourceAreaChange(AREACHANGE_FILL_UNCOVERED_AREA);
-    IPersistStream* pPersist = NULL;
-    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&pPersist)));
+    m_torvex->put_EnableRegion(VARIANT_TRUE);
+    m_torvex->put_RegionLeft(10);
+    m_torvex->put_RegionTop(20);
+    m_torvex->put_RegionRight(330);
+    m_torvex->put_RegionBottom(260);
+    m_torvex->put_CaptureFrameRate(5.0f);
+    m_torvex->put_FillColor(0x00FF00FF);
+    m_torvex->put_OnSourceAreaChange(AREACHANGE_FILL_UNCOVERED_AREA);
+    ComPtr<IPersistStream> persist;
+    ASSERT_HRESULT_SUCCEEDED(m_filter.As(IID_IPersistStream, persist));
     ULARGE_INTEGER max = {};
-    pPersist->GetSizeMax(&max);
+    persist->GetSizeMax(&max);
     EXPECT_EQ(100u, max.QuadPart);
-    IStream* pStream = StreamOver({});
-    ASSERT_EQ(S_OK, pPersist->Save(pStream, TRUE));
-    const std::vector<BYTE> bytes = StreamBytes(pStream);
-    pStream->Release();
+    const std::vector<BYTE> bytes = SavedBytes(persist.Get());
     ASSERT_EQ(100u, bytes.size());
     EXPECT_EQ(0, memcmp(bytes.data(), L"00000000000 ", 24));
     _tagSCRCAP_ATTRIBUTES record;
@@ -654,44 +772,84 @@ TEST_F(TorvexFilter, StreamRecordHoldsTheVersionTextAndTheNineteenFields)
     EXPECT_EQ(0x00FF00FFu, record.crFillColor);
     EXPECT_EQ(7, record.NotifyCallback);
     EXPECT_EQ(AREACHANGE_FILL_UNCOVERED_AREA, record.OnSourceAreaChange);
-    pPersist->Release();
 
     // Loaded into a new filter, the record comes back.
+    persist.Reset();
     Recreate();
-    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&pPersist)));
-    pStream = StreamOver(bytes);
-    EXPECT_EQ(S_OK, pPersist->Load(pStream));
-    pStream->Release();
+    ASSERT_HRESULT_SUCCEEDED(m_filter.As(IID_IPersistStream, persist));
+    EXPECT_EQ(S_OK, persist->Load(StreamOver(bytes).Get()));
     EXPECT_FLOAT_EQ(5.0f, Rate());
     ExpectRect(Region(), 10, 20, 330, 260);
     long fill = 0;
-    m_pTorvex->get_FillColor(&fill);
+    m_torvex->get_FillColor(&fill);
     EXPECT_EQ(0x00FF00FF, fill);
 
     // A short record changes nothing and is no success; a stored rate of 0 is clamped.
     std::vector<BYTE> shortBytes(bytes.begin(), bytes.begin() + 24 + 40);
-    pStream = StreamOver(shortBytes);
-    m_pTorvex->put_CaptureFrameRate(8.0f);
-    EXPECT_TRUE(FAILED(pPersist->Load(pStream)));
-    pStream->Release();
+    m_torvex->put_CaptureFrameRate(8.0f);
+    EXPECT_TRUE(FAILED(persist->Load(StreamOver(shortBytes).Get())));
     EXPECT_FLOAT_EQ(8.0f, Rate());
     std::vector<BYTE> zeroRate = bytes;
     const float zero = 0.0f;
     memcpy(zeroRate.data() + 24 + 20, &zero, sizeof zero);
-    pStream = StreamOver(zeroRate);
-    EXPECT_EQ(S_OK, pPersist->Load(pStream));
-    pStream->Release();
+    EXPECT_EQ(S_OK, persist->Load(StreamOver(zeroRate).Get()));
     EXPECT_FLOAT_EQ(0.1f, Rate());
-    pPersist->Release();
+}
+
+// Every field of the record where it belongs; loaded into a filter with the defaults, every
+// setting comes back.
+TEST_F(TorvexFilter, StreamRecordHoldsEveryFieldAndLoadsThemBack)
+{
+    SetEveryOption(m_torvex.Get());
+    ASSERT_EQ(S_OK, m_torvex->put_RegionLeft(10));
+    ASSERT_EQ(S_OK, m_torvex->put_RegionTop(20));
+    ASSERT_EQ(S_OK, m_torvex->put_RegionRight(330));
+    ASSERT_EQ(S_OK, m_torvex->put_RegionBottom(260));
+    ComPtr<IPersistStream> persist;
+    ASSERT_HRESULT_SUCCEEDED(m_filter.As(IID_IPersistStream, persist));
+    const std::vector<BYTE> bytes = SavedBytes(persist.Get());
+    ASSERT_EQ(100u, bytes.size());
+    ExpectFields(
+        bytes.data() + 24,
+        {
+            {"left", offsetof(SCRCAP_ATTRIBUTES, lLeft), 10},
+            {"top", offsetof(SCRCAP_ATTRIBUTES, lTop), 20},
+            {"right", offsetof(SCRCAP_ATTRIBUTES, lRight), 330},
+            {"bottom", offsetof(SCRCAP_ATTRIBUTES, lBottom), 260},
+            {"cursor", offsetof(SCRCAP_ATTRIBUTES, CursorIcon), CURSOR_CROSS},
+            {"rate", offsetof(SCRCAP_ATTRIBUTES, fFrameRate), FloatField(12.5f)},
+            {"region", offsetof(SCRCAP_ATTRIBUTES, bEnableRgn), 1},
+            {"cursor shown", offsetof(SCRCAP_ATTRIBUTES, bShowCursor), 0},
+            {"pan window", offsetof(SCRCAP_ATTRIBUTES, bShowPanWindow), 0},
+            {"cross lines", offsetof(SCRCAP_ATTRIBUTES, bShowCrossLines), 0},
+            {"position", offsetof(SCRCAP_ATTRIBUTES, bShowXYPosInfo), 0},
+            {"size", offsetof(SCRCAP_ATTRIBUTES, bShowWHInfo), 0},
+            {"tracking", offsetof(SCRCAP_ATTRIBUTES, bTrackWindow), 1},
+            {"fill", offsetof(SCRCAP_ATTRIBUTES, crFillColor), 0x00123456},
+            {"notify", offsetof(SCRCAP_ATTRIBUTES, NotifyCallback), 5},
+            {"on close", offsetof(SCRCAP_ATTRIBUTES, OnSourceClose), CLOSE_FILL_COLOR},
+            {"on minimize", offsetof(SCRCAP_ATTRIBUTES, OnSourceMinimize), MINIMIZE_PAUSE_CAPTURING},
+            {"on area change", offsetof(SCRCAP_ATTRIBUTES, OnSourceAreaChange), AREACHANGE_FILL_UNCOVERED_AREA},
+            {"window option", offsetof(SCRCAP_ATTRIBUTES, WndCapOption), CAPTUREOPTION_ALL_WINDOW},
+        });
+
+    persist.Reset();
+    ReleaseFilter();
+    ResetStoredSettings();
+    Recreate();
+    ASSERT_HRESULT_SUCCEEDED(m_filter.As(IID_IPersistStream, persist));
+    ASSERT_EQ(S_OK, persist->Load(StreamOver(bytes).Get()));
+    ExpectRect(Region(), 10, 20, 330, 260);
+    ExpectEveryOption(m_torvex.Get());
 }
 
 // --- media type -------------------------------------------------------------------------------
 
 TEST_F(TorvexFilter, FormatTimePerFrameFollowsTheRateAndIsHeldToItsRange)
 {
-    IPin* pPin = OutputPin(m_pFilter);
-    IAMStreamConfig* pConfig = NULL;
-    ASSERT_HRESULT_SUCCEEDED(pPin->QueryInterface(IID_IAMStreamConfig, reinterpret_cast<void**>(&pConfig)));
+    const ComPtr<IPin> pin = CapturePin(m_filter.Get());
+    ComPtr<IAMStreamConfig> config;
+    ASSERT_HRESULT_SUCCEEDED(pin.As(IID_IAMStreamConfig, config));
     struct Case
     {
         float rate;
@@ -699,9 +857,9 @@ TEST_F(TorvexFilter, FormatTimePerFrameFollowsTheRateAndIsHeldToItsRange)
     } rates[] = {{10.0f, 1000000}, {30.0f, 333333}, {5.0f, 2000000}};
     for (const Case& c : rates)
     {
-        m_pTorvex->put_CaptureFrameRate(c.rate);
+        m_torvex->put_CaptureFrameRate(c.rate);
         AM_MEDIA_TYPE* pmt = NULL;
-        ASSERT_EQ(S_OK, pConfig->GetFormat(&pmt));
+        ASSERT_EQ(S_OK, config->GetFormat(&pmt));
         EXPECT_EQ(c.avg, reinterpret_cast<VIDEOINFOHEADER*>(pmt->pbFormat)->AvgTimePerFrame);
         EXPECT_EQ(kScreenW, reinterpret_cast<VIDEOINFOHEADER*>(pmt->pbFormat)->bmiHeader.biWidth);
         DeleteMediaType(pmt);
@@ -715,43 +873,39 @@ TEST_F(TorvexFilter, FormatTimePerFrameFollowsTheRateAndIsHeldToItsRange)
     for (const SetCase& c : sets)
     {
         AM_MEDIA_TYPE* pmt = NULL;
-        ASSERT_EQ(S_OK, pConfig->GetFormat(&pmt));
+        ASSERT_EQ(S_OK, config->GetFormat(&pmt));
         reinterpret_cast<VIDEOINFOHEADER*>(pmt->pbFormat)->AvgTimePerFrame = c.avg;
-        EXPECT_EQ(S_OK, pConfig->SetFormat(pmt)) << c.avg;
+        EXPECT_EQ(S_OK, config->SetFormat(pmt)) << c.avg;
         EXPECT_FLOAT_EQ(c.rate, Rate()) << c.avg;
         DeleteMediaType(pmt);
     }
     AM_MEDIA_TYPE* pmt = NULL;
     VIDEO_STREAM_CONFIG_CAPS caps;
-    EXPECT_EQ(E_INVALIDARG, pConfig->GetStreamCaps(1, &pmt, reinterpret_cast<BYTE*>(&caps)));
-    ASSERT_EQ(S_OK, pConfig->GetStreamCaps(0, &pmt, reinterpret_cast<BYTE*>(&caps)));
+    EXPECT_EQ(E_INVALIDARG, config->GetStreamCaps(1, &pmt, reinterpret_cast<BYTE*>(&caps)));
+    ASSERT_EQ(S_OK, config->GetStreamCaps(0, &pmt, reinterpret_cast<BYTE*>(&caps)));
     EXPECT_EQ(333333, caps.MaxFrameInterval);
     EXPECT_EQ(99999998, caps.MinFrameInterval);
     DeleteMediaType(pmt);
-    pConfig->Release();
 
-    IKsPropertySet* pKs = NULL;
-    ASSERT_HRESULT_SUCCEEDED(pPin->QueryInterface(IID_IKsPropertySet, reinterpret_cast<void**>(&pKs)));
+    ComPtr<IKsPropertySet> ks;
+    ASSERT_HRESULT_SUCCEEDED(pin.As(IID_IKsPropertySet, ks));
     GUID category = GUID_NULL;
     DWORD returned = 0;
-    EXPECT_EQ(S_OK, pKs->Get(AMPROPSETID_Pin, AMPROPERTY_PIN_CATEGORY, NULL, 0, &category, sizeof category, &returned));
+    EXPECT_EQ(S_OK, ks->Get(AMPROPSETID_Pin, AMPROPERTY_PIN_CATEGORY, NULL, 0, &category, sizeof category, &returned));
     EXPECT_TRUE(IsEqualGUID(PIN_CATEGORY_CAPTURE, category));
     EXPECT_EQ(16u, returned);
-    EXPECT_EQ(E_UNEXPECTED, pKs->Get(AMPROPSETID_Pin, AMPROPERTY_PIN_CATEGORY, NULL, 0, &category, 8, &returned));
-    pKs->Release();
-    pPin->Release();
+    EXPECT_EQ(E_UNEXPECTED, ks->Get(AMPROPSETID_Pin, AMPROPERTY_PIN_CATEGORY, NULL, 0, &category, 8, &returned));
 }
 
 TEST_F(TorvexFilter, DroppedInfoWantsTheExactSize)
 {
-    IAMDroppedFrames* pDropped = NULL;
-    ASSERT_HRESULT_SUCCEEDED(m_pFilter->QueryInterface(IID_IAMDroppedFrames, reinterpret_cast<void**>(&pDropped)));
+    ComPtr<IAMDroppedFrames> dropped;
+    ASSERT_HRESULT_SUCCEEDED(m_filter.As(IID_IAMDroppedFrames, dropped));
     long count = -1, copied = -1, list[4];
-    EXPECT_EQ(S_OK, pDropped->GetNumDropped(&count));
+    EXPECT_EQ(S_OK, dropped->GetNumDropped(&count));
     EXPECT_EQ(0, count);
-    EXPECT_EQ(E_INVALIDARG, pDropped->GetDroppedInfo(4, list, &copied));
-    EXPECT_EQ(S_OK, pDropped->GetDroppedInfo(0, list, &copied));
+    EXPECT_EQ(E_INVALIDARG, dropped->GetDroppedInfo(4, list, &copied));
+    EXPECT_EQ(S_OK, dropped->GetDroppedInfo(0, list, &copied));
     EXPECT_EQ(0, copied);
-    EXPECT_EQ(E_POINTER, pDropped->GetNumDropped(NULL));
-    pDropped->Release();
+    EXPECT_EQ(E_POINTER, dropped->GetNumDropped(NULL));
 }

@@ -1,12 +1,24 @@
 #include "TorvexTestSupport.h"
 
-#include <new>
-
 #include "WinePath.h"
 
 namespace {
 
 const char kSettingsKey[] = "SOFTWARE\\Kova Technologies, Inc.\\DShow\\Filters\\Torvex";
+
+// How long synthesized input and the screen may take to show a change, on a loaded machine.
+const DWORD kScreenMs = 5000;
+
+bool CursorAt(int x, int y)
+{
+    POINT pt;
+    return GetCursorPos(&pt) && pt.x == x && pt.y == y;
+}
+
+bool LeftButtonDown()
+{
+    return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
+}
 
 } // namespace
 
@@ -27,13 +39,11 @@ HRESULT CreateTorvex(IBaseFilter** ppFilter)
         reinterpret_cast<GetClassObjectFn>(reinterpret_cast<void (*)()>(GetProcAddress(hModule, "DllGetClassObject")));
     if (getClassObject == NULL)
         return E_FAIL;
-    IClassFactory* pFactory = NULL;
-    HRESULT hr = getClassObject(CLSID_Torvex, IID_IClassFactory, reinterpret_cast<void**>(&pFactory));
+    ComPtr<IClassFactory> factory;
+    const HRESULT hr = getClassObject(CLSID_Torvex, IID_IClassFactory, reinterpret_cast<void**>(factory.Receive()));
     if (FAILED(hr))
         return hr;
-    hr = pFactory->CreateInstance(NULL, IID_IBaseFilter, reinterpret_cast<void**>(ppFilter));
-    pFactory->Release();
-    return hr;
+    return factory->CreateInstance(NULL, IID_IBaseFilter, reinterpret_cast<void**>(ppFilter));
 }
 
 const char* StoredSettingsKey()
@@ -46,35 +56,23 @@ void ResetStoredSettings()
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, kSettingsKey);
 }
 
-IPin* OutputPin(IBaseFilter* pFilter)
+ComPtr<IPin> CapturePin(IBaseFilter* pFilter)
 {
-    IEnumPins* pEnum = NULL;
-    if (FAILED(pFilter->EnumPins(&pEnum)))
-        return NULL;
-    IPin* pPin = NULL;
-    pEnum->Next(1, &pPin, NULL);
-    pEnum->Release();
-    return pPin;
+    ComPtr<IPin> pin;
+    ComPtr<IEnumPins> pins;
+    if (SUCCEEDED(pFilter->EnumPins(pins.Receive())))
+        pins->Next(1, pin.Receive(), NULL);
+    return pin;
 }
 
-void PumpMessages(DWORD ms)
+IPin* OutputPin(IBaseFilter* pFilter)
 {
-    const DWORD start = GetTickCount();
-    do
-    {
-        MSG msg;
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-        {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(5);
-    } while (GetTickCount() - start < ms);
+    return CapturePin(pFilter).Detach();
 }
 
 // --- synthesized input -----------------------------------------------------------------------
 
-void MouseTo(int x, int y)
+bool MouseTo(int x, int y)
 {
     INPUT in = {};
     in.type = INPUT_MOUSE;
@@ -82,16 +80,16 @@ void MouseTo(int x, int y)
     in.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
     in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SendInput(1, &in, sizeof in);
-    Sleep(60);
+    return WaitUntil([x, y] { return CursorAt(x, y); }, kScreenMs);
 }
 
-void LeftButton(bool down)
+bool LeftButton(bool down)
 {
     INPUT in = {};
     in.type = INPUT_MOUSE;
     in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
     SendInput(1, &in, sizeof in);
-    Sleep(60);
+    return WaitUntil([down] { return LeftButtonDown() == down; }, kScreenMs);
 }
 
 void PressKey(WORD vk)
@@ -101,7 +99,42 @@ void PressKey(WORD vk)
     in[0].ki.wVk = in[1].ki.wVk = vk;
     in[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, in, sizeof in[0]);
-    Sleep(60);
+}
+
+bool WaitUntilInputTaken(HWND hWnd)
+{
+    const RECT corner = {0, 0, 1, 1};
+    if (!InvalidateRect(hWnd, &corner, FALSE))
+        return false;
+    return WaitUntil([hWnd] { return !IsWindow(hWnd) || !GetUpdateRect(hWnd, NULL, FALSE); }, kScreenMs);
+}
+
+// --- TorvexTest -------------------------------------------------------------------------------
+
+void TorvexTest::SetUp()
+{
+    ResetStoredSettings();
+    ASSERT_HRESULT_SUCCEEDED(CreateTorvex(m_filter.Receive()));
+    ASSERT_HRESULT_SUCCEEDED(m_filter.As(IID_ITorvex, m_torvex));
+}
+
+void TorvexTest::TearDown()
+{
+    ReleaseFilter();
+    ResetStoredSettings();
+}
+
+void TorvexTest::ReleaseFilter()
+{
+    m_torvex.Reset();
+    m_filter.Reset();
+}
+
+void TorvexTest::Recreate()
+{
+    ReleaseFilter();
+    ASSERT_HRESULT_SUCCEEDED(CreateTorvex(m_filter.Receive()));
+    ASSERT_HRESULT_SUCCEEDED(m_filter.As(IID_ITorvex, m_torvex));
 }
 
 // --- PatternWindow ----------------------------------------------------------------------------
@@ -154,7 +187,7 @@ PatternWindow::PatternWindow(int x, int y, int width, int height, DWORD style, D
     ShowWindow(m_hWnd, SW_SHOW);
     SetForegroundWindow(m_hWnd);
     UpdateWindow(m_hWnd);
-    PumpMessages(300);
+    EXPECT_TRUE(WaitUntilShown()) << "the pattern window did not appear";
 }
 
 PatternWindow::~PatternWindow()
@@ -162,12 +195,41 @@ PatternWindow::~PatternWindow()
     Destroy();
 }
 
+bool PatternWindow::ShownOnScreen() const
+{
+    RECT rc;
+    if (!IsWindow(m_hWnd) || !GetClientRect(m_hWnd, &rc) || rc.right < 2 || rc.bottom < 2)
+        return false;
+    POINT origin = {0, 0};
+    ClientToScreen(m_hWnd, &origin);
+    HDC hdc = GetDC(NULL);
+    bool shown = hdc != NULL;
+    const int xs[] = {rc.right / 4, 3 * rc.right / 4};
+    const int ys[] = {rc.bottom / 4, 3 * rc.bottom / 4};
+    for (int x : xs)
+        for (int y : ys)
+            shown = shown && GetPixel(hdc, origin.x + x, origin.y + y) == QuadrantColour(x, y, rc.right, rc.bottom);
+    if (hdc != NULL)
+        ReleaseDC(NULL, hdc);
+    return shown;
+}
+
+bool PatternWindow::WaitUntilShown()
+{
+    return WaitUntil([this] { return ShownOnScreen(); }, kScreenMs, true);
+}
+
+bool PatternWindow::SetPos(int x, int y, int width, int height, UINT flags)
+{
+    return SetWindowPos(m_hWnd, NULL, x, y, width, height, flags) && WaitUntilShown();
+}
+
 void PatternWindow::Destroy()
 {
     if (m_hWnd != NULL && IsWindow(m_hWnd))
         DestroyWindow(m_hWnd);
     m_hWnd = NULL;
-    PumpMessages(100);
+    PumpMessages();
 }
 
 // --- Frame ------------------------------------------------------------------------------------
@@ -188,68 +250,74 @@ COLORREF Frame::Pixel(int x, int y) const
 
 // --- CaptureGraph -----------------------------------------------------------------------------
 
-CaptureGraph::CaptureGraph(IBaseFilter* pSource) : m_pGraph(NULL), m_pSource(pSource), m_pSink(CVideoSink::Create())
+CaptureGraph::CaptureGraph(IBaseFilter* pSource) : m_source(pSource)
 {
-    CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                     reinterpret_cast<void**>(&m_pGraph));
-    if (m_pGraph != NULL)
-    {
-        m_pGraph->AddFilter(m_pSource, L"Capture");
-        m_pGraph->AddFilter(m_pSink, L"Sink");
-    }
+    *m_sink.Receive() = CTestRecordingSink::Create(MEDIATYPE_Video);
+    if (!m_sink || FAILED(CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                                           reinterpret_cast<void**>(m_graph.Receive()))))
+        return;
+    m_graph->AddFilter(m_source.Get(), L"Capture");
+    m_graph->AddFilter(m_sink.Get(), L"Sink");
 }
 
 CaptureGraph::~CaptureGraph()
 {
-    if (m_pGraph != NULL)
-    {
-        Stop();
-        m_pGraph->RemoveFilter(m_pSink);
-        m_pGraph->RemoveFilter(m_pSource);
-        m_pGraph->Release();
-    }
-    m_pSink->Release();
+    if (!m_graph)
+        return;
+    Stop();
+    m_graph->RemoveFilter(m_sink.Get());
+    m_graph->RemoveFilter(m_source.Get());
 }
 
 HRESULT CaptureGraph::Connect()
 {
-    if (m_pGraph == NULL)
+    if (!m_graph)
         return E_FAIL;
-    IPin* pOut = OutputPin(m_pSource);
-    if (pOut == NULL)
+    const ComPtr<IPin> out = CapturePin(m_source.Get());
+    if (!out)
         return E_FAIL;
-    const HRESULT hr = m_pGraph->ConnectDirect(pOut, m_pSink->InputPin(), NULL);
-    pOut->Release();
-    return hr;
+    return m_graph->ConnectDirect(out.Get(), m_sink->InputPin(), NULL);
+}
+
+HRESULT CaptureGraph::Disconnect()
+{
+    if (!m_graph)
+        return E_FAIL;
+    const ComPtr<IPin> out = CapturePin(m_source.Get());
+    if (!out)
+        return E_FAIL;
+    const HRESULT hr = m_graph->Disconnect(out.Get());
+    if (FAILED(hr))
+        return hr;
+    return m_graph->Disconnect(m_sink->InputPin());
 }
 
 HRESULT CaptureGraph::Run()
 {
-    IMediaControl* pControl = NULL;
-    HRESULT hr = m_pGraph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&pControl));
+    ComPtr<IMediaControl> control;
+    HRESULT hr = m_graph.As(IID_IMediaControl, control);
     if (FAILED(hr))
         return hr;
-    hr = pControl->Run();
+    hr = control->Run();
+    if (FAILED(hr))
+        return hr;
     OAFilterState state;
-    pControl->GetState(2000, &state);
-    pControl->Release();
+    control->GetState(2000, &state);
     return hr;
 }
 
 HRESULT CaptureGraph::Stop()
 {
-    IMediaControl* pControl = NULL;
-    HRESULT hr = m_pGraph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&pControl));
+    ComPtr<IMediaControl> control;
+    const HRESULT hr = m_graph.As(IID_IMediaControl, control);
     if (FAILED(hr))
         return hr;
-    hr = pControl->Stop();
-    pControl->Release();
-    return hr;
+    return control->Stop();
 }
 
 // --- MessageBoxWatcher ------------------------------------------------------------------------
 
-MessageBoxWatcher::MessageBoxWatcher() : m_hStop(CreateEvent(NULL, TRUE, FALSE, NULL)), m_hThread(NULL)
+MessageBoxWatcher::MessageBoxWatcher() : m_stop(TRUE), m_hThread(NULL)
 {
     SetEnvironmentVariableA("KOVA_UNATTENDED", NULL);
     m_hThread = CreateThread(NULL, 0, ThreadProc, this, 0, NULL);
@@ -257,10 +325,9 @@ MessageBoxWatcher::MessageBoxWatcher() : m_hStop(CreateEvent(NULL, TRUE, FALSE, 
 
 MessageBoxWatcher::~MessageBoxWatcher()
 {
-    SetEvent(m_hStop);
+    m_stop.Set();
     WaitForSingleObject(m_hThread, INFINITE);
     CloseHandle(m_hThread);
-    CloseHandle(m_hStop);
     SetEnvironmentVariableA("KOVA_UNATTENDED", "1");
 }
 
@@ -278,11 +345,6 @@ DWORD WINAPI MessageBoxWatcher::ThreadProc(LPVOID pv)
 
 namespace {
 
-struct BoxSearch
-{
-    HWND found;
-};
-
 BOOL CALLBACK FindBox(HWND hWnd, LPARAM lParam)
 {
     DWORD pid = 0;
@@ -291,31 +353,40 @@ BOOL CALLBACK FindBox(HWND hWnd, LPARAM lParam)
     GetClassNameA(hWnd, cls, sizeof cls);
     if (pid == GetCurrentProcessId() && lstrcmpA(cls, "#32770") == 0 && IsWindowVisible(hWnd))
     {
-        reinterpret_cast<BoxSearch*>(lParam)->found = hWnd;
+        *reinterpret_cast<HWND*>(lParam) = hWnd;
         return FALSE;
     }
     return TRUE;
+}
+
+// A message box of this process on the screen, or NULL.
+HWND ShownBox()
+{
+    HWND hBox = NULL;
+    EnumWindows(FindBox, reinterpret_cast<LPARAM>(&hBox));
+    return hBox;
 }
 
 } // namespace
 
 void MessageBoxWatcher::Watch()
 {
-    while (WaitForSingleObject(m_hStop, 20) == WAIT_TIMEOUT)
+    for (;;)
     {
-        BoxSearch search = {NULL};
-        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-        if (search.found == NULL)
-            continue;
+        HWND hBox = NULL;
+        WaitUntil([&] { return m_stop.Check() || (hBox = ShownBox()) != NULL; }, INFINITE);
+        if (hBox == NULL)
+            return;
         char caption[128] = {}, text[512] = {};
-        GetWindowTextA(search.found, caption, sizeof caption);
-        GetDlgItemTextA(search.found, 0xFFFF, text, sizeof text);
+        GetWindowTextA(hBox, caption, sizeof caption);
+        GetDlgItemTextA(hBox, 0xFFFF, text, sizeof text);
         {
             CAutoLock lock(&m_lock);
             m_seen.push_back(std::string(caption) + "|" + text);
         }
-        PostMessageA(search.found, WM_COMMAND, IDOK, 0);
-        Sleep(200);
+        PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+        // The box is counted once: the next look starts when it has gone.
+        WaitUntil([hBox] { return !IsWindow(hBox) || !IsWindowVisible(hBox); }, kScreenMs);
     }
 }
 
@@ -383,18 +454,25 @@ std::vector<NotifyCallbackConstants> RecordingCallback::Notifications()
     return m_notifications;
 }
 
+int RecordingCallback::NotificationCount(NotifyCallbackConstants code)
+{
+    CAutoLock lock(&m_lock);
+    int n = 0;
+    for (NotifyCallbackConstants c : m_notifications)
+        n += c == code;
+    return n;
+}
+
 bool RecordingCallback::WaitForNotification(NotifyCallbackConstants code, DWORD ms)
 {
-    const DWORD start = GetTickCount();
-    do
-    {
-        {
-            CAutoLock lock(&m_lock);
-            for (NotifyCallbackConstants c : m_notifications)
-                if (c == code)
-                    return true;
-        }
-        PumpMessages(10);
-    } while (GetTickCount() - start < ms);
+    return WaitUntil([&] { return NotificationCount(code) > 0; }, ms, true);
+}
+
+bool RecordingCallback::WasReported(long lWindow, WindowSelectStatusConstants status)
+{
+    CAutoLock lock(&m_lock);
+    for (const auto& w : m_windows)
+        if (w.first == lWindow && w.second == status)
+            return true;
     return false;
 }

@@ -1,18 +1,23 @@
 // What the capture filter tests share: the filter made from the real module, the stored
-// settings reset, a painted test window, a graph with the test sink, and a watcher for
-// message boxes.
+// settings reset, a painted test window, a graph with the shared recording sink, and a watcher
+// for message boxes.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <streams.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "CVideoSink.h"
+#include "CTestRecordingSink.h"
 #include "ComApartment.h"
 #include "ComPtr.h"
 #include "TorvexE.h"
+#include "WaitUntil.h"
+
+// The reconnection tests' name for the shared recording sink.
+using CVideoSink = CTestRecordingSink;
 
 // The module under test, loaded from the build tree.
 HMODULE TorvexModule();
@@ -22,18 +27,42 @@ HRESULT CreateTorvex(IBaseFilter** ppFilter);
 void ResetStoredSettings();
 const char* StoredSettingsKey();
 // The filter's output pin.
+ComPtr<IPin> CapturePin(IBaseFilter* pFilter);
+// The same with a reference for the caller.
 IPin* OutputPin(IBaseFilter* pFilter);
 
-// Synthesized input, as a user's: the mouse to a screen point, the left button, a key press.
-void MouseTo(int x, int y);
-void LeftButton(bool down);
+// Synthesized input, as a user's. Each waits until the system took it: the cursor is at the
+// point, the button is down or up. A key press is taken at once; what it does is the caller's to
+// wait for.
+bool MouseTo(int x, int y);
+bool LeftButton(bool down);
 void PressKey(WORD vk);
+// Waits until the thread of a shown window has dispatched the input queued so far (a tool that
+// reads the cursor when it takes a click needs the click taken before the mouse moves on). A
+// thread paints only when no input waits for it: a corner of the window made invalid now is
+// painted, and so made valid, after that input.
+bool WaitUntilInputTaken(HWND hWnd);
 
-// Processes the thread's messages for a while.
-void PumpMessages(DWORD ms);
+// A capture filter from the module for each test, with its settings interface. The stored
+// settings are reset before the filter is made and after it went (it writes them as it goes).
+class TorvexTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
 
-// A top-most pop-up window painted with four solid quadrants (red, green, blue, white from the
-// top-left clockwise... see QuadrantColour) inside an optional frame.
+    // Releases the filter, which writes its settings to the registry.
+    void ReleaseFilter();
+    // A new filter in place of the one held.
+    void Recreate();
+
+    ComApartment m_com{COINIT_APARTMENTTHREADED};
+    ComPtr<IBaseFilter> m_filter;
+    ComPtr<ITorvex> m_torvex;
+};
+
+// A top-most pop-up window painted with four solid quadrants (see QuadrantColour) inside an
+// optional frame. It is made, and moved or sized by a test, only once the screen shows it.
 class PatternWindow
 {
 public:
@@ -43,12 +72,19 @@ public:
     PatternWindow& operator=(const PatternWindow&) = delete;
 
     HWND Hwnd() const { return m_hWnd; }
-    // The colour at client coordinates (x, y).
+    // The colour at client coordinates (x, y): red, green, blue and white quadrants from the
+    // top-left, left to right and top to bottom.
     static COLORREF QuadrantColour(int x, int y, int width, int height);
+    // Moves or sizes the window (SetWindowPos) and waits until the screen shows it so.
+    bool SetPos(int x, int y, int width, int height, UINT flags);
+    // Waits, dispatching the window's messages, until the screen shows the pattern over its
+    // client area as it is now.
+    bool WaitUntilShown();
     void Destroy();
 
 private:
     static LRESULT CALLBACK WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+    bool ShownOnScreen() const;
     HWND m_hWnd;
 };
 
@@ -67,7 +103,7 @@ private:
     std::vector<BYTE> m_data;
 };
 
-// A platform filter graph with the capture filter connected to the test sink.
+// A platform filter graph with the capture filter and a recording sink for video.
 class CaptureGraph
 {
 public:
@@ -76,17 +112,20 @@ public:
     CaptureGraph(const CaptureGraph&) = delete;
     CaptureGraph& operator=(const CaptureGraph&) = delete;
 
+    // Connects the capture pin straight to the sink.
     HRESULT Connect();
+    // Breaks that connection.
+    HRESULT Disconnect();
     HRESULT Run();
     HRESULT Stop();
-    CVideoSink* Sink() const { return m_pSink; }
-    IGraphBuilder* Graph() const { return m_pGraph; }
-    Frame LastFrame() const { return Frame(m_pSink->ConnectedHeader(), m_pSink->LastFrame()); }
+    CTestRecordingSink* Sink() const { return m_sink.Get(); }
+    IGraphBuilder* Graph() const { return m_graph.Get(); }
+    Frame LastFrame() const { return Frame(m_sink->ConnectedHeader(), m_sink->LastSample().data); }
 
 private:
-    IGraphBuilder* m_pGraph;
-    IBaseFilter* m_pSource;
-    CVideoSink* m_pSink;
+    ComPtr<IGraphBuilder> m_graph;
+    ComPtr<IBaseFilter> m_source;
+    ComPtr<CTestRecordingSink> m_sink;
 };
 
 // Lets the product show its failure boxes during a scope (the test environment suppresses
@@ -108,7 +147,7 @@ private:
 
     CCritSec m_lock;
     std::vector<std::string> m_seen;
-    HANDLE m_hStop;
+    CAMEvent m_stop;
     HANDLE m_hThread;
 };
 
@@ -130,8 +169,12 @@ public:
     std::vector<RECT> Regions();
     std::vector<std::pair<long, WindowSelectStatusConstants>> Windows();
     std::vector<NotifyCallbackConstants> Notifications();
-    // Waits until a notification with this code has arrived.
+    // How many notifications with this code arrived.
+    int NotificationCount(NotifyCallbackConstants code);
+    // Waits, dispatching the thread's messages, until a notification with this code arrived.
     bool WaitForNotification(NotifyCallbackConstants code, DWORD ms);
+    // Whether the window was reported with this status.
+    bool WasReported(long lWindow, WindowSelectStatusConstants status);
     // Called on each window report (for re-entrant calls from inside the callback).
     void OnWindow(void (*fn)(void*), void* context)
     {
