@@ -113,7 +113,7 @@ STDMETHODIMP CScrEncodeFilter::NonDelegatingQueryInterface(REFIID riid, void** p
         return GetInterface(static_cast<ISpecifyPropertyPages*>(this), ppv);
     if (riid == IID_IAMVideoCompression)
         return GetInterface(static_cast<IAMVideoCompression*>(this), ppv);
-    if (riid == XIID_IKMMCommon)
+    if (riid == IID_IKMMCommon)
         return GetInterface(static_cast<IKMMCommon*>(this), ppv);
     return CCodecTransformFilter::NonDelegatingQueryInterface(riid, ppv);
 }

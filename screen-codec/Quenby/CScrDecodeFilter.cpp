@@ -74,7 +74,7 @@ STDMETHODIMP CScrDecodeFilter::NonDelegatingQueryInterface(REFIID riid, void** p
         return GetInterface(static_cast<ITorvexDecoder*>(this), ppv);
     if (riid == IID_ISpecifyPropertyPages)
         return GetInterface(static_cast<ISpecifyPropertyPages*>(this), ppv);
-    if (riid == XIID_IKMMCommon)
+    if (riid == IID_IKMMCommon)
         return GetInterface(static_cast<IKMMCommon*>(this), ppv);
     return CCodecTransformFilter::NonDelegatingQueryInterface(riid, ppv);
 }
