@@ -5,6 +5,7 @@
 #include "ScrCodecState.h"
 #include "ScrFormatTail.h"
 #include "ScrGeometry.h"
+#include "ScrKscrSubtype.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +18,6 @@ const WCHAR kFilterName[] = L"Kova Screen Capture Encoder";
 const char kIniSection[] = "Kova Screen Capture Encoder";
 const WCHAR kVersionText[] = L"1.0";
 const WCHAR kDescriptionText[] = L"Screen capture compression";
-// The KSCR code in the standard video subtype pattern.
-const GUID MEDIASUBTYPE_KSCR = {kScrFourCC, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 constexpr DWORD kOutputFormatSize = sizeof(VIDEOINFOHEADER) + sizeof(SCR_FORMAT_TAIL);
 constexpr LONG kDefaultQualityLevel = 2;
 

@@ -4,6 +4,7 @@
 #include "CCodecTransformOutputPin.h"
 #include "ScrFormatTail.h"
 #include "ScrGeometry.h"
+#include "ScrKscrSubtype.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,7 +14,6 @@ namespace {
 const WCHAR kFilterName[] = L"Kova Screen Capture Decoder";
 // The decoder keeps these settings only so that the key and its values exist.
 const char kDecoderKey[] = "SOFTWARE\\Kova Technologies, Inc.\\DShow\\Filters\\Codec";
-const GUID MEDIASUBTYPE_KSCR = {kScrFourCC, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 constexpr ULONG kInputFormatSize = sizeof(VIDEOINFOHEADER) + sizeof(SCR_FORMAT_TAIL);
 
 const BITMAPINFOHEADER* VideoHeader(const CMediaType* pmt)

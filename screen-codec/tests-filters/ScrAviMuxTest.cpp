@@ -141,7 +141,7 @@ bool SplitterPlaysThroughDecoder(const std::wstring& path, const ScrTestPictures
         std::printf("splitter offers subtype %ls, format %s, %lu bytes\n", subtype,
                     pmt->formattype == FORMAT_VideoInfo ? "VideoInfo" : "other",
                     static_cast<unsigned long>(pmt->cbFormat));
-        if (pmt->subtype == MEDIASUBTYPE_ScrKscr && pmt->formattype == FORMAT_VideoInfo && pmt->cbFormat == 100 &&
+        if (pmt->subtype == MEDIASUBTYPE_KSCR && pmt->formattype == FORMAT_VideoInfo && pmt->cbFormat == 100 &&
             ScrIsFormatTail(reinterpret_cast<const SCR_FORMAT_TAIL*>(pmt->pbFormat + 88)))
             offered = true;
         DeleteMediaType(pmt);

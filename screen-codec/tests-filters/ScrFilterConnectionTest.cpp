@@ -26,7 +26,7 @@ protected:
 // The decoder's input type: the encoder's 100-byte block.
 CMediaType KscrType(LONG width, LONG height, ULONG formatBytes = 100, const char* tag = "Kova", WORD bitCount = 24)
 {
-    CMediaType mt = RgbVideoType(width, height, bitCount, MEDIASUBTYPE_ScrKscr);
+    CMediaType mt = RgbVideoType(width, height, bitCount, MEDIASUBTYPE_KSCR);
     CMediaType kscr;
     BYTE* block = kscr.AllocFormatBuffer(formatBytes);
     std::memset(block, 0, formatBytes);
@@ -40,7 +40,7 @@ CMediaType KscrType(LONG width, LONG height, ULONG formatBytes = 100, const char
     if (formatBytes >= 100)
         std::memcpy(block + 88, &tail, sizeof tail);
     kscr.SetType(&MEDIATYPE_Video);
-    kscr.SetSubtype(&MEDIASUBTYPE_ScrKscr);
+    kscr.SetSubtype(&MEDIASUBTYPE_KSCR);
     kscr.SetFormatType(&FORMAT_VideoInfo);
     kscr.SetTemporalCompression(TRUE);
     return kscr;

@@ -111,7 +111,7 @@ TEST_F(ScrFilterGraph, EncoderDeliversTheCodecFramesWithKeyFramesAsSyncPoints)
     CTestPushSource* pSource = CTestPushSource::Create(
         PlanOfSamples(RgbVideoType(kWidth, kHeight, 24, MEDIASUBTYPE_RGB24), input, kScrFrameTime));
     IBaseFilter* pEncoder = Encoder(2);
-    CTestRecordingSink* pSink = CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_ScrKscr);
+    CTestRecordingSink* pSink = CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_KSCR);
     ASSERT_NE(pEncoder, nullptr);
     graph.Add(pSource, L"Source");
     graph.Add(pEncoder, L"Encoder");
@@ -122,7 +122,7 @@ TEST_F(ScrFilterGraph, EncoderDeliversTheCodecFramesWithKeyFramesAsSyncPoints)
     // The output type: the KSCR subtype and the 100-byte format block.
     const CMediaType mt = pSink->ConnectedType();
     EXPECT_EQ(*mt.Type(), MEDIATYPE_Video);
-    EXPECT_EQ(*mt.Subtype(), MEDIASUBTYPE_ScrKscr);
+    EXPECT_EQ(*mt.Subtype(), MEDIASUBTYPE_KSCR);
     EXPECT_EQ(*mt.FormatType(), FORMAT_VideoInfo);
     ASSERT_EQ(mt.FormatLength(), 100u);
     EXPECT_TRUE(mt.IsFixedSize());
@@ -168,7 +168,7 @@ TEST_F(ScrFilterGraph, EncoderDeliversAShortSampleEmpty)
     CTestPushSource* pSource = CTestPushSource::Create(
         PlanOfSamples(RgbVideoType(kWidth, kHeight, 24, MEDIASUBTYPE_RGB24), input, kScrFrameTime));
     IBaseFilter* pEncoder = Encoder(0);
-    CTestRecordingSink* pSink = CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_ScrKscr);
+    CTestRecordingSink* pSink = CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_KSCR);
     graph.Add(pSource, L"Source");
     graph.Add(pEncoder, L"Encoder");
     graph.Add(pSink, L"Sink");

@@ -3,6 +3,7 @@
 #include "CTestGraph.h"
 #include "CTestPushSource.h"
 #include "CTestRecordingSink.h"
+#include "ScrKscrSubtype.h"
 
 #include <cstring>
 
@@ -29,9 +30,7 @@ CMediaType MakeKscrType(const BITMAPINFOHEADER& header, const BYTE* tail, size_t
     if (tailSize > 0)
         std::memcpy(block + sizeof(VIDEOINFOHEADER), tail, tailSize);
     type.SetType(&MEDIATYPE_Video);
-    // The subtype of a FOURCC video format.
-    const GUID subtype = {header.biCompression, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
-    type.SetSubtype(&subtype);
+    type.SetSubtype(&MEDIASUBTYPE_KSCR);
     type.SetFormatType(&FORMAT_VideoInfo);
     type.SetTemporalCompression(TRUE);
     type.SetVariableSize();
