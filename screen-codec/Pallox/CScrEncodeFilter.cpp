@@ -1,7 +1,5 @@
 #include "CScrEncodeFilter.h"
 
-#include "CCodecTransformInputPin.h"
-#include "CCodecTransformOutputPin.h"
 #include "ScrCodecState.h"
 #include "ScrFormatTail.h"
 #include "ScrGeometry.h"
@@ -156,10 +154,9 @@ HRESULT CScrEncodeFilter::CheckTransform(const CMediaType* mtIn, const CMediaTyp
 
 HRESULT CScrEncodeFilter::GetMediaType(int iPosition, CMediaType* pMediaType)
 {
-    CCodecTransformInputPin* pInput = InputPin();
-    if (pInput == NULL || !pInput->IsConnected())
+    if (m_pInput == NULL || !m_pInput->IsConnected())
         return E_UNEXPECTED;
-    const CMediaType& mtIn = pInput->CurrentMediaType();
+    const CMediaType& mtIn = m_pInput->CurrentMediaType();
     if (*mtIn.Type() != MEDIATYPE_Video || *mtIn.FormatType() != FORMAT_VideoInfo)
         return E_UNEXPECTED;
     if (iPosition < 0)
@@ -193,8 +190,7 @@ HRESULT CScrEncodeFilter::GetMediaType(int iPosition, CMediaType* pMediaType)
 
 HRESULT CScrEncodeFilter::DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pProp)
 {
-    CCodecTransformInputPin* pInput = InputPin();
-    if (pInput == NULL || !pInput->IsConnected())
+    if (m_pInput == NULL || !m_pInput->IsConnected())
         return E_UNEXPECTED;
     return RequestAllocatorBuffers(pAllocator, pProp, 1, static_cast<LONG>(ScrEncoderBufferSize(m_inImageSize)));
 }
@@ -203,23 +199,8 @@ HRESULT CScrEncodeFilter::CompleteConnect(PIN_DIRECTION direction, IPin* pPin)
 {
     if (direction == PINDIR_INPUT)
     {
-        {
-            CAutoLock lock(&m_csCodec);
-            m_codec->ScrInitEncoder(m_inWidth, m_inHeight, m_inBitCount);
-        }
-        // The output's type was made for the previous input: connect it anew.
-        CCodecTransformOutputPin* pOutput = OutputPin();
-        if (pOutput != NULL && pOutput->IsConnected())
-        {
-            const CMediaType& mtIn = InputPin()->CurrentMediaType();
-            const CMediaType& mtOut = pOutput->CurrentMediaType();
-            if (mtIn.FormatLength() < sizeof(VIDEOINFOHEADER) || mtOut.FormatLength() < sizeof(VIDEOINFOHEADER) ||
-                std::memcmp(mtIn.Format(), mtOut.Format(), sizeof(VIDEOINFOHEADER)) != 0)
-            {
-                pOutput->GetConnected()->Disconnect();
-                pOutput->Disconnect();
-            }
-        }
+        CAutoLock lock(&m_csCodec);
+        m_codec->ScrInitEncoder(m_inWidth, m_inHeight, m_inBitCount);
     }
     return CCodecTransformFilter::CompleteConnect(direction, pPin);
 }
