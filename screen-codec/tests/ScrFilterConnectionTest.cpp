@@ -1,5 +1,6 @@
 // Connection rules of the codec filters and their transform base, and
 // stopping while samples flow.
+#include "AdoptReference.h"
 #include "CTestGraph.h"
 #include "CTestPushSource.h"
 #include "CTestRecordingSink.h"
@@ -7,6 +8,7 @@
 #include "ScrFormatTail.h"
 #include "TestGraphPins.h"
 #include "TorvexEncoder.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -48,19 +50,61 @@ CMediaType KscrType(LONG width, LONG height, ULONG formatBytes = 100, const char
 
 HRESULT Accepts(IBaseFilter* pFilter, const CMediaType& mt)
 {
-    IPin* pIn = FindPin(pFilter, L"In");
-    if (pIn == NULL)
-        return E_FAIL;
-    const HRESULT hr = pIn->QueryAccept(&mt);
-    pIn->Release();
-    return hr;
+    const ComPtr<IPin> in = AdoptReference(FindPin(pFilter, L"In"));
+    return in ? in->QueryAccept(&mt) : E_FAIL;
 }
+
+// The samples of test pictures, at the test frame rate.
+TestStreamPlan PicturePlan(const ScrTestPictures& pictures, const std::vector<TestSample>& samples)
+{
+    return PlanOfSamples(RgbVideoType(pictures.Width(), pictures.Height(), 24, MEDIASUBTYPE_RGB24), samples,
+                         kScrFrameTime);
+}
+
+// The source's samples through the encoder and the decoder into a sink
+// taking the decoded pictures.
+class EncodeDecodeGraph
+{
+public:
+    explicit EncodeDecodeGraph(const TestStreamPlan& plan)
+        : source(AdoptReference(CTestPushSource::Create(plan))), encoder(CreateFilter(CLSID_ScrEncoder)),
+          decoder(CreateFilter(CLSID_ScrDecoder)),
+          sink(AdoptReference(CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_RGB24)))
+    {
+    }
+
+    HRESULT Connect()
+    {
+        if (!source || !encoder || !decoder || !sink)
+            return E_FAIL;
+        HRESULT hr = graph.Add(source.Get(), L"Source");
+        if (SUCCEEDED(hr))
+            hr = graph.Add(encoder.Get(), L"Encoder");
+        if (SUCCEEDED(hr))
+            hr = graph.Add(decoder.Get(), L"Decoder");
+        if (SUCCEEDED(hr))
+            hr = graph.Add(sink.Get(), L"Sink");
+        if (SUCCEEDED(hr))
+            hr = graph.ConnectDirect(source.Get(), encoder.Get());
+        if (SUCCEEDED(hr))
+            hr = graph.ConnectDirect(encoder.Get(), decoder.Get());
+        if (SUCCEEDED(hr))
+            hr = graph.ConnectDirect(decoder.Get(), sink.Get());
+        return hr;
+    }
+
+    CTestGraph graph;
+    const ComPtr<CTestPushSource> source;
+    const ComPtr<IBaseFilter> encoder;
+    const ComPtr<IBaseFilter> decoder;
+    const ComPtr<CTestRecordingSink> sink;
+};
 } // namespace
 
 TEST_F(ScrFilterConnection, EncoderTakesOnlyCodableBottomUpRgb24)
 {
-    IBaseFilter* pEncoder = CreateFilter(CLSID_ScrEncoder);
-    ASSERT_NE(pEncoder, nullptr);
+    const ComPtr<IBaseFilter> encoder = CreateFilter(CLSID_ScrEncoder);
+    ASSERT_TRUE(encoder);
     CMediaType noFormat = RgbVideoType(64, 48, 24, MEDIASUBTYPE_RGB24);
     noFormat.SetFormatType(&FORMAT_None);
     struct Case
@@ -79,23 +123,21 @@ TEST_F(ScrFilterConnection, EncoderTakesOnlyCodableBottomUpRgb24)
         {"no video info", noFormat, S_FALSE},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Accepts(pEncoder, c.type), c.expected) << c.name;
+        EXPECT_EQ(Accepts(encoder.Get(), c.type), c.expected) << c.name;
 
     // A top-down source does not connect at all.
     CTestGraph graph;
-    CTestPushSource* pSource =
-        CTestPushSource::Create(PlanOfSamples(RgbVideoType(64, -48, 24, MEDIASUBTYPE_RGB24), {}, kScrFrameTime));
-    graph.Add(pSource, L"Source");
-    graph.Add(pEncoder, L"Encoder");
-    EXPECT_FALSE(SUCCEEDED(graph.ConnectDirect(pSource, pEncoder)));
-    pSource->Release();
-    pEncoder->Release();
+    const ComPtr<CTestPushSource> source = AdoptReference(
+        CTestPushSource::Create(PlanOfSamples(RgbVideoType(64, -48, 24, MEDIASUBTYPE_RGB24), {}, kScrFrameTime)));
+    graph.Add(source.Get(), L"Source");
+    graph.Add(encoder.Get(), L"Encoder");
+    EXPECT_FALSE(SUCCEEDED(graph.ConnectDirect(source.Get(), encoder.Get())));
 }
 
 TEST_F(ScrFilterConnection, DecoderTakesOnlyTheExactKscrFormat)
 {
-    IBaseFilter* pDecoder = CreateFilter(CLSID_ScrDecoder);
-    ASSERT_NE(pDecoder, nullptr);
+    const ComPtr<IBaseFilter> decoder = CreateFilter(CLSID_ScrDecoder);
+    ASSERT_TRUE(decoder);
     struct Case
     {
         const char* name;
@@ -113,90 +155,70 @@ TEST_F(ScrFilterConnection, DecoderTakesOnlyTheExactKscrFormat)
         {"rgb24", RgbVideoType(64, 48, 24, MEDIASUBTYPE_RGB24), S_FALSE},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Accepts(pDecoder, c.type), c.expected) << c.name;
-    pDecoder->Release();
+        EXPECT_EQ(Accepts(decoder.Get(), c.type), c.expected) << c.name;
 }
 
 TEST_F(ScrFilterConnection, PinsAreFoundByEitherNameAndOutputFollowsInput)
 {
-    IBaseFilter* pDecoder = CreateFilter(CLSID_ScrDecoder);
-    ASSERT_NE(pDecoder, nullptr);
-    IPin* pIn = FindPin(pDecoder, L"In");
-    IPin* pXFormIn = FindPin(pDecoder, L"XForm In");
-    EXPECT_NE(pIn, nullptr);
-    EXPECT_EQ(pIn, pXFormIn);
+    const ComPtr<IBaseFilter> decoder = CreateFilter(CLSID_ScrDecoder);
+    ASSERT_TRUE(decoder);
+    const ComPtr<IPin> in = AdoptReference(FindPin(decoder.Get(), L"In"));
+    const ComPtr<IPin> xformIn = AdoptReference(FindPin(decoder.Get(), L"XForm In"));
+    EXPECT_TRUE(in);
+    EXPECT_EQ(in.Get(), xformIn.Get());
     IPin* pNone = reinterpret_cast<IPin*>(1);
-    EXPECT_EQ(pDecoder->FindPin(L"Input", &pNone), VFW_E_NOT_FOUND);
+    EXPECT_EQ(decoder->FindPin(L"Input", &pNone), VFW_E_NOT_FOUND);
     EXPECT_EQ(pNone, nullptr);
 
     // Before the input connects the output offers no type and cannot connect.
-    IPin* pOut = FindPin(pDecoder, L"XForm Out");
-    ASSERT_NE(pOut, nullptr);
-    IEnumMediaTypes* pEnum = nullptr;
-    ASSERT_EQ(pOut->EnumMediaTypes(&pEnum), S_OK);
+    const ComPtr<IPin> out = AdoptReference(FindPin(decoder.Get(), L"XForm Out"));
+    ASSERT_TRUE(out);
+    ComPtr<IEnumMediaTypes> types;
+    ASSERT_EQ(out->EnumMediaTypes(types.Receive()), S_OK);
     AM_MEDIA_TYPE* pmt = nullptr;
-    EXPECT_EQ(pEnum->Next(1, &pmt, nullptr), S_FALSE);
-    pEnum->Release();
+    EXPECT_EQ(types->Next(1, &pmt, nullptr), S_FALSE);
     CTestGraph graph;
-    CTestRecordingSink* pSink = CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_RGB24);
-    graph.Add(pDecoder, L"Decoder");
-    graph.Add(pSink, L"Sink");
-    EXPECT_FALSE(SUCCEEDED(graph.ConnectDirect(pDecoder, pSink)));
-    pSink->Release();
-    pOut->Release();
-    pXFormIn->Release();
-    pIn->Release();
-    pDecoder->Release();
+    const ComPtr<CTestRecordingSink> sink =
+        AdoptReference(CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_RGB24));
+    graph.Add(decoder.Get(), L"Decoder");
+    graph.Add(sink.Get(), L"Sink");
+    EXPECT_FALSE(SUCCEEDED(graph.ConnectDirect(decoder.Get(), sink.Get())));
 }
 
-// The graph stops while frames flow and while the settings change from
-// another thread; with the locks taken in one order this always returns.
+// The graph stops while frames flow (after none, one or two reached the
+// sink) and while the settings change from another thread; with the locks
+// taken in one order this always returns.
 TEST_F(ScrFilterConnection, StopsWhileFramesFlowAndSettingsChange)
 {
     const ScrTestPictures pictures(64, 48);
     std::vector<TestSample> samples = PictureSamples(pictures, 6);
     for (int copy = 0; copy < 6; ++copy)
         samples.insert(samples.end(), samples.begin(), samples.begin() + 6);
-    CTestGraph graph;
-    CTestPushSource* pSource =
-        CTestPushSource::Create(PlanOfSamples(RgbVideoType(64, 48, 24, MEDIASUBTYPE_RGB24), samples, kScrFrameTime));
-    IBaseFilter* pEncoder = CreateFilter(CLSID_ScrEncoder);
-    IBaseFilter* pDecoder = CreateFilter(CLSID_ScrDecoder);
-    CTestRecordingSink* pSink = CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_RGB24);
-    ASSERT_NE(pEncoder, nullptr);
-    graph.Add(pSource, L"Source");
-    graph.Add(pEncoder, L"Encoder");
-    graph.Add(pDecoder, L"Decoder");
-    graph.Add(pSink, L"Sink");
-    ASSERT_EQ(graph.ConnectDirect(pSource, pEncoder), S_OK);
-    ASSERT_EQ(graph.ConnectDirect(pEncoder, pDecoder), S_OK);
-    ASSERT_EQ(graph.ConnectDirect(pDecoder, pSink), S_OK);
-    ITorvexEncoder* pSettings = nullptr;
-    ASSERT_EQ(pEncoder->QueryInterface(IID_ITorvexEncoder, reinterpret_cast<void**>(&pSettings)), S_OK);
-    IMediaControl* pControl = nullptr;
-    ASSERT_EQ(graph.Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&pControl)), S_OK);
+    EncodeDecodeGraph chain(PicturePlan(pictures, samples));
+    ASSERT_EQ(chain.Connect(), S_OK);
+    ComPtr<ITorvexEncoder> settings;
+    ASSERT_EQ(chain.encoder.As(IID_ITorvexEncoder, settings), S_OK);
+    ComPtr<IMediaControl> control;
+    ASSERT_EQ(chain.graph.Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(control.Receive())),
+              S_OK);
 
     std::atomic<bool> done{false};
-    std::thread settings([&] {
+    std::thread settingsThread([&] {
         const ComApartment com;
         for (LONG n = 0; !done; ++n)
         {
-            pSettings->put_KeyFrameSpace(n % 5);
-            pSettings->put_QFactor(static_cast<BYTE>(1 + n % 9));
+            settings->put_KeyFrameSpace(n % 5);
+            settings->put_QFactor(static_cast<BYTE>(1 + n % 9));
         }
     });
     for (int run = 0; run < 20; ++run)
     {
-        EXPECT_TRUE(SUCCEEDED(pControl->Run())) << run;
-        Sleep(run % 3);
-        EXPECT_EQ(pControl->Stop(), S_OK) << run;
+        chain.sink->ClearSamples();
+        EXPECT_TRUE(SUCCEEDED(control->Run())) << run;
+        const size_t frames = static_cast<size_t>(run % 3);
+        EXPECT_TRUE(WaitUntil([&] { return chain.sink->Samples().size() >= frames; }, 10000)) << run;
+        EXPECT_EQ(control->Stop(), S_OK) << run;
     }
     done = true;
-    settings.join();
-    pControl->Release();
-    pSettings->Release();
-    pSink->Release();
-    pDecoder->Release();
-    pEncoder->Release();
-    pSource->Release();
+    settingsThread.join();
 }
