@@ -1,5 +1,6 @@
-// Connection rules of the codec filters and their transform base, and
-// stopping while samples flow.
+// Connection rules of the codec filters and their transform base, stopping
+// while samples flow, and blocking the output for a reconnection while the
+// graph runs.
 #include "AdoptReference.h"
 #include "CTestGraph.h"
 #include "CTestPushSource.h"
@@ -221,4 +222,101 @@ TEST_F(ScrFilterConnection, StopsWhileFramesFlowAndSettingsChange)
     }
     done = true;
     settingsThread.join();
+}
+
+// Stop while the decoded picture is held downstream (inside both filters'
+// deliveries, as a renderer waiting for its time holds it) returns.
+TEST_F(ScrFilterConnection, StopsWhileADeliveryIsHeldDownstream)
+{
+    const ScrTestPictures pictures(64, 48);
+    EncodeDecodeGraph chain(PicturePlan(pictures, PictureSamples(pictures, 30)));
+    ASSERT_EQ(chain.Connect(), S_OK);
+    chain.sink->SetBlocking(true);
+    for (int round = 0; round < 10; ++round)
+    {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(SUCCEEDED(chain.graph.Run()));
+        ASSERT_TRUE(chain.sink->WaitForBlockedSample(10000));
+        ASSERT_EQ(chain.graph.Stop(), S_OK);
+    }
+}
+
+// A reconnection while the graph runs blocks the encoder's output between two
+// deliveries: the block waits for the delivery in progress and holds the
+// stream until the pin is unblocked, no frame lost; and Stop does not wait
+// for a delivery waiting on the blocked pin, nor leaves the pin blocked.
+TEST_F(ScrFilterConnection, BlockingTheOutputWaitsForTheDeliveryHoldsTheStreamAndGivesWayToStop)
+{
+    const ScrTestPictures pictures(64, 48);
+    // Seekable, so the test can see how far the source got (and the graph
+    // seeks it where it stopped).
+    TestStreamPlan plan = PicturePlan(pictures, PictureSamples(pictures, 30));
+    plan.seekable = true;
+    EncodeDecodeGraph chain(plan);
+    ASSERT_EQ(chain.Connect(), S_OK);
+    const ComPtr<IPin> out = AdoptReference(FindPin(chain.encoder.Get(), L"Out"));
+    ASSERT_TRUE(out);
+    ComPtr<IPinFlowControl> flow;
+    ASSERT_EQ(out.As(IID_IPinFlowControl, flow), S_OK);
+    ComPtr<IPin> sourcePin;
+    ASSERT_EQ(FindPin(chain.source.Get(), PINDIR_OUTPUT, 0, sourcePin), S_OK);
+    ComPtr<IMediaSeeking> sourceSeeking;
+    ASSERT_EQ(sourcePin.As(IID_IMediaSeeking, sourceSeeking), S_OK);
+    const auto rewind = [&]() {
+        LONGLONG start = 0;
+        return sourceSeeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, NULL, AM_SEEKING_NoPositioning);
+    };
+
+    // From the first picture on, blocks the pin while that picture is held
+    // in the sink; true once the block holds.
+    const auto blockAfterFirstPicture = [&]() {
+        chain.sink->ClearSamples();
+        chain.sink->SetBlocking(true);
+        if (FAILED(rewind()) || FAILED(chain.graph.Run()) || !chain.sink->WaitForBlockedSample(10000))
+            return false;
+        CAMEvent blocked(TRUE);
+        const HRESULT hr = flow->Block(AM_PIN_FLOW_CONTROL_BLOCK, blocked);
+        EXPECT_EQ(hr, S_FALSE) << "the block waits for the delivery in progress";
+        EXPECT_FALSE(blocked.Check());
+        chain.sink->SetBlocking(false);
+        return blocked.Wait(10000) != FALSE;
+    };
+
+    ASSERT_TRUE(blockAfterFirstPicture());
+    EXPECT_EQ(flow->Block(AM_PIN_FLOW_CONTROL_BLOCK, NULL), VFW_E_PIN_ALREADY_BLOCKED);
+    EXPECT_EQ(chain.sink->Samples().size(), 1u);
+    ASSERT_EQ(flow->Block(0, NULL), S_OK);
+    ASSERT_TRUE(WaitUntil([&] { return chain.sink->EndOfStreamCount() == 1; }, 10000));
+    std::vector<TestSample> decoded = chain.sink->Samples();
+    ASSERT_EQ(decoded.size(), 30u);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(decoded[i].data, pictures.Frame(i)) << i;
+    ASSERT_EQ(chain.graph.Stop(), S_OK);
+
+    ASSERT_TRUE(blockAfterFirstPicture());
+    // The source filled the second picture: its thread delivers it into the
+    // encoder, which waits for the blocked pin.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            LONGLONG position = 0;
+            return SUCCEEDED(sourceSeeking->GetCurrentPosition(&position)) && position >= 2 * kScrFrameTime;
+        },
+        10000));
+    std::atomic<bool> stopped{false};
+    std::thread stopper([&] {
+        const ComApartment com;
+        EXPECT_EQ(chain.graph.Stop(), S_OK);
+        stopped = true;
+    });
+    const bool stopReturned = WaitUntil([&] { return stopped.load(); }, 10000);
+    // A Stop that waits for the blocked pin never returns: the program ends here.
+    ASSERT_TRUE(stopReturned) << "Stop waits for the blocked output pin";
+    stopper.join();
+
+    chain.sink->ClearSamples();
+    ASSERT_EQ(rewind(), S_OK);
+    ASSERT_EQ(chain.graph.RunToCompletion(10000), S_OK);
+    decoded = chain.sink->Samples();
+    ASSERT_EQ(decoded.size(), 30u);
+    EXPECT_EQ(decoded[29].data, pictures.Frame(29));
 }
