@@ -1,12 +1,11 @@
-// An output pin that can be reconnected while the graph runs. The pin's users (the
-// streaming code) bracket each use with StartUsingOutputPin/StopUsingOutputPin; the graph's
-// IGraphConfig blocks the pin through IPinFlowControl between uses, reconnects it, and
-// unblocks it. The filter hands the pin the graph's IGraphConfig and its stop event
-// (SetConfigInfo) when it joins a graph.
+// An output pin that can be reconnected while the graph runs. The pin's users (the streaming
+// code) bracket each use with StartUsingOutputPin/StopUsingOutputPin; the graph's IGraphConfig blocks the pin through IPinFlowControl between uses,
+// reconnects it, and unblocks it. The filter hands the pin the graph's IGraphConfig and its stop
+// event (SetConfigInfo) when it joins a graph.
 #pragma once
 
-#include "CAMEvent.h"
 #include "CBaseOutputPin.h"
+#include "CPinFlowControl.h"
 
 class CDynamicOutputPin : public CBaseOutputPin, public IPinFlowControl
 {
@@ -17,8 +16,7 @@ public:
     DECLARE_IUNKNOWN
     STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
-    // IPinFlowControl: AM_PIN_FLOW_CONTROL_BLOCK blocks the pin once no user holds it
-    // (signalling hEvent then, or waiting when hEvent is NULL); 0 unblocks it.
+    // IPinFlowControl (CPinFlowControl::Block).
     STDMETHODIMP Block(DWORD dwBlockFlags, HANDLE hEvent) override;
 
     // Waits while the pin is blocked. VFW_E_STATE_CHANGED when the filter's stop event
@@ -36,24 +34,8 @@ public:
     HRESULT Inactive() override;
 
 protected:
-    enum BLOCK_STATE
-    {
-        NOT_BLOCKED,
-        PENDING,
-        BLOCKED
-    };
-
     IGraphConfig* m_pGraphConfig;
-    HANDLE m_hStopEvent;
 
 private:
-    CCritSec m_BlockStateLock;
-    BLOCK_STATE m_BlockState;
-    DWORD m_dwNumOutstandingOutputPinUsers;
-    // Set while the pin is not blocked.
-    CAMEvent m_UnblockOutputPinEvent;
-    // Set when a pending block becomes a block; for synchronous Block calls.
-    CAMEvent m_BlockedEvent;
-    // The caller's event of a pending asynchronous block.
-    HANDLE m_hNotifyCallerPinBlockedEvent;
+    CPinFlowControl m_flowControl;
 };

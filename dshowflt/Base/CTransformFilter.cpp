@@ -35,7 +35,7 @@ CBasePin* CTransformFilter::GetPin(int n)
         {
             return NULL;
         }
-        m_pOutput = new (std::nothrow) CTransformOutputPin(NAME("Transform output pin"), this, &hr, L"XForm Out");
+        m_pOutput = NewOutputPin(&hr);
         if (m_pOutput == NULL || FAILED(hr))
         {
             delete m_pInput;
@@ -155,6 +155,11 @@ STDMETHODIMP CTransformFilter::Pause()
     });
 }
 
+CTransformOutputPin* CTransformFilter::NewOutputPin(HRESULT* phr)
+{
+    return new (std::nothrow) CTransformOutputPin(NAME("Transform output pin"), this, phr, L"XForm Out");
+}
+
 HRESULT CTransformFilter::Transform(IMediaSample*, IMediaSample*)
 {
     return E_UNEXPECTED;
@@ -236,6 +241,11 @@ HRESULT CTransformFilter::Receive(IMediaSample* pSample)
             NotifyEvent(EC_QUALITY_CHANGE, 0, 0);
             m_bQualityChanged = TRUE;
         }
+        hr = S_OK;
+    }
+    else if (SUCCEEDED(hr))
+    {
+        // Upstream takes anything but S_OK as the end of its stream.
         hr = S_OK;
     }
     pOutSample->Release();

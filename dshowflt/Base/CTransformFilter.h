@@ -29,7 +29,9 @@ public:
     STDMETHODIMP Pause() override;
 
     // What the derived filter supplies.
-    // S_OK delivers the output sample, S_FALSE skips it (EC_QUALITY_CHANGE once per pause).
+    // S_OK delivers the output sample, S_FALSE skips it (EC_QUALITY_CHANGE once per pause), any
+    // other success code drops it without counting it as skipped; the stream goes on after all
+    // three. A failure goes upstream.
     virtual HRESULT Transform(IMediaSample* pIn, IMediaSample* pOut);
     virtual HRESULT CheckInputType(const CMediaType* mtIn) = 0;
     virtual HRESULT CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) = 0;
@@ -59,6 +61,9 @@ public:
 protected:
     // An output buffer carrying the input sample's times and flags.
     virtual HRESULT InitializeOutputSample(IMediaSample* pSample, IMediaSample** ppOutSample);
+    // The output pin, made right after the input pin on first use: a filter whose output pin
+    // does more than pass the pin's work to the filter makes its own.
+    virtual CTransformOutputPin* NewOutputPin(HRESULT* phr);
 
     BOOL m_bEOSDelivered;
     BOOL m_bSampleSkipped;

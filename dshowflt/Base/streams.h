@@ -18,6 +18,8 @@
 #include "CFactoryTemplate.h"
 #include "CMediaType.h"
 #include "CPersistStream.h"
+#include "CPinFlowControl.h"
+#include "CPinUse.h"
 #include "CPosPassThru.h"
 #include "CRefTime.h"
 #include "CSource.h"

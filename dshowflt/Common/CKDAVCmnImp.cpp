@@ -1,7 +1,5 @@
 #include "CKDAVCmnImp.h"
 
-const GUID XIID_IKMMCommon = {0xE2B7DC49, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
-
 CKDAVCmnImp::~CKDAVCmnImp() = default;
 
 STDMETHODIMP CKDAVCmnImp::get_FilterName(BSTR* pName)

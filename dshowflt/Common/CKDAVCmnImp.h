@@ -8,10 +8,7 @@
 #include "CFilterDispatchImpl.h"
 #include "KMMCommon.h"
 
-// The IID of IKMMCommon as a template argument.
-extern const GUID XIID_IKMMCommon;
-
-class CKDAVCmnImp : public CFilterDispatchImpl<IKMMCommon, &XIID_IKMMCommon>
+class CKDAVCmnImp : public CFilterDispatchImpl<IKMMCommon, &IID_IKMMCommon>
 {
 public:
     CKDAVCmnImp() = default;

@@ -1,10 +1,9 @@
 #include "CScrEncodeFilter.h"
 
-#include "CCodecTransformInputPin.h"
-#include "CCodecTransformOutputPin.h"
 #include "ScrCodecState.h"
 #include "ScrFormatTail.h"
 #include "ScrGeometry.h"
+#include "ScrKscrSubtype.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +16,6 @@ const WCHAR kFilterName[] = L"Kova Screen Capture Encoder";
 const char kIniSection[] = "Kova Screen Capture Encoder";
 const WCHAR kVersionText[] = L"1.0";
 const WCHAR kDescriptionText[] = L"Screen capture compression";
-// The KSCR code in the standard video subtype pattern.
-const GUID MEDIASUBTYPE_KSCR = {kScrFourCC, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 constexpr DWORD kOutputFormatSize = sizeof(VIDEOINFOHEADER) + sizeof(SCR_FORMAT_TAIL);
 constexpr LONG kDefaultQualityLevel = 2;
 
@@ -113,7 +110,7 @@ STDMETHODIMP CScrEncodeFilter::NonDelegatingQueryInterface(REFIID riid, void** p
         return GetInterface(static_cast<ISpecifyPropertyPages*>(this), ppv);
     if (riid == IID_IAMVideoCompression)
         return GetInterface(static_cast<IAMVideoCompression*>(this), ppv);
-    if (riid == XIID_IKMMCommon)
+    if (riid == IID_IKMMCommon)
         return GetInterface(static_cast<IKMMCommon*>(this), ppv);
     return CCodecTransformFilter::NonDelegatingQueryInterface(riid, ppv);
 }
@@ -157,10 +154,9 @@ HRESULT CScrEncodeFilter::CheckTransform(const CMediaType* mtIn, const CMediaTyp
 
 HRESULT CScrEncodeFilter::GetMediaType(int iPosition, CMediaType* pMediaType)
 {
-    CCodecTransformInputPin* pInput = InputPin();
-    if (pInput == NULL || !pInput->IsConnected())
+    if (m_pInput == NULL || !m_pInput->IsConnected())
         return E_UNEXPECTED;
-    const CMediaType& mtIn = pInput->CurrentMediaType();
+    const CMediaType& mtIn = m_pInput->CurrentMediaType();
     if (*mtIn.Type() != MEDIATYPE_Video || *mtIn.FormatType() != FORMAT_VideoInfo)
         return E_UNEXPECTED;
     if (iPosition < 0)
@@ -194,8 +190,7 @@ HRESULT CScrEncodeFilter::GetMediaType(int iPosition, CMediaType* pMediaType)
 
 HRESULT CScrEncodeFilter::DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pProp)
 {
-    CCodecTransformInputPin* pInput = InputPin();
-    if (pInput == NULL || !pInput->IsConnected())
+    if (m_pInput == NULL || !m_pInput->IsConnected())
         return E_UNEXPECTED;
     return RequestAllocatorBuffers(pAllocator, pProp, 1, static_cast<LONG>(ScrEncoderBufferSize(m_inImageSize)));
 }
@@ -204,23 +199,8 @@ HRESULT CScrEncodeFilter::CompleteConnect(PIN_DIRECTION direction, IPin* pPin)
 {
     if (direction == PINDIR_INPUT)
     {
-        {
-            CAutoLock lock(&m_csCodec);
-            m_codec->ScrInitEncoder(m_inWidth, m_inHeight, m_inBitCount);
-        }
-        // The output's type was made for the previous input: connect it anew.
-        CCodecTransformOutputPin* pOutput = OutputPin();
-        if (pOutput != NULL && pOutput->IsConnected())
-        {
-            const CMediaType& mtIn = InputPin()->CurrentMediaType();
-            const CMediaType& mtOut = pOutput->CurrentMediaType();
-            if (mtIn.FormatLength() < sizeof(VIDEOINFOHEADER) || mtOut.FormatLength() < sizeof(VIDEOINFOHEADER) ||
-                std::memcmp(mtIn.Format(), mtOut.Format(), sizeof(VIDEOINFOHEADER)) != 0)
-            {
-                pOutput->GetConnected()->Disconnect();
-                pOutput->Disconnect();
-            }
-        }
+        CAutoLock lock(&m_csCodec);
+        m_codec->ScrInitEncoder(m_inWidth, m_inHeight, m_inBitCount);
     }
     return CCodecTransformFilter::CompleteConnect(direction, pPin);
 }

@@ -7,15 +7,14 @@
 #include "CScrEncodeFilter.h"
 #include "CScrEncoderProperties.h"
 #include "FilterModuleRegistration.h"
-#include "ScrFormatTail.h"
+#include "ScrKscrSubtype.h"
 
 namespace {
 const WCHAR kFilterName[] = L"Kova Screen Capture Encoder";
 const DWORD kMerit = 0x200000;
-const GUID kSubtypeKscr = {kScrFourCC, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 
 const AMOVIESETUP_MEDIATYPE sudInputType = {&MEDIATYPE_Video, &MEDIASUBTYPE_RGB24};
-const AMOVIESETUP_MEDIATYPE sudOutputType = {&MEDIATYPE_Video, &kSubtypeKscr};
+const AMOVIESETUP_MEDIATYPE sudOutputType = {&MEDIATYPE_Video, &MEDIASUBTYPE_KSCR};
 
 const AMOVIESETUP_PIN sudPins[] = {
     {const_cast<LPWSTR>(L"Input"), FALSE, FALSE, FALSE, FALSE, &CLSID_NULL, const_cast<LPWSTR>(L"Output"), 1,

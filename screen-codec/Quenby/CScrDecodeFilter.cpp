@@ -1,9 +1,8 @@
 #include "CScrDecodeFilter.h"
 
-#include "CCodecTransformInputPin.h"
-#include "CCodecTransformOutputPin.h"
 #include "ScrFormatTail.h"
 #include "ScrGeometry.h"
+#include "ScrKscrSubtype.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,7 +12,6 @@ namespace {
 const WCHAR kFilterName[] = L"Kova Screen Capture Decoder";
 // The decoder keeps these settings only so that the key and its values exist.
 const char kDecoderKey[] = "SOFTWARE\\Kova Technologies, Inc.\\DShow\\Filters\\Codec";
-const GUID MEDIASUBTYPE_KSCR = {kScrFourCC, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 constexpr ULONG kInputFormatSize = sizeof(VIDEOINFOHEADER) + sizeof(SCR_FORMAT_TAIL);
 
 const BITMAPINFOHEADER* VideoHeader(const CMediaType* pmt)
@@ -74,7 +72,7 @@ STDMETHODIMP CScrDecodeFilter::NonDelegatingQueryInterface(REFIID riid, void** p
         return GetInterface(static_cast<ITorvexDecoder*>(this), ppv);
     if (riid == IID_ISpecifyPropertyPages)
         return GetInterface(static_cast<ISpecifyPropertyPages*>(this), ppv);
-    if (riid == XIID_IKMMCommon)
+    if (riid == IID_IKMMCommon)
         return GetInterface(static_cast<IKMMCommon*>(this), ppv);
     return CCodecTransformFilter::NonDelegatingQueryInterface(riid, ppv);
 }
@@ -116,8 +114,7 @@ HRESULT CScrDecodeFilter::CheckTransform(const CMediaType* mtIn, const CMediaTyp
 
 HRESULT CScrDecodeFilter::GetMediaType(int iPosition, CMediaType* pMediaType)
 {
-    CCodecTransformInputPin* pInput = InputPin();
-    if (pInput == NULL || !pInput->IsConnected() || !IsVideoInfo(pInput->CurrentMediaType()))
+    if (m_pInput == NULL || !m_pInput->IsConnected() || !IsVideoInfo(m_pInput->CurrentMediaType()))
         return E_UNEXPECTED;
     if (iPosition < 0)
         return E_INVALIDARG;
@@ -126,7 +123,7 @@ HRESULT CScrDecodeFilter::GetMediaType(int iPosition, CMediaType* pMediaType)
     BYTE* pFormat = pMediaType->AllocFormatBuffer(sizeof(VIDEOINFOHEADER));
     if (pFormat == NULL)
         return E_OUTOFMEMORY;
-    std::memcpy(pFormat, pInput->CurrentMediaType().Format(), sizeof(VIDEOINFOHEADER));
+    std::memcpy(pFormat, m_pInput->CurrentMediaType().Format(), sizeof(VIDEOINFOHEADER));
     BITMAPINFOHEADER* header = &reinterpret_cast<VIDEOINFOHEADER*>(pFormat)->bmiHeader;
     header->biSize = sizeof(BITMAPINFOHEADER);
     header->biWidth = m_inWidth;
@@ -143,64 +140,21 @@ HRESULT CScrDecodeFilter::GetMediaType(int iPosition, CMediaType* pMediaType)
     return S_OK;
 }
 
-HRESULT CScrDecodeFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType* pmt)
-{
-    HRESULT hr = CCodecTransformFilter::SetMediaType(direction, pmt);
-    if (FAILED(hr))
-        return hr;
-    CCodecTransformOutputPin* pOutput = OutputPin();
-    if (direction == PINDIR_INPUT && pOutput != NULL && pOutput->IsConnected())
-    {
-        // The picture the output carries follows the new input.
-        CMediaType mtOut;
-        hr = GetMediaType(0, &mtOut);
-        if (hr == S_OK)
-            ReconnectPin(pOutput, &mtOut);
-    }
-    return S_OK;
-}
-
 HRESULT CScrDecodeFilter::DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pProp)
 {
-    CCodecTransformInputPin* pInput = InputPin();
-    if (pInput == NULL || !pInput->IsConnected() || !IsVideoInfo(pInput->CurrentMediaType()))
+    if (m_pInput == NULL || !m_pInput->IsConnected() || !IsVideoInfo(m_pInput->CurrentMediaType()))
         return E_UNEXPECTED;
     return RequestAllocatorBuffers(pAllocator, pProp, 1, static_cast<LONG>(m_inImageSize));
 }
 
 HRESULT CScrDecodeFilter::CompleteConnect(PIN_DIRECTION direction, IPin* pPin)
 {
-    if (direction == PINDIR_OUTPUT)
-    {
-        CCodecTransformInputPin* pInput = InputPin();
-        if (pInput == NULL || !pInput->IsConnected())
-            return VFW_E_CANNOT_CONNECT;
-        return CCodecTransformFilter::CompleteConnect(direction, pPin);
-    }
+    if (direction == PINDIR_INPUT)
     {
         CAutoLock lock(&m_csCodec);
         m_codec->ScrInitDecoder(m_inWidth, m_inHeight, m_inBitCount);
     }
-    CCodecTransformOutputPin* pOutput = OutputPin();
-    if (pOutput != NULL && pOutput->IsConnected())
-    {
-        const CMediaType& mtIn = InputPin()->CurrentMediaType();
-        const CMediaType& mtOut = pOutput->CurrentMediaType();
-        if (mtIn.FormatLength() < sizeof(VIDEOINFOHEADER) || mtOut.FormatLength() < sizeof(VIDEOINFOHEADER) ||
-            std::memcmp(mtIn.Format(), mtOut.Format(), sizeof(VIDEOINFOHEADER)) != 0)
-        {
-            pOutput->GetConnected()->Disconnect();
-            pOutput->Disconnect();
-        }
-    }
     return CCodecTransformFilter::CompleteConnect(direction, pPin);
-}
-
-HRESULT CScrDecodeFilter::BreakConnect(PIN_DIRECTION direction)
-{
-    if (direction == PINDIR_INPUT)
-        m_inBitCount = 0;
-    return CCodecTransformFilter::BreakConnect(direction);
 }
 
 HRESULT CScrDecodeFilter::StartStreaming()
@@ -239,6 +193,9 @@ HRESULT CScrDecodeFilter::Transform(IMediaSample* pIn, IMediaSample* pOut)
         return E_UNEXPECTED;
     const int32_t result = m_codec->ScrDecode(reinterpret_cast<const SCR_FRAME*>(pInput), pOutput,
                                               length > 0 ? static_cast<uint32_t>(length) : 0, flags);
+    // The codec's results are HRESULTs: a difference frame it could not paint (S_FALSE) is
+    // skipped, a key frame too short to paint (SCR_DECODE_SHORTKEYFRAME, a success code) is
+    // dropped and the stream goes on, a failure goes upstream.
     if (result != SCR_DECODE_OK)
         return static_cast<HRESULT>(result);
     hr = pOut->SetActualDataLength(static_cast<long>(m_inImageSize));

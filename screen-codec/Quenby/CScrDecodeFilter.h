@@ -32,10 +32,8 @@ public:
     HRESULT CheckInputType(const CMediaType* mtIn) override;
     HRESULT CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) override;
     HRESULT GetMediaType(int iPosition, CMediaType* pMediaType) override;
-    HRESULT SetMediaType(PIN_DIRECTION direction, const CMediaType* pmt) override;
     HRESULT DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pProp) override;
     HRESULT CompleteConnect(PIN_DIRECTION direction, IPin* pPin) override;
-    HRESULT BreakConnect(PIN_DIRECTION direction) override;
     HRESULT StartStreaming() override;
     HRESULT StopStreaming() override;
     HRESULT Transform(IMediaSample* pIn, IMediaSample* pOut) override;

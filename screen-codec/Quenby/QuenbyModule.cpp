@@ -5,13 +5,12 @@
 #include "CAboutProperties.h"
 #include "CScrDecodeFilter.h"
 #include "FilterModuleRegistration.h"
-#include "ScrFormatTail.h"
+#include "ScrKscrSubtype.h"
 
 namespace {
 const WCHAR kFilterName[] = L"Kova Screen Capture Decoder";
-const GUID kSubtypeKscr = {kScrFourCC, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 
-const AMOVIESETUP_MEDIATYPE sudInputType = {&MEDIATYPE_Video, &kSubtypeKscr};
+const AMOVIESETUP_MEDIATYPE sudInputType = {&MEDIATYPE_Video, &MEDIASUBTYPE_KSCR};
 const AMOVIESETUP_MEDIATYPE sudOutputType = {&MEDIATYPE_Video, &MEDIASUBTYPE_RGB24};
 
 const AMOVIESETUP_PIN sudPins[] = {

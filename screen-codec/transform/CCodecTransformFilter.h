@@ -1,6 +1,14 @@
-// The transform filter base of the screen codec filters: one input pin
-// ("XForm In") and one output pin ("XForm Out") that can be reconnected while
-// the graph runs, answers seeking itself and passes it upstream.
+// The transform filter base of the screen codec filters: the video transform filter with the
+// input pin "XForm In" and an output pin of its own, "XForm Out" (CCodecTransformOutputPin),
+// found by their ids "In"/"Out" or by those names. What it adds:
+// - Reconnecting the output while the graph runs: every delivery downstream (samples, end of
+//   stream, flushes, new segments) holds the output pin, so a block for a reconnection waits for
+//   it and holds the next. A graph without IGraphConfig cannot take the filter. Stop sets the stop
+//   event before it asks for any lock, so a delivery waiting for a blocked pin gives up.
+// - Seeking on the output pin, passed upstream, and the frame position it keeps (CurrentFrame).
+// - The input's geometry for the subclass (m_inWidth ...); disconnecting the input disconnects the
+//   output, whose type was made from it.
+// - The pin facts and the graph state that the filters' interfaces answer.
 //
 // Locks, always taken in this order and never the reverse:
 //   1. the filter lock (state changes, flushing, graph joining, pin creation),
@@ -13,53 +21,34 @@
 
 #include <streams.h>
 
-#include "ScrGeometry.h"
+#include "CCodecFramePosition.h"
 
-class CCodecTransformInputPin;
 class CCodecTransformOutputPin;
 
-class CCodecTransformFilter : public CBaseFilter
+class CCodecTransformFilter : public CVideoTransformFilter
 {
-    friend class CCodecTransformInputPin;
     friend class CCodecTransformOutputPin;
 
 public:
-    // The frame duration that frame positions are counted in (1/30 s).
-    static const REFERENCE_TIME FRAME_DURATION = 333333;
-
     CCodecTransformFilter(LPCTSTR pName, LPUNKNOWN pUnk, REFCLSID clsid, HRESULT* phr);
-    ~CCodecTransformFilter() override;
 
-    int GetPinCount() override;
-    CBasePin* GetPin(int n) override;
     STDMETHODIMP FindPin(LPCWSTR Id, IPin** ppPin) override;
     STDMETHODIMP Stop() override;
     STDMETHODIMP Pause() override;
     STDMETHODIMP Run(REFERENCE_TIME tStart) override;
     STDMETHODIMP JoinFilterGraph(IFilterGraph* pGraph, LPCWSTR pName) override;
 
-    // What the subclass supplies.
-    // Transform: S_OK delivers the output sample, S_FALSE skips it.
-    virtual HRESULT Transform(IMediaSample* pIn, IMediaSample* pOut) = 0;
-    virtual HRESULT CheckInputType(const CMediaType* mtIn) = 0;
-    virtual HRESULT CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) = 0;
-    virtual HRESULT DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pProp) = 0;
-    virtual HRESULT GetMediaType(int iPosition, CMediaType* pMediaType) = 0;
-    virtual HRESULT StartStreaming() { return S_OK; }
-    virtual HRESULT StopStreaming() { return S_OK; }
-    // S_FALSE: quality messages from downstream go upstream.
-    virtual HRESULT AlterQuality(Quality) { return S_FALSE; }
-    virtual HRESULT SetMediaType(PIN_DIRECTION direction, const CMediaType* pmt);
-    virtual HRESULT CheckConnect(PIN_DIRECTION, IPin*) { return S_OK; }
-    virtual HRESULT BreakConnect(PIN_DIRECTION direction);
-    virtual HRESULT CompleteConnect(PIN_DIRECTION, IPin*) { return S_OK; }
+    // For the input: records its geometry. Subclasses call this first.
+    HRESULT SetMediaType(PIN_DIRECTION direction, const CMediaType* pmt) override;
+    // For the input: forgets its geometry and disconnects the output.
+    HRESULT BreakConnect(PIN_DIRECTION direction) override;
 
-    // Streaming, from the input pin.
-    virtual HRESULT Receive(IMediaSample* pSample);
-    virtual HRESULT EndOfStream();
-    virtual HRESULT BeginFlush();
-    virtual HRESULT EndFlush();
-    virtual HRESULT NewSegment(REFERENCE_TIME tStart, REFERENCE_TIME tStop, double dRate);
+    // The video transform filter's streaming, each holding the output pin.
+    HRESULT Receive(IMediaSample* pSample) override;
+    HRESULT EndOfStream() override;
+    HRESULT BeginFlush() override;
+    HRESULT EndFlush() override;
+    HRESULT NewSegment(REFERENCE_TIME tStart, REFERENCE_TIME tStop, double dRate) override;
 
     // The graph's state (IMediaControl::GetState, 1000 ms); 0 without a graph.
     HRESULT GetGraphState(LONG* pState);
@@ -78,37 +67,29 @@ public:
     HRESULT PinVideoValue(PIN_DIRECTION direction, VideoValue value, LONG* pVal);
     // The pin's name as a new string.
     HRESULT PinName(PIN_DIRECTION direction, BSTR* pName);
-    // The frame the last sample belonged to, counted from 1.
+    // The frame the last sample belonged to, counted from 1; 0 before the first.
     LONGLONG CurrentFrame();
 
 protected:
-    CCodecTransformInputPin* InputPin() { return m_pInput; }
-    CCodecTransformOutputPin* OutputPin() { return m_pOutput; }
+    CTransformOutputPin* NewOutputPin(HRESULT* phr) override;
 
-    // The input format recorded by SetMediaType; width and height 0 while
-    // the input is not connected.
+    // The input format recorded by SetMediaType; all 0 while the input is not
+    // connected. Stride and image size stay 0 for a geometry the codec cannot take.
     LONG m_inWidth;
     LONG m_inHeight;
     WORD m_inBitCount;
     DWORD m_inStride;
     DWORD m_inImageSize;
 
-    CCritSec m_csFilter;
-    CCritSec m_csReceive;
     CCritSec m_csCodec;
 
 private:
-    HRESULT CreatePins();
-    HRESULT InitializeOutputSample(IMediaSample* pSample, IMediaSample** ppOutSample);
-    void UpdateFramePosition(IMediaSample* pSample);
-    HRESULT PassThrough(IMediaSample* pSample);
+    // Runs `deliver` while holding the output pin: VFW_E_STATE_CHANGED instead when the filter
+    // stopped while the pin was blocked.
+    template <class Deliver>
+    HRESULT HoldingOutputPin(Deliver deliver);
 
-    CCodecTransformInputPin* m_pInput;
-    CCodecTransformOutputPin* m_pOutput;
-    LONGLONG m_timeOffset;
-    HANDLE m_hStopEvent;
-    IGraphConfig* m_pGraphConfig; // the graph's, not referenced: the graph owns the filter
-    BOOL m_bEOSDelivered;
-    BOOL m_bSampleSkipped;
-    BOOL m_bQualityChanged;
+    // Set while the filter stops, reset when it pauses.
+    CAMEvent m_stopEvent;
+    CCodecFramePosition m_framePosition;
 };

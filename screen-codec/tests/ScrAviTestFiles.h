@@ -32,9 +32,9 @@ struct AviKscrStream
 // after `pUpstream`, the platform's AVI mux and the file sink. The mux's
 // output is connected first: the platform's mux reconnects a connected input
 // when its output connects, and its input does not survive that. The sink
-// comes back with a reference, to close the file after the graph stopped.
+// comes back to close the file after the graph stopped.
 HRESULT AddEncoderAndAviFile(CTestGraph& graph, IBaseFilter* pUpstream, LONG spacing, const std::wstring& path,
-                             CTestStreamFileSink** ppSink);
+                             ComPtr<CTestStreamFileSink>& sink);
 
 AviKscrStream ReadThroughAviFile(const std::wstring& path);
 // The same, read from the file's chunks by the tests' own RIFF reader: its

@@ -1,19 +1,21 @@
 #include "ScrKscrDecoding.h"
 
+#include "AdoptReference.h"
 #include "CTestGraph.h"
 #include "CTestPushSource.h"
 #include "CTestRecordingSink.h"
+#include "ScrKscrSubtype.h"
 
 #include <cstring>
 
 // {E2B7DC46-38C5-11D5-91F6-00104BDB8FF9}
 const CLSID CLSID_ScrDecoder = {0xE2B7DC46, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
 
-IBaseFilter* CreateFilter(REFCLSID clsid)
+ComPtr<IBaseFilter> CreateFilter(REFCLSID clsid)
 {
-    IBaseFilter* pFilter = NULL;
-    CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter, reinterpret_cast<void**>(&pFilter));
-    return pFilter;
+    ComPtr<IBaseFilter> filter;
+    CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter, reinterpret_cast<void**>(filter.Receive()));
+    return filter;
 }
 
 CMediaType MakeKscrType(const BITMAPINFOHEADER& header, const BYTE* tail, size_t tailSize, REFERENCE_TIME frameTime)
@@ -29,9 +31,7 @@ CMediaType MakeKscrType(const BITMAPINFOHEADER& header, const BYTE* tail, size_t
     if (tailSize > 0)
         std::memcpy(block + sizeof(VIDEOINFOHEADER), tail, tailSize);
     type.SetType(&MEDIATYPE_Video);
-    // The subtype of a FOURCC video format.
-    const GUID subtype = {header.biCompression, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
-    type.SetSubtype(&subtype);
+    type.SetSubtype(&MEDIASUBTYPE_KSCR);
     type.SetFormatType(&FORMAT_VideoInfo);
     type.SetTemporalCompression(TRUE);
     type.SetVariableSize();
@@ -46,29 +46,27 @@ HRESULT DecodeThroughFilter(const CMediaType& type, const std::vector<TestSample
         return E_INVALIDARG;
     const REFERENCE_TIME frameTime = reinterpret_cast<const VIDEOINFOHEADER*>(type.Format())->AvgTimePerFrame;
     CTestGraph graph;
-    CTestPushSource* pSource = CTestPushSource::Create(PlanOfSamples(type, samples, frameTime));
-    IBaseFilter* pDecoder = CreateFilter(CLSID_ScrDecoder);
-    CTestRecordingSink* pSink = CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_RGB24);
-    HRESULT hr = pSource != NULL && pDecoder != NULL && pSink != NULL ? S_OK : E_FAIL;
+    ComPtr<IBaseFilter> source;
+    HRESULT hr = CTestPushSource::Create(PlanOfSamples(type, samples, frameTime), source.Receive());
+    if (FAILED(hr))
+        return hr;
+    const ComPtr<IBaseFilter> decoder = CreateFilter(CLSID_ScrDecoder);
+    const ComPtr<CTestRecordingSink> sink =
+        AdoptReference(CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_RGB24));
+    if (!decoder || !sink)
+        return E_FAIL;
+    hr = graph.Add(source.Get(), L"Source");
     if (SUCCEEDED(hr))
-        hr = graph.Add(pSource, L"Source");
+        hr = graph.Add(decoder.Get(), L"Decoder");
     if (SUCCEEDED(hr))
-        hr = graph.Add(pDecoder, L"Decoder");
+        hr = graph.Add(sink.Get(), L"Sink");
     if (SUCCEEDED(hr))
-        hr = graph.Add(pSink, L"Sink");
+        hr = graph.ConnectDirect(source.Get(), decoder.Get());
     if (SUCCEEDED(hr))
-        hr = graph.ConnectDirect(pSource, pDecoder);
-    if (SUCCEEDED(hr))
-        hr = graph.ConnectDirect(pDecoder, pSink);
+        hr = graph.ConnectDirect(decoder.Get(), sink.Get());
     if (SUCCEEDED(hr))
         hr = graph.RunToCompletion(30000);
     if (SUCCEEDED(hr))
-        pictures = pSink->Samples();
-    if (pSink != NULL)
-        pSink->Release();
-    if (pDecoder != NULL)
-        pDecoder->Release();
-    if (pSource != NULL)
-        pSource->Release();
+        pictures = sink->Samples();
     return hr;
 }

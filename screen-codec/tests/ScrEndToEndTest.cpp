@@ -8,6 +8,7 @@
 #include "ScrFormatTail.h"
 #include "TempPath.h"
 #include "TestGraphPins.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -65,24 +66,22 @@ public:
         m_hwnd = CreateWindowExA(WS_EX_TOPMOST, wc.lpszClassName, "Pattern", WS_POPUP | WS_VISIBLE, kX, kY, kW, kH,
                                  NULL, NULL, wc.hInstance, NULL);
         UpdateWindow(m_hwnd);
-        Pump(300);
     }
     ~PatternWindow() { DestroyWindow(m_hwnd); }
     PatternWindow(const PatternWindow&) = delete;
     PatternWindow& operator=(const PatternWindow&) = delete;
 
-    HWND Hwnd() const { return m_hwnd; }
-
-    static void Pump(DWORD ms)
+    // Whether the screen shows the pattern: a point in each quadrant and one
+    // on the band.
+    static bool Shown()
     {
-        const DWORD end = GetTickCount() + ms;
-        while (GetTickCount() < end)
-        {
-            MSG msg;
-            while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-                DispatchMessageA(&msg);
-            Sleep(10);
-        }
+        const POINT points[] = {{10, 20}, {kW - 10, 5}, {10, kH - 5}, {kW - 10, kH - 5}, {40, 20}};
+        const HDC screen = GetDC(NULL);
+        bool shown = true;
+        for (const POINT& point : points)
+            shown = shown && GetPixel(screen, kX + point.x, kY + point.y) == PatternColour(point.x, point.y);
+        ReleaseDC(NULL, screen);
+        return shown;
     }
 
 private:
@@ -137,48 +136,41 @@ VARIANT Bool(bool value)
     return v;
 }
 
-// The capture filter set to grab the pattern window's area without the cursor.
-IBaseFilter* CaptureFilter()
+// The capture filter set to grab the pattern window's area without the cursor;
+// empty when it cannot be made or set.
+ComPtr<IBaseFilter> CaptureFilter()
 {
-    IBaseFilter* pCapture = CreateFilter(CLSID_ScreenCapture);
-    if (pCapture == NULL)
-        return NULL;
-    IDispatch* pSettings = NULL;
-    if (FAILED(pCapture->QueryInterface(IID_ScreenCaptureSettings, reinterpret_cast<void**>(&pSettings))))
-    {
-        pCapture->Release();
-        return NULL;
-    }
+    ComPtr<IBaseFilter> capture = CreateFilter(CLSID_ScreenCapture);
+    ComPtr<IDispatch> settings;
+    if (!capture || FAILED(capture.As(IID_ScreenCaptureSettings, settings)))
+        return {};
     const HRESULT results[] = {
-        PutProperty(pSettings, L"ShowCursor", Bool(false)),    PutProperty(pSettings, L"EnableRegion", Bool(true)),
-        PutProperty(pSettings, L"RegionLeft", Long(kX)),       PutProperty(pSettings, L"RegionTop", Long(kY)),
-        PutProperty(pSettings, L"RegionRight", Long(kX + kW)), PutProperty(pSettings, L"RegionBottom", Long(kY + kH)),
+        PutProperty(settings.Get(), L"ShowCursor", Bool(false)),
+        PutProperty(settings.Get(), L"EnableRegion", Bool(true)),
+        PutProperty(settings.Get(), L"RegionLeft", Long(kX)),
+        PutProperty(settings.Get(), L"RegionTop", Long(kY)),
+        PutProperty(settings.Get(), L"RegionRight", Long(kX + kW)),
+        PutProperty(settings.Get(), L"RegionBottom", Long(kY + kH)),
     };
-    pSettings->Release();
     for (HRESULT hr : results)
         if (FAILED(hr))
-        {
-            pCapture->Release();
-            return NULL;
-        }
-    return pCapture;
+            return {};
+    return capture;
 }
 
 WORD OutputBitCount(IBaseFilter* pFilter)
 {
-    ComPtr<IPin> pOut;
+    ComPtr<IPin> out;
+    ComPtr<IEnumMediaTypes> types;
+    if (FAILED(FindPin(pFilter, PINDIR_OUTPUT, 0, out)) || FAILED(out->EnumMediaTypes(types.Receive())))
+        return 0;
     WORD bits = 0;
-    IEnumMediaTypes* pEnum = NULL;
-    if (SUCCEEDED(FindPin(pFilter, PINDIR_OUTPUT, 0, pOut)) && SUCCEEDED(pOut->EnumMediaTypes(&pEnum)))
+    AM_MEDIA_TYPE* pmt = NULL;
+    if (types->Next(1, &pmt, NULL) == S_OK)
     {
-        AM_MEDIA_TYPE* pmt = NULL;
-        if (pEnum->Next(1, &pmt, NULL) == S_OK)
-        {
-            if (pmt->formattype == FORMAT_VideoInfo && pmt->cbFormat >= sizeof(VIDEOINFOHEADER))
-                bits = reinterpret_cast<VIDEOINFOHEADER*>(pmt->pbFormat)->bmiHeader.biBitCount;
-            DeleteMediaType(pmt);
-        }
-        pEnum->Release();
+        if (pmt->formattype == FORMAT_VideoInfo && pmt->cbFormat >= sizeof(VIDEOINFOHEADER))
+            bits = reinterpret_cast<VIDEOINFOHEADER*>(pmt->pbFormat)->bmiHeader.biBitCount;
+        DeleteMediaType(pmt);
     }
     return bits;
 }
@@ -193,38 +185,38 @@ TEST(ScrEndToEnd, ScreenRecordingDecodesPixelExactThroughFilterAndDriver)
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, kCaptureSettingsKey);
     SetCursorPos(2, 2);
     const PatternWindow window;
+    ASSERT_TRUE(WaitUntil(PatternWindow::Shown, 10000, true));
     const TempPath file(L"scr_end_to_end.avi");
     const std::wstring& path = file.Path();
     {
         CTestGraph graph;
-        IBaseFilter* pCapture = CaptureFilter();
-        ASSERT_NE(pCapture, nullptr);
-        ASSERT_EQ(graph.Add(pCapture, L"Capture"), S_OK);
+        const ComPtr<IBaseFilter> capture = CaptureFilter();
+        ASSERT_TRUE(capture);
+        ASSERT_EQ(graph.Add(capture.Get(), L"Capture"), S_OK);
         // A display of 32 bits is captured at 32: the toolkit's colour
         // converter brings it to the encoder's 24 bits.
-        IBaseFilter* pLast = pCapture;
+        IBaseFilter* pLast = capture.Get();
         ComPtr<IBaseFilter> converter;
-        if (OutputBitCount(pCapture) == 32)
+        if (OutputBitCount(capture.Get()) == 32)
         {
             ASSERT_EQ(CreateFilter(CRgb24Converter::CreateInstance, converter), S_OK);
             ASSERT_EQ(graph.Add(converter.Get(), L"Converter"), S_OK);
-            ASSERT_EQ(graph.ConnectDirect(pCapture, converter.Get()), S_OK);
+            ASSERT_EQ(graph.ConnectDirect(capture.Get(), converter.Get()), S_OK);
             pLast = converter.Get();
         }
-        CTestStreamFileSink* pSink = NULL;
-        ASSERT_EQ(AddEncoderAndAviFile(graph, pLast, 4, path, &pSink), S_OK);
-        IMediaControl* pControl = NULL;
-        ASSERT_EQ(graph.Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&pControl)), S_OK);
-        ASSERT_TRUE(SUCCEEDED(pControl->Run()));
-        PatternWindow::Pump(1500);
+        ComPtr<CTestStreamFileSink> sink;
+        ASSERT_EQ(AddEncoderAndAviFile(graph, pLast, 4, path, sink), S_OK);
+        ComPtr<IMediaControl> control;
+        ASSERT_EQ(graph.Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(control.Receive())), S_OK);
+        ASSERT_TRUE(SUCCEEDED(control->Run()));
+        // The recording lasts a second and a half, the pattern window kept
+        // painting meanwhile.
+        PumpMessagesFor(1500);
         // The capture stops first, so no frame reaches the platform's mux while
         // it finishes the file (it does not survive one arriving then).
-        EXPECT_EQ(pCapture->Stop(), S_OK);
-        EXPECT_EQ(pControl->Stop(), S_OK);
-        pControl->Release();
-        pSink->CloseFile();
-        pSink->Release();
-        pCapture->Release();
+        EXPECT_EQ(capture->Stop(), S_OK);
+        EXPECT_EQ(control->Stop(), S_OK);
+        sink->CloseFile();
     }
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, kCaptureSettingsKey);
 

@@ -1,5 +1,7 @@
 // The driver with AVIFile: KSCR streams written into AVI files, read back
 // with their key-frame flags and decoded.
+#include "AviFileLibrary.h"
+#include "ComPtr.h"
 #include "RessikTestDriver.h"
 #include "ScrCodecState.h"
 #include "ScrFormatTail.h"
@@ -19,32 +21,31 @@ struct KscrFormat
     SCR_FORMAT_TAIL tail;
 };
 
+// A test's AVI file in the temporary folder, deleted when the holder goes.
 class AviFile
 {
 public:
-    AviFile() : m_path(Path()) { AVIFileInit(); }
+    AviFile() : m_path(Path()) {}
     ~AviFile()
     {
-        if (m_stream)
-            AVIStreamRelease(m_stream);
-        if (m_file)
-            AVIFileRelease(m_file);
+        // The file is closed before it is deleted.
+        m_stream.Reset();
+        m_file.Reset();
         DeleteFileA(m_path.c_str());
-        AVIFileExit();
     }
     AviFile(const AviFile&) = delete;
     AviFile& operator=(const AviFile&) = delete;
 
     const std::string& Name() const { return m_path; }
 
-    // Opens the written file's video stream.
+    // Opens the written file's video stream, held by this object.
     PAVISTREAM OpenVideo()
     {
-        if (AVIFileOpenA(&m_file, m_path.c_str(), OF_READ, nullptr) != AVIERR_OK)
+        if (AVIFileOpenA(m_file.Receive(), m_path.c_str(), OF_READ, nullptr) != AVIERR_OK)
             return nullptr;
-        if (AVIFileGetStream(m_file, &m_stream, streamtypeVIDEO, 0) != AVIERR_OK)
+        if (AVIFileGetStream(m_file.Get(), m_stream.Receive(), streamtypeVIDEO, 0) != AVIERR_OK)
             return nullptr;
-        return m_stream;
+        return m_stream.Get();
     }
 
 private:
@@ -57,9 +58,10 @@ private:
         return path;
     }
 
+    const AviFileLibrary m_library;
     std::string m_path;
-    PAVIFILE m_file = nullptr;
-    PAVISTREAM m_stream = nullptr;
+    ComPtr<IAVIFile> m_file;
+    ComPtr<IAVIStream> m_stream;
 };
 
 AVISTREAMINFOA VideoInfo(const ScrTestPictures& pictures)
@@ -78,22 +80,17 @@ AVISTREAMINFOA VideoInfo(const ScrTestPictures& pictures)
 void WriteFrames(const std::string& path, const ScrTestPictures& pictures, const KscrFormat& format,
                  const std::vector<CodedFrame>& frames)
 {
-    PAVIFILE file = nullptr;
-    ASSERT_EQ(AVIFileOpenA(&file, path.c_str(), OF_CREATE | OF_WRITE, nullptr), AVIERR_OK);
+    ComPtr<IAVIFile> file;
+    ASSERT_EQ(AVIFileOpenA(file.Receive(), path.c_str(), OF_CREATE | OF_WRITE, nullptr), AVIERR_OK);
     AVISTREAMINFOA info = VideoInfo(pictures);
-    PAVISTREAM stream = nullptr;
-    EXPECT_EQ(AVIFileCreateStreamA(file, &stream, &info), AVIERR_OK);
-    if (stream)
-    {
-        EXPECT_EQ(AVIStreamSetFormat(stream, 0, const_cast<KscrFormat*>(&format), sizeof format), AVIERR_OK);
-        for (size_t i = 0; i < frames.size(); ++i)
-            EXPECT_EQ(AVIStreamWrite(stream, static_cast<LONG>(i), 1, const_cast<uint8_t*>(frames[i].data.data()),
-                                     static_cast<LONG>(frames[i].data.size()), frames[i].keyFrame ? AVIIF_KEYFRAME : 0,
-                                     nullptr, nullptr),
-                      AVIERR_OK);
-        AVIStreamRelease(stream);
-    }
-    AVIFileRelease(file);
+    ComPtr<IAVIStream> stream;
+    ASSERT_EQ(AVIFileCreateStreamA(file.Get(), stream.Receive(), &info), AVIERR_OK);
+    EXPECT_EQ(AVIStreamSetFormat(stream.Get(), 0, const_cast<KscrFormat*>(&format), sizeof format), AVIERR_OK);
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(AVIStreamWrite(stream.Get(), static_cast<LONG>(i), 1, const_cast<uint8_t*>(frames[i].data.data()),
+                                 static_cast<LONG>(frames[i].data.size()), frames[i].keyFrame ? AVIIF_KEYFRAME : 0,
+                                 nullptr, nullptr),
+                  AVIERR_OK);
 }
 
 // Compresses raw frames through AVIFile's own compressed stream over the
@@ -101,11 +98,11 @@ void WriteFrames(const std::string& path, const ScrTestPictures& pictures, const
 void WriteThroughCompressedStream(const std::string& path, const ScrTestPictures& pictures, int32_t spacing,
                                   DWORD keyFrameEvery)
 {
-    PAVIFILE file = nullptr;
-    ASSERT_EQ(AVIFileOpenA(&file, path.c_str(), OF_CREATE | OF_WRITE, nullptr), AVIERR_OK);
+    ComPtr<IAVIFile> file;
+    ASSERT_EQ(AVIFileOpenA(file.Receive(), path.c_str(), OF_CREATE | OF_WRITE, nullptr), AVIERR_OK);
     AVISTREAMINFOA info = VideoInfo(pictures);
-    PAVISTREAM raw = nullptr;
-    EXPECT_EQ(AVIFileCreateStreamA(file, &raw, &info), AVIERR_OK);
+    ComPtr<IAVIStream> raw;
+    ASSERT_EQ(AVIFileCreateStreamA(file.Get(), raw.Receive(), &info), AVIERR_OK);
     SCR_CODEC_STATE state{spacing, 5};
     AVICOMPRESSOPTIONS options{};
     options.fccType = streamtypeVIDEO;
@@ -114,24 +111,17 @@ void WriteThroughCompressedStream(const std::string& path, const ScrTestPictures
     options.dwFlags = AVICOMPRESSF_KEYFRAMES;
     options.lpParms = &state;
     options.cbParms = sizeof state;
-    PAVISTREAM compressed = nullptr;
-    EXPECT_EQ(AVIMakeCompressedStream(&compressed, raw, &options, nullptr), AVIERR_OK);
-    if (compressed)
+    ComPtr<IAVIStream> compressed;
+    ASSERT_EQ(AVIMakeCompressedStream(compressed.Receive(), raw.Get(), &options, nullptr), AVIERR_OK);
+    BITMAPINFOHEADER format = RgbHeader(pictures.Width(), pictures.Height());
+    EXPECT_EQ(AVIStreamSetFormat(compressed.Get(), 0, &format, sizeof format), AVIERR_OK);
+    for (int i = 0; i < kFrames; ++i)
     {
-        BITMAPINFOHEADER format = RgbHeader(pictures.Width(), pictures.Height());
-        EXPECT_EQ(AVIStreamSetFormat(compressed, 0, &format, sizeof format), AVIERR_OK);
-        for (int i = 0; i < kFrames; ++i)
-        {
-            std::vector<uint8_t> picture = pictures.Frame(i);
-            EXPECT_EQ(AVIStreamWrite(compressed, i, 1, picture.data(), static_cast<LONG>(picture.size()), 0, nullptr,
-                                     nullptr),
-                      AVIERR_OK);
-        }
-        AVIStreamRelease(compressed);
+        std::vector<uint8_t> picture = pictures.Frame(i);
+        EXPECT_EQ(AVIStreamWrite(compressed.Get(), i, 1, picture.data(), static_cast<LONG>(picture.size()), 0, nullptr,
+                                 nullptr),
+                  AVIERR_OK);
     }
-    if (raw)
-        AVIStreamRelease(raw);
-    AVIFileRelease(file);
 }
 
 KscrFormat ReadFormat(PAVISTREAM stream)

@@ -1,12 +1,10 @@
 #include "ScrFilterTestGraph.h"
 
-#include "ScrFormatTail.h"
 #include "TestMediaTypes.h"
 #include "WinePath.h"
 
 // {E2B7DC23-38C5-11D5-91F6-00104BDB8FF9}
 const CLSID CLSID_ScrEncoder = {0xE2B7DC23, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
-const GUID MEDIASUBTYPE_ScrKscr = {kScrFourCC, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 
 HRESULT ScrFilterModules::RegisterModule(const char* unixPath)
 {

@@ -6,19 +6,19 @@
 
 #include <streams.h>
 
+#include "ComPtr.h"
 #include "TestSample.h"
 
 #include <vector>
 
 extern const CLSID CLSID_ScrDecoder;
 
-// A filter created through COM; null when it cannot be made.
-IBaseFilter* CreateFilter(REFCLSID clsid);
+// A filter created through COM; empty when it cannot be made.
+ComPtr<IBaseFilter> CreateFilter(REFCLSID clsid);
 
 // The type of a KSCR stream: a video info header around the stored bitmap
 // header, followed by the codec's format tail, frameTime per frame, samples
-// of variable size with temporal compression. The subtype comes from the
-// header's compression code.
+// of variable size with temporal compression.
 CMediaType MakeKscrType(const BITMAPINFOHEADER& header, const BYTE* tail, size_t tailSize, REFERENCE_TIME frameTime);
 
 // The 24-bit pictures the decoder filter makes of the samples, stamped at the

@@ -1,4 +1,5 @@
 // The encoder and decoder filters in graphs with the test source and sink.
+#include "AdoptReference.h"
 #include "CTestGraph.h"
 #include "CTestPushSource.h"
 #include "CTestRecordingSink.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <thread>
 
 namespace {
 constexpr int kWidth = 50;
@@ -23,19 +23,16 @@ protected:
     void SetUp() override { ASSERT_TRUE(SUCCEEDED(ScrFilterModules::Register())); }
 
     // An encoder with the given key frame spacing.
-    IBaseFilter* Encoder(LONG spacing)
+    ComPtr<IBaseFilter> Encoder(LONG spacing)
     {
-        IBaseFilter* pEncoder = CreateFilter(CLSID_ScrEncoder);
-        if (pEncoder == NULL)
-            return NULL;
-        ITorvexEncoder* pSettings = NULL;
-        if (SUCCEEDED(pEncoder->QueryInterface(IID_ITorvexEncoder, reinterpret_cast<void**>(&pSettings))))
+        ComPtr<IBaseFilter> encoder = CreateFilter(CLSID_ScrEncoder);
+        ComPtr<ITorvexEncoder> settings;
+        if (encoder && SUCCEEDED(encoder.As(IID_ITorvexEncoder, settings)))
         {
-            pSettings->put_KeyFrameSpace(spacing);
-            pSettings->put_QFactor(3);
-            pSettings->Release();
+            settings->put_KeyFrameSpace(spacing);
+            settings->put_QFactor(3);
         }
-        return pEncoder;
+        return encoder;
     }
 
     ScrFilterModules m_modules;
@@ -72,57 +69,55 @@ std::vector<TestSample> CodecFrames(const ScrTestPictures& pictures, const std::
 TEST_F(ScrFilterGraph, EncoderThenDecoderGivesThePicturesBackExactly)
 {
     CTestGraph graph;
-    CTestPushSource* pSource = CTestPushSource::Create(PlanOfSamples(
-        RgbVideoType(kWidth, kHeight, 24, MEDIASUBTYPE_RGB24), PictureSamples(m_pictures, 12), kScrFrameTime));
-    IBaseFilter* pEncoder = Encoder(3);
-    IBaseFilter* pDecoder = CreateFilter(CLSID_ScrDecoder);
-    CTestRecordingSink* pSink = CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_RGB24);
-    ASSERT_NE(pEncoder, nullptr);
-    ASSERT_NE(pDecoder, nullptr);
-    ASSERT_EQ(graph.Add(pSource, L"Source"), S_OK);
-    ASSERT_EQ(graph.Add(pEncoder, L"Encoder"), S_OK);
-    ASSERT_EQ(graph.Add(pDecoder, L"Decoder"), S_OK);
-    ASSERT_EQ(graph.Add(pSink, L"Sink"), S_OK);
-    ASSERT_EQ(graph.ConnectDirect(pSource, pEncoder), S_OK);
-    ASSERT_EQ(graph.ConnectDirect(pEncoder, pDecoder), S_OK);
-    ASSERT_EQ(graph.ConnectDirect(pDecoder, pSink), S_OK);
+    const ComPtr<CTestPushSource> source = AdoptReference(CTestPushSource::Create(PlanOfSamples(
+        RgbVideoType(kWidth, kHeight, 24, MEDIASUBTYPE_RGB24), PictureSamples(m_pictures, 12), kScrFrameTime)));
+    const ComPtr<IBaseFilter> encoder = Encoder(3);
+    const ComPtr<IBaseFilter> decoder = CreateFilter(CLSID_ScrDecoder);
+    const ComPtr<CTestRecordingSink> sink =
+        AdoptReference(CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_RGB24));
+    ASSERT_TRUE(encoder);
+    ASSERT_TRUE(decoder);
+    ASSERT_EQ(graph.Add(source.Get(), L"Source"), S_OK);
+    ASSERT_EQ(graph.Add(encoder.Get(), L"Encoder"), S_OK);
+    ASSERT_EQ(graph.Add(decoder.Get(), L"Decoder"), S_OK);
+    ASSERT_EQ(graph.Add(sink.Get(), L"Sink"), S_OK);
+    ASSERT_EQ(graph.ConnectDirect(source.Get(), encoder.Get()), S_OK);
+    ASSERT_EQ(graph.ConnectDirect(encoder.Get(), decoder.Get()), S_OK);
+    ASSERT_EQ(graph.ConnectDirect(decoder.Get(), sink.Get()), S_OK);
     EXPECT_EQ(graph.RunToCompletion(10000), S_OK);
 
-    const std::vector<TestSample> samples = pSink->Samples();
+    const std::vector<TestSample> samples = sink->Samples();
     ASSERT_EQ(samples.size(), 12u);
     for (int i = 0; i < 12; ++i)
     {
         EXPECT_EQ(samples[i].data, m_pictures.Frame(i)) << i;
         EXPECT_TRUE(samples[i].sync) << i;
     }
-    const CMediaType decoded = pSink->ConnectedType();
+    const CMediaType decoded = sink->ConnectedType();
     EXPECT_EQ(*decoded.Subtype(), MEDIASUBTYPE_RGB24);
     EXPECT_EQ(decoded.FormatLength(), 88u);
-    pSink->Release();
-    pDecoder->Release();
-    pEncoder->Release();
-    pSource->Release();
 }
 
 TEST_F(ScrFilterGraph, EncoderDeliversTheCodecFramesWithKeyFramesAsSyncPoints)
 {
     CTestGraph graph;
     const std::vector<TestSample> input = PictureSamples(m_pictures, 10);
-    CTestPushSource* pSource = CTestPushSource::Create(
-        PlanOfSamples(RgbVideoType(kWidth, kHeight, 24, MEDIASUBTYPE_RGB24), input, kScrFrameTime));
-    IBaseFilter* pEncoder = Encoder(2);
-    CTestRecordingSink* pSink = CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_ScrKscr);
-    ASSERT_NE(pEncoder, nullptr);
-    graph.Add(pSource, L"Source");
-    graph.Add(pEncoder, L"Encoder");
-    graph.Add(pSink, L"Sink");
-    ASSERT_EQ(graph.ConnectDirect(pSource, pEncoder), S_OK);
-    ASSERT_EQ(graph.ConnectDirect(pEncoder, pSink), S_OK);
+    const ComPtr<CTestPushSource> source = AdoptReference(CTestPushSource::Create(
+        PlanOfSamples(RgbVideoType(kWidth, kHeight, 24, MEDIASUBTYPE_RGB24), input, kScrFrameTime)));
+    const ComPtr<IBaseFilter> encoder = Encoder(2);
+    const ComPtr<CTestRecordingSink> sink =
+        AdoptReference(CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_KSCR));
+    ASSERT_TRUE(encoder);
+    graph.Add(source.Get(), L"Source");
+    graph.Add(encoder.Get(), L"Encoder");
+    graph.Add(sink.Get(), L"Sink");
+    ASSERT_EQ(graph.ConnectDirect(source.Get(), encoder.Get()), S_OK);
+    ASSERT_EQ(graph.ConnectDirect(encoder.Get(), sink.Get()), S_OK);
 
     // The output type: the KSCR subtype and the 100-byte format block.
-    const CMediaType mt = pSink->ConnectedType();
+    const CMediaType mt = sink->ConnectedType();
     EXPECT_EQ(*mt.Type(), MEDIATYPE_Video);
-    EXPECT_EQ(*mt.Subtype(), MEDIASUBTYPE_ScrKscr);
+    EXPECT_EQ(*mt.Subtype(), MEDIASUBTYPE_KSCR);
     EXPECT_EQ(*mt.FormatType(), FORMAT_VideoInfo);
     ASSERT_EQ(mt.FormatLength(), 100u);
     EXPECT_TRUE(mt.IsFixedSize());
@@ -145,16 +140,13 @@ TEST_F(ScrFilterGraph, EncoderDeliversTheCodecFramesWithKeyFramesAsSyncPoints)
 
     EXPECT_EQ(graph.RunToCompletion(10000), S_OK);
     const std::vector<TestSample> expected = CodecFrames(m_pictures, input, 2);
-    const std::vector<TestSample> samples = pSink->Samples();
+    const std::vector<TestSample> samples = sink->Samples();
     ASSERT_EQ(samples.size(), expected.size());
     for (size_t i = 0; i < samples.size(); ++i)
     {
         EXPECT_EQ(samples[i].data, expected[i].data) << i;
         EXPECT_EQ(samples[i].sync, i % 3 == 0) << i;
     }
-    pSink->Release();
-    pEncoder->Release();
-    pSource->Release();
 }
 
 // A sample shorter than the connected picture is not read past: it travels
@@ -165,17 +157,18 @@ TEST_F(ScrFilterGraph, EncoderDeliversAShortSampleEmpty)
     CTestGraph graph;
     std::vector<TestSample> input = PictureSamples(m_pictures, 3);
     input[1].data.resize(input[1].data.size() / 2);
-    CTestPushSource* pSource = CTestPushSource::Create(
-        PlanOfSamples(RgbVideoType(kWidth, kHeight, 24, MEDIASUBTYPE_RGB24), input, kScrFrameTime));
-    IBaseFilter* pEncoder = Encoder(0);
-    CTestRecordingSink* pSink = CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_ScrKscr);
-    graph.Add(pSource, L"Source");
-    graph.Add(pEncoder, L"Encoder");
-    graph.Add(pSink, L"Sink");
-    ASSERT_EQ(graph.ConnectDirect(pSource, pEncoder), S_OK);
-    ASSERT_EQ(graph.ConnectDirect(pEncoder, pSink), S_OK);
+    const ComPtr<CTestPushSource> source = AdoptReference(CTestPushSource::Create(
+        PlanOfSamples(RgbVideoType(kWidth, kHeight, 24, MEDIASUBTYPE_RGB24), input, kScrFrameTime)));
+    const ComPtr<IBaseFilter> encoder = Encoder(0);
+    const ComPtr<CTestRecordingSink> sink =
+        AdoptReference(CTestRecordingSink::Create(MEDIATYPE_Video, MEDIASUBTYPE_KSCR));
+    graph.Add(source.Get(), L"Source");
+    graph.Add(encoder.Get(), L"Encoder");
+    graph.Add(sink.Get(), L"Sink");
+    ASSERT_EQ(graph.ConnectDirect(source.Get(), encoder.Get()), S_OK);
+    ASSERT_EQ(graph.ConnectDirect(encoder.Get(), sink.Get()), S_OK);
     EXPECT_EQ(graph.RunToCompletion(10000), S_OK);
-    const std::vector<TestSample> samples = pSink->Samples();
+    const std::vector<TestSample> samples = sink->Samples();
     ASSERT_EQ(samples.size(), 3u);
     EXPECT_TRUE(samples[0].sync);
     EXPECT_TRUE(samples[1].data.empty());
@@ -192,7 +185,4 @@ TEST_F(ScrFilterGraph, EncoderDeliversAShortSampleEmpty)
                                 static_cast<uint32_t>(samples[2].data.size()), 0),
               SCR_DECODE_OK);
     EXPECT_EQ(picture, m_pictures.Frame(2));
-    pSink->Release();
-    pEncoder->Release();
-    pSource->Release();
 }

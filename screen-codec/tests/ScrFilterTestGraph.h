@@ -7,6 +7,7 @@
 
 #include "ComApartment.h"
 #include "ScrKscrDecoding.h"
+#include "ScrKscrSubtype.h"
 #include "ScrTestPictures.h"
 #include "TestSample.h"
 
@@ -14,7 +15,6 @@
 #include <vector>
 
 extern const CLSID CLSID_ScrEncoder;
-extern const GUID MEDIASUBTYPE_ScrKscr;
 
 // The test sources deliver 30 frames per second.
 const REFERENCE_TIME kScrFrameTime = 333333;

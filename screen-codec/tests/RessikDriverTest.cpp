@@ -1,5 +1,7 @@
 // The KSCR Video for Windows driver, through the compression manager and
 // through its DriverProc directly.
+#include "ComApartment.h"
+#include "ComPtr.h"
 #include "RessikTestDriver.h"
 #include "ScrCodec.h"
 #include "ScrCodecState.h"
@@ -103,12 +105,12 @@ TEST(RessikRegistration, ServesAndRegistersItsAboutPage)
     ASSERT_EQ(RegGetValueA(HKEY_CLASSES_ROOT, key, nullptr, RRF_RT_REG_SZ, nullptr, name, &size), ERROR_SUCCESS);
     EXPECT_STREQ(name, "Kova Screen Capture About Property Page");
 
-    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    const ComApartment com(COINIT_APARTMENTTHREADED);
     const CLSID about = {0xE2B7DB7E, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
-    IPropertyPage* page = nullptr;
-    ASSERT_EQ(
-        CoCreateInstance(about, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage, reinterpret_cast<void**>(&page)),
-        S_OK);
+    ComPtr<IPropertyPage> page;
+    ASSERT_EQ(CoCreateInstance(about, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage,
+                               reinterpret_cast<void**>(page.Receive())),
+              S_OK);
     PROPPAGEINFO info{};
     info.cb = sizeof info;
     EXPECT_EQ(page->GetPageInfo(&info), S_OK);
@@ -116,8 +118,6 @@ TEST(RessikRegistration, ServesAndRegistersItsAboutPage)
     CoTaskMemFree(info.pszTitle);
     CoTaskMemFree(info.pszDocString);
     CoTaskMemFree(info.pszHelpFile);
-    page->Release();
-    CoUninitialize();
 }
 
 TEST(RessikRegistration, UnregisterRemovesDriverEntriesAndCodecKey)

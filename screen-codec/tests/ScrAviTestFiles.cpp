@@ -1,5 +1,7 @@
 #include "ScrAviTestFiles.h"
 
+#include "AdoptReference.h"
+#include "AviFileLibrary.h"
 #include "ScrFormatTail.h"
 #include "TestAviParser.h"
 #include "TorvexEncoder.h"
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 // The KSCR type around a stored bitmap header, with the tail the mux drops.
@@ -20,79 +23,61 @@ void SetKscrType(AviKscrStream* stream)
 } // namespace
 
 HRESULT AddEncoderAndAviFile(CTestGraph& graph, IBaseFilter* pUpstream, LONG spacing, const std::wstring& path,
-                             CTestStreamFileSink** ppSink)
+                             ComPtr<CTestStreamFileSink>& sink)
 {
-    *ppSink = NULL;
-    IBaseFilter* pEncoder = CreateFilter(CLSID_ScrEncoder);
-    IBaseFilter* pMux = CreateFilter(CLSID_AviDest);
-    CTestStreamFileSink* pSink = CTestStreamFileSink::Create(path);
-    HRESULT hr = pEncoder != NULL && pMux != NULL && pSink != NULL ? S_OK : E_FAIL;
-    ITorvexEncoder* pSettings = NULL;
+    sink.Reset();
+    const ComPtr<IBaseFilter> encoder = CreateFilter(CLSID_ScrEncoder);
+    const ComPtr<IBaseFilter> mux = CreateFilter(CLSID_AviDest);
+    ComPtr<CTestStreamFileSink> file = AdoptReference(CTestStreamFileSink::Create(path));
+    if (!encoder || !mux || !file)
+        return E_FAIL;
+    ComPtr<ITorvexEncoder> settings;
+    HRESULT hr = encoder.As(IID_ITorvexEncoder, settings);
+    if (FAILED(hr))
+        return hr;
+    settings->put_KeyFrameSpace(spacing);
+    ComPtr<IConfigInterleaving> interleaving;
+    if (SUCCEEDED(mux.As(IID_IConfigInterleaving, interleaving)))
+        interleaving->put_Mode(INTERLEAVE_FULL);
+    hr = graph.Add(encoder.Get(), L"Encoder");
     if (SUCCEEDED(hr))
-        hr = pEncoder->QueryInterface(IID_ITorvexEncoder, reinterpret_cast<void**>(&pSettings));
+        hr = graph.Add(mux.Get(), L"Mux");
     if (SUCCEEDED(hr))
-    {
-        pSettings->put_KeyFrameSpace(spacing);
-        pSettings->Release();
-        IConfigInterleaving* pInterleaving = NULL;
-        if (SUCCEEDED(pMux->QueryInterface(IID_IConfigInterleaving, reinterpret_cast<void**>(&pInterleaving))))
-        {
-            pInterleaving->put_Mode(INTERLEAVE_FULL);
-            pInterleaving->Release();
-        }
-    }
+        hr = graph.Add(file.Get(), L"File");
     if (SUCCEEDED(hr))
-        hr = graph.Add(pEncoder, L"Encoder");
+        hr = graph.ConnectDirect(mux.Get(), file.Get());
     if (SUCCEEDED(hr))
-        hr = graph.Add(pMux, L"Mux");
+        hr = graph.ConnectDirect(pUpstream, encoder.Get());
     if (SUCCEEDED(hr))
-        hr = graph.Add(pSink, L"File");
+        hr = graph.ConnectDirect(encoder.Get(), mux.Get());
     if (SUCCEEDED(hr))
-        hr = graph.ConnectDirect(pMux, pSink);
-    if (SUCCEEDED(hr))
-        hr = graph.ConnectDirect(pUpstream, pEncoder);
-    if (SUCCEEDED(hr))
-        hr = graph.ConnectDirect(pEncoder, pMux);
-    if (pEncoder != NULL)
-        pEncoder->Release();
-    if (pMux != NULL)
-        pMux->Release();
-    if (SUCCEEDED(hr))
-        *ppSink = pSink;
-    else if (pSink != NULL)
-        pSink->Release();
+        sink = std::move(file);
     return hr;
 }
 
 AviKscrStream ReadThroughAviFile(const std::wstring& path)
 {
     AviKscrStream stream;
-    AVIFileInit();
-    PAVIFILE file = NULL;
-    PAVISTREAM video = NULL;
-    if (AVIFileOpenW(&file, path.c_str(), OF_READ, NULL) == AVIERR_OK &&
-        AVIFileGetStream(file, &video, streamtypeVIDEO, 0) == AVIERR_OK)
+    const AviFileLibrary library;
+    ComPtr<IAVIFile> file;
+    ComPtr<IAVIStream> video;
+    if (AVIFileOpenW(file.Receive(), path.c_str(), OF_READ, NULL) != AVIERR_OK ||
+        AVIFileGetStream(file.Get(), video.Receive(), streamtypeVIDEO, 0) != AVIERR_OK)
+        return stream;
+    AVIStreamReadFormat(video.Get(), 0, NULL, &stream.formatSize);
+    std::vector<BYTE> format(static_cast<size_t>(stream.formatSize));
+    AVIStreamReadFormat(video.Get(), 0, format.data(), &stream.formatSize);
+    std::memcpy(&stream.stored, format.data(), std::min(format.size(), sizeof stream.stored));
+    SetKscrType(&stream);
+    const LONG length = AVIStreamLength(video.Get());
+    for (LONG i = 0; i < length; ++i)
     {
-        AVIStreamReadFormat(video, 0, NULL, &stream.formatSize);
-        std::vector<BYTE> format(static_cast<size_t>(stream.formatSize));
-        AVIStreamReadFormat(video, 0, format.data(), &stream.formatSize);
-        std::memcpy(&stream.stored, format.data(), std::min(format.size(), sizeof stream.stored));
-        SetKscrType(&stream);
-        const LONG length = AVIStreamLength(video);
-        for (LONG i = 0; i < length; ++i)
-        {
-            LONG bytes = 0;
-            AVIStreamRead(video, i, 1, NULL, 0, &bytes, NULL);
-            std::vector<BYTE> data(static_cast<size_t>(bytes));
-            AVIStreamRead(video, i, 1, data.data(), bytes, &bytes, NULL);
-            stream.samples.push_back({std::move(data), AVIStreamIsKeyFrame(video, i) != FALSE});
-        }
+        LONG bytes = 0;
+        AVIStreamRead(video.Get(), i, 1, NULL, 0, &bytes, NULL);
+        std::vector<BYTE> data(static_cast<size_t>(bytes));
+        AVIStreamRead(video.Get(), i, 1, data.data(), bytes, &bytes, NULL);
+        stream.samples.push_back({std::move(data), AVIStreamIsKeyFrame(video.Get(), i) != FALSE});
     }
-    if (video != NULL)
-        AVIStreamRelease(video);
-    if (file != NULL)
-        AVIFileRelease(file);
-    AVIFileExit();
     return stream;
 }
 

@@ -3,6 +3,7 @@
 #include "RessikTestDriver.h"
 #include "ScrCodecState.h"
 #include "ScrTestPictures.h"
+#include "WaitUntil.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -23,15 +24,15 @@ struct DialogInput
 
 HWND FindDialog(const char* caption)
 {
-    for (int i = 0; i < 500; ++i)
-    {
-        // The dialog is shown once it has initialised its controls.
-        HWND dialog = FindWindowA("#32770", caption);
-        if (dialog && IsWindowVisible(dialog))
-            return dialog;
-        Sleep(10);
-    }
-    return nullptr;
+    // The dialog is shown once it has initialised its controls.
+    HWND dialog = nullptr;
+    WaitUntil(
+        [&] {
+            dialog = FindWindowA("#32770", caption);
+            return dialog != nullptr && IsWindowVisible(dialog);
+        },
+        5000);
+    return dialog != nullptr && IsWindowVisible(dialog) ? dialog : nullptr;
 }
 
 void ActOnDialog(DialogInput* input)

@@ -1,6 +1,7 @@
 // The encoder's settings through each of its interfaces: ITorvexEncoder,
 // IAMVideoCompression, IKMMCommon (registry, INI file, memory block) and
 // IPersistStream; and the registration of both filter modules.
+#include "AdoptReference.h"
 #include "KMMCommon.h"
 #include "RessikTestDriver.h"
 #include "ScrCodecState.h"
@@ -24,43 +25,34 @@ protected:
     {
         ASSERT_TRUE(SUCCEEDED(ScrFilterModules::Register()));
         WriteCodecKey(10, 4);
-        m_pFilter = CreateFilter(CLSID_ScrEncoder);
-        ASSERT_NE(m_pFilter, nullptr);
-        ASSERT_EQ(m_pFilter->QueryInterface(IID_ITorvexEncoder, reinterpret_cast<void**>(&m_pEncoder)), S_OK);
-        ASSERT_EQ(m_pFilter->QueryInterface(IID_IKMMCommon, reinterpret_cast<void**>(&m_pCommon)), S_OK);
-    }
-    void TearDown() override
-    {
-        if (m_pCommon)
-            m_pCommon->Release();
-        if (m_pEncoder)
-            m_pEncoder->Release();
-        if (m_pFilter)
-            m_pFilter->Release();
+        m_filter = CreateFilter(CLSID_ScrEncoder);
+        ASSERT_TRUE(m_filter);
+        ASSERT_EQ(m_filter.As(IID_ITorvexEncoder, m_encoder), S_OK);
+        ASSERT_EQ(m_filter.As(IID_IKMMCommon, m_common), S_OK);
     }
 
     LONG Spacing()
     {
         LONG spacing = -1;
-        m_pEncoder->get_KeyFrameSpace(&spacing);
+        m_encoder->get_KeyFrameSpace(&spacing);
         return spacing;
     }
     BYTE Quality()
     {
         BYTE quality = 0;
-        m_pEncoder->get_QFactor(&quality);
+        m_encoder->get_QFactor(&quality);
         return quality;
     }
     void Set(LONG spacing, BYTE quality)
     {
-        m_pEncoder->put_KeyFrameSpace(spacing);
-        m_pEncoder->put_QFactor(quality);
+        m_encoder->put_KeyFrameSpace(spacing);
+        m_encoder->put_QFactor(quality);
     }
 
     ScrFilterModules m_modules;
-    IBaseFilter* m_pFilter = nullptr;
-    ITorvexEncoder* m_pEncoder = nullptr;
-    IKMMCommon* m_pCommon = nullptr;
+    ComPtr<IBaseFilter> m_filter;
+    ComPtr<ITorvexEncoder> m_encoder;
+    ComPtr<IKMMCommon> m_common;
 };
 
 class Bstr
@@ -82,12 +74,9 @@ TEST_F(ScrEncoderSettings, ConstructionLoadsTheCodecKeyAndDestructionStoresIt)
     EXPECT_EQ(Spacing(), 10);
     EXPECT_EQ(Quality(), 4);
     Set(33, 6);
-    m_pCommon->Release();
-    m_pCommon = nullptr;
-    m_pEncoder->Release();
-    m_pEncoder = nullptr;
-    m_pFilter->Release();
-    m_pFilter = nullptr;
+    m_common.Reset();
+    m_encoder.Reset();
+    m_filter.Reset();
     DWORD value = 0;
     ASSERT_TRUE(ReadCodecKey("KeyFrameSpacing", &value));
     EXPECT_EQ(value, 33u);
@@ -97,35 +86,35 @@ TEST_F(ScrEncoderSettings, ConstructionLoadsTheCodecKeyAndDestructionStoresIt)
 
 TEST_F(ScrEncoderSettings, BadValuesAreClampedOrRefused)
 {
-    m_pEncoder->put_KeyFrameSpace(-5);
+    m_encoder->put_KeyFrameSpace(-5);
     EXPECT_EQ(Spacing(), 0);
     Set(7, 5);
     for (BYTE bad : {BYTE(0), BYTE(10), BYTE(69)})
     {
-        EXPECT_EQ(m_pEncoder->put_QFactor(bad), S_OK);
+        EXPECT_EQ(m_encoder->put_QFactor(bad), S_OK);
         EXPECT_EQ(Quality(), 5) << int(bad);
     }
     // Stored values out of range are clamped when loaded.
     WriteCodecKey(200, 12);
-    EXPECT_EQ(m_pCommon->LoadSettings(), S_OK);
+    EXPECT_EQ(m_common->LoadSettings(), S_OK);
     EXPECT_EQ(Spacing(), 150);
     EXPECT_EQ(Quality(), 9);
     WriteCodecKey(5, 0);
-    EXPECT_EQ(m_pCommon->LoadSettings(), S_OK);
+    EXPECT_EQ(m_common->LoadSettings(), S_OK);
     EXPECT_EQ(Quality(), 1);
-    EXPECT_EQ(m_pEncoder->get_KeyFrameSpace(nullptr), E_POINTER);
-    EXPECT_EQ(m_pEncoder->get_QFactor(nullptr), E_POINTER);
+    EXPECT_EQ(m_encoder->get_KeyFrameSpace(nullptr), E_POINTER);
+    EXPECT_EQ(m_encoder->get_QFactor(nullptr), E_POINTER);
 }
 
 TEST_F(ScrEncoderSettings, RegistryCommitAndLoadRoundTrip)
 {
     Set(42, 8);
-    EXPECT_EQ(m_pCommon->CommitSettings(), S_OK);
+    EXPECT_EQ(m_common->CommitSettings(), S_OK);
     DWORD value = 0;
     ASSERT_TRUE(ReadCodecKey("KeyFrameSpacing", &value));
     EXPECT_EQ(value, 42u);
     Set(1, 1);
-    EXPECT_EQ(m_pCommon->LoadSettings(), S_OK);
+    EXPECT_EQ(m_common->LoadSettings(), S_OK);
     EXPECT_EQ(Spacing(), 42);
     EXPECT_EQ(Quality(), 8);
 }
@@ -136,7 +125,7 @@ TEST_F(ScrEncoderSettings, IniExportAndImportRoundTrip)
     const std::wstring& path = ini.Path();
     const Bstr file(path);
     Set(17, 3);
-    ASSERT_EQ(m_pCommon->ExportSettings(file), S_OK);
+    ASSERT_EQ(m_common->ExportSettings(file), S_OK);
     char text[16] = {};
     const std::string ansi(path.begin(), path.end());
     GetPrivateProfileStringA("Kova Screen Capture Encoder", "KeyFrameSpace", "", text, sizeof text, ansi.c_str());
@@ -145,21 +134,21 @@ TEST_F(ScrEncoderSettings, IniExportAndImportRoundTrip)
     EXPECT_STREQ(text, "\x03");
 
     Set(99, 9);
-    EXPECT_EQ(m_pCommon->ImportSettings(file), S_OK);
+    EXPECT_EQ(m_common->ImportSettings(file), S_OK);
     EXPECT_EQ(Spacing(), 17);
     EXPECT_EQ(Quality(), 3);
 
     // A file without the section: the spacing becomes 0, the factor stays.
     Set(20, 6);
     const Bstr missing(path + L".missing");
-    EXPECT_EQ(m_pCommon->ImportSettings(missing), S_OK);
+    EXPECT_EQ(m_common->ImportSettings(missing), S_OK);
     EXPECT_EQ(Spacing(), 0);
     EXPECT_EQ(Quality(), 6);
 
     // An empty factor: the spacing is set, then the import fails.
     WritePrivateProfileStringA("Kova Screen Capture Encoder", "KeyFrameSpace", "12", ansi.c_str());
     WritePrivateProfileStringA("Kova Screen Capture Encoder", "QFactor", "", ansi.c_str());
-    EXPECT_EQ(m_pCommon->ImportSettings(file), E_FAIL);
+    EXPECT_EQ(m_common->ImportSettings(file), E_FAIL);
     EXPECT_EQ(Spacing(), 12);
     EXPECT_EQ(Quality(), 6);
 }
@@ -167,89 +156,86 @@ TEST_F(ScrEncoderSettings, IniExportAndImportRoundTrip)
 TEST_F(ScrEncoderSettings, MemoryBlockRoundTrips)
 {
     LONG size = 0;
-    EXPECT_EQ(m_pCommon->WriteToMemory(nullptr, &size), S_OK);
+    EXPECT_EQ(m_common->WriteToMemory(nullptr, &size), S_OK);
     EXPECT_EQ(size, 5);
     Set(64, 7);
     BYTE block[5] = {};
-    EXPECT_EQ(m_pCommon->WriteToMemory(block, &size), S_OK);
+    EXPECT_EQ(m_common->WriteToMemory(block, &size), S_OK);
     SCR_CODEC_STATE state;
     std::memcpy(&state, block, sizeof state);
     EXPECT_EQ(state.keyFrameSpacing, 64);
     EXPECT_EQ(state.qFactor, 7);
 
     Set(1, 1);
-    EXPECT_EQ(m_pCommon->LoadFromMemory(block), S_OK);
+    EXPECT_EQ(m_common->LoadFromMemory(block), S_OK);
     EXPECT_EQ(Spacing(), 64);
     EXPECT_EQ(Quality(), 7);
-    EXPECT_EQ(m_pCommon->LoadFromMemory(nullptr), E_POINTER);
+    EXPECT_EQ(m_common->LoadFromMemory(nullptr), E_POINTER);
 }
 
 TEST_F(ScrEncoderSettings, PersistStreamRoundTripsAndIgnoresAShortRecord)
 {
-    IPersistStream* pPersist = nullptr;
-    ASSERT_EQ(m_pFilter->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&pPersist)), S_OK);
+    ComPtr<IPersistStream> persist;
+    ASSERT_EQ(m_filter.As(IID_IPersistStream, persist), S_OK);
     ULARGE_INTEGER max{};
-    EXPECT_EQ(pPersist->GetSizeMax(&max), S_OK);
+    EXPECT_EQ(persist->GetSizeMax(&max), S_OK);
     EXPECT_EQ(max.QuadPart, 24u);
-    IStream* pStream = nullptr;
-    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &pStream), S_OK);
+    ComPtr<IStream> stream;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, stream.Receive()), S_OK);
     Set(21, 2);
-    ASSERT_EQ(pPersist->Save(pStream, TRUE), S_OK);
+    ASSERT_EQ(persist->Save(stream.Get(), TRUE), S_OK);
     STATSTG stat{};
-    pStream->Stat(&stat, STATFLAG_NONAME);
+    stream->Stat(&stat, STATFLAG_NONAME);
     EXPECT_EQ(stat.cbSize.QuadPart, 5u);
 
     Set(3, 9);
     LARGE_INTEGER zero{};
-    pStream->Seek(zero, STREAM_SEEK_SET, nullptr);
-    EXPECT_EQ(pPersist->Load(pStream), S_OK);
+    stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+    EXPECT_EQ(persist->Load(stream.Get()), S_OK);
     EXPECT_EQ(Spacing(), 21);
     EXPECT_EQ(Quality(), 2);
 
     // Four bytes only: nothing changes.
     ULARGE_INTEGER four{};
     four.QuadPart = 4;
-    pStream->SetSize(four);
-    pStream->Seek(zero, STREAM_SEEK_SET, nullptr);
+    stream->SetSize(four);
+    stream->Seek(zero, STREAM_SEEK_SET, nullptr);
     Set(3, 9);
-    EXPECT_NE(pPersist->Load(pStream), S_OK);
+    EXPECT_NE(persist->Load(stream.Get()), S_OK);
     EXPECT_EQ(Spacing(), 3);
     EXPECT_EQ(Quality(), 9);
-    pStream->Release();
-    pPersist->Release();
 }
 
 TEST_F(ScrEncoderSettings, VideoCompressionInterfaceOnFilterAndOutputPin)
 {
-    IPin* pOut = FindPin(m_pFilter, L"Out");
-    ASSERT_NE(pOut, nullptr);
-    IAMVideoCompression* pCompression = nullptr;
-    ASSERT_EQ(pOut->QueryInterface(IID_IAMVideoCompression, reinterpret_cast<void**>(&pCompression)), S_OK);
-    pOut->Release();
+    const ComPtr<IPin> out = AdoptReference(FindPin(m_filter.Get(), L"Out"));
+    ASSERT_TRUE(out);
+    ComPtr<IAMVideoCompression> compression;
+    ASSERT_EQ(out.As(IID_IAMVideoCompression, compression), S_OK);
 
     double quality = 0;
-    EXPECT_EQ(pCompression->put_Quality(0.5), S_OK);
-    EXPECT_EQ(pCompression->get_Quality(&quality), S_OK);
+    EXPECT_EQ(compression->put_Quality(0.5), S_OK);
+    EXPECT_EQ(compression->get_Quality(&quality), S_OK);
     EXPECT_DOUBLE_EQ(quality, 5.0 / 9.0);
-    EXPECT_EQ(pCompression->put_Quality(-1), S_OK);
-    EXPECT_EQ(pCompression->get_Quality(&quality), S_OK);
+    EXPECT_EQ(compression->put_Quality(-1), S_OK);
+    EXPECT_EQ(compression->get_Quality(&quality), S_OK);
     EXPECT_DOUBLE_EQ(quality, 7.0 / 9.0);
     // The level is apart from the codec's quality factor.
     EXPECT_EQ(Quality(), 4);
 
-    EXPECT_EQ(pCompression->put_KeyFrameRate(9), S_OK);
+    EXPECT_EQ(compression->put_KeyFrameRate(9), S_OK);
     long rate = 0;
-    EXPECT_EQ(pCompression->get_KeyFrameRate(&rate), S_OK);
+    EXPECT_EQ(compression->get_KeyFrameRate(&rate), S_OK);
     EXPECT_EQ(rate, 9);
     EXPECT_EQ(Spacing(), 9);
-    EXPECT_EQ(pCompression->put_PFramesPerKeyFrame(1), E_NOTIMPL);
+    EXPECT_EQ(compression->put_PFramesPerKeyFrame(1), E_NOTIMPL);
 
     int versionSize = 0;
     int descriptionSize = 0;
     long keyRate = -1, pFrames = 0, caps = 0;
     double defaultQuality = 0;
-    EXPECT_EQ(pCompression->GetInfo(nullptr, &versionSize, nullptr, &descriptionSize, &keyRate, &pFrames,
-                                    &defaultQuality, &caps),
+    EXPECT_EQ(compression->GetInfo(nullptr, &versionSize, nullptr, &descriptionSize, &keyRate, &pFrames,
+                                   &defaultQuality, &caps),
               S_OK);
     EXPECT_EQ(versionSize, 8);
     EXPECT_EQ(descriptionSize, 54);
@@ -261,71 +247,65 @@ TEST_F(ScrEncoderSettings, VideoCompressionInterfaceOnFilterAndOutputPin)
     WCHAR shortText[5] = {};
     int size = sizeof version;
     int shortSize = sizeof shortText;
-    EXPECT_EQ(pCompression->GetInfo(version, &size, shortText, &shortSize, nullptr, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(compression->GetInfo(version, &size, shortText, &shortSize, nullptr, nullptr, nullptr, nullptr), S_OK);
     EXPECT_STREQ(version, L"1.0");
     EXPECT_STREQ(shortText, L"Scre");
-    pCompression->Release();
 }
 
 TEST_F(ScrEncoderSettings, CommonInterfaceDescribesThePins)
 {
     BSTR name = nullptr;
-    EXPECT_EQ(m_pCommon->get_FilterName(&name), S_OK);
+    EXPECT_EQ(m_common->get_FilterName(&name), S_OK);
     EXPECT_STREQ(name, L"Kova Screen Capture Encoder");
     SysFreeString(name);
-    EXPECT_EQ(m_pCommon->get_InputPinName(0, &name), S_OK);
+    EXPECT_EQ(m_common->get_InputPinName(0, &name), S_OK);
     EXPECT_STREQ(name, L"XForm In");
     SysFreeString(name);
-    EXPECT_EQ(m_pCommon->get_OutputPinName(0, &name), S_OK);
+    EXPECT_EQ(m_common->get_OutputPinName(0, &name), S_OK);
     EXPECT_STREQ(name, L"XForm Out");
     SysFreeString(name);
-    EXPECT_EQ(m_pCommon->get_OutputPinName(1, &name), E_INVALIDARG);
+    EXPECT_EQ(m_common->get_OutputPinName(1, &name), E_INVALIDARG);
     LONG value = 0;
-    EXPECT_EQ(m_pCommon->get_InputPinsCount(&value), S_OK);
+    EXPECT_EQ(m_common->get_InputPinsCount(&value), S_OK);
     EXPECT_EQ(value, 1);
-    EXPECT_EQ(m_pCommon->get_InWidth(0, &value), S_OK);
+    EXPECT_EQ(m_common->get_InWidth(0, &value), S_OK);
     EXPECT_EQ(value, -1);
-    EXPECT_EQ(m_pCommon->get_InWidth(1, &value), E_INVALIDARG);
-    EXPECT_EQ(m_pCommon->get_OutputPinStreamType(0, &value), S_OK);
+    EXPECT_EQ(m_common->get_InWidth(1, &value), E_INVALIDARG);
+    EXPECT_EQ(m_common->get_OutputPinStreamType(0, &value), S_OK);
     EXPECT_EQ(value, 1);
-    EXPECT_EQ(m_pCommon->get_InChannels(0, &value), E_NOTIMPL);
+    EXPECT_EQ(m_common->get_InChannels(0, &value), E_NOTIMPL);
     VARIANT_BOOL connected = VARIANT_TRUE;
-    EXPECT_EQ(m_pCommon->get_IsKovaInputPinConnected(0, &connected), S_OK);
+    EXPECT_EQ(m_common->get_IsKovaInputPinConnected(0, &connected), S_OK);
     EXPECT_EQ(connected, VARIANT_FALSE);
-    EXPECT_EQ(m_pCommon->get_FilterState(&value), S_OK);
+    EXPECT_EQ(m_common->get_FilterState(&value), S_OK);
     EXPECT_EQ(value, 0);
 }
 
 namespace {
 bool InVideoCompressorCategory(const wchar_t* name)
 {
-    ICreateDevEnum* pDevEnum = nullptr;
+    ComPtr<ICreateDevEnum> devices;
     if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
-                                reinterpret_cast<void**>(&pDevEnum))))
+                                reinterpret_cast<void**>(devices.Receive()))))
         return false;
-    IEnumMoniker* pEnum = nullptr;
-    bool found = false;
-    if (pDevEnum->CreateClassEnumerator(CLSID_VideoCompressorCategory, &pEnum, 0) == S_OK)
+    ComPtr<IEnumMoniker> monikers;
+    if (devices->CreateClassEnumerator(CLSID_VideoCompressorCategory, monikers.Receive(), 0) != S_OK)
+        return false;
+    ComPtr<IMoniker> moniker;
+    while (monikers->Next(1, moniker.Receive(), nullptr) == S_OK)
     {
-        IMoniker* pMoniker = nullptr;
-        while (!found && pEnum->Next(1, &pMoniker, nullptr) == S_OK)
-        {
-            IPropertyBag* pBag = nullptr;
-            if (SUCCEEDED(pMoniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, reinterpret_cast<void**>(&pBag))))
-            {
-                VARIANT value;
-                VariantInit(&value);
-                if (SUCCEEDED(pBag->Read(L"FriendlyName", &value, nullptr)) && value.vt == VT_BSTR)
-                    found = lstrcmpW(value.bstrVal, name) == 0;
-                VariantClear(&value);
-                pBag->Release();
-            }
-            pMoniker->Release();
-        }
-        pEnum->Release();
+        ComPtr<IPropertyBag> bag;
+        if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, reinterpret_cast<void**>(bag.Receive()))))
+            continue;
+        VARIANT value;
+        VariantInit(&value);
+        const bool named = SUCCEEDED(bag->Read(L"FriendlyName", &value, nullptr)) && value.vt == VT_BSTR &&
+                           lstrcmpW(value.bstrVal, name) == 0;
+        VariantClear(&value);
+        if (named)
+            return true;
     }
-    pDevEnum->Release();
-    return found;
+    return false;
 }
 } // namespace
 
