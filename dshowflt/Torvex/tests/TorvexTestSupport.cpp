@@ -65,11 +65,6 @@ ComPtr<IPin> CapturePin(IBaseFilter* pFilter)
     return pin;
 }
 
-IPin* OutputPin(IBaseFilter* pFilter)
-{
-    return CapturePin(pFilter).Detach();
-}
-
 // --- synthesized input -----------------------------------------------------------------------
 
 bool MouseTo(int x, int y)

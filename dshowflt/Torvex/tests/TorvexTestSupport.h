@@ -16,9 +16,6 @@
 #include "TorvexE.h"
 #include "WaitUntil.h"
 
-// The reconnection tests' name for the shared recording sink.
-using CVideoSink = CTestRecordingSink;
-
 // The module under test, loaded from the build tree.
 HMODULE TorvexModule();
 // A new capture filter from the module's class factory.
@@ -28,8 +25,6 @@ void ResetStoredSettings();
 const char* StoredSettingsKey();
 // The filter's output pin.
 ComPtr<IPin> CapturePin(IBaseFilter* pFilter);
-// The same with a reference for the caller.
-IPin* OutputPin(IBaseFilter* pFilter);
 
 // Synthesized input, as a user's. Each waits until the system took it: the cursor is at the
 // point, the button is down or up. A key press is taken at once; what it does is the caller's to
