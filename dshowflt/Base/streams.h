@@ -11,6 +11,7 @@
 #include "CBaseOutputPin.h"
 #include "CBasePin.h"
 #include "CBasePropertyPage.h"
+#include "CCompletionReporter.h"
 #include "CCritSec.h"
 #include "CDynamicOutputPin.h"
 #include "CEnumMediaTypes.h"

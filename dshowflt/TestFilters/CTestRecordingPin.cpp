@@ -79,7 +79,8 @@ STDMETHODIMP CTestRecordingPin::EndOfStream()
         return hr;
     }
     InterlockedIncrement(&m_pSink->m_endOfStreams);
-    return m_pSink->NotifyEvent(EC_COMPLETE, S_OK, 0);
+    m_pSink->m_completion.StreamsEnded();
+    return S_OK;
 }
 
 STDMETHODIMP CTestRecordingPin::BeginFlush()

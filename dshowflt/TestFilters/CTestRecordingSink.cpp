@@ -34,7 +34,7 @@ CTestRecordingSink::CTestRecordingSink(LPUNKNOWN pUnk, REFCLSID clsid, const GUI
                                        HRESULT* phr)
     : CBaseFilter(NAME("Test recording sink"), pUnk, &m_csFilter, clsid), m_majortype(majortype), m_subtype(subtype),
       m_pPin(NULL), m_pPosition(NULL), m_endOfStreams(0), m_flushes(0), m_blocking(false), m_receiveDelayMs(0),
-      m_acceptedWidth(0), m_release(TRUE, phr), m_sampleHeld(FALSE, phr)
+      m_acceptedWidth(0), m_release(TRUE, phr), m_sampleHeld(FALSE, phr), m_completion(this)
 {
     m_release.Set();
     m_pPin = new (std::nothrow) CTestRecordingPin(this, phr);
@@ -51,6 +51,33 @@ CTestRecordingSink::~CTestRecordingSink()
         m_pPosition->Release();
     }
     delete m_pPin;
+}
+
+STDMETHODIMP CTestRecordingSink::Stop()
+{
+    const HRESULT hr = CBaseFilter::Stop();
+    m_completion.Stopped();
+    return hr;
+}
+
+STDMETHODIMP CTestRecordingSink::Pause()
+{
+    const HRESULT hr = CBaseFilter::Pause();
+    if (SUCCEEDED(hr))
+    {
+        m_completion.Paused();
+    }
+    return hr;
+}
+
+STDMETHODIMP CTestRecordingSink::Run(REFERENCE_TIME tStart)
+{
+    const HRESULT hr = CBaseFilter::Run(tStart);
+    if (SUCCEEDED(hr))
+    {
+        m_completion.Running();
+    }
+    return hr;
 }
 
 STDMETHODIMP CTestRecordingSink::NonDelegatingQueryInterface(REFIID riid, void** ppv)

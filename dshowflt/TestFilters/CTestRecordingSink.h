@@ -1,6 +1,6 @@
 // Test sink (a renderer): one input pin (CTestRecordingPin) taking the media type the test
 // names, keeping a copy of every sample it receives with its flags and times and the type it
-// was connected with, and sending EC_COMPLETE at end of stream. Seeking asked of it goes
+// was connected with, and sending EC_COMPLETE at end of stream (once the graph runs). Seeking asked of it goes
 // upstream, as a renderer's does. In holding mode Receive keeps each sample until a flush or a
 // stop releases it, as a renderer waiting for its presentation time does. A receive delay makes
 // it a slow renderer (a live source upstream then drops frames), and a video sink may refuse
@@ -32,6 +32,9 @@ public:
     int GetPinCount() override { return 1; }
     CBasePin* GetPin(int n) override;
     STDMETHODIMP_(ULONG) GetMiscFlags() override { return AM_FILTER_MISC_FLAGS_IS_RENDERER; }
+    STDMETHODIMP Stop() override;
+    STDMETHODIMP Pause() override;
+    STDMETHODIMP Run(REFERENCE_TIME tStart) override;
 
     IBaseFilter* Filter() { return this; }
     IPin* InputPin();
@@ -78,4 +81,5 @@ private:
     // Set while samples may pass; reset in holding mode while the sink streams.
     CAMEvent m_release;
     CAMEvent m_sampleHeld;
+    CCompletionReporter m_completion;
 };

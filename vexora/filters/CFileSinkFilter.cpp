@@ -5,7 +5,7 @@
 
 CFileSinkFilter::CFileSinkFilter(LPCTSTR pName, LPUNKNOWN pUnk, REFCLSID clsid, int maxPins, HRESULT* phr)
     : CBaseFilter(pName, pUnk, &m_csFilter, clsid), m_maxPins(maxPins), m_hrWrite(S_OK), m_open(false),
-      m_running(false), m_completePending(false)
+      m_completion(this)
 {
     const HRESULT hr = AddPin();
     if (FAILED(hr) && phr != NULL)
@@ -166,11 +166,12 @@ STDMETHODIMP CFileSinkFilter::Pause()
                 return hr;
             }
             m_open = true;
-            m_completePending = false;
         }
         const HRESULT hr = CBaseFilter::Pause();
-        CAutoLock write(&m_csWrite);
-        m_running = false;
+        if (SUCCEEDED(hr))
+        {
+            m_completion.Paused();
+        }
         return hr;
     });
 }
@@ -184,13 +185,7 @@ STDMETHODIMP CFileSinkFilter::Run(REFERENCE_TIME tStart)
         {
             return hr;
         }
-        CAutoLock write(&m_csWrite);
-        m_running = true;
-        if (m_completePending)
-        {
-            m_completePending = false;
-            NotifyEvent(EC_COMPLETE, S_OK, 0);
-        }
+        m_completion.Running();
         return hr;
     });
 }
@@ -202,9 +197,8 @@ STDMETHODIMP CFileSinkFilter::Stop()
         // The pins stop taking samples first; a sample being written finishes before the
         // file is closed.
         HRESULT hr = CBaseFilter::Stop();
+        m_completion.Stopped();
         CAutoLock write(&m_csWrite);
-        m_running = false;
-        m_completePending = false;
         if (m_open)
         {
             m_open = false;
@@ -269,14 +263,7 @@ HRESULT CFileSinkFilter::EndOfStream(CFileSinkInputPin* pPin)
     m_ended[pPin->Stream()] = true;
     if (std::find(m_ended.begin(), m_ended.end(), false) == m_ended.end())
     {
-        if (m_running)
-        {
-            NotifyEvent(EC_COMPLETE, S_OK, 0);
-        }
-        else
-        {
-            m_completePending = true;
-        }
+        m_completion.StreamsEnded();
     }
     return S_OK;
 }

@@ -71,7 +71,5 @@ private:
     HRESULT m_hrWrite;
     std::vector<bool> m_ended;
     bool m_open;
-    // Under m_csWrite: whether the filter runs, and whether every stream ended before it did.
-    bool m_running;
-    bool m_completePending;
+    CCompletionReporter m_completion;
 };

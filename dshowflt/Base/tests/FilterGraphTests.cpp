@@ -67,6 +67,18 @@ protected:
     CTestGraph m_graph;
 };
 
+// The graph takes a completion only while it runs, and a source pushes while the graph pauses: a
+// renderer whose stream ended during the pause reports it once the graph runs.
+TEST_F(FilterGraphTest, AStreamThatEndedWhilePausedCompletesOnceTheGraphRuns)
+{
+    ConnectAll();
+    ASSERT_HRESULT_SUCCEEDED(m_graph.Pause());
+    ASSERT_TRUE(WaitUntil([&] { return m_sink->EndOfStreamCount() == 1; }, 10000)) << "the stream never ended";
+    ASSERT_HRESULT_SUCCEEDED(m_graph.Run());
+    EXPECT_EQ(S_OK, m_graph.WaitForCompletion(10000)) << "the graph never heard of the completion";
+    ExpectFrames(30);
+}
+
 TEST_F(FilterGraphTest, RunPauseStopAndRunAgainDeliverEveryFrameInOrder)
 {
     ConnectAll();
