@@ -148,23 +148,26 @@ function(kova_test name)
   endif()
 endfunction()
 
-# kova_add_idl(<target> <file.idl> [TLB] [IMPORT_DIRS <dirs...>])
+# kova_add_idl(<target> <file.idl> [TLB] [IMPORTS <targets...>])
 # Compiles an IDL file with widl: <name>.h and <name>_i.c for the target, and with TLB a type
-# library embedded as the module's resource 1 TYPELIB. IMPORT_DIRS are where the IDL files that
-# it imports live; the headers generated from those come with the libraries that own them.
+# library embedded as the module's resource 1 TYPELIB. IMPORTS names the targets whose own IDL files
+# this one imports: their folders come from the targets (KOVA_IDL_DIRS, read when the build is
+# generated), so the folder that defines a target may come before or after the one that imports it.
+# The headers generated from those come with the libraries that own them.
 set(KOVA_IDL_DIR ${CMAKE_SOURCE_DIR}/cmake/idl)
 # widl resolves importlib("stdole2.tlb") against the system's OLE automation type library.
 find_path(KOVA_STDOLE_DIR stdole2.tlb PATHS /usr/lib/x86_64-linux-gnu/wine/x86_64-windows /usr/lib/wine/x86_64-windows NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 function(kova_add_idl target idl)
-  cmake_parse_arguments(I "TLB" "" "IMPORT_DIRS" ${ARGN})
+  cmake_parse_arguments(I "TLB" "" "IMPORTS" ${ARGN})
   get_filename_component(base ${idl} NAME_WE)
   get_filename_component(idl_abs ${idl} ABSOLUTE)
+  get_filename_component(idl_dir ${idl_abs} DIRECTORY)
   set(import_flags)
   set(imported_idls)
-  foreach(dir IN LISTS I_IMPORT_DIRS)
-    list(APPEND import_flags -I${dir})
-    file(GLOB dir_idls ${dir}/*.idl)
-    list(APPEND imported_idls ${dir_idls})
+  foreach(imported IN LISTS I_IMPORTS)
+    set(dirs "$<TARGET_PROPERTY:${imported},KOVA_IDL_DIRS>")
+    list(APPEND import_flags "$<$<BOOL:${dirs}>:-I$<JOIN:${dirs},$<SEMICOLON>-I>>")
+    list(APPEND imported_idls "$<TARGET_PROPERTY:${imported},KOVA_IDL_FILES>")
   endforeach()
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_idl)
   file(MAKE_DIRECTORY ${out})
@@ -184,12 +187,28 @@ function(kova_add_idl target idl)
     file(WRITE ${out}/${base}_tlb.rc "1 TYPELIB \"${out}/${base}.tlb\"\n")
     set_source_files_properties(${out}/${base}_tlb.rc PROPERTIES OBJECT_DEPENDS ${out}/${base}.tlb)
   endif()
-  add_custom_command(OUTPUT ${outputs} ${cmds} DEPENDS ${idl_abs} ${KOVA_IDL_DIR}/kovabase.idl ${imported_idls} VERBATIM)
+  add_custom_command(OUTPUT ${outputs} ${cmds}
+    DEPENDS ${idl_abs} ${KOVA_IDL_DIR}/kovabase.idl ${imported_idls} VERBATIM COMMAND_EXPAND_LISTS)
   target_sources(${target} PRIVATE ${out}/${base}.h ${out}/${base}_i.c)
   if(I_TLB)
     target_sources(${target} PRIVATE ${out}/${base}_tlb.rc)
   endif()
   target_include_directories(${target} PUBLIC ${out})
+  # What importers and users of this target's interfaces read (kova_add_idl IMPORTS, kova_use_idl).
+  set_property(TARGET ${target} APPEND PROPERTY KOVA_IDL_DIRS ${idl_dir})
+  set_property(TARGET ${target} APPEND PROPERTY KOVA_IDL_FILES ${idl_abs})
+  set_property(TARGET ${target} PROPERTY KOVA_IDL_OUTPUT_DIR ${out})
+  set_property(TARGET ${target} PROPERTY KOVA_IDL_IDS ${out}/${base}_i.c)
+endfunction()
+
+# kova_use_idl(<target> <owner>)
+# A program that reaches a module's interfaces without linking the module (a test loading it from
+# its file): compiles the identifiers generated from the owner's IDL into <target> and puts the
+# generated header on its include path; <owner> is built first.
+function(kova_use_idl target owner)
+  target_sources(${target} PRIVATE $<TARGET_PROPERTY:${owner},KOVA_IDL_IDS>)
+  target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:${owner},KOVA_IDL_OUTPUT_DIR>)
+  add_dependencies(${target} ${owner})
 endfunction()
 
 # kova_com_module(<name> SOURCES ... DEF <file.def> [IDL <file.idl>] [RC ...] [LIBS ...] [OUTPUT_NAME n])
