@@ -64,7 +64,9 @@ if(KOVA_TESTS)
 endif()
 
 # --- compiler settings for our own code (after GoogleTest, which keeps its own) --------------
-add_compile_options(-Wall -Wextra -ffp-contract=off)
+# -Winvalid-pch: a precompiled header that a target's flags cannot use is reported, not skipped
+# silently (cmake/KovaSpeed.cmake).
+add_compile_options(-Wall -Wextra -ffp-contract=off -Winvalid-pch)
 if(KOVA_WIN32)
   # Same floating-point results as the 64-bit and host builds: SSE2, never the x87 stack.
   add_compile_options(-msse2 -mfpmath=sse)
@@ -104,6 +106,8 @@ if(KOVA_WIN64)
   set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 180)
   set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/KovaSpeed.cmake)
 
 # kova_test(<name> [WINDOWS] [NO_MAIN] SOURCES ... [LIBS ...] [RESOURCES ...] [TIMEOUT s] [ENV ...])
 # A GoogleTest program. Portable tests build and run in the host and win64 trees; WINDOWS tests
