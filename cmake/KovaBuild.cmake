@@ -14,10 +14,14 @@ if(NOT CMAKE_BUILD_TYPE)
   endif()
 endif()
 
+# ccache for developers' repeated builds. A CI run starts with an empty cache, where ccache only
+# adds its own preprocessing and hashing to every compile: it is off when CI is set.
 find_program(KOVA_CCACHE ccache)
-if(KOVA_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${KOVA_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${KOVA_CCACHE})
+if(KOVA_CCACHE AND NOT DEFINED ENV{CI})
+  # Sources compiled with a precompiled header are cached only when ccache may set aside the
+  # header's macros and time stamps.
+  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${KOVA_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_C_COMPILER_LAUNCHER})
 endif()
 
 # --- which tree -----------------------------------------------------------------------------
