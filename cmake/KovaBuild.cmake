@@ -192,7 +192,8 @@ function(kova_add_idl target idl)
   if(I_TLB)
     list(APPEND outputs ${out}/${base}.tlb)
     list(APPEND cmds COMMAND ${widl} -t -T ${out}/${base}.tlb ${idl_abs})
-    file(WRITE ${out}/${base}_tlb.rc "1 TYPELIB \"${out}/${base}.tlb\"\n")
+    # Written only when it changes, so that configuring again relinks no module.
+    file(CONFIGURE OUTPUT ${out}/${base}_tlb.rc @ONLY CONTENT "1 TYPELIB \"${out}/${base}.tlb\"\n")
     set_source_files_properties(${out}/${base}_tlb.rc PROPERTIES OBJECT_DEPENDS ${out}/${base}.tlb)
   endif()
   add_custom_command(OUTPUT ${outputs} ${cmds}

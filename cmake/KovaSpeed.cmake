@@ -33,9 +33,6 @@ set(KOVA_UNITY_ALONE
   vexora/filters/tests/AviTestPlans.cpp
   vx/ui/CKeldraHotkeyMessage.cpp
 )
-# - those in which GCC's array-bounds check, inlining differently in a batch, misreads the copy of
-#   a filled character buffer into a string;
-list(APPEND KOVA_UNITY_ALONE dshowflt/Common/tests/RegistrationTests.cpp dshowflt/Qel/filtertests/SpeechModuleTests.cpp)
 # - those that share a file-scope name with another source of the same target (cmake/unity-names.py
 #   lists such names from the compile commands of a tree configured with -DKOVA_UNITY_BUILD=OFF
 #   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON).
@@ -66,6 +63,14 @@ list(APPEND KOVA_UNITY_ALONE
   vx/controls/tests/VolumeSliderStaticTest.cpp
   vx/tests/ObserverTest.cpp
   vx/tests/ShellFileOperationTest.cpp
+)
+
+# Sources compiled with neither measure, as before them: in these GCC 12's array-bounds check
+# misreads the copy of a wide string literal or buffer into a std::wstring, depending on what it
+# inlines, which both a batch and the order of declarations in a precompiled header change.
+set(KOVA_SPEED_PLAIN
+  dshowflt/Common/tests/RegistrationTests.cpp
+  dshowflt/Qel/filtertests/SpeechModuleTests.cpp
 )
 
 # The header sets. Standard library headers that most sources use ride along.
@@ -122,7 +127,9 @@ function(_kova_pch_provider pch_set headers with_c out)
   set(provider kova_pch_${pch_set})
   set(anchor ${CMAKE_BINARY_DIR}/kova_pch/${pch_set})
   if(NOT TARGET ${provider})
-    file(WRITE ${anchor}.cpp "// Compiles the precompiled header set ${pch_set}; the object is not linked.\n")
+    # Written only when it changes, so that configuring again rebuilds nothing.
+    file(CONFIGURE OUTPUT ${anchor}.cpp @ONLY
+         CONTENT "// Compiles the precompiled header set ${pch_set}; the object is not linked.\n")
     add_library(${provider} OBJECT ${anchor}.cpp)
     foreach(header IN LISTS headers)
       string(REPLACE ">" "$<ANGLE-R>" header "${header}")
@@ -138,15 +145,19 @@ function(_kova_pch_provider pch_set headers with_c out)
   endif()
   get_target_property(provider_sources ${provider} SOURCES)
   if(with_c AND NOT ${anchor}.c IN_LIST provider_sources)
-    file(WRITE ${anchor}.c "/* Compiles the C header of the precompiled header set ${pch_set}. */\n")
+    file(CONFIGURE OUTPUT ${anchor}.c @ONLY
+         CONTENT "/* Compiles the C header of the precompiled header set ${pch_set}. */\n")
     target_sources(${provider} PRIVATE ${anchor}.c)
   endif()
   set(${out} ${provider} PARENT_SCOPE)
 endfunction()
 
 function(kova_speed_up_build)
-  foreach(source IN LISTS KOVA_UNITY_ALONE)
+  foreach(source IN LISTS KOVA_UNITY_ALONE KOVA_SPEED_PLAIN)
     list(APPEND alone ${CMAKE_SOURCE_DIR}/${source})
+  endforeach()
+  foreach(source IN LISTS KOVA_SPEED_PLAIN)
+    list(APPEND plain ${CMAKE_SOURCE_DIR}/${source})
   endforeach()
   _kova_targets_below(${CMAKE_SOURCE_DIR} targets)
   foreach(target IN LISTS targets)
@@ -164,6 +175,9 @@ function(kova_speed_up_build)
       get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
       if(path IN_LIST alone)
         set_source_files_properties(${path} DIRECTORY ${source_dir} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+      if(path IN_LIST plain)
+        set_source_files_properties(${path} DIRECTORY ${source_dir} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
       endif()
     endforeach()
     if(KOVA_UNITY_BUILD)
