@@ -14,10 +14,14 @@ if(NOT CMAKE_BUILD_TYPE)
   endif()
 endif()
 
+# ccache for developers' repeated builds. A CI run starts with an empty cache, where ccache only
+# adds its own preprocessing and hashing to every compile: it is off when CI is set.
 find_program(KOVA_CCACHE ccache)
-if(KOVA_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${KOVA_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${KOVA_CCACHE})
+if(KOVA_CCACHE AND NOT DEFINED ENV{CI})
+  # Sources compiled with a precompiled header are cached only when ccache may set aside the
+  # header's macros and time stamps.
+  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${KOVA_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_C_COMPILER_LAUNCHER})
 endif()
 
 # --- which tree -----------------------------------------------------------------------------
@@ -64,7 +68,9 @@ if(KOVA_TESTS)
 endif()
 
 # --- compiler settings for our own code (after GoogleTest, which keeps its own) --------------
-add_compile_options(-Wall -Wextra -ffp-contract=off)
+# -Winvalid-pch: a precompiled header that a target's flags cannot use is reported, not skipped
+# silently (cmake/KovaSpeed.cmake).
+add_compile_options(-Wall -Wextra -ffp-contract=off -Winvalid-pch)
 if(KOVA_WIN32)
   # Same floating-point results as the 64-bit and host builds: SSE2, never the x87 stack.
   add_compile_options(-msse2 -mfpmath=sse)
@@ -104,6 +110,8 @@ if(KOVA_WIN64)
   set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 180)
   set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/KovaSpeed.cmake)
 
 # kova_test(<name> [WINDOWS] [NO_MAIN] SOURCES ... [LIBS ...] [RESOURCES ...] [TIMEOUT s] [ENV ...])
 # A GoogleTest program. Portable tests build and run in the host and win64 trees; WINDOWS tests
@@ -148,23 +156,26 @@ function(kova_test name)
   endif()
 endfunction()
 
-# kova_add_idl(<target> <file.idl> [TLB] [IMPORT_DIRS <dirs...>])
+# kova_add_idl(<target> <file.idl> [TLB] [IMPORTS <targets...>])
 # Compiles an IDL file with widl: <name>.h and <name>_i.c for the target, and with TLB a type
-# library embedded as the module's resource 1 TYPELIB. IMPORT_DIRS are where the IDL files that
-# it imports live; the headers generated from those come with the libraries that own them.
+# library embedded as the module's resource 1 TYPELIB. IMPORTS names the targets whose own IDL files
+# this one imports: their folders come from the targets (KOVA_IDL_DIRS, read when the build is
+# generated), so the folder that defines a target may come before or after the one that imports it.
+# The headers generated from those come with the libraries that own them.
 set(KOVA_IDL_DIR ${CMAKE_SOURCE_DIR}/cmake/idl)
 # widl resolves importlib("stdole2.tlb") against the system's OLE automation type library.
 find_path(KOVA_STDOLE_DIR stdole2.tlb PATHS /usr/lib/x86_64-linux-gnu/wine/x86_64-windows /usr/lib/wine/x86_64-windows NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 function(kova_add_idl target idl)
-  cmake_parse_arguments(I "TLB" "" "IMPORT_DIRS" ${ARGN})
+  cmake_parse_arguments(I "TLB" "" "IMPORTS" ${ARGN})
   get_filename_component(base ${idl} NAME_WE)
   get_filename_component(idl_abs ${idl} ABSOLUTE)
+  get_filename_component(idl_dir ${idl_abs} DIRECTORY)
   set(import_flags)
   set(imported_idls)
-  foreach(dir IN LISTS I_IMPORT_DIRS)
-    list(APPEND import_flags -I${dir})
-    file(GLOB dir_idls ${dir}/*.idl)
-    list(APPEND imported_idls ${dir_idls})
+  foreach(imported IN LISTS I_IMPORTS)
+    set(dirs "$<TARGET_PROPERTY:${imported},KOVA_IDL_DIRS>")
+    list(APPEND import_flags "$<$<BOOL:${dirs}>:-I$<JOIN:${dirs},$<SEMICOLON>-I>>")
+    list(APPEND imported_idls "$<TARGET_PROPERTY:${imported},KOVA_IDL_FILES>")
   endforeach()
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_idl)
   file(MAKE_DIRECTORY ${out})
@@ -181,15 +192,32 @@ function(kova_add_idl target idl)
   if(I_TLB)
     list(APPEND outputs ${out}/${base}.tlb)
     list(APPEND cmds COMMAND ${widl} -t -T ${out}/${base}.tlb ${idl_abs})
-    file(WRITE ${out}/${base}_tlb.rc "1 TYPELIB \"${out}/${base}.tlb\"\n")
+    # Written only when it changes, so that configuring again relinks no module.
+    file(CONFIGURE OUTPUT ${out}/${base}_tlb.rc @ONLY CONTENT "1 TYPELIB \"${out}/${base}.tlb\"\n")
     set_source_files_properties(${out}/${base}_tlb.rc PROPERTIES OBJECT_DEPENDS ${out}/${base}.tlb)
   endif()
-  add_custom_command(OUTPUT ${outputs} ${cmds} DEPENDS ${idl_abs} ${KOVA_IDL_DIR}/kovabase.idl ${imported_idls} VERBATIM)
+  add_custom_command(OUTPUT ${outputs} ${cmds}
+    DEPENDS ${idl_abs} ${KOVA_IDL_DIR}/kovabase.idl ${imported_idls} VERBATIM COMMAND_EXPAND_LISTS)
   target_sources(${target} PRIVATE ${out}/${base}.h ${out}/${base}_i.c)
   if(I_TLB)
     target_sources(${target} PRIVATE ${out}/${base}_tlb.rc)
   endif()
   target_include_directories(${target} PUBLIC ${out})
+  # What importers and users of this target's interfaces read (kova_add_idl IMPORTS, kova_use_idl).
+  set_property(TARGET ${target} APPEND PROPERTY KOVA_IDL_DIRS ${idl_dir})
+  set_property(TARGET ${target} APPEND PROPERTY KOVA_IDL_FILES ${idl_abs})
+  set_property(TARGET ${target} PROPERTY KOVA_IDL_OUTPUT_DIR ${out})
+  set_property(TARGET ${target} PROPERTY KOVA_IDL_IDS ${out}/${base}_i.c)
+endfunction()
+
+# kova_use_idl(<target> <owner>)
+# A program that reaches a module's interfaces without linking the module (a test loading it from
+# its file): compiles the identifiers generated from the owner's IDL into <target> and puts the
+# generated header on its include path; <owner> is built first.
+function(kova_use_idl target owner)
+  target_sources(${target} PRIVATE $<TARGET_PROPERTY:${owner},KOVA_IDL_IDS>)
+  target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:${owner},KOVA_IDL_OUTPUT_DIR>)
+  add_dependencies(${target} ${owner})
 endfunction()
 
 # kova_com_module(<name> SOURCES ... DEF <file.def> [IDL <file.idl>] [RC ...] [LIBS ...] [OUTPUT_NAME n])
