@@ -29,6 +29,7 @@ set(KOVA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 set(KOVA_UNITY_ALONE
   dshowflt/Base/DllEntry.cpp
   dshowflt/Base/DllSetup.cpp
+  dshowflt/Common/FilterModuleRegistration.cpp
   framework/ui/KfwMessages.cpp
   vexora/filters/tests/AviTestPlans.cpp
   vx/ui/CKeldraHotkeyMessage.cpp
@@ -49,7 +50,7 @@ list(APPEND KOVA_UNITY_ALONE
   screen-codec/Quenby/QuenbyModule.cpp
   screen-codec/core/ScrPngWriter.cpp
   screen-codec/core/ScrRectSearch.cpp
-  screen-codec/tests-filters/ScrFilterGraphTest.cpp
+  screen-codec/tests/ScrFilterGraphTest.cpp
   vexora/capture/tests/CodecRecordingTests.cpp
   vexora/capture/tests/ErrorTests.cpp
   vexora/capture/tests/PreviewTests.cpp

@@ -26,7 +26,7 @@ std::wstring ReadString(const std::wstring& path, const wchar_t* name)
     DWORD cb = sizeof(value);
     if (RegGetValueW(HKEY_CLASSES_ROOT, path.c_str(), name, RRF_RT_REG_SZ, NULL, value, &cb) != ERROR_SUCCESS)
     {
-        return L"";
+        return std::wstring();
     }
     return value;
 }
