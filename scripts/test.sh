@@ -1,10 +1,36 @@
 #!/usr/bin/env bash
-# Sets the machine up, builds all three trees and runs every test (host natively, Windows
-# tests under wine64 with Xvfb). Extra arguments go to ctest.
+# Sets the machine up, builds all three trees with warnings as errors in our own code and runs
+# every test (host natively, Windows tests under wine64 with Xvfb). Extra arguments go to ctest.
+# Says how long each stage took as it ends, and all of them again at the end of the run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/setup.sh"
-"$here/scripts/build.sh"
-jobs=$(nproc)
+log=$here/build/ctest.log
+
+stages=()
+took() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
+
+# timed <stage> <command...>: runs the command and notes how long it took, failing or not.
+timed() {
+  local stage=$1 start=$SECONDS status=0
+  shift
+  "$@" || status=$?
+  stages+=("$stage $(took $((SECONDS - start)))")
+  echo "== time: $stage took $(took $((SECONDS - start)))$([ "$status" = 0 ] || echo ", failed ($status)")"
+  return "$status"
+}
+
+# The end of the log: every stage's time, then CTest's own result line again, so both close it.
+summary() {
+  echo "== times: $(printf '%s, ' "${stages[@]}")total $(took "$SECONDS")"
+  [ ! -f "$log" ] || grep -E '^[0-9]+% tests passed' "$log" | tail -1 || true
+}
+trap summary EXIT
+
+timed setup "$here/scripts/setup.sh"
+export KOVA_CMAKE_ARGS="-DKOVA_WERROR=ON ${KOVA_CMAKE_ARGS:-}"
+for tree in host win32 win64; do
+  timed "build $tree" "$here/scripts/build.sh" "$tree"
+done
+rm -f "$log"
 cd "$here/build"
-exec ctest --output-on-failure -j "$jobs" "$@"
+timed tests bash -c 'set -o pipefail; ctest --output-on-failure -j "$(nproc)" "${@:2}" 2>&1 | tee "$1"' _ "$log" "$@"
