@@ -11,15 +11,23 @@ failed=0
 check() { # check <what> <command...>
   local what=$1
   shift
-  if "$@" >/dev/null 2>&1; then echo "ok   $what"; else echo "FAIL $what"; failed=1; fi
+  if "$@" >/dev/null; then echo "ok   $what"; else echo "FAIL $what"; failed=1; fi
 }
-gone() { ! kill -0 "$1" 2>/dev/null || grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat" 2>/dev/null; }
+# gone <pid>: the process has ended (a zombie waiting for its parent has ended too).
+gone() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  stat=${stat##*) }
+  [ "${stat%% *}" = Z ] && return 0
+  echo "process $1 is still there: $(cat "/proc/$1/cmdline" 2>/dev/null | tr '\0' ' ')state ${stat%% *}" >&2
+  return 1
+}
 
 rm -rf "$base"
 mkdir -p "$base"
 state=$base/run-$$
 export KOVA_WINE_SESSION=$state
-trap '"$session" stop "$base" >/dev/null 2>&1 || true; rm -rf "$base"' EXIT
+trap '"$session" stop "$base" >/dev/null 2>&1 || true; rm -rf "$base" ${stale_private:+"$stale_private"}' EXIT
 
 # The remains of a run that ended without its stop: its run folder names a process that is gone,
 # it still has a server process, and its private folder is still there.
