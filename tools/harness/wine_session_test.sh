@@ -19,7 +19,7 @@ gone() {
   stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
   stat=${stat##*) }
   [ "${stat%% *}" = Z ] && return 0
-  echo "process $1 is still there: $(cat "/proc/$1/cmdline" 2>/dev/null | tr '\0' ' ')state ${stat%% *}" >&2
+  echo "process $1 is still there: $(tr '\0' ' ' 2>/dev/null <"/proc/$1/cmdline")state ${stat%% *}" >&2
   return 1
 }
 
