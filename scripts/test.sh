@@ -7,24 +7,33 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 log=$here/build/ctest.log
 
 stages=()
+current=
+current_start=0
 took() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
 
 # timed <stage> <command...>: runs the command and notes how long it took, failing or not.
 timed() {
-  local stage=$1 start=$SECONDS status=0
+  local status=0
+  current=$1 current_start=$SECONDS
   shift
   "$@" || status=$?
-  stages+=("$stage $(took $((SECONDS - start)))")
-  echo "== time: $stage took $(took $((SECONDS - start)))$([ "$status" = 0 ] || echo ", failed ($status)")"
+  stages+=("$current $(took $((SECONDS - current_start)))")
+  echo "== time: $current took $(took $((SECONDS - current_start)))$([ "$status" = 0 ] || echo ", failed ($status)")"
+  current=
   return "$status"
 }
 
-# The end of the log: every stage's time, then CTest's own result line again, so both close it.
+# The end of the log: every stage's time (one that a time limit cut short too), then CTest's own
+# result line again, so both close it.
 summary() {
+  [ -z "$current" ] || stages+=("$current $(took $((SECONDS - current_start))) (cut short)")
   echo "== times: $(printf '%s, ' "${stages[@]}")total $(took "$SECONDS")"
   [ ! -f "$log" ] || grep -E '^[0-9]+% tests passed' "$log" | tail -1 || true
 }
 trap summary EXIT
+
+# Compiler cache entries keyed by paths inside the checkout, so a clone in another folder reuses them.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$here}
 
 timed setup "$here/scripts/setup.sh"
 export KOVA_CMAKE_ARGS="-DKOVA_WERROR=ON ${KOVA_CMAKE_ARGS:-}"
