@@ -54,6 +54,7 @@ endif()
 option(KOVA_SANITIZE "Host tree: build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(KOVA_FUZZ "Host tree: build libFuzzer targets (needs clang)" OFF)
 option(KOVA_BENCH "Host tree: build the benchmark programs" ON)
+option(KOVA_WERROR "Warnings in our own code fail the build (scripts/test.sh and CI set it)" OFF)
 
 set(KOVA_DEPS_DIR "${CMAKE_SOURCE_DIR}/build/deps" CACHE PATH "Third-party libraries built by scripts/setup.sh")
 
@@ -71,6 +72,9 @@ endif()
 # -Winvalid-pch: a precompiled header that a target's flags cannot use is reported, not skipped
 # silently (cmake/KovaSpeed.cmake).
 add_compile_options(-Wall -Wextra -ffp-contract=off -Winvalid-pch)
+if(KOVA_WERROR)
+  add_compile_options(-Werror)
+endif()
 if(KOVA_WIN32)
   # Same floating-point results as the 64-bit and host builds: SSE2, never the x87 stack.
   add_compile_options(-msse2 -mfpmath=sse)

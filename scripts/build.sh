@@ -12,8 +12,11 @@ for tree in "${trees[@]}"; do
     *) echo "build: unknown tree '$tree'" >&2; exit 2 ;;
   esac
   echo "== build: $tree"
+  # KOVA_CMAKE_ARGS (e.g. -DKOVA_WERROR=ON) configures a new tree and is applied to an existing one.
   if [ ! -f "$here/build/$tree/build.ninja" ]; then
     cmake -S "$here" -B "$here/build/$tree" -G Ninja "${tc[@]}" ${KOVA_CMAKE_ARGS:-}
+  elif [ -n "${KOVA_CMAKE_ARGS:-}" ]; then
+    cmake -S "$here" -B "$here/build/$tree" ${KOVA_CMAKE_ARGS}
   fi
   cmake --build "$here/build/$tree"
 done

@@ -13,39 +13,77 @@ step() { echo "== setup: $*"; }
 
 [ "$(id -u)" = 0 ] || die "must run as root (it installs packages with apt-get)"
 
+# Every package the build, the Wine test session and the tests use. Installed without recommended
+# packages, so whatever a test relies on is named here, not left to a recommendation.
 packages=(
-  cmake ninja-build pkg-config
+  # the build
+  cmake ninja-build pkg-config ccache
   g++ clang libclang-rt-14-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools libz-mingw-w64-dev
-  wine64 xvfb xauth x11-apps x11-utils xdotool imagemagick
-  pulseaudio pulseaudio-utils
   googletest libgtest-dev libbenchmark-dev
   libpng-dev zlib1g-dev
-  dpkg-dev ccache
+  dpkg-dev
+  # the Wine test session (tools/wine): display, Wine, sound server, small file system
+  wine64 xvfb xauth x11-apps x11-utils xdotool imagemagick
+  pulseaudio pulseaudio-utils
+  mount util-linux coreutils
+  # Wine's AVI splitter and WAVE parser run on GStreamer's avidemux and wavparse
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
+
+# Commands that the build, the session and the tests run, each with the package that brings it.
+# Tests start some host programs by absolute path from inside Wine: those are checked by that path.
+commands=(
+  cmake:cmake ninja:ninja-build ccache:ccache g++:g++ clang:clang
+  i686-w64-mingw32-g++:g++-mingw-w64-i686 x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64
+  i686-w64-mingw32-widl:mingw-w64-tools x86_64-w64-mingw32-widl:mingw-w64-tools
+  dpkg-source:dpkg-dev
+  /usr/lib/wine/wine64:wine64 /usr/lib/wine/wineserver:wine64
+  Xvfb:xvfb xdpyinfo:x11-utils xdotool:xdotool /usr/bin/convert:imagemagick
+  pulseaudio:pulseaudio /usr/bin/pactl:pulseaudio-utils /usr/bin/parec:pulseaudio-utils
+  /usr/bin/pacat:pulseaudio-utils
+  mount:mount umount:mount mountpoint:util-linux setsid:util-linux
+  /usr/bin/timeout:coreutils mktemp:coreutils
+)
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
+install_failed=
 if [ ${#missing[@]} -gt 0 ]; then
   step "installing ${missing[*]}"
   apt-get update -q || die "apt-get update failed"
-  apt-get install -y -q --no-install-recommends "${missing[@]}" || die "apt-get install failed"
+  apt-get install -y -q --no-install-recommends "${missing[@]}" || install_failed=1
 fi
+
+# A package that did not install, or a command that is not where it is run from, fails here with
+# its name instead of as a test much later.
+absent=()
+for p in "${packages[@]}"; do
+  installed "$p" || absent+=("package $p")
+done
+for c in "${commands[@]}"; do
+  cmd=${c%%:*}
+  command -v "$cmd" >/dev/null 2>&1 || absent+=("command $cmd (package ${c#*:})")
+done
+if [ ${#absent[@]} -gt 0 ]; then
+  printf 'setup: missing: %s\n' "${absent[@]}" >&2
+  die "${#absent[@]} required package(s) or command(s) missing after installing"
+fi
+[ -z "$install_failed" ] || die "apt-get install failed"
 
 # libpng for the two mingw targets, from Debian's own source package.
 if [ ! -f "$deps/win32/lib/libpng.a" ] || [ ! -f "$deps/win64/lib/libpng.a" ]; then
   src_list=/etc/apt/sources.list.d/kova-deb-src.sources
   if ! apt-get source --print-uris -q libpng1.6 >/dev/null 2>&1; then
-    step "adding a deb-src entry for the main Debian suite"
-    cat > "$src_list" <<'SRC'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
+    # Source entries for the archives this machine already installs from, mirror or not.
+    step "adding deb-src entries for the machine's apt sources"
+    entries=$("$here/scripts/deb-src-entries") || die "cannot read the machine's apt sources"
+    [ -n "$entries" ] || die "no deb entry in the machine's apt sources to take a deb-src entry from"
+    printf '%s\n' "$entries" >"$src_list"
     apt-get update -q || die "apt-get update (deb-src) failed"
   fi
   mkdir -p "$deps/src"
