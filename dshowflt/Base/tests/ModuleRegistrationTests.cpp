@@ -9,97 +9,10 @@
 #include "ComApartment.h"
 #include "ComPtr.h"
 #include "TestIds.h"
+#include "TestRegistry.h"
 #include "WinePath.h"
 
 namespace {
-
-std::wstring GuidText(REFGUID guid)
-{
-    WCHAR text[CHARS_IN_GUID];
-    StringFromGUID2(guid, text, CHARS_IN_GUID);
-    return text;
-}
-
-std::wstring ReadString(const std::wstring& path, const wchar_t* name)
-{
-    WCHAR value[MAX_PATH] = L"";
-    DWORD cb = sizeof(value);
-    if (RegGetValueW(HKEY_CLASSES_ROOT, path.c_str(), name, RRF_RT_REG_SZ, NULL, value, &cb) != ERROR_SUCCESS)
-    {
-        return std::wstring();
-    }
-    return value;
-}
-
-bool KeyExists(const std::wstring& path)
-{
-    HKEY hkey = NULL;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &hkey) != ERROR_SUCCESS)
-    {
-        return false;
-    }
-    RegCloseKey(hkey);
-    return true;
-}
-
-struct FoundFilter
-{
-    bool found = false;
-    std::wstring friendlyName;
-    DWORD merit = 0;
-};
-
-// Looks for the class in the DirectShow filters category through the system device enumerator;
-// the filter data begins with the record's version and merit.
-FoundFilter FindInFilterCategory(REFCLSID clsid)
-{
-    FoundFilter result;
-    ComPtr<ICreateDevEnum> devEnum;
-    if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, NULL, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
-                                reinterpret_cast<void**>(devEnum.Receive()))))
-    {
-        return result;
-    }
-    ComPtr<IEnumMoniker> monikers;
-    if (devEnum->CreateClassEnumerator(CLSID_LegacyAmFilterCategory, monikers.Receive(), 0) != S_OK)
-    {
-        return result;
-    }
-    ComPtr<IMoniker> moniker;
-    while (!result.found && monikers->Next(1, moniker.Receive(), NULL) == S_OK)
-    {
-        ComPtr<IPropertyBag> bag;
-        if (FAILED(moniker->BindToStorage(NULL, NULL, IID_IPropertyBag, reinterpret_cast<void**>(bag.Receive()))))
-        {
-            continue;
-        }
-        VARIANT var;
-        VariantInit(&var);
-        CLSID found = CLSID_NULL;
-        result.found = SUCCEEDED(bag->Read(L"CLSID", &var, NULL)) && var.vt == VT_BSTR &&
-                       SUCCEEDED(CLSIDFromString(var.bstrVal, &found)) && IsEqualCLSID(found, clsid);
-        VariantClear(&var);
-        if (!result.found)
-        {
-            continue;
-        }
-        if (SUCCEEDED(bag->Read(L"FriendlyName", &var, NULL)) && var.vt == VT_BSTR)
-        {
-            result.friendlyName = var.bstrVal;
-        }
-        VariantClear(&var);
-        BYTE* pData = NULL;
-        if (SUCCEEDED(bag->Read(L"FilterData", &var, NULL)) && var.vt == (VT_ARRAY | VT_UI1) &&
-            var.parray->rgsabound[0].cElements >= 8 &&
-            SUCCEEDED(SafeArrayAccessData(var.parray, reinterpret_cast<void**>(&pData))))
-        {
-            CopyMemory(&result.merit, pData + 4, sizeof(DWORD));
-            SafeArrayUnaccessData(var.parray);
-        }
-        VariantClear(&var);
-    }
-    return result;
-}
 
 typedef HRESULT(STDAPICALLTYPE* ServerEntry)();
 
@@ -138,10 +51,11 @@ TEST(ModuleRegistrationTest, RegistersFindsCreatesAndUnregistersTheFilters)
     {
         SCOPED_TRACE(testing::Message() << c.name);
         const std::wstring clsidKey = L"CLSID\\" + GuidText(*c.clsid);
-        EXPECT_EQ(c.name, ReadString(clsidKey, NULL));
-        EXPECT_EQ(L"Both", ReadString(clsidKey + L"\\InprocServer32", L"ThreadingModel"));
-        EXPECT_EQ(lstrlenW(path.c_str()), lstrlenW(ReadString(clsidKey + L"\\InprocServer32", NULL).c_str()));
-        const FoundFilter entry = FindInFilterCategory(*c.clsid);
+        EXPECT_EQ(c.name, RegistryString(HKEY_CLASSES_ROOT, clsidKey, NULL));
+        EXPECT_EQ(L"Both", RegistryString(HKEY_CLASSES_ROOT, clsidKey + L"\\InprocServer32", L"ThreadingModel"));
+        EXPECT_EQ(lstrlenW(path.c_str()),
+                  lstrlenW(RegistryString(HKEY_CLASSES_ROOT, clsidKey + L"\\InprocServer32", NULL).c_str()));
+        const RegisteredFilter entry = FindRegisteredFilter(CLSID_LegacyAmFilterCategory, *c.clsid);
         EXPECT_EQ(c.listed, entry.found);
         if (c.listed)
         {
@@ -162,8 +76,8 @@ TEST(ModuleRegistrationTest, RegistersFindsCreatesAndUnregistersTheFilters)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.name);
-        EXPECT_FALSE(FindInFilterCategory(*c.clsid).found);
-        EXPECT_FALSE(KeyExists(L"CLSID\\" + GuidText(*c.clsid)));
+        EXPECT_FALSE(FindRegisteredFilter(CLSID_LegacyAmFilterCategory, *c.clsid).found);
+        EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, L"CLSID\\" + GuidText(*c.clsid)));
         ComPtr<IBaseFilter> filter;
         EXPECT_EQ(REGDB_E_CLASSNOTREG, CoCreateInstance(*c.clsid, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
                                                         reinterpret_cast<void**>(filter.Receive())));

@@ -10,6 +10,7 @@
 #include "ComPtr.h"
 #include "CommonTestIds.h"
 #include "KovaMessageBox.h"
+#include "TestRegistry.h"
 #include "TypeLibRegistration.h"
 #include "WinePath.h"
 
@@ -19,107 +20,6 @@ std::wstring ModulePath()
 {
     // The build gives a path of its own file system.
     return WinePath(KOVA_TEST_MODULE_PATH);
-}
-
-std::wstring GuidText(REFGUID guid)
-{
-    WCHAR text[CHARS_IN_GUID];
-    StringFromGUID2(guid, text, CHARS_IN_GUID);
-    return text;
-}
-
-bool KeyExists(HKEY root, const std::wstring& path)
-{
-    HKEY hkey = NULL;
-    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &hkey) != ERROR_SUCCESS)
-    {
-        return false;
-    }
-    RegCloseKey(hkey);
-    return true;
-}
-
-std::wstring ReadString(HKEY root, const std::wstring& path, const wchar_t* name)
-{
-    WCHAR value[MAX_PATH] = L"";
-    DWORD cb = sizeof(value);
-    if (RegGetValueW(root, path.c_str(), name, RRF_RT_REG_SZ, NULL, value, &cb) != ERROR_SUCCESS)
-    {
-        return L"";
-    }
-    return value;
-}
-
-std::wstring ReadBagString(IPropertyBag* pBag, const wchar_t* name)
-{
-    VARIANT var;
-    VariantInit(&var);
-    std::wstring text;
-    if (SUCCEEDED(pBag->Read(name, &var, NULL)) && var.vt == VT_BSTR)
-    {
-        text = var.bstrVal;
-    }
-    VariantClear(&var);
-    return text;
-}
-
-struct FoundFilter
-{
-    bool found = false;
-    std::wstring displayName;
-    std::wstring friendlyName;
-    DWORD merit = 0;
-    DWORD pins = 0;
-};
-
-// Looks for the class in a category through the system device enumerator; the filter data of an
-// entry begins with the record's version, merit and pin count.
-FoundFilter FindInCategory(REFCLSID category, REFCLSID clsid)
-{
-    FoundFilter result;
-    ComPtr<ICreateDevEnum> devEnum;
-    if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, NULL, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
-                                reinterpret_cast<void**>(devEnum.Receive()))))
-    {
-        return result;
-    }
-    ComPtr<IEnumMoniker> monikers;
-    if (devEnum->CreateClassEnumerator(category, monikers.Receive(), 0) != S_OK)
-    {
-        return result;
-    }
-    ComPtr<IMoniker> moniker;
-    while (!result.found && monikers->Next(1, moniker.Receive(), NULL) == S_OK)
-    {
-        ComPtr<IPropertyBag> bag;
-        CLSID found = CLSID_NULL;
-        if (FAILED(moniker->BindToStorage(NULL, NULL, IID_IPropertyBag, reinterpret_cast<void**>(bag.Receive()))) ||
-            FAILED(CLSIDFromString(ReadBagString(bag.Get(), L"CLSID").c_str(), &found)) || !IsEqualCLSID(found, clsid))
-        {
-            continue;
-        }
-        result.found = true;
-        result.friendlyName = ReadBagString(bag.Get(), L"FriendlyName");
-        LPOLESTR name = NULL;
-        if (SUCCEEDED(moniker->GetDisplayName(NULL, NULL, &name)))
-        {
-            result.displayName = name;
-        }
-        CoTaskMemFree(name);
-        VARIANT var;
-        VariantInit(&var);
-        BYTE* pData = NULL;
-        if (SUCCEEDED(bag->Read(L"FilterData", &var, NULL)) && var.vt == (VT_ARRAY | VT_UI1) &&
-            var.parray->rgsabound[0].cElements >= 12 &&
-            SUCCEEDED(SafeArrayAccessData(var.parray, reinterpret_cast<void**>(&pData))))
-        {
-            CopyMemory(&result.merit, pData + 4, sizeof(DWORD));
-            CopyMemory(&result.pins, pData + 8, sizeof(DWORD));
-            SafeArrayUnaccessData(var.parray);
-        }
-        VariantClear(&var);
-    }
-    return result;
 }
 
 bool EndsWith(const std::wstring& text, const std::wstring& end)
@@ -164,17 +64,17 @@ TEST(ModuleRegistrationTest, RegistersTheServersEachCategoryEntryAndTheTypeLibra
     ASSERT_TRUE(registerServer && unregisterServer);
 
     ASSERT_EQ(S_OK, PlaceInKeptOutCategory());
-    ASSERT_TRUE(FindInCategory(CLSID_TestKeptOutCategory, CLSID_TestCommonSource).found);
+    ASSERT_TRUE(FindRegisteredFilter(CLSID_TestKeptOutCategory, CLSID_TestCommonSource).found);
     ASSERT_EQ(S_OK, registerServer());
 
     const std::wstring clsidKey = L"CLSID\\" + GuidText(CLSID_TestCommonSource);
     const std::wstring typeLibKey = L"TypeLib\\" + GuidText(LIBID_KovaTestFiltersLib) + L"\\1.0";
-    EXPECT_EQ(L"Kova Test Source", ReadString(HKEY_CLASSES_ROOT, clsidKey, NULL));
-    EXPECT_EQ(L"Both", ReadString(HKEY_CLASSES_ROOT, clsidKey + L"\\InprocServer32", L"ThreadingModel"));
+    EXPECT_EQ(L"Kova Test Source", RegistryString(HKEY_CLASSES_ROOT, clsidKey, NULL));
+    EXPECT_EQ(L"Both", RegistryString(HKEY_CLASSES_ROOT, clsidKey + L"\\InprocServer32", L"ThreadingModel"));
     EXPECT_EQ(lstrlenW(path.c_str()),
-              lstrlenW(ReadString(HKEY_CLASSES_ROOT, clsidKey + L"\\InprocServer32", NULL).c_str()));
-    EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, L"CLSID\\" + GuidText(CLSID_TestAboutPage)));
-    EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, typeLibKey));
+              lstrlenW(RegistryString(HKEY_CLASSES_ROOT, clsidKey + L"\\InprocServer32", NULL).c_str()));
+    EXPECT_TRUE(RegistryKeyExists(HKEY_CLASSES_ROOT, L"CLSID\\" + GuidText(CLSID_TestAboutPage)));
+    EXPECT_TRUE(RegistryKeyExists(HKEY_CLASSES_ROOT, typeLibKey));
 
     struct Case
     {
@@ -193,7 +93,7 @@ TEST(ModuleRegistrationTest, RegistersTheServersEachCategoryEntryAndTheTypeLibra
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const FoundFilter entry = FindInCategory(*c.category, CLSID_TestCommonSource);
+        const RegisteredFilter entry = FindRegisteredFilter(*c.category, CLSID_TestCommonSource);
         EXPECT_EQ(c.listed, entry.found);
         if (c.listed)
         {
@@ -218,11 +118,11 @@ TEST(ModuleRegistrationTest, RegistersTheServersEachCategoryEntryAndTheTypeLibra
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        EXPECT_FALSE(FindInCategory(*c.category, CLSID_TestCommonSource).found);
+        EXPECT_FALSE(FindRegisteredFilter(*c.category, CLSID_TestCommonSource).found);
     }
-    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, clsidKey));
-    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, L"CLSID\\" + GuidText(CLSID_TestAboutPage)));
-    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, typeLibKey));
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, clsidKey));
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, L"CLSID\\" + GuidText(CLSID_TestAboutPage)));
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, typeLibKey));
     // What is gone already is no failure.
     EXPECT_EQ(S_OK, unregisterServer());
     CoFreeUnusedLibraries();
