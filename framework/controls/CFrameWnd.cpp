@@ -5,7 +5,9 @@
 #include "CControlBar.h"
 #include "CMenu.h"
 #include "CMenuCmdUI.h"
+#include "CStatusBar.h"
 #include "CWinApp.h"
+#include "KfwMessages.h"
 
 namespace {
 
@@ -28,11 +30,48 @@ HMENU FindParentOf(HMENU hMenu, HMENU hPopup)
     return nullptr;
 }
 
+// Asks a command's update handler only whether it is enabled.
+class CTestCmdUI : public CCmdUI
+{
+public:
+    BOOL m_bEnabled = TRUE;
+    void Enable(BOOL bOn) override
+    {
+        m_bEnabled = bOn;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int) override {}
+    void SetRadio(BOOL) override {}
+    void SetText(LPCSTR) override {}
+};
+
+// The part of a command's "prompt\ntip" string resource; empty when there is none.
+CString CommandString(UINT nID, bool tip)
+{
+    char text[512] = "";
+    if (nID == 0 || ::LoadStringA(AfxGetResourceHandle(), nID, text, sizeof text) <= 0)
+        return CString();
+    CString whole(text);
+    int newline = whole.Find('\n');
+    if (newline < 0)
+        return tip ? CString() : whole;
+    return tip ? whole.Mid(newline + 1) : whole.Left(newline);
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+    ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_DESTROY()
+    ON_MESSAGE(WM_MENUSELECT, OnMenuSelect)
+    ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+    ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
+    ON_MESSAGE(WM_DDE_INITIATE, OnDDEInitiate)
+    ON_MESSAGE(WM_DDE_EXECUTE, OnDDEExecute)
+    ON_MESSAGE(WM_DDE_TERMINATE, OnDDETerminate)
+    ON_NOTIFY_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
+    ON_COMMAND(ID_CONTEXT_HELP, OnContextHelp)
     ON_MESSAGE(WM_INITMENU, OnInitMenu)
     ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
     ON_MESSAGE(WM_EXITMENULOOP, OnExitMenuLoop)
@@ -46,11 +85,8 @@ CFrameWnd::~CFrameWnd()
 }
 
 BOOL CFrameWnd::Create(LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nIDMenu,
-                       DWORD dwExStyle)
+                       DWORD dwExStyle, CCreateContext* pContext)
 {
-    if (!RegisterFrameworkClass(kFrameClass, CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
-                                reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)))
-        return FALSE;
     HMENU menu = nullptr;
     if (nIDMenu)
     {
@@ -59,15 +95,157 @@ BOOL CFrameWnd::Create(LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, C
             return FALSE;
     }
     m_hMenuDefault = menu;
+    // A rectangle starting at CW_USEDEFAULT leaves place and size to the system.
+    bool placed = rect.left != CW_USEDEFAULT;
     BOOL created =
-        CWnd::CreateEx(dwExStyle, kFrameClass, lpszWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
-                       rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr, menu);
+        CWnd::CreateEx(dwExStyle, nullptr, lpszWindowName, dwStyle, rect.left, placed ? rect.top : CW_USEDEFAULT,
+                       placed ? rect.right - rect.left : CW_USEDEFAULT, placed ? rect.bottom - rect.top : CW_USEDEFAULT,
+                       pParentWnd ? pParentWnd->m_hWnd : nullptr, menu, pContext);
     if (!created && menu)
     {
         ::DestroyMenu(menu);
         m_hMenuDefault = nullptr;
     }
     return created;
+}
+
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
+{
+    HINSTANCE resources = AfxGetResourceHandle();
+    m_nIDHelp = nIDResource;
+    CString title = CommandString(nIDResource, false);
+    if (!Create(title, dwDefaultStyle, CRect(CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT), pParentWnd,
+                nIDResource, 0, pContext))
+        return FALSE;
+    m_hAccelTable = ::LoadAcceleratorsA(resources, MAKEINTRESOURCEA(nIDResource));
+    if (HICON icon = ::LoadIconA(resources, MAKEINTRESOURCEA(nIDResource)))
+    {
+        SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
+    return TRUE;
+}
+
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCTA& cs)
+{
+    if (!cs.lpszClass)
+    {
+        if (!RegisterFrameworkClass(kFrameClass, CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
+                                    reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)))
+            return FALSE;
+        cs.lpszClass = kFrameClass;
+    }
+    return TRUE;
+}
+
+int CFrameWnd::OnCreate(LPCREATESTRUCTA lpcs)
+{
+    if (Default() == -1)
+        return -1;
+    CCreateContext* context = static_cast<CCreateContext*>(lpcs->lpCreateParams);
+    return OnCreateClient(lpcs, context) ? 0 : -1;
+}
+
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCTA, CCreateContext* pContext)
+{
+    if (!pContext || !pContext->m_pNewViewClass)
+        return TRUE;
+    return CreateView(pContext) != nullptr;
+}
+
+CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
+{
+    CWnd* view = dynamic_cast<CWnd*>(pContext->m_pNewViewClass->CreateObject());
+    if (!view)
+        return nullptr;
+    // From here the window owns the view: it deletes itself when its window goes.
+    if (!view->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, nID, pContext))
+        return nullptr;
+    return view;
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (CWnd::PreTranslateMessage(pMsg))
+        return TRUE;
+    // The accelerators work only while the frame takes input (not under a modal dialog).
+    return pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hAccelTable && IsWindowEnabled() &&
+           ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg);
+}
+
+BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    HWND control = reinterpret_cast<HWND>(lParam);
+    CWnd* bar = control ? FromHandlePermanent(control) : nullptr;
+    if (!control || dynamic_cast<CControlBar*>(bar))
+    {
+        // A command from a menu, an accelerator, a bar or a post: its update handler may have
+        // disabled it since it was sent.
+        CTestCmdUI state;
+        state.m_nID = LOWORD(wParam);
+        OnCmdMsg(state.m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), &state, nullptr);
+        if (!state.m_bEnabled)
+            return TRUE;
+    }
+    return CWnd::OnCommand(wParam, lParam);
+}
+
+CWnd* CFrameWnd::GetMessageBar() const
+{
+    return GetControlBar(AFX_IDW_STATUS_BAR);
+}
+
+void CFrameWnd::SetMessageText(LPCSTR lpszText)
+{
+    if (CStatusBar* bar = dynamic_cast<CStatusBar*>(GetMessageBar()))
+        bar->SetPaneText(0, lpszText);
+}
+
+void CFrameWnd::SetMessageText(UINT nID)
+{
+    CString text = CommandString(nID, false);
+    if (nID == AFX_IDS_IDLEMESSAGE && text.IsEmpty())
+        text = "Ready";
+    SetMessageText(text);
+}
+
+LRESULT CFrameWnd::OnMenuSelect(WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = Default();
+    UINT flags = HIWORD(wParam);
+    if (flags == 0xFFFF && lParam == 0)
+        SetMessageText(AFX_IDS_IDLEMESSAGE); // the menu closed
+    else if (!(flags & (MF_POPUP | MF_SEPARATOR)))
+        SetMessageText(static_cast<UINT>(LOWORD(wParam)));
+    else
+        SetMessageText("");
+    return result;
+}
+
+LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
+{
+    if (lParam)
+        SetMessageText(reinterpret_cast<LPCSTR>(lParam));
+    else
+        SetMessageText(static_cast<UINT>(wParam));
+    return 0;
+}
+
+void CFrameWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
+{
+    NMTTDISPINFOA* info = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
+    UINT id = static_cast<UINT>(pNMHDR->idFrom);
+    if (info->uFlags & TTF_IDISHWND)
+        id = static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(pNMHDR->idFrom)));
+    CString tip = CommandString(id, true);
+    ::lstrcpynA(info->szText, tip, sizeof info->szText);
+    info->lpszText = info->szText;
+    *pResult = 0;
+}
+
+LRESULT CFrameWnd::OnHelpHitTest(WPARAM, LPARAM)
+{
+    return m_nIDHelp ? HID_BASE_RESOURCE + m_nIDHelp : 0;
 }
 
 void CFrameWnd::OnDestroy()
