@@ -71,7 +71,9 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_MESSAGE(WM_DDE_EXECUTE, OnDDEExecute)
     ON_MESSAGE(WM_DDE_TERMINATE, OnDDETerminate)
     ON_NOTIFY_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
+    ON_NOTIFY_RANGE(TBN_HOTITEMCHANGE, 0, 0xFFFF, OnHotItemChange)
     ON_COMMAND(ID_CONTEXT_HELP, OnContextHelp)
+    ON_REGISTERED_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
     ON_MESSAGE(WM_INITMENU, OnInitMenu)
     ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
     ON_MESSAGE(WM_EXITMENULOOP, OnExitMenuLoop)
@@ -243,6 +245,20 @@ void CFrameWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
     *pResult = 0;
 }
 
+void CFrameWnd::OnHotItemChange(UINT, NMHDR* pNMHDR, LRESULT* pResult)
+{
+    // A bar with fly-by prompts shows the prompt of the button under the mouse.
+    NMTBHOTITEM* hot = reinterpret_cast<NMTBHOTITEM*>(pNMHDR);
+    CControlBar* bar = dynamic_cast<CControlBar*>(FromHandlePermanent(pNMHDR->hwndFrom));
+    *pResult = 0;
+    if (!bar || !(bar->GetBarStyle() & CBRS_FLYBY))
+        return;
+    if (hot->dwFlags & HICF_LEAVING)
+        SetMessageText(AFX_IDS_IDLEMESSAGE);
+    else
+        SetMessageText(static_cast<UINT>(hot->idNew));
+}
+
 LRESULT CFrameWnd::OnHelpHitTest(WPARAM, LPARAM)
 {
     return m_nIDHelp ? HID_BASE_RESOURCE + m_nIDHelp : 0;
@@ -279,49 +295,68 @@ CControlBar* CFrameWnd::GetControlBar(UINT nID) const
 void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay)
 {
     pBar->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
-    if (!bDelay)
+    if (bDelay)
+        DelayRecalcLayout();
+    else
         RecalcLayout();
 }
 
 void CFrameWnd::RecalcLayout(BOOL)
 {
+    m_bLayoutPending = FALSE;
     if (!m_hWnd)
         return;
     CRect area;
     GetClientRect(&area);
-    for (CControlBar* bar : m_bars)
-    {
-        if (!bar->m_hWnd || !bar->IsWindowVisible())
-            continue;
-        DWORD align = bar->GetBarStyle() & CBRS_ALIGN_ANY;
-        BOOL horizontal = (align & CBRS_ORIENT_HORZ) != 0 || align == 0;
-        CSize size = bar->CalcFixedLayout(TRUE, horizontal);
-        CRect place = area;
-        if (align & CBRS_ALIGN_BOTTOM)
-        {
-            place.top = place.bottom - size.cy;
-            area.bottom = place.top;
-        }
-        else if (align & CBRS_ALIGN_LEFT)
-        {
-            place.right = place.left + size.cx;
-            area.left = place.right;
-        }
-        else if (align & CBRS_ALIGN_RIGHT)
-        {
-            place.left = place.right - size.cx;
-            area.right = place.left;
-        }
-        else
-        {
-            place.bottom = place.top + size.cy;
-            area.top = place.bottom;
-        }
-        bar->SetWindowPos(nullptr, place.left, place.top, place.Width(), place.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    LayoutBars(area);
     m_rectPane = area;
     if (HWND pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST))
         ::SetWindowPos(pane, nullptr, area.left, area.top, area.Width(), area.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CFrameWnd::LayoutBars(CRect& area)
+{
+    for (CControlBar* bar : m_bars)
+    {
+        if (bar->m_hWnd && bar->IsWindowVisible())
+            PlaceBarAtEdge(bar, area);
+    }
+}
+
+void CFrameWnd::PlaceBarAtEdge(CControlBar* bar, CRect& area)
+{
+    DWORD align = bar->GetBarStyle() & CBRS_ALIGN_ANY;
+    BOOL horizontal = (align & CBRS_ORIENT_HORZ) != 0 || align == 0;
+    CSize size = bar->CalcFixedLayout(TRUE, horizontal);
+    CRect place = area;
+    if (align & CBRS_ALIGN_BOTTOM)
+    {
+        place.top = place.bottom - size.cy;
+        area.bottom = place.top;
+    }
+    else if (align & CBRS_ALIGN_LEFT)
+    {
+        place.right = place.left + size.cx;
+        area.left = place.right;
+    }
+    else if (align & CBRS_ALIGN_RIGHT)
+    {
+        place.left = place.right - size.cx;
+        area.right = place.left;
+    }
+    else
+    {
+        place.bottom = place.top + size.cy;
+        area.top = place.bottom;
+    }
+    bar->SetWindowPos(nullptr, place.left, place.top, place.Width(), place.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
+{
+    if (m_bLayoutPending)
+        RecalcLayout();
+    return 0;
 }
 
 void CFrameWnd::OnSize(UINT nType, int, int)

@@ -55,11 +55,14 @@ public:
 
     // Lays the visible bars out along the edges in the order they were created, then the pane.
     virtual void RecalcLayout(BOOL bNotify = TRUE);
+    // Asks for a layout at the next idle time (several changes, one layout).
+    void DelayRecalcLayout() { m_bLayoutPending = TRUE; }
     void AddControlBar(CControlBar* pBar);
-    void RemoveControlBar(CControlBar* pBar);
+    virtual void RemoveControlBar(CControlBar* pBar);
     CControlBar* GetControlBar(UINT nID) const;
     const std::vector<CControlBar*>& GetControlBars() const { return m_bars; }
-    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay = FALSE);
+    // Shows or hides the bar and lays the frame out, now or (bDelay) at idle time.
+    virtual void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay = FALSE);
 
     // What the bars leave of the client area after the last layout.
     CRect GetPaneRect() const { return m_rectPane; }
@@ -80,6 +83,13 @@ protected:
     // The help context of the window under a screen point, asked from it up to the frame.
     DWORD HelpContextAt(POINT screenPoint) const;
     BOOL m_bHelpMode = FALSE;
+    BOOL m_bLayoutPending = FALSE;
+
+    // Places the visible bars along the edges of area, taking each one's room off it.
+    virtual void LayoutBars(CRect& area);
+    // Puts one bar at the edge of area its alignment names and takes its room off area.
+    static void PlaceBarAtEdge(CControlBar* pBar, CRect& area);
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
 
     std::vector<CControlBar*> m_bars;
     CRect m_rectPane;
@@ -98,6 +108,7 @@ protected:
     LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
     LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
     void OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+    void OnHotItemChange(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
     LRESULT OnDDEInitiate(WPARAM wParam, LPARAM lParam);
     LRESULT OnDDEExecute(WPARAM wParam, LPARAM lParam);
     LRESULT OnDDETerminate(WPARAM wParam, LPARAM lParam);

@@ -107,6 +107,21 @@ TEST_F(FrameTest, PromptsGoToTheFirstPaneAndTipsToTheToolTip)
     frame.SendMessage(WM_SETMESSAGESTRING, ID_BAR_TWO);
     EXPECT_STREQ("Runs the second command", status.GetPaneText(0));
 
+    // Fly-by prompts of a bar's buttons under the mouse.
+    CToolBar bar;
+    ASSERT_TRUE(bar.Create(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_FLYBY));
+    NMTBHOTITEM hot = {};
+    hot.hdr.hwndFrom = bar.m_hWnd;
+    hot.hdr.idFrom = AFX_IDW_TOOLBAR;
+    hot.hdr.code = TBN_HOTITEMCHANGE;
+    hot.idNew = ID_BAR_ONE;
+    hot.dwFlags = HICF_MOUSE;
+    frame.SendMessage(WM_NOTIFY, AFX_IDW_TOOLBAR, reinterpret_cast<LPARAM>(&hot));
+    EXPECT_STREQ("Runs the first command", status.GetPaneText(0));
+    hot.dwFlags = HICF_LEAVING;
+    frame.SendMessage(WM_NOTIFY, AFX_IDW_TOOLBAR, reinterpret_cast<LPARAM>(&hot));
+    EXPECT_STREQ("Ready", status.GetPaneText(0));
+
     NMTTDISPINFOA tip = {};
     tip.hdr.hwndFrom = status.m_hWnd;
     tip.hdr.idFrom = ID_BAR_TWO;
