@@ -152,7 +152,16 @@ TEST_F(FrameTest, ContextHelpModeAsksTheWindowUnderTheClick)
     CRect button;
     bar.GetItemRect(bar.CommandToIndex(ID_BAR_TWO), &button);
     bar.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, CenterOf(button));
-    frame.SendMessage(WM_COMMAND, ID_CONTEXT_HELP);
+    // Shift+F1 through the frame's accelerators (the thread's key state says Shift is down).
+    BYTE keys[256] = {};
+    ASSERT_TRUE(::GetKeyboardState(keys));
+    keys[VK_SHIFT] = 0x80;
+    ASSERT_TRUE(::SetKeyboardState(keys));
+    MSG key = {frame.m_hWnd, WM_KEYDOWN, VK_F1, 1, 0, {0, 0}};
+    BOOL translated = frame.PreTranslateMessage(&key);
+    keys[VK_SHIFT] = 0;
+    ::SetKeyboardState(keys);
+    EXPECT_TRUE(translated);
 
     CRect view;
     View()->GetClientRect(&view);

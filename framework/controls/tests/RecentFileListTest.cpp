@@ -64,6 +64,16 @@ TEST_F(RecentFileListTest, FiveAddsKeepTheFourNewestInTheRegistry)
     EXPECT_STREQ("(none)", StoredEntry("File4"));
 }
 
+TEST_F(RecentFileListTest, AnEntryThatDoesNotOpenLeavesTheList)
+{
+    app->AddToRecentFileList("C:\\gone.mcw");
+    app->AddToRecentFileList("C:\\kept.mcw");
+    // The framework opens no documents: the command for the second entry fails and drops it.
+    EXPECT_TRUE(app->OnCmdMsg(ID_FILE_MRU_FILE1 + 1, static_cast<int>(CN_COMMAND), nullptr, nullptr));
+    ASSERT_EQ(1, app->m_pRecentFileList->GetCount());
+    EXPECT_STREQ("C:\\kept.mcw", (*app->m_pRecentFileList)[0]);
+}
+
 TEST_F(RecentFileListTest, LongPathsAreShortenedToThirtyCharactersKeepingTheName)
 {
     app->AddToRecentFileList("C:\\Documents\\Recordings\\Projects\\demo.mcw");
