@@ -1,4 +1,4 @@
-// A frame built only on the kit's docking pieces, laid out as the program's main window: a status
+// A frame built only on the kit's docking classes, laid out as the program's main window: a status
 // bar with two layouts, four tool bars in one top row (Standard, Worklist, Source, Capture), a
 // 175-pixel pane on the left holding a list, a client view, and a tray icon with two states.
 // Each test starts from its own registry key and removes it afterwards.
