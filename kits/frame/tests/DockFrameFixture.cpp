@@ -21,6 +21,10 @@ IMPLEMENT_DYNCREATE(TestView)
 
 } // namespace
 
+BEGIN_MESSAGE_MAP(PaneList, CWnd)
+    ON_COMMAND(ID_DOCK_ONE, OnOne)
+END_MESSAGE_MAP()
+
 BEGIN_MESSAGE_MAP(DockTestFrame, SECFrameWnd)
     ON_WM_CREATE()
     ON_MESSAGE(kTrayMessage, OnTrayNotify)

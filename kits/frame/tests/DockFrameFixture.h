@@ -31,13 +31,22 @@ enum : UINT
     kTrayMessage = 0x801,
 };
 
+// The list in the pane, with a command of its own.
+class PaneList : public CWnd
+{
+public:
+    int ones = 0;
+    void OnOne() { ++ones; }
+    DECLARE_MESSAGE_MAP()
+};
+
 class DockTestFrame : public SECFrameWnd
 {
 public:
     SECStatusBar status;
     SECToolBar bars[4]; // Standard, Worklist, Source, Capture: the docking order
     SECControlBar pane;
-    CWnd paneList;
+    PaneList paneList;
     SECTrayIcon tray;
     std::vector<LPARAM> trayCalls;
 

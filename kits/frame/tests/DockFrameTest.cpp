@@ -76,6 +76,11 @@ TEST_F(DockFrameTest, FourBarsInOneTopRowThePaneOnTheLeftAndTheViewInTheRest)
     frame->paneList.GetWindowRect(&list);
     frame->pane.ScreenToClient(&list);
     EXPECT_EQ(inside, list);
+
+    // Commands routed to the pane reach its children.
+    EXPECT_TRUE(frame->pane.OnCmdMsg(ID_DOCK_ONE, static_cast<int>(CN_COMMAND), nullptr, nullptr));
+    EXPECT_EQ(1, frame->paneList.ones);
+    EXPECT_FALSE(frame->pane.OnCmdMsg(ID_DOCK_TWO, static_cast<int>(CN_COMMAND), nullptr, nullptr));
 }
 
 TEST_F(DockFrameTest, HidingAndShowingEachBarRelaysOutTheFrame)
