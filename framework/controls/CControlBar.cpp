@@ -37,6 +37,11 @@ DWORD CControlBar::SplitStyle(DWORD dwStyle)
     return dwStyle & ~CBRS_ALL;
 }
 
+BOOL CControlBar::IsFloating() const
+{
+    return m_pDockSite && m_hWnd && ::GetParent(m_hWnd) != m_pDockSite->m_hWnd;
+}
+
 CFrameWnd* CControlBar::GetParentFrame() const
 {
     for (HWND parent = ::GetParent(m_hWnd); parent; parent = ::GetParent(parent))

@@ -19,7 +19,11 @@ public:
 
     DWORD GetBarStyle() const { return m_dwStyle; }
     virtual void SetBarStyle(DWORD dwStyle);
-    BOOL IsFloating() const { return FALSE; } // bars are never torn off their frame here
+    // Torn off its frame: a docking frame has put it into a floating window of its own.
+    BOOL IsFloating() const;
+    // The sides (CBRS_ALIGN_*) a docking frame may dock the bar on; 0 for none.
+    void EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY; }
+    DWORD GetDockStyle() const { return m_dwDockStyle; }
     BOOL IsHorizontal() const { return (m_dwStyle & CBRS_ORIENT_HORZ) != 0 || !(m_dwStyle & CBRS_ORIENT_VERT); }
     CFrameWnd* GetParentFrame() const;
 
@@ -40,6 +44,7 @@ public:
 
 protected:
     DWORD m_dwStyle = 0;
+    DWORD m_dwDockStyle = 0;
 
     // Splits a create style into the bar style (kept) and the window style (returned).
     DWORD SplitStyle(DWORD dwStyle);

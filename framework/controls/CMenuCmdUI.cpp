@@ -49,6 +49,11 @@ void CMenuCmdUI::SetText(LPCSTR lpszText)
     m_pMenu->ModifyMenu(m_nIndex, MF_BYPOSITION | MF_STRING | state, m_nID, lpszText);
 }
 
+HMENU CMenuCmdUI::GetMenuHandle() const
+{
+    return m_pSubMenu || !m_pMenu ? nullptr : m_pMenu->m_hMenu;
+}
+
 void CMenuCmdUI::UpdatePopup(CMenu* pPopup, CMenu* pParent, CCmdTarget* pTarget, BOOL bAutoEnable)
 {
     if (!pPopup || !::IsMenu(pPopup->m_hMenu))

@@ -18,6 +18,7 @@ public:
     void SetCheck(int nCheck = 1) override;
     void SetRadio(BOOL bOn = TRUE) override;
     void SetText(LPCSTR lpszText) override;
+    HMENU GetMenuHandle() const override;
 
     // Asks the target about every item of the popup: separators are skipped; an item that opens
     // a submenu is asked under the id of the submenu's first item and is never disabled for lack

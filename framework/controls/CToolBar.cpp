@@ -2,6 +2,7 @@
 
 #include "CCmdUI.h"
 #include "CWinApp.h"
+#include "KfwMessages.h"
 #include "UpdateDialogControls.h"
 
 namespace {
@@ -42,6 +43,10 @@ struct ToolBarResource
 };
 
 } // namespace
+
+BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
+    ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
+END_MESSAGE_MAP()
 
 CToolBar::~CToolBar()
 {
@@ -260,4 +265,14 @@ void CToolBar::OnUpdateCmdUI(CCmdTarget* pTarget, BOOL bDisableIfNoHandler)
             state.DoUpdate(pTarget, bDisableIfNoHandler);
     }
     kfw::UpdateDialogControls(this, pTarget, bDisableIfNoHandler);
+}
+
+LRESULT CToolBar::OnHelpHitTest(WPARAM, LPARAM lParam)
+{
+    POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    int index = static_cast<int>(SendMessage(TB_HITTEST, 0, reinterpret_cast<LPARAM>(&point)));
+    if (index < 0 || index >= GetCount())
+        return 0;
+    UINT id = GetItemID(index);
+    return id ? HID_BASE_COMMAND + id : 0;
 }

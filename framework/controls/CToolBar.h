@@ -48,4 +48,8 @@ protected:
     // The button at nIndex, with the enabled state turned into the framework's disabled bit.
     void GetButton(int nIndex, TBBUTTON* pButton) const;
     void SetButton(int nIndex, TBBUTTON* pButton);
+
+    // Context help: the command of the button under the point (HID_BASE_COMMAND + it).
+    LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
 };

@@ -24,6 +24,8 @@ public:
     virtual void SetRadio(BOOL bOn = TRUE);
     virtual void SetText(LPCSTR text);
     void ContinueRouting() { m_bContinueRouting = TRUE; }
+    // The menu that holds the item when the item is a menu item (m_nIndex its position).
+    virtual HMENU GetMenuHandle() const { return nullptr; }
 
     // Asks the target for the update; when nobody handles it and disableIfNoHandler is set,
     // the item is enabled exactly when the target has a command handler. TRUE when handled.

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <ole2.h>
+
+#include "CCmdUI.h"
 #include "CWnd.h"
 #include "KfwModule.h"
 
@@ -11,6 +14,11 @@ namespace {
 CWinApp* g_app = nullptr;
 
 const char kSoftware[] = "Software\\";
+const char kRecentFileSection[] = "Recent File List";
+const char kRecentFileEntry[] = "File%d";
+const int kRecentFileDisplayLength = 30;
+
+typedef HWND(WINAPI* HtmlHelpFunction)(HWND, LPCSTR, UINT, DWORD_PTR);
 
 } // namespace
 
@@ -52,9 +60,31 @@ int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp)
     return ::MessageBoxA(CWnd::GetSafeOwner_(nullptr), lpszText, "", nType);
 }
 
+BOOL AfxOleInit()
+{
+    CWinApp* app = AfxGetApp();
+    if (FAILED(::OleInitialize(nullptr)))
+        return FALSE;
+    if (app && !app->m_bOleStarted)
+        app->m_bOleStarted = TRUE;
+    else
+        ::OleUninitialize(); // started already: keep one start only
+    return TRUE;
+}
+
+BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, OnUpdateRecentFileMenu)
+    ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, OnOpenRecentFile)
+END_MESSAGE_MAP()
+
 CWinApp::CWinApp(LPCSTR lpszAppName)
 {
     m_hInstance = AfxGetInstanceHandle();
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    ::GetStartupInfoA(&startup);
+    if (startup.dwFlags & STARTF_USESHOWWINDOW)
+        m_nCmdShow = startup.wShowWindow;
     if (lpszAppName)
     {
         m_appName = lpszAppName;
@@ -75,6 +105,8 @@ CWinApp::CWinApp(LPCSTR lpszAppName)
 
 CWinApp::~CWinApp()
 {
+    if (m_htmlHelpLibrary)
+        ::FreeLibrary(m_htmlHelpLibrary);
     if (g_app == this)
         g_app = nullptr;
 }
@@ -266,4 +298,103 @@ int CWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT)
     if (unattended && std::strcmp(unattended, "1") == 0 && (nType & MB_TYPEMASK) == MB_OK)
         return IDOK;
     return ::MessageBoxA(CWnd::GetSafeOwner_(nullptr), lpszPrompt, m_appName, nType);
+}
+
+void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
+{
+    m_pRecentFileList.reset();
+    if (nMaxMRU == 0)
+        return;
+    m_pRecentFileList.reset(new CRecentFileList(ID_FILE_MRU_FILE1, kRecentFileSection, kRecentFileEntry,
+                                                static_cast<int>(nMaxMRU), kRecentFileDisplayLength));
+    m_pRecentFileList->ReadList();
+}
+
+void CWinApp::SaveStdProfileSettings()
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->WriteList();
+}
+
+void CWinApp::AddToRecentFileList(LPCSTR lpszPathName)
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->Add(lpszPathName);
+}
+
+BOOL CWinApp::OpenDocumentFile(LPCSTR)
+{
+    return FALSE;
+}
+
+BOOL CWinApp::OnDDECommand(LPCSTR)
+{
+    return FALSE;
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
+{
+    rCmdInfo.ParseArguments(__argc > 0 ? __argc - 1 : 0, __argv + 1);
+}
+
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
+{
+    if (pCmdUI->m_nID != ID_FILE_MRU_FILE1)
+        return; // the entries after the first were filled in with it
+    if (!m_pRecentFileList)
+    {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    m_pRecentFileList->UpdateMenu(pCmdUI);
+}
+
+BOOL CWinApp::OnOpenRecentFile(UINT nID)
+{
+    int index = static_cast<int>(nID - ID_FILE_MRU_FILE1);
+    if (!m_pRecentFileList || index >= m_pRecentFileList->GetCount())
+        return FALSE;
+    CString path = (*m_pRecentFileList)[index];
+    if (!OpenDocumentFile(path))
+        m_pRecentFileList->Remove(index);
+    return TRUE;
+}
+
+void CWinApp::HtmlHelp(DWORD_PTR dwData, UINT nCmd)
+{
+    if (!m_htmlHelpLibrary)
+        m_htmlHelpLibrary = ::LoadLibraryA("hhctrl.ocx");
+    if (!m_htmlHelpLibrary)
+        return;
+    HtmlHelpFunction help =
+        reinterpret_cast<HtmlHelpFunction>(reinterpret_cast<void*>(::GetProcAddress(m_htmlHelpLibrary, "HtmlHelpA")));
+    if (!help)
+        return;
+    CWnd* main = AfxGetMainWnd();
+    help(main ? main->GetSafeHwnd() : nullptr, m_strHelpFilePath, nCmd, dwData);
+}
+
+void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd)
+{
+    CWnd* main = AfxGetMainWnd();
+    ::WinHelpA(main ? main->GetSafeHwnd() : nullptr, m_strHelpFilePath, nCmd, dwData);
+}
+
+void CWinApp::WinHelpInternal(DWORD_PTR dwData, UINT nCmd)
+{
+    if (m_bHtmlHelp)
+        HtmlHelp(dwData, nCmd == HELP_CONTEXT ? KFW_HH_HELP_CONTEXT : nCmd);
+    else
+        WinHelp(dwData, nCmd);
+}
+
+int CWinApp::ExitInstance()
+{
+    SaveStdProfileSettings();
+    if (m_bOleStarted)
+    {
+        ::OleUninitialize();
+        m_bOleStarted = FALSE;
+    }
+    return CWinThread::ExitInstance();
 }

@@ -1,12 +1,23 @@
 // The application object: the main thread's framework object, the application's names, its
 // per-user registry key (HKEY_CURRENT_USER\Software\<registry key>\<profile name>) and the
-// profile helpers over it (an INI file of the profile name when no registry key is set).
+// profile helpers over it (an INI file of the profile name when no registry key is set), the
+// recent-file list, the command line and the show command, the help file and OLE.
 #pragma once
 
 #include <windows.h>
 
+#include <memory>
+
+#include "CCommandLineInfo.h"
+#include "CRecentFileList.h"
 #include "CString.h"
 #include "CWinThread.h"
+
+// The recent-file commands: the first is the menu's placeholder item.
+#define ID_FILE_MRU_FILE1 0xE110u
+#define ID_FILE_MRU_LAST 0xE11Fu
+// HTML Help's command that opens the topic of a context number.
+#define KFW_HH_HELP_CONTEXT 0x000Fu
 
 class CWinApp : public CWinThread
 {
@@ -16,6 +27,11 @@ public:
     ~CWinApp() override;
 
     HINSTANCE m_hInstance = nullptr;
+    // How the process was asked to show its main window (the start-up information's show
+    // command, or SW_SHOWDEFAULT).
+    int m_nCmdShow = SW_SHOWDEFAULT;
+    // Null until LoadStdProfileSettings().
+    std::unique_ptr<CRecentFileList> m_pRecentFileList;
 
     LPCSTR GetAppName() const { return m_appName; }
     void SetAppName(LPCSTR name);
@@ -40,12 +56,52 @@ public:
     BOOL GetProfileBinary(LPCSTR lpszSection, LPCSTR lpszEntry, BYTE** ppData, UINT* pBytes);
     BOOL WriteProfileBinary(LPCSTR lpszSection, LPCSTR lpszEntry, const BYTE* pData, UINT nBytes);
 
+    // Creates and reads the recent-file list: nMaxMRU entries of section "Recent File List",
+    // entries "File1" ..., shown at most 30 characters long; 0 for no list.
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    // Writes the recent-file list back (ExitInstance does it too).
+    void SaveStdProfileSettings();
+    virtual void AddToRecentFileList(LPCSTR lpszPathName);
+    // Opens a file of the recent-file list; the framework has no documents, so FALSE here.
+    virtual BOOL OpenDocumentFile(LPCSTR lpszFileName);
+    // A command of the shell's DDE conversation ("[open(\"file\")]"); TRUE when it was done.
+    // The framework knows no commands.
+    virtual BOOL OnDDECommand(LPCSTR lpszCommand);
+    // Parses the process's command line into rCmdInfo.
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+
+    // The help file the help calls open, and whether it is HTML Help (else WinHelp).
+    CString m_strHelpFilePath;
+    void EnableHtmlHelp() { m_bHtmlHelp = TRUE; }
+    BOOL IsHtmlHelp() const { return m_bHtmlHelp; }
+    // HTML Help (the library is loaded when first needed) and WinHelp on the help file, owned by
+    // the main window. The application overrides them to map its contexts.
+    virtual void HtmlHelp(DWORD_PTR dwData, UINT nCmd = KFW_HH_HELP_CONTEXT);
+    virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
+    // The help call of frames and views: goes to HtmlHelp() or WinHelp() by the help type.
+    virtual void WinHelpInternal(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
+
+    // Writes the recent-file list and ends OLE when AfxOleInit() started it.
+    int ExitInstance() override;
+
     // The wait cursor: 1 begins, -1 ends, 0 shows it again after something changed the cursor.
     void DoWaitCursor(int nCode);
     // The application's message box (see AfxMessageBox).
     virtual int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt);
 
+    // The recent-file commands: the placeholder's update fills the menu (its placeholder
+    // disabled when there is no entry); a command opens its entry, which goes when it fails.
+    void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+    BOOL OnOpenRecentFile(UINT nID);
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
 private:
+    friend BOOL AfxOleInit();
+    BOOL m_bHtmlHelp = FALSE;
+    BOOL m_bOleStarted = FALSE;
+    HMODULE m_htmlHelpLibrary = nullptr;
     CString m_appName;
     CString m_registryKey;
     CString m_profileName;
@@ -64,3 +120,5 @@ LPCSTR AfxGetAppName();
 // caption. With KOVA_UNATTENDED=1 in the environment a box that has only an OK button (a report
 // of a failure) is not shown and answers IDOK at once.
 int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+// Starts OLE on the calling thread for the application's lifetime (ended by ExitInstance).
+BOOL AfxOleInit();

@@ -1,5 +1,11 @@
 #include "CWinThread.h"
 
+#include <new>
+#include <stdexcept>
+
+#include "CException.h"
+#include "CMemoryException.h"
+#include "CWinApp.h"
 #include "CWnd.h"
 #include "KfwCallbacks.h"
 #include "KfwMessages.h"
@@ -7,6 +13,9 @@
 namespace {
 
 thread_local CWinThread* t_thread = nullptr;
+
+const char kOutOfMemory[] = "Out of memory.";
+const char kUnknownError[] = "An unexpected error occurred.";
 
 } // namespace
 
@@ -52,7 +61,16 @@ int CWinThread::Run()
         }
         do
         {
-            if (!PumpMessage())
+            BOOL more = TRUE;
+            try
+            {
+                more = PumpMessage();
+            }
+            catch (...)
+            {
+                ReportLoopException(std::current_exception());
+            }
+            if (!more)
                 return ExitInstance();
         } while (::PeekMessageA(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE));
     }
@@ -114,4 +132,41 @@ BOOL CWinThread::OnIdle(LONG lCount)
     }
     CWnd::DeleteTempMap();
     return FALSE;
+}
+
+void CWinThread::ReportLoopException(const std::exception_ptr& error)
+{
+    AfxMessageBox(DescribeException(error), MB_OK | MB_ICONERROR);
+}
+
+CString CWinThread::DescribeException(const std::exception_ptr& error)
+{
+    try
+    {
+        std::rethrow_exception(error);
+    }
+    catch (CMemoryException* e)
+    {
+        e->Delete();
+        return CString(kOutOfMemory);
+    }
+    catch (CException* e)
+    {
+        char text[512] = "";
+        BOOL known = e->GetErrorMessage(text, sizeof text);
+        e->Delete();
+        return CString(known && text[0] ? text : kUnknownError);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return CString(kOutOfMemory);
+    }
+    catch (const std::exception& e)
+    {
+        return CString(e.what()[0] ? e.what() : kUnknownError);
+    }
+    catch (...)
+    {
+        return CString(kUnknownError);
+    }
 }

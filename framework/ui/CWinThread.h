@@ -3,7 +3,10 @@
 
 #include <windows.h>
 
+#include <exception>
+
 #include "CCmdTarget.h"
+#include "CString.h"
 
 class CWnd;
 
@@ -18,8 +21,9 @@ public:
 
     virtual BOOL InitInstance();
     virtual int ExitInstance();
-    // The message loop. Ends with WM_QUIT and answers ExitInstance(); an exception that a
-    // callback kept (see KfwCallbacks.h) ends the loop and is thrown again from here.
+    // The message loop. Ends with WM_QUIT and answers ExitInstance(). An exception that escapes
+    // a handler or window procedure (kept by the callback, see KfwCallbacks.h) is reported with
+    // ReportLoopException() and the loop goes on, so the user keeps the program and its work.
     virtual int Run();
     // Takes and dispatches one message; FALSE on WM_QUIT.
     virtual BOOL PumpMessage();
@@ -30,6 +34,13 @@ public:
     // count 1 frees temporary window objects. TRUE while more idle work is wanted.
     virtual BOOL OnIdle(LONG lCount);
     virtual CWnd* GetMainWnd();
+
+    // Shows the application's error box with the exception's text.
+    virtual void ReportLoopException(const std::exception_ptr& error);
+    // The text the user sees for an exception: a framework exception's error message, a
+    // standard exception's what(), the out-of-memory text for an exhausted memory. Framework
+    // exceptions (thrown as pointers) are deleted here.
+    static CString DescribeException(const std::exception_ptr& error);
 
     // PreTranslateMessage of the windows from pMsg's window up to hWndStop (inclusive) or the
     // top-level window.

@@ -8,3 +8,18 @@
 extern const UINT WM_IDLEUPDATECMDUI;
 // Sent to a modal dialog or sheet while its loop is idle (lParam: the idle count).
 extern const UINT WM_KICKIDLE;
+
+// The framework's fixed messages of frames and their children.
+// Sent to a frame: show the prompt of command wParam (or the text lParam) in the message pane.
+#define WM_SETMESSAGESTRING 0x0362u
+// Sent in context-help mode to the window under the click (lParam: the point in its client
+// coordinates); answers the help context, 0 for none.
+#define WM_HELPHITTEST 0x0366u
+
+// Help contexts: a command's and a resource's (a window's help id).
+#define HID_BASE_COMMAND 0x00010000u
+#define HID_BASE_RESOURCE 0x00020000u
+// Shift+F1: context-help mode.
+#define ID_CONTEXT_HELP 0xE145u
+// The message pane's text while no prompt is shown.
+#define AFX_IDS_IDLEMESSAGE 0xE001u

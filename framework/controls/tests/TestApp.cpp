@@ -1,4 +1,12 @@
-// The application object every bar test runs under.
-#include "CWinApp.h"
+#include "TestApp.h"
 
-CWinApp theBarTestApp("KfwControlsTest");
+namespace {
+
+TestApp theBarTestApp;
+
+} // namespace
+
+TestApp& TheTestApp()
+{
+    return theBarTestApp;
+}

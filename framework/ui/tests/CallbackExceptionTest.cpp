@@ -1,11 +1,14 @@
 // Exceptions thrown by handlers outside dialogs: during window creation, in a message sent by the
-// framework, and in the application's message loop, which ends with them and runs again after.
+// framework, and in the application's message loop, which reports them in the application's box
+// and goes on answering.
+#include <new>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
 
-#include "CWinApp.h"
+#include "CMemoryException.h"
 #include "CWnd.h"
+#include "TestApp.h"
 
 namespace {
 
@@ -16,11 +19,21 @@ struct CreateError : std::runtime_error
 
 const char kClass[] = "KfwCallbackExceptionTestWnd";
 
+enum Command : UINT
+{
+    kThrowStd = 100,
+    kThrowBadAlloc,
+    kThrowMemory,
+    kThrowUnknown,
+    kAnswer,
+};
+
 class ThrowingWnd : public CWnd
 {
 public:
     bool throwOnCreate = false;
     int posted = 0;
+    int answered = 0;
 
 protected:
     int OnCreate(LPCREATESTRUCTA)
@@ -36,12 +49,22 @@ protected:
             throw std::out_of_range("thrown from a handler");
         return 0;
     }
+    void OnThrowStd() { throw std::out_of_range("thrown from a command"); }
+    void OnThrowBadAlloc() { throw std::bad_alloc(); }
+    void OnThrowMemory() { AfxThrowMemoryException(); }
+    void OnThrowUnknown() { throw 7; }
+    void OnAnswer() { ++answered; }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(ThrowingWnd, CWnd)
     ON_WM_CREATE()
     ON_MESSAGE(WM_USER + 1, OnThrow)
+    ON_COMMAND(kThrowStd, OnThrowStd)
+    ON_COMMAND(kThrowBadAlloc, OnThrowBadAlloc)
+    ON_COMMAND(kThrowMemory, OnThrowMemory)
+    ON_COMMAND(kThrowUnknown, OnThrowUnknown)
+    ON_COMMAND(kAnswer, OnAnswer)
 END_MESSAGE_MAP()
 
 TEST(CallbackException, ThrowFromCreateReachesCreateExAndNoWindowIsLeft)
@@ -71,16 +94,34 @@ TEST(CallbackException, FrameworkSendMessageThrowsWhatTheHandlerThrew)
     wnd.DestroyWindow();
 }
 
-TEST(CallbackException, MessageLoopEndsWithTheExceptionAndRunsAgain)
+TEST(CallbackException, MessageLoopReportsAnEscapedExceptionAndGoesOn)
 {
+    struct Case
+    {
+        UINT command;
+        const char* box;
+    };
+    const Case cases[] = {
+        {kThrowStd, "thrown from a command"},
+        {kThrowBadAlloc, "Out of memory."},
+        {kThrowMemory, "Out of memory."},
+        {kThrowUnknown, "An unexpected error occurred."},
+    };
     ThrowingWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, kClass, "loop", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
-    wnd.PostMessage(WM_USER + 1, 0, 1);
-    EXPECT_THROW(AfxGetApp()->Run(), std::out_of_range);
-    wnd.PostMessage(WM_USER + 1, 0, 0);
-    ::PostQuitMessage(3);
-    EXPECT_EQ(3, AfxGetApp()->Run());
-    EXPECT_EQ(2, wnd.posted);
+    TestApp& app = TheTestApp();
+    for (const Case& c : cases)
+    {
+        app.boxes.clear();
+        int answeredBefore = wnd.answered;
+        wnd.PostMessage(WM_COMMAND, c.command, 0);
+        wnd.PostMessage(WM_COMMAND, kAnswer, 0);
+        ::PostQuitMessage(3);
+        EXPECT_EQ(3, app.Run()) << c.command;
+        ASSERT_EQ(1u, app.boxes.size()) << c.command;
+        EXPECT_STREQ(c.box, app.boxes[0]) << c.command;
+        EXPECT_EQ(answeredBefore + 1, wnd.answered) << c.command;
+    }
     wnd.DestroyWindow();
 }
 

@@ -1,4 +1,12 @@
-// The application object every framework test runs under.
-#include "CWinApp.h"
+#include "TestApp.h"
 
-CWinApp theTestApp("KfwUiTest");
+namespace {
+
+TestApp theTestApp;
+
+} // namespace
+
+TestApp& TheTestApp()
+{
+    return theTestApp;
+}

@@ -1,0 +1,83 @@
+#include "CXTWindowPos.h"
+
+#include <cstdio>
+
+#include "CWinApp.h"
+#include "CWnd.h"
+
+namespace {
+
+const char kSection[] = "Settings";
+const char kEntry[] = "Window Position";
+const int kMaxExtent = 65536;
+
+} // namespace
+
+BOOL CXTWindowPos::SaveWindowPos(CWnd* pWnd) const
+{
+    CWinApp* app = AfxGetApp();
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    if (!app || !pWnd || !::GetWindowPlacement(pWnd->GetSafeHwnd(), &placement))
+        return FALSE;
+    const RECT& r = placement.rcNormalPosition;
+    CString text;
+    text.Format("%u,%u,%d,%d,%d,%d", placement.showCmd, placement.flags, static_cast<int>(r.left),
+                static_cast<int>(r.top), static_cast<int>(r.right), static_cast<int>(r.bottom));
+    return app->WriteProfileString(kSection, kEntry, text);
+}
+
+BOOL CXTWindowPos::LoadWindowPos(WINDOWPLACEMENT& placement) const
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return FALSE;
+    CString text = app->GetProfileString(kSection, kEntry);
+    unsigned show = 0;
+    unsigned flags = 0;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int consumed = 0;
+    if (std::sscanf(text, "%u,%u,%d,%d,%d,%d%n", &show, &flags, &left, &top, &right, &bottom, &consumed) != 6 ||
+        text.GetString()[consumed] != '\0')
+        return FALSE;
+    if (show > SW_MAX || flags > (WPF_SETMINPOSITION | WPF_RESTORETOMAXIMIZED) || right <= left || bottom <= top ||
+        right - left > kMaxExtent || bottom - top > kMaxExtent)
+        return FALSE;
+    RECT normal = {left, top, right, bottom};
+    // A window wholly off the desktop would be invisible to the user.
+    if (!::MonitorFromRect(&normal, MONITOR_DEFAULTTONULL))
+        return FALSE;
+    placement = {};
+    placement.length = sizeof placement;
+    placement.flags = flags;
+    placement.showCmd = show;
+    placement.ptMinPosition = {-1, -1};
+    placement.ptMaxPosition = {-1, -1};
+    placement.rcNormalPosition = normal;
+    return TRUE;
+}
+
+BOOL CXTWindowPos::HasStoredPos() const
+{
+    WINDOWPLACEMENT placement = {};
+    return LoadWindowPos(placement);
+}
+
+BOOL CXTWindowPos::RestoreWindowPos(CWnd* pWnd, int nDefaultShow) const
+{
+    WINDOWPLACEMENT placement = {};
+    if (!LoadWindowPos(placement))
+    {
+        pWnd->ShowWindow(nDefaultShow);
+        return FALSE;
+    }
+    // A window is never brought back minimised.
+    if (placement.showCmd == SW_SHOWMINIMIZED || placement.showCmd == SW_MINIMIZE ||
+        placement.showCmd == SW_SHOWMINNOACTIVE || placement.showCmd == SW_FORCEMINIMIZE)
+        placement.showCmd = SW_SHOWNORMAL;
+    ::SetWindowPlacement(pWnd->GetSafeHwnd(), &placement);
+    return TRUE;
+}
