@@ -122,8 +122,8 @@ int ScriptedRound::ConfirmRoundSourceBounds()
     return answer;
 }
 
-SourceModelHolder::SourceModelHolder(IKeldraAppServices& services, const RECT& region)
-    : m_model(new CKeldraSourceModel(services))
+SourceModelHolder::SourceModelHolder(IKeldraAppServices& services, const RECT& region, IVexoraCapture* pControl)
+    : m_model(new CKeldraSourceModel(services, pControl))
 {
     m_model->CreateNotificationTargetWnd();
     try

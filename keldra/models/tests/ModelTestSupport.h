@@ -99,7 +99,8 @@ public:
 class SourceModelHolder
 {
 public:
-    SourceModelHolder(IKeldraAppServices& services, const RECT& region);
+    // With a control given, the model drives it instead of creating one.
+    SourceModelHolder(IKeldraAppServices& services, const RECT& region, IVexoraCapture* pControl = NULL);
     ~SourceModelHolder();
     SourceModelHolder(const SourceModelHolder&) = delete;
     SourceModelHolder& operator=(const SourceModelHolder&) = delete;
