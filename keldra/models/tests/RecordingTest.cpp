@@ -6,6 +6,7 @@
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
 #include "CaptureTestSupport.h"
+#include "KeldraCaptureRules.h"
 #include "KeldraMessageIds.h"
 #include "ModelTestSupport.h"
 #include "ScrKscrDecoding.h"
@@ -137,6 +138,104 @@ TEST_F(ModelRecordingTest, RecordsTheScreenAndReportsTheFile)
     ASSERT_GE(steps.size(), pictures.size() * 9 / 10) << "frames without the animation";
     EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
     EXPECT_GE(steps.back() - steps.front(), 15);
+}
+
+namespace {
+
+// The decoded steps of the animation in a finished recording, -1 for a frame without it.
+std::vector<int> RecordedSteps(const std::wstring& path, size_t& chunks)
+{
+    ParsedAvi avi;
+    std::vector<TestSample> pictures;
+    if (!ParseAviFile(path, avi) || avi.streams.empty() || FAILED(DecodeKscrStream(avi, pictures)))
+    {
+        return std::vector<int>();
+    }
+    chunks = NonEmptyChunks(avi.streams[0]);
+    return PictureSteps(pictures, static_cast<long>(avi.width), static_cast<long>(avi.height));
+}
+
+} // namespace
+
+TEST_F(ModelRecordingTest, TimeDelayTakesOneFramePerDelay)
+{
+    Model().GetStreamModel()->SetCaptureMode(KeldraTimeDelayMode);
+    Model().GetStreamModel()->SetFrameDelay(0.5);
+    TempPath file(L"delay.avi");
+    CString path(Narrow(file.Path()).c_str());
+    Start(path);
+    ASSERT_TRUE(WaitUntil([&] { return CapturedFrames(Control()) >= 5; }, kCaptureWaitMs, true));
+    StopAndWait();
+    const Broadcast* completed = recorder.Last(CaptureCompletedMessageId);
+    EXPECT_EQ(completed->droppedFrames, 0);
+    size_t chunks = 0;
+    const std::vector<int> steps = RecordedSteps(file.Path(), chunks);
+    EXPECT_EQ(chunks, static_cast<size_t>(completed->frames));
+    ASSERT_GE(steps.size(), 5u);
+    // Half a second between frames is five steps of the animation.
+    for (size_t i = 1; i < steps.size(); ++i)
+    {
+        ASSERT_GE(steps[i - 1], 0);
+        EXPECT_GE(steps[i] - steps[i - 1], 4) << "frame " << i;
+        EXPECT_LE(steps[i] - steps[i - 1], 7) << "frame " << i;
+    }
+}
+
+TEST_F(ModelRecordingTest, ManualTakesTheFirstFrameAtTheStartAndOnePerRequest)
+{
+    Model().GetStreamModel()->SetCaptureMode(KeldraManualMode);
+    TempPath file(L"manual.avi");
+    CString path(Narrow(file.Path()).c_str());
+    Start(path);
+    ASSERT_TRUE(WaitUntil([&] { return CapturedFrames(Control()) == 1; }, kCaptureWaitMs, true));
+    for (long frame = 2; frame <= 6; ++frame)
+    {
+        Model().CaptureNextFrame();
+        ASSERT_TRUE(WaitUntil([&] { return CapturedFrames(Control()) == frame; }, kCaptureWaitMs, true)) << frame;
+    }
+    StopAndWait();
+    EXPECT_EQ(recorder.Last(CaptureCompletedMessageId)->frames, 6);
+    size_t chunks = 0;
+    RecordedSteps(file.Path(), chunks);
+    EXPECT_EQ(chunks, 6u);
+    // Outside a capture no frame is taken, and the state is still told.
+    recorder.Clear();
+    Model().CaptureNextFrame();
+    EXPECT_EQ(recorder.Count(CaptureStateChangedMessageId), 1u);
+    EXPECT_EQ(CapturedFrames(Control()), 6);
+}
+
+TEST_F(ModelRecordingTest, PauseAndResumeLeaveNoGapAndAStopWhilePausedCompletes)
+{
+    TempPath file(L"paused.avi");
+    CString path(Narrow(file.Path()).c_str());
+    Start(path);
+    RecordFor(0.9);
+    Model().PauseCapture();
+    EXPECT_EQ(Model().GetCaptureState(), CKeldraSourceModel::Paused);
+    // A pause of a second and a half: fifteen steps of the animation go by unrecorded.
+    PumpMessagesFor(1500);
+    const double beforeResume = RecordedTime(Control());
+    Model().ResumeCapture();
+    EXPECT_EQ(Model().GetCaptureState(), CKeldraSourceModel::Capturing);
+    RecordFor(beforeResume + 0.9);
+    Model().PauseCapture();
+    StopAndWait();
+    const Broadcast* completed = recorder.Last(CaptureCompletedMessageId);
+    EXPECT_LT(completed->durationMs, 2900);
+    EXPECT_GT(completed->durationMs, 1200);
+    size_t chunks = 0;
+    const std::vector<int> steps = RecordedSteps(file.Path(), chunks);
+    ASSERT_FALSE(steps.empty());
+    int jump = 0;
+    for (size_t i = 1; i < steps.size(); ++i)
+    {
+        if (steps[i] >= 0 && steps[i - 1] >= 0)
+        {
+            jump = std::max(jump, steps[i] - steps[i - 1]);
+        }
+    }
+    EXPECT_GE(jump, 10) << "the pause is not in the pictures";
 }
 
 namespace {
