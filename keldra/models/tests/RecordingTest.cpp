@@ -238,6 +238,33 @@ TEST_F(ModelRecordingTest, PauseAndResumeLeaveNoGapAndAStopWhilePausedCompletes)
     EXPECT_GE(jump, 10) << "the pause is not in the pictures";
 }
 
+TEST_F(ModelRecordingTest, WithSoundTheFileHoldsBothStreams)
+{
+    // The sound server's monitor is the session's capture device; without one there is no case.
+    Model().EnsureAudioDevice();
+    if (!Model().IsAudioAvailable())
+    {
+        GTEST_SKIP() << "no sound capture device in this session";
+    }
+    Model().GetStreamModel()->EnsureDefaultAudioCompressor();
+    EXPECT_EQ(Model().GetStreamModel()->GetStartMode(KeldraTimeDelayMode), 8);
+    EXPECT_EQ(Model().GetStreamModel()->GetStartMode(KeldraManualMode), 7);
+    TempPath file(L"sound.avi");
+    CString path(Narrow(file.Path()).c_str());
+    Start(path);
+    // The sound starts up to two seconds late on the null sink: three seconds give it at least one.
+    RecordFor(3.0);
+    StopAndWait();
+    ParsedAvi avi;
+    ASSERT_TRUE(ParseAviFile(file.Path(), avi));
+    EXPECT_TRUE(avi.faults.empty()) << avi.faults.front();
+    ASSERT_EQ(avi.streams.size(), 2u);
+    EXPECT_EQ(avi.streams[0].handler, Fourcc("KSCR"));
+    EXPECT_EQ(static_cast<size_t>(recorder.Last(CaptureCompletedMessageId)->frames), NonEmptyChunks(avi.streams[0]));
+    EXPECT_GT(NonEmptyChunks(avi.streams[1]), 0u) << "no sound was written";
+    Model().SetAudioDevice("");
+}
+
 namespace {
 
 // A recording of one window, which the filter tracks and reports on.
