@@ -3,6 +3,7 @@
 #include "CKeldraSourceModel.h"
 #include "CKeldraSourceStreamModel.h"
 #include "CaptureTestSupport.h"
+#include "DialogDriver.h"
 #include "KeldraCaptureHelpers.h"
 #include "KeldraListHelpers.h"
 #include "ModelTestSupport.h"
@@ -84,6 +85,23 @@ TEST_F(CaptureHelpersTest, SelectionsGoByName)
 
     SelectCaptureVideoDevice(control.Get(), "");
     EXPECT_STREQ("", GetCaptureVideoDeviceName(control.Get()));
+}
+
+TEST_F(CaptureHelpersTest, TheEncodersPageIsShownModally)
+{
+    SelectCaptureVideoDevice(control.Get(), CKeldraSourceModel::ScreenCaptureMoniker);
+    SelectCaptureVideoCompressor(control.Get(), CKeldraSourceStreamModel::DefaultVideoCompressor);
+    ASSERT_TRUE(HasCapturePropertyPage(control.Get(), 14));
+    bool pageShown = false;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& w) {
+        pageShown = w.ChildDialog() != NULL;
+        w.Click(IDCANCEL);
+    });
+    driver.Start();
+    ShowCapturePropertyPage(control.Get(), 14, NULL);
+    EXPECT_EQ("", driver.Finish());
+    EXPECT_TRUE(pageShown) << "the frame showed no page";
 }
 
 } // namespace
