@@ -70,3 +70,41 @@ HRESULT DecodeThroughFilter(const CMediaType& type, const std::vector<TestSample
         pictures = sink->Samples();
     return hr;
 }
+
+HRESULT DecodeKscrStream(const ParsedAvi& avi, std::vector<TestSample>& pictures)
+{
+    if (avi.streams.empty() || avi.streams[0].format.size() < sizeof(BITMAPINFOHEADER))
+    {
+        return E_INVALIDARG;
+    }
+    const ParsedStream& stream = avi.streams[0];
+    const std::vector<ParsedChunkRef>& listed = stream.indexed.empty() ? stream.walked : stream.indexed;
+    std::vector<TestSample> samples;
+    for (const ParsedChunkRef& chunk : listed)
+    {
+        if (chunk.size == 0)
+        {
+            continue;
+        }
+        if (chunk.dataOffset + chunk.size > avi.bytes.size())
+        {
+            return E_INVALIDARG;
+        }
+        TestSample sample;
+        const auto data = avi.bytes.begin() + static_cast<std::ptrdiff_t>(chunk.dataOffset);
+        sample.data.assign(data, data + chunk.size);
+        sample.sync = chunk.key;
+        samples.push_back(std::move(sample));
+    }
+    if (samples.empty())
+    {
+        return E_INVALIDARG;
+    }
+    // The stored format: the bitmap header, then the codec's format tail.
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, stream.format.data(), sizeof(header));
+    const CMediaType type =
+        MakeKscrType(header, stream.format.data() + sizeof(header), stream.format.size() - sizeof(header),
+                     static_cast<REFERENCE_TIME>(avi.microSecPerFrame) * 10);
+    return DecodeThroughFilter(type, samples, pictures);
+}

@@ -7,6 +7,7 @@
 #include <streams.h>
 
 #include "ComPtr.h"
+#include "TestAviParser.h"
 #include "TestSample.h"
 
 #include <vector>
@@ -25,3 +26,8 @@ CMediaType MakeKscrType(const BITMAPINFOHEADER& header, const BYTE* tail, size_t
 // type's frame time; a failure when the graph cannot be built or run.
 HRESULT DecodeThroughFilter(const CMediaType& type, const std::vector<TestSample>& samples,
                             std::vector<TestSample>& pictures);
+
+// The decoded 24-bit pictures of the first stream's chunks with data, in file order, through the
+// registered screen decoder (the platform's AVI splitter does not offer KSCR). The OpenDML index
+// carries the key-frame flags; the walked chunks stand in without one.
+HRESULT DecodeKscrStream(const ParsedAvi& avi, std::vector<TestSample>& pictures);

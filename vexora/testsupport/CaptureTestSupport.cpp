@@ -398,3 +398,15 @@ std::vector<int> SoundServerStreams()
     }
     return streams;
 }
+
+std::vector<int> PictureSteps(const std::vector<TestSample>& pictures, long width, long height)
+{
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
+    const size_t offset = static_cast<size_t>(height / 2) * stride + static_cast<size_t>(width / 2) * 3;
+    std::vector<int> steps;
+    for (const TestSample& picture : pictures)
+    {
+        steps.push_back(picture.data.size() >= offset + 3 ? AnimationWindow::StepOfPixel(&picture.data[offset]) : -1);
+    }
+    return steps;
+}

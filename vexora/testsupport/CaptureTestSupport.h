@@ -13,6 +13,7 @@
 #include "ComApartment.h"
 #include "ComPtr.h"
 #include "TempPath.h"
+#include "TestSample.h"
 #include "TorvexE.h"
 #include "VexoraCapture.h"
 #include "WaitUntil.h"
@@ -93,6 +94,10 @@ private:
     HANDLE m_quit;
     HANDLE m_thread;
 };
+
+// The animation step at the centre of each decoded picture (24-bit, bottom-up rows); -1 where
+// the picture shows no animation colour.
+std::vector<int> PictureSteps(const std::vector<TestSample>& pictures, long width, long height);
 
 // A capture control with the screen capture filter selected, set to capture `region`.
 struct ScreenCapture

@@ -57,60 +57,6 @@ protected:
     NotificationSink sink;
 };
 
-// The decoded 24-bit pictures of the video stream's chunks with data, in file order, through the
-// registered screen decoder (the platform's AVI splitter does not offer KSCR). The OpenDML index
-// carries the key-frame flags; the walked chunks stand in without one.
-HRESULT DecodeKscrStream(const ParsedAvi& avi, std::vector<TestSample>& pictures)
-{
-    if (avi.streams.empty() || avi.streams[0].format.size() < sizeof(BITMAPINFOHEADER))
-    {
-        return E_INVALIDARG;
-    }
-    const ParsedStream& stream = avi.streams[0];
-    const std::vector<ParsedChunkRef>& listed = stream.indexed.empty() ? stream.walked : stream.indexed;
-    std::vector<TestSample> samples;
-    for (const ParsedChunkRef& chunk : listed)
-    {
-        if (chunk.size == 0)
-        {
-            continue;
-        }
-        if (chunk.dataOffset + chunk.size > avi.bytes.size())
-        {
-            return E_INVALIDARG;
-        }
-        TestSample sample;
-        const auto data = avi.bytes.begin() + static_cast<std::ptrdiff_t>(chunk.dataOffset);
-        sample.data.assign(data, data + chunk.size);
-        sample.sync = chunk.key;
-        samples.push_back(std::move(sample));
-    }
-    if (samples.empty())
-    {
-        return E_INVALIDARG;
-    }
-    // The stored format: the bitmap header, then the codec's format tail.
-    BITMAPINFOHEADER header;
-    std::memcpy(&header, stream.format.data(), sizeof(header));
-    const CMediaType type =
-        MakeKscrType(header, stream.format.data() + sizeof(header), stream.format.size() - sizeof(header),
-                     static_cast<REFERENCE_TIME>(avi.microSecPerFrame) * 10);
-    return DecodeThroughFilter(type, samples, pictures);
-}
-
-// The animation step at the centre of each decoded picture (24-bit, bottom-up rows).
-std::vector<int> PictureSteps(const std::vector<TestSample>& pictures, long width, long height)
-{
-    const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
-    const size_t offset = static_cast<size_t>(height / 2) * stride + static_cast<size_t>(width / 2) * 3;
-    std::vector<int> steps;
-    for (const TestSample& picture : pictures)
-    {
-        steps.push_back(picture.data.size() >= offset + 3 ? AnimationWindow::StepOfPixel(&picture.data[offset]) : -1);
-    }
-    return steps;
-}
-
 } // namespace
 
 TEST_F(KscrRecordingTest, ContinuousRecordingDecodesToTheAnimation)

@@ -1,0 +1,49 @@
+#include "CKeldraBstr.h"
+
+#include "CMemoryException.h"
+
+CKeldraBstr::CKeldraBstr() : m_bstr(NULL)
+{
+}
+
+CKeldraBstr::CKeldraBstr(const CString& text) : m_bstr(NULL)
+{
+    const int length = text.GetLength();
+    const int wideLength = length == 0 ? 0 : MultiByteToWideChar(CP_ACP, 0, text, length, NULL, 0);
+    m_bstr = SysAllocStringLen(NULL, static_cast<UINT>(wideLength));
+    if (m_bstr == NULL)
+    {
+        AfxThrowMemoryException();
+    }
+    if (wideLength > 0)
+    {
+        MultiByteToWideChar(CP_ACP, 0, text, length, m_bstr, wideLength);
+    }
+}
+
+CKeldraBstr::~CKeldraBstr()
+{
+    SysFreeString(m_bstr);
+}
+
+BSTR* CKeldraBstr::Receive()
+{
+    SysFreeString(m_bstr);
+    m_bstr = NULL;
+    return &m_bstr;
+}
+
+CString CKeldraBstr::ToString() const
+{
+    const int wideLength = static_cast<int>(SysStringLen(m_bstr));
+    if (wideLength == 0)
+    {
+        return CString();
+    }
+    const int length = WideCharToMultiByte(CP_ACP, 0, m_bstr, wideLength, NULL, 0, NULL, NULL);
+    CString text;
+    LPTSTR buffer = text.GetBuffer(length);
+    WideCharToMultiByte(CP_ACP, 0, m_bstr, wideLength, buffer, length, NULL, NULL);
+    text.ReleaseBuffer(length);
+    return text;
+}

@@ -1,0 +1,6 @@
+#include "CKeldraCaptureErrorMessage.h"
+
+CKeldraCaptureErrorMessage::CKeldraCaptureErrorMessage(unsigned int typeId, HRESULT error)
+    : CVxMessage(typeId), m_error(error)
+{
+}

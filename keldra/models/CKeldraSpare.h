@@ -1,0 +1,23 @@
+// A second capture control kept only to list devices and compressors and to pre-allocate
+// capture files, so that reading those lists never touches the control that records. The
+// application creates it on first use (IKeldraAppServices::GetSpare).
+#pragma once
+
+#include "CKeldraRefCounted.h"
+#include "ComPtr.h"
+#include "VexoraCapture.h"
+
+class CKeldraSpare : public CKeldraRefCounted
+{
+public:
+    // Creates the control; CVxNoInterfaceException ("multimedia library") when it cannot.
+    CKeldraSpare();
+
+    // The control with a reference added for the caller.
+    ComPtr<IVexoraCapture> GetCaptureControl() const { return m_control; }
+
+private:
+    ~CKeldraSpare() override;
+
+    ComPtr<IVexoraCapture> m_control;
+};

@@ -1,0 +1,134 @@
+// The "Source" archive of the capture source model on the real control and filter: a round trip
+// gives the same bytes, another signature changes nothing, loading goes through the setters, and
+// a model without the screen capture filter keeps the blocks after it in place.
+#include <vector>
+
+#include "CArchive.h"
+#include "CKeldraSourceScreenCaptureModel.h"
+#include "CKeldraSourceStreamModel.h"
+#include "CMemFile.h"
+#include "CVxException.h"
+#include "CaptureTestSupport.h"
+#include "KeldraMessageIds.h"
+#include "ModelTestSupport.h"
+
+namespace {
+
+const RECT kArchiveRegion = {40, 40, 200, 160};
+
+std::vector<BYTE> Store(CKeldraSourceModel& model)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    model.Serialize(ar);
+    ar.Close();
+    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+void Load(CKeldraSourceModel& model, std::vector<BYTE> bytes)
+{
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    model.Serialize(ar);
+    ar.Close();
+}
+
+class SourceArchiveTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { RegisterModules(); }
+
+    ComApartment com{COINIT_APARTMENTTHREADED};
+    TestServices services;
+    BroadcastRecorder recorder;
+};
+
+} // namespace
+
+TEST_F(SourceArchiveTest, ARoundTripGivesTheSameBytes)
+{
+    SourceModelHolder holder(services, kArchiveRegion);
+    const std::vector<BYTE> stored = Store(*holder.Get());
+    const char signature[] = "Vexora CAPTURING SOURCE";
+    ASSERT_GT(stored.size(), sizeof(signature));
+    EXPECT_EQ(stored[0], sizeof(signature) - 1);
+    EXPECT_EQ(0, memcmp(&stored[1], signature, sizeof(signature) - 1));
+
+    holder->GetStreamModel()->SetCaptureMode(2);
+    holder->GetStreamModel()->SetFrameDelay(0.75);
+    holder->GetScreenCaptureModel()->SetCursorOption(CKeldraSourceScreenCaptureModel::NoCursor);
+    holder->GetScreenCaptureModel()->SetRegion({0, 0, 64, 48});
+    ASSERT_NE(Store(*holder.Get()), stored);
+
+    holder->AddObserver(&recorder);
+    try
+    {
+        Load(*holder.Get(), stored);
+    }
+    catch (const CVxException& e)
+    {
+        FAIL() << "loading failed: " << e.GetText() << " after " << recorder.Received().size() << " broadcasts";
+    }
+    holder->RemoveObserver(&recorder);
+    EXPECT_EQ(Store(*holder.Get()), stored);
+    EXPECT_EQ(holder->GetStreamModel()->GetCaptureMode(), 0);
+    EXPECT_EQ(holder->GetScreenCaptureModel()->GetCaptureWidth(), 160);
+
+    // Loading applies every value through its setter, so it broadcasts like a user change: the
+    // ten window options and the nine area values of the filter each once, the settings last.
+    EXPECT_EQ(recorder.Count(FilterWindowOptionsChangedMessageId), 10u);
+    EXPECT_EQ(recorder.Count(FilterAreaChangedMessageId), 9u);
+    EXPECT_GE(recorder.Count(SourceDevicesChangedMessageId), 2u);
+    EXPECT_EQ(recorder.Count(CaptureModeChangedMessageId), 1u);
+    ASSERT_FALSE(recorder.Received().empty());
+    EXPECT_EQ(recorder.Received().back().typeId, SourceSettingsChangedMessageId);
+}
+
+TEST_F(SourceArchiveTest, AnotherSignatureChangesNothing)
+{
+    SourceModelHolder holder(services, kArchiveRegion);
+    std::vector<BYTE> stored = Store(*holder.Get());
+    stored[1] = 'X';
+    const CString videoDevice = holder->GetVideoDeviceName();
+    holder->AddObserver(&recorder);
+    EXPECT_THROW(Load(*holder.Get(), stored), CVxException);
+    holder->RemoveObserver(&recorder);
+    EXPECT_TRUE(recorder.Received().empty());
+    EXPECT_STREQ(videoDevice, holder->GetVideoDeviceName());
+}
+
+TEST_F(SourceArchiveTest, WithoutTheScreenCaptureFilterTheBlocksStayInPlace)
+{
+    SmartPtr<CKeldraSourceModel> model(new CKeldraSourceModel(services));
+    ASSERT_FALSE(model->HasVideoDevice());
+    ASSERT_FALSE(model->GetScreenCaptureModel());
+    const std::vector<BYTE> stored = Store(*model);
+    Load(*model, stored);
+    EXPECT_EQ(Store(*model), stored);
+}
+
+TEST_F(SourceArchiveTest, SelectingTheScreenCaptureFilterAttachesIt)
+{
+    SmartPtr<CKeldraSourceModel> model(new CKeldraSourceModel(services));
+    ASSERT_FALSE(model->GetScreenCaptureModel());
+    model->SetVideoDevice(CKeldraSourceModel::ScreenCaptureMoniker);
+    EXPECT_TRUE(model->GetScreenCaptureModel());
+    EXPECT_NO_THROW(model->GetTorvex());
+}
+
+TEST_F(SourceArchiveTest, WithoutAVideoDeviceTheSoundQuestionIsTheAudioDevicesAlone)
+{
+    SmartPtr<CKeldraSourceModel> model(new CKeldraSourceModel(services));
+    model->SetAudioDevice("");
+    ASSERT_FALSE(model->HasVideoDevice());
+    EXPECT_FALSE(model->IsAudioAvailable());
+    // Without a notification window a delayed stop has nowhere to go and does nothing.
+    model->AddObserver(&recorder);
+    model->PostDelayedStop();
+    PumpMessagesFor(100);
+    model->RemoveObserver(&recorder);
+    EXPECT_TRUE(recorder.Received().empty());
+}
