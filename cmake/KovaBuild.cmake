@@ -84,9 +84,17 @@ if(KOVA_WINDOWS)
   # Every module and program carries its own run-time: nothing beyond the system DLLs ships.
   add_link_options(-static -static-libgcc -static-libstdc++)
 endif()
-if(KOVA_HOST AND KOVA_SANITIZE)
+# A fuzzing tree is a sanitizing tree: every fault stops the run at once, and every host target
+# carries libFuzzer's coverage so a reader's own code guides its fuzz target.
+if(KOVA_HOST AND (KOVA_SANITIZE OR KOVA_FUZZ))
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(KOVA_HOST AND KOVA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "KOVA_FUZZ needs clang (configure with CXX=clang++ CC=clang)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # --- libpng and zlib as one target: kova_png ----------------------------------------------
@@ -117,6 +125,7 @@ if(KOVA_WIN64)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/KovaSpeed.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/KovaFuzz.cmake)
 
 # kova_test(<name> [WINDOWS] [NO_MAIN] SOURCES ... [LIBS ...] [RESOURCES ...] [TIMEOUT s] [ENV ...])
 # A GoogleTest program. Portable tests build and run in the host and win64 trees; WINDOWS tests

@@ -6,6 +6,7 @@
 #include "CArchiveException.h"
 #include "CMemoryException.h"
 #include "CVxException.h"
+#include "VxBitmapRecord.h"
 
 CVxMemMappedRGBBmp::CVxMemMappedRGBBmp() : m_pixels(nullptr), m_mapping(nullptr)
 {
@@ -14,23 +15,6 @@ CVxMemMappedRGBBmp::CVxMemMappedRGBBmp() : m_pixels(nullptr), m_mapping(nullptr)
 CVxMemMappedRGBBmp::~CVxMemMappedRGBBmp()
 {
     ReleaseBitmap();
-}
-
-ULONGLONG CVxMemMappedRGBBmp::RowSize(ULONGLONG width)
-{
-    return ((width * 24 + 31) / 8) & ~3ULL;
-}
-
-bool CVxMemMappedRGBBmp::BlockSize(LONGLONG width, LONGLONG height, DWORD& blockSize)
-{
-    if (width <= 0 || height <= 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
-        return false;
-    ULONGLONG size = RowSize(static_cast<ULONGLONG>(width)) * static_cast<ULONGLONG>(height);
-    // The pixel block must fit one 32-bit byte count.
-    if (size > 0xFFFFFFFFULL)
-        return false;
-    blockSize = static_cast<DWORD>(size);
-    return true;
 }
 
 bool CVxMemMappedRGBBmp::Build(int width, int height, DWORD blockSize)
@@ -62,7 +46,7 @@ BOOL CVxMemMappedRGBBmp::Create(int width, int height, const void* pixels, DWORD
 {
     ReleaseBitmap();
     DWORD blockSize = 0;
-    if (!BlockSize(width, height, blockSize) || byteCount > blockSize)
+    if (!VxBitmapBlockSize(width, height, blockSize) || byteCount > blockSize)
         return FALSE;
     try
     {
@@ -156,26 +140,14 @@ void CVxMemMappedRGBBmp::Serialize(CArchive& ar)
         return;
     }
 
-    DWORD width = 0;
-    DWORD height = 0;
-    DWORD byteCount = 0;
-    ar >> width >> height >> byteCount;
+    // The record comes from a file: its sizes are checked before the block is made.
     ReleaseBitmap();
-    if (width == 0 || height == 0)
-    {
-        // An empty record carries no pixel bytes.
-        if (byteCount != 0)
-            AfxThrowArchiveException(CArchiveException::badSchema);
+    const VxBitmapRecord record = VxReadBitmapRecord(ar);
+    if (record.blockSize == 0)
         return;
-    }
-    // The record comes from a file: refuse sizes that cannot be a bitmap and
-    // byte counts that would run past the pixel block.
-    DWORD blockSize = 0;
-    if (!BlockSize(width, height, blockSize) || byteCount > blockSize)
-        AfxThrowArchiveException(CArchiveException::badSchema);
-    if (!Build(static_cast<int>(width), static_cast<int>(height), blockSize))
+    if (!Build(static_cast<int>(record.width), static_cast<int>(record.height), record.blockSize))
         AfxThrowMemoryException();
-    if (ar.Read(m_pixels, byteCount) != byteCount)
+    if (ar.Read(m_pixels, record.byteCount) != record.byteCount)
     {
         ReleaseBitmap();
         AfxThrowArchiveException(CArchiveException::endOfFile);

@@ -45,13 +45,9 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-    // Row size in bytes of a 24-bit row of the width (4-byte aligned).
-    static ULONGLONG RowSize(ULONGLONG width);
-
 private:
     // Builds the mapping and the DIB section; FALSE when the system refuses.
     bool Build(int width, int height, DWORD blockSize);
-    static bool BlockSize(LONGLONG width, LONGLONG height, DWORD& blockSize);
 
     BYTE* m_pixels;
     CBitmap m_bitmap;

@@ -1,6 +1,9 @@
 #include "CPersistStream.h"
 
 #include "GuardedCall.h"
+#include "VersionText.h"
+
+static_assert(CPersistStream::VERSION_TEXT_BYTES == kVersionTextBytes, "the version text is the portable reader's");
 
 namespace {
 
@@ -98,7 +101,7 @@ HRESULT CPersistStream::WriteInt(IStream* pIStream, int n)
 
 int CPersistStream::ReadInt(IStream* pIStream, HRESULT& hr)
 {
-    WCHAR text[INT_TEXT_CHARS + 1];
+    uint8_t text[kVersionTextBytes];
     ULONG read = 0;
     hr = pIStream->Read(text, VERSION_TEXT_BYTES, &read);
     if (FAILED(hr))
@@ -110,26 +113,11 @@ int CPersistStream::ReadInt(IStream* pIStream, HRESULT& hr)
         hr = HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
         return 0;
     }
-    text[INT_TEXT_CHARS] = L'\0';
-    int i = 0;
-    while (text[i] == L' ')
-    {
-        i++;
-    }
-    const bool negative = text[i] == L'-';
-    if (negative)
-    {
-        i++;
-    }
-    long long value = 0;
-    for (; text[i] >= L'0' && text[i] <= L'9'; i++)
-    {
-        value = value * 10 + (text[i] - L'0');
-    }
-    if (text[i] != L' ')
+    int32_t value = 0;
+    if (!ReadVersionText(text, &value))
     {
         hr = E_FAIL;
         return 0;
     }
-    return static_cast<int>(negative ? -value : value);
+    return value;
 }

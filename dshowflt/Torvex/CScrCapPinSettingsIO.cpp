@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "RegionLimits.h"
 #include "WindowGeometry.h"
 
 namespace {
@@ -78,14 +79,11 @@ void CScrCapPin::ValidateCoordinates()
         m_lSourceWidth = screen.right;
     if (m_lSourceHeight > screen.bottom)
         m_lSourceHeight = screen.bottom;
-    if (m_lRight > screen.right)
-        m_lRight = screen.right;
-    if (m_lBottom > screen.bottom)
-        m_lBottom = screen.bottom;
-    if (m_lLeft > m_lRight - 1)
-        m_lLeft = m_lRight - 1;
-    if (m_lTop > m_lBottom - 1)
-        m_lTop = m_lBottom - 1;
+    const RegionEdges held = HoldRegionToScreen({m_lLeft, m_lTop, m_lRight, m_lBottom}, screen.right, screen.bottom);
+    m_lLeft = held.left;
+    m_lTop = held.top;
+    m_lRight = held.right;
+    m_lBottom = held.bottom;
 }
 
 void CScrCapPin::ReadConfigFromRegistry()
@@ -111,10 +109,11 @@ void CScrCapPin::ReadConfigFromRegistry()
     }
     else
     {
-        m_lLeft = static_cast<LONG>(ReadDword(hKey, "Left", 0));
-        m_lTop = static_cast<LONG>(ReadDword(hKey, "Top", 0));
-        m_lRight = static_cast<LONG>(ReadDword(hKey, "Right", screen.right));
-        m_lBottom = static_cast<LONG>(ReadDword(hKey, "Bottom", screen.bottom));
+        const SIZE reach = VirtualScreenSize();
+        m_lLeft = StoredRegionEdge(ReadDword(hKey, "Left", 0), reach.cx, 0);
+        m_lTop = StoredRegionEdge(ReadDword(hKey, "Top", 0), reach.cy, 0);
+        m_lRight = StoredRegionEdge(ReadDword(hKey, "Right", screen.right), reach.cx, screen.right);
+        m_lBottom = StoredRegionEdge(ReadDword(hKey, "Bottom", screen.bottom), reach.cy, screen.bottom);
         if (FAILED(LoadStockCursor(static_cast<LONG>(ReadDword(hKey, "CursorIcon", CURSOR_ACTUAL)))))
             LoadStockCursor(CURSOR_ACTUAL);
         m_fFrameRate = ClampFrameRate(BitsToFloat(ReadDword(hKey, "FrameRate", FloatBits(10.0f))));
@@ -197,15 +196,15 @@ void CScrCapPin::WriteConfigToRegistry()
 const CScrCapPin::StreamRecordField CScrCapPin::s_streamRecordFields[] = {
     {offsetof(SCRCAP_ATTRIBUTES, lLeft),
      [](const CScrCapPin& p) { return static_cast<DWORD>(p.ScreenRectangle().left); },
-     [](CScrCapPin& p, DWORD v) { p.m_lLeft = static_cast<LONG>(v); }},
+     [](CScrCapPin& p, DWORD v) { p.m_lLeft = StoredRegionEdge(v, VirtualScreenSize().cx, 0); }},
     {offsetof(SCRCAP_ATTRIBUTES, lTop), [](const CScrCapPin& p) { return static_cast<DWORD>(p.ScreenRectangle().top); },
-     [](CScrCapPin& p, DWORD v) { p.m_lTop = static_cast<LONG>(v); }},
+     [](CScrCapPin& p, DWORD v) { p.m_lTop = StoredRegionEdge(v, VirtualScreenSize().cy, 0); }},
     {offsetof(SCRCAP_ATTRIBUTES, lRight),
      [](const CScrCapPin& p) { return static_cast<DWORD>(p.ScreenRectangle().right); },
-     [](CScrCapPin& p, DWORD v) { p.m_lRight = static_cast<LONG>(v); }},
+     [](CScrCapPin& p, DWORD v) { p.m_lRight = StoredRegionEdge(v, VirtualScreenSize().cx, ScreenRect().right); }},
     {offsetof(SCRCAP_ATTRIBUTES, lBottom),
      [](const CScrCapPin& p) { return static_cast<DWORD>(p.ScreenRectangle().bottom); },
-     [](CScrCapPin& p, DWORD v) { p.m_lBottom = static_cast<LONG>(v); }},
+     [](CScrCapPin& p, DWORD v) { p.m_lBottom = StoredRegionEdge(v, VirtualScreenSize().cy, ScreenRect().bottom); }},
     {offsetof(SCRCAP_ATTRIBUTES, CursorIcon), [](const CScrCapPin& p) { return static_cast<DWORD>(p.m_CursorIcon); },
      [](CScrCapPin& p, DWORD v) {
          if (FAILED(p.LoadStockCursor(static_cast<LONG>(v))))

@@ -4,6 +4,7 @@
 
 #include <math.h>
 
+#include "RegionLimits.h"
 #include "RegionOrder.h"
 #include "WindowGeometry.h"
 
@@ -194,7 +195,7 @@ STDMETHODIMP CScrCapPin::get_RegionLeft(long* pVal)
 STDMETHODIMP CScrCapPin::put_RegionLeft(long newVal)
 {
     CAutoLock lock(&m_cSharedLock);
-    if (newVal >= m_lRight)
+    if (!RegionEdgeInRange(newVal, VirtualScreenSize().cx) || newVal >= m_lRight)
         return E_INVALIDARG;
     m_lLeft = newVal;
     m_lRgnWidth = m_lRight - m_lLeft;
@@ -209,7 +210,7 @@ STDMETHODIMP CScrCapPin::get_RegionTop(long* pVal)
 STDMETHODIMP CScrCapPin::put_RegionTop(long newVal)
 {
     CAutoLock lock(&m_cSharedLock);
-    if (newVal >= m_lBottom)
+    if (!RegionEdgeInRange(newVal, VirtualScreenSize().cy) || newVal >= m_lBottom)
         return E_INVALIDARG;
     m_lTop = newVal;
     m_lRgnHeight = m_lBottom - m_lTop;
@@ -224,7 +225,7 @@ STDMETHODIMP CScrCapPin::get_RegionRight(long* pVal)
 STDMETHODIMP CScrCapPin::put_RegionRight(long newVal)
 {
     CAutoLock lock(&m_cSharedLock);
-    if (newVal <= m_lLeft || newVal > m_lSourceWidth)
+    if (!RegionEdgeInRange(newVal, VirtualScreenSize().cx) || newVal <= m_lLeft || newVal > m_lSourceWidth)
         return E_INVALIDARG;
     m_lRight = newVal;
     m_lRgnWidth = m_lRight - m_lLeft;
@@ -239,7 +240,7 @@ STDMETHODIMP CScrCapPin::get_RegionBottom(long* pVal)
 STDMETHODIMP CScrCapPin::put_RegionBottom(long newVal)
 {
     CAutoLock lock(&m_cSharedLock);
-    if (newVal <= m_lTop || newVal > m_lSourceHeight)
+    if (!RegionEdgeInRange(newVal, VirtualScreenSize().cy) || newVal <= m_lTop || newVal > m_lSourceHeight)
         return E_INVALIDARG;
     m_lBottom = newVal;
     m_lRgnHeight = m_lBottom - m_lTop;

@@ -6,6 +6,12 @@ RECT ScreenRect()
     return rc;
 }
 
+SIZE VirtualScreenSize()
+{
+    SIZE size = {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    return size;
+}
+
 static BOOL IsVisibleWindow(HWND hWnd)
 {
     return hWnd != NULL && IsWindow(hWnd) && IsWindowVisible(hWnd);

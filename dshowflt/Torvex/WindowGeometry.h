@@ -10,6 +10,9 @@
 // The primary screen as a rectangle (0, 0, width, height).
 RECT ScreenRect();
 
+// The virtual screen's width and height: the reach of a region edge (RegionLimits.h).
+SIZE VirtualScreenSize();
+
 // Whole-window form. A handle that is not a visible window: for a source other than the
 // full screen with a non-zero handle the rectangle is left as it is, else it becomes the
 // screen. A minimised window leaves it as it is.

@@ -114,6 +114,24 @@ UINT CArchive::Read(void* buffer, UINT count)
     return done;
 }
 
+BOOL CArchive::GetRemaining(ULONGLONG& remaining) const
+{
+    RequireLoading();
+    try
+    {
+        const ULONGLONG length = m_file->GetLength();
+        const ULONGLONG position = m_file->GetPosition();
+        remaining = (m_bufferEnd - m_bufferPos) + (length > position ? length - position : 0);
+        return TRUE;
+    }
+    catch (CException* e)
+    {
+        // A file that cannot tell (a pipe, a device) leaves the check to the reads.
+        e->Delete();
+        return FALSE;
+    }
+}
+
 void CArchive::ReadExact(void* buffer, UINT count)
 {
     if (Read(buffer, count) != count)

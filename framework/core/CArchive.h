@@ -44,6 +44,11 @@ public:
     UINT Read(void* buffer, UINT count);
     void Write(const void* buffer, UINT count);
 
+    // Loads: how many bytes are left to read, when the file can tell its length and place (a
+    // disk file, a memory file); FALSE when it cannot. A reader checks a length prefix against
+    // it before it allocates what the prefix asks for.
+    BOOL GetRemaining(ULONGLONG& remaining) const;
+
     CArchive& operator<<(bool value);
     CArchive& operator<<(char value);
     CArchive& operator<<(unsigned char value);

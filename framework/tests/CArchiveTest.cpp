@@ -198,3 +198,24 @@ TEST(CArchiveTest, StoringMoreThanTheBufferReachesTheFileInOrder)
         ASSERT_EQ(i, value);
     }
 }
+
+// What is left counts the archive's own buffer and the file beyond it, at every place a read
+// leaves the two (the buffer is 128 bytes, the input 300).
+TEST(CArchiveTest, RemainingCountsTheBufferAndTheFileBeyondIt)
+{
+    Bytes bytes(300, 0x11);
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load, 128);
+    ULONGLONG remaining = 0;
+    ASSERT_TRUE(ar.GetRemaining(remaining));
+    EXPECT_EQ(300u, remaining);
+    size_t read = 0;
+    for (UINT step : {1u, 126u, 1u, 100u, 72u})
+    {
+        unsigned char sink[128];
+        read += ar.Read(sink, step);
+        ASSERT_TRUE(ar.GetRemaining(remaining));
+        EXPECT_EQ(300u - read, remaining) << "after " << read;
+    }
+    EXPECT_EQ(0u, remaining);
+}

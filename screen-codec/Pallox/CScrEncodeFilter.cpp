@@ -1,6 +1,7 @@
 #include "CScrEncodeFilter.h"
 
 #include "ScrCodecState.h"
+#include "ScrFormatBlock.h"
 #include "ScrFormatTail.h"
 #include "ScrGeometry.h"
 #include "ScrKscrSubtype.h"
@@ -452,8 +453,9 @@ STDMETHODIMP CScrEncodeFilter::LoadFromMemory(BYTE* pMem)
 {
     CheckPointer(pMem, E_POINTER);
     return GuardedCall([&]() -> HRESULT {
+        // The block is the caller's: its size is the record's.
         SCR_CODEC_STATE state;
-        std::memcpy(&state, pMem, sizeof state);
+        ScrReadCodecState(pMem, sizeof state, &state);
         const HRESULT hr = put_KeyFrameSpace(state.keyFrameSpacing);
         if (FAILED(hr))
             return hr;
@@ -496,10 +498,11 @@ HRESULT CScrEncodeFilter::WriteToStream(IStream* pStream)
 HRESULT CScrEncodeFilter::ReadFromStream(IStream* pStream)
 {
     CheckPointer(pStream, E_POINTER);
-    SCR_CODEC_STATE state{};
+    BYTE record[sizeof(SCR_CODEC_STATE)] = {};
     ULONG read = 0;
-    const HRESULT hr = pStream->Read(&state, sizeof state, &read);
-    if (read != sizeof state)
+    const HRESULT hr = pStream->Read(record, sizeof record, &read);
+    SCR_CODEC_STATE state{};
+    if (!ScrReadCodecState(record, read, &state))
         return FAILED(hr) ? hr : E_FAIL;
     put_KeyFrameSpace(state.keyFrameSpacing);
     put_QFactor(state.qFactor);

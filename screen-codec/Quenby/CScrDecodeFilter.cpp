@@ -1,7 +1,7 @@
 #include "CScrDecodeFilter.h"
 
+#include "ScrFormatBlock.h"
 #include "ScrFormatTail.h"
-#include "ScrGeometry.h"
 #include "ScrKscrSubtype.h"
 
 #include <cstdio>
@@ -84,13 +84,10 @@ HRESULT CScrDecodeFilter::CheckInputType(const CMediaType* mtIn)
     if (*mtIn->Type() != MEDIATYPE_Video || *mtIn->Subtype() != MEDIASUBTYPE_KSCR ||
         mtIn->FormatLength() != kInputFormatSize)
         return E_FAIL;
-    const BITMAPINFOHEADER* header = VideoHeader(mtIn);
-    const auto* tail = reinterpret_cast<const SCR_FORMAT_TAIL*>(mtIn->Format() + sizeof(VIDEOINFOHEADER));
-    if (!ScrIsFormatTail(tail) || header->biCompression != kScrFourCC || header->biBitCount != 24)
-        return E_FAIL;
-    // A geometry whose pictures do not fit the platform's buffer sizes, or a
-    // top-down one the codec does not code, is refused.
-    if (!ScrGetGeometry(header->biWidth, header->biHeight, header->biBitCount, NULL))
+    // The bitmap header and the tail behind it: a KSCR 24-bit picture with the
+    // codec's tail. A geometry whose pictures do not fit the platform's buffer
+    // sizes, or a top-down one the codec does not code, is refused.
+    if (!ScrIsKscrFormatBlock(VideoHeader(mtIn), kScrBitmapHeaderSize, NULL))
         return E_FAIL;
     return S_OK;
 }

@@ -4,6 +4,7 @@
 #include "CRessikConfigDlg.h"
 #include "RessikModule.h"
 #include "ScrCodecState.h"
+#include "ScrFormatBlock.h"
 #include "ScrFormatTail.h"
 #include "ScrGeometry.h"
 #include "ScrPlatform.h"
@@ -78,10 +79,9 @@ LRESULT CRessikDriver::LoadSettings(const void* state, LPARAM size)
         m_codec.ScrSetEncodingQuality(kDefaultQuality);
         return ICERR_OK;
     }
-    if (size < kStateSize)
-        return ICERR_BADSIZE;
     SCR_CODEC_STATE record;
-    std::memcpy(&record, state, sizeof record);
+    if (!ScrReadCodecState(state, size, &record))
+        return ICERR_BADSIZE;
     m_codec.ScrSetKeyFrameSpacing(record.keyFrameSpacing);
     m_codec.ScrSetEncodingQuality(record.qFactor); // a factor outside 1..9 is refused
     return ICERR_OK;

@@ -5,6 +5,7 @@
 #include "CArchive.h"
 #include "CFrameWnd.h"
 #include "CVxBitmapMenu.h"
+#include "VxHiddenItems.h"
 
 // The recently-used mode: which commands and popups stay hidden, and their storing in an archive.
 
@@ -99,14 +100,7 @@ void CVxBitmapMenuOrganizer::SaveHiddenCommands(CArchive& ar)
 void CVxBitmapMenuOrganizer::LoadHiddenCommands(CArchive& ar)
 {
     m_hiddenCommands.RemoveAll();
-    int count = 0;
-    ar >> count;
-    for (int i = 0; i < count; ++i)
-    {
-        int id = 0;
-        ar >> id;
-        HideCommand(static_cast<UINT>(id));
-    }
+    vx::ReadHiddenCommands(ar, [this](int id) { HideCommand(static_cast<UINT>(id)); });
 }
 
 namespace {
@@ -147,21 +141,11 @@ void CVxBitmapMenuOrganizer::SaveHiddenPopups(HMENU hRoot, CArchive& ar)
 void CVxBitmapMenuOrganizer::LoadHiddenPopups(HMENU hRoot, CArchive& ar)
 {
     m_hiddenPopups.clear();
-    int count = 0;
-    ar >> count;
-    for (int i = 0; i < count; ++i)
-    {
+    vx::ReadHiddenPopupPaths(ar, [this, hRoot](const std::vector<int>& path) {
         HMENU menu = hRoot;
-        bool steps = false;
-        for (int position = 0;;)
-        {
-            ar >> position;
-            if (position == -1)
-                break;
-            steps = true;
+        for (int position : path)
             menu = menu ? ::GetSubMenu(menu, position) : nullptr;
-        }
-        if (steps && menu)
+        if (!path.empty() && menu)
             HidePopup(menu);
-    }
+    });
 }

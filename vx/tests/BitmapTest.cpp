@@ -181,6 +181,8 @@ TEST(BitmapTest, CorruptRecordsAreRefusedWithTheArchiveException)
     EXPECT_EQ(CArchiveException::badSchema, LoadFailureCause(Record(0, 0, 4, 4)));             // empty with pixels
     EXPECT_EQ(CArchiveException::endOfFile, LoadFailureCause(Record(3, 2, 24, 10)));           // pixels cut short
     EXPECT_EQ(CArchiveException::endOfFile, LoadFailureCause(Bytes(7, 0)));                    // header cut short
+    // 3 GiB of pixels promised by a 12-byte record: refused before the block is made.
+    EXPECT_EQ(CArchiveException::endOfFile, LoadFailureCause(Record(0x7FFF, 0x7FFF, 98304u * 0x7FFF, 0)));
     // A smaller count than the block is accepted; the rest of the block stays zero.
     CVxMemMappedRGBBmp bitmap;
     Load(bitmap, Record(3, 2, 12, 12));

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -841,6 +842,86 @@ TEST_F(TorvexFilter, StreamRecordHoldsEveryFieldAndLoadsThemBack)
     ASSERT_EQ(S_OK, persist->Load(StreamOver(bytes).Get()));
     ExpectRect(Region(), 10, 20, 330, 260);
     ExpectEveryOption(m_torvex.Get());
+}
+
+// --- region edges at the extremes ---------------------------------------------------------------
+
+// An edge further from the source's origin than the virtual screen reaches is out of range in
+// every form: a setter refuses it and keeps the region, the registry key and the stream record
+// read it as the edge's missing value, and an INI section or a memory block hands it to the
+// setter, which refuses it (the capture source after the edges then resets the region). Each
+// case loads into a filter with the default region, the whole screen, which every form keeps.
+TEST_F(TorvexFilter, RegionEdgesAtTheExtremesAreOutOfRangeInEveryForm)
+{
+    const LONG spanX = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const LONG spanY = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    struct Edge
+    {
+        const char* name;
+        LONG span;
+        size_t recordOffset;
+        size_t blockOffset;
+        HRESULT (STDMETHODCALLTYPE ITorvex::*put)(long);
+    } edges[] = {
+        {"Left", spanX, offsetof(SCRCAP_ATTRIBUTES, lLeft), offsetof(SCRCAP_SETTINGS_BLOCK, m_lLeft),
+         &ITorvex::put_RegionLeft},
+        {"Top", spanY, offsetof(SCRCAP_ATTRIBUTES, lTop), offsetof(SCRCAP_SETTINGS_BLOCK, m_lTop),
+         &ITorvex::put_RegionTop},
+        {"Right", spanX, offsetof(SCRCAP_ATTRIBUTES, lRight), offsetof(SCRCAP_SETTINGS_BLOCK, m_lRight),
+         &ITorvex::put_RegionRight},
+        {"Bottom", spanY, offsetof(SCRCAP_ATTRIBUTES, lBottom), offsetof(SCRCAP_SETTINGS_BLOCK, m_lBottom),
+         &ITorvex::put_RegionBottom},
+    };
+    const std::string file = TempIni("torvex_extremes.ini");
+    BSTR name = Bstr(file);
+    for (const Edge& edge : edges)
+    {
+        const LONG values[] = {LONG_MIN, LONG_MIN + 1, -edge.span - 1, edge.span + 1, LONG_MAX - 1, LONG_MAX};
+        for (const LONG value : values)
+        {
+            SCOPED_TRACE(std::string(edge.name) + " " + std::to_string(value));
+            char text[16];
+            snprintf(text, sizeof text, "%ld", static_cast<long>(value));
+
+            // The setter.
+            EXPECT_EQ(E_INVALIDARG, (m_torvex.Get()->*edge.put)(value));
+            ExpectRect(Region(), 0, 0, kScreenW, kScreenH);
+
+            // The memory block.
+            BYTE block[sizeof(SCRCAP_SETTINGS_BLOCK)];
+            ASSERT_EQ(S_OK, m_common->WriteToMemory(block, NULL));
+            memcpy(block + edge.blockOffset, &value, sizeof value);
+            EXPECT_EQ(S_OK, m_common->LoadFromMemory(block));
+            ExpectRect(Region(), 0, 0, kScreenW, kScreenH);
+
+            // The INI section.
+            ASSERT_EQ(S_OK, m_common->ExportSettings(name));
+            WritePrivateProfileStringA(kSection, edge.name, text, file.c_str());
+            EXPECT_EQ(S_OK, m_common->ImportSettings(name));
+            ExpectRect(Region(), 0, 0, kScreenW, kScreenH);
+
+            // The stream record.
+            ComPtr<IPersistStream> persist;
+            ASSERT_HRESULT_SUCCEEDED(m_filter.As(IID_IPersistStream, persist));
+            std::vector<BYTE> bytes = SavedBytes(persist.Get());
+            ASSERT_EQ(100u, bytes.size());
+            memcpy(bytes.data() + 24 + edge.recordOffset, &value, sizeof value);
+            EXPECT_EQ(S_OK, persist->Load(StreamOver(bytes).Get()));
+            ExpectRect(Region(), 0, 0, kScreenW, kScreenH);
+            persist.Reset();
+
+            // The registry key, read when the filter is made.
+            ReleaseFilter();
+            ResetStoredSettings();
+            StoreDword(edge.name, static_cast<DWORD>(value));
+            Recreate();
+            ExpectRect(Region(), 0, 0, kScreenW, kScreenH);
+            ReleaseFilter();
+            ResetStoredSettings();
+            Recreate();
+        }
+    }
+    SysFreeString(name);
 }
 
 // --- media type -------------------------------------------------------------------------------
