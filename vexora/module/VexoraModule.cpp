@@ -1,11 +1,12 @@
 // The toolkit module's entry points, class-factory table and registration: its classes (the
-// capture control and its property pages, the media type object) as in-process servers
+// capture control and its property pages, the media type object, the sample target) as in-process servers
 // (ThreadingModel Both) and its embedded type library.
 #include <streams.h>
 
 #include "CAviFormatPage.h"
 #include "CCaptureControl.h"
 #include "CMediaTypeObject.h"
+#include "CSampleTarget.h"
 #include "CSoundDevicePage.h"
 #include "FilterModuleRegistration.h"
 #include "VexoraCapture.h"
@@ -15,6 +16,7 @@ CFactoryTemplate g_Templates[] = {
     {L"Vexora AVI Format Page", &CLSID_VexoraFormatPage, CAviFormatPage::CreateInstance, NULL, NULL},
     {L"Vexora Sound Device Page", &CLSID_VexoraSoundDevicePage, CSoundDevicePage::CreateInstance, NULL, NULL},
     {L"Vexora Media Type", &CLSID_VexoraMediaType, CMediaTypeObject::CreateInstance, NULL, NULL},
+    {L"Vexora Sample Target", &CLSID_VexoraSampleTarget, CSampleTarget::CreateInstance, NULL, NULL},
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
 
