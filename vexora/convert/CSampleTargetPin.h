@@ -22,7 +22,7 @@ public:
     STDMETHODIMP BeginFlush() override;
     STDMETHODIMP EndFlush() override;
 
-    // The connected type (E_FAIL style answer: VFW_E_NOT_CONNECTED while unconnected).
+    // The connected type; VFW_E_NOT_CONNECTED while unconnected.
     HRESULT ConnectedType(CMediaType& type);
 
 private:

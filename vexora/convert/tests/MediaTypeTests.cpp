@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CaptureTestSupport.h"
+#include "ToolkitModule.h"
 
 namespace {
 
@@ -142,15 +143,9 @@ TEST_F(MediaTypeTest, DispatchReachesTheSameSlots)
 
 TEST_F(MediaTypeTest, ModuleUnloadsOnceEveryObjectIsReleased)
 {
-    HMODULE module = GetModuleHandleW(L"Vexora.dll");
-    ASSERT_TRUE(module != NULL);
-    typedef HRESULT(STDAPICALLTYPE * CanUnloadNow)();
-    const auto canUnloadNow =
-        reinterpret_cast<CanUnloadNow>(reinterpret_cast<void*>(GetProcAddress(module, "DllCanUnloadNow")));
-    ASSERT_TRUE(canUnloadNow != NULL);
-    EXPECT_EQ(canUnloadNow(), S_FALSE);
+    EXPECT_EQ(ToolkitCanUnloadNow(), S_FALSE);
     type.Reset();
-    EXPECT_EQ(canUnloadNow(), S_OK);
+    EXPECT_EQ(ToolkitCanUnloadNow(), S_OK);
 }
 
 } // namespace

@@ -5,11 +5,14 @@
 // times and flags round-trip through their 32-bit halves.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "AviTestPlans.h"
 #include "CAviSourceFilter.h"
 #include "CTestGraph.h"
 #include "CaptureTestSupport.h"
 #include "TempPath.h"
+#include "ToolkitModule.h"
 
 namespace {
 
@@ -69,17 +72,17 @@ protected:
         {
             return hr;
         }
-        hr = graph.Add(source.Get(), L"source");
+        hr = graph->Add(source.Get(), L"source");
         if (FAILED(hr))
         {
             return hr;
         }
-        hr = graph.Add(targetFilter.Get(), L"target");
+        hr = graph->Add(targetFilter.Get(), L"target");
         if (FAILED(hr))
         {
             return hr;
         }
-        return graph.ConnectDirect(source.Get(), targetFilter.Get());
+        return graph->ConnectDirect(source.Get(), targetFilter.Get());
     }
 
     static bool Flag(HRESULT (STDMETHODCALLTYPE IVexoraSample::*getter)(VARIANT_BOOL*), IVexoraSample* sample)
@@ -95,7 +98,7 @@ protected:
     ComPtr<IVexoraSampleTarget> target;
     ComPtr<IBaseFilter> targetFilter;
     ComPtr<CAviSourceFilter> source;
-    CTestGraph graph;
+    std::unique_ptr<CTestGraph> graph = std::make_unique<CTestGraph>();
 };
 
 TempPath* SampleTargetTest::s_video = NULL;
@@ -110,7 +113,7 @@ TEST_F(SampleTargetTest, MajorTypeOnlyTargetReceivesTheStreamAsItIsThenFailsAtOn
     BSTR subtype = NULL;
     ASSERT_HRESULT_SUCCEEDED(connected->get_Subtype(&subtype));
     EXPECT_EQ(ToBstrText(subtype), L"{53545856-0000-0010-8000-00AA00389B71}"); // 'VXTS'
-    ASSERT_HRESULT_SUCCEEDED(graph.Run());
+    ASSERT_HRESULT_SUCCEEDED(graph->Run());
     for (int n = 0; n < kFrames; ++n)
     {
         ComPtr<IVexoraSample> sample;
@@ -136,8 +139,17 @@ TEST_F(SampleTargetTest, MajorTypeOnlyTargetReceivesTheStreamAsItIsThenFailsAtOn
     // The end is known from the target's own pin: no wait for the time-out.
     ComPtr<IVexoraSample> after;
     EXPECT_EQ(target->NextSample(600000, after.Receive()), HRESULT_FROM_WIN32(ERROR_NO_MORE_ITEMS));
-    EXPECT_HRESULT_SUCCEEDED(graph.Stop());
+    EXPECT_HRESULT_SUCCEEDED(graph->Stop());
     EXPECT_EQ(target->NextSample(600000, after.Receive()), VFW_E_WRONG_STATE);
+
+    // The graph, the source and the target gone, nothing of the toolkit is held any more.
+    graph.reset();
+    source.Reset();
+    targetFilter.Reset();
+    connected.Reset();
+    EXPECT_EQ(ToolkitCanUnloadNow(), S_FALSE);
+    target.Reset();
+    EXPECT_EQ(ToolkitCanUnloadNow(), S_OK);
 }
 
 TEST_F(SampleTargetTest, VideoTargetRefusesAnAudioOnlyFile)
@@ -159,7 +171,7 @@ TEST_F(SampleTargetTest, SampleTimesAndFlagsRoundTrip)
 {
     Accept(kVideo, kNull);
     ASSERT_HRESULT_SUCCEEDED(Connect(s_video->Path()));
-    ASSERT_HRESULT_SUCCEEDED(graph.Run());
+    ASSERT_HRESULT_SUCCEEDED(graph->Run());
     ComPtr<IVexoraSample> first;
     ASSERT_HRESULT_SUCCEEDED(target->NextSample(10000, first.Receive()));
     ComPtr<IVexoraSample> second;
@@ -191,7 +203,7 @@ TEST_F(SampleTargetTest, SampleTimesAndFlagsRoundTrip)
             EXPECT_EQ(Flag(flag.first, second.Get()), value == VARIANT_TRUE);
         }
     }
-    EXPECT_HRESULT_SUCCEEDED(graph.Stop());
+    EXPECT_HRESULT_SUCCEEDED(graph->Stop());
 }
 
 } // namespace
