@@ -2,27 +2,23 @@
 
 #include <algorithm>
 
+#include "CChunkBuilder.h"
+#include "RiffFields.h"
+
 namespace {
 
-constexpr uint32_t Tag(char a, char b, char c, char d)
-{
-    return static_cast<uint32_t>(static_cast<uint8_t>(a)) | (static_cast<uint32_t>(static_cast<uint8_t>(b)) << 8) |
-           (static_cast<uint32_t>(static_cast<uint8_t>(c)) << 16) |
-           (static_cast<uint32_t>(static_cast<uint8_t>(d)) << 24);
-}
-
-const uint32_t kRiff = Tag('R', 'I', 'F', 'F');
-const uint32_t kList = Tag('L', 'I', 'S', 'T');
-const uint32_t kAvi = Tag('A', 'V', 'I', ' ');
-const uint32_t kAvix = Tag('A', 'V', 'I', 'X');
-const uint32_t kHdrl = Tag('h', 'd', 'r', 'l');
-const uint32_t kStrl = Tag('s', 't', 'r', 'l');
-const uint32_t kStrh = Tag('s', 't', 'r', 'h');
-const uint32_t kStrf = Tag('s', 't', 'r', 'f');
-const uint32_t kIndx = Tag('i', 'n', 'd', 'x');
-const uint32_t kMovi = Tag('m', 'o', 'v', 'i');
-const uint32_t kRec = Tag('r', 'e', 'c', ' ');
-const uint32_t kIdx1 = Tag('i', 'd', 'x', '1');
+const uint32_t kRiff = MakeFourCC('R', 'I', 'F', 'F');
+const uint32_t kList = MakeFourCC('L', 'I', 'S', 'T');
+const uint32_t kAvi = MakeFourCC('A', 'V', 'I', ' ');
+const uint32_t kAvix = MakeFourCC('A', 'V', 'I', 'X');
+const uint32_t kHdrl = MakeFourCC('h', 'd', 'r', 'l');
+const uint32_t kStrl = MakeFourCC('s', 't', 'r', 'l');
+const uint32_t kStrh = MakeFourCC('s', 't', 'r', 'h');
+const uint32_t kStrf = MakeFourCC('s', 't', 'r', 'f');
+const uint32_t kIndx = MakeFourCC('i', 'n', 'd', 'x');
+const uint32_t kMovi = MakeFourCC('m', 'o', 'v', 'i');
+const uint32_t kRec = MakeFourCC('r', 'e', 'c', ' ');
+const uint32_t kIdx1 = MakeFourCC('i', 'd', 'x', '1');
 
 // 'strh' up to and including the sample size.
 const uint32_t kStreamHeaderBytes = 48;
@@ -36,22 +32,6 @@ const uint32_t kLegacyKeyFrame = 0x10;
 const uint64_t kLargestHeaderBlock = 1u << 20;
 // The largest 'ix##' or 'idx1' read in one piece: far above what a 1 GB RIFF chunk needs.
 const uint64_t kLargestIndex = 256u << 20;
-
-uint16_t U16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t U32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
-uint64_t U64(const uint8_t* p)
-{
-    return static_cast<uint64_t>(U32(p)) | (static_cast<uint64_t>(U32(p + 4)) << 32);
-}
 
 // A chunk's header: its id, the size it claims and where its data starts.
 struct ChunkHeader
@@ -68,8 +48,8 @@ bool ReadHeader(CAviByteSource& source, uint64_t position, uint64_t end, ChunkHe
     {
         return false;
     }
-    header.id = U32(bytes);
-    header.size = U32(bytes + 4);
+    header.id = LeU32(bytes);
+    header.size = LeU32(bytes + 4);
     header.data = position + 8;
     return true;
 }
@@ -88,7 +68,7 @@ bool ReadListType(CAviByteSource& source, const ChunkHeader& header, uint64_t en
     {
         return false;
     }
-    type = U32(bytes);
+    type = LeU32(bytes);
     return true;
 }
 
@@ -233,11 +213,11 @@ void CAviReader::ReadStreamList(CAviByteSource& source, const Range& list)
         if (child.id == kStrh && block.size() >= kStreamHeaderBytes && !headerRead)
         {
             headerRead = true;
-            stream.type = U32(&block[0]);
-            stream.handler = U32(&block[4]);
-            stream.scale = U32(&block[20]);
-            stream.rate = U32(&block[24]);
-            stream.sampleSize = U32(&block[44]);
+            stream.type = LeU32(&block[0]);
+            stream.handler = LeU32(&block[4]);
+            stream.scale = LeU32(&block[20]);
+            stream.rate = LeU32(&block[24]);
+            stream.sampleSize = LeU32(&block[44]);
         }
         else if (child.id == kStrf && stream.format.empty())
         {
@@ -261,12 +241,12 @@ bool CAviReader::ReadOpenDmlIndexes(CAviByteSource& source)
         {
             continue;
         }
-        if (super.size() < kIndexFixedBytes || U16(&super[0]) != 4 || super[3] != kIndexOfIndexes)
+        if (super.size() < kIndexFixedBytes || LeU16(&super[0]) != 4 || super[3] != kIndexOfIndexes)
         {
             return false;
         }
-        const uint64_t entries = U32(&super[4]);
-        const uint32_t chunkId = U32(&super[8]);
+        const uint64_t entries = LeU32(&super[4]);
+        const uint32_t chunkId = LeU32(&super[8]);
         if (entries > (super.size() - kIndexFixedBytes) / 16)
         {
             return false;
@@ -274,7 +254,7 @@ bool CAviReader::ReadOpenDmlIndexes(CAviByteSource& source)
         for (uint64_t e = 0; e < entries; ++e)
         {
             const uint8_t* entry = &super[kIndexFixedBytes + 16 * e];
-            if (!ReadStandardIndex(source, U64(entry), chunkId, m_streams[i]))
+            if (!ReadStandardIndex(source, LeU64(entry), chunkId, m_streams[i]))
             {
                 return false;
             }
@@ -296,12 +276,12 @@ bool CAviReader::ReadStandardIndex(CAviByteSource& source, uint64_t position, ui
     {
         return false;
     }
-    if (U16(&block[0]) != 2 || block[3] != kIndexOfChunks || U32(&block[8]) != chunkId)
+    if (LeU16(&block[0]) != 2 || block[3] != kIndexOfChunks || LeU32(&block[8]) != chunkId)
     {
         return false;
     }
-    const uint64_t entries = U32(&block[4]);
-    const uint64_t base = U64(&block[12]);
+    const uint64_t entries = LeU32(&block[4]);
+    const uint64_t base = LeU64(&block[12]);
     if (entries > (block.size() - kIndexFixedBytes) / 8 || base > m_size)
     {
         return false;
@@ -310,8 +290,8 @@ bool CAviReader::ReadStandardIndex(CAviByteSource& source, uint64_t position, ui
     {
         const uint8_t* entry = &block[kIndexFixedBytes + 8 * e];
         AviChunk chunk;
-        chunk.position = base + U32(entry);
-        const uint32_t size = U32(entry + 4);
+        chunk.position = base + LeU32(entry);
+        const uint32_t size = LeU32(entry + 4);
         chunk.size = size & ~kDeltaFrameBit;
         chunk.key = (size & kDeltaFrameBit) == 0;
         if (chunk.position > m_size || chunk.size > m_size - chunk.position)
@@ -333,19 +313,19 @@ bool CAviReader::ReadLegacyIndex(CAviByteSource& source)
     }
     // Offsets count from the 'movi' list type; a few writers give file positions instead.
     const uint64_t moviType = m_movis.front().begin - 4;
-    const uint64_t base = U32(&block[8]) >= moviType ? 0 : moviType;
+    const uint64_t base = LeU32(&block[8]) >= moviType ? 0 : moviType;
     for (uint64_t e = 0; e < entries; ++e)
     {
         const uint8_t* entry = &block[16 * e];
-        const int index = StreamOfChunk(U32(entry));
+        const int index = StreamOfChunk(LeU32(entry));
         if (index < 0 || static_cast<size_t>(index) >= m_streams.size())
         {
             continue;
         }
         AviChunk chunk;
-        chunk.position = base + U32(entry + 8) + 8;
-        chunk.size = U32(entry + 12);
-        chunk.key = (U32(entry + 4) & kLegacyKeyFrame) != 0;
+        chunk.position = base + LeU32(entry + 8) + 8;
+        chunk.size = LeU32(entry + 12);
+        chunk.key = (LeU32(entry + 4) & kLegacyKeyFrame) != 0;
         if (chunk.position > m_size || chunk.size > m_size - chunk.position)
         {
             return false;

@@ -9,10 +9,10 @@
 
 #include "AviMediaType.h"
 #include "CAviFileSource.h"
-#include "CAviReader.h"
 #include "CMediaTypeObject.h"
 #include "ComObject.h"
 #include "GuidText.h"
+#include "MediaFileReading.h"
 
 namespace {
 
@@ -101,14 +101,14 @@ STDMETHODIMP CMediaInfo::put_SourceFile(BSTR path)
         {
             return hr;
         }
-        CAviReader reader;
-        const AviReadStatus status = reader.Read(file);
+        std::vector<AviStream> headers;
+        const AviReadStatus status = ReadMediaStreams(file, headers);
         if (status != AviReadStatus::Ok)
         {
             return status == AviReadStatus::NotAvi ? VFW_E_INVALID_FILE_FORMAT : VFW_E_FILE_TOO_SHORT;
         }
         std::vector<Stream> streams;
-        for (const AviStream& header : reader.Streams())
+        for (const AviStream& header : headers)
         {
             Stream stream;
             if (FAILED(AviStreamMediaType(header, stream.type)))

@@ -1,5 +1,5 @@
-// The toolkit's media information object: reads a file's streams through the toolkit's AVI
-// reader when the source file is given and closes the file at once, so that the caller may
+// The toolkit's media information object: reads a file's streams through the toolkit's AVI or
+// WAV reader when the source file is given and closes the file at once, so that the caller may
 // rename or delete it right after; every answer comes from what was read.
 #pragma once
 

@@ -5,6 +5,7 @@
 
 #include "AviMediaType.h"
 #include "CAviSourceStream.h"
+#include "MediaFileReading.h"
 
 // {C294C215-5D67-47A3-959C-6C9071F1C43D}
 const CLSID CLSID_VexoraAviSource = {0xC294C215, 0x5D67, 0x47A3, {0x95, 0x9C, 0x6C, 0x90, 0x71, 0xF1, 0xC4, 0x3D}};
@@ -48,7 +49,7 @@ STDMETHODIMP CAviSourceFilter::Load(LPCOLESTR pszFileName, const AM_MEDIA_TYPE* 
     {
         return hr;
     }
-    switch (m_reader.Read(m_file))
+    switch (ReadMediaStreams(m_file, m_streams))
     {
     case AviReadStatus::NotAvi:
         m_file.Close();
@@ -73,7 +74,7 @@ HRESULT CAviSourceFilter::AddStreamPins()
 {
     int video = 0;
     int audio = 0;
-    for (const AviStream& stream : m_reader.Streams())
+    for (const AviStream& stream : m_streams)
     {
         CMediaType type;
         if (FAILED(AviStreamMediaType(stream, type)))

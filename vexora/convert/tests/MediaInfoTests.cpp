@@ -1,10 +1,12 @@
 // The toolkit's media information object through the registered module, over files the toolkit's
 // mux writes in real graphs: the values of each stream of a file of several RIFF chunks (the
-// whole file's, not the first chunk's), an audio-only file, a file that is not media (failing,
-// and the object usable for the next file), and the file free for a rename or delete at once.
+// whole file's, not the first chunk's), an audio-only file, a WAV file, a file that is not media
+// (failing, and the object usable for the next file), and the file free for a rename or delete
+// at once.
 #include <gtest/gtest.h>
 
 #include "AviTestPlans.h"
+#include "CChunkBuilder.h"
 #include "CaptureTestSupport.h"
 #include "ScopedEnvironment.h"
 #include "TempPath.h"
@@ -124,6 +126,44 @@ TEST_F(MediaInfoTest, AudioOnlyFileHasNoVideoStream)
     long unused = 0;
     EXPECT_EQ(info->get_FrameCount(&unused), VFW_E_INVALID_MEDIA_TYPE);
     EXPECT_EQ(Value(&IVexoraMediaInfo::get_FormatValue), 0);
+}
+
+TEST_F(MediaInfoTest, WavFileHasPcmValuesAndNoVideo)
+{
+    // One second of 16-bit mono PCM at 22050 Hz.
+    CChunkBuilder out;
+    const size_t riff = out.BeginList(MakeFourCC('R', 'I', 'F', 'F'), MakeFourCC('W', 'A', 'V', 'E'));
+    const size_t fmt = out.Begin(MakeFourCC('f', 'm', 't', ' '));
+    out.U16(WAVE_FORMAT_PCM);
+    out.U16(1);
+    out.U32(22050);
+    out.U32(44100);
+    out.U16(2);
+    out.U16(16);
+    out.End(fmt);
+    const size_t data = out.Begin(MakeFourCC('d', 'a', 't', 'a'));
+    out.Zeros(44100);
+    out.End(data);
+    out.End(riff);
+    TempPath wav(L"info.wav");
+    HANDLE file = CreateFileW(wav.Path().c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    const BOOL wrote = WriteFile(file, out.Data().data(), static_cast<DWORD>(out.Size()), &written, NULL);
+    CloseHandle(file);
+    ASSERT_TRUE(wrote);
+
+    ASSERT_HRESULT_SUCCEEDED(Open(wav.Path()));
+    EXPECT_EQ(Value(&IVexoraMediaInfo::get_StreamCount), 1);
+    EXPECT_EQ(Text(&IVexoraMediaInfo::get_MajorType), kAudioMajor);
+    EXPECT_EQ(Text(&IVexoraMediaInfo::get_CompressionName), L"PCM");
+    EXPECT_EQ(Value(&IVexoraMediaInfo::get_SampleRate), 22050);
+    EXPECT_EQ(Value(&IVexoraMediaInfo::get_BitsPerSample), 16);
+    EXPECT_EQ(Value(&IVexoraMediaInfo::get_Channels), 1);
+    EXPECT_DOUBLE_EQ(Value(&IVexoraMediaInfo::get_Duration), 1.0);
+    EXPECT_EQ(Value(&IVexoraMediaInfo::get_FormatValue), 0);
+    long unused = 0;
+    EXPECT_EQ(info->get_FrameCount(&unused), VFW_E_INVALID_MEDIA_TYPE);
 }
 
 TEST_F(MediaInfoTest, FileThatIsNotMediaFailsAndTheObjectStaysUsable)
