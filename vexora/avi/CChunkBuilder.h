@@ -2,6 +2,7 @@
 // Begin gets its size filled in (and its pad byte added) by End.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "CapturePageResource.h"
+#include "ToolkitResource.h"
 
 namespace {
 

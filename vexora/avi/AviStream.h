@@ -1,0 +1,30 @@
+// What the AVI reader finds for one stream: its header fields, its format block and every data
+// chunk in presentation order.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// One data chunk: where its data starts in the file, its size (0 for a dropped video frame) and
+// whether a decoder can start there.
+struct AviChunk
+{
+    uint64_t position = 0;
+    uint32_t size = 0;
+    bool key = false;
+};
+
+struct AviStream
+{
+    // 'vids' or 'auds' (any other type is kept too; the caller decides what to offer).
+    uint32_t type = 0;
+    uint32_t handler = 0;
+    // Time base: rate / scale chunks (video) or blocks (audio) per second.
+    uint32_t scale = 0;
+    uint32_t rate = 0;
+    // 0 for video; the block size for audio.
+    uint32_t sampleSize = 0;
+    // The 'strf' contents: BITMAPINFOHEADER for video, WAVEFORMATEX for audio.
+    std::vector<uint8_t> format;
+    std::vector<AviChunk> chunks;
+};

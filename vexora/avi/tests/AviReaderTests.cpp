@@ -1,0 +1,194 @@
+// The toolkit's AVI reader over files built in memory: every frame of every RIFF chunk comes
+// back in order with its key flag from each kind of index, damaged files open with what is
+// readable or fail cleanly, and no cut of a file makes the reader read outside it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AviTestFile.h"
+#include "CAviMemorySource.h"
+#include "CAviReader.h"
+
+namespace {
+
+AviReadStatus ReadBytes(const std::vector<uint8_t>& bytes, CAviReader& reader)
+{
+    CAviMemorySource source(bytes.data(), bytes.size());
+    return reader.Read(source);
+}
+
+// The frames of one stream as the reader found them: contents and key flags.
+void ExpectStream(const std::vector<uint8_t>& bytes, const AviStream& stream, const std::vector<AviTestFrame>& frames,
+                  uint32_t index, bool keyFlagsKnown, size_t count)
+{
+    size_t found = 0;
+    for (const AviTestFrame& frame : frames)
+    {
+        if (frame.stream != index || found >= count)
+        {
+            continue;
+        }
+        ASSERT_LT(found, stream.chunks.size());
+        const AviChunk& chunk = stream.chunks[found];
+        ASSERT_LE(chunk.position + chunk.size, bytes.size());
+        EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + chunk.position, bytes.begin() + chunk.position + chunk.size),
+                  frame.data)
+            << "stream " << index << " chunk " << found;
+        EXPECT_EQ(chunk.key, keyFlagsKnown ? frame.key : true) << "stream " << index << " chunk " << found;
+        ++found;
+    }
+    EXPECT_EQ(stream.chunks.size(), count);
+}
+
+struct LayoutCase
+{
+    const char* name;
+    AviTestIndex index;
+    size_t framesPerRiff;
+    AviIndexKind expected;
+};
+
+const LayoutCase kLayouts[] = {
+    {"OpenDmlOneRiff", AviTestIndex::OpenDml, 0, AviIndexKind::OpenDml},
+    {"OpenDmlFourRiffs", AviTestIndex::OpenDml, 6, AviIndexKind::OpenDml},
+    {"LegacyOneRiff", AviTestIndex::Legacy, 0, AviIndexKind::Legacy},
+    // 'idx1' covers only the first RIFF chunk: the lists are walked instead.
+    {"LegacyThreeRiffs", AviTestIndex::Legacy, 8, AviIndexKind::Walk},
+    {"NoIndex", AviTestIndex::None, 0, AviIndexKind::Walk},
+    {"NoIndexThreeRiffs", AviTestIndex::None, 8, AviIndexKind::Walk},
+};
+
+class AviReaderLayoutTest : public testing::TestWithParam<LayoutCase>
+{
+};
+
+TEST_P(AviReaderLayoutTest, GivesEveryFrameInOrderWithItsKeyFlag)
+{
+    const LayoutCase& layout = GetParam();
+    const std::vector<AviTestFrame> frames = AviTestFrames(12);
+    const AviTestFile file = BuildAviTestFile(frames, layout.index, layout.framesPerRiff);
+    CAviReader reader;
+    ASSERT_EQ(ReadBytes(file.bytes, reader), AviReadStatus::Ok);
+    EXPECT_EQ(reader.IndexKind(), layout.expected);
+    ASSERT_EQ(reader.Streams().size(), 2u);
+    const AviStream& video = reader.Streams()[0];
+    EXPECT_EQ(video.type, 0x73646976u);    // 'vids'
+    EXPECT_EQ(video.handler, 0x5243534Bu); // 'KSCR'
+    EXPECT_EQ(video.rate, 15u);
+    EXPECT_EQ(video.format.size(), 40u);
+    EXPECT_EQ(reader.Streams()[1].sampleSize, 1u);
+    EXPECT_EQ(reader.Streams()[1].format.size(), 18u);
+    const bool keyFlagsKnown = layout.expected != AviIndexKind::Walk;
+    ExpectStream(file.bytes, video, frames, 0, keyFlagsKnown, 12);
+    ExpectStream(file.bytes, reader.Streams()[1], frames, 1, keyFlagsKnown, 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, AviReaderLayoutTest, testing::ValuesIn(kLayouts),
+                         [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+// A damaged file: how it is damaged, and how many video frames must still be read.
+struct DamageCase
+{
+    const char* name;
+    AviTestIndex index;
+    void (*damage)(AviTestFile& file);
+    AviReadStatus status;
+    size_t videoFrames;
+};
+
+const DamageCase kDamages[] = {
+    {"StandardIndexEntryPastTheEnd", AviTestIndex::OpenDml,
+     [](AviTestFile& file) { PatchU32(file.bytes, file.standardIndexes[0] + 8 + 24, 0xFFFFFFF0u); }, AviReadStatus::Ok,
+     12},
+    {"SuperIndexPastTheEnd", AviTestIndex::OpenDml,
+     [](AviTestFile& file) { PatchU32(file.bytes, file.firstSuperEntry + 4, 0x7FFFFFFFu); }, AviReadStatus::Ok, 12},
+    {"LegacyIndexPastTheEnd", AviTestIndex::Legacy,
+     [](AviTestFile& file) { PatchU32(file.bytes, file.bytes.size() - 4, 0xFFFFFFF0u); }, AviReadStatus::Ok, 12},
+    {"ChunkSizePastTheEnd", AviTestIndex::None,
+     [](AviTestFile& file) { PatchU32(file.bytes, file.chunkHeaders[file.chunkHeaders.size() - 2] + 4, 0x7FFFFFF0u); },
+     AviReadStatus::Ok, 11},
+    // The last RIFF chunk's 'ix##' is lost with the cut: its super index entry points past the end.
+    {"CutInsideTheLastChunk", AviTestIndex::OpenDml,
+     [](AviTestFile& file) { file.bytes.resize(file.chunkHeaders[file.chunkHeaders.size() - 2] + 8 + 3); },
+     AviReadStatus::Ok, 11},
+    {"RiffSizePastTheEnd", AviTestIndex::OpenDml, [](AviTestFile& file) { PatchU32(file.bytes, 4, 0xFFFFFFF0u); },
+     AviReadStatus::Ok, 12},
+    {"CutInsideTheHeader", AviTestIndex::OpenDml, [](AviTestFile& file) { file.bytes.resize(40); },
+     AviReadStatus::NothingReadable, 0},
+    {"NotRiff", AviTestIndex::OpenDml, [](AviTestFile& file) { PatchU32(file.bytes, 0, 0x46464952u ^ 1); },
+     AviReadStatus::NotAvi, 0},
+    {"WaveFile", AviTestIndex::OpenDml, [](AviTestFile& file) { PatchU32(file.bytes, 8, 0x45564157u); },
+     AviReadStatus::NotAvi, 0},
+    {"Empty", AviTestIndex::OpenDml, [](AviTestFile& file) { file.bytes.clear(); }, AviReadStatus::NotAvi, 0},
+};
+
+class AviReaderDamageTest : public testing::TestWithParam<DamageCase>
+{
+};
+
+TEST_P(AviReaderDamageTest, OpensWithWhatIsReadableOrFailsCleanly)
+{
+    const DamageCase& damage = GetParam();
+    const std::vector<AviTestFrame> frames = AviTestFrames(12);
+    AviTestFile file = BuildAviTestFile(frames, damage.index, damage.index == AviTestIndex::Legacy ? 0 : 8);
+    damage.damage(file);
+    CAviReader reader;
+    ASSERT_EQ(ReadBytes(file.bytes, reader), damage.status);
+    if (damage.status != AviReadStatus::Ok)
+    {
+        return;
+    }
+    ASSERT_FALSE(reader.Streams().empty());
+    ExpectStream(file.bytes, reader.Streams()[0], frames, 0, reader.IndexKind() != AviIndexKind::Walk,
+                 damage.videoFrames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, AviReaderDamageTest, testing::ValuesIn(kDamages),
+                         [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+TEST(AviReaderTest, FileWithEmptyMoviListHasNothingReadable)
+{
+    for (AviTestIndex index : {AviTestIndex::OpenDml, AviTestIndex::Legacy, AviTestIndex::None})
+    {
+        const AviTestFile file = BuildAviTestFile({}, index, 0);
+        CAviReader reader;
+        EXPECT_EQ(ReadBytes(file.bytes, reader), AviReadStatus::NothingReadable) << static_cast<int>(index);
+    }
+}
+
+// Every cut of a file, at every byte: the reader never reports a chunk outside what is left,
+// and a cut past the header keeps every chunk before the cut.
+TEST(AviReaderTest, EveryCutStaysInsideTheFile)
+{
+    const std::vector<AviTestFrame> frames = AviTestFrames(6);
+    for (AviTestIndex index : {AviTestIndex::OpenDml, AviTestIndex::Legacy, AviTestIndex::None})
+    {
+        const AviTestFile file = BuildAviTestFile(frames, index, 4);
+        for (size_t cut = 0; cut <= file.bytes.size(); ++cut)
+        {
+            const std::vector<uint8_t> bytes(file.bytes.begin(), file.bytes.begin() + cut);
+            CAviReader reader;
+            if (ReadBytes(bytes, reader) != AviReadStatus::Ok)
+            {
+                continue;
+            }
+            size_t whole = 0;
+            for (uint64_t header : file.chunkHeaders)
+            {
+                whole += header + 8 + 16 <= cut ? 1 : 0;
+            }
+            size_t total = 0;
+            for (const AviStream& stream : reader.Streams())
+            {
+                for (const AviChunk& chunk : stream.chunks)
+                {
+                    ASSERT_LE(chunk.position + chunk.size, cut) << "cut at " << cut;
+                }
+                total += stream.chunks.size();
+            }
+            EXPECT_GE(total, whole) << "cut at " << cut << " index " << static_cast<int>(index);
+        }
+    }
+}
+
+} // namespace

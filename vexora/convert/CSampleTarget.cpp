@@ -1,0 +1,153 @@
+#include "CSampleTarget.h"
+
+#include <new>
+
+#include "CMediaTypeObject.h"
+#include "CSampleTargetPin.h"
+#include "ComObject.h"
+#include "GuidText.h"
+
+namespace {
+
+// Enough to let a decoder run ahead of a reader without holding many frames.
+const size_t kQueuedSamples = 4;
+
+HRESULT ReadGuid(IVexoraMediaType* pType, HRESULT (STDMETHODCALLTYPE IVexoraMediaType::*getter)(BSTR*), GUID& guid)
+{
+    BSTR text = NULL;
+    HRESULT hr = (pType->*getter)(&text);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    const bool parsed = ParseGuidText(text, guid);
+    SysFreeString(text);
+    return parsed ? S_OK : E_INVALIDARG;
+}
+
+HRESULT NewMediaTypeObject(const CMediaType& type, IVexoraMediaType** ppType)
+{
+    CheckPointer(ppType, E_POINTER);
+    *ppType = NULL;
+    CMediaTypeObject* object = NewComObject<CMediaTypeObject>();
+    if (object == NULL)
+    {
+        return E_OUTOFMEMORY;
+    }
+    const HRESULT hr = object->SetType(type);
+    if (FAILED(hr))
+    {
+        object->NonDelegatingRelease();
+        return hr;
+    }
+    *ppType = object;
+    return S_OK;
+}
+
+} // namespace
+
+CUnknown* WINAPI CSampleTarget::CreateInstance(LPUNKNOWN /*pUnk*/, HRESULT* phr)
+{
+    HRESULT hr = S_OK;
+    CSampleTarget* target = new (std::nothrow) CSampleTarget(&hr);
+    if (target == NULL)
+    {
+        hr = E_OUTOFMEMORY;
+    }
+    else if (FAILED(hr))
+    {
+        delete target;
+        target = NULL;
+    }
+    if (phr != NULL)
+    {
+        *phr = hr;
+    }
+    return target;
+}
+
+CSampleTarget::CSampleTarget(HRESULT* phr)
+    : CBaseFilter(TEXT("Vexora sample target"), NULL, &m_filterLock, CLSID_VexoraSampleTarget), m_queue(kQueuedSamples),
+      m_pin(new (std::nothrow) CSampleTargetPin(this, &m_filterLock, m_queue, phr))
+{
+    if (m_pin == NULL)
+    {
+        *phr = E_OUTOFMEMORY;
+    }
+}
+
+CSampleTarget::~CSampleTarget() = default;
+
+STDMETHODIMP CSampleTarget::NonDelegatingQueryInterface(REFIID riid, void** ppv)
+{
+    if (riid == IID_IVexoraSampleTarget || riid == IID_IDispatch)
+    {
+        return GetInterface(static_cast<IVexoraSampleTarget*>(this), ppv);
+    }
+    return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
+}
+
+CBasePin* CSampleTarget::GetPin(int n)
+{
+    return n == 0 ? m_pin.get() : NULL;
+}
+
+bool CSampleTarget::Accepts(const CMediaType& type)
+{
+    CAutoLock lock(&m_typeLock);
+    if (*m_accepted.Type() != GUID_NULL && *m_accepted.Type() != *type.Type())
+    {
+        return false;
+    }
+    return *m_accepted.Subtype() == GUID_NULL || *m_accepted.Subtype() == *type.Subtype();
+}
+
+STDMETHODIMP CSampleTarget::put_AcceptedType(IVexoraMediaType* pType)
+{
+    CheckPointer(pType, E_POINTER);
+    GUID major;
+    HRESULT hr = ReadGuid(pType, &IVexoraMediaType::get_MajorType, major);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    GUID subtype;
+    hr = ReadGuid(pType, &IVexoraMediaType::get_Subtype, subtype);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    CAutoLock lock(&m_typeLock);
+    m_accepted.InitMediaType();
+    m_accepted.SetType(&major);
+    m_accepted.SetSubtype(&subtype);
+    return S_OK;
+}
+
+STDMETHODIMP CSampleTarget::get_AcceptedType(IVexoraMediaType** ppType)
+{
+    CAutoLock lock(&m_typeLock);
+    return NewMediaTypeObject(m_accepted, ppType);
+}
+
+STDMETHODIMP CSampleTarget::get_ConnectedType(IVexoraMediaType** ppType)
+{
+    CheckPointer(ppType, E_POINTER);
+    *ppType = NULL;
+    CMediaType type;
+    const HRESULT hr = m_pin->ConnectedType(type);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    return NewMediaTypeObject(type, ppType);
+}
+
+STDMETHODIMP CSampleTarget::NextSample(long timeoutMs, IVexoraSample** ppSample)
+{
+    if (timeoutMs < 0)
+    {
+        return E_INVALIDARG;
+    }
+    return GuardedCall([&]() { return m_queue.Pop(static_cast<DWORD>(timeoutMs), ppSample); });
+}

@@ -1,0 +1,44 @@
+// The toolkit's sample target: a filter with one input pin that takes the media type it was
+// told to accept (major type, and subtype unless that is null) and hands the samples it
+// receives, in order, to NextSample. It answers IVexoraSampleTarget for the caller and
+// IBaseFilter for the graph that feeds it.
+#pragma once
+
+#include <streams.h>
+
+#include <memory>
+
+#include "CFilterDispatchImpl.h"
+#include "CSampleQueue.h"
+#include "VexoraCapture.h"
+
+class CSampleTargetPin;
+
+class CSampleTarget : public CBaseFilter, public CFilterDispatchImpl<IVexoraSampleTarget, &IID_IVexoraSampleTarget>
+{
+public:
+    static CUnknown* WINAPI CreateInstance(LPUNKNOWN pUnk, HRESULT* phr);
+    ~CSampleTarget() override;
+
+    DECLARE_IUNKNOWN
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
+
+    int GetPinCount() override { return 1; }
+    CBasePin* GetPin(int n) override;
+
+    STDMETHODIMP put_AcceptedType(IVexoraMediaType* pType) override;
+    STDMETHODIMP get_AcceptedType(IVexoraMediaType** ppType) override;
+    STDMETHODIMP get_ConnectedType(IVexoraMediaType** ppType) override;
+    STDMETHODIMP NextSample(long timeoutMs, IVexoraSample** ppSample) override;
+
+    bool Accepts(const CMediaType& type);
+
+private:
+    CSampleTarget(HRESULT* phr);
+
+    CCritSec m_filterLock;
+    CCritSec m_typeLock;
+    CMediaType m_accepted;
+    CSampleQueue m_queue;
+    std::unique_ptr<CSampleTargetPin> m_pin;
+};

@@ -1,0 +1,151 @@
+// The media information object over a recording made by the real capture control (KSCR video of
+// the animation, IMA ADPCM sound from the null sink's monitor): two streams, video first, the
+// capture control's own frame count, the duration that count gives, a data rate, and the sound
+// stream's values as the file's format block states them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "CaptureTestSupport.h"
+#include "TestAviParser.h"
+
+namespace {
+
+const RECT kRecordRegion = {40, 40, 200, 160};
+const wchar_t kKscrEncoderMoniker[] =
+    L"@device:sw:{33D9A760-90C8-11D0-BD43-00A0C911CE86}\\{E2B7DC23-38C5-11D5-91F6-00104BDB8FF9}";
+
+// One recording for the program: about 2 s of the animation with sound.
+class RecordingInfoTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ComApartment com{COINIT_APARTMENTTHREADED};
+        AnimationWindow animation{kRecordRegion.left, kRecordRegion.top, kRecordRegion.right - kRecordRegion.left,
+                                  kRecordRegion.bottom - kRecordRegion.top};
+        ScreenCapture capture;
+        CreateScreenCapture(kRecordRegion, capture);
+        ASSERT_TRUE(capture.control);
+        ComPtr<IVexoraDeviceList> codecs;
+        ASSERT_HRESULT_SUCCEEDED(capture.control->get_VideoCompressors(codecs.Receive()));
+        ASSERT_HRESULT_SUCCEEDED(SelectByName(codecs.Get(), kKscrEncoderMoniker));
+        ComPtr<IVexoraDeviceList> devices;
+        ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioDevices(devices.Receive()));
+        const std::wstring monitor = NameWithFriendlyText(devices.Get(), L"Monitor of Null");
+        ASSERT_FALSE(monitor.empty());
+        ASSERT_HRESULT_SUCCEEDED(SelectByName(devices.Get(), monitor));
+        ComPtr<IVexoraDeviceList> audioCodecs;
+        ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioCompressors(audioCodecs.Receive()));
+        ASSERT_HRESULT_SUCCEEDED(SelectByName(audioCodecs.Get(), kImaAdpcmMoniker));
+
+        s_file = new TempPath(L"info-recording.avi");
+        NotificationSink sink;
+        StartCapture(capture.control.Get(), sink, s_file->Path(), 0);
+        // The sound server's monitor starts late: wait for the recorded time, not only frames.
+        EXPECT_TRUE(WaitUntil(
+            [&] { return CapturedFrames(capture.control.Get()) >= 15 && RecordedTime(capture.control.Get()) >= 2.0; },
+            kCaptureWaitMs, true));
+        StopCapture(capture.control.Get(), sink);
+        s_capturedFrames = CapturedFrames(capture.control.Get());
+        s_parsed = new ParsedAvi;
+        ASSERT_TRUE(ParseAviFile(s_file->Path(), *s_parsed));
+        ASSERT_EQ(s_parsed->streams.size(), 2u);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_parsed;
+        delete s_file;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_parsed != NULL);
+        ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraMediaInfo, NULL, CLSCTX_INPROC_SERVER,
+                                                  IID_IVexoraMediaInfo, reinterpret_cast<void**>(info.Receive())));
+        BSTR path = SysAllocString(s_file->Path().c_str());
+        ASSERT_HRESULT_SUCCEEDED(info->put_SourceFile(path));
+        SysFreeString(path);
+    }
+
+    static TempPath* s_file;
+    static ParsedAvi* s_parsed;
+    static long s_capturedFrames;
+    ComApartment com{COINIT_APARTMENTTHREADED};
+    ComPtr<IVexoraMediaInfo> info;
+};
+
+TempPath* RecordingInfoTest::s_file = NULL;
+ParsedAvi* RecordingInfoTest::s_parsed = NULL;
+long RecordingInfoTest::s_capturedFrames = 0;
+
+TEST_F(RecordingInfoTest, VideoStreamHasTheCaptureControlsFrameCountDurationAndDataRate)
+{
+    long streams = 0;
+    ASSERT_HRESULT_SUCCEEDED(info->get_StreamCount(&streams));
+    EXPECT_EQ(streams, 2);
+    ASSERT_HRESULT_SUCCEEDED(info->put_SelectedStream(0));
+    BSTR major = NULL;
+    ASSERT_HRESULT_SUCCEEDED(info->get_MajorType(&major));
+    EXPECT_EQ(ToBstrText(major), L"{73646976-0000-0010-8000-00AA00389B71}");
+    BSTR name = NULL;
+    ASSERT_HRESULT_SUCCEEDED(info->get_CompressionName(&name));
+    EXPECT_EQ(ToBstrText(name), L"KSCR");
+    long frames = 0;
+    ASSERT_HRESULT_SUCCEEDED(info->get_FrameCount(&frames));
+    EXPECT_EQ(frames, s_capturedFrames);
+    double rate = 0;
+    ASSERT_HRESULT_SUCCEEDED(info->get_FrameRate(&rate));
+    ASSERT_GT(rate, 0.0);
+    double duration = 0;
+    ASSERT_HRESULT_SUCCEEDED(info->get_Duration(&duration));
+    EXPECT_NEAR(duration, frames / rate, 1e-9);
+    long bits = 0;
+    ASSERT_HRESULT_SUCCEEDED(info->get_VideoDataRate(&bits));
+    EXPECT_GT(bits, 0);
+    long width = 0;
+    long height = 0;
+    ASSERT_HRESULT_SUCCEEDED(info->get_FrameWidth(&width));
+    ASSERT_HRESULT_SUCCEEDED(info->get_FrameHeight(&height));
+    EXPECT_EQ(width, kRecordRegion.right - kRecordRegion.left);
+    EXPECT_EQ(height, kRecordRegion.bottom - kRecordRegion.top);
+    long format = -1;
+    ASSERT_HRESULT_SUCCEEDED(info->get_FormatValue(&format));
+    EXPECT_EQ(format, 0);
+}
+
+TEST_F(RecordingInfoTest, SoundStreamIsImaAdpcmWithTheFilesValues)
+{
+    ASSERT_HRESULT_SUCCEEDED(info->put_SelectedStream(1));
+    BSTR major = NULL;
+    ASSERT_HRESULT_SUCCEEDED(info->get_MajorType(&major));
+    EXPECT_EQ(ToBstrText(major), L"{73647561-0000-0010-8000-00AA00389B71}");
+    WAVEFORMATEX wave = {};
+    const std::vector<uint8_t>& format = s_parsed->streams[1].format;
+    ASSERT_GE(format.size(), 16u);
+    std::memcpy(&wave, format.data(), std::min(format.size(), sizeof(wave)));
+    EXPECT_EQ(wave.wFormatTag, 0x11);
+    const struct
+    {
+        HRESULT (STDMETHODCALLTYPE IVexoraMediaInfo::*getter)(long*);
+        long expected;
+    } values[] = {
+        {&IVexoraMediaInfo::get_SampleRate, static_cast<long>(wave.nSamplesPerSec)},
+        {&IVexoraMediaInfo::get_BitsPerSample, wave.wBitsPerSample},
+        {&IVexoraMediaInfo::get_Channels, wave.nChannels},
+        {&IVexoraMediaInfo::get_SampleSize, wave.nBlockAlign},
+        {&IVexoraMediaInfo::get_AudioDataRate, static_cast<long>(wave.nAvgBytesPerSec)},
+    };
+    for (const auto& value : values)
+    {
+        long actual = -1;
+        ASSERT_HRESULT_SUCCEEDED((info.Get()->*value.getter)(&actual));
+        EXPECT_EQ(actual, value.expected);
+    }
+    BSTR name = NULL;
+    ASSERT_HRESULT_SUCCEEDED(info->get_CompressionName(&name));
+    EXPECT_NE(ToBstrText(name).find(L"ADPCM"), std::wstring::npos);
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#include "AviMediaType.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const uint32_t kVideo = 0x73646976; // 'vids'
+const uint32_t kAudio = 0x73647561; // 'auds'
+
+// The media subtype of a FOURCC or format tag: the code in the common base GUID.
+GUID CodeSubtype(uint32_t code)
+{
+    return {code, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+}
+
+const GUID* RgbSubtype(WORD bitCount)
+{
+    switch (bitCount)
+    {
+    case 8:
+        return &MEDIASUBTYPE_RGB8;
+    case 16:
+        return &MEDIASUBTYPE_RGB555;
+    case 24:
+        return &MEDIASUBTYPE_RGB24;
+    case 32:
+        return &MEDIASUBTYPE_RGB32;
+    default:
+        return NULL;
+    }
+}
+
+HRESULT VideoType(const AviStream& stream, CMediaType& type)
+{
+    if (stream.format.size() < sizeof(BITMAPINFOHEADER))
+    {
+        return VFW_E_INVALID_MEDIA_TYPE;
+    }
+    const ULONG length = static_cast<ULONG>(offsetof(VIDEOINFOHEADER, bmiHeader) + stream.format.size());
+    auto* info = reinterpret_cast<VIDEOINFOHEADER*>(type.AllocFormatBuffer(length));
+    if (info == NULL)
+    {
+        return E_OUTOFMEMORY;
+    }
+    std::memset(info, 0, length);
+    std::memcpy(&info->bmiHeader, stream.format.data(), stream.format.size());
+    if (stream.rate != 0)
+    {
+        info->AvgTimePerFrame = static_cast<REFERENCE_TIME>(10000000.0 * stream.scale / stream.rate + 0.5);
+    }
+    const BITMAPINFOHEADER& header = info->bmiHeader;
+    type.SetType(&MEDIATYPE_Video);
+    type.SetFormatType(&FORMAT_VideoInfo);
+    if (header.biCompression == BI_RGB)
+    {
+        const GUID* subtype = RgbSubtype(header.biBitCount);
+        if (subtype == NULL)
+        {
+            return VFW_E_INVALID_MEDIA_TYPE;
+        }
+        type.SetSubtype(subtype);
+        type.SetTemporalCompression(FALSE);
+        type.SetSampleSize(header.biSizeImage);
+        return S_OK;
+    }
+    const GUID subtype = CodeSubtype(header.biCompression);
+    type.SetSubtype(&subtype);
+    type.SetTemporalCompression(TRUE);
+    type.SetVariableSize();
+    return S_OK;
+}
+
+HRESULT AudioType(const AviStream& stream, CMediaType& type)
+{
+    // A PCM format may be stored as the 16-byte WAVEFORMAT, without cbSize.
+    if (stream.format.size() < 16)
+    {
+        return VFW_E_INVALID_MEDIA_TYPE;
+    }
+    const ULONG length = static_cast<ULONG>(std::max(stream.format.size(), sizeof(WAVEFORMATEX)));
+    auto* wave = reinterpret_cast<WAVEFORMATEX*>(type.AllocFormatBuffer(length));
+    if (wave == NULL)
+    {
+        return E_OUTOFMEMORY;
+    }
+    std::memset(wave, 0, length);
+    std::memcpy(wave, stream.format.data(), stream.format.size());
+    // Extra bytes the block does not hold are not claimed.
+    wave->cbSize = static_cast<WORD>(std::min<size_t>(wave->cbSize, length - sizeof(WAVEFORMATEX)));
+    if (wave->nBlockAlign == 0)
+    {
+        return VFW_E_INVALID_MEDIA_TYPE;
+    }
+    const GUID subtype = CodeSubtype(wave->wFormatTag);
+    type.SetType(&MEDIATYPE_Audio);
+    type.SetSubtype(&subtype);
+    type.SetFormatType(&FORMAT_WaveFormatEx);
+    type.SetTemporalCompression(FALSE);
+    type.SetSampleSize(wave->nBlockAlign);
+    return S_OK;
+}
+
+} // namespace
+
+HRESULT AviStreamMediaType(const AviStream& stream, CMediaType& type)
+{
+    type.InitMediaType();
+    if (stream.type == kVideo)
+    {
+        return VideoType(stream, type);
+    }
+    if (stream.type == kAudio)
+    {
+        return AudioType(stream, type);
+    }
+    return VFW_E_INVALID_MEDIA_TYPE;
+}

@@ -1,0 +1,38 @@
+// One output pin of the toolkit's AVI source: delivers its stream's chunks in order from its
+// worker thread, each with its time from the stream's time base (a video chunk's from its frame
+// number, so a dropped frame leaves its gap; an audio chunk's from the bytes before it) and
+// its key flag as the sync point. Zero-sized video chunks (dropped frames) are not delivered.
+// Every run starts at the first chunk.
+#pragma once
+
+#include <streams.h>
+
+#include "AviStream.h"
+#include "CAviByteSource.h"
+
+class CAviSourceStream : public CSourceStream
+{
+public:
+    // `file` and `stream` belong to the filter and outlive the pin; `readLock` guards reads.
+    CAviSourceStream(CSource* pFilter, LPCWSTR pName, const AviStream& stream, const CMediaType& type,
+                     CAviByteSource& file, CCritSec& readLock, HRESULT* phr);
+
+    HRESULT GetMediaType(CMediaType* pMediaType) override;
+    HRESULT DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest) override;
+
+protected:
+    HRESULT OnThreadCreate() override;
+    HRESULT FillBuffer(IMediaSample* pSample) override;
+
+private:
+    // The time of a frame number (video) or of a byte count (audio).
+    REFERENCE_TIME StreamTime(uint64_t position) const;
+
+    const AviStream& m_stream;
+    const CMediaType m_type;
+    CAviByteSource& m_file;
+    CCritSec& m_readLock;
+    // The next chunk to deliver and the audio bytes delivered before it.
+    size_t m_next;
+    uint64_t m_bytesBefore;
+};
