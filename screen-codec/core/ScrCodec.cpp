@@ -48,6 +48,7 @@ int32_t CScrCodec::InitGeometry(int32_t width, int32_t height, int32_t bitsPerPi
 int32_t CScrCodec::ScrInitEncoder(int32_t width, int32_t height, int32_t bitsPerPixel)
 {
     ScrTrace(this, "ScrInitEncoder");
+    m_pool.Release();
     return InitGeometry(width, height, bitsPerPixel, kMaxEncodedSide);
 }
 

@@ -8,6 +8,7 @@
 // Members return int32 result codes (below), not HRESULTs.
 #pragma once
 
+#include "ScrBlockPool.h"
 #include "ScrFrame.h"
 #include "ScrRectSearch.h"
 
@@ -60,6 +61,12 @@ public:
     int32_t ScrDecode(const SCR_FRAME* frame, uint8_t* output, uint32_t length, uint32_t flags);
     int32_t ScrStopDecoding();
 
+    // Bytes the allocation pool keeps for the next rectangles; ScrInitEncoder
+    // and the destructor give them back to the heap.
+    size_t PooledBytes() const { return m_pool.KeptBytes(); }
+    // For tests: the `count`-th allocation of the PNG writers from now on fails.
+    void FailAllocationAfter(uint32_t count) { m_pool.FailTakeAfter(count); }
+
 private:
     int32_t InitGeometry(int32_t width, int32_t height, int32_t bitsPerPixel, int32_t maxSide);
     int32_t EncodeKeyFrame(const uint8_t* picture, uint8_t* output, uint32_t* outputLength, int* keyFrame);
@@ -80,6 +87,8 @@ private:
     uint32_t m_imageSize = 0;
     int32_t m_framesSinceKeyFrame = 0;
     CScrRectSearch m_search;
+    // The PNG writers' allocations, kept between rectangles and frames.
+    CScrBlockPool m_pool;
     std::unique_ptr<uint8_t[]> m_frameBuffer;
     // Working data of one difference frame, kept to save allocations.
     std::vector<uint8_t> m_changedRows;

@@ -163,7 +163,7 @@ bool CScrCodec::CompressRect(const uint8_t* picture, uint8_t* output, uint64_t c
     ScrTrace(this, "CompressRect");
     PNG_BUFFER_CONTEXT* context = nullptr;
     if (BeginPngEncode(&context, rect.right - rect.left, rect.bottom - rect.top, m_qFactor, output,
-                       static_cast<uint32_t>(capacity)) != 1)
+                       static_cast<uint32_t>(capacity), &m_pool) != 1)
         return false;
     bool rowsWritten = true;
     for (int32_t row = rect.top; row < rect.bottom && rowsWritten; ++row)
