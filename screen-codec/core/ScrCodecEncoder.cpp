@@ -14,6 +14,48 @@ constexpr uint32_t kKeyFrameTableBytes = kScrFrameCountBytes + kScrRectEntryByte
 // Frame coordinates and the count are 16-bit.
 constexpr size_t kMaxRects = 0xFFFF;
 
+// Eight pixels fill three 64-bit words.
+constexpr int32_t kBlockPixels = 8;
+constexpr size_t kBlockBytes = 24;
+
+uint64_t LoadWord(const uint8_t* at)
+{
+    uint64_t word;
+    std::memcpy(&word, at, sizeof(word));
+    return word;
+}
+
+// Whether eight pixels agree, compared a machine word at a time.
+bool SameBlock(const uint8_t* now, const uint8_t* before)
+{
+    return ((LoadWord(now) ^ LoadWord(before)) | (LoadWord(now + 8) ^ LoadWord(before + 8)) |
+            (LoadWord(now + 16) ^ LoadWord(before + 16))) == 0;
+}
+
+uint8_t PixelMask(const uint8_t* now, const uint8_t* before)
+{
+    return (now[0] == before[0] && now[1] == before[1] && now[2] == before[2]) ? 0 : kChanged;
+}
+
+// The mask bytes of one row: unchanged stretches of eight pixels are found
+// by the word compare, the pixels of the others one by one.
+void MarkChangedPixels(const uint8_t* now, const uint8_t* before, uint8_t* maskRow, int32_t width)
+{
+    int32_t column = 0;
+    for (; column + kBlockPixels <= width; column += kBlockPixels, now += kBlockBytes, before += kBlockBytes)
+    {
+        if (SameBlock(now, before))
+        {
+            std::memset(maskRow + column, 0, kBlockPixels);
+            continue;
+        }
+        for (int32_t pixel = 0; pixel < kBlockPixels; ++pixel)
+            maskRow[column + pixel] = PixelMask(now + pixel * 3, before + pixel * 3);
+    }
+    for (; column < width; ++column, now += 3, before += 3)
+        maskRow[column] = PixelMask(now, before);
+}
+
 void PutEntryRect(uint8_t* entry, const ScrRect& rect)
 {
     ScrPutU16(entry, static_cast<uint32_t>(rect.left));
@@ -120,9 +162,7 @@ void CScrCodec::FindBufferDifferences(const uint8_t* picture, uint8_t* mask)
         m_changedRows[row] = changed ? 1 : 0;
         if (!changed)
             continue;
-        uint8_t* maskRow = mask + static_cast<size_t>(row) * m_width;
-        for (int32_t column = 0; column < m_width; ++column, now += 3, before += 3)
-            maskRow[column] = (now[0] == before[0] && now[1] == before[1] && now[2] == before[2]) ? 0 : kChanged;
+        MarkChangedPixels(now, before, mask + static_cast<size_t>(row) * m_width, m_width);
     }
 }
 
