@@ -10,6 +10,7 @@
 
 #include "ScrBlockPool.h"
 #include "ScrFrame.h"
+#include "ScrRectWorkers.h"
 #include "ScrRectSearch.h"
 
 #include <cstdint>
@@ -66,6 +67,10 @@ public:
     size_t PooledBytes() const { return m_pool.KeptBytes(); }
     // For tests: the `count`-th allocation of the PNG writers from now on fails.
     void FailAllocationAfter(uint32_t count) { m_pool.FailTakeAfter(count); }
+    // For tests: the worker threads that compress the rectangles of a frame
+    // with several of them (1: every frame on the calling thread; 0: the
+    // machine's default, as many as its cores up to four).
+    void SetWorkerCount(int32_t workers);
 
 private:
     int32_t InitGeometry(int32_t width, int32_t height, int32_t bitsPerPixel, int32_t maxSide);
@@ -75,6 +80,8 @@ private:
     void FindBufferDifferences(const uint8_t* picture, uint8_t* mask);
     void FindDifferentRectangles(uint8_t* mask);
     bool CompressBuffer(const uint8_t* picture, uint8_t* output, uint32_t* outputLength);
+    bool PrepareWorkers();
+    bool CompressBufferInParallel(const uint8_t* picture, uint8_t* output, uint32_t tableBytes, uint32_t* outputLength);
     bool CompressRect(const uint8_t* picture, uint8_t* output, uint64_t capacity, const ScrRect& rect, uint32_t* bytes);
     bool DecodeRect(const uint8_t* stream, const SCR_RECT_ENTRY& entry);
 
@@ -93,4 +100,20 @@ private:
     // Working data of one difference frame, kept to save allocations.
     std::vector<uint8_t> m_changedRows;
     std::vector<ScrRect> m_rects;
+
+    // One image stream written by a worker: where it lies in that worker's
+    // buffer.
+    struct WorkerStream
+    {
+        int32_t worker;
+        uint32_t offset;
+        uint32_t bytes;
+    };
+    int32_t m_workerCount;
+    // Per running worker: a buffer of image size and the bytes it holds.
+    std::vector<std::unique_ptr<uint8_t[]>> m_workerOutput;
+    std::vector<uint32_t> m_workerUsed;
+    std::vector<WorkerStream> m_streams;
+    // Last, so the threads end before the pool they allocate from.
+    std::unique_ptr<CScrRectWorkers> m_workers;
 };

@@ -5,7 +5,9 @@
 #include "ScrPlatform.h"
 #include "ScrPngWriter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 constexpr uint8_t kChanged = 255;
@@ -182,6 +184,8 @@ bool CScrCodec::CompressBuffer(const uint8_t* picture, uint8_t* output, uint32_t
     uint64_t offset = kScrFrameCountBytes + uint64_t{kScrRectEntryBytes} * count;
     if (offset > m_imageSize)
         return false;
+    if (count >= 2 && PrepareWorkers())
+        return CompressBufferInParallel(picture, output, static_cast<uint32_t>(offset), outputLength);
     ScrPutU16(output, count);
     for (uint32_t i = 0; i < count; ++i)
     {
@@ -194,6 +198,73 @@ bool CScrCodec::CompressBuffer(const uint8_t* picture, uint8_t* output, uint32_t
         offset += bytes;
     }
     *outputLength = static_cast<uint32_t>(offset);
+    return true;
+}
+
+// Whether at least two worker threads run, each with its output buffer.
+bool CScrCodec::PrepareWorkers()
+{
+    if (m_workerCount < 2)
+        return false;
+    const int32_t running = m_workers->Start(m_workerCount);
+    if (running < 2)
+        return false;
+    m_workerOutput.resize(static_cast<size_t>(running));
+    m_workerUsed.resize(static_cast<size_t>(running));
+    for (std::unique_ptr<uint8_t[]>& buffer : m_workerOutput)
+    {
+        if (!buffer)
+            buffer.reset(new (std::nothrow) uint8_t[m_imageSize]);
+        if (!buffer)
+            return false;
+    }
+    return true;
+}
+
+// The rectangles compressed by the workers, each stream into the buffer of
+// the worker that wrote it, then laid out in order exactly where the
+// one-thread path writes them. The streams do not depend on where they are
+// written, and the one-thread path fails exactly when their sum exceeds the
+// room after the table; a worker's own streams are a part of that sum, so
+// its buffer's room after them is never less than it needs.
+bool CScrCodec::CompressBufferInParallel(const uint8_t* picture, uint8_t* output, uint32_t tableBytes,
+                                         uint32_t* outputLength)
+{
+    const auto count = static_cast<uint32_t>(m_rects.size());
+    m_streams.resize(count);
+    std::fill(m_workerUsed.begin(), m_workerUsed.end(), 0u);
+    const uint32_t room = m_imageSize - tableBytes;
+    const CScrRectWorkers::Task task = [this, picture, room](int32_t worker, uint32_t index) {
+        uint32_t& used = m_workerUsed[static_cast<size_t>(worker)];
+        WorkerStream& stream = m_streams[index];
+        stream.worker = worker;
+        stream.offset = used;
+        if (!CompressRect(picture, m_workerOutput[static_cast<size_t>(worker)].get() + used, room - used,
+                          m_rects[index], &stream.bytes))
+            return false;
+        used += stream.bytes;
+        return true;
+    };
+    if (!m_workers->Run(count, task))
+        return false;
+    uint64_t total = 0;
+    for (const WorkerStream& stream : m_streams)
+        total += stream.bytes;
+    if (total > room)
+        return false;
+    ScrPutU16(output, count);
+    uint32_t offset = tableBytes;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const WorkerStream& stream = m_streams[i];
+        uint8_t* entry = ScrEntryAt(output, i);
+        PutEntryRect(entry, m_rects[i]);
+        ScrPutU32(entry + 8, stream.bytes);
+        std::memcpy(output + offset, m_workerOutput[static_cast<size_t>(stream.worker)].get() + stream.offset,
+                    stream.bytes);
+        offset += stream.bytes;
+    }
+    *outputLength = offset;
     return true;
 }
 

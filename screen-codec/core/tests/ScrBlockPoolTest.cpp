@@ -100,6 +100,7 @@ void CodeBusyFrames(CScrCodec& codec, ScrTestPicture& picture, std::mt19937& ran
 TEST(ScrCodecPool, KeptBetweenFramesAndEmptiedByInitEncoder)
 {
     CScrCodec codec;
+    codec.SetWorkerCount(1); // one writer at a time: what it keeps is one writer's blocks
     ASSERT_EQ(codec.ScrInitEncoder(96, 64, 24), 1);
     EXPECT_EQ(codec.PooledBytes(), 0u);
     ScrTestPicture picture(96, 64);
