@@ -5,7 +5,7 @@
 # Usage: scripts/bench.sh [frames per scene] [core for the one-core run]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-frames=${1:-100}
+frames=${1:-30}
 core=${2:-0}
 
 if ! pkg-config --exists libavcodec libavutil; then

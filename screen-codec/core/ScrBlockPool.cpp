@@ -1,6 +1,8 @@
 #include "ScrBlockPool.h"
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 constexpr int kSmallestClassBits = 5;
@@ -11,10 +13,7 @@ constexpr uint32_t kUnpooled = 0xFFFFFFFFu;
 
 // Each block starts with its class, padded so the caller's bytes keep the
 // heap's alignment.
-struct alignas(std::max_align_t) BlockHeader
-{
-    uint32_t sizeClass;
-};
+constexpr size_t kBlockHeaderBytes = alignof(std::max_align_t);
 
 size_t ClassBytes(uint32_t sizeClass)
 {
@@ -31,9 +30,16 @@ uint32_t ClassOf(size_t bytes, int classes)
     return kUnpooled;
 }
 
-BlockHeader* HeaderOf(void* block)
+uint8_t* StartOf(void* block)
 {
-    return static_cast<BlockHeader*>(block) - 1;
+    return static_cast<uint8_t*>(block) - kBlockHeaderBytes;
+}
+
+uint32_t ClassOfBlock(void* block)
+{
+    uint32_t sizeClass = 0;
+    std::memcpy(&sizeClass, StartOf(block), sizeof(sizeClass));
+    return sizeClass;
 }
 } // namespace
 
@@ -64,21 +70,20 @@ void* CScrBlockPool::Take(size_t bytes)
         }
     }
     const size_t payload = sizeClass == kUnpooled ? bytes : ClassBytes(sizeClass);
-    if (payload > SIZE_MAX - sizeof(BlockHeader))
+    if (payload > SIZE_MAX - kBlockHeaderBytes)
         return nullptr;
-    auto* header = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + payload));
-    if (!header)
+    auto* start = static_cast<uint8_t*>(std::malloc(kBlockHeaderBytes + payload));
+    if (!start)
         return nullptr;
-    header->sizeClass = sizeClass;
-    return header + 1;
+    std::memcpy(start, &sizeClass, sizeof(sizeClass));
+    return start + kBlockHeaderBytes;
 }
 
 void CScrBlockPool::Give(void* block)
 {
     if (!block)
         return;
-    BlockHeader* header = HeaderOf(block);
-    const uint32_t sizeClass = header->sizeClass;
+    const uint32_t sizeClass = ClassOfBlock(block);
     if (sizeClass != kUnpooled)
     {
         std::lock_guard<std::mutex> hold(m_lock);
@@ -90,7 +95,7 @@ void CScrBlockPool::Give(void* block)
             return;
         }
     }
-    std::free(header);
+    std::free(StartOf(block));
 }
 
 void CScrBlockPool::Release()
@@ -99,7 +104,7 @@ void CScrBlockPool::Release()
     for (std::vector<void*>& kept : m_free)
     {
         for (void* block : kept)
-            std::free(HeaderOf(block));
+            std::free(StartOf(block));
         kept.clear();
     }
     m_keptBytes = 0;

@@ -4,8 +4,11 @@
 // without signature and IHDR. Pictures are 24-bit DIBs of a fixed size, rows
 // at a stride of 3 x width rounded up to 4 bytes, stored in buffer order.
 //
-// One object serves one stream in one direction; it has no lock of its own.
-// Members return int32 result codes (below), not HRESULTs.
+// One object serves one stream in one direction and is used by one thread at
+// a time. Inside, the rectangles of a frame with several are compressed by
+// worker threads the object owns; their output is byte for byte that of the
+// calling thread alone. Members return int32 result codes (below), not
+// HRESULTs.
 #pragma once
 
 #include "ScrBlockPool.h"
