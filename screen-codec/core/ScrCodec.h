@@ -117,6 +117,7 @@ private:
     std::vector<std::unique_ptr<uint8_t[]>> m_workerOutput;
     std::vector<uint32_t> m_workerUsed;
     std::vector<WorkerStream> m_streams;
+    std::vector<uint32_t> m_largestFirst; // rectangle indices in the order workers take them
     // Last, so the threads end before the pool they allocate from.
     std::unique_ptr<CScrRectWorkers> m_workers;
 };

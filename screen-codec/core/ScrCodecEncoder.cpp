@@ -58,6 +58,11 @@ void MarkChangedPixels(const uint8_t* now, const uint8_t* before, uint8_t* maskR
         maskRow[column] = PixelMask(now, before);
 }
 
+int64_t RectArea(const ScrRect& rect)
+{
+    return int64_t{rect.right - rect.left} * (rect.bottom - rect.top);
+}
+
 void PutEntryRect(uint8_t* entry, const ScrRect& rect)
 {
     ScrPutU16(entry, static_cast<uint32_t>(rect.left));
@@ -233,8 +238,16 @@ bool CScrCodec::CompressBufferInParallel(const uint8_t* picture, uint8_t* output
     const auto count = static_cast<uint32_t>(m_rects.size());
     m_streams.resize(count);
     std::fill(m_workerUsed.begin(), m_workerUsed.end(), 0u);
+    // The largest rectangles are handed out first, so no large one starts
+    // last while the other workers stand idle; the layout keeps list order.
+    m_largestFirst.resize(count);
+    for (uint32_t i = 0; i < count; ++i)
+        m_largestFirst[i] = i;
+    std::stable_sort(m_largestFirst.begin(), m_largestFirst.end(),
+                     [this](uint32_t a, uint32_t b) { return RectArea(m_rects[a]) > RectArea(m_rects[b]); });
     const uint32_t room = m_imageSize - tableBytes;
-    const CScrRectWorkers::Task task = [this, picture, room](int32_t worker, uint32_t index) {
+    const CScrRectWorkers::Task task = [this, picture, room](int32_t worker, uint32_t next) {
+        const uint32_t index = m_largestFirst[next];
         uint32_t& used = m_workerUsed[static_cast<size_t>(worker)];
         WorkerStream& stream = m_streams[index];
         stream.worker = worker;
