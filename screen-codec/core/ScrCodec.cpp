@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <new>
 #include <thread>
 
@@ -29,8 +28,7 @@ int32_t DefaultWorkerCount()
 }
 } // namespace
 
-CScrCodec::CScrCodec()
-    : m_search(this), m_workerCount(DefaultWorkerCount()), m_workers(std::make_unique<CScrRectWorkers>())
+CScrCodec::CScrCodec() : m_search(this), m_workerCount(DefaultWorkerCount())
 {
     ScrTrace(this, "constructor");
 }
@@ -75,8 +73,6 @@ void CScrCodec::SetWorkerCount(int32_t workers)
 {
     ScrTrace(this, "SetWorkerCount");
     m_workerCount = workers < 1 ? DefaultWorkerCount() : std::min(workers, kMaxWorkers);
-    // The running threads end; the next frame starts as many as now asked.
-    m_workers = std::make_unique<CScrRectWorkers>();
     m_workerOutput.clear();
 }
 

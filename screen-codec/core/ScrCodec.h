@@ -118,6 +118,5 @@ private:
     std::vector<uint32_t> m_workerUsed;
     std::vector<WorkerStream> m_streams;
     std::vector<uint32_t> m_largestFirst; // rectangle indices in the order workers take them
-    // Last, so the threads end before the pool they allocate from.
-    std::unique_ptr<CScrRectWorkers> m_workers;
+    CScrRectWorkers m_workers;
 };

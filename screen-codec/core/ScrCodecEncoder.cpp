@@ -206,16 +206,13 @@ bool CScrCodec::CompressBuffer(const uint8_t* picture, uint8_t* output, uint32_t
     return true;
 }
 
-// Whether at least two worker threads run, each with its output buffer.
+// Whether the workers' output buffers are ready.
 bool CScrCodec::PrepareWorkers()
 {
     if (m_workerCount < 2)
         return false;
-    const int32_t running = m_workers->Start(m_workerCount);
-    if (running < 2)
-        return false;
-    m_workerOutput.resize(static_cast<size_t>(running));
-    m_workerUsed.resize(static_cast<size_t>(running));
+    m_workerOutput.resize(static_cast<size_t>(m_workerCount));
+    m_workerUsed.resize(static_cast<size_t>(m_workerCount));
     for (std::unique_ptr<uint8_t[]>& buffer : m_workerOutput)
     {
         if (!buffer)
@@ -258,7 +255,7 @@ bool CScrCodec::CompressBufferInParallel(const uint8_t* picture, uint8_t* output
         used += stream.bytes;
         return true;
     };
-    if (!m_workers->Run(count, task))
+    if (!m_workers.Run(m_workerCount, count, task))
         return false;
     uint64_t total = 0;
     for (const WorkerStream& stream : m_streams)

@@ -1,53 +1,31 @@
-// The worker threads that compress the rectangles of one frame. The threads
-// are started on the first frame that needs them and wait between frames;
-// each runs the frame's task for the next rectangle not yet taken until none
-// is left. A task reports failure by returning false; nothing it throws
-// leaves its thread, a throw counts as a failure.
+// The worker threads that compress the rectangles of one frame. They are
+// started for the frame and ended before it is done, so no thread of the
+// codec outlives a call (a thread left waiting would hang a process that ends
+// while a driver still holds a codec object). Each takes the next rectangle
+// not yet taken until none is left. A task reports failure by returning
+// false; nothing it throws leaves its thread, a throw counts as a failure.
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 class CScrRectWorkers
 {
 public:
     // task(worker, index): worker is the running thread's number, below the
-    // count of running threads.
+    // number of threads asked for.
     using Task = std::function<bool(int32_t worker, uint32_t index)>;
 
-    CScrRectWorkers() = default;
-    ~CScrRectWorkers();
-    CScrRectWorkers(const CScrRectWorkers&) = delete;
-    CScrRectWorkers& operator=(const CScrRectWorkers&) = delete;
-
-    // Starts threads until `threads` run (a thread the system refuses is left
-    // out) and returns how many run.
-    int32_t Start(int32_t threads);
-
-    // Runs `task` for every index below `count` on the running threads and
+    // Runs `task` for every index below `count` on up to `threads` threads
+    // (on the calling thread as worker 0 when the system starts none) and
     // returns when all are done; false when a task failed (indices after a
     // failure may be left out).
-    bool Run(uint32_t count, const Task& task);
+    bool Run(int32_t threads, uint32_t count, const Task& task);
 
 private:
-    // `seen` is the Run generation at the thread's start.
-    void Loop(int32_t worker, uint64_t seen);
-    void Drain(int32_t worker);
+    void Drain(int32_t worker, uint32_t count, const Task& task);
 
-    std::vector<std::thread> m_threads;
-    std::mutex m_lock;
-    std::condition_variable m_wake;
-    std::condition_variable m_done;
-    uint64_t m_generation = 0; // one more for every Run
-    int32_t m_busy = 0;        // threads still working on this Run
-    bool m_stopping = false;
-    const Task* m_task = nullptr;
-    uint32_t m_count = 0;
     std::atomic<uint32_t> m_next{0};
     std::atomic<bool> m_failed{false};
 };

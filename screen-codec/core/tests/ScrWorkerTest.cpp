@@ -199,10 +199,9 @@ TEST(WorkerPathFailure, AllocationFailureInAWorkerFailsTheFrame)
     }
 }
 
-TEST(ScrRectWorkers, ThrowingTaskFailsTheRunAndTheThreadsGoOn)
+TEST(ScrRectWorkers, EveryIndexRunsOnceAndAThrowingTaskFailsItsRunOnly)
 {
     CScrRectWorkers workers;
-    ASSERT_EQ(workers.Start(3), 3);
     std::vector<std::atomic<int>> runs(500);
     const CScrRectWorkers::Task counting = [&runs](int32_t worker, uint32_t index) {
         if (worker < 0 || worker >= 3)
@@ -210,7 +209,7 @@ TEST(ScrRectWorkers, ThrowingTaskFailsTheRunAndTheThreadsGoOn)
         ++runs[index];
         return true;
     };
-    EXPECT_TRUE(workers.Run(500, counting));
+    EXPECT_TRUE(workers.Run(3, 500, counting));
     for (size_t i = 0; i < runs.size(); ++i)
         ASSERT_EQ(runs[i].load(), 1) << "index " << i;
     const CScrRectWorkers::Task throwing = [](int32_t, uint32_t index) -> bool {
@@ -218,10 +217,10 @@ TEST(ScrRectWorkers, ThrowingTaskFailsTheRunAndTheThreadsGoOn)
             throw std::runtime_error("lost in a worker");
         return true;
     };
-    EXPECT_FALSE(workers.Run(500, throwing));
+    EXPECT_FALSE(workers.Run(3, 500, throwing));
     const CScrRectWorkers::Task refusing = [](int32_t, uint32_t index) { return index != 3; };
-    EXPECT_FALSE(workers.Run(10, refusing));
-    EXPECT_TRUE(workers.Run(500, counting));
+    EXPECT_FALSE(workers.Run(3, 10, refusing));
+    EXPECT_TRUE(workers.Run(3, 500, counting));
     for (size_t i = 0; i < runs.size(); ++i)
         ASSERT_EQ(runs[i].load(), 2) << "index " << i;
 }
