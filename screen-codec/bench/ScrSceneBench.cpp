@@ -121,7 +121,7 @@ const char* Verdict(bool met)
 
 void PrintRow(const char* scene, const char* encoder, const Figures& figures, double fastestPeer)
 {
-    std::printf("%-10s %-18s %10.1f %12.0f", scene, encoder, figures.framesPerSecond, figures.bytesPerFrame);
+    std::printf("%-10s %-18s %10.2f %12.0f", scene, encoder, figures.framesPerSecond, figures.bytesPerFrame);
     if (fastestPeer > 0)
         std::printf(" %9.2fx", figures.framesPerSecond / fastestPeer);
     std::printf("\n");
@@ -159,6 +159,7 @@ int main(int argc, char** argv)
     std::printf("KSCR scene benchmark: %dx%d, %d frames per scene after the key frame, %u cores seen\n", kWidth,
                 kHeight, frames, cores);
     std::printf("%-10s %-18s %10s %12s %10s\n", "scene", "encoder", "frames/s", "bytes/frame", "vs peer");
+    bool peersRan = false;
     bool oneThreadMet = true;
     bool workersMet = true;
     bool typingMet = true;
@@ -185,6 +186,7 @@ int main(int argc, char** argv)
         PrintRow(scene.name, "KSCR workers", workers, fastest);
         if (fastest > 0)
         {
+            peersRan = true;
             oneThreadMet = oneThreadMet && single.framesPerSecond >= kOneThreadTarget * fastest;
             if (scene.workersTarget)
                 workersMet = workersMet && workers.framesPerSecond >= kWorkersTarget * fastest;
@@ -194,10 +196,15 @@ int main(int argc, char** argv)
     }
     const double unchanged = UnchangedRatio(frames * 10);
     std::printf("unchanged frame: %.2f x a full-frame memcmp\n", unchanged);
-    std::printf("targets: one thread >= %.1f x fastest peer on every scene: %s\n", kOneThreadTarget,
-                Verdict(oneThreadMet));
-    std::printf("targets: workers >= %.1f x fastest peer on scrolling, drag, busy: %s\n", kWorkersTarget,
-                Verdict(workersMet));
+    if (peersRan)
+    {
+        std::printf("targets: one thread >= %.1f x fastest peer on every scene: %s\n", kOneThreadTarget,
+                    Verdict(oneThreadMet));
+        std::printf("targets: workers >= %.1f x fastest peer on scrolling, drag, busy: %s\n", kWorkersTarget,
+                    Verdict(workersMet));
+    }
+    else
+        std::printf("targets against the peers: not judged, no peer ran\n");
     std::printf("targets: unchanged frame <= %.1f x memcmp: %s\n", kUnchangedTarget,
                 Verdict(unchanged <= kUnchangedTarget));
     std::printf("targets: typing >= %.0f frames/s at one thread: %s\n", kTypingTarget, Verdict(typingMet));
