@@ -15,6 +15,23 @@ constexpr int32_t kTextWidth = 1200;
 constexpr int32_t kTextHeight = 800;
 constexpr int32_t kDragWidth = 640;
 constexpr int32_t kDragHeight = 480;
+// The busy desktop's windows: a video, a log that scrolls by a line per
+// frame, a sheet whose cells change, and the cursor.
+constexpr int32_t kVideoLeft = 1300;
+constexpr int32_t kVideoTop = 600;
+constexpr int32_t kVideoWidth = 480;
+constexpr int32_t kVideoHeight = 270;
+constexpr int32_t kLogLeft = 100;
+constexpr int32_t kLogTop = 80;
+constexpr int32_t kLogWidth = 700;
+constexpr int32_t kLogHeight = 420;
+constexpr int32_t kSheetLeft = 860;
+constexpr int32_t kSheetTop = 60;
+constexpr int32_t kSheetWidth = 960;
+constexpr int32_t kSheetHeight = 480;
+constexpr int32_t kCellWidth = 80;
+constexpr int32_t kCellHeight = 24;
+constexpr int32_t kCellsPerFrame = 24;
 } // namespace
 
 CScrBenchScene::CScrBenchScene(Kind kind, int32_t width, int32_t height)
@@ -28,6 +45,12 @@ CScrBenchScene::CScrBenchScene(Kind kind, int32_t width, int32_t height)
     {
         for (int32_t line = 0; line < kTextHeight / kGlyphHeight; ++line)
             ScrollText();
+    }
+    if (kind == Busy)
+    {
+        PaintWindow(kLogLeft, kLogTop, kLogWidth, kLogHeight);
+        PaintWindow(kSheetLeft, kSheetTop, kSheetWidth, kSheetHeight);
+        PaintWindow(kVideoLeft - 4, kVideoTop - 4, kVideoWidth + 8, kVideoHeight + 32);
     }
     m_desktop = m_picture;
     if (kind == Dragging)
@@ -110,6 +133,82 @@ void CScrBenchScene::ScrollText()
         PaintGlyph(column, clientBottom, m_random(), m_random() % 6 != 0);
 }
 
+// The log window's client area moves up by one line; a new line is written.
+void CScrBenchScene::ScrollLog()
+{
+    const int32_t clientLeft = kLogLeft + 4;
+    const int32_t clientRight = kLogLeft + kLogWidth - 4;
+    const int32_t clientBottom = kLogTop + 4;
+    const int32_t clientTop = kLogTop + kLogHeight - 28;
+    const size_t bytes = static_cast<size_t>(clientRight - clientLeft) * 3;
+    for (int32_t row = clientTop - 1; row >= clientBottom + kGlyphHeight; --row)
+    {
+        std::memcpy(m_picture.data() + static_cast<size_t>(row) * m_stride + clientLeft * 3,
+                    m_picture.data() + static_cast<size_t>(row - kGlyphHeight) * m_stride + clientLeft * 3, bytes);
+    }
+    const auto length = static_cast<int32_t>(20 + m_random() % 60);
+    for (int32_t glyph = 0; glyph < length && clientLeft + (glyph + 1) * kGlyphWidth <= clientRight; ++glyph)
+        PaintGlyph(clientLeft + glyph * kGlyphWidth, clientBottom, m_random(), m_random() % 6 != 0);
+    FillRect(clientLeft + length * kGlyphWidth, clientBottom, clientRight, clientBottom + kGlyphHeight, kPaper);
+}
+
+// A moving picture: smooth colour waves with a little grain, new every frame.
+void CScrBenchScene::PaintVideo()
+{
+    for (int32_t row = 0; row < kVideoHeight; ++row)
+    {
+        uint8_t* pixel = m_picture.data() + static_cast<size_t>(kVideoTop + row) * m_stride + kVideoLeft * 3;
+        for (int32_t column = 0; column < kVideoWidth; ++column, pixel += 3)
+        {
+            const int64_t wave = (column + m_frame * 3) ^ (row * 2 - m_frame);
+            const uint32_t grain = m_random() & 7;
+            pixel[0] = static_cast<uint8_t>(wave + grain);
+            pixel[1] = static_cast<uint8_t>((row + m_frame) * 2 + grain);
+            pixel[2] = static_cast<uint8_t>((column - m_frame) + grain);
+        }
+    }
+}
+
+void CScrBenchScene::AdvanceBusy()
+{
+    // First what the cursor covered shows again.
+    const int32_t oldLeft = static_cast<int32_t>((m_frame - 1) * 7 % m_width);
+    const int32_t oldTop = static_cast<int32_t>((m_frame - 1) * 5 % m_height);
+    for (int32_t row = oldTop; m_cursorSaved && row < std::min(oldTop + 19, m_height); ++row)
+    {
+        const size_t offset = static_cast<size_t>(row) * m_stride + static_cast<size_t>(oldLeft) * 3;
+        const size_t bytes = static_cast<size_t>(std::min(12, m_width - oldLeft)) * 3;
+        std::memcpy(m_picture.data() + offset, m_underCursor.data() + (row - oldTop) * 36, bytes);
+    }
+    PaintVideo();
+    ScrollLog();
+    // Cells of the sheet get new figures.
+    const int32_t columns = (kSheetWidth - 16) / kCellWidth;
+    const int32_t rows = (kSheetHeight - 48) / kCellHeight;
+    for (int32_t cell = 0; cell < kCellsPerFrame; ++cell)
+    {
+        const int32_t left = kSheetLeft + 8 + static_cast<int32_t>(m_random() % columns) * kCellWidth;
+        const int32_t top = kSheetTop + 8 + static_cast<int32_t>(m_random() % rows) * kCellHeight;
+        FillRect(left, top, left + kCellWidth - 2, top + kCellHeight - 2, kPaper);
+        const auto digits = static_cast<int32_t>(2 + m_random() % 7);
+        for (int32_t digit = 0; digit < digits; ++digit)
+            PaintGlyph(left + kCellWidth - 4 - (digit + 1) * kGlyphWidth, top + 4, m_random(), true);
+    }
+    // The cursor drawn where it now is, over what it covers.
+    const int32_t left = static_cast<int32_t>(m_frame * 7 % m_width);
+    const int32_t top = static_cast<int32_t>(m_frame * 5 % m_height);
+    m_underCursor.assign(12 * 19 * 3, 0);
+    for (int32_t row = top; row < std::min(top + 19, m_height); ++row)
+    {
+        const size_t offset = static_cast<size_t>(row) * m_stride + static_cast<size_t>(left) * 3;
+        const size_t bytes = static_cast<size_t>(std::min(12, m_width - left)) * 3;
+        std::memcpy(m_underCursor.data() + (row - top) * 36, m_picture.data() + offset, bytes);
+    }
+    m_cursorSaved = true;
+    FillRect(left, top, left + 12, top + 19, 0x000000);
+    FillRect(left + 1, top + 1, left + 10, top + 17, 0xFFFFFF);
+}
+
 void CScrBenchScene::Advance()
 {
     ++m_frame;
@@ -142,6 +241,9 @@ void CScrBenchScene::Advance()
                     kDragHeight);
         break;
     }
+    case Busy:
+        AdvanceBusy();
+        break;
     case Noise:
         for (uint8_t& byte : m_picture)
             byte = static_cast<uint8_t>(m_random());

@@ -15,6 +15,7 @@ public:
         Typing,    // one glyph and the caret per frame
         Scrolling, // a text window scrolled by one line per frame
         Dragging,  // a window moved across the desktop
+        Busy,      // a busy desktop: a video, a scrolling log, a sheet's cells and the cursor at once
         Noise,     // every pixel new in every frame
     };
 
@@ -34,6 +35,9 @@ private:
     void PaintGlyph(int32_t left, int32_t top, uint32_t code, bool ink);
     void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour);
     void ScrollText();
+    void ScrollLog();
+    void PaintVideo();
+    void AdvanceBusy();
 
     Kind m_kind;
     int32_t m_width;
@@ -41,6 +45,8 @@ private:
     int32_t m_stride;
     std::vector<uint8_t> m_picture;
     std::vector<uint8_t> m_desktop;
+    std::vector<uint8_t> m_underCursor; // 12 x 19 pixels the busy scene's cursor covers
+    bool m_cursorSaved = false;
     std::mt19937 m_random{1};
     int64_t m_frame = 0;
 };

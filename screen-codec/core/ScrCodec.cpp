@@ -3,8 +3,10 @@
 
 #include "ScrPlatform.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
+#include <thread>
 
 namespace {
 constexpr int32_t kMaxSpacing = 150;
@@ -16,9 +18,17 @@ constexpr int32_t kBitsPerPixel = 24;
 constexpr int32_t kMaxEncodedSide = 65535;
 constexpr const char* kSpacingValue = "KeyFrameSpacing";
 constexpr const char* kQualityValue = "QFactor";
+// More workers than this gain little: deflate is then no longer the bottleneck.
+constexpr int32_t kMaxWorkers = 4;
+
+int32_t DefaultWorkerCount()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int32_t>(std::min<unsigned>(cores, kMaxWorkers));
+}
 } // namespace
 
-CScrCodec::CScrCodec() : m_search(this)
+CScrCodec::CScrCodec() : m_search(this), m_workerCount(DefaultWorkerCount())
 {
     ScrTrace(this, "constructor");
 }
@@ -48,6 +58,8 @@ int32_t CScrCodec::InitGeometry(int32_t width, int32_t height, int32_t bitsPerPi
 int32_t CScrCodec::ScrInitEncoder(int32_t width, int32_t height, int32_t bitsPerPixel)
 {
     ScrTrace(this, "ScrInitEncoder");
+    m_pool.Release();
+    m_workerOutput.clear();
     return InitGeometry(width, height, bitsPerPixel, kMaxEncodedSide);
 }
 
@@ -55,6 +67,13 @@ int32_t CScrCodec::ScrInitDecoder(int32_t width, int32_t height, int32_t bitsPer
 {
     ScrTrace(this, "ScrInitDecoder");
     return InitGeometry(width, height, bitsPerPixel, INT32_MAX);
+}
+
+void CScrCodec::SetWorkerCount(int32_t workers)
+{
+    ScrTrace(this, "SetWorkerCount");
+    m_workerCount = workers < 1 ? DefaultWorkerCount() : std::min(workers, kMaxWorkers);
+    m_workerOutput.clear();
 }
 
 int32_t CScrCodec::ScrSetKeyFrameSpacing(int32_t spacing)

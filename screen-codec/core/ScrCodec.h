@@ -4,11 +4,16 @@
 // without signature and IHDR. Pictures are 24-bit DIBs of a fixed size, rows
 // at a stride of 3 x width rounded up to 4 bytes, stored in buffer order.
 //
-// One object serves one stream in one direction; it has no lock of its own.
-// Members return int32 result codes (below), not HRESULTs.
+// One object serves one stream in one direction and is used by one thread at
+// a time. Inside, the rectangles of a frame with several are compressed by
+// worker threads the object owns; their output is byte for byte that of the
+// calling thread alone. Members return int32 result codes (below), not
+// HRESULTs.
 #pragma once
 
+#include "ScrBlockPool.h"
 #include "ScrFrame.h"
+#include "ScrRectWorkers.h"
 #include "ScrRectSearch.h"
 
 #include <cstdint>
@@ -60,6 +65,16 @@ public:
     int32_t ScrDecode(const SCR_FRAME* frame, uint8_t* output, uint32_t length, uint32_t flags);
     int32_t ScrStopDecoding();
 
+    // Bytes the allocation pool keeps for the next rectangles; ScrInitEncoder
+    // and the destructor give them back to the heap.
+    size_t PooledBytes() const { return m_pool.KeptBytes(); }
+    // For tests: the `count`-th allocation of the PNG writers from now on fails.
+    void FailAllocationAfter(uint32_t count) { m_pool.FailTakeAfter(count); }
+    // For tests: the worker threads that compress the rectangles of a frame
+    // with several of them (1: every frame on the calling thread; 0: the
+    // machine's default, as many as its cores up to four).
+    void SetWorkerCount(int32_t workers);
+
 private:
     int32_t InitGeometry(int32_t width, int32_t height, int32_t bitsPerPixel, int32_t maxSide);
     int32_t EncodeKeyFrame(const uint8_t* picture, uint8_t* output, uint32_t* outputLength, int* keyFrame);
@@ -68,6 +83,8 @@ private:
     void FindBufferDifferences(const uint8_t* picture, uint8_t* mask);
     void FindDifferentRectangles(uint8_t* mask);
     bool CompressBuffer(const uint8_t* picture, uint8_t* output, uint32_t* outputLength);
+    bool PrepareWorkers();
+    bool CompressBufferInParallel(const uint8_t* picture, uint8_t* output, uint32_t tableBytes, uint32_t* outputLength);
     bool CompressRect(const uint8_t* picture, uint8_t* output, uint64_t capacity, const ScrRect& rect, uint32_t* bytes);
     bool DecodeRect(const uint8_t* stream, const SCR_RECT_ENTRY& entry);
 
@@ -80,8 +97,26 @@ private:
     uint32_t m_imageSize = 0;
     int32_t m_framesSinceKeyFrame = 0;
     CScrRectSearch m_search;
+    // The PNG writers' allocations, kept between rectangles and frames.
+    CScrBlockPool m_pool;
     std::unique_ptr<uint8_t[]> m_frameBuffer;
     // Working data of one difference frame, kept to save allocations.
     std::vector<uint8_t> m_changedRows;
     std::vector<ScrRect> m_rects;
+
+    // One image stream written by a worker: where it lies in that worker's
+    // buffer.
+    struct WorkerStream
+    {
+        int32_t worker;
+        uint32_t offset;
+        uint32_t bytes;
+    };
+    int32_t m_workerCount;
+    // Per running worker: a buffer of image size and the bytes it holds.
+    std::vector<std::unique_ptr<uint8_t[]>> m_workerOutput;
+    std::vector<uint32_t> m_workerUsed;
+    std::vector<WorkerStream> m_streams;
+    std::vector<uint32_t> m_largestFirst; // rectangle indices in the order workers take them
+    CScrRectWorkers m_workers;
 };

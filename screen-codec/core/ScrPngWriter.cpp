@@ -4,10 +4,11 @@
 // C++ object lives in the frames the jump skips.
 #include "ScrPngWriter.h"
 
+#include "ScrAlloc.h"
+
 #include <png.h>
 
 #include <csetjmp>
-#include <cstdlib>
 #include <cstring>
 
 struct PNG_BUFFER_CONTEXT
@@ -19,6 +20,7 @@ struct PNG_BUFFER_CONTEXT
     uint32_t written;
     int32_t dataFlag; // 0 while the signature and IHDR are written
     int32_t failed;   // a library call of this context raised an error
+    CScrBlockPool* pool;
 };
 
 namespace {
@@ -31,6 +33,18 @@ void PngErrorExit(png_structp png, png_const_charp)
 
 void PngWarningIgnore(png_structp, png_const_charp)
 {
+}
+
+// The libraries' allocations, installed into the write structure; deflate's
+// come through libpng's.
+png_voidp PngMalloc(png_structp png, png_alloc_size_t bytes)
+{
+    return ScrMalloc(static_cast<CScrBlockPool*>(png_get_mem_ptr(png)), bytes);
+}
+
+void PngFree(png_structp png, png_voidp block)
+{
+    ScrFree(static_cast<CScrBlockPool*>(png_get_mem_ptr(png)), block);
 }
 
 void PngBufferWrite(png_structp png, png_bytep data, size_t length)
@@ -81,20 +95,22 @@ bool WriteEnd(PNG_BUFFER_CONTEXT* context)
 void Release(PNG_BUFFER_CONTEXT* context)
 {
     png_destroy_write_struct(&context->png, &context->info);
-    std::free(context);
+    ScrFree(context->pool, context);
 }
 } // namespace
 
 int32_t BeginPngEncode(PNG_BUFFER_CONTEXT** context, int32_t width, int32_t height, int32_t quality, uint8_t* output,
-                       uint32_t capacity)
+                       uint32_t capacity, CScrBlockPool* pool)
 {
     *context = nullptr;
-    auto* created = static_cast<PNG_BUFFER_CONTEXT*>(std::calloc(1, sizeof(PNG_BUFFER_CONTEXT)));
+    auto* created = static_cast<PNG_BUFFER_CONTEXT*>(ScrCalloc(pool, 1, sizeof(PNG_BUFFER_CONTEXT)));
     if (!created)
         return -1;
     created->output = output;
     created->capacity = capacity;
-    created->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, created, PngErrorExit, PngWarningIgnore);
+    created->pool = pool;
+    created->png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, created, PngErrorExit, PngWarningIgnore, pool,
+                                             PngMalloc, PngFree);
     if (created->png)
         created->info = png_create_info_struct(created->png);
     if (!created->info)

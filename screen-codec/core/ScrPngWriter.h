@@ -6,11 +6,14 @@
 
 #include <cstdint>
 
+class CScrBlockPool;
 struct PNG_BUFFER_CONTEXT;
 
 // 1 with the header written (and dropped); -1 when the writer cannot be set up.
+// The context and every allocation of the PNG and deflate libraries for it
+// come from `pool` (ScrMalloc, ScrFree, ScrCalloc).
 int32_t BeginPngEncode(PNG_BUFFER_CONTEXT** context, int32_t width, int32_t height, int32_t quality, uint8_t* output,
-                       uint32_t capacity);
+                       uint32_t capacity, CScrBlockPool* pool);
 
 // 1; -13 for a null argument; 0 on a library error (for example "Buffer overflow").
 int32_t WritePngRow(PNG_BUFFER_CONTEXT* context, const uint8_t* row);

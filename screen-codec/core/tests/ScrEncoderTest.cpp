@@ -189,6 +189,30 @@ TEST_F(DeltaFrame, OneChangedPixelIsOneRectangleOfOnePixel)
     EXPECT_EQ(encoded.frame.size(), 2u + 12u + entries[0].bytes);
 }
 
+// Every byte of every pixel counts, whether it lies in a stretch of eight
+// pixels compared as words or in the row's tail: width 21 is two stretches
+// and five pixels. Each changed byte gives exactly its own pixel.
+TEST(ScrCodecDeltaFrame, EveryChangedByteMarksItsPixelOnly)
+{
+    CScrCodec codec;
+    ASSERT_EQ(codec.ScrInitEncoder(21, 3, 24), 1);
+    ScrTestPicture picture(21, 3);
+    ASSERT_EQ(EncodeFrame(codec, picture).keyFrame, 1);
+    for (int32_t byte = 0; byte < 21 * 3; ++byte)
+    {
+        SCOPED_TRACE("byte " + std::to_string(byte));
+        picture.Row(1)[byte] ^= 0x80;
+        const ScrEncoded encoded = EncodeFrame(codec, picture);
+        ASSERT_EQ(encoded.result, 1);
+        const std::vector<ScrTestEntry> entries = FrameEntries(encoded.frame);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].left, static_cast<uint32_t>(byte / 3));
+        EXPECT_EQ(entries[0].right, static_cast<uint32_t>(byte / 3 + 1));
+        EXPECT_EQ(entries[0].top, 1u);
+        EXPECT_EQ(entries[0].bottom, 2u);
+    }
+}
+
 // Pictures too small to hold a key frame's table and the smallest stream.
 TEST(ScrCodecKeyFrame, TinyPictureFailsWithoutWritingPastTheOutput)
 {
