@@ -286,8 +286,20 @@ TEST_F(CaptureTest, SampleTimesAndNumbersFollowTheRate)
         m_graph->Sink()->ClearSamples();
         ASSERT_HRESULT_SUCCEEDED(m_graph->Run());
         ASSERT_TRUE(m_graph->Sink()->WaitForSamples(r.samples, 20000));
-        m_graph->Stop();
-        const std::vector<TestSample> samples = m_graph->Sink()->Samples();
+        // Read while paused: a stop takes the sink down before the source, so a frame made in
+        // that moment is counted and then refused. Paused, the streaming thread delivers at most
+        // the frame a pause shows and rests; then the counters name exactly the frames the sink
+        // has, which is what the wait is for.
+        ASSERT_HRESULT_SUCCEEDED(m_graph->Pause());
+        std::vector<TestSample> samples;
+        long numDropped = -1, delivered = -1;
+        const bool settled = WaitUntil(
+            [&] {
+                samples = m_graph->Sink()->Samples();
+                return dropped->GetNumDropped(&numDropped) == S_OK && dropped->GetNumNotDropped(&delivered) == S_OK &&
+                       !samples.empty() && samples.back().mediaStart + 1 == numDropped + delivered;
+            },
+            5000);
         LONGLONG previous = -1;
         for (const TestSample& s : samples)
         {
@@ -300,10 +312,9 @@ TEST_F(CaptureTest, SampleTimesAndNumbersFollowTheRate)
             EXPECT_EQ(s.mediaStart != previous + 1, s.discontinuity);
             previous = s.mediaStart;
         }
-        long numDropped = -1, delivered = -1;
-        EXPECT_EQ(S_OK, dropped->GetNumDropped(&numDropped));
-        EXPECT_EQ(S_OK, dropped->GetNumNotDropped(&delivered));
+        EXPECT_TRUE(settled);
         EXPECT_EQ(previous + 1, numDropped + delivered);
+        m_graph->Stop();
     }
 }
 

@@ -301,6 +301,15 @@ HRESULT CaptureGraph::Run()
     return hr;
 }
 
+HRESULT CaptureGraph::Pause()
+{
+    ComPtr<IMediaControl> control;
+    const HRESULT hr = m_graph.As(IID_IMediaControl, control);
+    if (FAILED(hr))
+        return hr;
+    return control->Pause();
+}
+
 HRESULT CaptureGraph::Stop()
 {
     ComPtr<IMediaControl> control;

@@ -112,6 +112,7 @@ public:
     // Breaks that connection.
     HRESULT Disconnect();
     HRESULT Run();
+    HRESULT Pause();
     HRESULT Stop();
     CTestRecordingSink* Sink() const { return m_sink.Get(); }
     IGraphBuilder* Graph() const { return m_graph.Get(); }
