@@ -3,6 +3,7 @@
 // observers with figures that describe the file written.
 #include <algorithm>
 
+#include "CKeldraSourcePreviewModel.h"
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
 #include "CaptureTestSupport.h"
@@ -270,6 +271,85 @@ TEST_P(ModelModeRecordingTest, ManualTakesTheFirstFrameAtTheStartAndOnePerReques
 }
 
 INSTANTIATE_TEST_SUITE_P(WithoutAndWithSound, ModelModeRecordingTest, ::testing::Values(false, true));
+
+namespace {
+
+// A top-level window beside the recorded region hosting the preview, as the program's main
+// window does; the source model's preview window while it lives.
+class PreviewHost
+{
+public:
+    PreviewHost()
+        : m_window(CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"Preview", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 300,
+                                   40, 320, 240, NULL, NULL, GetModuleHandleW(NULL), NULL))
+    {
+        CKeldraSourceModel::SetPreviewWindow(m_window);
+    }
+    ~PreviewHost()
+    {
+        CKeldraSourceModel::SetPreviewWindow(NULL);
+        DestroyWindow(m_window);
+    }
+    PreviewHost(const PreviewHost&) = delete;
+    PreviewHost& operator=(const PreviewHost&) = delete;
+
+    HWND Window() const { return m_window; }
+    // Whether the host shows the animation and, later, five steps on: a live preview.
+    bool ShowsTheAnimationMoving() const
+    {
+        int first = -1;
+        return WaitUntil(
+                   [&] {
+                       first = AnimationWindow::StepShownBy(m_window);
+                       return first >= 0;
+                   },
+                   kCaptureWaitMs, true) &&
+               WaitUntil([&] { return AnimationWindow::StepShownBy(m_window) - first >= 5; }, kCaptureWaitMs, true);
+    }
+
+private:
+    HWND m_window;
+};
+
+} // namespace
+
+// The preview runs through the recording and comes back after it; the file is as without it.
+TEST_F(ModelRecordingTest, WithThePreviewOnTheFileIsCompleteAndThePreviewComesBack)
+{
+    PreviewHost host;
+    ASSERT_NE(host.Window(), static_cast<HWND>(NULL));
+    SmartPtr<CKeldraSourcePreviewModel> preview = Model().GetPreviewModel();
+    preview->StartPreview();
+    ASSERT_TRUE(preview->IsPreviewOn());
+    EXPECT_EQ(Model().GetCaptureState(), CKeldraSourceModel::Previewing);
+    ASSERT_TRUE(host.ShowsTheAnimationMoving()) << "the preview shows nothing";
+
+    TempPath file(L"previewed.avi");
+    CString path(Narrow(file.Path()).c_str());
+    Start(path);
+    EXPECT_EQ(Model().GetCaptureState(), CKeldraSourceModel::Capturing);
+    EXPECT_TRUE(preview->IsPreviewRunning());
+    RecordFor(2.0);
+    StopAndWait();
+
+    const Broadcast* completed = recorder.Last(CaptureCompletedMessageId);
+    ASSERT_NE(completed, nullptr);
+    EXPECT_EQ(recorder.Count(CaptureErrorMessageId), 0u);
+    size_t chunks = 0;
+    const std::vector<int> steps = RecordedSteps(file.Path(), chunks);
+    EXPECT_EQ(chunks, static_cast<size_t>(completed->frames));
+    ASSERT_EQ(steps.size(), static_cast<size_t>(completed->frames));
+    EXPECT_GE(std::count_if(steps.begin(), steps.end(), [](int step) { return step >= 0; }),
+              static_cast<std::ptrdiff_t>(steps.size() * 9 / 10))
+        << "frames without the animation";
+
+    // After the stop the preview is restarted and live again.
+    EXPECT_TRUE(preview->IsPreviewOn());
+    EXPECT_EQ(Model().GetCaptureState(), CKeldraSourceModel::Previewing);
+    EXPECT_TRUE(host.ShowsTheAnimationMoving()) << "the preview did not come back after the recording";
+    preview->StopPreview();
+    EXPECT_FALSE(preview->IsPreviewOn());
+}
 
 TEST_F(ModelRecordingTest, PauseAndResumeLeaveNoGapAndAStopWhilePausedCompletes)
 {
