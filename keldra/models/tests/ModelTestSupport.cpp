@@ -153,6 +153,41 @@ SourceModelHolder::~SourceModelHolder()
     m_model->DestroyNotificationTargetWnd();
 }
 
+RegionToolCanceller::RegionToolCanceller(ITorvex* pTorvex) : m_torvex(pTorvex)
+{
+    m_thread = std::thread([this] {
+        // The screen capture filter's tool window; cancelled once its loop holds the input.
+        HWND tool = NULL;
+        if (!WaitUntil([&] { return (tool = FindWindowA("RegionWnd", NULL)) != NULL; }, 10000))
+        {
+            return;
+        }
+        WaitUntil(
+            [&] {
+                GUITHREADINFO info = {};
+                info.cbSize = sizeof info;
+                return GetGUIThreadInfo(GetWindowThreadProcessId(tool, NULL), &info) && info.hwndCapture == tool;
+            },
+            5000);
+        m_torvex->CancelSourceSelection();
+        m_cancelled = WaitUntil([] { return FindWindowA("RegionWnd", NULL) == NULL; }, 10000);
+    });
+}
+
+RegionToolCanceller::~RegionToolCanceller()
+{
+    Cancelled();
+}
+
+bool RegionToolCanceller::Cancelled()
+{
+    if (m_thread.joinable())
+    {
+        m_thread.join();
+    }
+    return m_cancelled;
+}
+
 std::string Narrow(const std::wstring& text)
 {
     std::string result;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CKeldraSourceModel.h"
@@ -110,6 +111,26 @@ public:
 
 private:
     SmartPtr<CKeldraSourceModel> m_model;
+};
+
+// Cancels the screen capture filter's region tool from a thread of its own as soon as the tool's
+// window shows, as a user leaving it would; joined when it goes. It waits for the tool the
+// lifetime of the scope, so it is made just before the call that runs the tool.
+class RegionToolCanceller
+{
+public:
+    explicit RegionToolCanceller(ITorvex* pTorvex);
+    ~RegionToolCanceller();
+    RegionToolCanceller(const RegionToolCanceller&) = delete;
+    RegionToolCanceller& operator=(const RegionToolCanceller&) = delete;
+
+    // Waits for the thread: whether the tool showed and was cancelled.
+    bool Cancelled();
+
+private:
+    ComPtr<ITorvex> m_torvex;
+    bool m_cancelled = false;
+    std::thread m_thread;
 };
 
 std::string Narrow(const std::wstring& text);

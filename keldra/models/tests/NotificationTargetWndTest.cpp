@@ -2,40 +2,21 @@
 // notification becomes, and that a handler's failure is shown and ends only that notification.
 #include "CKeldraNotificationTargetWnd.h"
 #include "CVxException.h"
-#include "CWinApp.h"
 #include "KeldraMessageIds.h"
 #include "ModelTestSupport.h"
+#include "TestErrorBoxes.h"
 #include "WaitUntil.h"
 
 #include <thread>
 
 namespace {
 
-// The application object of the program: its error boxes are kept, not shown.
-class TestApp : public CWinApp
-{
-public:
-    TestApp() : CWinApp("KeldraNotificationTest") {}
-    int DoMessageBox(LPCSTR lpszPrompt, UINT, UINT) override
-    {
-        errorBoxes.push_back(lpszPrompt != nullptr ? lpszPrompt : "");
-        return IDOK;
-    }
-    std::vector<std::string> errorBoxes;
-};
-
-TestApp& TheApp()
-{
-    static TestApp app;
-    return app;
-}
-
 class NotificationWndTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        TheApp().errorBoxes.clear();
+        ClearErrorBoxes();
         wnd = new CKeldraNotificationTargetWnd();
         ASSERT_TRUE(wnd->Create());
         wnd->AddObserver(&recorder);
@@ -128,13 +109,13 @@ TEST_F(NotificationWndTest, AFailingHandlerIsShownAndTheNextNotificationIsHandle
 {
     recorder.ThrowOn(CaptureCompletedNotifyId, "the file was refused");
     Notify(1, 0);
-    ASSERT_EQ(1u, TheApp().errorBoxes.size());
-    EXPECT_EQ("the file was refused", TheApp().errorBoxes[0]);
+    ASSERT_EQ(1u, ErrorBoxesShown().size());
+    EXPECT_EQ("the file was refused", ErrorBoxesShown()[0]);
     recorder.Clear();
     Notify(3, 0);
     ASSERT_EQ(1u, recorder.Received().size());
     EXPECT_EQ(CaptureProgressNotifyId, recorder.Received()[0].typeId);
-    EXPECT_EQ(1u, TheApp().errorBoxes.size());
+    EXPECT_EQ(1u, ErrorBoxesShown().size());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // observers with figures that describe the file written.
 #include <algorithm>
 
+#include "CKeldraSourcePreviewModel.h"
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
 #include "CaptureTestSupport.h"
@@ -41,6 +42,17 @@ protected:
     {
         ASSERT_TRUE(WaitUntil([&] { return RecordedTime(Control()) > seconds; }, kCaptureWaitMs, true))
             << "the recording did not run";
+    }
+    // Records sound too; false in a session without a sound capture device.
+    bool UseSound()
+    {
+        Model().EnsureAudioDevice();
+        if (!Model().IsAudioAvailable())
+        {
+            return false;
+        }
+        Model().GetStreamModel()->EnsureDefaultAudioCompressor();
+        return true;
     }
     void StopAndWait()
     {
@@ -157,21 +169,57 @@ std::vector<int> RecordedSteps(const std::wstring& path, size_t& chunks)
 
 } // namespace
 
-TEST_F(ModelRecordingTest, TimeDelayTakesOneFramePerDelay)
+namespace {
+
+// The frame-taking modes, each without and with sound. The sound is taken continuously whatever
+// the video does, and it reaches the null sink's monitor up to two seconds late: a case with
+// sound records for at least three seconds of the screen's animation.
+class ModelModeRecordingTest : public ModelRecordingTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        ModelRecordingTest::SetUp();
+        if (GetParam() && !UseSound())
+        {
+            GTEST_SKIP() << "no sound capture device in this session";
+        }
+    }
+    // The animation step the screen shows now.
+    int ShownStep() const { return AnimationWindow::StepShownBy(animation.Window()); }
+    // With sound, the file holds sound too; without, video alone.
+    void ExpectSoundAsAsked(const std::wstring& path)
+    {
+        ParsedAvi avi;
+        ASSERT_TRUE(ParseAviFile(path, avi));
+        EXPECT_TRUE(avi.faults.empty()) << avi.faults.front();
+        ASSERT_EQ(avi.streams.size(), GetParam() ? 2u : 1u);
+        if (GetParam())
+        {
+            EXPECT_GT(NonEmptyChunks(avi.streams[1]), 0u) << "no sound was written";
+        }
+    }
+};
+
+} // namespace
+
+TEST_P(ModelModeRecordingTest, TimeDelayTakesOneFramePerDelay)
 {
     Model().GetStreamModel()->SetCaptureMode(KeldraTimeDelayMode);
     Model().GetStreamModel()->SetFrameDelay(0.5);
     TempPath file(L"delay.avi");
     CString path(Narrow(file.Path()).c_str());
     Start(path);
-    ASSERT_TRUE(WaitUntil([&] { return CapturedFrames(Control()) >= 5; }, kCaptureWaitMs, true));
+    // Five frames span two seconds; seven span the three a case with sound needs.
+    const long frames = GetParam() ? 7 : 5;
+    ASSERT_TRUE(WaitUntil([&] { return CapturedFrames(Control()) >= frames; }, kCaptureWaitMs, true));
     StopAndWait();
     const Broadcast* completed = recorder.Last(CaptureCompletedMessageId);
     EXPECT_EQ(completed->droppedFrames, 0);
     size_t chunks = 0;
     const std::vector<int> steps = RecordedSteps(file.Path(), chunks);
     EXPECT_EQ(chunks, static_cast<size_t>(completed->frames));
-    ASSERT_GE(steps.size(), 5u);
+    ASSERT_GE(steps.size(), static_cast<size_t>(frames));
     // Half a second between frames is five steps of the animation.
     for (size_t i = 1; i < steps.size(); ++i)
     {
@@ -179,9 +227,10 @@ TEST_F(ModelRecordingTest, TimeDelayTakesOneFramePerDelay)
         EXPECT_GE(steps[i] - steps[i - 1], 4) << "frame " << i;
         EXPECT_LE(steps[i] - steps[i - 1], 7) << "frame " << i;
     }
+    ExpectSoundAsAsked(file.Path());
 }
 
-TEST_F(ModelRecordingTest, ManualTakesTheFirstFrameAtTheStartAndOnePerRequest)
+TEST_P(ModelModeRecordingTest, ManualTakesTheFirstFrameAtTheStartAndOnePerRequest)
 {
     Model().GetStreamModel()->SetCaptureMode(KeldraManualMode);
     TempPath file(L"manual.avi");
@@ -190,19 +239,116 @@ TEST_F(ModelRecordingTest, ManualTakesTheFirstFrameAtTheStartAndOnePerRequest)
     ASSERT_TRUE(WaitUntil([&] { return CapturedFrames(Control()) == 1; }, kCaptureWaitMs, true));
     for (long frame = 2; frame <= 6; ++frame)
     {
+        if (GetParam())
+        {
+            // Six steps of the animation (0.6 s) between requests: five requests span three seconds.
+            const int before = ShownStep();
+            ASSERT_TRUE(WaitUntil([&] { return (ShownStep() - before + 256) % 256 >= 6; }, kCaptureWaitMs, true));
+        }
         Model().CaptureNextFrame();
         ASSERT_TRUE(WaitUntil([&] { return CapturedFrames(Control()) == frame; }, kCaptureWaitMs, true)) << frame;
     }
     StopAndWait();
     EXPECT_EQ(recorder.Last(CaptureCompletedMessageId)->frames, 6);
     size_t chunks = 0;
-    RecordedSteps(file.Path(), chunks);
+    const std::vector<int> steps = RecordedSteps(file.Path(), chunks);
     EXPECT_EQ(chunks, 6u);
+    if (GetParam())
+    {
+        // Each frame was taken at its request, not before.
+        ASSERT_EQ(steps.size(), 6u);
+        for (size_t i = 1; i < steps.size(); ++i)
+        {
+            EXPECT_GE(steps[i] - steps[i - 1], 6) << "frame " << i;
+        }
+    }
+    ExpectSoundAsAsked(file.Path());
     // Outside a capture no frame is taken, and the state is still told.
     recorder.Clear();
     Model().CaptureNextFrame();
     EXPECT_EQ(recorder.Count(CaptureStateChangedMessageId), 1u);
     EXPECT_EQ(CapturedFrames(Control()), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithoutAndWithSound, ModelModeRecordingTest, ::testing::Values(false, true));
+
+namespace {
+
+// A top-level window beside the recorded region hosting the preview, as the program's main
+// window does; the source model's preview window while it lives.
+class PreviewHost
+{
+public:
+    PreviewHost()
+        : m_window(CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"Preview", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 300,
+                                   40, 320, 240, NULL, NULL, GetModuleHandleW(NULL), NULL))
+    {
+        CKeldraSourceModel::SetPreviewWindow(m_window);
+    }
+    ~PreviewHost()
+    {
+        CKeldraSourceModel::SetPreviewWindow(NULL);
+        DestroyWindow(m_window);
+    }
+    PreviewHost(const PreviewHost&) = delete;
+    PreviewHost& operator=(const PreviewHost&) = delete;
+
+    HWND Window() const { return m_window; }
+    // Whether the host shows the animation and, later, five steps on: a live preview.
+    bool ShowsTheAnimationMoving() const
+    {
+        int first = -1;
+        return WaitUntil(
+                   [&] {
+                       first = AnimationWindow::StepShownBy(m_window);
+                       return first >= 0;
+                   },
+                   kCaptureWaitMs, true) &&
+               WaitUntil([&] { return AnimationWindow::StepShownBy(m_window) - first >= 5; }, kCaptureWaitMs, true);
+    }
+
+private:
+    HWND m_window;
+};
+
+} // namespace
+
+// The preview runs through the recording and comes back after it; the file is as without it.
+TEST_F(ModelRecordingTest, WithThePreviewOnTheFileIsCompleteAndThePreviewComesBack)
+{
+    PreviewHost host;
+    ASSERT_NE(host.Window(), static_cast<HWND>(NULL));
+    SmartPtr<CKeldraSourcePreviewModel> preview = Model().GetPreviewModel();
+    preview->StartPreview();
+    ASSERT_TRUE(preview->IsPreviewOn());
+    EXPECT_EQ(Model().GetCaptureState(), CKeldraSourceModel::Previewing);
+    ASSERT_TRUE(host.ShowsTheAnimationMoving()) << "the preview shows nothing";
+
+    TempPath file(L"previewed.avi");
+    CString path(Narrow(file.Path()).c_str());
+    Start(path);
+    EXPECT_EQ(Model().GetCaptureState(), CKeldraSourceModel::Capturing);
+    EXPECT_TRUE(preview->IsPreviewRunning());
+    RecordFor(2.0);
+    StopAndWait();
+
+    const Broadcast* completed = recorder.Last(CaptureCompletedMessageId);
+    ASSERT_NE(completed, nullptr);
+    EXPECT_EQ(recorder.Count(CaptureErrorMessageId), 0u);
+    size_t chunks = 0;
+    const std::vector<int> steps = RecordedSteps(file.Path(), chunks);
+    EXPECT_EQ(chunks, static_cast<size_t>(completed->frames));
+    ASSERT_EQ(steps.size(), static_cast<size_t>(completed->frames));
+    EXPECT_GE(std::count_if(steps.begin(), steps.end(), [](int step) { return step >= 0; }),
+              static_cast<std::ptrdiff_t>(steps.size() * 9 / 10))
+        << "frames without the animation";
+
+    // After the stop the preview is restarted and live again.
+    EXPECT_TRUE(preview->IsPreviewOn());
+    EXPECT_EQ(Model().GetCaptureState(), CKeldraSourceModel::Previewing);
+    EXPECT_TRUE(host.ShowsTheAnimationMoving()) << "the preview did not come back after the recording";
+    preview->StopPreview();
+    EXPECT_FALSE(preview->IsPreviewOn());
 }
 
 TEST_F(ModelRecordingTest, PauseAndResumeLeaveNoGapAndAStopWhilePausedCompletes)
@@ -241,12 +387,10 @@ TEST_F(ModelRecordingTest, PauseAndResumeLeaveNoGapAndAStopWhilePausedCompletes)
 TEST_F(ModelRecordingTest, WithSoundTheFileHoldsBothStreams)
 {
     // The sound server's monitor is the session's capture device; without one there is no case.
-    Model().EnsureAudioDevice();
-    if (!Model().IsAudioAvailable())
+    if (!UseSound())
     {
         GTEST_SKIP() << "no sound capture device in this session";
     }
-    Model().GetStreamModel()->EnsureDefaultAudioCompressor();
     EXPECT_EQ(Model().GetStreamModel()->GetStartMode(KeldraTimeDelayMode), 8);
     EXPECT_EQ(Model().GetStreamModel()->GetStartMode(KeldraManualMode), 7);
     TempPath file(L"sound.avi");

@@ -111,3 +111,18 @@ TEST_F(ScreenCaptureModelTest, ASnapshotIsPutBackOnce)
     got = Region();
     EXPECT_TRUE(EqualRect(&other, &got)) << "a second restore changes nothing";
 }
+
+TEST_F(ScreenCaptureModelTest, ACancelledRegionToolLeavesTheSmallestRegionAtTheOrigin)
+{
+    screen->SelectActiveWindowSource();
+    screen->SetEnableRegion(FALSE);
+    {
+        RegionToolCanceller canceller((*model)->GetTorvex().Get());
+        screen->SelectDesktopAreaSource();
+        EXPECT_TRUE(canceller.Cancelled()) << "the region tool did not show";
+    }
+    const RECT expected = {0, 0, 1, 1};
+    const RECT got = Region();
+    EXPECT_TRUE(EqualRect(&expected, &got)) << got.left << "," << got.top << "," << got.right << "," << got.bottom;
+    EXPECT_TRUE(screen->IsDesktopAreaSource());
+}

@@ -1,6 +1,7 @@
 // Cases the real capture control cannot produce, on a control that forwards to the real one
 // except for the calls each case scripts: a completion whose result is not 1, the order of the
-// page flags around a property page (which have no getters), and declining full interleaving.
+// page flags around a property page (which have no getters), declining full interleaving, and an
+// observer refusing the finished file.
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "KeldraCaptureHelpers.h"
 #include "KeldraMessageIds.h"
 #include "ModelTestSupport.h"
+#include "TestErrorBoxes.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -126,6 +129,24 @@ TEST_F(ScriptedControlTest, ACompletionThatDidNotSucceedIsAFailedCapture)
         std::vector<unsigned int>(sequence.end() - 3, sequence.end()),
         (std::vector<unsigned int>{CaptureErrorMessageId, CaptureStateChangedMessageId, TargetFileChangedMessageId}));
     EXPECT_EQ(scripted->afterStops, afterStopsBefore + 1) << "the after-stop clean-up ran";
+}
+
+// An observer that refuses the finished file ends that notification only: the user sees its text
+// in an error box and the program goes on to handle the next notification.
+TEST_F(ScriptedControlTest, AnObserverRefusingTheFinishedFileIsShownAndTheNextNotificationIsHandled)
+{
+    ClearErrorBoxes();
+    recorder.ThrowOn(CaptureCompletedMessageId, "the file was refused");
+    ASSERT_TRUE(PostMessageA(scripted->targetWindow, scripted->targetMessage, 1, 0));
+    ASSERT_TRUE(WaitUntil([] { return !ErrorBoxesShown().empty(); }, 5000, true)) << "no error box";
+    EXPECT_EQ(ErrorBoxesShown(), std::vector<std::string>{"the file was refused"});
+    EXPECT_EQ(recorder.Count(CaptureCompletedMessageId), 1u);
+    EXPECT_EQ(recorder.Count(TargetFileChangedMessageId), 0u) << "the refused notification went on";
+
+    recorder.Clear();
+    ASSERT_TRUE(PostMessageA(scripted->targetWindow, scripted->targetMessage, 3, 0));
+    EXPECT_TRUE(recorder.WaitFor(CaptureProgressMessageId, 5000)) << "the next notification was not handled";
+    EXPECT_EQ(ErrorBoxesShown().size(), 1u);
 }
 
 TEST_F(ScriptedControlTest, APropertyPageIsBracketedByThePageFlags)

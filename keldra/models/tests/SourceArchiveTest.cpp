@@ -1,6 +1,8 @@
 // The "Source" archive of the capture source model on the real control and filter: a round trip
 // gives the same bytes, another signature changes nothing, loading goes through the setters, and
 // a model without the screen capture filter keeps the blocks after it in place.
+#include <iostream>
+#include <string>
 #include <vector>
 
 #include "CArchive.h"
@@ -9,6 +11,7 @@
 #include "CMemFile.h"
 #include "CVxException.h"
 #include "CaptureTestSupport.h"
+#include "KeldraCaptureHelpers.h"
 #include "KeldraMessageIds.h"
 #include "ModelTestSupport.h"
 
@@ -131,4 +134,35 @@ TEST_F(SourceArchiveTest, WithoutAVideoDeviceTheSoundQuestionIsTheAudioDevicesAl
     PumpMessagesFor(100);
     model->RemoveObserver(&recorder);
     EXPECT_TRUE(recorder.Received().empty());
+}
+
+TEST_F(SourceArchiveTest, AVanishedSoundDeviceGivesTheFirstTheControlAccepts)
+{
+    SourceModelHolder holder(services, kArchiveRegion);
+    holder->SetAudioDevice("");
+    ASSERT_TRUE(holder->GetAudioDeviceName().IsEmpty());
+    // The sound device is the first value after the signature: a name no machine lists.
+    const std::vector<BYTE> stored = Store(*holder.Get());
+    const size_t at = 1 + stored[0];
+    ASSERT_EQ(stored[at], 0u) << "the stored sound device is not the empty name";
+    const std::string vanished = "@device:cm:{00000000-0000-0000-0000-000000000000}\\gone";
+    std::vector<BYTE> patched(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(at));
+    patched.push_back(static_cast<BYTE>(vanished.size()));
+    patched.insert(patched.end(), vanished.begin(), vanished.end());
+    patched.insert(patched.end(), stored.begin() + static_cast<std::ptrdiff_t>(at) + 1, stored.end());
+
+    // What the control accepts first, asked of a control of its own.
+    SmartPtr<CKeldraSpare> spare;
+    services.GetSpare(spare);
+    ComPtr<IVexoraCapture> other = spare->GetCaptureControl();
+    const BOOL anyAccepted = SelectFirstAudioCaptureDevice(other.Get());
+    const CString expected = anyAccepted ? GetCaptureAudioDeviceName(other.Get()) : CString();
+
+    Load(*holder.Get(), patched);
+    EXPECT_STREQ(expected, holder->GetAudioDeviceName());
+    EXPECT_EQ(anyAccepted, holder->IsAudioAvailable());
+    if (!anyAccepted)
+    {
+        std::cout << "no sound capture device in this session: the vanished device leaves none\n";
+    }
 }
