@@ -104,6 +104,13 @@ HRESULT BindResizeProcessor(ComPtr<IBaseFilter>& filter)
     return moniker->BindToObject(NULL, NULL, IID_IBaseFilter, reinterpret_cast<void**>(filter.Receive()));
 }
 
+// The processor created through the registered module's class factory.
+HRESULT CreateResizeProcessor(ComPtr<IBaseFilter>& filter)
+{
+    return CoCreateInstance(CLSID_VexoraResize, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                            reinterpret_cast<void**>(filter.Receive()));
+}
+
 class ResizeProcessorTest : public testing::Test
 {
 protected:
@@ -172,7 +179,7 @@ TEST_F(ResizeProcessorTest, ScalesEveryFrameToExactlyTheSetSize)
         ComPtr<IBaseFilter> source;
         ComPtr<IBaseFilter> filter;
         ASSERT_HRESULT_SUCCEEDED(CTestPushSource::Create(Rgb24Plan(c.inWidth, c.inHeight), source.Receive()));
-        ASSERT_HRESULT_SUCCEEDED(BindResizeProcessor(filter));
+        ASSERT_HRESULT_SUCCEEDED(CreateResizeProcessor(filter));
         ComPtr<IVexoraResize> resize;
         ASSERT_HRESULT_SUCCEEDED(filter->QueryInterface(IID_IVexoraResize, reinterpret_cast<void**>(resize.Receive())));
         ComPtr<IBaseFilter> held;
@@ -260,7 +267,7 @@ TEST_F(ResizeProcessorTest, DisabledOrWithoutASizeItPassesFramesAtTheirOwnSize)
         ComPtr<IBaseFilter> source;
         ComPtr<IBaseFilter> filter;
         ASSERT_HRESULT_SUCCEEDED(CTestPushSource::Create(Rgb24Plan(33, 11), source.Receive()));
-        ASSERT_HRESULT_SUCCEEDED(BindResizeProcessor(filter));
+        ASSERT_HRESULT_SUCCEEDED(CreateResizeProcessor(filter));
         ComPtr<IVexoraResize> resize;
         ASSERT_HRESULT_SUCCEEDED(filter->QueryInterface(IID_IVexoraResize, reinterpret_cast<void**>(resize.Receive())));
         ASSERT_HRESULT_SUCCEEDED(resize->put_Enabled(c.enabled));
@@ -290,8 +297,8 @@ TEST_F(ResizeProcessorTest, SettingsRoundTripThroughTheCommonMemoryBlock)
         SCOPED_TRACE(setUp == SetUpSequence::Join ? "join" : "thumbnail");
         ComPtr<IBaseFilter> first;
         ComPtr<IBaseFilter> second;
-        ASSERT_HRESULT_SUCCEEDED(BindResizeProcessor(first));
-        ASSERT_HRESULT_SUCCEEDED(BindResizeProcessor(second));
+        ASSERT_HRESULT_SUCCEEDED(CreateResizeProcessor(first));
+        ASSERT_HRESULT_SUCCEEDED(CreateResizeProcessor(second));
         ComPtr<IVexoraResize> from;
         ComPtr<IVexoraResize> to;
         ASSERT_HRESULT_SUCCEEDED(first->QueryInterface(IID_IVexoraResize, reinterpret_cast<void**>(from.Receive())));
