@@ -1,6 +1,7 @@
 #include "DeviceCatalog.h"
 
 #include "AcmCompressorList.h"
+#include "CategoryMonikers.h"
 #include "WaveInDevices.h"
 
 // Audio capture devices are named like devices of the audio input category, followed by the
@@ -9,50 +10,14 @@ const wchar_t kAudioInputMonikerPrefix[] = L"@device:cm:{33D9A762-90C8-11D0-BD43
 
 namespace {
 
-std::wstring FriendlyNameOf(IMoniker* pMoniker)
-{
-    ComPtr<IPropertyBag> bag;
-    if (FAILED(pMoniker->BindToStorage(NULL, NULL, IID_IPropertyBag, reinterpret_cast<void**>(bag.Receive()))))
-    {
-        return std::wstring();
-    }
-    VARIANT value;
-    VariantInit(&value);
-    std::wstring name;
-    if (SUCCEEDED(bag->Read(L"FriendlyName", &value, NULL)) && value.vt == VT_BSTR && value.bstrVal != NULL)
-    {
-        name = value.bstrVal;
-    }
-    VariantClear(&value);
-    return name;
-}
-
 void AppendCategory(REFCLSID category, std::vector<DeviceRecord>& records)
 {
-    ComPtr<ICreateDevEnum> devEnum;
-    if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, NULL, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
-                                reinterpret_cast<void**>(devEnum.Receive()))))
+    for (CategoryMoniker& entry : EnumerateCategory(category))
     {
-        return;
-    }
-    ComPtr<IEnumMoniker> monikers;
-    if (devEnum->CreateClassEnumerator(category, monikers.Receive(), 0) != S_OK || !monikers)
-    {
-        return;
-    }
-    ComPtr<IMoniker> moniker;
-    while (monikers->Next(1, moniker.Receive(), NULL) == S_OK)
-    {
-        LPOLESTR displayName = NULL;
-        if (FAILED(moniker->GetDisplayName(NULL, NULL, &displayName)) || displayName == NULL)
-        {
-            continue;
-        }
         DeviceRecord record;
-        record.name = displayName;
-        CoTaskMemFree(displayName);
-        record.friendlyName = FriendlyNameOf(moniker.Get());
-        record.moniker = moniker;
+        record.name = std::move(entry.displayName);
+        record.friendlyName = std::move(entry.friendlyName);
+        record.moniker = std::move(entry.moniker);
         records.push_back(std::move(record));
     }
 }
