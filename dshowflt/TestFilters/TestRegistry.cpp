@@ -37,7 +37,7 @@ void ReadFilterData(IPropertyBag* pBag, RegisteredFilter& entry)
 
 } // namespace
 
-std::wstring GuidText(REFGUID guid)
+std::wstring RegistryGuidText(REFGUID guid)
 {
     WCHAR text[CHARS_IN_GUID];
     StringFromGUID2(guid, text, CHARS_IN_GUID);

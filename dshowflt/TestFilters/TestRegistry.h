@@ -7,7 +7,7 @@
 
 #include <string>
 
-std::wstring GuidText(REFGUID guid);
+std::wstring RegistryGuidText(REFGUID guid);
 bool RegistryKeyExists(HKEY root, const std::wstring& path);
 // The key's string value (the default value for a null name), or "" when there is none.
 std::wstring RegistryString(HKEY root, const std::wstring& path, const wchar_t* name);

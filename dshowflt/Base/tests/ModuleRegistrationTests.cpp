@@ -50,7 +50,7 @@ TEST(ModuleRegistrationTest, RegistersFindsCreatesAndUnregistersTheFilters)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.name);
-        const std::wstring clsidKey = L"CLSID\\" + GuidText(*c.clsid);
+        const std::wstring clsidKey = L"CLSID\\" + RegistryGuidText(*c.clsid);
         EXPECT_EQ(c.name, RegistryString(HKEY_CLASSES_ROOT, clsidKey, NULL));
         EXPECT_EQ(L"Both", RegistryString(HKEY_CLASSES_ROOT, clsidKey + L"\\InprocServer32", L"ThreadingModel"));
         EXPECT_EQ(lstrlenW(path.c_str()),
@@ -77,7 +77,7 @@ TEST(ModuleRegistrationTest, RegistersFindsCreatesAndUnregistersTheFilters)
     {
         SCOPED_TRACE(testing::Message() << c.name);
         EXPECT_FALSE(FindRegisteredFilter(CLSID_LegacyAmFilterCategory, *c.clsid).found);
-        EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, L"CLSID\\" + GuidText(*c.clsid)));
+        EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, L"CLSID\\" + RegistryGuidText(*c.clsid)));
         ComPtr<IBaseFilter> filter;
         EXPECT_EQ(REGDB_E_CLASSNOTREG, CoCreateInstance(*c.clsid, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
                                                         reinterpret_cast<void**>(filter.Receive())));

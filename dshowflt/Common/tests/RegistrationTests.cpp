@@ -48,7 +48,7 @@ HRESULT PlaceInKeptOutCategory()
     REGFILTER2 rf2 = {};
     rf2.dwVersion = 1;
     rf2.dwMerit = MERIT_NORMAL;
-    const std::wstring instance = GuidText(CLSID_TestCommonSource);
+    const std::wstring instance = RegistryGuidText(CLSID_TestCommonSource);
     return mapper->RegisterFilter(CLSID_TestCommonSource, L"Kova Test Source", NULL, &CLSID_TestKeptOutCategory,
                                   instance.c_str(), &rf2);
 }
@@ -67,13 +67,13 @@ TEST(ModuleRegistrationTest, RegistersTheServersEachCategoryEntryAndTheTypeLibra
     ASSERT_TRUE(FindRegisteredFilter(CLSID_TestKeptOutCategory, CLSID_TestCommonSource).found);
     ASSERT_EQ(S_OK, registerServer());
 
-    const std::wstring clsidKey = L"CLSID\\" + GuidText(CLSID_TestCommonSource);
-    const std::wstring typeLibKey = L"TypeLib\\" + GuidText(LIBID_KovaTestFiltersLib) + L"\\1.0";
+    const std::wstring clsidKey = L"CLSID\\" + RegistryGuidText(CLSID_TestCommonSource);
+    const std::wstring typeLibKey = L"TypeLib\\" + RegistryGuidText(LIBID_KovaTestFiltersLib) + L"\\1.0";
     EXPECT_EQ(L"Kova Test Source", RegistryString(HKEY_CLASSES_ROOT, clsidKey, NULL));
     EXPECT_EQ(L"Both", RegistryString(HKEY_CLASSES_ROOT, clsidKey + L"\\InprocServer32", L"ThreadingModel"));
     EXPECT_EQ(lstrlenW(path.c_str()),
               lstrlenW(RegistryString(HKEY_CLASSES_ROOT, clsidKey + L"\\InprocServer32", NULL).c_str()));
-    EXPECT_TRUE(RegistryKeyExists(HKEY_CLASSES_ROOT, L"CLSID\\" + GuidText(CLSID_TestAboutPage)));
+    EXPECT_TRUE(RegistryKeyExists(HKEY_CLASSES_ROOT, L"CLSID\\" + RegistryGuidText(CLSID_TestAboutPage)));
     EXPECT_TRUE(RegistryKeyExists(HKEY_CLASSES_ROOT, typeLibKey));
 
     struct Case
@@ -85,8 +85,8 @@ TEST(ModuleRegistrationTest, RegistersTheServersEachCategoryEntryAndTheTypeLibra
         DWORD pins;
     };
     const Case cases[] = {
-        {"filters category", &CLSID_LegacyAmFilterCategory, true, GuidText(CLSID_TestCommonSource), 1},
-        {"listed under its class id", &CLSID_TestListedCategory, true, GuidText(CLSID_TestCommonSource), 0},
+        {"filters category", &CLSID_LegacyAmFilterCategory, true, RegistryGuidText(CLSID_TestCommonSource), 1},
+        {"listed under its class id", &CLSID_TestListedCategory, true, RegistryGuidText(CLSID_TestCommonSource), 0},
         {"listed by name with its pins", &CLSID_TestPinsCategory, true, L"Kova Test Source", 1},
         {"kept out", &CLSID_TestKeptOutCategory, false, L"", 0},
     };
@@ -121,7 +121,7 @@ TEST(ModuleRegistrationTest, RegistersTheServersEachCategoryEntryAndTheTypeLibra
         EXPECT_FALSE(FindRegisteredFilter(*c.category, CLSID_TestCommonSource).found);
     }
     EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, clsidKey));
-    EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, L"CLSID\\" + GuidText(CLSID_TestAboutPage)));
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, L"CLSID\\" + RegistryGuidText(CLSID_TestAboutPage)));
     EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, typeLibKey));
     // What is gone already is no failure.
     EXPECT_EQ(S_OK, unregisterServer());

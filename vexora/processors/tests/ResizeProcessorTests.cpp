@@ -127,9 +127,11 @@ TEST_F(ResizeProcessorTest, ListedInTheVideoProcessorCategoryUnderItsMonikerName
     EXPECT_EQ(entry.friendlyName, L"Vexora Resize Processor");
 
     // Both processor categories exist; the audio one may list nothing.
-    const std::wstring categories = L"CLSID\\" + GuidText(CLSID_ActiveMovieCategories) + L"\\Instance\\";
-    EXPECT_TRUE(RegistryKeyExists(HKEY_CLASSES_ROOT, categories + GuidText(CLSID_VexoraVideoProcessorCategory)));
-    EXPECT_TRUE(RegistryKeyExists(HKEY_CLASSES_ROOT, categories + GuidText(CLSID_VexoraAudioProcessorCategory)));
+    const std::wstring categories = L"CLSID\\" + RegistryGuidText(CLSID_ActiveMovieCategories) + L"\\Instance\\";
+    EXPECT_TRUE(
+        RegistryKeyExists(HKEY_CLASSES_ROOT, categories + RegistryGuidText(CLSID_VexoraVideoProcessorCategory)));
+    EXPECT_TRUE(
+        RegistryKeyExists(HKEY_CLASSES_ROOT, categories + RegistryGuidText(CLSID_VexoraAudioProcessorCategory)));
     ComPtr<ICreateDevEnum> devices;
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_SystemDeviceEnum, NULL, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
                                               reinterpret_cast<void**>(devices.Receive())));
