@@ -6,6 +6,7 @@
 #include "CVxStringDepository.h"
 #include "KeldraCaptureHelpers.h"
 #include "KeldraHResult.h"
+#include "KeldraTextChoices.h"
 
 namespace {
 int g_previewStreams = 0;
@@ -183,16 +184,7 @@ void CKeldraSourcePreviewModel::SetPreviewZoom(int zoom)
 
 void CKeldraSourcePreviewModel::FillPreviewZoomChoices(IVxEnumeration<int>& choices)
 {
-    choices.RemoveAll();
-    const CVxStringDepository& texts = ZoomTexts();
-    POSITION pos = texts.GetStartPosition();
-    while (pos != nullptr)
-    {
-        CString text;
-        int id = 0;
-        texts.GetNextEntry(pos, text, id);
-        choices.Add(id, text);
-    }
+    FillChoicesFromTexts(choices, ZoomTexts());
 }
 
 void CKeldraSourcePreviewModel::HoldPreview(SmartPtr<CKeldraHoldPreview>& hold)

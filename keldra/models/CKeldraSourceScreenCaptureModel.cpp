@@ -8,6 +8,7 @@
 #include "CTransaction.h"
 #include "CVxStringDepository.h"
 #include "KeldraHResult.h"
+#include "KeldraTextChoices.h"
 
 namespace {
 typedef void (CKeldraSourceModel::*Notification)();
@@ -98,18 +99,6 @@ void ChangeRegion(CKeldraSourceModel& owner, Put put)
     }
 }
 
-void FillFromTexts(IVxEnumeration<long>& choices, const CVxStringDepository& texts)
-{
-    choices.RemoveAll();
-    POSITION pos = texts.GetStartPosition();
-    while (pos != nullptr)
-    {
-        CString text;
-        int id = 0;
-        texts.GetNextEntry(pos, text, id);
-        choices.Add(id, text);
-    }
-}
 } // namespace
 
 CKeldraSourceScreenCaptureModel::CKeldraSourceScreenCaptureModel(CKeldraSourceModel* pOwner)
@@ -483,22 +472,22 @@ void CKeldraSourceScreenCaptureModel::SetCursorOption(int option)
 
 void CKeldraSourceScreenCaptureModel::FillWindowCaptureChoices(IVxEnumeration<long>& choices)
 {
-    FillFromTexts(choices, WindowCaptureTexts());
+    FillChoicesFromTexts(choices, WindowCaptureTexts());
 }
 
 void CKeldraSourceScreenCaptureModel::FillOnCloseChoices(IVxEnumeration<long>& choices)
 {
-    FillFromTexts(choices, OnCloseTexts());
+    FillChoicesFromTexts(choices, OnCloseTexts());
 }
 
 void CKeldraSourceScreenCaptureModel::FillOnMinimizeChoices(IVxEnumeration<long>& choices)
 {
-    FillFromTexts(choices, OnMinimizeTexts());
+    FillChoicesFromTexts(choices, OnMinimizeTexts());
 }
 
 void CKeldraSourceScreenCaptureModel::FillOnAreaChangedChoices(IVxEnumeration<long>& choices)
 {
-    FillFromTexts(choices, OnAreaChangeTexts());
+    FillChoicesFromTexts(choices, OnAreaChangeTexts());
 }
 
 void CKeldraSourceScreenCaptureModel::FillCursorOptionChoices(IVxEnumeration<long>& choices)
