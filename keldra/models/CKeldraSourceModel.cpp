@@ -442,11 +442,7 @@ CSize CKeldraSourceModel::GetVideoSize() const
     }
     ComPtr<IVexoraSizeEntry> entry;
     KeldraCheck(list->get_Item(selected, entry.Receive()));
-    long width = 0;
-    long height = 0;
-    KeldraCheck(entry->get_Width(&width));
-    KeldraCheck(entry->get_Height(&height));
-    return CSize(width, height);
+    return GetVideoSizeEntrySize(entry.Get());
 }
 
 void CKeldraSourceModel::SetVideoSize(int width, int height)

@@ -140,6 +140,15 @@ void SelectCaptureAudioRenderer(IVexoraCapture* pControl, const CString& name)
     }
 }
 
+CSize GetVideoSizeEntrySize(IVexoraSizeEntry* pEntry)
+{
+    long width = 0;
+    long height = 0;
+    KeldraCheck(pEntry->get_Width(&width));
+    KeldraCheck(pEntry->get_Height(&height));
+    return CSize(width, height);
+}
+
 int ListCaptureVideoSizes(IVexoraCapture* pControl, CArray<CSize>& sizes)
 {
     sizes.RemoveAll();
@@ -151,11 +160,7 @@ int ListCaptureVideoSizes(IVexoraCapture* pControl, CArray<CSize>& sizes)
     {
         ComPtr<IVexoraSizeEntry> entry;
         KeldraCheck(list->get_Item(index, entry.Receive()));
-        long width = 0;
-        long height = 0;
-        KeldraCheck(entry->get_Width(&width));
-        KeldraCheck(entry->get_Height(&height));
-        sizes.Add(CSize(width, height));
+        sizes.Add(GetVideoSizeEntrySize(entry.Get()));
     }
     return static_cast<int>(sizes.GetSize());
 }

@@ -31,6 +31,8 @@ CString GetCaptureAudioRendererName(IVexoraCapture* pControl);
 // A name that is not listed leaves the selection as it is.
 void SelectCaptureAudioRenderer(IVexoraCapture* pControl, const CString& name);
 
+// The width and height an entry of the video size list names.
+CSize GetVideoSizeEntrySize(IVexoraSizeEntry* pEntry);
 int ListCaptureVideoSizes(IVexoraCapture* pControl, CArray<CSize>& sizes);
 
 // FALSE also when the control cannot tell.
