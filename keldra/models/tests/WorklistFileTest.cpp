@@ -1,5 +1,5 @@
 // The worklist's portable rules: the extension a worklist item's name gets, the worklist file's
-// bytes and its refusals.
+// bytes and its refusals, and the letter-case-blind path index.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "CArchive.h"
 #include "CArchiveException.h"
+#include "CKeldraWorklistPathIndex.h"
 #include "CMemFile.h"
 #include "CVxException.h"
 #include "KeldraItemNames.h"
@@ -138,6 +139,33 @@ TEST(WorklistFileTest, HeaderIsRefusedUnlessItsSignatureIsExact)
 
     EXPECT_EQ(ReadHeader(Bytes(good.substr(0, 29))), "cut") << "no count";
     EXPECT_EQ(ReadHeader(Bytes(good.substr(0, 10))), "cut");
+}
+
+TEST(WorklistPathIndexTest, FindsPathsWithoutRegardToLetterCase)
+{
+    int a = 0;
+    int b = 0;
+    CKeldraWorklistPathIndex index;
+    index.Set(&a, "C:\\Rec\\Take1.avi");
+    index.Set(&b, "C:\\Rec\\take2.avi");
+    EXPECT_EQ(index.Find("c:\\rec\\TAKE1.AVI"), std::vector<const void*>{&a});
+    EXPECT_TRUE(index.Find("C:\\Rec\\Take3.avi").empty());
+
+    // Filed again under a new path: the old one no longer finds it.
+    index.Set(&a, "C:\\Rec\\Take3.avi");
+    EXPECT_TRUE(index.Find("C:\\Rec\\Take1.avi").empty());
+    EXPECT_EQ(index.Find("c:\\rec\\take3.avi"), std::vector<const void*>{&a});
+    EXPECT_EQ(index.GetCount(), 2u);
+
+    // Two items under one path are both found; removing one leaves the other.
+    index.Set(&b, "C:\\REC\\TAKE3.AVI");
+    EXPECT_EQ(index.Find("C:\\Rec\\Take3.avi").size(), 2u);
+    index.Remove(&a);
+    EXPECT_EQ(index.Find("C:\\Rec\\Take3.avi"), std::vector<const void*>{&b});
+    index.Remove(&a);
+    index.Clear();
+    EXPECT_TRUE(index.Find("C:\\Rec\\Take3.avi").empty());
+    EXPECT_EQ(index.GetCount(), 0u);
 }
 
 } // namespace

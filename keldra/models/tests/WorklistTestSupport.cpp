@@ -39,6 +39,15 @@ size_t WorklistRecorder::Count(unsigned int typeId) const
     return count;
 }
 
+WorklistHolder::WorklistHolder(IKeldraAppServices& services) : m_model(new CKeldraProjectModel(services))
+{
+}
+
+WorklistHolder::~WorklistHolder()
+{
+    m_model->RemoveAll();
+}
+
 namespace {
 void RemoveTree(const CString& path)
 {

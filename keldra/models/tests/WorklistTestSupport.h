@@ -1,11 +1,12 @@
 // What the worklist's Windows tests share: a recorder of the worklist's and the items' broadcasts
-// with the item index they carry, and a folder of the test's own.
+// with the item index they carry, a worklist that empties itself when it goes (its items hold
+// it as their observer), and a folder of the test's own.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "CString.h"
+#include "CKeldraProjectModel.h"
 #include "IObserver.h"
 
 struct WorklistBroadcast
@@ -28,6 +29,22 @@ public:
 
 private:
     std::vector<WorklistBroadcast> m_received;
+};
+
+// A worklist as the application holds it; emptied, then released, when it goes.
+class WorklistHolder
+{
+public:
+    explicit WorklistHolder(IKeldraAppServices& services);
+    ~WorklistHolder();
+    WorklistHolder(const WorklistHolder&) = delete;
+    WorklistHolder& operator=(const WorklistHolder&) = delete;
+
+    CKeldraProjectModel* operator->() const { return m_model.Get(); }
+    CKeldraProjectModel* Get() const { return m_model.Get(); }
+
+private:
+    SmartPtr<CKeldraProjectModel> m_model;
 };
 
 // A folder made for the test and removed with what it holds when it goes; paths in the
