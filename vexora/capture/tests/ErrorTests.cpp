@@ -1,61 +1,12 @@
 // Failures while a capture starts or runs: an error notification with the failing HRESULT, no
 // file left behind, and a control that records again afterwards.
 #include "CaptureTestSupport.h"
+#include "SmallDisk.h"
 #include "TestAviParser.h"
-#include "WinePath.h"
 
 namespace {
 
 const RECT kRegion = {40, 40, 120, 100};
-
-// The session's tiny file system as a Windows folder, or "" when the session has none.
-std::wstring SmallDiskFolder()
-{
-    wchar_t unixPath[MAX_PATH];
-    const DWORD length = GetEnvironmentVariableW(L"KOVA_SMALL_DISK", unixPath, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-    {
-        return std::wstring();
-    }
-    return WinePath(unixPath);
-}
-
-ULONGLONG FreeBytes(const std::wstring& folder)
-{
-    ULARGE_INTEGER available = {};
-    EXPECT_TRUE(GetDiskFreeSpaceExW((folder + L"\\").c_str(), &available, NULL, NULL));
-    return available.QuadPart;
-}
-
-// A file taking all but `leave` bytes of the folder's file system while it lives.
-class DiskFiller
-{
-public:
-    DiskFiller(const std::wstring& folder, ULONGLONG leave) : m_path(folder + L"\\filler.bin")
-    {
-        HANDLE file = CreateFileW(m_path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-        if (file == INVALID_HANDLE_VALUE)
-        {
-            return;
-        }
-        const std::vector<char> block(4096, 0);
-        while (FreeBytes(folder) > leave + block.size())
-        {
-            DWORD written = 0;
-            if (!WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, NULL) || written == 0)
-            {
-                break;
-            }
-        }
-        CloseHandle(file);
-    }
-    ~DiskFiller() { DeleteFileW(m_path.c_str()); }
-    DiskFiller(const DiskFiller&) = delete;
-    DiskFiller& operator=(const DiskFiller&) = delete;
-
-private:
-    std::wstring m_path;
-};
 
 class ErrorTest : public ::testing::Test
 {
