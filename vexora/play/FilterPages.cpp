@@ -168,13 +168,13 @@ bool HasFilterPages(IUnknown* pObject)
     {
         return false;
     }
-    ComPtr<ISpecifyPropertyPages> specify;
-    if (FAILED(pObject->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void**>(specify.Receive()))))
+    ComPtr<ISpecifyPropertyPages> pageList;
+    if (FAILED(pObject->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void**>(pageList.Receive()))))
     {
         return false;
     }
     CAUUID pages = {};
-    if (FAILED(specify->GetPages(&pages)))
+    if (FAILED(pageList->GetPages(&pages)))
     {
         return false;
     }
@@ -186,13 +186,13 @@ bool HasFilterPages(IUnknown* pObject)
 HRESULT ShowFilterPages(IUnknown* pObject, HWND owner)
 {
     CheckPointer(pObject, E_POINTER);
-    ComPtr<ISpecifyPropertyPages> specify;
-    if (FAILED(pObject->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void**>(specify.Receive()))))
+    ComPtr<ISpecifyPropertyPages> pageList;
+    if (FAILED(pObject->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void**>(pageList.Receive()))))
     {
         return S_FALSE;
     }
     CAUUID pages = {};
-    HRESULT hr = specify->GetPages(&pages);
+    HRESULT hr = pageList->GetPages(&pages);
     if (FAILED(hr))
     {
         return hr;
