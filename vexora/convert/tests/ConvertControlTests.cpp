@@ -282,7 +282,8 @@ protected:
         ASSERT_HRESULT_SUCCEEDED(SelectByName(audioCodecs.Get(), codec));
         NotificationSink sink;
         StartCapture(capture.control.Get(), sink, path, 0);
-        // The sound server's monitor starts late: wait for the recorded time, not only frames.
+        // The sound server's monitor starts 0.2-2 s late, later on a busy machine: wait for the
+        // recorded time, not only frames, long enough that the sound has begun.
         EXPECT_TRUE(WaitUntil(
             [&] {
                 return CapturedFrames(capture.control.Get()) >= 8 && RecordedTime(capture.control.Get()) >= seconds;
@@ -296,7 +297,7 @@ protected:
         RegisterModules();
         ComApartment com{COINIT_APARTMENTTHREADED};
         s_file = new TempPath(L"convert-recording.avi");
-        Record(kRecordRegion, kImaAdpcmMoniker, 1.5, s_file->Path());
+        Record(kRecordRegion, kImaAdpcmMoniker, 3.0, s_file->Path());
         s_speech = new TempPath(L"convert-speech.avi");
         Record(kSpeechRegion, kSpeechEncoderName, 1.0, s_speech->Path());
         s_parsed = new ParsedAvi;
