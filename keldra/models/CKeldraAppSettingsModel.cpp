@@ -1,8 +1,6 @@
 #include "CKeldraAppSettingsModel.h"
 
-#include <direct.h>
 #include <shlobj.h>
-#include <shlwapi.h>
 
 #include <algorithm>
 #include <iterator>
@@ -12,6 +10,7 @@
 #include "CVxStringDepository.h"
 #include "CWinApp.h"
 #include "CWnd.h"
+#include "KeldraSettingsPaths.h"
 #include "VxHotKeys.h"
 
 namespace {
@@ -69,32 +68,6 @@ CString FindDocumentsFolder()
     return ::SHGetSpecialFolderPathA(nullptr, path, CSIDL_PERSONAL, FALSE) ? CString(path) : CString();
 }
 
-// The name in the folder (the current drive's root when the folder is unknown); the name alone
-// when the joined path does not fit a path.
-CString PathInFolder(const CString& folder, const CString& name)
-{
-    char path[MAX_PATH] = "";
-    if (folder.IsEmpty())
-    {
-        path[0] = static_cast<char>('a' + _getdrive() - 1);
-        path[1] = ':';
-        path[2] = '\\';
-    }
-    else if (folder.GetLength() < MAX_PATH)
-    {
-        std::copy(folder.GetString(), folder.GetString() + folder.GetLength() + 1, path);
-    }
-    else
-    {
-        return name;
-    }
-    if (!::PathAppendA(path, name) || ::lstrlenA(path) >= MAX_PATH)
-    {
-        return name;
-    }
-    return path;
-}
-
 void RefuseF12(WORD virtualKey)
 {
     if (virtualKey == VK_F12)
@@ -112,8 +85,9 @@ CKeldraAppSettingsModel::CKeldraAppSettingsModel()
 {
     m_values.tempFolder = FindTempFolder();
     m_values.documentsFolder = FindDocumentsFolder();
-    m_values.joinDestination = PathInFolder(m_values.documentsFolder, SettingsTexts().GetString(JoinDestinationText));
-    m_values.wizardTargetFile = PathInFolder(m_values.documentsFolder, SettingsTexts().GetString(WizardTargetText));
+    m_values.joinDestination =
+        GetPathInFolder(m_values.documentsFolder, SettingsTexts().GetString(JoinDestinationText));
+    m_values.wizardTargetFile = GetPathInFolder(m_values.documentsFolder, SettingsTexts().GetString(WizardTargetText));
 }
 
 CKeldraAppSettingsModel::~CKeldraAppSettingsModel()

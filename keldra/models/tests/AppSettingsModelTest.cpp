@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "CMemFile.h"
 #include "CVxException.h"
 #include "CVxHotkeyWnd.h"
+#include "KeldraSettingsPaths.h"
 #include "SmartPtr.h"
 #include "VxHotKeys.h"
 
@@ -202,6 +204,30 @@ TEST(AppSettingsModel, FirstStartValues)
     expected.joinDestination = join.destinationFile;
     expected.wizardTargetFile = wizardTarget;
     EXPECT_EQ(Store(expected), Store(*model));
+}
+
+TEST(AppSettingsModel, ItsFilesGoInTheFolderWhenTheJoinedPathFits)
+{
+    char current[MAX_PATH] = "";
+    ASSERT_NE(0u, ::GetCurrentDirectoryA(MAX_PATH, current));
+    const std::string driveRoot =
+        std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(current[0])))) + ":\\";
+    const std::string fits = "C:\\" + std::string(243, 'd');    // 246 + 1 + 12 = 259 characters
+    const std::string tooLong = "C:\\" + std::string(247, 'd'); // 250 + 1 + 12 = 263 characters
+    struct Case
+    {
+        std::string folder;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"C:\\Docs", "C:\\Docs\\JoinDest.avi"}, {"C:\\Docs\\", "C:\\Docs\\JoinDest.avi"},
+        {fits, fits + "\\JoinDest.avi"},        {tooLong, "JoinDest.avi"},
+        {"", driveRoot + "JoinDest.avi"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.expected, GetPathInFolder(c.folder.c_str(), "JoinDest.avi").GetString()) << c.folder;
+    }
 }
 
 TEST(AppSettingsModel, JoinSettingsTakeTheTextsAndTheFlagOnly)
