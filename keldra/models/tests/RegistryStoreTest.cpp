@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "CArchive.h"
+#include "CFile.h"
 #include "CKeldraAppSettingsModel.h"
+#include "CKeldraProjectModel.h"
 #include "CMemFile.h"
 #include "CVxException.h"
 #include "CVxRegistryBlob.h"
 #include "CWinApp.h"
 #include "KeldraRegistryNames.h"
 #include "KeldraRegistryStore.h"
+#include "ModelTestSupport.h"
 #include "SmartPtr.h"
 #include "TestErrorBoxes.h"
 
@@ -62,11 +65,11 @@ protected:
         app->SetProfileName(GetRegistryKeyName(ProductKeyId));
         m_companyExisted = KeyExists(kCompanyKey);
         m_productExisted = KeyExists(kProductKey);
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, SectionPath().c_str());
+        DeleteSections();
     }
     void TearDown() override
     {
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, SectionPath().c_str());
+        DeleteSections();
         if (!m_companyExisted)
         {
             ::RegDeleteTreeA(HKEY_CURRENT_USER, kCompanyKey);
@@ -80,25 +83,35 @@ protected:
         app->SetProfileName(m_oldProfileName);
     }
 
-    static CString Section() { return GetEntrySectionName(SettingsEntryId); }
-    static CString Entry() { return GetRegistryEntryName(SettingsEntryId); }
-    static std::string SectionPath() { return std::string(kProductKey) + "\\" + Section().GetString(); }
+    static CString Section(int entryId = SettingsEntryId) { return GetEntrySectionName(entryId); }
+    static CString Entry(int entryId = SettingsEntryId) { return GetRegistryEntryName(entryId); }
+    static std::string SectionPath(int entryId = SettingsEntryId)
+    {
+        return std::string(kProductKey) + "\\" + Section(entryId).GetString();
+    }
+    static void DeleteSections()
+    {
+        for (int entryId : {SettingsEntryId, WorklistEntryId})
+        {
+            ::RegDeleteTreeA(HKEY_CURRENT_USER, SectionPath(entryId).c_str());
+        }
+    }
 
     // The raw value as the registry holds it; empty when there is none.
-    static std::vector<BYTE> RawValue(DWORD* type = nullptr)
+    static std::vector<BYTE> RawValue(DWORD* type = nullptr, int entryId = SettingsEntryId)
     {
         HKEY key = nullptr;
-        if (::RegOpenKeyExA(HKEY_CURRENT_USER, SectionPath().c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        if (::RegOpenKeyExA(HKEY_CURRENT_USER, SectionPath(entryId).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         {
             return {};
         }
         DWORD size = 0;
         DWORD valueType = 0;
         std::vector<BYTE> bytes;
-        if (::RegQueryValueExA(key, Entry(), nullptr, &valueType, nullptr, &size) == ERROR_SUCCESS)
+        if (::RegQueryValueExA(key, Entry(entryId), nullptr, &valueType, nullptr, &size) == ERROR_SUCCESS)
         {
             bytes.resize(size);
-            ::RegQueryValueExA(key, Entry(), nullptr, &valueType, bytes.data(), &size);
+            ::RegQueryValueExA(key, Entry(entryId), nullptr, &valueType, bytes.data(), &size);
         }
         ::RegCloseKey(key);
         if (type != nullptr)
@@ -208,4 +221,42 @@ TEST_F(RegistryStoreTest, ARefusedWriteIsIgnored)
     SmartPtr<CKeldraAppSettingsModel> model = ChangedModel();
     EXPECT_NO_THROW(SaveToRegistry(tooLong, Entry(), model.Get()));
     EXPECT_THROW(LoadFromRegistry(tooLong, Entry(), model.Get()), CVxException);
+}
+
+TEST_F(RegistryStoreTest, TheWorklistValueHoldsTheWorklistFilesBytes)
+{
+    TestServices services;
+    SmartPtr<CKeldraProjectModel> worklist(new CKeldraProjectModel(services));
+    worklist->AddFile("C:\\takes", "one.avi");
+    worklist->AddFile("C:\\takes\\later", "two.avi");
+
+    char folder[MAX_PATH] = "";
+    ASSERT_NE(0u, ::GetTempPathA(MAX_PATH, folder));
+    char path[MAX_PATH] = "";
+    ASSERT_NE(0u, ::GetTempFileNameA(folder, "mcw", 0, path));
+    {
+        CFile file(path, CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        worklist->Serialize(ar);
+        ar.Close();
+    }
+    std::vector<BYTE> fileBytes;
+    {
+        CFile file(path, CFile::modeRead);
+        fileBytes.resize(static_cast<size_t>(file.GetLength()));
+        file.Read(fileBytes.data(), static_cast<UINT>(fileBytes.size()));
+    }
+    ::DeleteFileA(path);
+
+    SaveToRegistry(Section(WorklistEntryId), Entry(WorklistEntryId), worklist.Get());
+    const std::vector<BYTE> raw = RawValue(nullptr, WorklistEntryId);
+    ASSERT_EQ(fileBytes.size() + 4, raw.size());
+    EXPECT_EQ(fileBytes, std::vector<BYTE>(raw.begin() + 4, raw.end()));
+    const uint32_t crc = CVxRegistryBlob::Crc32(fileBytes.data(), fileBytes.size());
+    EXPECT_EQ(crc, raw[0] | raw[1] << 8 | raw[2] << 16 | static_cast<uint32_t>(raw[3]) << 24);
+
+    SmartPtr<CKeldraProjectModel> loaded(new CKeldraProjectModel(services));
+    LoadFromRegistry(Section(WorklistEntryId), Entry(WorklistEntryId), loaded.Get());
+    ASSERT_EQ(2, loaded->GetCount());
+    EXPECT_STREQ("two.avi", loaded->GetItem(1)->GetFileName());
 }
