@@ -6,6 +6,7 @@
 
 #include "CProcessorList.h"
 #include "CRgb24Converter.h"
+#include "GraphFilters.h"
 #include "GraphPins.h"
 #include "ProcessorChain.h"
 
@@ -248,7 +249,7 @@ HRESULT CConvertGraph::Run()
     const HRESULT hr = m_control->Run();
     if (FAILED(hr))
     {
-        StopEveryFilter();
+        StopAll();
         return hr;
     }
     m_running = true;
@@ -281,19 +282,10 @@ bool CConvertGraph::IsRunning()
     return m_running;
 }
 
-void CConvertGraph::StopEveryFilter()
+void CConvertGraph::StopAll()
 {
     m_control->Stop();
-    ComPtr<IEnumFilters> filters;
-    if (FAILED(m_graph->EnumFilters(filters.Receive())))
-    {
-        return;
-    }
-    ComPtr<IBaseFilter> filter;
-    while (filters->Next(1, filter.Receive(), NULL) == S_OK)
-    {
-        filter->Stop();
-    }
+    StopEveryFilter(m_graph.Get());
 }
 
 void CConvertGraph::Teardown()
@@ -303,22 +295,8 @@ void CConvertGraph::Teardown()
     {
         return;
     }
-    StopEveryFilter();
-    // Filters are collected first: removing one changes the enumeration.
-    std::vector<ComPtr<IBaseFilter>> filters;
-    ComPtr<IEnumFilters> enumFilters;
-    if (SUCCEEDED(m_graph->EnumFilters(enumFilters.Receive())))
-    {
-        ComPtr<IBaseFilter> filter;
-        while (enumFilters->Next(1, filter.Receive(), NULL) == S_OK)
-        {
-            filters.push_back(filter);
-        }
-    }
-    for (const ComPtr<IBaseFilter>& filter : filters)
-    {
-        m_graph->RemoveFilter(filter.Get());
-    }
+    StopAll();
+    RemoveEveryFilter(m_graph.Get());
     m_events.Reset();
     m_control.Reset();
     m_graph.Reset();

@@ -48,7 +48,7 @@ private:
     HRESULT DecodeAudio(IPin* pOut, const CMediaType& type, IPin** ppNext);
     // Stops the graph and then every filter in it, as a failed run under the platform may
     // leave some running.
-    void StopEveryFilter();
+    void StopAll();
 
     ComPtr<IGraphBuilder> m_graph;
     ComPtr<IMediaControl> m_control;
