@@ -33,21 +33,22 @@ ULONGLONG ArchivePosition(const CArchive& ar, ULONGLONG length)
     return length - remaining;
 }
 
-// Reads the header of the record at `start` through an archive over `file`.
-RecordHeader ReadRecordHeader(CFile& file, ULONGLONG start, ULONGLONG fileStart, UINT bufferSize)
+// Reads the header of the record at `start` through an archive over `file`, whose first byte lies
+// at `base` in the cache file (the record's start for a copy of its first bytes, else 0).
+RecordHeader ReadRecordHeader(CFile& file, ULONGLONG start, ULONGLONG base)
 {
     const ULONGLONG length = file.GetLength();
-    file.Seek(static_cast<LONGLONG>(start - fileStart), CFile::begin);
-    CArchive ar(&file, CArchive::load, static_cast<int>(bufferSize));
+    file.Seek(static_cast<LONGLONG>(start - base), CFile::begin);
+    CArchive ar(&file, CArchive::load, static_cast<int>(kRecordReadSize));
     RecordHeader header;
     ar >> header.next >> header.picture >> header.name >> header.time;
-    header.keyEnd = fileStart + ArchivePosition(ar, length);
+    header.keyEnd = base + ArchivePosition(ar, length);
     return header;
 }
 
 // The header of the record at `start`: parsed from one read of its first bytes, and read through
 // the file only when those bytes end inside it (a long name) while the file goes on.
-RecordHeader ReadRecordHeader(CFile& file, ULONGLONG start, ULONGLONG length)
+RecordHeader ReadFirstBytesOrFile(CFile& file, ULONGLONG start, ULONGLONG length)
 {
     BYTE bytes[kRecordReadSize];
     const UINT count = static_cast<UINT>(length - start < kRecordReadSize ? length - start : kRecordReadSize);
@@ -56,7 +57,7 @@ RecordHeader ReadRecordHeader(CFile& file, ULONGLONG start, ULONGLONG length)
     CMemFile memory(bytes, got);
     try
     {
-        return ReadRecordHeader(memory, start, start, kRecordReadSize);
+        return ReadRecordHeader(memory, start, start);
     }
     catch (CArchiveException* e)
     {
@@ -66,7 +67,7 @@ RecordHeader ReadRecordHeader(CFile& file, ULONGLONG start, ULONGLONG length)
         }
         e->Delete();
     }
-    return ReadRecordHeader(file, start, 0, kRecordReadSize);
+    return ReadRecordHeader(file, start, 0);
 }
 
 bool IsWalkableRecord(ULONGLONG start, const RecordHeader& header, ULONGLONG length)
@@ -109,7 +110,7 @@ void KeldraWalkCacheRecords(CFile& file, CKeldraThumbnailsCacheIndex& index)
     ULONGLONG start = file.GetPosition();
     while (start < length)
     {
-        const RecordHeader header = ReadRecordHeader(file, start, length);
+        const RecordHeader header = ReadFirstBytesOrFile(file, start, length);
         if (!IsWalkableRecord(start, header, length))
         {
             return;

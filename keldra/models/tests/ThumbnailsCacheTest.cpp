@@ -86,16 +86,23 @@ TEST(ThumbnailsCache, RecordsAreFoundByPathInAnyCaseAndExactTime)
     const size_t first = file.AddRecord(kVideoA, kTimeA, 3, 2);
     const size_t second = file.AddRecord(kVideoB, kTimeB, 4, 4);
     const size_t again = file.AddRecord("c:\\takes\\TAKE1.AVI", kTimeA, 2, 2);
+    // A path longer than the first read of a record.
+    const std::string longPath = "C:\\" + std::string(600, 'x') + ".avi";
+    const size_t longRecord = file.AddRecord(longPath, kTimeB, 3, 2);
+    file.AddRecord(kVideoB, kTimeA, 3, 2);
     folder.Write(file.Bytes());
 
     CKeldraThumbnailsCache cache;
     ASSERT_TRUE(cache.Open(Text(folder.Folder()), 1));
-    EXPECT_EQ(2, cache.GetIndex().GetCount());
+    EXPECT_EQ(4, cache.GetIndex().GetCount());
     ULONGLONG offset = 0;
     EXPECT_TRUE(cache.GetIndex().Lookup("C:\\TAKES\\take1.avi", CTime(kTimeA), offset));
     EXPECT_EQ(again, offset) << "the later record of a key wins over " << first;
     EXPECT_TRUE(cache.GetIndex().Lookup(kVideoB, CTime(kTimeB), offset));
     EXPECT_EQ(second, offset);
+    EXPECT_TRUE(cache.GetIndex().Lookup(Text(longPath), CTime(kTimeB), offset));
+    EXPECT_EQ(longRecord, offset);
+    EXPECT_TRUE(cache.GetIndex().Lookup(kVideoB, CTime(kTimeA), offset)) << "the record after the long path";
     EXPECT_FALSE(cache.GetIndex().Lookup(kVideoB, CTime(kTimeB + 1), offset));
     EXPECT_FALSE(cache.GetIndex().Lookup("C:\\Takes\\take3.avi", CTime(kTimeA), offset));
 }
