@@ -7,6 +7,7 @@
 #include "CAboutProperties.h"
 #include "CAviFormatPage.h"
 #include "CCaptureControl.h"
+#include "CConvertControl.h"
 #include "CMediaInfo.h"
 #include "CMediaTypeObject.h"
 #include "CResizeProcessor.h"
@@ -47,6 +48,7 @@ CFactoryTemplate g_Templates[] = {
     {L"Vexora Media Type", &CLSID_VexoraMediaType, CMediaTypeObject::CreateInstance, NULL, NULL},
     {L"Vexora Sample Target", &CLSID_VexoraSampleTarget, CSampleTarget::CreateInstance, NULL, NULL},
     {L"Vexora Media Information", &CLSID_VexoraMediaInfo, CMediaInfo::CreateInstance, NULL, NULL},
+    {L"Vexora Convert Control", &CLSID_VexoraConvert, CConvertControl::CreateInstance, NULL, NULL},
     {kResizeName, &CLSID_VexoraResize, CResizeProcessor::CreateInstance, NULL, &sudResize},
     {L"About Vexora Resize Processor", &CLSID_VexoraResizeAboutPage, CAboutProperties::CreateInstance, NULL, NULL},
 };
