@@ -15,6 +15,7 @@
 
 #include "CFrameGate.h"
 #include "ComPtr.h"
+#include "GraphPins.h"
 
 struct CaptureGraphPlan
 {
@@ -91,6 +92,3 @@ private:
     HWND m_previewWindow = NULL;
     bool m_recording = false;
 };
-
-// The first pin of a filter in a direction that is not connected yet.
-HRESULT FindFreePin(IBaseFilter* pFilter, PIN_DIRECTION direction, IPin** ppPin);

@@ -37,6 +37,25 @@ std::wstring TextOf(HRESULT (STDMETHODCALLTYPE IVexoraDeviceEntry::*get)(BSTR*),
     return result;
 }
 
+// Binds the filter a moniker display name names.
+HRESULT FilterFromName(const std::wstring& name, IBaseFilter** ppFilter)
+{
+    ComPtr<IBindCtx> bind;
+    HRESULT hr = CreateBindCtx(0, bind.Receive());
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    ULONG eaten = 0;
+    ComPtr<IMoniker> moniker;
+    hr = MkParseDisplayName(bind.Get(), name.c_str(), &eaten, moniker.Receive());
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    return moniker->BindToObject(bind.Get(), NULL, IID_IBaseFilter, reinterpret_cast<void**>(ppFilter));
+}
+
 } // namespace
 
 CProcessorList::CProcessorList(const GUID* pCategory)
@@ -220,6 +239,49 @@ STDMETHODIMP CProcessorList::RemoveAt(long index)
         {
             m_selected--;
         }
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CProcessorList::RemoveAll()
+{
+    if (m_pCategory != NULL)
+    {
+        return E_ACCESSDENIED;
+    }
+    return GuardedCall([&]() -> HRESULT {
+        std::vector<Entry> removed;
+        {
+            CAutoLock lock(&m_cs);
+            removed.swap(m_entries);
+            m_selected = -1;
+        }
+        return S_OK;
+    });
+}
+
+HRESULT CProcessorList::GetFilter(LONG index, IBaseFilter** ppFilter)
+{
+    CheckPointer(ppFilter, E_POINTER);
+    *ppFilter = NULL;
+    return GuardedCall([&]() -> HRESULT {
+        CAutoLock lock(&m_cs);
+        EnsureFilled();
+        if (!InRange(index))
+        {
+            return E_INVALIDARG;
+        }
+        Entry& entry = m_entries[index];
+        if (!entry.filter)
+        {
+            const HRESULT hr = FilterFromName(entry.name, entry.filter.Receive());
+            if (FAILED(hr))
+            {
+                return hr;
+            }
+        }
+        *ppFilter = entry.filter.Get();
+        (*ppFilter)->AddRef();
         return S_OK;
     });
 }

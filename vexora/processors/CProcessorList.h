@@ -1,6 +1,8 @@
 // A processor list of the convert control: the registered processors of one category, or the
 // processors selected for its graphs. Entries are handed out as the capture lists' entry (name,
-// friendly name).
+// friendly name). Each entry keeps the filter instance made from its moniker name on the first
+// GetFilter, so what a caller sets on that instance before a run is what runs; the instance
+// moves with its entry through Insert and RemoveAt and is released with it.
 #pragma once
 
 #include <streams.h>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "CFilterDispatchImpl.h"
+#include "ComPtr.h"
 #include "VexoraCapture.h"
 
 class CProcessorList : public CUnknown, public CFilterDispatchImpl<IVexoraProcessorList, &IID_IVexoraProcessorList>
@@ -28,12 +31,18 @@ public:
     STDMETHODIMP Refresh() override;
     STDMETHODIMP Insert(IVexoraDeviceEntry* pEntry, VARIANT position) override;
     STDMETHODIMP RemoveAt(long index) override;
+    STDMETHODIMP RemoveAll() override;
+
+    // The filter of entry index with a reference for the caller: made from the entry's moniker
+    // name on the first ask, the same instance afterwards.
+    HRESULT GetFilter(LONG index, IBaseFilter** ppFilter);
 
 private:
     struct Entry
     {
         std::wstring name;
         std::wstring friendlyName;
+        ComPtr<IBaseFilter> filter;
     };
 
     // Under the lock: reads the category the first time a registered list is asked.
