@@ -6,6 +6,10 @@
 
 namespace {
 
+const long kFirstAudioEffect = 256;
+const long kFirstVideoEffect = 512;
+const long kEffectsOfAKind = 256;
+
 size_t IndexOf(EffectKind kind)
 {
     return kind == EffectKind::Audio ? 0 : 1;
@@ -40,4 +44,34 @@ HRESULT CEffectChains::Registered(EffectKind kind, IVexoraProcessorList** ppList
 HRESULT CEffectChains::Selected(EffectKind kind, IVexoraProcessorList** ppList)
 {
     return Hand(m_selected[IndexOf(kind)], NULL, ppList);
+}
+
+CProcessorList* CEffectChains::AsProcessorList(IVexoraProcessorList* pList)
+{
+    return static_cast<CProcessorList*>(pList);
+}
+
+HRESULT CEffectChains::EffectFilter(long kind, IUnknown** ppFilter)
+{
+    CheckPointer(ppFilter, E_POINTER);
+    *ppFilter = NULL;
+    const bool audio = kind >= kFirstAudioEffect && kind < kFirstAudioEffect + kEffectsOfAKind;
+    const bool video = kind >= kFirstVideoEffect && kind < kFirstVideoEffect + kEffectsOfAKind;
+    if (!audio && !video)
+    {
+        return E_INVALIDARG;
+    }
+    ComPtr<IVexoraProcessorList> list;
+    HRESULT hr = Selected(audio ? EffectKind::Audio : EffectKind::Video, list.Receive());
+    ComPtr<IBaseFilter> filter;
+    if (SUCCEEDED(hr))
+    {
+        hr = AsProcessorList(list.Get())
+                 ->GetFilter(kind - (audio ? kFirstAudioEffect : kFirstVideoEffect), filter.Receive());
+    }
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    return filter->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(ppFilter));
 }

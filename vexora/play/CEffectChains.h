@@ -1,13 +1,17 @@
 // The play control's effect lists: for sound and for pictures, the processors registered in the
 // toolkit's category of that kind and the chain selected to be inserted on the decoded path.
 // Each list is made on first use and kept with the control, so a chain chosen while no medium
-// is open is there at the next open.
+// is open is there at the next open. A selected entry's filter is made when it is first asked for
+// (by kind: 256 + i for sound, 512 + i for pictures) and kept with the entry, so the settings it
+// is given before an open are the ones that play.
 #pragma once
 
 #include <streams.h>
 
 #include "ComPtr.h"
 #include "VexoraCapture.h"
+
+class CProcessorList;
 
 enum class EffectKind
 {
@@ -20,6 +24,11 @@ class CEffectChains
 public:
     HRESULT Registered(EffectKind kind, IVexoraProcessorList** ppList);
     HRESULT Selected(EffectKind kind, IVexoraProcessorList** ppList);
+    // The filter of a selected entry by its kind number; E_INVALIDARG for another number or an
+    // entry that is not there.
+    HRESULT EffectFilter(long kind, IUnknown** ppFilter);
+    // The toolkit's processor list behind a list these chains handed out.
+    static CProcessorList* AsProcessorList(IVexoraProcessorList* pList);
 
 private:
     // Hands out the list, making it first (a registered list of the category, or a selected list

@@ -91,7 +91,21 @@ STDMETHODIMP CPlayControl::put_Source(BSTR source)
         CTryLockGuard guard(m_lock);
         CloseSource();
         m_source = source != NULL ? source : L"";
-        HRESULT hr = m_graph.Open(m_source);
+        // The selected chains go on the decoded paths.
+        ComPtr<IVexoraProcessorList> audio;
+        ComPtr<IVexoraProcessorList> video;
+        HRESULT hr = m_effects.Selected(EffectKind::Audio, audio.Receive());
+        if (SUCCEEDED(hr))
+        {
+            hr = m_effects.Selected(EffectKind::Video, video.Receive());
+        }
+        PlayEffects effects;
+        effects.audio = CEffectChains::AsProcessorList(audio.Get());
+        effects.video = CEffectChains::AsProcessorList(video.Get());
+        if (SUCCEEDED(hr))
+        {
+            hr = m_graph.Open(m_source, effects);
+        }
         if (SUCCEEDED(hr))
         {
             hr = m_watcher.Start(m_graph.Events(), static_cast<IPlayListener*>(this), kTickMs);

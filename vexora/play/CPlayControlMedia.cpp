@@ -319,11 +319,9 @@ STDMETHODIMP CPlayControl::get_SelectedVideoEffects(IVexoraProcessorList** ppLis
     return m_effects.Selected(EffectKind::Video, ppList);
 }
 
-STDMETHODIMP CPlayControl::get_EffectFilter(long, IUnknown** ppFilter)
+STDMETHODIMP CPlayControl::get_EffectFilter(long kind, IUnknown** ppFilter)
 {
-    CheckPointer(ppFilter, E_POINTER);
-    *ppFilter = NULL;
-    return E_INVALIDARG;
+    return m_effects.EffectFilter(kind, ppFilter);
 }
 
 STDMETHODIMP CPlayControl::get_AudioRenderers(IVexoraRendererList** ppList)

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "CAviSourceFilter.h"
+#include "CProcessorList.h"
 #include "PreviewLayout.h"
+#include "ProcessorChain.h"
 
 namespace {
 
@@ -139,7 +141,7 @@ void CPlayGraph::ForgetStreams()
     m_dv = false;
 }
 
-HRESULT CPlayGraph::Open(const std::wstring& source)
+HRESULT CPlayGraph::Open(const std::wstring& source, const PlayEffects& effects)
 {
     Teardown();
     ForgetStreams();
@@ -172,6 +174,8 @@ HRESULT CPlayGraph::Open(const std::wstring& source)
     {
         m_graph->Render(pin.Get());
     }
+    InsertEffects(effects.audio, MEDIATYPE_Audio);
+    InsertEffects(effects.video, MEDIATYPE_Video);
     ClassifyRenderers();
     if (m_rendered == 0)
     {
@@ -215,6 +219,66 @@ void CPlayGraph::ClassifyRenderers()
                 m_rendered |= StreamBit(type.majortype);
             }
             FreeMediaType(type);
+        }
+    }
+}
+
+HRESULT CPlayGraph::InsertEffects(CProcessorList* pChain, const GUID& majorType)
+{
+    long count = 0;
+    if (pChain == NULL || FAILED(pChain->get_Count(&count)) || count == 0)
+    {
+        return S_FALSE;
+    }
+    for (const ComPtr<IBaseFilter>& filter : FiltersOf(m_graph.Get()))
+    {
+        if (!PinsOf(filter.Get(), PINDIR_OUTPUT).empty())
+        {
+            continue;
+        }
+        for (const ComPtr<IPin>& input : PinsOf(filter.Get(), PINDIR_INPUT))
+        {
+            AM_MEDIA_TYPE type = {};
+            if (FAILED(input->ConnectionMediaType(&type)))
+            {
+                continue;
+            }
+            const bool matches = type.majortype == majorType;
+            FreeMediaType(type);
+            ComPtr<IPin> feed;
+            if (!matches || FAILED(input->ConnectedTo(feed.Receive())))
+            {
+                continue;
+            }
+            m_graph->Disconnect(feed.Get());
+            m_graph->Disconnect(input.Get());
+            ComPtr<IPin> chainOut;
+            HRESULT hr = InsertProcessorChain(m_graph.Get(), feed.Get(), *pChain, chainOut.Receive());
+            if (SUCCEEDED(hr))
+            {
+                hr = m_graph->Connect(chainOut.Get(), input.Get());
+            }
+            if (FAILED(hr))
+            {
+                RemoveChain(*pChain);
+                m_graph->Connect(feed.Get(), input.Get());
+            }
+            return hr;
+        }
+    }
+    return S_FALSE;
+}
+
+void CPlayGraph::RemoveChain(CProcessorList& chain)
+{
+    long count = 0;
+    chain.get_Count(&count);
+    for (long i = 0; i < count; ++i)
+    {
+        ComPtr<IBaseFilter> filter;
+        if (SUCCEEDED(chain.GetFilter(i, filter.Receive())))
+        {
+            m_graph->RemoveFilter(filter.Get());
         }
     }
 }

@@ -2,7 +2,8 @@
 // AVI source filter; anything else by the platform's source for the name. Every output stream
 // of the source is rendered by the graph's own connection logic, which finds decoders through
 // their registered pin media types; what renders and what does not is kept as stream masks,
-// with the subtype and FOURCC of a stream that found no way to a renderer. The video renderer
+// with the subtype and FOURCC of a stream that found no way to a renderer. The selected effect
+// chains go between each decoded stream and its renderer. The video renderer
 // draws into the caller's window. A fresh graph is built for every source, so no event of an
 // earlier source can reach the new one.
 #pragma once
@@ -13,11 +14,20 @@
 
 #include "ComPtr.h"
 
+class CProcessorList;
+
 // Bits of the stream masks.
 const long kStreamAudio = 1;
 const long kStreamVideo = 2;
 const long kStreamCaptions = 4;
 const long kStreamOther = 8;
+
+// The effect chains an open puts on the decoded sound and picture (none when null).
+struct PlayEffects
+{
+    CProcessorList* audio = NULL;
+    CProcessorList* video = NULL;
+};
 
 struct UnrenderedStreams
 {
@@ -37,7 +47,7 @@ public:
 
     // Builds the graph for the source; VFW_E_CANNOT_RENDER when no stream renders (the masks
     // still tell what was found). Partly rendered sources succeed.
-    HRESULT Open(const std::wstring& source);
+    HRESULT Open(const std::wstring& source, const PlayEffects& effects);
     // Stops the graph and lets go of every filter.
     void Teardown();
 
@@ -79,6 +89,10 @@ private:
     // Renders one output pin of the source; classifies it as rendered or not.
     void RenderPin(IPin* pPin);
     void ClassifyRenderers();
+    // Puts the chain between the renderer of the major type and what feeds it; without the
+    // chain again when that fails.
+    HRESULT InsertEffects(CProcessorList* pChain, const GUID& majorType);
+    void RemoveChain(CProcessorList& chain);
     void NoteUnrendered(const AM_MEDIA_TYPE& type);
 
     ComPtr<IGraphBuilder> m_graph;

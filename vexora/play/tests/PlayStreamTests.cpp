@@ -75,7 +75,15 @@ TEST_F(PlayStreamTest, TheRecordingsSoundReachesTheSoundServer)
         },
         kPlayWaitMs, true));
     EXPECT_TRUE(std::any_of(added.begin(), added.end(), PlaysTone));
-    ASSERT_HRESULT_SUCCEEDED(control->Stop());
+    // Released, the control's sound leaves the server; the next test's starts on a quiet server.
+    control.Reset();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<int> now = SoundServerStreams();
+            return std::none_of(added.begin(), added.end(),
+                                [&](int stream) { return std::find(now.begin(), now.end(), stream) != now.end(); });
+        },
+        kPlayWaitMs, true));
 }
 
 TEST_F(PlayStreamTest, SoundSettingsRoundTripAndRefuseValuesOutOfRange)
@@ -168,6 +176,60 @@ TEST_F(PlayStreamTest, RegisteredVideoEffectsHoldTheResizeProcessor)
     EXPECT_EQ(selected.Get(), again.Get());
     ASSERT_HRESULT_SUCCEEDED(selected->get_Count(&count));
     EXPECT_EQ(count, 0);
+}
+
+TEST_F(PlayStreamTest, SelectedVideoEffectPlaysWithItsSettingsFromTheNextOpen)
+{
+    ComPtr<IVexoraProcessorList> registered;
+    ComPtr<IVexoraProcessorList> selected;
+    ASSERT_HRESULT_SUCCEEDED(control->get_RegisteredVideoEffects(registered.Receive()));
+    ASSERT_HRESULT_SUCCEEDED(control->get_SelectedVideoEffects(selected.Receive()));
+    ComPtr<IVexoraDeviceEntry> resizeEntry;
+    ASSERT_HRESULT_SUCCEEDED(registered->get_Item(0, resizeEntry.Receive()));
+    VARIANT atEnd;
+    VariantInit(&atEnd);
+    atEnd.vt = VT_I4;
+    atEnd.lVal = -1;
+    ASSERT_HRESULT_SUCCEEDED(selected->Insert(resizeEntry.Get(), atEnd));
+    // With no medium open the effect's filter is there, with its settings interface.
+    ComPtr<IUnknown> filter;
+    ASSERT_HRESULT_SUCCEEDED(control->get_EffectFilter(512, filter.Receive()));
+    ComPtr<IKMMCommon> common;
+    EXPECT_HRESULT_SUCCEEDED(filter.As(IID_IKMMCommon, common));
+    ComPtr<IVexoraResize> resize;
+    ASSERT_HRESULT_SUCCEEDED(filter.As(IID_IVexoraResize, resize));
+    ASSERT_HRESULT_SUCCEEDED(resize->put_OutputWidth(80));
+    ASSERT_HRESULT_SUCCEEDED(resize->put_OutputHeight(60));
+    for (long kind : {513L, 256L, 7L})
+    {
+        ComPtr<IUnknown> none;
+        EXPECT_EQ(control->get_EffectFilter(kind, none.Receive()), E_INVALIDARG) << kind;
+        EXPECT_FALSE(none);
+    }
+    // The next open plays the picture through it, at the size it was given.
+    ASSERT_HRESULT_SUCCEEDED(OpenSource(control.Get(), Media().recording));
+    long width = 0;
+    long height = 0;
+    ASSERT_HRESULT_SUCCEEDED(control->get_VideoWidth(&width));
+    ASSERT_HRESULT_SUCCEEDED(control->get_VideoHeight(&height));
+    EXPECT_EQ(width, 80);
+    EXPECT_EQ(height, 60);
+    long inputWidth = 0;
+    ASSERT_HRESULT_SUCCEEDED(resize->get_InputWidth(&inputWidth));
+    EXPECT_EQ(inputWidth, 160);
+    ComPtr<IUnknown> again;
+    ASSERT_HRESULT_SUCCEEDED(control->get_EffectFilter(512, again.Receive()));
+    EXPECT_EQ(again.Get(), filter.Get());
+    ASSERT_HRESULT_SUCCEEDED(control->Pause());
+    EXPECT_TRUE(WaitUntil([&] { return AnimationWindow::StepShownBy(host.Window()) >= 0; }, kPlayWaitMs, true));
+    // Emptied, the chain is gone from the next open.
+    ASSERT_HRESULT_SUCCEEDED(selected->RemoveAll());
+    long count = -1;
+    ASSERT_HRESULT_SUCCEEDED(selected->get_Count(&count));
+    EXPECT_EQ(count, 0);
+    ASSERT_HRESULT_SUCCEEDED(OpenSource(control.Get(), Media().recording));
+    ASSERT_HRESULT_SUCCEEDED(control->get_VideoWidth(&width));
+    EXPECT_EQ(width, 160);
 }
 
 TEST_F(PlayStreamTest, NoDiscObjectForFilesOnEitherClass)

@@ -14,6 +14,9 @@ namespace {
 class PlayTransportTest : public testing::TestWithParam<const CLSID*>
 {
 protected:
+    // Made before the test's notification sink: making it records with a sink of its own.
+    static void SetUpTestSuite() { Media(); }
+
     void SetUp() override
     {
         ASSERT_FALSE(Media().recording.empty());
