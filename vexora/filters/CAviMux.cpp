@@ -349,18 +349,21 @@ HRESULT CAviMux::StreamEnded(int stream)
 
 HRESULT CAviMux::CloseFile(bool failed)
 {
-    if (failed)
-    {
-        m_writer.Abort();
-        return S_OK;
-    }
-    HRESULT hr = Drain(true);
-    if (FAILED(hr))
-    {
-        m_writer.Abort();
-        return hr;
-    }
     LONG master = -1;
     GetMasterStream(&master);
-    return m_writer.Finish(master < StreamCount() ? master : -1);
+    const int masterStream = master < StreamCount() ? master : -1;
+    // After a failed write the file keeps every chunk written before it; samples still held
+    // back for interleaving are dropped.
+    if (failed)
+    {
+        m_writer.FinishAfterFailure(masterStream);
+        return S_OK;
+    }
+    const HRESULT hr = Drain(true);
+    if (FAILED(hr))
+    {
+        m_writer.FinishAfterFailure(masterStream);
+        return hr;
+    }
+    return m_writer.Finish(masterStream);
 }

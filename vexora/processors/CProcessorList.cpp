@@ -82,7 +82,7 @@ void CProcessorList::EnsureFilled()
     m_entries.clear();
     for (const CategoryMoniker& moniker : EnumerateCategory(*m_pCategory))
     {
-        m_entries.push_back({moniker.displayName, moniker.friendlyName});
+        m_entries.push_back({moniker.displayName, moniker.friendlyName, {}});
     }
     m_filled = true;
 }

@@ -94,7 +94,13 @@ TEST_F(RecordingInfoTest, VideoStreamHasTheCaptureControlsFrameCountDurationAndD
     EXPECT_EQ(ToBstrText(name), L"KSCR");
     long frames = 0;
     ASSERT_HRESULT_SUCCEEDED(info->get_FrameCount(&frames));
-    EXPECT_EQ(frames, s_capturedFrames);
+    // A frame the source dropped under load stays in the file as an empty chunk that keeps the
+    // later frames at their times: the stream's length counts it, the control's count does not.
+    const std::vector<ParsedChunkRef>& chunks = s_parsed->streams[0].indexed;
+    EXPECT_EQ(frames, static_cast<long>(chunks.size()));
+    const long withData = static_cast<long>(
+        std::count_if(chunks.begin(), chunks.end(), [](const ParsedChunkRef& c) { return c.size > 0; }));
+    EXPECT_EQ(withData, s_capturedFrames);
     double rate = 0;
     ASSERT_HRESULT_SUCCEEDED(info->get_FrameRate(&rate));
     ASSERT_GT(rate, 0.0);

@@ -1,0 +1,167 @@
+#include "CKeldraItemModel.h"
+
+#include "CArchive.h"
+#include "CFile.h"
+#include "CFileException.h"
+#include "CKeldraBstr.h"
+#include "CVxFileUtility.h"
+#include "CVxMessage.h"
+#include "CVxShellFileOperation.h"
+#include "CVxStringDepository.h"
+#include "KeldraHResult.h"
+#include "KeldraItemNames.h"
+#include "KeldraShellOwner.h"
+#include "KeldraWorklistFile.h"
+#include "KeldraWorklistMessageIds.h"
+
+namespace {
+enum ItemText
+{
+    AccessDeniedText = 1,
+    InvalidNameText = 2
+};
+
+const CVxStringDepository& ItemTexts()
+{
+    static const CVxStringDepository texts{
+        {AccessDeniedText, "Access is denied."},
+        {InvalidNameText,
+         "Invalid file name.\nFile name can't be blank, and can't contain any of the following characters:\n\\:?<>*|"}};
+    return texts;
+}
+} // namespace
+
+CKeldraItemModel::CKeldraItemModel(IKeldraAppServices& services)
+    : m_services(services), m_selected(FALSE), m_thumbnailValid(FALSE), m_thumbnail(new CVxMemMappedRGBBmp())
+{
+}
+
+CKeldraItemModel::~CKeldraItemModel() = default;
+
+CString CKeldraItemModel::GetFullPath() const
+{
+    return CVxFileUtility().CombinePath(m_folder, m_fileName);
+}
+
+ULONGLONG CKeldraItemModel::GetFileSize() const
+{
+    CFileStatus status;
+    if (!CFile::GetStatus(GetFullPath(), status))
+    {
+        return 0;
+    }
+    return status.m_size;
+}
+
+void CKeldraItemModel::SetThumbnailValid(BOOL valid)
+{
+    if (!valid == !m_thumbnailValid)
+    {
+        return;
+    }
+    m_thumbnailValid = valid ? TRUE : FALSE;
+    if (!m_thumbnailValid)
+    {
+        m_thumbnail->ReleaseBitmap();
+    }
+    Broadcast(ItemThumbnailChangedMessageId);
+}
+
+void CKeldraItemModel::SetFolder(const CString& folder)
+{
+    m_folder = folder;
+    SetThumbnailValid(FALSE);
+    Broadcast(ItemFileChangedMessageId);
+}
+
+void CKeldraItemModel::SetFileName(const CString& name)
+{
+    CVxFileUtility files;
+    if (!files.IsValidFileName(name))
+    {
+        throw CVxException(ItemTexts().GetString(InvalidNameText));
+    }
+    CString fixed(name);
+    FixExtension(fixed, CString());
+    // A new item, or one being read, has no file of its own to rename.
+    const CString current = GetFullPath();
+    if (!m_fileName.IsEmpty() && files.FileExists(current))
+    {
+        // No flags: the shell shows its own progress and errors.
+        CVxShellFileOperation rename(KeldraShellOwner());
+        rename.SetFlags(0);
+        if (!rename.AddSource(current) || !rename.AddDestination(files.CombinePath(m_folder, fixed)) ||
+            rename.Rename() != 0)
+        {
+            throw CVxException("");
+        }
+    }
+    m_fileName = fixed;
+    SetThumbnailValid(FALSE);
+    Broadcast(ItemFileChangedMessageId);
+}
+
+void CKeldraItemModel::FixExtension(CString& name, const CString& defaultExtension)
+{
+    KeldraFixExtension(name, defaultExtension);
+}
+
+void CKeldraItemModel::ResetFile()
+{
+    const CString path = GetFullPath();
+    if (CVxFileUtility().FileExists(path))
+    {
+        try
+        {
+            CFile::Remove(path);
+        }
+        catch (CFileException* e)
+        {
+            e->Delete();
+            throw CVxException(ItemTexts().GetString(AccessDeniedText));
+        }
+    }
+    SetThumbnailValid(FALSE);
+}
+
+void CKeldraItemModel::PreallocateFile(int megabytes)
+{
+    SmartPtr<CKeldraSpare> spare;
+    m_services.GetSpare(spare);
+    const ComPtr<IVexoraCapture> control = spare->GetCaptureControl();
+    try
+    {
+        const CKeldraBstr path(GetFullPath());
+        KeldraCheck(control->put_TargetFile(path.Get()));
+        KeldraCheck(control->PreallocateFile(megabytes));
+        KeldraCheck(control->AfterStop());
+    }
+    catch (...)
+    {
+        // The control lets go of the file whatever failed; its own failure here would hide the
+        // first one.
+        control->AfterStop();
+        throw;
+    }
+    SetThumbnailValid(FALSE);
+}
+
+void CKeldraItemModel::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        KeldraStoreWorklistEntry(ar, m_folder, m_fileName);
+        return;
+    }
+    CString folder;
+    CString name;
+    KeldraLoadWorklistEntry(ar, folder, name);
+    SetFolder(folder);
+    SetFileName(name);
+}
+
+void CKeldraItemModel::Broadcast(unsigned int typeId)
+{
+    CVxMessage message(typeId);
+    UpdateAllObservers(nullptr, &message);
+}

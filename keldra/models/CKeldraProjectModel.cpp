@@ -1,0 +1,440 @@
+#include "CKeldraProjectModel.h"
+
+#include "CArchive.h"
+#include "CKeldraItemChangedMessage.h"
+#include "CKeldraTargetFileChangedMessage.h"
+#include "CVxExceptionKinds.h"
+#include "CVxFileUtility.h"
+#include "CVxMessage.h"
+#include "CVxShellFileOperation.h"
+#include "CVxStringDepository.h"
+#include "KeldraMessageIds.h"
+#include "KeldraShellOwner.h"
+#include "KeldraWorklistFile.h"
+#include "KeldraWorklistMessageIds.h"
+
+namespace {
+enum WorklistText
+{
+    AlreadyListedText = 1,
+    RenameListedText = 2,
+    BlankNameText = 3,
+    EmptyNewNameText = 4,
+    TooLongText = 5
+};
+
+const CVxStringDepository& WorklistTexts()
+{
+    static const CVxStringDepository texts{
+        {AlreadyListedText, "Can't add new item, file already exist in the worklist."},
+        {RenameListedText, "Can't rename item, file already exist in the worklist."},
+        {BlankNameText, "Can't add new item, file name can't be blank."},
+        {EmptyNewNameText, "Invalid file name.\n File name can't be blank."},
+        {TooLongText, "Invalid file name.\n File name is too long. Please select smaller file name."}};
+    return texts;
+}
+
+// The longest full path an item may have is one less.
+const int kPathLimit = 260;
+
+void ThrowWorklistText(int id)
+{
+    throw CVxException(WorklistTexts().GetString(id));
+}
+} // namespace
+
+CKeldraProjectModel::CKeldraProjectModel(IKeldraAppServices& services)
+    : m_addCapturedFiles(TRUE), m_modified(FALSE), m_services(services)
+{
+}
+
+CKeldraProjectModel::~CKeldraProjectModel() = default;
+
+int CKeldraProjectModel::ResolveIndex(int index) const
+{
+    if (index == -1)
+    {
+        return GetFirstSelectedIndex();
+    }
+    if (index < 0 || index >= GetCount())
+    {
+        return -1;
+    }
+    return index;
+}
+
+SmartPtr<CKeldraItemModel> CKeldraProjectModel::GetItem(int index) const
+{
+    const int resolved = ResolveIndex(index);
+    if (resolved == -1)
+    {
+        throw CVxException("");
+    }
+    return m_items[resolved];
+}
+
+int CKeldraProjectModel::IndexOfItem(const CKeldraItemModel* item) const
+{
+    for (int i = 0; i < GetCount(); ++i)
+    {
+        if (m_items[i].Get() == item)
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int CKeldraProjectModel::IndexOfSubject(const stingray::foundation::ISubject* subject) const
+{
+    for (int i = 0; i < GetCount(); ++i)
+    {
+        if (static_cast<const stingray::foundation::ISubject*>(m_items[i].Get()) == subject)
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int CKeldraProjectModel::GetFirstSelectedIndex() const
+{
+    for (int i = 0; i < GetCount(); ++i)
+    {
+        if (m_items[i]->IsSelected())
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int CKeldraProjectModel::GetSelectedCount() const
+{
+    int count = 0;
+    for (int i = 0; i < GetCount(); ++i)
+    {
+        if (m_items[i]->IsSelected())
+        {
+            ++count;
+        }
+    }
+    return count;
+}
+
+void CKeldraProjectModel::GetSelectedIndices(CArray<int>& indices) const
+{
+    indices.RemoveAll();
+    for (int i = 0; i < GetCount(); ++i)
+    {
+        if (m_items[i]->IsSelected())
+        {
+            indices.Add(i);
+        }
+    }
+}
+
+void CKeldraProjectModel::SetSelection(const CArray<int>& flags)
+{
+    if (flags.GetSize() != m_items.GetSize())
+    {
+        return;
+    }
+    for (int i = 0; i < GetCount(); ++i)
+    {
+        m_items[i]->SetSelected(flags[i] != 0 ? TRUE : FALSE);
+    }
+    Broadcast(WorklistSelectionChangedMessageId);
+}
+
+void CKeldraProjectModel::SelectOnly(int index)
+{
+    if (m_items.IsEmpty())
+    {
+        return;
+    }
+    if (index < 0 || index >= GetCount())
+    {
+        throw CVxInvalidArgumentException("");
+    }
+    CArray<int> flags;
+    flags.SetSize(m_items.GetSize());
+    flags[index] = 1;
+    SetSelection(flags);
+}
+
+BOOL CKeldraProjectModel::IsPathAbsent(const CString& path, int& index) const
+{
+    if (path.IsEmpty())
+    {
+        return TRUE;
+    }
+    // Of the items filed under the path, the first in the list.
+    int first = -1;
+    for (const void* item : m_paths.Find(path))
+    {
+        const int at = IndexOfItem(static_cast<const CKeldraItemModel*>(item));
+        if (at >= 0 && (first < 0 || at < first))
+        {
+            first = at;
+        }
+    }
+    if (first >= 0)
+    {
+        index = first;
+        return FALSE;
+    }
+    index = GetCount();
+    return TRUE;
+}
+
+void CKeldraProjectModel::GetPathsOfItems(const CArray<int>& indices, CStringArray& paths, BOOL existingOnly) const
+{
+    paths.RemoveAll();
+    CVxFileUtility files;
+    for (INT_PTR i = 0; i < indices.GetSize(); ++i)
+    {
+        const CString path = GetItem(indices[i])->GetFullPath();
+        if (!existingOnly || files.FileExists(path))
+        {
+            paths.Add(path);
+        }
+    }
+}
+
+int CKeldraProjectModel::AddFile(const CString& folder, const CString& name)
+{
+    if (CVxFileUtility().CombinePath(folder, name).GetLength() >= kPathLimit)
+    {
+        ThrowWorklistText(TooLongText);
+    }
+    SmartPtr<CKeldraItemModel> item = CreateItem();
+    item->SetFolder(folder);
+    item->SetFileName(name);
+    return AddItem(item.Get());
+}
+
+int CKeldraProjectModel::AddItem(CKeldraItemModel* item)
+{
+    if (item->GetFileName().IsEmpty())
+    {
+        ThrowWorklistText(BlankNameText);
+    }
+    int listed = -1;
+    const CString path = item->GetFullPath();
+    if (!IsPathAbsent(path, listed))
+    {
+        ThrowWorklistText(AlreadyListedText);
+    }
+    item->AddObserver(static_cast<CVxObserverDispatcher*>(this));
+    const int index = static_cast<int>(m_items.Add(SmartPtr<CKeldraItemModel>(item)));
+    m_paths.Set(item, path);
+    NotifyChanged();
+    return index;
+}
+
+void CKeldraProjectModel::RenameItem(int index, const CString& newName)
+{
+    if (newName.IsEmpty())
+    {
+        ThrowWorklistText(EmptyNewNameText);
+    }
+    SmartPtr<CKeldraItemModel> item = GetItem(index);
+    const CString current = item->GetFileName();
+    if (current.IsEmpty())
+    {
+        ThrowWorklistText(BlankNameText);
+    }
+    CVxFileUtility files;
+    // A new name without a recordable extension keeps the item's own.
+    CString name(newName);
+    CKeldraItemModel::FixExtension(name, files.GetExtension(current));
+    const CString path = files.CombinePath(item->GetFolder(), name);
+    if (path.GetLength() >= kPathLimit)
+    {
+        ThrowWorklistText(TooLongText);
+    }
+    // A change of letter case alone is no rename.
+    if (name.CompareNoCase(current) == 0)
+    {
+        return;
+    }
+    int listed = -1;
+    if (!IsPathAbsent(path, listed))
+    {
+        ThrowWorklistText(RenameListedText);
+    }
+    item->SetFileName(name);
+}
+
+void CKeldraProjectModel::RemoveItems(const CArray<int>& indices)
+{
+    for (INT_PTR i = indices.GetSize() - 1; i >= 0; --i)
+    {
+        const int resolved = ResolveIndex(indices[i]);
+        if (resolved != -1)
+        {
+            // Removed items keep the worklist as their observer; a later change of one finds no
+            // index and counts as a change of the list.
+            m_paths.Remove(m_items[resolved].Get());
+            m_items.RemoveAt(resolved);
+        }
+    }
+    NotifyChanged();
+}
+
+void CKeldraProjectModel::RemoveAll()
+{
+    if (m_items.IsEmpty())
+    {
+        return;
+    }
+    m_paths.Clear();
+    m_items.RemoveAll();
+    NotifyChanged();
+}
+
+void CKeldraProjectModel::DeleteFilesOfItems(const CArray<int>& indices, BOOL permanently)
+{
+    CStringArray paths;
+    GetPathsOfItems(indices, paths, TRUE);
+    if (paths.IsEmpty())
+    {
+        return;
+    }
+    CVxShellFileOperation deletion(KeldraShellOwner());
+    deletion.SetFlags(permanently ? FOF_NOCONFIRMATION : FOF_NOCONFIRMATION | FOF_ALLOWUNDO);
+    if (!deletion.SetSources(paths) || deletion.Delete() != 0 || deletion.AnyOperationsAborted())
+    {
+        throw CVxException("");
+    }
+}
+
+SmartPtr<CKeldraItemModel> CKeldraProjectModel::CreateItem()
+{
+    return SmartPtr<CKeldraItemModel>(new CKeldraItemModel(m_services));
+}
+
+void CKeldraProjectModel::NotifyChanged()
+{
+    m_modified = TRUE;
+    Broadcast(WorklistChangedMessageId);
+}
+
+void CKeldraProjectModel::Broadcast(unsigned int typeId)
+{
+    CVxMessage message(typeId);
+    UpdateAllObservers(nullptr, &message);
+}
+
+void CKeldraProjectModel::BroadcastItemChanged(int index)
+{
+    CKeldraItemChangedMessage message(WorklistItemChangedMessageId, index);
+    UpdateAllObservers(nullptr, &message);
+}
+
+void CKeldraProjectModel::OnTargetFileChanged(stingray::foundation::ISubject*, stingray::foundation::IMessage* message)
+{
+    const CString file = static_cast<CKeldraTargetFileChangedMessage*>(message)->GetFile();
+    if (file.IsEmpty())
+    {
+        // A capture without a file of its own went into the selected item's file.
+        const int selected = GetFirstSelectedIndex();
+        if (selected != -1)
+        {
+            m_items[selected]->SetThumbnailValid(FALSE);
+        }
+        return;
+    }
+    int index = -1;
+    if (!IsPathAbsent(file, index))
+    {
+        // Recorded again: its picture must be made again.
+        m_items[index]->SetThumbnailValid(FALSE);
+        return;
+    }
+    if (m_addCapturedFiles)
+    {
+        CVxFileUtility files;
+        AddFile(files.GetPath(file), files.GetFileName(file));
+    }
+}
+
+void CKeldraProjectModel::OnItemThumbnailChanged(stingray::foundation::ISubject* subject,
+                                                 stingray::foundation::IMessage*)
+{
+    const int index = IndexOfSubject(subject);
+    if (index >= 0)
+    {
+        BroadcastItemChanged(index);
+    }
+    else
+    {
+        NotifyChanged();
+    }
+}
+
+void CKeldraProjectModel::OnItemFileChanged(stingray::foundation::ISubject* subject, stingray::foundation::IMessage*)
+{
+    m_modified = TRUE;
+    const int index = IndexOfSubject(subject);
+    if (index >= 0)
+    {
+        m_paths.Set(m_items[index].Get(), m_items[index]->GetFullPath());
+        BroadcastItemChanged(index);
+    }
+    else
+    {
+        NotifyChanged();
+    }
+}
+
+void CKeldraProjectModel::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        KeldraStoreWorklistHeader(ar, m_addCapturedFiles, GetCount());
+        for (int i = 0; i < GetCount(); ++i)
+        {
+            m_items[i]->Serialize(ar);
+        }
+        m_modified = FALSE;
+        return;
+    }
+    const KeldraWorklistHeader header = KeldraLoadWorklistHeader(ar);
+    m_addCapturedFiles = header.addCapturedFiles;
+    try
+    {
+        LoadItems(ar, header.count);
+    }
+    catch (const CVxNoInterfaceException&)
+    {
+        throw;
+    }
+    catch (const CVxException&)
+    {
+        // A bad item spoils the whole list, also the items read before it.
+        Broadcast(WorklistLoadFailedMessageId);
+        RemoveAll();
+    }
+    m_modified = FALSE;
+}
+
+void CKeldraProjectModel::LoadItems(CArchive& ar, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        SmartPtr<CKeldraItemModel> item = CreateItem();
+        item->Serialize(ar);
+        AddItem(item.Get());
+    }
+}
+
+const VXOBSERVERMAPENTRY* CKeldraProjectModel::GetObserverMap() const
+{
+    static const VXOBSERVERMAPENTRY map[] = {
+        VX_OBSERVER_ENTRY(TargetFileChangedMessageId, CKeldraProjectModel, OnTargetFileChanged),
+        VX_OBSERVER_ENTRY(ItemThumbnailChangedMessageId, CKeldraProjectModel, OnItemThumbnailChanged),
+        VX_OBSERVER_ENTRY(ItemFileChangedMessageId, CKeldraProjectModel, OnItemFileChanged), VX_OBSERVER_MAP_END};
+    return map;
+}

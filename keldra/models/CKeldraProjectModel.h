@@ -1,0 +1,85 @@
+// The worklist: the ordered list of media files (items) that the main window shows, records
+// into, plays, renames and deletes. A subject for the views and dialogs, and an observer of its
+// own items and of the capture source model, so that a finished recording lands in the list.
+// Stored whole as a worklist file or as the registry value "Worklist", both the same bytes.
+// Every index is a position in the list; -1 stands for the first selected item where an
+// operation says so. User-interface thread only.
+#pragma once
+
+#include "CArray.h"
+#include "CKeldraItemModel.h"
+#include "CKeldraWorklistPathIndex.h"
+#include "CRefCountImpl.h"
+#include "CStringArray.h"
+#include "CVxSubjectObserverImp.h"
+#include "IKeldraAppServices.h"
+#include "IVxSerializable.h"
+#include "SmartPtr.h"
+
+class CKeldraProjectModel : public stingray::foundation::CRefCountImpl<CVxSubjectObserverImp>, public IVxSerializable
+{
+public:
+    // An empty worklist adding captured files, not modified.
+    explicit CKeldraProjectModel(IKeldraAppServices& services);
+
+    // Lookup and selection.
+    int GetCount() const { return static_cast<int>(m_items.GetSize()); }
+    // -1 gives the first selected item's index (-1 when none); an index outside the list gives -1.
+    int ResolveIndex(int index) const;
+    // CVxException with an empty text when the index resolves to -1.
+    SmartPtr<CKeldraItemModel> GetItem(int index) const;
+    int IndexOfItem(const CKeldraItemModel* item) const;
+    int GetFirstSelectedIndex() const;
+    int GetSelectedCount() const;
+    void GetSelectedIndices(CArray<int>& indices) const;
+    // One flag per item (non-zero selects); an array of another length changes nothing.
+    void SetSelection(const CArray<int>& flags);
+    // CVxInvalidArgumentException for an index outside a non-empty list.
+    void SelectOnly(int index);
+    // TRUE for an empty path, or when no item has the path (letter case aside), with the index
+    // at the item count; FALSE with the index of the item that has it.
+    BOOL IsPathAbsent(const CString& path, int& index) const;
+    void GetPathsOfItems(const CArray<int>& indices, CStringArray& paths, BOOL existingOnly) const;
+
+    // Changing the list; the worklist's texts for the failures.
+    int AddFile(const CString& folder, const CString& name);
+    int AddItem(CKeldraItemModel* item);
+    void RenameItem(int index, const CString& newName);
+    // Walks the indices from the last to the first, so ascending indices stay valid.
+    void RemoveItems(const CArray<int>& indices);
+    void RemoveAll();
+    // To the recycle bin unless permanently; the items stay listed.
+    void DeleteFilesOfItems(const CArray<int>& indices, BOOL permanently);
+    SmartPtr<CKeldraItemModel> CreateItem();
+
+    // Sets the modified flag, then broadcasts WorklistChangedMessageId.
+    void NotifyChanged();
+    void Broadcast(unsigned int typeId);
+    void BroadcastItemChanged(int index);
+
+    // Reading stops at a bad item: WorklistLoadFailedMessageId, then an empty list.
+    void Serialize(CArchive& ar) override;
+
+    const VXOBSERVERMAPENTRY* GetObserverMap() const override;
+
+    // Read and written directly by the preferences and the wizard; stored in the worklist file.
+    BOOL m_addCapturedFiles;
+    // Set by every change of the list or of an item's file; cleared when the worklist is stored
+    // or read.
+    BOOL m_modified;
+
+protected:
+    ~CKeldraProjectModel() override;
+
+private:
+    void OnTargetFileChanged(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+    void OnItemThumbnailChanged(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+    void OnItemFileChanged(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+    int IndexOfSubject(const stingray::foundation::ISubject* subject) const;
+    void LoadItems(CArchive& ar, int count);
+
+    IKeldraAppServices& m_services;
+    CArray<SmartPtr<CKeldraItemModel>, const SmartPtr<CKeldraItemModel>&> m_items;
+    // The full paths of the listed items, kept as items come, go and change their file.
+    CKeldraWorklistPathIndex m_paths;
+};

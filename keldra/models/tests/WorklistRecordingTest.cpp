@@ -1,0 +1,109 @@
+// Recordings made through the source model land in the worklist through the completion
+// broadcast: a new file is added when adding captured files is on, a listed file only has its
+// picture made again, and a capture without a file of its own marks the selected item's.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CKeldraSourceStreamModel.h"
+#include "CaptureTestSupport.h"
+#include "ComApartment.h"
+#include "KeldraMessageIds.h"
+#include "KeldraWorklistMessageIds.h"
+#include "ModelTestSupport.h"
+#include "WaitUntil.h"
+#include "WorklistTestSupport.h"
+
+namespace {
+
+const RECT kRecordRegion = {40, 40, 200, 160};
+
+class WorklistRecordingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterModules();
+        model.reset(new SourceModelHolder(services, kRecordRegion));
+        (*model)->AddObserver(&sourceRecorder);
+        (*model)->AddObserver(static_cast<CVxObserverDispatcher*>(worklist.Get()));
+        worklist->AddObserver(&recorder);
+    }
+    void TearDown() override
+    {
+        worklist->RemoveObserver(&recorder);
+        (*model)->RemoveObserver(static_cast<CVxObserverDispatcher*>(worklist.Get()));
+        (*model)->RemoveObserver(&sourceRecorder);
+        model.reset();
+    }
+
+    // A short recording into the path, stopped once it has run; the completion's broadcasts have
+    // reached the worklist when it returns.
+    void Record(const CString& target)
+    {
+        CString path(target);
+        sourceRecorder.Clear();
+        (*model)->GetStreamModel()->StartCapture(overwrite, interleave, round, NULL, path);
+        IVexoraCapture* control = (*model)->GetCaptureControl().Get();
+        ASSERT_TRUE(WaitUntil([&] { return RecordedTime(control) > 0.3; }, kCaptureWaitMs, true)) << "no recording";
+        (*model)->StopCapture();
+        ASSERT_TRUE(sourceRecorder.WaitFor(TargetFileChangedMessageId, kCaptureWaitMs)) << "no completion";
+        ASSERT_EQ(sourceRecorder.Last(TargetFileChangedMessageId)->file, static_cast<LPCTSTR>(target));
+    }
+
+    ComApartment com{COINIT_APARTMENTTHREADED};
+    AnimationWindow animation{kRecordRegion.left, kRecordRegion.top, kRecordRegion.right - kRecordRegion.left,
+                              kRecordRegion.bottom - kRecordRegion.top};
+    TestServices services;
+    TestFolder folder{"worklist_recording"};
+    WorklistHolder worklist{services};
+    std::unique_ptr<SourceModelHolder> model;
+    BroadcastRecorder sourceRecorder;
+    WorklistRecorder recorder;
+    ScriptedOverwrite overwrite{IKeldraOverwriteOptionsCoordinator::Overwrite};
+    ScriptedInterleave interleave{IKeldraInterleaveOptionsCoordinator::Start};
+    ScriptedRound round{IKeldraRoundSourceBoundsOptionsCoordinator::Round};
+};
+
+TEST_F(WorklistRecordingTest, FinishedRecordingsReachTheWorklist)
+{
+    // Not listed, adding on: appended, with the folder as the path gives it.
+    const CString first = folder.File("first.avi");
+    Record(first);
+    ASSERT_EQ(worklist->GetCount(), 1);
+    SmartPtr<CKeldraItemModel> item = worklist->GetItem(0);
+    EXPECT_STREQ(static_cast<LPCTSTR>(item->GetFolder()), static_cast<LPCTSTR>(folder.Path() + "\\"));
+    EXPECT_STREQ(static_cast<LPCTSTR>(item->GetFileName()), "first.avi");
+    EXPECT_GT(item->GetFileSize(), 0u);
+    EXPECT_EQ(recorder.Count(WorklistChangedMessageId), 1u);
+
+    // Listed: recorded again, in other letter case, its picture must be made again; no second entry.
+    item->SetThumbnailValid(TRUE);
+    recorder.Clear();
+    CString upper(first);
+    upper.MakeUpper();
+    Record(upper);
+    EXPECT_EQ(worklist->GetCount(), 1);
+    EXPECT_FALSE(item->IsThumbnailValid());
+    ASSERT_EQ(recorder.Received().size(), 1u);
+    EXPECT_EQ(recorder.Received()[0].typeId, WorklistItemChangedMessageId);
+    EXPECT_EQ(recorder.Received()[0].index, 0);
+
+    // Not listed, adding off: the file stays out of the list.
+    worklist->m_addCapturedFiles = FALSE;
+    recorder.Clear();
+    Record(folder.File("second.avi"));
+    EXPECT_EQ(worklist->GetCount(), 1);
+    EXPECT_TRUE(recorder.Received().empty());
+    EXPECT_NE(GetFileAttributesA(folder.File("second.avi")), INVALID_FILE_ATTRIBUTES);
+
+    // No file: the selected item's picture goes, and only when one is selected.
+    item->SetThumbnailValid(TRUE);
+    (*model)->NotifyTargetFileChanged(CString());
+    EXPECT_TRUE(item->IsThumbnailValid());
+    worklist->SelectOnly(0);
+    (*model)->NotifyTargetFileChanged(CString());
+    EXPECT_FALSE(item->IsThumbnailValid());
+}
+
+} // namespace
