@@ -66,6 +66,8 @@ public:
     // Takes every event queued so far, so no completion of an earlier run is read later.
     void DrainEvents();
     IMediaEventEx* Events() const { return m_events.Get(); }
+    // The graph itself, for what the control does not report (the renderers' own figures).
+    IGraphBuilder* Graph() const { return m_graph.Get(); }
 
     // Media time positions (100 ns units).
     REFERENCE_TIME Duration() const;
