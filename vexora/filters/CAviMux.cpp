@@ -67,8 +67,11 @@ AviStreamInfo AudioStreamInfo(const CMediaType& mt)
 {
     const WAVEFORMATEX* wfx = reinterpret_cast<const WAVEFORMATEX*>(mt.Format());
     AviStreamInfo info;
+    // The whole block the type carries (IsAudioType checked it holds cbSize's bytes at least): a
+    // codec's block may be longer than cbSize counts, as the speech codec's is with the two bytes
+    // of padding before its parameters, and its decoder reads the whole block back.
     const uint8_t* p = mt.Format();
-    info.format.assign(p, p + sizeof(WAVEFORMATEX) + wfx->cbSize);
+    info.format.assign(p, p + mt.FormatLength());
     info.scale = wfx->nBlockAlign;
     info.rate = wfx->nAvgBytesPerSec;
     info.sampleSize = wfx->nBlockAlign;

@@ -7,6 +7,7 @@
 #include "CAboutProperties.h"
 #include "CAviFormatPage.h"
 #include "CCaptureControl.h"
+#include "CConvertControl.h"
 #include "CMediaInfo.h"
 #include "CMediaTypeObject.h"
 #include "CPlayControl.h"
@@ -48,6 +49,7 @@ CFactoryTemplate g_Templates[] = {
     {L"Vexora Media Type", &CLSID_VexoraMediaType, CMediaTypeObject::CreateInstance, NULL, NULL},
     {L"Vexora Sample Target", &CLSID_VexoraSampleTarget, CSampleTarget::CreateInstance, NULL, NULL},
     {L"Vexora Media Information", &CLSID_VexoraMediaInfo, CMediaInfo::CreateInstance, NULL, NULL},
+    {L"Vexora Convert Control", &CLSID_VexoraConvert, CConvertControl::CreateInstance, NULL, NULL},
     {L"Vexora Play Control", &CLSID_VexoraPlay, CPlayControl::CreateInstance, NULL, NULL},
     {L"Vexora Play Control (older)", &CLSID_VexoraPlayLegacy, CPlayControl::CreateLegacyInstance, NULL, NULL},
     {kResizeName, &CLSID_VexoraResize, CResizeProcessor::CreateInstance, NULL, &sudResize},
