@@ -9,6 +9,7 @@
 #include <streams.h>
 
 #include "ComPtr.h"
+#include "IEffectFilterSource.h"
 #include "VexoraCapture.h"
 
 class CProcessorList;
@@ -29,13 +30,35 @@ public:
     HRESULT EffectFilter(long kind, IUnknown** ppFilter);
     // The toolkit's processor list behind a list these chains handed out.
     static CProcessorList* AsProcessorList(IVexoraProcessorList* pList);
+    // Where the effects dialog of the kind takes a selected entry's filter from (by its index).
+    IEffectFilterSource* FilterSource(EffectKind kind)
+    {
+        return kind == EffectKind::Audio ? &m_audioSource : &m_videoSource;
+    }
 
 private:
     // Hands out the list, making it first (a registered list of the category, or a selected list
     // without one).
     HRESULT Hand(ComPtr<IVexoraProcessorList>& list, const GUID* pCategory, IVexoraProcessorList** ppList);
 
+    // A selected entry's filter by its index in one kind's chain.
+    class CKindSource : public IEffectFilterSource
+    {
+    public:
+        CKindSource(CEffectChains& chains, long firstKind) : m_chains(chains), m_firstKind(firstKind) {}
+        HRESULT EffectFilter(long index, IUnknown** ppFilter) override
+        {
+            return m_chains.EffectFilter(m_firstKind + index, ppFilter);
+        }
+
+    private:
+        CEffectChains& m_chains;
+        const long m_firstKind;
+    };
+
     CCritSec m_cs;
+    CKindSource m_audioSource{*this, 256};
+    CKindSource m_videoSource{*this, 512};
     ComPtr<IVexoraProcessorList> m_registered[2];
     ComPtr<IVexoraProcessorList> m_selected[2];
 };

@@ -38,10 +38,10 @@ CUnknown* CALLBACK CPlayControl::CreateLegacyInstance(LPUNKNOWN pUnk, HRESULT* p
 }
 
 CPlayControl::CPlayControl(LPUNKNOWN pUnk, HRESULT*, bool legacy)
-    : CUnknown(NAME("Vexora Play Control"), pUnk), m_legacy(legacy), m_state(0), m_basePosition(0), m_baseClock(0),
-      m_rate(1.0), m_playOnce(true), m_selectionStart(0), m_selectionEnd(0), m_videoWindow(NULL), m_stretch(false),
-      m_lockWindowPos(false), m_captions(false), m_dvSize(0), m_volume(0), m_balance(0), m_mute(false),
-      m_creationOption(0), m_replacerSetting(0)
+    : CUnknown(NAME("Vexora Play Control"), pUnk), m_legacy(legacy), m_pAudioRenderers(NULL), m_pMidiRenderers(NULL),
+      m_state(0), m_basePosition(0), m_baseClock(0), m_rate(1.0), m_playOnce(true), m_selectionStart(0),
+      m_selectionEnd(0), m_videoWindow(NULL), m_stretch(false), m_lockWindowPos(false), m_captions(false), m_dvSize(0),
+      m_volume(0), m_balance(0), m_mute(false), m_creationOption(0), m_replacerSetting(0)
 {
 }
 
@@ -52,6 +52,13 @@ CPlayControl::~CPlayControl()
     m_watcher.Stop();
     m_graph.Teardown();
     m_fullScreen.Hide();
+    for (CRendererList* pList : {m_pAudioRenderers, m_pMidiRenderers})
+    {
+        if (pList != NULL)
+        {
+            pList->Release();
+        }
+    }
 }
 
 STDMETHODIMP CPlayControl::NonDelegatingQueryInterface(REFIID riid, void** ppv)
@@ -102,9 +109,15 @@ STDMETHODIMP CPlayControl::put_Source(BSTR source)
         PlayEffects effects;
         effects.audio = CEffectChains::AsProcessorList(audio.Get());
         effects.video = CEffectChains::AsProcessorList(video.Get());
+        // The chosen sound renderer (the platform's default while none is chosen).
+        ComPtr<IBaseFilter> soundRenderer;
+        if (SUCCEEDED(hr) && m_pAudioRenderers != NULL)
+        {
+            hr = m_pAudioRenderers->CreateSelectedRenderer(soundRenderer.Receive());
+        }
         if (SUCCEEDED(hr))
         {
-            hr = m_graph.Open(m_source, effects);
+            hr = m_graph.Open(m_source, effects, soundRenderer.Get());
         }
         if (SUCCEEDED(hr))
         {

@@ -17,6 +17,7 @@
 #include "CNotificationTarget.h"
 #include "CPlayGraph.h"
 #include "CPlayWatcher.h"
+#include "CRendererList.h"
 #include "CTryLock.h"
 #include "ComPtr.h"
 #include "VexoraCapture.h"
@@ -134,8 +135,12 @@ private:
     void ApplySound();
     HRESULT ApplyWindow();
     HRESULT ShowPicture(HWND window, bool stretch);
+    // The graph playing now (none while nothing is open), with a reference: for dialogs shown
+    // without the lock.
+    ComPtr<IGraphBuilder> CurrentGraph();
     // The clock position is taken as it is now, and kept.
     void HoldPosition();
+    HRESULT HandRenderers(CRendererList*& pList, CRendererList* (*pMake)(), IVexoraRendererList** ppList);
 
     const bool m_legacy;
     CTryLock m_lock;
@@ -144,6 +149,9 @@ private:
     CNotificationTarget m_target;
     CFullScreenWindow m_fullScreen;
     CEffectChains m_effects;
+    // The renderer collections, made when first asked for (each holds a reference).
+    CRendererList* m_pAudioRenderers;
+    CRendererList* m_pMidiRenderers;
     std::wstring m_source;
     long m_state;
 

@@ -2,7 +2,9 @@
 #include "CPlayControl.h"
 #include "PlayControlValues.h"
 
+#include "CEffectsDialog.h"
 #include "ComObject.h"
+#include "FilterPages.h"
 #include "GuidText.h"
 
 namespace {
@@ -12,6 +14,8 @@ const long kMaxBalance = 10000;
 const long kDVSizeDefault = 0;
 const long kDVSizeFirst = 1000;
 const long kDVSizeLast = 1003;
+const long kDialogAudioEffects = 0;
+const long kDialogVideoEffects = 1;
 
 } // namespace
 
@@ -287,16 +291,76 @@ STDMETHODIMP CPlayControl::put_Captions(VARIANT_BOOL on)
     return S_OK;
 }
 
-STDMETHODIMP CPlayControl::HasPropertyDialog(long, VARIANT_BOOL* pHas)
+STDMETHODIMP CPlayControl::HasPropertyDialog(long kind, VARIANT_BOOL* pHas)
 {
     CheckPointer(pHas, E_POINTER);
     *pHas = VARIANT_FALSE;
-    return S_OK;
+    return GuardedCall([&]() -> HRESULT {
+        if (kind == kDialogAudioEffects || kind == kDialogVideoEffects)
+        {
+            *pHas = VARIANT_TRUE;
+            return S_OK;
+        }
+        if (kind == kPagesVideoDecompressor || kind == kPagesAudioDecompressor || kind == kPagesMpegSplitter)
+        {
+            ComPtr<IGraphBuilder> graph = CurrentGraph();
+            BOOL has = FALSE;
+            if (graph && SUCCEEDED(HasPagesOfKind(graph.Get(), kind, &has)))
+            {
+                *pHas = AsVariantBool(has != FALSE);
+            }
+            return S_OK;
+        }
+        ComPtr<IUnknown> filter;
+        const HRESULT hr = m_effects.EffectFilter(kind, filter.Receive());
+        if (FAILED(hr))
+        {
+            return hr;
+        }
+        *pHas = AsVariantBool(HasFilterPages(filter.Get()));
+        return S_OK;
+    });
 }
 
-STDMETHODIMP CPlayControl::ShowPropertyDialog(long, long)
+STDMETHODIMP CPlayControl::ShowPropertyDialog(long kind, long ownerWindow)
 {
-    return E_INVALIDARG;
+    // The dialogs are modal: the control's lock is not held while they show.
+    return GuardedCall([&]() -> HRESULT {
+        const HWND owner = static_cast<HWND>(LongToHandle(ownerWindow));
+        if (kind == kDialogAudioEffects || kind == kDialogVideoEffects)
+        {
+            const EffectKind effects = kind == kDialogAudioEffects ? EffectKind::Audio : EffectKind::Video;
+            ComPtr<IVexoraProcessorList> registered;
+            ComPtr<IVexoraProcessorList> selected;
+            HRESULT hr = m_effects.Registered(effects, registered.Receive());
+            if (SUCCEEDED(hr))
+            {
+                hr = m_effects.Selected(effects, selected.Receive());
+            }
+            if (FAILED(hr))
+            {
+                return hr;
+            }
+            CEffectsDialog dialog(effects == EffectKind::Audio ? CEffectsDialog::Kind::Audio
+                                                               : CEffectsDialog::Kind::Video,
+                                  registered.Get(), selected.Get(), m_effects.FilterSource(effects));
+            return dialog.Show(owner);
+        }
+        if (kind == kPagesVideoDecompressor || kind == kPagesAudioDecompressor || kind == kPagesMpegSplitter)
+        {
+            ComPtr<IGraphBuilder> graph = CurrentGraph();
+            return graph ? ShowPagesOfKind(graph.Get(), kind, owner) : VFW_E_NOT_FOUND;
+        }
+        ComPtr<IUnknown> filter;
+        const HRESULT hr = m_effects.EffectFilter(kind, filter.Receive());
+        return SUCCEEDED(hr) ? ShowFilterPages(filter.Get(), owner) : hr;
+    });
+}
+
+ComPtr<IGraphBuilder> CPlayControl::CurrentGraph()
+{
+    CTryLockGuard guard(m_lock);
+    return ComPtr<IGraphBuilder>(m_graph.Graph());
 }
 
 STDMETHODIMP CPlayControl::get_RegisteredAudioEffects(IVexoraProcessorList** ppList)
@@ -324,18 +388,32 @@ STDMETHODIMP CPlayControl::get_EffectFilter(long kind, IUnknown** ppFilter)
     return m_effects.EffectFilter(kind, ppFilter);
 }
 
-STDMETHODIMP CPlayControl::get_AudioRenderers(IVexoraRendererList** ppList)
+HRESULT CPlayControl::HandRenderers(CRendererList*& pList, CRendererList* (*pMake)(), IVexoraRendererList** ppList)
 {
     CheckPointer(ppList, E_POINTER);
     *ppList = NULL;
-    return E_NOTIMPL;
+    CTryLockGuard guard(m_lock);
+    if (pList == NULL)
+    {
+        pList = pMake();
+        if (pList == NULL)
+        {
+            return E_OUTOFMEMORY;
+        }
+    }
+    *ppList = pList;
+    pList->AddRef();
+    return S_OK;
+}
+
+STDMETHODIMP CPlayControl::get_AudioRenderers(IVexoraRendererList** ppList)
+{
+    return GuardedCall([&]() { return HandRenderers(m_pAudioRenderers, &CRendererList::NewAudioList, ppList); });
 }
 
 STDMETHODIMP CPlayControl::get_MidiRenderers(IVexoraRendererList** ppList)
 {
-    CheckPointer(ppList, E_POINTER);
-    *ppList = NULL;
-    return E_NOTIMPL;
+    return GuardedCall([&]() { return HandRenderers(m_pMidiRenderers, &CRendererList::NewMidiList, ppList); });
 }
 
 STDMETHODIMP CPlayControl::get_Dvd(IVexoraDvd** ppDvd)

@@ -1,5 +1,6 @@
 #include "CPlayGraph.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <vector>
 
@@ -141,7 +142,7 @@ void CPlayGraph::ForgetStreams()
     m_dv = false;
 }
 
-HRESULT CPlayGraph::Open(const std::wstring& source, const PlayEffects& effects)
+HRESULT CPlayGraph::Open(const std::wstring& source, const PlayEffects& effects, IBaseFilter* pSoundRenderer)
 {
     Teardown();
     ForgetStreams();
@@ -164,6 +165,11 @@ HRESULT CPlayGraph::Open(const std::wstring& source, const PlayEffects& effects)
     {
         hr = AddSource(source, sourceFilter);
     }
+    // A renderer in the graph is the one its connection logic tries first.
+    if (SUCCEEDED(hr) && pSoundRenderer != NULL)
+    {
+        hr = m_graph->AddFilter(pSoundRenderer, L"Sound Renderer");
+    }
     if (FAILED(hr))
     {
         Teardown();
@@ -173,6 +179,15 @@ HRESULT CPlayGraph::Open(const std::wstring& source, const PlayEffects& effects)
     for (const ComPtr<IPin>& pin : PinsOf(sourceFilter.Get(), PINDIR_OUTPUT))
     {
         m_graph->Render(pin.Get());
+    }
+    // A sound renderer that found no sound to play goes again.
+    if (pSoundRenderer != NULL)
+    {
+        const std::vector<ComPtr<IPin>> inputs = PinsOf(pSoundRenderer, PINDIR_INPUT);
+        if (std::none_of(inputs.begin(), inputs.end(), [](const ComPtr<IPin>& pin) { return IsConnected(pin.Get()); }))
+        {
+            m_graph->RemoveFilter(pSoundRenderer);
+        }
     }
     InsertEffects(effects.audio, MEDIATYPE_Audio);
     InsertEffects(effects.video, MEDIATYPE_Video);

@@ -45,9 +45,10 @@ public:
     CPlayGraph(const CPlayGraph&) = delete;
     CPlayGraph& operator=(const CPlayGraph&) = delete;
 
-    // Builds the graph for the source; VFW_E_CANNOT_RENDER when no stream renders (the masks
-    // still tell what was found). Partly rendered sources succeed.
-    HRESULT Open(const std::wstring& source, const PlayEffects& effects);
+    // Builds the graph for the source, with the sound renderer given (the graph's own choice
+    // when null); VFW_E_CANNOT_RENDER when no stream renders (the masks still tell what was
+    // found). Partly rendered sources succeed.
+    HRESULT Open(const std::wstring& source, const PlayEffects& effects, IBaseFilter* pSoundRenderer = NULL);
     // Stops the graph and lets go of every filter.
     void Teardown();
 

@@ -232,6 +232,56 @@ TEST_F(PlayStreamTest, SelectedVideoEffectPlaysWithItsSettingsFromTheNextOpen)
     EXPECT_EQ(width, 160);
 }
 
+TEST_F(PlayStreamTest, ChosenSoundRendererPlaysTheRecordingsSound)
+{
+    ComPtr<IVexoraRendererList> renderers;
+    ASSERT_HRESULT_SUCCEEDED(control->get_AudioRenderers(renderers.Receive()));
+    long count = 0;
+    ASSERT_HRESULT_SUCCEEDED(renderers->get_Count(&count));
+    ASSERT_GE(count, 1);
+    ComPtr<IVexoraDeviceEntry> first;
+    ASSERT_HRESULT_SUCCEEDED(renderers->get_Item(0, first.Receive()));
+    BSTR name = NULL;
+    ASSERT_HRESULT_SUCCEEDED(first->get_FriendlyName(&name));
+    EXPECT_FALSE(ToBstrText(name).empty());
+    long selected = 0;
+    ASSERT_HRESULT_SUCCEEDED(renderers->get_SelectedIndex(&selected));
+    EXPECT_EQ(selected, -1);
+    for (long choice : {0L, -1L})
+    {
+        ASSERT_HRESULT_SUCCEEDED(renderers->Select(choice));
+        ASSERT_HRESULT_SUCCEEDED(renderers->get_SelectedIndex(&selected));
+        EXPECT_EQ(selected, choice);
+        ASSERT_HRESULT_SUCCEEDED(OpenSource(control.Get(), Media().recording)) << choice;
+        long rendered = 0;
+        ASSERT_HRESULT_SUCCEEDED(control->get_RenderedStreams(&rendered));
+        EXPECT_EQ(rendered & 1, 1) << choice;
+    }
+    // A picture without sound leaves no sound renderer behind.
+    ASSERT_HRESULT_SUCCEEDED(OpenSource(control.Get(), Media().unknownSound));
+    ASSERT_HRESULT_SUCCEEDED(control->Run());
+    EXPECT_TRUE(WaitUntil([&] { return PlayState(control.Get()) == 1; },
+                          static_cast<DWORD>(Media().seconds * 1000) + kPlayWaitMs, true));
+}
+
+TEST_F(PlayStreamTest, PropertyDialogsByKind)
+{
+    ASSERT_HRESULT_SUCCEEDED(OpenSource(control.Get(), Media().recording));
+    VARIANT_BOOL has = 0;
+    for (long kind : {0L, 1L})
+    {
+        ASSERT_HRESULT_SUCCEEDED(control->HasPropertyDialog(kind, &has));
+        EXPECT_EQ(has, VARIANT_TRUE) << kind;
+    }
+    // No MPEG splitter plays an AVI file; no effect is selected.
+    ASSERT_HRESULT_SUCCEEDED(control->HasPropertyDialog(7, &has));
+    EXPECT_EQ(has, VARIANT_FALSE);
+    has = VARIANT_TRUE;
+    EXPECT_EQ(control->HasPropertyDialog(512, &has), E_INVALIDARG);
+    EXPECT_EQ(has, VARIANT_FALSE);
+    EXPECT_EQ(control->ShowPropertyDialog(7, host.Handle()), VFW_E_NOT_FOUND);
+}
+
 TEST_F(PlayStreamTest, NoDiscObjectForFilesOnEitherClass)
 {
     for (const CLSID* clsid : {&CLSID_VexoraPlay, &CLSID_VexoraPlayLegacy})
