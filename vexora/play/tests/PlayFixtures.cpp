@@ -17,8 +17,8 @@ const wchar_t kKscrEncoderMoniker[] =
     L"@device:sw:{33D9A760-90C8-11D0-BD43-00A0C911CE86}\\{E2B7DC23-38C5-11D5-91F6-00104BDB8FF9}";
 const DWORD kZzzzFourcc = MAKEFOURCC('Z', 'Z', 'Z', 'Z');
 const DWORD kUnknownRate = 8000;
-// Sound of the unknown tag in pieces of a tenth of a second.
-const long kUnknownPiece = 800;
+// Sound of the unknown tag in blocks of a tenth of a second.
+const long kUnknownBlock = 800;
 
 GUID FourccSubtype(DWORD fourcc)
 {
@@ -99,7 +99,7 @@ WAVEFORMATEX UnknownSoundFormat()
     return wave;
 }
 
-TestStreamPlan UnknownSoundPlan(int pieces)
+TestStreamPlan UnknownSoundPlan(int blocks)
 {
     TestStreamPlan plan;
     const WAVEFORMATEX wave = UnknownSoundFormat();
@@ -108,11 +108,11 @@ TestStreamPlan UnknownSoundPlan(int pieces)
     plan.type.SetSubtype(&subtype);
     plan.type.SetFormatType(&FORMAT_WaveFormatEx);
     plan.type.SetFormat(reinterpret_cast<const BYTE*>(&wave), sizeof(wave));
-    plan.samples = pieces;
-    plan.bufferSize = kUnknownPiece;
+    plan.samples = blocks;
+    plan.bufferSize = kUnknownBlock;
     plan.fill = [](int n, BYTE* data, long) {
-        std::memset(data, n & 0xFF, kUnknownPiece);
-        return kUnknownPiece;
+        std::memset(data, n & 0xFF, kUnknownBlock);
+        return kUnknownBlock;
     };
     plan.start = [](int n) { return n * 1000000LL; };
     plan.stop = [](int n) { return (n + 1) * 1000000LL; };
@@ -187,8 +187,8 @@ void MakeMedia(PlayMedia& media)
 
     ASSERT_HRESULT_SUCCEEDED(RecordAvi({ZzzzPlan(50)}, unknownVideo.Path()));
     media.unknownVideo = unknownVideo.Path();
-    const int pieces = static_cast<int>(media.seconds * 10);
-    ASSERT_HRESULT_SUCCEEDED(RecordAvi({RecordedPicturePlan(avi), UnknownSoundPlan(pieces)}, unknownSound.Path()));
+    const int blocks = static_cast<int>(media.seconds * 10);
+    ASSERT_HRESULT_SUCCEEDED(RecordAvi({RecordedPicturePlan(avi), UnknownSoundPlan(blocks)}, unknownSound.Path()));
     media.unknownSound = unknownSound.Path();
     WriteUnknownWav(unknownWav.Path());
     media.unknownWav = unknownWav.Path();
