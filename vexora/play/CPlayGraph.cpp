@@ -6,6 +6,7 @@
 
 #include "CAviSourceFilter.h"
 #include "CProcessorList.h"
+#include "GraphFilters.h"
 #include "PreviewLayout.h"
 #include "ProcessorChain.h"
 
@@ -30,22 +31,6 @@ bool EndsWithNoCase(const std::wstring& text, const wchar_t* ending)
         }
     }
     return true;
-}
-
-std::vector<ComPtr<IBaseFilter>> FiltersOf(IGraphBuilder* pGraph)
-{
-    std::vector<ComPtr<IBaseFilter>> filters;
-    ComPtr<IEnumFilters> enumFilters;
-    if (FAILED(pGraph->EnumFilters(enumFilters.Receive())))
-    {
-        return filters;
-    }
-    ComPtr<IBaseFilter> filter;
-    while (enumFilters->Next(1, filter.Receive(), NULL) == S_OK)
-    {
-        filters.push_back(filter);
-    }
-    return filters;
 }
 
 std::vector<ComPtr<IPin>> PinsOf(IBaseFilter* pFilter, PIN_DIRECTION direction)
@@ -203,7 +188,7 @@ HRESULT CPlayGraph::Open(const std::wstring& source, const PlayEffects& effects,
 
 void CPlayGraph::ClassifyRenderers()
 {
-    for (const ComPtr<IBaseFilter>& filter : FiltersOf(m_graph.Get()))
+    for (const ComPtr<IBaseFilter>& filter : GraphFilters(m_graph.Get()))
     {
         const std::vector<ComPtr<IPin>> outputs = PinsOf(filter.Get(), PINDIR_OUTPUT);
         for (const ComPtr<IPin>& output : outputs)
@@ -245,7 +230,7 @@ HRESULT CPlayGraph::InsertEffects(CProcessorList* pChain, const GUID& majorType)
     {
         return S_FALSE;
     }
-    for (const ComPtr<IBaseFilter>& filter : FiltersOf(m_graph.Get()))
+    for (const ComPtr<IBaseFilter>& filter : GraphFilters(m_graph.Get()))
     {
         if (!PinsOf(filter.Get(), PINDIR_OUTPUT).empty())
         {
@@ -331,10 +316,7 @@ void CPlayGraph::Teardown()
     }
     if (m_graph)
     {
-        for (const ComPtr<IBaseFilter>& filter : FiltersOf(m_graph.Get()))
-        {
-            m_graph->RemoveFilter(filter.Get());
-        }
+        RemoveEveryFilter(m_graph.Get());
     }
     m_seeking.Reset();
     m_events.Reset();
@@ -351,8 +333,8 @@ HRESULT CPlayGraph::Run()
     const HRESULT hr = m_control->Run();
     if (FAILED(hr))
     {
-        // A failed run can leave some filters running.
         m_control->Stop();
+        StopEveryFilter(m_graph.Get());
     }
     return hr;
 }
@@ -367,6 +349,7 @@ HRESULT CPlayGraph::Pause()
     if (FAILED(hr))
     {
         m_control->Stop();
+        StopEveryFilter(m_graph.Get());
     }
     return hr;
 }
@@ -444,7 +427,7 @@ REFERENCE_TIME CPlayGraph::FrameTime() const
     {
         return 0;
     }
-    for (const ComPtr<IBaseFilter>& filter : FiltersOf(m_graph.Get()))
+    for (const ComPtr<IBaseFilter>& filter : GraphFilters(m_graph.Get()))
     {
         for (const ComPtr<IPin>& output : PinsOf(filter.Get(), PINDIR_OUTPUT))
         {

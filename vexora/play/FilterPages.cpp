@@ -5,6 +5,7 @@
 
 #include "CPropertyFrame.h"
 #include "ComPtr.h"
+#include "GraphFilters.h"
 
 namespace {
 
@@ -144,19 +145,11 @@ HRESULT FindFilterOfKind(IFilterGraph* pGraph, long kind, IBaseFilter** ppFilter
     {
         return E_INVALIDARG;
     }
-    ComPtr<IEnumFilters> filters;
-    HRESULT hr = pGraph->EnumFilters(filters.Receive());
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    ComPtr<IBaseFilter> filter;
-    while (filters->Next(1, filter.Receive(), NULL) == S_OK)
+    for (const ComPtr<IBaseFilter>& filter : GraphFilters(pGraph))
     {
         if (PlaysKind(filter.Get(), kind))
         {
-            *ppFilter = filter.Detach();
-            return S_OK;
+            return filter.CopyTo(ppFilter);
         }
     }
     return VFW_E_NOT_FOUND;
