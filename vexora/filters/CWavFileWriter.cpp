@@ -43,7 +43,7 @@ uint32_t CWavFileWriter::SampleCount(const std::vector<uint8_t>& format, uint64_
 
 HRESULT CWavFileWriter::Open(const std::wstring& path, const std::vector<uint8_t>& format)
 {
-    if (format.size() < sizeof(WAVEFORMATEX) || format.size() != sizeof(WAVEFORMATEX) + Header(format)->cbSize)
+    if (format.size() < sizeof(WAVEFORMATEX) || format.size() < sizeof(WAVEFORMATEX) + Header(format)->cbSize)
     {
         return E_INVALIDARG;
     }

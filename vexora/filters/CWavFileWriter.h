@@ -1,6 +1,6 @@
-// Writes a RIFF WAVE file: 'fmt ' (the whole WAVEFORMATEX with cbSize and its extra bytes),
-// 'fact' (the sample count, for every format but PCM) and 'data'. The sizes and the sample
-// count are filled in when the file is finished.
+// Writes a RIFF WAVE file: 'fmt ' (the whole format block: a WAVEFORMATEX, its cbSize extra
+// bytes and whatever else the codec's block holds), 'fact' (the sample count, for every format
+// but PCM) and 'data'. The sizes and the sample count are filled in when the file is finished.
 #pragma once
 
 #include <windows.h>
@@ -17,7 +17,7 @@ class CWavFileWriter
 public:
     CWavFileWriter();
 
-    // `format` holds a WAVEFORMATEX followed by its cbSize extra bytes.
+    // `format` holds a WAVEFORMATEX followed by its cbSize extra bytes at least.
     HRESULT Open(const std::wstring& path, const std::vector<uint8_t>& format);
     HRESULT Write(const void* data, uint32_t size);
     // Finishes the file; when the disk fills up meanwhile, keeps what fits (as below).

@@ -37,12 +37,17 @@ HRESULT CWavWriter::OpenFile(const std::wstring& path, const std::vector<CFileSi
 {
     const CMediaType& mt = streams[0]->CurrentMediaType();
     const WAVEFORMATEX* wfx = reinterpret_cast<const WAVEFORMATEX*>(mt.Format());
-    // A PCM type may come as a bare 16-byte PCMWAVEFORMAT; the file always carries cbSize.
-    const bool bare = wfx->wFormatTag == WAVE_FORMAT_PCM || mt.FormatLength() < sizeof(WAVEFORMATEX);
-    const WORD extra = bare ? 0 : wfx->cbSize;
-    std::vector<uint8_t> format(sizeof(WAVEFORMATEX) + extra, 0);
+    // A PCM type may come as a bare 16-byte PCMWAVEFORMAT; the file always carries cbSize. Any
+    // other codec's block is kept whole (CheckInputType saw it holds cbSize's bytes at least): it
+    // may be longer than cbSize counts, as the speech codec's is with the two bytes of padding
+    // before its parameters, and its decoder reads the whole block back.
+    if (wfx->wFormatTag != WAVE_FORMAT_PCM)
+    {
+        return m_writer.Open(path, std::vector<uint8_t>(mt.Format(), mt.Format() + mt.FormatLength()));
+    }
+    std::vector<uint8_t> format(sizeof(WAVEFORMATEX), 0);
     CopyMemory(format.data(), mt.Format(), std::min<size_t>(mt.FormatLength(), format.size()));
-    reinterpret_cast<WAVEFORMATEX*>(format.data())->cbSize = extra;
+    reinterpret_cast<WAVEFORMATEX*>(format.data())->cbSize = 0;
     return m_writer.Open(path, format);
 }
 

@@ -75,8 +75,8 @@ void RegisterModules()
     }
     pRegistrations = new ModuleRegistrations;
     ::testing::AddGlobalTestEnvironment(pRegistrations);
-    const wchar_t* const modules[] = {VEXORA_DLL_PATH, TORVEX_DLL_PATH, PALLOX_DLL_PATH, QUENBY_DLL_PATH,
-                                      ULVADE_DLL_PATH};
+    const wchar_t* const modules[] = {VEXORA_DLL_PATH, TORVEX_DLL_PATH, PALLOX_DLL_PATH,
+                                      QUENBY_DLL_PATH, ULVADE_DLL_PATH, TAMRIN_DLL_PATH};
     for (const wchar_t* path : modules)
     {
         RegisterModule(pRegistrations, path);

@@ -24,8 +24,9 @@ extern const wchar_t kImaAdpcmMoniker[];
 // what a loaded machine takes, since a test waits on what it measures and stops waiting then.
 const DWORD kCaptureWaitMs = 20000;
 
-// Registers the Vexora module, the screen capture filter and the codec filters into the test
-// prefix once per process; they are unregistered when every test has run.
+// Registers the Vexora module, the screen capture filter and the codec filters (the encoders and
+// the decoders) into the test prefix once per process; they are unregistered when every test has
+// run.
 void RegisterModules();
 
 struct Notification

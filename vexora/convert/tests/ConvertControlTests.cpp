@@ -1,13 +1,12 @@
 // The convert control through the registered toolkit module over recordings of the real capture
 // control (640 x 480 KSCR video of the animation with IMA ADPCM sound from the null sink's
-// monitor, and a small one with KQEL sound):
-// the thumbnail maker's calls in their order give a 100 x 75 RGB24 picture of the animation and
-// leave the file free; the join's resize sequence sizes every frame; a target naming only the
-// major type gets the coded frames as they are; IMA ADPCM sound decodes to PCM through the
-// platform's ACM wrapper; the media information object names the KQEL stream's format tag; the
-// processor lists answer
-// the calls that add a processor; a file that cannot be opened fails and the next one works; and
-// the module unloads once everything is released.
+// monitor, and a small one with KQEL sound): the thumbnail maker's calls in their order give a
+// 100 x 75 RGB24 picture of the animation and leave the file free; the join's resize sequence
+// sizes every frame; a target naming only the major type gets the coded frames as they are; IMA
+// ADPCM sound decodes to PCM through the platform's ACM wrapper and KQEL sound through the speech
+// decoder; the media information object names the KQEL stream's format tag; the processor lists
+// answer the calls that add a processor; a file that cannot be opened fails and the next one
+// works; and the module unloads once everything is released.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -252,7 +251,7 @@ LONG Int32At(const std::vector<BYTE>& bytes, size_t offset)
     return value;
 }
 
-// One recording for the program, about 1.5 s of the animation with sound.
+// The recordings for the program, three seconds each of the animation with sound.
 class ConvertControlTest : public testing::Test
 {
 protected:
@@ -299,7 +298,7 @@ protected:
         s_file = new TempPath(L"convert-recording.avi");
         Record(kRecordRegion, kImaAdpcmMoniker, 3.0, s_file->Path());
         s_speech = new TempPath(L"convert-speech.avi");
-        Record(kSpeechRegion, kSpeechEncoderName, 1.0, s_speech->Path());
+        Record(kSpeechRegion, kSpeechEncoderName, 3.0, s_speech->Path());
         s_parsed = new ParsedAvi;
         ASSERT_TRUE(ParseAviFile(s_file->Path(), *s_parsed));
         ASSERT_EQ(s_parsed->streams.size(), 2u);
@@ -470,9 +469,6 @@ TEST_F(ConvertControlTest, MajorTypeOnlyTargetGetsTheCodedFramesWithTheirSyncPoi
 
 TEST_F(ConvertControlTest, SoundDecodesToPcm)
 {
-    // The KQEL recording is not among the cases: the toolkit's mux stores a wave format block
-    // of 18 + cbSize bytes, two bytes short of the speech codec's 124-byte block, so its decoder
-    // refuses the stream as read back.
     const struct
     {
         const char* name;
@@ -480,6 +476,7 @@ TEST_F(ConvertControlTest, SoundDecodesToPcm)
         WORD formatTag;
     } cases[] = {
         {"IMA ADPCM", s_file->Path(), WAVE_FORMAT_IMA_ADPCM},
+        {"KQEL", s_speech->Path(), kKqelFormatTag},
     };
     for (const auto& c : cases)
     {

@@ -10,8 +10,11 @@
 #include "CTestGraph.h"
 #include "RecordingSinks.h"
 #include "ScopedEnvironment.h"
+#include "CAviMemorySource.h"
 #include "CWavWriter.h"
 #include "FilePreallocation.h"
+#include "MediaFileReading.h"
+#include "QelParams.h"
 #include "TempPath.h"
 #include "TestGraphPins.h"
 
@@ -170,6 +173,101 @@ TEST(WavWriter, SampleCountOfBlockFormats)
     wfx->nSamplesPerSec = 8000;
     wfx->nBlockAlign = 1;
     EXPECT_EQ(CWavFileWriter::SampleCount(ima, 12345), 12345u);
+}
+
+// A coded sound type whose format block is `block` (its subtype named after the format tag), and
+// `count` samples of `size` bytes each.
+TestStreamPlan CodedSoundPlan(const std::vector<BYTE>& block, int count, size_t size)
+{
+    const GUID subtype = {reinterpret_cast<const WAVEFORMATEX*>(block.data())->wFormatTag,
+                          0x0000,
+                          0x0010,
+                          {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+    CMediaType type;
+    type.SetType(&MEDIATYPE_Audio);
+    type.SetSubtype(&subtype);
+    type.SetFormatType(&FORMAT_WaveFormatEx);
+    type.SetFormat(block.data(), static_cast<ULONG>(block.size()));
+    std::vector<TestSample> samples(count);
+    for (int n = 0; n < count; n++)
+    {
+        samples[n].data.resize(size);
+        for (size_t i = 0; i < size; i++)
+        {
+            samples[n].data[i] = static_cast<BYTE>(n * 7 + i);
+        }
+    }
+    return PlanOfSamples(type, samples, 1000000);
+}
+
+std::vector<BYTE> ImaAdpcmBlock()
+{
+    std::vector<BYTE> block(sizeof(WAVEFORMATEX) + 2, 0);
+    WAVEFORMATEX* wfx = reinterpret_cast<WAVEFORMATEX*>(block.data());
+    wfx->wFormatTag = WAVE_FORMAT_IMA_ADPCM;
+    wfx->nChannels = 1;
+    wfx->nSamplesPerSec = 22050;
+    wfx->nAvgBytesPerSec = 11100;
+    wfx->nBlockAlign = 512;
+    wfx->wBitsPerSample = 4;
+    wfx->cbSize = 2;
+    block[sizeof(WAVEFORMATEX)] = 1017 & 0xFF;
+    block[sizeof(WAVEFORMATEX) + 1] = 1017 >> 8;
+    return block;
+}
+
+// The speech codec's block: cbSize counts its parameters, not the two bytes of padding before
+// them, so the block is two bytes longer than the wave header and cbSize say.
+std::vector<BYTE> KqelBlock()
+{
+    const QEL_FORMAT_BLOCK format = QelBuildFormatBlock(QelBuildCodecParams(1, 22050, 16, 2, 256, 1000), 16000);
+    const BYTE* p = reinterpret_cast<const BYTE*>(&format);
+    return std::vector<BYTE>(p, p + sizeof format);
+}
+
+TEST(WavWriter, CodedSoundKeepsTheWholeFormatBlockItsTypeCarries)
+{
+    ComApartment com;
+    const struct
+    {
+        const char* name;
+        std::vector<BYTE> block;
+    } cases[] = {
+        {"IMA ADPCM", ImaAdpcmBlock()},
+        {"KQEL", KqelBlock()},
+    };
+    ASSERT_EQ(cases[1].block.size(), 124u);
+    std::vector<BYTE> speechReadBack;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempPath file(L"coded.wav");
+        const int count = 6;
+        const size_t size = 512;
+        ASSERT_HRESULT_SUCCEEDED(RecordWav(CodedSoundPlan(c.block, count, size), file.Path()));
+        const std::vector<BYTE> bytes = ReadFileBytes(file.Path());
+        ASSERT_GT(bytes.size(), 20 + c.block.size());
+        EXPECT_EQ(U32At(bytes, 12), Fourcc("fmt "));
+        EXPECT_EQ(U32At(bytes, 16), c.block.size());
+        EXPECT_TRUE(std::equal(c.block.begin(), c.block.end(), bytes.begin() + 20));
+
+        // The toolkit's own reader hands the whole block on, with the data as written.
+        CAviMemorySource source(bytes.data(), bytes.size());
+        std::vector<AviStream> streams;
+        ASSERT_EQ(ReadMediaStreams(source, streams), AviReadStatus::Ok);
+        ASSERT_EQ(streams.size(), 1u);
+        EXPECT_EQ(streams[0].format, c.block);
+        uint64_t data = 0;
+        for (const AviChunk& chunk : streams[0].chunks)
+        {
+            data += chunk.size;
+        }
+        EXPECT_EQ(data, count * size);
+        speechReadBack = streams[0].format;
+    }
+    // The speech decoder's own check takes the block read back (the last case's).
+    QEL_FORMAT_BLOCK format;
+    EXPECT_TRUE(QelReadFormatBlock(speechReadBack.data(), speechReadBack.size(), &format));
 }
 
 struct PreallocCase

@@ -123,7 +123,7 @@ std::string Narrow(const std::wstring& text)
 class EffectsDialogTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { RegisterPlayModules(); }
+    void SetUp() override { RegisterModules(); }
 
     ComApartment com{COINIT_APARTMENTTHREADED};
 };
