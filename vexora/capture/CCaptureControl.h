@@ -172,8 +172,8 @@ private:
     // IDeviceSelector
     HRESULT SelectDevice(DeviceKind kind, const DeviceRecord* record) override;
     // IGraphListener
-    void OnGraphEnded(HRESULT hr, HANDLE quit) override;
-    void OnProgressTick() override;
+    bool OnGraphEnded(HRESULT hr, HANDLE quit) override;
+    void OnProgressTick(HANDLE quit) override;
 
     HRESULT ListOf(DeviceKind kind, IVexoraDeviceList** ppList);
     HRESULT SelectFilter(const DeviceRecord* record, ComPtr<IBaseFilter>& filter, std::wstring& name);

@@ -384,14 +384,14 @@ STDMETHODIMP CCaptureControl::Stop()
     });
 }
 
-void CCaptureControl::OnGraphEnded(HRESULT hr, HANDLE quit)
+bool CCaptureControl::OnGraphEnded(HRESULT hr, HANDLE quit)
 {
     try
     {
         // The owner may hold the lock while it stops this run and waits for the watcher.
         if (!m_lock.LockUnless(quit))
         {
-            return;
+            return false;
         }
         if (m_state == kStateCapturing || m_state == kStatePaused)
         {
@@ -402,9 +402,11 @@ void CCaptureControl::OnGraphEnded(HRESULT hr, HANDLE quit)
     catch (...)
     {
     }
+    // A capture ends once: the next run starts a new watcher.
+    return false;
 }
 
-void CCaptureControl::OnProgressTick()
+void CCaptureControl::OnProgressTick(HANDLE)
 {
     if (InterlockedCompareExchange(&m_state, 0, 0) == kStateCapturing)
     {

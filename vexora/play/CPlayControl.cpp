@@ -121,7 +121,7 @@ STDMETHODIMP CPlayControl::put_Source(BSTR source)
         }
         if (SUCCEEDED(hr))
         {
-            hr = m_watcher.Start(m_graph.Events(), static_cast<IPlayListener*>(this), kTickMs);
+            hr = m_watcher.Start(m_graph.Events(), static_cast<IGraphListener*>(this), kTickMs);
         }
         if (FAILED(hr))
         {
@@ -303,7 +303,7 @@ void CPlayControl::FinishRun()
     SetState(1);
 }
 
-void CPlayControl::OnPlayTick(HANDLE quit)
+void CPlayControl::OnProgressTick(HANDLE quit)
 {
     if (!m_lock.LockUnless(quit))
     {
@@ -322,11 +322,13 @@ void CPlayControl::OnPlayTick(HANDLE quit)
     m_lock.Unlock();
 }
 
-void CPlayControl::OnPlayEvent(HRESULT result, HANDLE quit)
+bool CPlayControl::OnGraphEnded(HRESULT result, HANDLE quit)
 {
-    if (!m_lock.LockUnless(quit))
+    // The picture plays in the caller's window, which the user does not close through the
+    // renderer; the watcher keeps following the graph, as a medium played again is.
+    if (result == E_ABORT || !m_lock.LockUnless(quit))
     {
-        return;
+        return true;
     }
     if (FAILED(result) && m_state != 0)
     {
@@ -339,4 +341,5 @@ void CPlayControl::OnPlayEvent(HRESULT result, HANDLE quit)
         FinishRun();
     }
     m_lock.Unlock();
+    return true;
 }

@@ -16,7 +16,7 @@
 #include "CFullScreenWindow.h"
 #include "CNotificationTarget.h"
 #include "CPlayGraph.h"
-#include "CPlayWatcher.h"
+#include "CGraphWatcher.h"
 #include "CRendererList.h"
 #include "CTryLock.h"
 #include "ComPtr.h"
@@ -24,7 +24,7 @@
 
 class CPlayControl : public CUnknown,
                      public CFilterDispatchImpl<IVexoraPlayControlLegacy, &IID_IVexoraPlayControl>,
-                     private IPlayListener
+                     private IGraphListener
 {
 public:
     static CUnknown* CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT* phr);
@@ -117,9 +117,9 @@ public:
 private:
     CPlayControl(LPUNKNOWN pUnk, HRESULT* phr, bool legacy);
 
-    // IPlayListener
-    void OnPlayTick(HANDLE quit) override;
-    void OnPlayEvent(HRESULT result, HANDLE quit) override;
+    // IGraphListener
+    void OnProgressTick(HANDLE quit) override;
+    bool OnGraphEnded(HRESULT result, HANDLE quit) override;
 
     // Under the lock.
     void SetState(long state);
@@ -145,7 +145,7 @@ private:
     const bool m_legacy;
     CTryLock m_lock;
     CPlayGraph m_graph;
-    CPlayWatcher m_watcher;
+    CGraphWatcher m_watcher;
     CNotificationTarget m_target;
     CFullScreenWindow m_fullScreen;
     CEffectChains m_effects;

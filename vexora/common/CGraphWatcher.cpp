@@ -1,11 +1,11 @@
-#include "CPlayWatcher.h"
+#include "CGraphWatcher.h"
 
-CPlayWatcher::CPlayWatcher()
+CGraphWatcher::CGraphWatcher()
     : m_thread(NULL), m_threadId(0), m_quit(CreateEventW(NULL, TRUE, FALSE, NULL)), m_pListener(NULL), m_tickMs(0)
 {
 }
 
-CPlayWatcher::~CPlayWatcher()
+CGraphWatcher::~CGraphWatcher()
 {
     Stop();
     if (m_quit != NULL)
@@ -14,7 +14,7 @@ CPlayWatcher::~CPlayWatcher()
     }
 }
 
-HRESULT CPlayWatcher::Start(IMediaEventEx* pEvents, IPlayListener* pListener, DWORD tickMs)
+HRESULT CGraphWatcher::Start(IMediaEventEx* pEvents, IGraphListener* pListener, DWORD tickMs)
 {
     Stop();
     if (m_quit == NULL)
@@ -34,7 +34,7 @@ HRESULT CPlayWatcher::Start(IMediaEventEx* pEvents, IPlayListener* pListener, DW
     return S_OK;
 }
 
-void CPlayWatcher::Stop()
+void CGraphWatcher::Stop()
 {
     if (m_thread == NULL)
     {
@@ -48,13 +48,13 @@ void CPlayWatcher::Stop()
     m_events.Reset();
 }
 
-DWORD WINAPI CPlayWatcher::ThreadProc(LPVOID pParam)
+DWORD WINAPI CGraphWatcher::ThreadProc(LPVOID pParam)
 {
-    // The listener stops, seeks and runs the graph on this thread.
+    // The listener may stop, seek and run the graph, or build a new one, on this thread.
     const HRESULT hrCom = CoInitializeEx(NULL, COINIT_MULTITHREADED);
     try
     {
-        static_cast<CPlayWatcher*>(pParam)->Watch();
+        static_cast<CGraphWatcher*>(pParam)->Watch();
     }
     catch (...)
     {
@@ -66,7 +66,7 @@ DWORD WINAPI CPlayWatcher::ThreadProc(LPVOID pParam)
     return 0;
 }
 
-void CPlayWatcher::Watch()
+void CGraphWatcher::Watch()
 {
     HANDLE graphEvent = NULL;
     if (FAILED(m_events->GetEventHandle(reinterpret_cast<OAEVENT*>(&graphEvent))))
@@ -83,19 +83,47 @@ void CPlayWatcher::Watch()
         }
         if (wait == WAIT_TIMEOUT)
         {
-            m_pListener->OnPlayTick(m_quit);
+            m_pListener->OnProgressTick(m_quit);
             continue;
+        }
+        bool keepWatching = true;
+        const bool any = ReadEvents(keepWatching);
+        if (!keepWatching)
+        {
+            return;
         }
         // The graph's event may stay signalled with nothing to read: wait a tick then, rather
         // than spin on it.
-        if (!ReadEvents() && WaitForSingleObject(m_quit, m_tickMs) == WAIT_OBJECT_0)
+        if (!any && WaitForSingleObject(m_quit, m_tickMs) == WAIT_OBJECT_0)
         {
             return;
         }
     }
 }
 
-bool CPlayWatcher::ReadEvents()
+namespace {
+
+// S_FALSE for an event that does not end a run.
+HRESULT RunResultOf(long code, LONG_PTR param1)
+{
+    switch (code)
+    {
+    case EC_COMPLETE:
+        return S_OK;
+    case EC_ERRORABORT:
+    case EC_ERRORABORTEX:
+    case EC_STREAM_ERROR_STOPPED:
+        return FAILED(static_cast<HRESULT>(param1)) ? static_cast<HRESULT>(param1) : E_FAIL;
+    case EC_USERABORT:
+        return E_ABORT;
+    default:
+        return S_FALSE;
+    }
+}
+
+} // namespace
+
+bool CGraphWatcher::ReadEvents(bool& keepWatching)
 {
     bool any = false;
     long code = 0;
@@ -105,17 +133,11 @@ bool CPlayWatcher::ReadEvents()
     {
         any = true;
         m_events->FreeEventParams(code, param1, param2);
-        if (code == EC_COMPLETE)
+        const HRESULT result = RunResultOf(code, param1);
+        if ((result != S_FALSE && !m_pListener->OnGraphEnded(result, m_quit)) ||
+            WaitForSingleObject(m_quit, 0) == WAIT_OBJECT_0)
         {
-            m_pListener->OnPlayEvent(S_OK, m_quit);
-        }
-        else if (code == EC_ERRORABORT || code == EC_ERRORABORTEX || code == EC_STREAM_ERROR_STOPPED)
-        {
-            m_pListener->OnPlayEvent(FAILED(static_cast<HRESULT>(param1)) ? static_cast<HRESULT>(param1) : E_FAIL,
-                                     m_quit);
-        }
-        if (WaitForSingleObject(m_quit, 0) == WAIT_OBJECT_0)
-        {
+            keepWatching = false;
             return true;
         }
     }
