@@ -208,10 +208,20 @@ OAFilterState GraphState(IMediaControl* pControl)
     return state;
 }
 
+// The state the graph was last asked for, without waiting for it to be reached: a renderer still
+// pausing waits for a frame that a source changing its format holds back, so a wait would only
+// end with its timeout.
+OAFilterState RequestedState(IMediaControl* pControl)
+{
+    OAFilterState state = State_Stopped;
+    pControl->GetState(0, &state);
+    return state;
+}
+
 HRESULT ReconnectWithControl(IFilterGraph* pGraph, IMediaControl* pControl, IPin* pOutput, const AM_MEDIA_TYPE* pmt,
                              const ReconnectOptions& options)
 {
-    const OAFilterState before = GraphState(pControl);
+    const OAFilterState before = RequestedState(pControl);
     const bool restart = options.restart || before == State_Running;
     if (before != State_Stopped)
     {

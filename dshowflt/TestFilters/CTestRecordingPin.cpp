@@ -27,6 +27,16 @@ HRESULT CTestRecordingPin::CheckMediaType(const CMediaType* pmt)
     return reinterpret_cast<const VIDEOINFOHEADER*>(pmt->Format())->bmiHeader.biWidth == width ? S_OK : S_FALSE;
 }
 
+HRESULT CTestRecordingPin::CompleteConnect(IPin* pReceivePin)
+{
+    const HRESULT hr = CBaseInputPin::CompleteConnect(pReceivePin);
+    if (SUCCEEDED(hr))
+    {
+        InterlockedIncrement(&m_pSink->m_connections);
+    }
+    return hr;
+}
+
 STDMETHODIMP CTestRecordingPin::Receive(IMediaSample* pSample)
 {
     HRESULT hr = CBaseInputPin::Receive(pSample);

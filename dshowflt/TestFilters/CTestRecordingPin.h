@@ -12,6 +12,7 @@ public:
     CTestRecordingPin(CTestRecordingSink* pSink, HRESULT* phr);
 
     HRESULT CheckMediaType(const CMediaType* pmt) override;
+    HRESULT CompleteConnect(IPin* pReceivePin) override;
     STDMETHODIMP Receive(IMediaSample* pSample) override;
     STDMETHODIMP EndOfStream() override;
     STDMETHODIMP BeginFlush() override;

@@ -33,8 +33,8 @@ CTestRecordingSink* CTestRecordingSink::Create(const GUID& majortype, const GUID
 CTestRecordingSink::CTestRecordingSink(LPUNKNOWN pUnk, REFCLSID clsid, const GUID& majortype, const GUID& subtype,
                                        HRESULT* phr)
     : CBaseFilter(NAME("Test recording sink"), pUnk, &m_csFilter, clsid), m_majortype(majortype), m_subtype(subtype),
-      m_pPin(NULL), m_pPosition(NULL), m_endOfStreams(0), m_flushes(0), m_blocking(false), m_receiveDelayMs(0),
-      m_acceptedWidth(0), m_release(TRUE, phr), m_sampleHeld(FALSE, phr), m_completion(this)
+      m_pPin(NULL), m_pPosition(NULL), m_endOfStreams(0), m_flushes(0), m_connections(0), m_blocking(false),
+      m_receiveDelayMs(0), m_acceptedWidth(0), m_release(TRUE, phr), m_sampleHeld(FALSE, phr), m_completion(this)
 {
     m_release.Set();
     m_pPin = new (std::nothrow) CTestRecordingPin(this, phr);

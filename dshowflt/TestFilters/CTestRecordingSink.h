@@ -50,6 +50,8 @@ public:
     BITMAPINFOHEADER ConnectedHeader();
     LONG EndOfStreamCount() const { return m_endOfStreams; }
     LONG FlushCount() const { return m_flushes; }
+    // Connections made to the input pin so far: a reconnection of the graph counts one more.
+    LONG ConnectionCount() const { return m_connections; }
 
     void SetBlocking(bool blocking);
     // Waits until a sample is held in Receive (holding mode).
@@ -75,6 +77,7 @@ private:
     std::vector<TestSample> m_samples;
     volatile LONG m_endOfStreams;
     volatile LONG m_flushes;
+    volatile LONG m_connections;
     volatile bool m_blocking;
     std::atomic<DWORD> m_receiveDelayMs;
     std::atomic<LONG> m_acceptedWidth;

@@ -64,8 +64,8 @@ CScrCapPin::CScrCapPin(HRESULT* phr, CScrCapFilter* pFilter, LPCWSTR pPinName)
       m_lInBitsPerPixel(0), m_lOutBitsPerPixel(0), m_lRgnWidth(0), m_lRgnHeight(0), m_lInitTopOverlay(0),
       m_lInitBottomOverlay(0), m_lInitLeftOverlay(0), m_lInitRightOverlay(0), m_pbiBitmap(NULL), m_hbiBitmap(NULL),
       m_cbHeader(0), m_WindowOffsets(), m_lFrame(0), m_bStopNotify(FALSE), m_bEnableSelectionTool(FALSE),
-      m_bDisableFillBuffer(false), m_hUSER32DLL(NULL), m_pGetCurosrInfoFun(NULL), m_rtRepeatTime(1000000),
-      m_rtGraphStart(0), m_pScrCapFilter(pFilter)
+      m_bDisableFillBuffer(false), m_lOpenChanges(0), m_hUSER32DLL(NULL), m_pGetCurosrInfoFun(NULL),
+      m_rtRepeatTime(1000000), m_rtGraphStart(0), m_pScrCapFilter(pFilter)
 {
     const RECT screen = ScreenRect();
     m_rcOrgnRect = screen;

@@ -287,6 +287,9 @@ private:
     BOOL m_bStopNotify;
     BOOL m_bEnableSelectionTool;
     std::atomic<bool> m_bDisableFillBuffer;
+    // ChangeSettings batches begun and not yet ended: batches nest, and only the end of the
+    // outermost one rebuilds the format and reconnects.
+    std::atomic<long> m_lOpenChanges;
     HMODULE m_hUSER32DLL;
     BOOL(WINAPI* m_pGetCurosrInfoFun)(PCURSORINFO);
     REFERENCE_TIME m_rtRepeatTime;

@@ -424,9 +424,18 @@ STDMETHODIMP CScrCapPin::ChangeSettings(VARIANT_BOOL bBegin)
         [&]() -> HRESULT {
             if (LOWORD(bBegin) != 0)
             {
+                ++m_lOpenChanges;
                 m_bDisableFillBuffer = true;
                 return S_OK;
             }
+            // An end inside an outer batch only closes that batch: the outer end applies the
+            // whole change with one reconnection. An end without a begin applies at once.
+            long open = m_lOpenChanges.load();
+            while (open > 0 && !m_lOpenChanges.compare_exchange_weak(open, open - 1))
+            {
+            }
+            if (open > 1)
+                return S_OK;
             InitializeBitmapHeader();
             if (IsConnected())
                 ReconnectGraph(FALSE);

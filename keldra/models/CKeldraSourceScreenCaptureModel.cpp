@@ -578,6 +578,10 @@ void CKeldraSourceScreenCaptureModel::Serialize(CArchive& ar)
     }
     float rate = 0.0f;
     std::memcpy(&rate, &values[9], sizeof(rate));
+    // The values go in as one batch: a connected filter reconnects once for all of them, not
+    // once per value (with the preview running each reconnection restarts its graph).
+    ComPtr<ITorvex> torvex = m_pOwner->GetTorvex();
+    CTransaction batch(torvex.Get());
     SetWindowCaptureOption(values[0]);
     SetOnSourceClose(values[1]);
     SetOnSourceMinimize(values[2]);

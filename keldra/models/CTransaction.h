@@ -1,5 +1,6 @@
 // One batch of changes to the screen capture filter's settings: the filter holds its frames
-// while the scope lives and rebuilds its media type once when it ends, on every path out.
+// while the scope lives and rebuilds its media type once when it ends, on every path out. Batches
+// nest: inside an outer one, only the outer end rebuilds.
 #pragma once
 
 #include "ComPtr.h"

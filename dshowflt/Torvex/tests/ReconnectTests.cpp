@@ -93,6 +93,35 @@ TEST_F(ReconnectTest, ARefusedChangeIsReportedAndLeavesThePinUnconnected)
     EXPECT_EQ(VARIANT_FALSE, connected);
 }
 
+// Batches nest: an end inside an outer batch applies nothing, the outer end applies the whole
+// change with one reconnection and frames flow again; an end with no batch open applies at once.
+TEST_F(ReconnectTest, NestedBatchesReconnectOnceAtTheOuterEnd)
+{
+    ASSERT_HRESULT_SUCCEEDED(m_pGraph->Run());
+    ASSERT_TRUE(m_pGraph->Sink()->WaitForSamples(2, 10000));
+    MessageBoxWatcher boxes;
+    CTestRecordingSink& sink = *m_pGraph->Sink();
+    const LONG connections = sink.ConnectionCount();
+    EXPECT_EQ(S_OK, m_pTorvex->ChangeSettings(VARIANT_TRUE));
+    ChangeRegionTo(100, 80);
+    ChangeRegionTo(120, 90);
+    EXPECT_EQ(connections, sink.ConnectionCount()) << "an inner end reconnected";
+    EXPECT_EQ(64, sink.ConnectedHeader().biWidth);
+    EXPECT_EQ(S_OK, m_pTorvex->ChangeSettings(VARIANT_FALSE));
+    EXPECT_EQ(connections + 1, sink.ConnectionCount());
+    EXPECT_EQ(120, sink.ConnectedHeader().biWidth);
+    EXPECT_EQ(90, sink.ConnectedHeader().biHeight);
+    sink.ClearSamples();
+    EXPECT_TRUE(sink.WaitForSamples(2, 10000)) << "frames stay held after the outer end";
+
+    m_pTorvex->put_RegionRight(140);
+    EXPECT_EQ(S_OK, m_pTorvex->ChangeSettings(VARIANT_FALSE));
+    EXPECT_EQ(connections + 2, sink.ConnectionCount());
+    EXPECT_EQ(140, sink.ConnectedHeader().biWidth);
+    m_pGraph->Stop();
+    EXPECT_TRUE(boxes.Seen().empty());
+}
+
 namespace {
 
 CMediaType SmallVideo(const GUID& subtype)

@@ -11,6 +11,7 @@
 #include "KeldraCaptureRules.h"
 #include "KeldraMessageIds.h"
 #include "ModelTestSupport.h"
+#include "PreviewHost.h"
 #include "ScrKscrDecoding.h"
 #include "SmallDisk.h"
 #include "TestAviParser.h"
@@ -273,47 +274,6 @@ TEST_P(ModelModeRecordingTest, ManualTakesTheFirstFrameAtTheStartAndOnePerReques
 }
 
 INSTANTIATE_TEST_SUITE_P(WithoutAndWithSound, ModelModeRecordingTest, ::testing::Values(false, true));
-
-namespace {
-
-// A top-level window beside the recorded region hosting the preview, as the program's main
-// window does; the source model's preview window while it lives.
-class PreviewHost
-{
-public:
-    PreviewHost()
-        : m_window(CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"Preview", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 300,
-                                   40, 320, 240, NULL, NULL, GetModuleHandleW(NULL), NULL))
-    {
-        CKeldraSourceModel::SetPreviewWindow(m_window);
-    }
-    ~PreviewHost()
-    {
-        CKeldraSourceModel::SetPreviewWindow(NULL);
-        DestroyWindow(m_window);
-    }
-    PreviewHost(const PreviewHost&) = delete;
-    PreviewHost& operator=(const PreviewHost&) = delete;
-
-    HWND Window() const { return m_window; }
-    // Whether the host shows the animation and, later, five steps on: a live preview.
-    bool ShowsTheAnimationMoving() const
-    {
-        int first = -1;
-        return WaitUntil(
-                   [&] {
-                       first = AnimationWindow::StepShownBy(m_window);
-                       return first >= 0;
-                   },
-                   kCaptureWaitMs, true) &&
-               WaitUntil([&] { return AnimationWindow::StepShownBy(m_window) - first >= 5; }, kCaptureWaitMs, true);
-    }
-
-private:
-    HWND m_window;
-};
-
-} // namespace
 
 // The preview runs through the recording and comes back after it; the file is as without it.
 TEST_F(ModelRecordingTest, WithThePreviewOnTheFileIsCompleteAndThePreviewComesBack)

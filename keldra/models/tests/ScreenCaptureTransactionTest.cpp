@@ -10,11 +10,13 @@
 #include "CArchive.h"
 #include "CForwardingCapture.h"
 #include "CForwardingTorvex.h"
+#include "CKeldraSourcePreviewModel.h"
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CMemFile.h"
 #include "CVxException.h"
 #include "CaptureTestSupport.h"
 #include "ModelTestSupport.h"
+#include "PreviewHost.h"
 
 namespace {
 
@@ -36,6 +38,10 @@ public:
         {
             ++closed;
             --depth;
+            if (depth == 0 && Connected())
+            {
+                ++reconnects;
+            }
         }
         deepest = depth > deepest ? depth : deepest;
         return Real()->ChangeSettings(begin);
@@ -65,12 +71,19 @@ public:
         return FAILED(toolFailure) ? toolFailure : Real()->SelectRegionTool();
     }
 
-    void ClearCounts() { opened = closed = depth = deepest = 0; }
+    void ClearCounts() { opened = closed = depth = deepest = reconnects = 0; }
+    bool Connected()
+    {
+        VARIANT_BOOL connected = VARIANT_FALSE;
+        return SUCCEEDED(Real()->get_ConnectionStatus(&connected)) && connected != VARIANT_FALSE;
+    }
 
     int opened = 0;
     int closed = 0;
     int depth = 0;
     int deepest = 0;
+    // Outermost brackets closed with the filter's pin connected: each one reconnects the pin.
+    int reconnects = 0;
     HRESULT putFailure = S_OK;
     HRESULT toolFailure = S_OK;
 };
@@ -239,4 +252,39 @@ TEST_F(ScreenCaptureTransactionTest, TheRegionToolRunsInsideOneBracket)
     // The tool's bracket holds the four region edges that follow it.
     EXPECT_EQ(torvex.deepest, 2);
     EXPECT_EQ(torvex.opened, 5);
+}
+
+// With the preview on, the filter's pin is connected and every applied bracket reconnects it and
+// restarts the preview graph. The rounded area is put back value by value through the setters,
+// but as one batch: one reconnection, after which the preview runs with the area as it was.
+TEST_F(ScreenCaptureTransactionTest, RestoringTheRoundedAreaWithThePreviewOnReconnectsOnce)
+{
+    const RECT unrounded = {40, 40, 203, 161};
+    AnimationWindow animation(unrounded.left, unrounded.top, unrounded.right - unrounded.left,
+                              unrounded.bottom - unrounded.top);
+    PreviewHost host;
+    ASSERT_NE(host.Window(), static_cast<HWND>(NULL));
+    screen->SetRegion(unrounded);
+    SmartPtr<CKeldraSourcePreviewModel> preview = (*model)->GetPreviewModel();
+    preview->StartPreview();
+    ASSERT_TRUE(preview->IsPreviewRunning());
+    ASSERT_TRUE(host.ShowsTheAnimationMoving()) << "the preview shows nothing";
+    CountingTorvex& torvex = *capture->counting;
+    ASSERT_TRUE(torvex.Connected());
+
+    (*model)->RoundCaptureArea();
+    EXPECT_EQ(screen->GetCaptureWidth(), 160);
+    EXPECT_EQ(screen->GetCaptureHeight(), 120);
+
+    torvex.ClearCounts();
+    (*model)->RestoreCaptureArea();
+    EXPECT_EQ(screen->GetCaptureWidth(), 163);
+    EXPECT_EQ(screen->GetCaptureHeight(), 121);
+    EXPECT_EQ(torvex.opened, torvex.closed);
+    EXPECT_EQ(torvex.depth, 0);
+    EXPECT_EQ(torvex.reconnects, 1) << "the restore reconnected the pin per value";
+    EXPECT_TRUE(torvex.Connected());
+    EXPECT_TRUE(preview->IsPreviewRunning());
+    EXPECT_TRUE(host.ShowsTheAnimationMoving()) << "the preview did not come back after the restore";
+    preview->StopPreview();
 }
