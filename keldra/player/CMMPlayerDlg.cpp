@@ -9,6 +9,7 @@
 #include "CMenuCmdUI.h"
 #include "CNoFileAvailableState.h"
 #include "CVxExceptionKinds.h"
+#include "CVxFileUtility.h"
 #include "CVxHRFailedException.h"
 #include "CWinApp.h"
 #include "MMPlayerFeature.h"
@@ -50,7 +51,9 @@ BEGIN_MESSAGE_MAP(CMMPlayerDlg, CDialog)
     ON_COMMAND(ID_MMPLAYER_CLOSE, OnClose)
     ON_UPDATE_COMMAND_UI(ID_MMPLAYER_CLOSE, OnUpdateClose)
     ON_COMMAND(ID_MMPLAYER_EXIT, OnExit)
-    ON_UPDATE_COMMAND_UI(ID_MMPLAYER_EXIT, OnUpdateExit)
+    ON_UPDATE_COMMAND_UI(ID_MMPLAYER_EXIT, OnUpdateAlwaysEnabled)
+    ON_COMMAND(ID_MMPLAYER_PLAY_DISC, OnPlayDisc)
+    ON_UPDATE_COMMAND_UI(ID_MMPLAYER_PLAY_DISC, OnUpdatePlayDisc)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -75,6 +78,7 @@ CMMPlayerDlg::CMMPlayerDlg(CWnd* parent, DWORD features, HICON icon)
     m_dvdState.reset(new CDVDAvailableState(m_control.Get(), this));
     m_state = m_noFileState.get();
     m_accelerators = ::LoadAcceleratorsA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MMPLAYER_ACCELERATORS));
+    CVxFileUtility().GetCDROMDrives(m_cdromDrives);
 }
 
 CMMPlayerDlg::~CMMPlayerDlg() = default;
@@ -413,11 +417,6 @@ void CMMPlayerDlg::ExitPlayer()
 void CMMPlayerDlg::OnExit()
 {
     ExitPlayer();
-}
-
-void CMMPlayerDlg::OnUpdateExit(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(TRUE);
 }
 
 BOOL CMMPlayerDlg::PreTranslateMessage(MSG* pMsg)

@@ -13,6 +13,7 @@
 #include "CDialog.h"
 #include "CMMTimeParts.h"
 #include "CString.h"
+#include "CStringArray.h"
 #include "CVxSliderEx.h"
 #include "CVxStatic.h"
 #include "CVxStatusBar.h"
@@ -60,6 +61,7 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
     // The registered messages: the play control's notifications and the delayed start.
     static const UINT s_notificationMessage;
@@ -75,7 +77,9 @@ protected:
     void OnClose();
     void OnUpdateClose(CCmdUI* pCmdUI);
     void OnExit();
-    void OnUpdateExit(CCmdUI* pCmdUI);
+    void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+    void OnPlayDisc();
+    void OnUpdatePlayDisc(CCmdUI* pCmdUI);
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
@@ -93,11 +97,17 @@ private:
     void ReportUnrenderedStreams();
     void ChooseMediaState();
     void ResetSeekSlider();
+    // The first DVD (VIDEO_TS\\VIDEO_TS.IFO) or VCD (MPEGAV\\*.dat) file on a CD-ROM drive that
+    // holds a disc; empty when none does.
+    CString FindDisc() const;
     void UpdateToolBar();
     void RunTransport(UINT id);
     void StepOrSkip(BOOL forward);
     void ToggleRepeat();
     void OnSeekScroll();
+    // A tool tip's text for any id: the second part of the string resource of the id (or of
+    // the control the tip names); FALSE when there is no such string.
+    BOOL OnToolTipText(NMHDR* header);
     // A failed call in a command: the disc's refusals only beep, others show their text.
     void ReportFailure(HRESULT hr, const CString& text);
 
@@ -118,4 +128,5 @@ private:
     BOOL m_trackPlacement = FALSE;
     HACCEL m_accelerators = nullptr;
     BOOL m_startFullScreen = FALSE;
+    CStringArray m_cdromDrives;
 };

@@ -10,9 +10,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
+#include "CCmdUI.h"
 #include "CMMPlayerDlg.h"
 #include "CPlayerState.h"
 #include "ComApartment.h"
@@ -308,6 +311,85 @@ TEST_F(PlayerDialogTest, PlaybackCommandsReachTheControlAndSetTheToolBar)
     }
     const std::vector<LRESULT> repeat = {TBSTATE_CHECKED | TBSTATE_ENABLED, TBSTATE_ENABLED};
     EXPECT_EQ(repeat, repeatStates);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayerDialogTest, ToolTipsTakeTheSecondPartOfTheStringOfTheirId)
+{
+    CMMPlayerDlg player(nullptr, kFeatures, nullptr);
+    ASSERT_TRUE(player.Create(IDD_MMPLAYER));
+    const struct
+    {
+        UINT id;
+        const char* tip; // null: no string, not handled
+    } cases[] = {{ID_MMPLAYER_PLAY, "Play"},
+                 {ID_MMPLAYER_GO_TO_START, "Go to Start"},
+                 {ID_MMPLAYER_MARK_SELECTION_END, "Mark Selection End"},
+                 {ID_MMPLAYER_REPEAT, "Repeat"},
+                 {IDC_MMPLAYER_SEEK, nullptr}};
+    for (const auto& c : cases)
+    {
+        NMTTDISPINFOA narrow = {};
+        narrow.hdr.hwndFrom = player.m_hWnd;
+        narrow.hdr.idFrom = c.id;
+        narrow.hdr.code = TTN_NEEDTEXTA;
+        std::strcpy(narrow.szText, "unset");
+        SendMessageA(player.m_hWnd, WM_NOTIFY, c.id, reinterpret_cast<LPARAM>(&narrow));
+        EXPECT_STREQ(c.tip ? c.tip : "unset", narrow.szText) << c.id;
+
+        NMTTDISPINFOW wide = {};
+        wide.hdr.hwndFrom = player.m_hWnd;
+        wide.hdr.idFrom = c.id;
+        wide.hdr.code = TTN_NEEDTEXTW;
+        wcscpy(wide.szText, L"unset");
+        SendMessageA(player.m_hWnd, WM_NOTIFY, c.id, reinterpret_cast<LPARAM>(&wide));
+        char text[80] = "";
+        WideCharToMultiByte(CP_ACP, 0, wide.szText, -1, text, sizeof(text), nullptr, nullptr);
+        EXPECT_STREQ(c.tip ? c.tip : "unset", text) << c.id;
+    }
+    player.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+// The update of one command, as a menu or a bar would ask it.
+class EnableProbe : public CCmdUI
+{
+public:
+    int enabled = -1;
+    void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+};
+
+TEST_F(PlayerDialogTest, PlayDvdOrVcdIsDisabledAndSaysSoWhenNoDriveHoldsADisc)
+{
+    CMMPlayerDlg player(nullptr, kFeatures, nullptr);
+    ASSERT_TRUE(player.Create(IDD_MMPLAYER));
+    EnableProbe probe;
+    probe.m_nID = ID_MMPLAYER_PLAY_DISC;
+    probe.DoUpdate(&player, FALSE);
+    EXPECT_EQ(0, probe.enabled);
+    std::string text;
+    std::string failures;
+    {
+        AttendedRun attended;
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& box) {
+            text = BoxText(box.Handle());
+            box.Click(IDOK);
+        });
+        driver.Start();
+        SendMessageA(player.m_hWnd, WM_COMMAND, ID_MMPLAYER_PLAY_DISC, 0);
+        failures = driver.Finish();
+    }
+    EXPECT_EQ("", failures);
+    EXPECT_EQ("Can't play VCD or DVD.", text);
+    EXPECT_EQ("", std::string(player.GetFileName()));
+    player.DestroyWindow();
 }
 
 } // namespace

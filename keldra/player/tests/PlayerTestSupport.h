@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 #include <string>
 
 // The longest static text of a message box: its message.
@@ -11,12 +13,14 @@ std::string BoxText(HWND box);
 std::string PaneText(HWND player, int pane);
 std::string WindowCaption(HWND window);
 
-// Shows the OK-only boxes that an unattended run skips, for the holder's lifetime.
+// Shows the OK-only boxes that an unattended run skips, for the holder's lifetime. The C
+// library's copy of the environment changes with the process's (the application's box reads
+// the one, the player's the other).
 class AttendedRun
 {
 public:
-    AttendedRun() { SetEnvironmentVariableA("KOVA_UNATTENDED", nullptr); }
-    ~AttendedRun() { SetEnvironmentVariableA("KOVA_UNATTENDED", "1"); }
+    AttendedRun() { _putenv("KOVA_UNATTENDED="); }
+    ~AttendedRun() { _putenv("KOVA_UNATTENDED=1"); }
     AttendedRun(const AttendedRun&) = delete;
     AttendedRun& operator=(const AttendedRun&) = delete;
 };
