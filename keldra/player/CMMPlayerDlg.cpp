@@ -46,6 +46,7 @@ BEGIN_MESSAGE_MAP(CMMPlayerDlg, CDialog)
     ON_REGISTERED_MESSAGE(CMMPlayerDlg::s_startPlaybackMessage, OnStartPlayback)
     ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
     ON_WM_HSCROLL()
+    ON_CBN_SELCHANGE(IDC_MMPLAYER_RATE, OnRateChange)
     ON_COMMAND_RANGE(ID_MMPLAYER_PLAY, ID_MMPLAYER_REPEAT, OnTransport)
     ON_UPDATE_COMMAND_UI_RANGE(ID_MMPLAYER_PLAY, ID_MMPLAYER_REPEAT, OnUpdateTransport)
     ON_COMMAND(ID_MMPLAYER_CLOSE, OnClose)
@@ -117,7 +118,9 @@ void CMMPlayerDlg::Initialize()
 void CMMPlayerDlg::CreateVideoWindow()
 {
     if (!m_videoArea.SubclassDlgItem(IDC_MMPLAYER_VIDEO_AREA, this) ||
-        !m_seekSlider.SubclassDlgItem(IDC_MMPLAYER_SEEK, this))
+        !m_seekSlider.SubclassDlgItem(IDC_MMPLAYER_SEEK, this) ||
+        !m_volumeSlider.SubclassDlgItem(IDC_MMPLAYER_VOLUME, this) ||
+        !m_balanceSlider.SubclassDlgItem(IDC_MMPLAYER_BALANCE, this))
         throw CVxNotInitializedException("");
     CRect area;
     m_videoArea.GetClientRect(&area);
@@ -215,6 +218,9 @@ void CMMPlayerDlg::Open()
         }
         UpdateCaption();
         ResetSeekSlider();
+        UpdateBalanceSlider();
+        UpdateVolumeSlider();
+        UpdateRateCombo();
         UpdateDuration();
         UpdatePositionText();
         UpdateStateText();
@@ -225,6 +231,9 @@ void CMMPlayerDlg::Open()
     {
         m_state = m_noFileState.get();
         ResetSeekSlider();
+        UpdateBalanceSlider();
+        UpdateVolumeSlider();
+        UpdateRateCombo();
         UpdateDuration();
         UpdateStateText();
         PlayerMessageBox(m_hWnd, error.GetText());

@@ -18,6 +18,7 @@
 #include "CVxStatic.h"
 #include "CVxStatusBar.h"
 #include "CVxToolBarCtrl.h"
+#include "CVxVolumeSlider.h"
 #include "ComPtr.h"
 #include "VexoraCapture.h"
 
@@ -105,6 +106,18 @@ private:
     void StepOrSkip(BOOL forward);
     void ToggleRepeat();
     void OnSeekScroll();
+    // Volume (-40..0 dB; the control speaks hundredths), balance (-100..100) and play rate.
+    void UpdateVolumeSlider();
+    void UpdateBalanceSlider();
+    void UpdateRateCombo();
+    void OnRateChange();
+    void OnSoundScroll(HWND slider);
+    CString VolumeTipText();
+    CString BalanceTipText();
+    // The seek slider's selection markers moved: the control's selection follows.
+    void OnSeekSelectionMoved(BOOL start);
+    // The sliders' notices (tips, selection markers); FALSE for others.
+    BOOL OnSliderNotify(NMHDR* header);
     // A tool tip's text for any id: the second part of the string resource of the id (or of
     // the control the tip names); FALSE when there is no such string.
     BOOL OnToolTipText(NMHDR* header);
@@ -112,10 +125,12 @@ private:
     void ReportFailure(HRESULT hr, const CString& text);
 
     CVxToolBarCtrl m_toolBar;
+    CVxVolumeSlider m_volumeSlider;
     CVxSliderEx m_seekSlider;
     CVxStatic m_videoWindow;
     CVxStatic m_videoArea;
     CVxStatusBar m_statusBar;
+    CVxSliderEx m_balanceSlider;
     ComPtr<IVexoraPlayControl> m_control;
     CMMTimeParts m_duration;
     std::unique_ptr<CNoFileAvailableState> m_noFileState;

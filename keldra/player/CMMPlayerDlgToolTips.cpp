@@ -18,7 +18,8 @@ BOOL CMMPlayerDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     if (message == WM_NOTIFY)
     {
         NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
-        if ((header->code == TTN_NEEDTEXTA || header->code == TTN_NEEDTEXTW) && OnToolTipText(header))
+        const bool tip = header->code == TTN_NEEDTEXTA || header->code == TTN_NEEDTEXTW;
+        if ((tip && OnToolTipText(header)) || (!tip && OnSliderNotify(header)))
         {
             *pResult = 0;
             return TRUE;

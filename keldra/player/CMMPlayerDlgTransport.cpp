@@ -166,6 +166,8 @@ void CMMPlayerDlg::OnHScroll(UINT, UINT, HWND scrollBar)
 {
     if (scrollBar == m_seekSlider.m_hWnd)
         OnSeekScroll();
+    else if (scrollBar == m_volumeSlider.m_hWnd || scrollBar == m_balanceSlider.m_hWnd)
+        OnSoundScroll(scrollBar);
 }
 
 void CMMPlayerDlg::OnSeekScroll()

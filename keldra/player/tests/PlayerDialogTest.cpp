@@ -17,6 +17,8 @@
 
 #include "CCmdUI.h"
 #include "CMMPlayerDlg.h"
+#include "CVxSliderEx.h"
+#include "CVxVolumeSlider.h"
 #include "CPlayerState.h"
 #include "ComApartment.h"
 #include "DialogDriver.h"
@@ -389,6 +391,83 @@ TEST_F(PlayerDialogTest, PlayDvdOrVcdIsDisabledAndSaysSoWhenNoDriveHoldsADisc)
     EXPECT_EQ("", failures);
     EXPECT_EQ("Can't play VCD or DVD.", text);
     EXPECT_EQ("", std::string(player.GetFileName()));
+    player.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+std::string ComboItem(HWND combo, int item)
+{
+    char text[64] = "";
+    SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+TEST_F(PlayerDialogTest, VolumeBalanceAndRateFollowTheControl)
+{
+    control.volume = -5000; // quieter than the slider reaches
+    control.slowestRate = 0.5;
+    control.fastestRate = 2.0;
+    CMMPlayerDlg player(nullptr, kFeatures, nullptr);
+    ASSERT_TRUE(player.Create(IDD_MMPLAYER));
+    player.SetFileName("C:\\media\\clip.avi", TRUE);
+    HWND volume = GetDlgItem(player.m_hWnd, IDC_MMPLAYER_VOLUME);
+    HWND balance = GetDlgItem(player.m_hWnd, IDC_MMPLAYER_BALANCE);
+    HWND rate = GetDlgItem(player.m_hWnd, IDC_MMPLAYER_RATE);
+    EXPECT_EQ(-20, SendMessageA(volume, TBM_GETPOS, 0, 0));
+    EXPECT_EQ(-2000, control.volume);
+    EXPECT_TRUE(IsWindowEnabled(volume));
+
+    auto tip = [&](HWND slider, UINT code, CString (*read)(CWnd*)) {
+        NMHDR header = {slider, static_cast<UINT_PTR>(GetDlgCtrlID(slider)), code};
+        SendMessageA(player.m_hWnd, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+        return std::string(read(CWnd::FromHandlePermanent(slider)));
+    };
+    auto volumeTip = [](CWnd* w) { return static_cast<CVxVolumeSlider*>(w)->GetTipText(); };
+    auto balanceTip = [](CWnd* w) { return static_cast<CVxSliderEx*>(w)->GetTipText(); };
+    const struct
+    {
+        long value;
+        const char* tip;
+    } volumes[] = {{-4000, "0%"}, {0, "100%"}, {-2000, "50%"}, {-100, "97%"}},
+      balances[] = {{-10000, "100% Left"}, {500, "05% Right"}, {0, "Center"}, {2500, "25% Right"}};
+    // MulDiv rounds: 100 hundredths quieter is 2.5 percent quieter, shown as 97%.
+    for (const auto& c : volumes)
+    {
+        control.volume = c.value;
+        EXPECT_EQ(c.tip, tip(volume, CVxVolumeSlider::kTipTextCode, volumeTip)) << c.value;
+    }
+    for (const auto& c : balances)
+    {
+        control.balance = c.value;
+        EXPECT_EQ(c.tip, tip(balance, CVxSliderEx::kTipTextCode, balanceTip)) << c.value;
+    }
+
+    // Only the rates the medium supports, "Normal" selected; a choice reaches the control.
+    ASSERT_EQ(3, SendMessageA(rate, CB_GETCOUNT, 0, 0));
+    EXPECT_EQ("1/2x", ComboItem(rate, 0));
+    EXPECT_EQ("Normal", ComboItem(rate, 1));
+    EXPECT_EQ("2x", ComboItem(rate, 2));
+    EXPECT_EQ(1, SendMessageA(rate, CB_GETCURSEL, 0, 0));
+    EXPECT_TRUE(IsWindowEnabled(rate));
+    control.calls.clear();
+    SendMessageA(rate, CB_SETCURSEL, 2, 0);
+    SendMessageA(player.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_MMPLAYER_RATE, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(rate));
+    // The sliders write whole decibels and percents in the control's units.
+    SendMessageA(volume, TBM_SETPOS, TRUE, -10);
+    SendMessageA(player.m_hWnd, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 0), reinterpret_cast<LPARAM>(volume));
+    SendMessageA(balance, TBM_SETPOS, TRUE, -30);
+    SendMessageA(player.m_hWnd, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 0), reinterpret_cast<LPARAM>(balance));
+    EXPECT_EQ((std::vector<std::string>{"Rate 2", "Volume -1000", "Balance -3000"}), control.calls);
+
+    // Nothing open: the sound controls are disabled.
+    player.SetFileName("", TRUE);
+    EXPECT_FALSE(IsWindowEnabled(volume));
+    EXPECT_FALSE(IsWindowEnabled(balance));
+    EXPECT_FALSE(IsWindowEnabled(rate));
     player.DestroyWindow();
 }
 

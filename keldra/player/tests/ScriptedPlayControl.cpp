@@ -155,6 +155,31 @@ HRESULT ScriptedPlayControl::HasSeekCapability(long flags, VARIANT_BOOL* p)
     return Give(p, (seekCapabilities & flags) == flags ? VARIANT_TRUE : VARIANT_FALSE);
 }
 
+HRESULT ScriptedPlayControl::IsRateSupported(double rate, VARIANT_BOOL* p)
+{
+    return Give(p, rate >= slowestRate && rate <= fastestRate ? VARIANT_TRUE : VARIANT_FALSE);
+}
+
+HRESULT ScriptedPlayControl::put_Rate(double rate)
+{
+    Call("Rate " + Number(rate));
+    return S_OK;
+}
+
+HRESULT ScriptedPlayControl::put_Volume(long value)
+{
+    Call("Volume " + Number(value));
+    volume = value;
+    return S_OK;
+}
+
+HRESULT ScriptedPlayControl::put_Balance(long value)
+{
+    Call("Balance " + Number(value));
+    balance = value;
+    return S_OK;
+}
+
 HRESULT ScriptedPlayControl::get_Dvd(IVexoraDvd** pp)
 {
     if (!dvd)

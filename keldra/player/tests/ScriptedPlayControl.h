@@ -29,6 +29,11 @@ public:
     long unrenderedFourCC = 0;
     VARIANT_BOOL playOnce = VARIANT_TRUE;
     long busy = 0;
+    long volume = 0;
+    long balance = 0;
+    // The rates the control accepts.
+    double slowestRate = 0.0;
+    double fastestRate = 100.0;
     // A failing seek-capability query still writes TRUE, so that a reader that ignores the
     // result is caught.
     HRESULT seekCapabilityResult = S_OK;
@@ -83,18 +88,18 @@ public:
     HRESULT STDMETHODCALLTYPE StepForward() override;
     HRESULT STDMETHODCALLTYPE StepBack() override;
     HRESULT STDMETHODCALLTYPE HasSeekCapability(long flags, VARIANT_BOOL* p) override;
-    HRESULT STDMETHODCALLTYPE IsRateSupported(double, VARIANT_BOOL* p) override { return Give(p, VARIANT_TRUE); }
+    HRESULT STDMETHODCALLTYPE IsRateSupported(double rate, VARIANT_BOOL* p) override;
     HRESULT STDMETHODCALLTYPE get_Rate(double* p) override { return Give(p, 1.0); }
-    HRESULT STDMETHODCALLTYPE put_Rate(double) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE put_Rate(double rate) override;
     HRESULT STDMETHODCALLTYPE get_PlayOnce(VARIANT_BOOL* p) override { return Give(p, playOnce); }
     HRESULT STDMETHODCALLTYPE put_PlayOnce(VARIANT_BOOL once) override;
     HRESULT STDMETHODCALLTYPE get_BusyValue(long* p) override { return Give(p, busy); }
     HRESULT STDMETHODCALLTYPE get_DVKeepValue(long* p) override { return Give(p, 0L); }
     HRESULT STDMETHODCALLTYPE put_DVKeepValue(long) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE get_Volume(long* p) override { return Give(p, 0L); }
-    HRESULT STDMETHODCALLTYPE put_Volume(long) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE get_Balance(long* p) override { return Give(p, 0L); }
-    HRESULT STDMETHODCALLTYPE put_Balance(long) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE get_Volume(long* p) override { return Give(p, volume); }
+    HRESULT STDMETHODCALLTYPE put_Volume(long value) override;
+    HRESULT STDMETHODCALLTYPE get_Balance(long* p) override { return Give(p, balance); }
+    HRESULT STDMETHODCALLTYPE put_Balance(long value) override;
     HRESULT STDMETHODCALLTYPE get_Mute(VARIANT_BOOL* p) override { return Give(p, VARIANT_FALSE); }
     HRESULT STDMETHODCALLTYPE put_Mute(VARIANT_BOOL) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE get_RenderedStreams(long* p) override { return Give(p, rendered); }
