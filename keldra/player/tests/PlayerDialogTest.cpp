@@ -405,7 +405,7 @@ std::string ComboItem(HWND combo, int item)
     return text;
 }
 
-TEST_F(PlayerDialogTest, VolumeBalanceAndRateFollowTheControl)
+TEST_F(PlayerDialogTest, VolumeBalanceRateAndSeekFollowTheControl)
 {
     control.volume = -5000; // quieter than the slider reaches
     control.slowestRate = 0.5;
@@ -461,7 +461,12 @@ TEST_F(PlayerDialogTest, VolumeBalanceAndRateFollowTheControl)
     SendMessageA(player.m_hWnd, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 0), reinterpret_cast<LPARAM>(volume));
     SendMessageA(balance, TBM_SETPOS, TRUE, -30);
     SendMessageA(player.m_hWnd, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 0), reinterpret_cast<LPARAM>(balance));
-    EXPECT_EQ((std::vector<std::string>{"Rate 2", "Volume -1000", "Balance -3000"}), control.calls);
+    // The seek slider writes the relative position.
+    HWND seek = GetDlgItem(player.m_hWnd, IDC_MMPLAYER_SEEK);
+    SendMessageA(seek, TBM_SETPOS, TRUE, 2500);
+    SendMessageA(player.m_hWnd, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 0), reinterpret_cast<LPARAM>(seek));
+    EXPECT_EQ((std::vector<std::string>{"Rate 2", "Volume -1000", "Balance -3000", "RelativePosition 2500"}),
+              control.calls);
 
     // Nothing open: the sound controls are disabled.
     player.SetFileName("", TRUE);
