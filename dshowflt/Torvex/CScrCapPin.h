@@ -13,6 +13,7 @@
 #include "CRgnWnd.h"
 #include "CUserCallback.h"
 #include "ScrCapAttributes.h"
+#include "StoredSettings.h"
 
 class CScrCapFilter;
 
@@ -161,8 +162,6 @@ public:
     // The pin's lock around the settings and the frame state.
     CCritSec* SharedLock() { return &m_cSharedLock; }
 
-    // Frame rates are kept within 0.1 and 30 frames per second (NaN gives the lower limit).
-    static float ClampFrameRate(float fRate);
     // Time per frame in 100 ns units for a frame rate.
     static REFERENCE_TIME RateToFrameTime(float fRate);
 
@@ -218,15 +217,10 @@ private:
     void RunToolLoop(HWND hTool);
     BOOL IsFilterPausedWaiting();
 
-    // One 32-bit field of the persistent-stream record: where it lies, how the pin's setting is
-    // written into it and how a value read from it reaches the setting.
-    struct StreamRecordField
-    {
-        size_t offset;
-        DWORD (*write)(const CScrCapPin& pin);
-        void (*read)(CScrCapPin& pin, DWORD value);
-    };
-    static const StreamRecordField s_streamRecordFields[];
+    // The persistent-stream record of the settings as they are (the region as captured on the
+    // screen), and a record read back into them.
+    StreamRecordSettings StreamRecord() const;
+    void ApplyStreamRecord(const StreamRecordSettings& settings);
 
     // Settings.
     CaptureSourceConstants m_CaptSource;

@@ -3,12 +3,27 @@
 #include "CScrCapPin.h"
 
 #include <stddef.h>
-#include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include "RegionLimits.h"
+#include "StoredSettings.h"
 #include "WindowGeometry.h"
+
+static_assert(kStreamRecordBytes == SCRCAP_STREAM_RECORD_SIZE, "the stream record is the portable reader's");
+static_assert(kSettingsBlockBytes == sizeof(SCRCAP_SETTINGS_BLOCK), "the memory block is the portable reader's");
+static_assert(kCursorLastStock == CURSOR_HELP && kCursorActual == CURSOR_ACTUAL && kCursorCustom == CURSOR_CUSTOM,
+              "the stored cursors are the type library's");
+static_assert(kSourceCloseHighest == CLOSE_FILL_COLOR && kSourceCloseMissing == CLOSE_CONTINUE_FROM_LAST_POS,
+              "the stored reaction to a closed source is the type library's");
+static_assert(kSourceMinimizeHighest == MINIMIZE_FILL_COLOR &&
+                  kSourceMinimizeMissing == MINIMIZE_CONTINUE_FROM_LAST_POS,
+              "the stored reaction to a minimized source is the type library's");
+static_assert(kSourceAreaChangeHighest == AREACHANGE_FILL_UNCOVERED_AREA &&
+                  kSourceAreaChangeMissing == AREACHANGE_CAPTURE_OTHER_WINDOWS,
+              "the stored reaction to a changed source area is the type library's");
+static_assert(kWindowCaptureOptionHighest == CAPTUREOPTION_ALL_WINDOW &&
+                  kWindowCaptureOptionMissing == CAPTUREOPTION_VISIBLE_WINDOW,
+              "the stored window capture option is the type library's");
 
 namespace {
 
@@ -52,7 +67,7 @@ DWORD ReadDword(HKEY hKey, const char* pszName, DWORD dwMissing)
 template <class E>
 E StoredEnum(DWORD value, E highest, E missing)
 {
-    return value <= static_cast<DWORD>(highest) ? static_cast<E>(value) : missing;
+    return static_cast<E>(StoredEnumeration(value, highest, missing));
 }
 
 } // namespace
@@ -193,98 +208,78 @@ void CScrCapPin::WriteConfigToRegistry()
     RegCloseKey(hKey);
 }
 
-const CScrCapPin::StreamRecordField CScrCapPin::s_streamRecordFields[] = {
-    {offsetof(SCRCAP_ATTRIBUTES, lLeft),
-     [](const CScrCapPin& p) { return static_cast<DWORD>(p.ScreenRectangle().left); },
-     [](CScrCapPin& p, DWORD v) { p.m_lLeft = StoredRegionEdge(v, VirtualScreenSize().cx, 0); }},
-    {offsetof(SCRCAP_ATTRIBUTES, lTop), [](const CScrCapPin& p) { return static_cast<DWORD>(p.ScreenRectangle().top); },
-     [](CScrCapPin& p, DWORD v) { p.m_lTop = StoredRegionEdge(v, VirtualScreenSize().cy, 0); }},
-    {offsetof(SCRCAP_ATTRIBUTES, lRight),
-     [](const CScrCapPin& p) { return static_cast<DWORD>(p.ScreenRectangle().right); },
-     [](CScrCapPin& p, DWORD v) { p.m_lRight = StoredRegionEdge(v, VirtualScreenSize().cx, ScreenRect().right); }},
-    {offsetof(SCRCAP_ATTRIBUTES, lBottom),
-     [](const CScrCapPin& p) { return static_cast<DWORD>(p.ScreenRectangle().bottom); },
-     [](CScrCapPin& p, DWORD v) { p.m_lBottom = StoredRegionEdge(v, VirtualScreenSize().cy, ScreenRect().bottom); }},
-    {offsetof(SCRCAP_ATTRIBUTES, CursorIcon), [](const CScrCapPin& p) { return static_cast<DWORD>(p.m_CursorIcon); },
-     [](CScrCapPin& p, DWORD v) {
-         if (FAILED(p.LoadStockCursor(static_cast<LONG>(v))))
-             p.LoadStockCursor(CURSOR_ACTUAL);
-     }},
-    {offsetof(SCRCAP_ATTRIBUTES, fFrameRate), [](const CScrCapPin& p) { return FloatBits(p.m_fFrameRate); },
-     [](CScrCapPin& p, DWORD v) { p.m_fFrameRate = ClampFrameRate(BitsToFloat(v)); }},
-    {offsetof(SCRCAP_ATTRIBUTES, bEnableRgn), [](const CScrCapPin& p) { return Flag01(p.m_bEnableRgn); },
-     [](CScrCapPin& p, DWORD v) { p.m_bEnableRgn = v != 0; }},
-    {offsetof(SCRCAP_ATTRIBUTES, bShowCursor), [](const CScrCapPin& p) { return Flag01(p.m_bShowCursor); },
-     [](CScrCapPin& p, DWORD v) { p.m_bShowCursor = v != 0; }},
-    {offsetof(SCRCAP_ATTRIBUTES, bShowPanWindow), [](const CScrCapPin& p) { return Flag01(p.m_bShowPanWindow); },
-     [](CScrCapPin& p, DWORD v) { p.m_bShowPanWindow = v != 0; }},
-    {offsetof(SCRCAP_ATTRIBUTES, bShowCrossLines), [](const CScrCapPin& p) { return Flag01(p.m_bShowCrossLines); },
-     [](CScrCapPin& p, DWORD v) { p.m_bShowCrossLines = v != 0; }},
-    {offsetof(SCRCAP_ATTRIBUTES, bShowXYPosInfo), [](const CScrCapPin& p) { return Flag01(p.m_bShowXYPosInfo); },
-     [](CScrCapPin& p, DWORD v) { p.m_bShowXYPosInfo = v != 0; }},
-    {offsetof(SCRCAP_ATTRIBUTES, bShowWHInfo), [](const CScrCapPin& p) { return Flag01(p.m_bShowWHInfo); },
-     [](CScrCapPin& p, DWORD v) { p.m_bShowWHInfo = v != 0; }},
-    {offsetof(SCRCAP_ATTRIBUTES, bTrackWindow), [](const CScrCapPin& p) { return Flag01(p.m_bTrackWindow); },
-     [](CScrCapPin& p, DWORD v) { p.m_bTrackWindow = v != 0; }},
-    {offsetof(SCRCAP_ATTRIBUTES, crFillColor), [](const CScrCapPin& p) { return static_cast<DWORD>(p.m_crFillColor); },
-     [](CScrCapPin& p, DWORD v) { p.put_FillColor(static_cast<long>(v)); }},
-    {offsetof(SCRCAP_ATTRIBUTES, NotifyCallback),
-     [](const CScrCapPin& p) { return static_cast<DWORD>(p.m_NotifyCallback); },
-     [](CScrCapPin& p, DWORD v) { p.m_NotifyCallback = static_cast<LONG>(v); }},
-    {offsetof(SCRCAP_ATTRIBUTES, OnSourceClose),
-     [](const CScrCapPin& p) { return static_cast<DWORD>(p.m_OnSourceClose); },
-     [](CScrCapPin& p, DWORD v) { p.m_OnSourceClose = StoredEnum(v, CLOSE_FILL_COLOR, CLOSE_CONTINUE_FROM_LAST_POS); }},
-    {offsetof(SCRCAP_ATTRIBUTES, OnSourceMinimize),
-     [](const CScrCapPin& p) { return static_cast<DWORD>(p.m_OnSourceMinimize); },
-     [](CScrCapPin& p, DWORD v) {
-         p.m_OnSourceMinimize = StoredEnum(v, MINIMIZE_FILL_COLOR, MINIMIZE_CONTINUE_FROM_LAST_POS);
-     }},
-    {offsetof(SCRCAP_ATTRIBUTES, OnSourceAreaChange),
-     [](const CScrCapPin& p) { return static_cast<DWORD>(p.m_OnSourceAreaChange); },
-     [](CScrCapPin& p, DWORD v) {
-         p.m_OnSourceAreaChange = StoredEnum(v, AREACHANGE_FILL_UNCOVERED_AREA, AREACHANGE_CAPTURE_OTHER_WINDOWS);
-     }},
-    {offsetof(SCRCAP_ATTRIBUTES, WndCapOption),
-     [](const CScrCapPin& p) { return static_cast<DWORD>(p.m_WndCapOption); },
-     [](CScrCapPin& p, DWORD v) {
-         p.m_WndCapOption = StoredEnum(v, CAPTUREOPTION_ALL_WINDOW, CAPTUREOPTION_VISIBLE_WINDOW);
-     }},
-};
+StreamRecordSettings CScrCapPin::StreamRecord() const
+{
+    const RECT captured = ScreenRectangle();
+    StreamRecordSettings settings;
+    settings.region = {captured.left, captured.top, captured.right, captured.bottom};
+    settings.cursorIcon = m_CursorIcon;
+    settings.frameRate = m_fFrameRate;
+    settings.enableRegion = m_bEnableRgn != FALSE;
+    settings.showCursor = m_bShowCursor != FALSE;
+    settings.showPanWindow = m_bShowPanWindow != FALSE;
+    settings.showCrossLines = m_bShowCrossLines != FALSE;
+    settings.showXYPosInfo = m_bShowXYPosInfo != FALSE;
+    settings.showWHInfo = m_bShowWHInfo != FALSE;
+    settings.trackWindow = m_bTrackWindow != FALSE;
+    settings.fillColor = m_crFillColor;
+    settings.notifyCallback = m_NotifyCallback;
+    settings.onSourceClose = m_OnSourceClose;
+    settings.onSourceMinimize = m_OnSourceMinimize;
+    settings.onSourceAreaChange = m_OnSourceAreaChange;
+    settings.windowCaptureOption = m_WndCapOption;
+    return settings;
+}
+
+void CScrCapPin::ApplyStreamRecord(const StreamRecordSettings& settings)
+{
+    m_lLeft = settings.region.left;
+    m_lTop = settings.region.top;
+    m_lRight = settings.region.right;
+    m_lBottom = settings.region.bottom;
+    // The reader leaves only cursors the loader takes.
+    LoadStockCursor(settings.cursorIcon);
+    m_fFrameRate = settings.frameRate;
+    m_bEnableRgn = settings.enableRegion;
+    m_bShowCursor = settings.showCursor;
+    m_bShowPanWindow = settings.showPanWindow;
+    m_bShowCrossLines = settings.showCrossLines;
+    m_bShowXYPosInfo = settings.showXYPosInfo;
+    m_bShowWHInfo = settings.showWHInfo;
+    m_bTrackWindow = settings.trackWindow;
+    put_FillColor(static_cast<long>(settings.fillColor));
+    m_NotifyCallback = settings.notifyCallback;
+    m_OnSourceClose = static_cast<SourceCloseConstants>(settings.onSourceClose);
+    m_OnSourceMinimize = static_cast<SourceMinimizeConstants>(settings.onSourceMinimize);
+    m_OnSourceAreaChange = static_cast<SourceAreaChangeConstants>(settings.onSourceAreaChange);
+    m_WndCapOption = static_cast<WindowCaptureOptionConstants>(settings.windowCaptureOption);
+}
 
 HRESULT CScrCapPin::WriteStreamRecord(IStream* pStream)
 {
-    static_assert(sizeof s_streamRecordFields / sizeof s_streamRecordFields[0] ==
-                      SCRCAP_STREAM_RECORD_SIZE / sizeof(DWORD),
-                  "every field of the stream record is in the table");
     CheckPointer(pStream, E_POINTER);
     CAutoLock lock(&m_cSharedLock);
-    BYTE record[SCRCAP_STREAM_RECORD_SIZE] = {};
-    for (const StreamRecordField& field : s_streamRecordFields)
-    {
-        const DWORD value = field.write(*this);
-        memcpy(record + field.offset, &value, sizeof value);
-    }
-    return pStream->Write(record, SCRCAP_STREAM_RECORD_SIZE, NULL);
+    BYTE record[kStreamRecordBytes];
+    WriteStreamRecordSettings(StreamRecord(), record);
+    return pStream->Write(record, sizeof record, NULL);
 }
 
 HRESULT CScrCapPin::ReadStreamRecord(IStream* pStream)
 {
     CheckPointer(pStream, E_POINTER);
     CAutoLock lock(&m_cSharedLock);
-    BYTE record[SCRCAP_STREAM_RECORD_SIZE] = {};
+    BYTE record[kStreamRecordBytes] = {};
     ULONG cbRead = 0;
-    const HRESULT hr = pStream->Read(record, SCRCAP_STREAM_RECORD_SIZE, &cbRead);
+    const HRESULT hr = pStream->Read(record, sizeof record, &cbRead);
     if (FAILED(hr))
         return hr;
+    const RECT screen = ScreenRect();
+    const SIZE reach = VirtualScreenSize();
+    StreamRecordSettings settings;
     // A short record changes nothing and is not reported as a success.
-    if (cbRead < SCRCAP_STREAM_RECORD_SIZE)
+    if (!ReadStreamRecordSettings(record, cbRead, {reach.cx, reach.cy, screen.right, screen.bottom}, &settings))
         return E_FAIL;
-    for (const StreamRecordField& field : s_streamRecordFields)
-    {
-        DWORD value;
-        memcpy(&value, record + field.offset, sizeof value);
-        field.read(*this, value);
-    }
+    ApplyStreamRecord(settings);
     ValidateCoordinates();
     m_lRgnWidth = m_lRight - m_lLeft;
     m_lRgnHeight = m_lBottom - m_lTop;
@@ -294,14 +289,6 @@ HRESULT CScrCapPin::ReadStreamRecord(IStream* pStream)
 }
 
 namespace {
-
-// How a setting's 32-bit value is written as INI text: a whole number, or the frame rate as a
-// decimal fraction.
-enum class SettingText
-{
-    Integer,
-    Fraction
-};
 
 // One setting of the memory block and the INI section: its key, its place in the block, its
 // text form, and how its 32-bit value is read from and given to the filter (no setter: the
@@ -432,11 +419,8 @@ HRESULT CScrCapPin::ExportSettings(LPCSTR pszFileName, LPCSTR pszSection)
             const HRESULT hr = field.get(this, &value);
             if (FAILED(hr))
                 return hr;
-            char text[64];
-            if (field.text == SettingText::Fraction)
-                snprintf(text, sizeof text, "%f", static_cast<double>(BitsToFloat(value)));
-            else
-                snprintf(text, sizeof text, "%ld", static_cast<long>(static_cast<LONG>(value)));
+            char text[kSettingTextChars];
+            WriteSettingText(value, field.text, text);
             if (!WritePrivateProfileStringA(pszSection, field.name, text, pszFileName))
                 return E_FAIL;
         }
@@ -454,10 +438,9 @@ HRESULT CScrCapPin::ImportSettings(LPCSTR pszFileName, LPCSTR pszSection)
                 continue;
             char text[80];
             GetPrivateProfileStringA(pszSection, field.name, "Error", text, sizeof text, pszFileName);
-            if (text[0] == '\0')
+            uint32_t value = 0;
+            if (!ReadSettingText(text, field.text, &value))
                 return E_FAIL;
-            const DWORD value = field.text == SettingText::Fraction ? FloatBits(static_cast<float>(atof(text)))
-                                                                    : static_cast<DWORD>(atol(text));
             // A value the setter refuses leaves that setting as it was.
             field.put(this, value);
         }
@@ -476,26 +459,26 @@ HRESULT CScrCapPin::WriteToMemory(BYTE* pMem, long* plSize)
         }
         if (pMem == NULL || IsBadWritePtr(pMem, sizeof(SCRCAP_SETTINGS_BLOCK)))
             return E_POINTER;
-        BYTE block[sizeof(SCRCAP_SETTINGS_BLOCK)] = {};
+        uint32_t values[kSettingsBlockFields] = {};
         for (const SettingField& field : kSettingFields)
         {
             DWORD value = 0;
             const HRESULT hr = field.get(this, &value);
             if (FAILED(hr))
                 return hr;
-            memcpy(block + field.offset, &value, sizeof value);
+            values[field.offset / sizeof(DWORD)] = value;
         }
-        memcpy(pMem, block, sizeof block);
+        WriteSettingsBlock(values, pMem);
         return S_OK;
     });
 }
 
 HRESULT CScrCapPin::LoadFromMemory(const BYTE* pMem)
 {
-    if (pMem == NULL || IsBadReadPtr(pMem, sizeof(SCRCAP_SETTINGS_BLOCK)))
+    uint32_t values[kSettingsBlockFields];
+    if (pMem == NULL || IsBadReadPtr(pMem, kSettingsBlockBytes) ||
+        !ReadSettingsBlock(pMem, kSettingsBlockBytes, values))
         return E_POINTER;
-    BYTE block[sizeof(SCRCAP_SETTINGS_BLOCK)];
-    memcpy(block, pMem, sizeof block);
     ChangeSettings(VARIANT_TRUE);
     const HRESULT hr = GuardedCall([&]() -> HRESULT {
         // The lock covers the puts only: the closing ChangeSettings may stop the graph, which
@@ -505,10 +488,8 @@ HRESULT CScrCapPin::LoadFromMemory(const BYTE* pMem)
         {
             if (field.put == NULL)
                 continue;
-            DWORD value;
-            memcpy(&value, block + field.offset, sizeof value);
             // A value the setter refuses leaves that setting as it was.
-            field.put(this, value);
+            field.put(this, values[field.offset / sizeof(DWORD)]);
         }
         return S_OK;
     });

@@ -6,6 +6,7 @@
 
 #include "RegionLimits.h"
 #include "RegionOrder.h"
+#include "StoredSettings.h"
 #include "WindowGeometry.h"
 
 namespace {
@@ -44,15 +45,6 @@ HRESULT PutFlag(CCritSec* pLock, BOOL* pFlag, VARIANT_BOOL v)
 }
 
 } // namespace
-
-float CScrCapPin::ClampFrameRate(float fRate)
-{
-    if (!(fRate >= 0.1f))
-        return 0.1f;
-    if (fRate > 30.0f)
-        return 30.0f;
-    return fRate;
-}
 
 REFERENCE_TIME CScrCapPin::RateToFrameTime(float fRate)
 {

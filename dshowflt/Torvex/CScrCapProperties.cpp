@@ -6,6 +6,7 @@
 
 #include "CScrCapPin.h"
 #include "RegionOrder.h"
+#include "StoredSettings.h"
 #include "WindowGeometry.h"
 #include "resource.h"
 
@@ -487,7 +488,7 @@ void CScrCapProperties::OnFrameRateEdited()
     char text[32] = {};
     GetDlgItemTextA(m_Dlg, IDC_FRAME_RATE, text, sizeof text);
     const float typed = static_cast<float>(atof(text));
-    m_InstantScrCapAttrib.fFrameRate = CScrCapPin::ClampFrameRate(typed);
+    m_InstantScrCapAttrib.fFrameRate = ClampFrameRate(typed);
     if (typed <= 0.1f || typed > 30.0f)
         WriteFrameRate();
 }
@@ -499,7 +500,7 @@ void CScrCapProperties::OnFrameRateSpin(int delta)
         rate += 1.0f;
     else if (delta < 0 && rate > 0.1f)
         rate -= 1.0f;
-    rate = CScrCapPin::ClampFrameRate(rate);
+    rate = ClampFrameRate(rate);
     WriteFrameRate();
     SetPageDirty();
 }

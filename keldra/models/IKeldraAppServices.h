@@ -2,8 +2,11 @@
 // when it creates its models; a test hands in its own.
 #pragma once
 
+#include "CKeldraAppSettingsModel.h"
 #include "CKeldraSpare.h"
 #include "SmartPtr.h"
+
+class CMMPlayerDlg;
 
 class IKeldraAppServices
 {
@@ -11,6 +14,13 @@ public:
     // The spare capture control with a reference added; the first call creates it, and a
     // failed creation (CVxNoInterfaceException) is tried again on the next call.
     virtual void GetSpare(SmartPtr<CKeldraSpare>& spare) = 0;
+    // The application's one settings model with a reference added; it does not fail once the
+    // application has created its models.
+    virtual void GetSettingsModel(SmartPtr<CKeldraAppSettingsModel>& settings) = 0;
+    // Before a player dialog is shown: gives it the player values the settings remember.
+    virtual void RestorePlayerSettings(CMMPlayerDlg& player) = 0;
+    // After the player dialog has closed: takes its values back into the settings.
+    virtual void SavePlayerSettings(CMMPlayerDlg& player) = 0;
 
 protected:
     ~IKeldraAppServices() = default;

@@ -200,7 +200,7 @@ private:
     void ReturnToIdle();
 
     HRESULT BeginCapture(long mode);
-    void FailCapture(HRESULT hr, bool fileOpened);
+    void FailCapture(HRESULT hr);
     // Ends a running capture: stops the graph, keeps the counters and reports.
     void FinishCapture(HRESULT hrEnd);
     void CollectCounters();

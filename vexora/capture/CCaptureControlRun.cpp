@@ -286,20 +286,20 @@ HRESULT CCaptureControl::BeginCapture(long mode)
     // during the capture, by the error notification, and the control is stopped again.
     if (RecordsAudio(mode) && plan.waveInDevice < 0)
     {
-        FailCapture(VFW_E_NO_CAPTURE_HARDWARE, false);
+        FailCapture(VFW_E_NO_CAPTURE_HARDWARE);
         return S_OK;
     }
     HRESULT hr = m_graph.Build(plan);
     if (FAILED(hr))
     {
-        FailCapture(hr, false);
+        FailCapture(hr);
         return S_OK;
     }
     // Pausing opens the file and the devices.
     hr = m_graph.Pause();
     if (FAILED(hr))
     {
-        FailCapture(hr, false);
+        FailCapture(hr);
         return S_OK;
     }
     hr = m_watcher.Start(m_graph.Events(), static_cast<IGraphListener*>(this), kProgressIntervalMs);
@@ -309,25 +309,22 @@ HRESULT CCaptureControl::BeginCapture(long mode)
     }
     if (FAILED(hr))
     {
-        FailCapture(hr, true);
+        FailCapture(hr);
         return S_OK;
     }
     SetState(kStateCapturing, true);
     return S_OK;
 }
 
-void CCaptureControl::FailCapture(HRESULT hr, bool fileOpened)
+void CCaptureControl::FailCapture(HRESULT hr)
 {
     if (!m_watcher.IsWatcherThread())
     {
         m_watcher.Stop();
     }
+    // A file that was begun stays: the writer closed it with everything written before the
+    // failure.
     m_graph.Teardown();
-    // A file that was begun is not left behind half written.
-    if (fileOpened)
-    {
-        DeleteFileW(m_targetFile.c_str());
-    }
     m_captureResult = 0;
     ReturnToIdle();
     m_target.Post(kNotifyError, static_cast<LPARAM>(hr));
@@ -360,7 +357,7 @@ void CCaptureControl::FinishCapture(HRESULT hrEnd)
     }
     if (FAILED(hr))
     {
-        FailCapture(hr, true);
+        FailCapture(hr);
         return;
     }
     m_captureResult = 1;

@@ -10,6 +10,7 @@
 #include "CWavWriter.h"
 #include "CWaveInPin.h"
 #include "CWaveInSource.h"
+#include "GraphFilters.h"
 #include "CaptureModes.h"
 #include "PreviewLayout.h"
 
@@ -502,21 +503,7 @@ void CCaptureGraph::Teardown()
     }
     if (m_graph)
     {
-        // Filters are collected first: removing one changes the enumeration.
-        std::vector<ComPtr<IBaseFilter>> filters;
-        ComPtr<IEnumFilters> enumFilters;
-        if (SUCCEEDED(m_graph->EnumFilters(enumFilters.Receive())))
-        {
-            ComPtr<IBaseFilter> filter;
-            while (enumFilters->Next(1, filter.Receive(), NULL) == S_OK)
-            {
-                filters.push_back(filter);
-            }
-        }
-        for (const ComPtr<IBaseFilter>& filter : filters)
-        {
-            m_graph->RemoveFilter(filter.Get());
-        }
+        RemoveEveryFilter(m_graph.Get());
     }
     m_pVideoGate = NULL;
     m_pAudioGate = NULL;

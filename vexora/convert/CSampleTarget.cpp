@@ -68,7 +68,7 @@ CUnknown* WINAPI CSampleTarget::CreateInstance(LPUNKNOWN /*pUnk*/, HRESULT* phr)
 
 CSampleTarget::CSampleTarget(HRESULT* phr)
     : CBaseFilter(TEXT("Vexora sample target"), NULL, &m_filterLock, CLSID_VexoraSampleTarget), m_queue(kQueuedSamples),
-      m_pin(new (std::nothrow) CSampleTargetPin(this, &m_filterLock, m_queue, phr))
+      m_completion(this), m_pin(new (std::nothrow) CSampleTargetPin(this, &m_filterLock, m_queue, phr))
 {
     if (m_pin == NULL)
     {
@@ -84,7 +84,41 @@ STDMETHODIMP CSampleTarget::NonDelegatingQueryInterface(REFIID riid, void** ppv)
     {
         return GetInterface(static_cast<IVexoraSampleTarget*>(this), ppv);
     }
+    if (riid == IID_IAMFilterMiscFlags)
+    {
+        return GetInterface(static_cast<IAMFilterMiscFlags*>(this), ppv);
+    }
     return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
+}
+
+STDMETHODIMP CSampleTarget::Pause()
+{
+    CAutoLock lock(&m_filterLock);
+    const HRESULT hr = CBaseFilter::Pause();
+    if (SUCCEEDED(hr))
+    {
+        m_completion.Paused();
+    }
+    return hr;
+}
+
+STDMETHODIMP CSampleTarget::Run(REFERENCE_TIME tStart)
+{
+    CAutoLock lock(&m_filterLock);
+    const HRESULT hr = CBaseFilter::Run(tStart);
+    if (SUCCEEDED(hr))
+    {
+        m_completion.Running();
+    }
+    return hr;
+}
+
+STDMETHODIMP CSampleTarget::Stop()
+{
+    CAutoLock lock(&m_filterLock);
+    const HRESULT hr = CBaseFilter::Stop();
+    m_completion.Stopped();
+    return hr;
 }
 
 CBasePin* CSampleTarget::GetPin(int n)

@@ -1,20 +1,24 @@
 // The toolkit's sample target: a filter with one input pin that takes the media type it was
 // told to accept (major type, and subtype unless that is null) and hands the samples it
 // receives, in order, to NextSample. It answers IVexoraSampleTarget for the caller and
-// IBaseFilter for the graph that feeds it.
+// IBaseFilter for the graph that feeds it, and IAMFilterMiscFlags as a renderer, so that the
+// graph reports its end (EC_COMPLETE) once its pin had the end of the stream.
 #pragma once
 
 #include <streams.h>
 
 #include <memory>
 
+#include "CCompletionReporter.h"
 #include "CFilterDispatchImpl.h"
 #include "CSampleQueue.h"
 #include "VexoraCapture.h"
 
 class CSampleTargetPin;
 
-class CSampleTarget : public CBaseFilter, public CFilterDispatchImpl<IVexoraSampleTarget, &IID_IVexoraSampleTarget>
+class CSampleTarget : public CBaseFilter,
+                      public CFilterDispatchImpl<IVexoraSampleTarget, &IID_IVexoraSampleTarget>,
+                      public IAMFilterMiscFlags
 {
 public:
     static CUnknown* WINAPI CreateInstance(LPUNKNOWN pUnk, HRESULT* phr);
@@ -25,6 +29,12 @@ public:
 
     int GetPinCount() override { return 1; }
     CBasePin* GetPin(int n) override;
+    STDMETHODIMP Pause() override;
+    STDMETHODIMP Run(REFERENCE_TIME tStart) override;
+    STDMETHODIMP Stop() override;
+
+    // IAMFilterMiscFlags
+    STDMETHODIMP_(ULONG) GetMiscFlags() override { return AM_FILTER_MISC_FLAGS_IS_RENDERER; }
 
     STDMETHODIMP put_AcceptedType(IVexoraMediaType* pType) override;
     STDMETHODIMP get_AcceptedType(IVexoraMediaType** ppType) override;
@@ -32,6 +42,8 @@ public:
     STDMETHODIMP NextSample(long timeoutMs, IVexoraSample** ppSample) override;
 
     bool Accepts(const CMediaType& type);
+    // The input pin had the end of its stream.
+    void StreamEnded() { m_completion.StreamsEnded(); }
 
 private:
     CSampleTarget(HRESULT* phr);
@@ -40,5 +52,6 @@ private:
     CCritSec m_typeLock;
     CMediaType m_accepted;
     CSampleQueue m_queue;
+    CCompletionReporter m_completion;
     std::unique_ptr<CSampleTargetPin> m_pin;
 };

@@ -83,6 +83,7 @@ STDMETHODIMP CSampleTargetPin::EndOfStream()
     }
     return GuardedCall([&]() {
         m_queue.EndOfStream();
+        m_target->StreamEnded();
         return S_OK;
     });
 }

@@ -60,7 +60,7 @@ void Reduce(uint64_t& num, uint64_t& den)
 } // namespace
 
 CAviFileWriter::CAviFileWriter()
-    : m_splitSize(kDefaultRiffSplitSize), m_riffStart(0), m_moviStart(0), m_firstSegment(true)
+    : m_splitSize(kDefaultRiffSplitSize), m_riffStart(0), m_moviStart(0), m_firstSegment(true), m_broken(false)
 {
 }
 
@@ -94,6 +94,7 @@ HRESULT CAviFileWriter::Open(const std::wstring& path, const std::vector<AviStre
     }
     m_riffStart = 0;
     m_firstSegment = true;
+    m_broken = false;
     CChunkBuilder head;
     head.U32(kRiff);
     head.U32(0);
@@ -103,6 +104,12 @@ HRESULT CAviFileWriter::Open(const std::wstring& path, const std::vector<AviStre
     if (SUCCEEDED(hr))
     {
         hr = BeginMovi(0);
+    }
+    // The header goes to disk at once, with room to close the file empty.
+    if (SUCCEEDED(hr))
+    {
+        m_file.SetReserve(ClosingBytes());
+        hr = m_file.Flush();
     }
     if (FAILED(hr))
     {
@@ -128,12 +135,11 @@ HRESULT CAviFileWriter::BeginMovi(FourCC riffType)
     return m_file.Write(b.Data().data(), b.Size());
 }
 
-uint64_t CAviFileWriter::SegmentSizeWith(size_t stream, uint32_t chunkBytes) const
+uint64_t CAviFileWriter::ClosingBytes(const std::vector<size_t>& counts, size_t legacy) const
 {
-    uint64_t size = m_file.Position() - m_riffStart + 8 + chunkBytes + (chunkBytes & 1);
-    for (size_t i = 0; i < m_streams.size(); i++)
+    uint64_t size = 0;
+    for (size_t entries : counts)
     {
-        const size_t entries = m_streams[i].segment.size() + (i == stream ? 1 : 0);
         if (entries > 0)
         {
             size += kStdIndexFixed + 8ull * entries;
@@ -141,9 +147,30 @@ uint64_t CAviFileWriter::SegmentSizeWith(size_t stream, uint32_t chunkBytes) con
     }
     if (m_firstSegment)
     {
-        size += 8 + 16ull * (m_legacy.size() + 1);
+        size += 8 + 16ull * legacy;
     }
     return size;
+}
+
+uint64_t CAviFileWriter::ClosingBytes() const
+{
+    std::vector<size_t> counts;
+    for (const Stream& s : m_streams)
+    {
+        counts.push_back(s.segment.size());
+    }
+    return ClosingBytes(counts, m_legacy.size());
+}
+
+uint64_t CAviFileWriter::SegmentSizeWith(size_t stream, uint32_t chunkBytes) const
+{
+    std::vector<size_t> counts;
+    for (size_t i = 0; i < m_streams.size(); i++)
+    {
+        counts.push_back(m_streams[i].segment.size() + (i == stream ? 1 : 0));
+    }
+    return m_file.Position() - m_riffStart + 8 + chunkBytes + (chunkBytes & 1) +
+           ClosingBytes(counts, m_legacy.size() + 1);
 }
 
 HRESULT CAviFileWriter::WriteChunk(size_t stream, const void* data, uint32_t size, bool keyFrame)
@@ -196,6 +223,7 @@ HRESULT CAviFileWriter::WriteChunk(size_t stream, const void* data, uint32_t siz
         s.firstRiffChunks++;
         m_legacy.emplace_back(stream, entry);
     }
+    m_file.SetReserve(ClosingBytes());
     return S_OK;
 }
 
@@ -253,6 +281,18 @@ HRESULT CAviFileWriter::WriteLegacyIndex()
 }
 
 HRESULT CAviFileWriter::EndSegment()
+{
+    HRESULT hr = m_file.Flush();
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    hr = WriteSegmentEnd();
+    m_broken = FAILED(hr);
+    return hr;
+}
+
+HRESULT CAviFileWriter::WriteSegmentEnd()
 {
     HRESULT hr = S_OK;
     for (Stream& s : m_streams)
@@ -415,19 +455,11 @@ void CAviFileWriter::BuildHeader(CChunkBuilder& out, int masterStream) const
     out.End(hdrl);
 }
 
-HRESULT CAviFileWriter::Finish(int masterStream)
+HRESULT CAviFileWriter::WriteHeaderAndFinish(int masterStream)
 {
-    if (!m_file.IsOpen())
-    {
-        return E_UNEXPECTED;
-    }
-    HRESULT hr = EndSegment();
-    if (SUCCEEDED(hr))
-    {
-        CChunkBuilder head;
-        BuildHeader(head, masterStream);
-        hr = m_file.WriteAt(12, head.Data().data(), head.Size());
-    }
+    CChunkBuilder head;
+    BuildHeader(head, masterStream);
+    const HRESULT hr = m_file.WriteAt(12, head.Data().data(), head.Size());
     if (FAILED(hr))
     {
         m_file.Close();
@@ -436,7 +468,127 @@ HRESULT CAviFileWriter::Finish(int masterStream)
     return m_file.Finish();
 }
 
-void CAviFileWriter::Abort()
+HRESULT CAviFileWriter::CloseFile(int masterStream)
 {
-    m_file.Close();
+    const HRESULT hr = EndSegment();
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    return WriteHeaderAndFinish(masterStream);
+}
+
+HRESULT CAviFileWriter::Finish(int masterStream)
+{
+    if (!m_file.IsOpen())
+    {
+        return E_UNEXPECTED;
+    }
+    const HRESULT hr = CloseFile(masterStream);
+    if (FAILED(hr) && m_file.IsOpen())
+    {
+        // The disk filled up while the last chunks went out: the file keeps what fits.
+        FinishAfterFailure(masterStream);
+    }
+    return hr;
+}
+
+void CAviFileWriter::KeepChunks(const std::vector<size_t>& counts, size_t legacy)
+{
+    for (size_t i = 0; i < m_streams.size(); i++)
+    {
+        Stream& s = m_streams[i];
+        for (size_t k = counts[i]; k < s.segment.size(); k++)
+        {
+            s.chunks--;
+            s.bytes -= s.segment[k].size;
+            if (m_firstSegment)
+            {
+                s.firstRiffChunks--;
+            }
+        }
+        s.segment.resize(counts[i]);
+    }
+    if (m_firstSegment)
+    {
+        m_legacy.resize(legacy);
+    }
+}
+
+bool CAviFileWriter::RollBackToFit(uint64_t room)
+{
+    const auto chunkEnd = [](const IndexEntry& e) { return e.position + 8 + e.size + (e.size & 1); };
+    std::vector<uint64_t> ends;
+    for (const Stream& s : m_streams)
+    {
+        for (const IndexEntry& e : s.segment)
+        {
+            ends.push_back(chunkEnd(e));
+        }
+    }
+    std::sort(ends.rbegin(), ends.rend());
+    // Last of all, the current RIFF chunk without any chunk.
+    ends.push_back(m_moviStart + 12);
+    for (const uint64_t end : ends)
+    {
+        std::vector<size_t> counts;
+        size_t kept = 0;
+        for (const Stream& s : m_streams)
+        {
+            const auto last = std::partition_point(s.segment.begin(), s.segment.end(),
+                                                   [&](const IndexEntry& e) { return chunkEnd(e) <= end; });
+            counts.push_back(static_cast<size_t>(last - s.segment.begin()));
+            kept += counts.back();
+        }
+        if (!m_firstSegment && kept == 0)
+        {
+            // A later RIFF chunk without data goes: the file ends with the one before.
+            if (m_riffStart > room)
+            {
+                return false;
+            }
+            KeepChunks(counts, 0);
+            m_file.RollBack(m_riffStart);
+            return true;
+        }
+        const auto lastLegacy =
+            std::partition_point(m_legacy.begin(), m_legacy.end(), [&](const std::pair<size_t, IndexEntry>& item) {
+                return chunkEnd(item.second) <= end;
+            });
+        const size_t legacy = m_firstSegment ? static_cast<size_t>(lastLegacy - m_legacy.begin()) : 0;
+        if (end + ClosingBytes(counts, legacy) <= room)
+        {
+            KeepChunks(counts, legacy);
+            m_file.RollBack(end);
+            return true;
+        }
+    }
+    return false;
+}
+
+HRESULT CAviFileWriter::FinishAfterFailure(int masterStream)
+{
+    if (!m_file.IsOpen())
+    {
+        return E_UNEXPECTED;
+    }
+    if (m_broken)
+    {
+        m_file.Close();
+        return E_FAIL;
+    }
+    if (!RollBackToFit(m_file.Room()))
+    {
+        m_file.Close();
+        return HRESULT_FROM_WIN32(ERROR_DISK_FULL);
+    }
+    // What is closed now fits in the room the file holds: it takes no more.
+    m_file.SetReserve(0);
+    const bool riffDropped = !m_firstSegment && m_file.Position() == m_riffStart;
+    const HRESULT hr = riffDropped ? WriteHeaderAndFinish(masterStream) : CloseFile(masterStream);
+    if (FAILED(hr))
+    {
+        m_file.Close();
+    }
+    return hr;
 }

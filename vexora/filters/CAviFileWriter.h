@@ -8,6 +8,10 @@
 // lists its 'ix##' standard indexes, one per RIFF chunk; the legacy 'idx1' covers the first
 // RIFF chunk for readers that know only AVI 1.0. The header is written with room for every
 // field when the file opens and rewritten with the final values when it is finished.
+//
+// While recording, the file keeps room on disk for the indexes that would close it now (they
+// grow with every chunk), so a write that fails (a full disk) still leaves a file that can be
+// closed as a valid AVI holding every chunk written completely before the failure.
 #pragma once
 
 #include <cstdint>
@@ -51,10 +55,12 @@ public:
     HRESULT WriteChunk(size_t stream, const void* data, uint32_t size, bool keyFrame);
     // Closes the last RIFF chunk, writes the final header and cuts the file to its end.
     // With a master stream (its index, or -1 for none), the other streams' rates are
-    // adjusted so that each lasts as long as the master stream.
+    // adjusted so that each lasts as long as the master stream. When the disk fills up
+    // meanwhile, the file keeps what fits (as below) and the failure is returned.
     HRESULT Finish(int masterStream);
-    // Closes the file as it is, after a failure.
-    void Abort();
+    // After a failed write: rolls back to the end of the last complete chunk whose closing
+    // indexes fit in the room the file holds on disk, and finishes the file there.
+    HRESULT FinishAfterFailure(int masterStream);
 
     bool IsOpen() const { return m_file.IsOpen(); }
     uint64_t ChunkCount(size_t stream) const { return m_streams[stream].chunks; }
@@ -91,7 +97,20 @@ private:
     };
 
     HRESULT BeginMovi(FourCC riffType);
+    // Writes out what is buffered (a failure there changes nothing), then the current RIFF
+    // chunk's indexes and sizes.
     HRESULT EndSegment();
+    HRESULT WriteSegmentEnd();
+    HRESULT CloseFile(int masterStream);
+    HRESULT WriteHeaderAndFinish(int masterStream);
+    // Bytes of the indexes that close the current RIFF chunk with `counts[i]` chunks of
+    // stream i in it and `legacy` entries in 'idx1'.
+    uint64_t ClosingBytes(const std::vector<size_t>& counts, size_t legacy) const;
+    uint64_t ClosingBytes() const;
+    // Rolls back to the latest chunk end whose closing indexes end within `room`; false when
+    // not even the empty file fits.
+    bool RollBackToFit(uint64_t room);
+    void KeepChunks(const std::vector<size_t>& counts, size_t legacy);
     HRESULT WriteStandardIndex(Stream& s);
     HRESULT WriteLegacyIndex();
     uint64_t SegmentSizeWith(size_t stream, uint32_t chunkBytes) const;
@@ -105,6 +124,8 @@ private:
     uint64_t m_riffStart;
     uint64_t m_moviStart;
     bool m_firstSegment;
+    // A failure while closing a RIFF chunk left the indexes half written: no roll-back.
+    bool m_broken;
     // Chunks of the first RIFF chunk, in file order, for 'idx1'.
     std::vector<std::pair<size_t, IndexEntry>> m_legacy;
 };

@@ -67,8 +67,11 @@ AviStreamInfo AudioStreamInfo(const CMediaType& mt)
 {
     const WAVEFORMATEX* wfx = reinterpret_cast<const WAVEFORMATEX*>(mt.Format());
     AviStreamInfo info;
+    // The whole block the type carries (IsAudioType checked it holds cbSize's bytes at least): a
+    // codec's block may be longer than cbSize counts, as the speech codec's is with the two bytes
+    // of padding before its parameters, and its decoder reads the whole block back.
     const uint8_t* p = mt.Format();
-    info.format.assign(p, p + sizeof(WAVEFORMATEX) + wfx->cbSize);
+    info.format.assign(p, p + mt.FormatLength());
     info.scale = wfx->nBlockAlign;
     info.rate = wfx->nAvgBytesPerSec;
     info.sampleSize = wfx->nBlockAlign;
@@ -349,18 +352,21 @@ HRESULT CAviMux::StreamEnded(int stream)
 
 HRESULT CAviMux::CloseFile(bool failed)
 {
-    if (failed)
-    {
-        m_writer.Abort();
-        return S_OK;
-    }
-    HRESULT hr = Drain(true);
-    if (FAILED(hr))
-    {
-        m_writer.Abort();
-        return hr;
-    }
     LONG master = -1;
     GetMasterStream(&master);
-    return m_writer.Finish(master < StreamCount() ? master : -1);
+    const int masterStream = master < StreamCount() ? master : -1;
+    // After a failed write the file keeps every chunk written before it; samples still held
+    // back for interleaving are dropped.
+    if (failed)
+    {
+        m_writer.FinishAfterFailure(masterStream);
+        return S_OK;
+    }
+    const HRESULT hr = Drain(true);
+    if (FAILED(hr))
+    {
+        m_writer.FinishAfterFailure(masterStream);
+        return hr;
+    }
+    return m_writer.Finish(masterStream);
 }

@@ -50,7 +50,7 @@ protected:
     virtual HRESULT OpenFile(const std::wstring& path, const std::vector<CFileSinkInputPin*>& streams) = 0;
     virtual HRESULT WriteSample(int stream, IMediaSample* pSample) = 0;
     virtual HRESULT StreamEnded(int) { return S_OK; }
-    // Finishes the file; with `failed` it only closes it.
+    // Finishes the file; with `failed` (a write failed) it keeps what was written completely.
     virtual HRESULT CloseFile(bool failed) = 0;
 
     // Stream count of the running file.

@@ -72,6 +72,13 @@ HRESULT CWavFileWriter::Open(const std::wstring& path, const std::vector<uint8_t
     b.Begin(MakeFourCC('d', 'a', 't', 'a'));
     m_dataPosition = b.Size();
     hr = m_file.Write(b.Data().data(), b.Size());
+    // The header goes to disk at once; the room kept past the data holds its pad byte, so a
+    // full disk still leaves a file that can be closed.
+    if (SUCCEEDED(hr))
+    {
+        m_file.SetReserve(1);
+        hr = m_file.Flush();
+    }
     if (FAILED(hr))
     {
         m_file.Close();
@@ -98,12 +105,8 @@ HRESULT CWavFileWriter::Write(const void* data, uint32_t size)
     return hr;
 }
 
-HRESULT CWavFileWriter::Finish()
+HRESULT CWavFileWriter::CloseFile()
 {
-    if (!m_file.IsOpen())
-    {
-        return E_UNEXPECTED;
-    }
     HRESULT hr = S_OK;
     if (m_dataBytes & 1)
     {
@@ -125,15 +128,51 @@ HRESULT CWavFileWriter::Finish()
         const uint32_t samples = SampleCount(m_format, m_dataBytes);
         hr = m_file.WriteAt(m_factPosition, &samples, 4);
     }
+    return FAILED(hr) ? hr : m_file.Finish();
+}
+
+HRESULT CWavFileWriter::Finish()
+{
+    if (!m_file.IsOpen())
+    {
+        return E_UNEXPECTED;
+    }
+    const HRESULT hr = CloseFile();
+    if (FAILED(hr) && m_file.IsOpen())
+    {
+        // The disk filled up while the last data went out: the file keeps what fits.
+        FinishAfterFailure();
+    }
+    return hr;
+}
+
+HRESULT CWavFileWriter::FinishAfterFailure()
+{
+    if (!m_file.IsOpen())
+    {
+        return E_UNEXPECTED;
+    }
+    // The data ends with the last whole block that fits, with a pad byte, in the room the file
+    // holds on disk.
+    const uint64_t room = m_file.Room();
+    if (room < m_dataPosition + 1)
+    {
+        m_file.Close();
+        return HRESULT_FROM_WIN32(ERROR_DISK_FULL);
+    }
+    uint64_t kept = std::min(m_dataBytes, room - m_dataPosition - 1);
+    const WORD blockAlign = Header(m_format)->nBlockAlign;
+    if (blockAlign > 1)
+    {
+        kept -= kept % blockAlign;
+    }
+    m_file.RollBack(m_dataPosition + kept);
+    m_dataBytes = kept;
+    m_file.SetReserve(0);
+    const HRESULT hr = CloseFile();
     if (FAILED(hr))
     {
         m_file.Close();
-        return hr;
     }
-    return m_file.Finish();
-}
-
-void CWavFileWriter::Abort()
-{
-    m_file.Close();
+    return hr;
 }

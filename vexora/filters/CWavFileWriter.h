@@ -20,8 +20,11 @@ public:
     // `format` holds a WAVEFORMATEX followed by its cbSize extra bytes.
     HRESULT Open(const std::wstring& path, const std::vector<uint8_t>& format);
     HRESULT Write(const void* data, uint32_t size);
+    // Finishes the file; when the disk fills up meanwhile, keeps what fits (as below).
     HRESULT Finish();
-    void Abort();
+    // After a failed write: keeps the whole blocks written before it that fit, with the
+    // headers, in the room the file holds on disk, and finishes the file there.
+    HRESULT FinishAfterFailure();
 
     bool IsOpen() const { return m_file.IsOpen(); }
     uint64_t DataBytes() const { return m_dataBytes; }
@@ -30,6 +33,8 @@ public:
     static uint32_t SampleCount(const std::vector<uint8_t>& format, uint64_t bytes);
 
 private:
+    HRESULT CloseFile();
+
     CFileOutput m_file;
     std::vector<uint8_t> m_format;
     uint64_t m_factPosition;

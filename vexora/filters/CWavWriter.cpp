@@ -62,7 +62,7 @@ HRESULT CWavWriter::CloseFile(bool failed)
 {
     if (failed)
     {
-        m_writer.Abort();
+        m_writer.FinishAfterFailure();
         return S_OK;
     }
     return m_writer.Finish();

@@ -82,7 +82,10 @@ void CProcessorList::EnsureFilled()
     m_entries.clear();
     for (const CategoryMoniker& moniker : EnumerateCategory(*m_pCategory))
     {
-        m_entries.push_back({moniker.displayName, moniker.friendlyName, {}});
+        Entry entry;
+        entry.name = moniker.displayName;
+        entry.friendlyName = moniker.friendlyName;
+        m_entries.push_back(std::move(entry));
     }
     m_filled = true;
 }

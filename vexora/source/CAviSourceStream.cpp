@@ -6,12 +6,33 @@ namespace {
 
 const double kUnitsPerSecond = 10000000.0;
 
+// How long a stream plays: its frames (video) or its bytes (audio) in media time.
+REFERENCE_TIME StreamDuration(const AviStream& stream, const CMediaType& type)
+{
+    if (*type.Type() == MEDIATYPE_Audio)
+    {
+        uint64_t bytes = 0;
+        for (const AviChunk& chunk : stream.chunks)
+        {
+            bytes += chunk.size;
+        }
+        const auto* wave = reinterpret_cast<const WAVEFORMATEX*>(type.Format());
+        return wave == NULL || wave->nAvgBytesPerSec == 0
+                   ? 0
+                   : static_cast<REFERENCE_TIME>(kUnitsPerSecond * bytes / wave->nAvgBytesPerSec + 0.5);
+    }
+    return stream.rate == 0
+               ? 0
+               : static_cast<REFERENCE_TIME>(kUnitsPerSecond * stream.chunks.size() * stream.scale / stream.rate + 0.5);
+}
+
 } // namespace
 
 CAviSourceStream::CAviSourceStream(CSource* pFilter, LPCWSTR pName, const AviStream& stream, const CMediaType& type,
                                    CAviByteSource& file, CCritSec& readLock, HRESULT* phr)
-    : CSourceStream(TEXT("AVI source stream"), phr, pFilter, pName), m_stream(stream), m_type(type), m_file(file),
-      m_readLock(readLock), m_next(0), m_bytesBefore(0)
+    : CSeekingSourceStream(TEXT("AVI source stream"), phr, pFilter, pName, StreamDuration(stream, type)),
+      m_stream(stream), m_type(type), m_file(file), m_readLock(readLock), m_next(0), m_bytesBefore(0), m_firstShown(0),
+      m_segmentOpening(true)
 {
 }
 
@@ -43,11 +64,33 @@ HRESULT CAviSourceStream::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROP
     return actual.cbBuffer < static_cast<long>(largest) ? E_FAIL : S_OK;
 }
 
-HRESULT CAviSourceStream::OnThreadCreate()
+void CAviSourceStream::SeekTo(REFERENCE_TIME start)
 {
+    const std::vector<AviChunk>& chunks = m_stream.chunks;
+    m_segmentOpening = true;
     m_next = 0;
     m_bytesBefore = 0;
-    return S_OK;
+    if (IsAudio())
+    {
+        // The chunk that holds the start.
+        while (m_next < chunks.size() && StreamTime(m_bytesBefore + chunks[m_next].size) <= start)
+        {
+            m_bytesBefore += chunks[m_next].size;
+            ++m_next;
+        }
+        return;
+    }
+    // The frame shown at the start, and the key frame a decoder starts from.
+    m_firstShown = 0;
+    while (m_firstShown + 1 < chunks.size() && StreamTime(m_firstShown + 1) <= start)
+    {
+        ++m_firstShown;
+    }
+    m_next = m_firstShown;
+    while (m_next > 0 && !(chunks[m_next].key && chunks[m_next].size != 0))
+    {
+        --m_next;
+    }
 }
 
 REFERENCE_TIME CAviSourceStream::StreamTime(uint64_t position) const
@@ -99,11 +142,16 @@ HRESULT CAviSourceStream::FillBuffer(IMediaSample* pSample)
         return hr;
     }
     // Video is timed by frame number, audio by the bytes before the chunk.
-    const bool audio = *m_type.Type() == MEDIATYPE_Audio;
+    const bool audio = IsAudio();
     const uint64_t first = audio ? m_bytesBefore : m_next;
     const uint64_t last = audio ? m_bytesBefore + chunk.size : m_next + 1;
-    REFERENCE_TIME start = StreamTime(first);
-    REFERENCE_TIME stop = StreamTime(last);
+    REFERENCE_TIME start = 0;
+    REFERENCE_TIME stop = 0;
+    if (!SampleTime(StreamTime(first), start))
+    {
+        return S_FALSE;
+    }
+    SampleTime(StreamTime(last), stop);
     hr = pSample->SetTime(&start, &stop);
     if (FAILED(hr))
     {
@@ -114,11 +162,17 @@ HRESULT CAviSourceStream::FillBuffer(IMediaSample* pSample)
     {
         return hr;
     }
-    hr = pSample->SetDiscontinuity(m_next == 0 ? TRUE : FALSE);
+    hr = pSample->SetDiscontinuity(m_segmentOpening ? TRUE : FALSE);
     if (FAILED(hr))
     {
         return hr;
     }
+    hr = pSample->SetPreroll(!audio && m_next < m_firstShown ? TRUE : FALSE);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    m_segmentOpening = false;
     m_bytesBefore += chunk.size;
     ++m_next;
     return S_OK;

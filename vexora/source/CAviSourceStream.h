@@ -2,15 +2,18 @@
 // worker thread, each with its time from the stream's time base (a video chunk's from its frame
 // number, so a dropped frame leaves its gap; an audio chunk's from the bytes before it) and
 // its key flag as the sync point. Zero-sized video chunks (dropped frames) are not delivered.
-// Every run starts at the first chunk.
+// A run starts at the segment's start: video at the key frame before it (the frames before the
+// start go as preroll, so a decoder has its reference and the renderer shows none of them),
+// audio at the chunk that holds it.
 #pragma once
 
 #include <streams.h>
 
 #include "AviStream.h"
 #include "CAviByteSource.h"
+#include "CSeekingSourceStream.h"
 
-class CAviSourceStream : public CSourceStream
+class CAviSourceStream : public CSeekingSourceStream
 {
 public:
     // `file` and `stream` belong to the filter and outlive the pin; `readLock` guards reads.
@@ -21,12 +24,13 @@ public:
     HRESULT DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest) override;
 
 protected:
-    HRESULT OnThreadCreate() override;
+    void SeekTo(REFERENCE_TIME start) override;
     HRESULT FillBuffer(IMediaSample* pSample) override;
 
 private:
     // The time of a frame number (video) or of a byte count (audio).
     REFERENCE_TIME StreamTime(uint64_t position) const;
+    bool IsAudio() const { return *m_type.Type() == MEDIATYPE_Audio; }
 
     const AviStream& m_stream;
     const CMediaType m_type;
@@ -35,4 +39,7 @@ private:
     // The next chunk to deliver and the audio bytes delivered before it.
     size_t m_next;
     uint64_t m_bytesBefore;
+    // The first video chunk shown in this segment, and whether the next sample opens it.
+    size_t m_firstShown;
+    bool m_segmentOpening;
 };

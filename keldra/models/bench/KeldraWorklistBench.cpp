@@ -112,6 +112,9 @@ class BenchServices : public IKeldraAppServices
 {
 public:
     void GetSpare(SmartPtr<CKeldraSpare>&) override {}
+    void GetSettingsModel(SmartPtr<CKeldraAppSettingsModel>&) override {}
+    void RestorePlayerSettings(CMMPlayerDlg&) override {}
+    void SavePlayerSettings(CMMPlayerDlg&) override {}
 };
 
 void BenchModel(std::vector<BYTE>& bytes)

@@ -19,6 +19,25 @@ void TestServices::GetSpare(SmartPtr<CKeldraSpare>& spare)
     spare = m_spare;
 }
 
+void TestServices::GetSettingsModel(SmartPtr<CKeldraAppSettingsModel>& settings)
+{
+    if (!m_settings)
+    {
+        m_settings = SmartPtr<CKeldraAppSettingsModel>(new CKeldraAppSettingsModel());
+    }
+    settings = m_settings;
+}
+
+void TestServices::RestorePlayerSettings(CMMPlayerDlg&)
+{
+    ++restoredPlayers;
+}
+
+void TestServices::SavePlayerSettings(CMMPlayerDlg&)
+{
+    ++savedPlayers;
+}
+
 bool BroadcastRecorder::QueryGuid(REFGUID guid, void** object)
 {
     const bool match = guid == stingray::foundation::IID_IObserver;

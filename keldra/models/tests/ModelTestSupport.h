@@ -14,14 +14,22 @@
 #include "IKeldraRoundSourceBoundsOptionsCoordinator.h"
 #include "IObserver.h"
 
-// The application's services: the spare control is created on first use.
+// The application's services: the spare control and the settings model are created on first use;
+// the player dialogs handed in are counted.
 class TestServices : public IKeldraAppServices
 {
 public:
     void GetSpare(SmartPtr<CKeldraSpare>& spare) override;
+    void GetSettingsModel(SmartPtr<CKeldraAppSettingsModel>& settings) override;
+    void RestorePlayerSettings(CMMPlayerDlg& player) override;
+    void SavePlayerSettings(CMMPlayerDlg& player) override;
+
+    int restoredPlayers = 0;
+    int savedPlayers = 0;
 
 private:
     SmartPtr<CKeldraSpare> m_spare;
+    SmartPtr<CKeldraAppSettingsModel> m_settings;
 };
 
 // One broadcast as an observer saw it.

@@ -2,6 +2,7 @@
 // the coordinators answering, the source model's stop, and the completion reaching the
 // observers with figures that describe the file written.
 #include <algorithm>
+#include <iterator>
 
 #include "CKeldraSourcePreviewModel.h"
 #include "CKeldraSourceScreenCaptureModel.h"
@@ -11,6 +12,7 @@
 #include "KeldraMessageIds.h"
 #include "ModelTestSupport.h"
 #include "ScrKscrDecoding.h"
+#include "SmallDisk.h"
 #include "TestAviParser.h"
 
 namespace {
@@ -349,6 +351,55 @@ TEST_F(ModelRecordingTest, WithThePreviewOnTheFileIsCompleteAndThePreviewComesBa
     EXPECT_TRUE(host.ShowsTheAnimationMoving()) << "the preview did not come back after the recording";
     preview->StopPreview();
     EXPECT_FALSE(preview->IsPreviewOn());
+}
+
+TEST_F(ModelRecordingTest, AFullDiskIsReportedAndTheFileKeepsItsFramesAndTheNextRecordingWorks)
+{
+    const std::wstring folder = SmallDiskFolder();
+    if (folder.empty())
+    {
+        GTEST_SKIP() << "KOVA_SMALL_DISK is not set: the test session could not mount a small file system";
+    }
+    const std::wstring target = folder + L"\\full.avi";
+    {
+        // Three seconds of the animation's coded frames outgrow the few kilobytes left; the
+        // writer holds them until the stop writes them out.
+        DiskFiller filler(folder, 8 * 1024);
+        CString path(Narrow(target).c_str());
+        Start(path);
+        EXPECT_EQ(Model().GetCaptureState(), CKeldraSourceModel::Capturing);
+        RecordFor(3.0);
+        Model().StopCapture();
+        ASSERT_TRUE(recorder.WaitFor(CaptureErrorMessageId, kCaptureWaitMs)) << "the full disk is not reported";
+        EXPECT_EQ(recorder.Last(CaptureErrorMessageId)->error, HRESULT_FROM_WIN32(ERROR_DISK_FULL));
+        EXPECT_EQ(recorder.Count(CaptureCompletedMessageId), 0u);
+        EXPECT_EQ(Model().GetCaptureState(), CKeldraSourceModel::Stopped);
+
+        // The file stays, with every frame written before the disk filled up decoding to the
+        // animation running forward.
+        size_t chunks = 0;
+        const std::vector<int> steps = RecordedSteps(target, chunks);
+        ASSERT_GT(chunks, 0u) << "no frame kept";
+        ASSERT_EQ(steps.size(), chunks);
+        std::vector<int> shown;
+        std::copy_if(steps.begin(), steps.end(), std::back_inserter(shown), [](int step) { return step >= 0; });
+        EXPECT_GE(shown.size(), steps.size() * 9 / 10) << "frames without the animation";
+        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+        EXPECT_TRUE(DeleteFileW(target.c_str()));
+    }
+
+    TempPath file(L"after_full_disk.avi");
+    CString path(Narrow(file.Path()).c_str());
+    Start(path);
+    RecordFor(1.0);
+    StopAndWait();
+    const Broadcast* completed = recorder.Last(CaptureCompletedMessageId);
+    ASSERT_NE(completed, nullptr);
+    EXPECT_EQ(completed->succeeded, 1);
+    size_t chunks = 0;
+    RecordedSteps(file.Path(), chunks);
+    EXPECT_EQ(chunks, static_cast<size_t>(completed->frames));
+    EXPECT_GT(chunks, 0u);
 }
 
 TEST_F(ModelRecordingTest, PauseAndResumeLeaveNoGapAndAStopWhilePausedCompletes)

@@ -1,61 +1,58 @@
 // Failures while a capture starts or runs: an error notification with the failing HRESULT, no
-// file left behind, and a control that records again afterwards.
+// file left behind by a start that failed, a valid file of the frames written before a full
+// disk, and a control that records again afterwards.
+#include <algorithm>
+
 #include "CaptureTestSupport.h"
+#include "ScrKscrDecoding.h"
+#include "SmallDisk.h"
 #include "TestAviParser.h"
-#include "WinePath.h"
 
 namespace {
 
 const RECT kRegion = {40, 40, 120, 100};
+const wchar_t kPalloxMoniker[] =
+    L"@device:sw:{33D9A760-90C8-11D0-BD43-00A0C911CE86}\\{E2B7DC23-38C5-11D5-91F6-00104BDB8FF9}";
 
-// The session's tiny file system as a Windows folder, or "" when the session has none.
-std::wstring SmallDiskFolder()
+// The file a full disk ended: a valid AVI of whole frames of the region, at least one, each
+// a full picture (decoded, when the screen codec wrote it).
+void ExpectWholeFrames(const std::wstring& path, const RECT& region)
 {
-    wchar_t unixPath[MAX_PATH];
-    const DWORD length = GetEnvironmentVariableW(L"KOVA_SMALL_DISK", unixPath, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
+    ParsedAvi avi;
+    ASSERT_TRUE(ParseAviFile(path, avi));
+    EXPECT_TRUE(avi.faults.empty()) << avi.faults.front();
+    ASSERT_GE(avi.streams.size(), 1u);
+    const ParsedStream& video = avi.streams[0];
+    ASSERT_EQ(video.indexed.size(), video.walked.size());
+    EXPECT_EQ(video.length, video.indexed.size());
+    const long width = region.right - region.left;
+    const long height = region.bottom - region.top;
+    ASSERT_GE(video.format.size(), sizeof(BITMAPINFOHEADER));
+    BITMAPINFOHEADER header;
+    memcpy(&header, video.format.data(), sizeof(header));
+    EXPECT_EQ(header.biWidth, width);
+    EXPECT_EQ(header.biHeight, height);
+    // Dropped frames are empty chunks.
+    const size_t frames = static_cast<size_t>(std::count_if(
+        video.indexed.begin(), video.indexed.end(), [](const ParsedChunkRef& chunk) { return chunk.size > 0; }));
+    EXPECT_GE(frames, 1u) << "no frame kept";
+    if (header.biCompression == BI_RGB)
     {
-        return std::wstring();
+        const uint32_t picture = (width * header.biBitCount + 31) / 32 * 4 * height;
+        for (const ParsedChunkRef& chunk : video.indexed)
+        {
+            EXPECT_TRUE(chunk.size == 0 || chunk.size == picture) << chunk.size;
+        }
+        return;
     }
-    return WinePath(unixPath);
-}
-
-ULONGLONG FreeBytes(const std::wstring& folder)
-{
-    ULARGE_INTEGER available = {};
-    EXPECT_TRUE(GetDiskFreeSpaceExW((folder + L"\\").c_str(), &available, NULL, NULL));
-    return available.QuadPart;
-}
-
-// A file taking all but `leave` bytes of the folder's file system while it lives.
-class DiskFiller
-{
-public:
-    DiskFiller(const std::wstring& folder, ULONGLONG leave) : m_path(folder + L"\\filler.bin")
+    std::vector<TestSample> pictures;
+    ASSERT_HRESULT_SUCCEEDED(DecodeKscrStream(avi, pictures));
+    EXPECT_EQ(pictures.size(), frames) << "one picture per frame kept";
+    for (const TestSample& picture : pictures)
     {
-        HANDLE file = CreateFileW(m_path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-        if (file == INVALID_HANDLE_VALUE)
-        {
-            return;
-        }
-        const std::vector<char> block(4096, 0);
-        while (FreeBytes(folder) > leave + block.size())
-        {
-            DWORD written = 0;
-            if (!WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, NULL) || written == 0)
-            {
-                break;
-            }
-        }
-        CloseHandle(file);
+        EXPECT_EQ(picture.data.size(), static_cast<size_t>(width * 3 * height));
     }
-    ~DiskFiller() { DeleteFileW(m_path.c_str()); }
-    DiskFiller(const DiskFiller&) = delete;
-    DiskFiller& operator=(const DiskFiller&) = delete;
-
-private:
-    std::wstring m_path;
-};
+}
 
 class ErrorTest : public ::testing::Test
 {
@@ -142,7 +139,7 @@ TEST_F(ErrorTest, ModeWithoutItsDeviceIsRefusedBeforeAnyFile)
     ExpectUsable();
 }
 
-TEST_F(ErrorTest, FullDiskEndsTheCaptureWithAnErrorAndNoFile)
+TEST_F(ErrorTest, FullDiskEndsTheCaptureWithAnErrorAndKeepsTheFrames)
 {
     const std::wstring folder = SmallDiskFolder();
     if (folder.empty())
@@ -150,18 +147,24 @@ TEST_F(ErrorTest, FullDiskEndsTheCaptureWithAnErrorAndNoFile)
         GTEST_SKIP() << "KOVA_SMALL_DISK is not set: the test session could not mount a small file system";
     }
     const ULONGLONG freeBefore = FreeBytes(folder);
+    AnimationWindow animation{40, 40, 320, 240};
+    ComPtr<IVexoraDeviceList> codecs;
+    ASSERT_HRESULT_SUCCEEDED(capture.control->get_VideoCompressors(codecs.Receive()));
     // The writer keeps up to a megabyte before it writes: big frames run out of room while
-    // recording, small ones only when the file is finished at the stop (five frames of 80 x 60
-    // pixels, 4 bytes each, are more than the room left).
+    // recording (four 320 x 240 pictures of 4 bytes a pixel fit), small ones only when the
+    // file is finished at the stop (one of the five 80 x 60 pictures fits; some of the sixty
+    // coded frames of the animation).
     const struct
     {
         const char* when;
+        const wchar_t* compressor;
         RECT region;
         ULONGLONG room;
         long stopAfterFrames;
     } cases[] = {
-        {"while recording", {40, 40, 360, 280}, 256 * 1024, 0},
-        {"when finishing", {40, 40, 120, 100}, 32 * 1024, 5},
+        {"while recording", NULL, {40, 40, 360, 280}, 1280 * 1024, 0},
+        {"when finishing", NULL, {40, 40, 120, 100}, 32 * 1024, 5},
+        {"through the screen codec", kPalloxMoniker, {40, 40, 200, 160}, 8 * 1024, 60},
     };
     const std::wstring path = folder + L"\\full.avi";
     for (const auto& c : cases)
@@ -169,6 +172,10 @@ TEST_F(ErrorTest, FullDiskEndsTheCaptureWithAnErrorAndNoFile)
         SCOPED_TRACE(c.when);
         sink.Clear();
         SetCaptureRegion(capture.torvex.Get(), c.region);
+        if (c.compressor != NULL)
+        {
+            ASSERT_HRESULT_SUCCEEDED(SelectByName(codecs.Get(), c.compressor));
+        }
         {
             DiskFiller filler(folder, c.room);
             ASSERT_LT(FreeBytes(folder), c.room + 64 * 1024);
@@ -194,10 +201,12 @@ TEST_F(ErrorTest, FullDiskEndsTheCaptureWithAnErrorAndNoFile)
             long result = -1;
             ASSERT_HRESULT_SUCCEEDED(capture.control->get_CaptureResult(&result));
             EXPECT_NE(result, 1);
-            // The half-written file is closed and gone.
-            EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES) << "file left behind";
+            // The file stays, closed with the frames written before the disk filled up.
+            ExpectWholeFrames(path, c.region);
+            EXPECT_TRUE(DeleteFileW(path.c_str()));
         }
         EXPECT_EQ(FreeBytes(folder), freeBefore) << "room still taken on the small disk";
     }
+    ASSERT_HRESULT_SUCCEEDED(codecs->Select(-1));
     ExpectUsable();
 }

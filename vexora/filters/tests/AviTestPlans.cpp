@@ -151,3 +151,21 @@ void ExpectConsistentAvi(const ParsedAvi& avi, uint64_t split)
         EXPECT_EQ(avi.legacy[k].size, avi.firstRiffChunks[k].size) << k;
     }
 }
+
+void ExpectCodedFrames(const ParsedAvi& avi, size_t stream, int frames)
+{
+    const ParsedStream& s = avi.streams[stream];
+    ASSERT_EQ(s.indexed.size(), static_cast<size_t>(frames));
+    for (int n = 0; n < frames; n++)
+    {
+        const ParsedChunkRef& c = s.indexed[n];
+        ASSERT_EQ(c.size, static_cast<uint32_t>(CodedFrameSize(n))) << n;
+        EXPECT_EQ(c.key, n % 5 == 0) << n;
+        int wrong = 0;
+        for (long i = 0; i < CodedFrameSize(n); i++)
+        {
+            wrong += avi.bytes[c.dataOffset + i] != CodedFrameByte(n, i);
+        }
+        EXPECT_EQ(wrong, 0) << "frame " << n;
+    }
+}

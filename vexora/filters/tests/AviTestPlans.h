@@ -22,6 +22,9 @@ TestStreamPlan CodedVideoPlan(int frames, std::vector<int> slots = {});
 TestStreamPlan PcmPlan(int samples);
 const long kPcmSampleBytes = 4410;
 
+// The stream holds frames 0 .. frames - 1 of CodedVideoPlan, byte for byte, in its index.
+void ExpectCodedFrames(const ParsedAvi& avi, size_t stream, int frames);
+
 // Records the plans, one source per plan in pin order, into `path` through the toolkit's
 // AVI mux in a platform graph.
 HRESULT RecordAvi(const std::vector<TestStreamPlan>& plans, const std::wstring& path,

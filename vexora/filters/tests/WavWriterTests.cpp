@@ -9,6 +9,7 @@
 #include "ComApartment.h"
 #include "CTestGraph.h"
 #include "RecordingSinks.h"
+#include "ScopedEnvironment.h"
 #include "CWavWriter.h"
 #include "FilePreallocation.h"
 #include "TempPath.h"
@@ -119,6 +120,33 @@ TEST(WavWriter, PcmFileHasExactLayoutAndPlaysBackLengthExact)
     ASSERT_HRESULT_SUCCEEDED(PlayWav(file.Path(), played));
     ASSERT_EQ(played.size(), data);
     EXPECT_TRUE(std::equal(played.begin(), played.end(), bytes.begin() + kPcmWavHeader));
+}
+
+TEST(WavWriter, FullDiskKeepsTheWholeBlocksWrittenBeforeIt)
+{
+    ComApartment com;
+    // 100 samples of 4410 bytes, 441 KB, in 100003 bytes of room: the file ends with the last
+    // whole 2-byte block that fits.
+    ScopedEnvironment room(L"VEXORA_FILE_ROOM_BYTES", L"100003");
+    TempPath file(L"full.wav");
+    EXPECT_EQ(RecordWav(PcmPlan(100), file.Path()), HRESULT_FROM_WIN32(ERROR_DISK_FULL));
+    const std::vector<BYTE> bytes = ReadFileBytes(file.Path());
+    ASSERT_GT(bytes.size(), kPcmWavHeader);
+    EXPECT_LE(bytes.size(), 100003u);
+    EXPECT_GT(bytes.size() + 2, 100003u);
+    const size_t data = bytes.size() - kPcmWavHeader;
+    EXPECT_EQ(data % 2, 0u);
+    EXPECT_EQ(U32At(bytes, 4), bytes.size() - 8);
+    EXPECT_EQ(U32At(bytes, 24 + sizeof(WAVEFORMATEX)), data);
+    int wrong = 0;
+    for (size_t k = 0; k < data; k++)
+    {
+        wrong += bytes[kPcmWavHeader + k] != static_cast<BYTE>(k / kPcmSampleBytes + (k % kPcmSampleBytes) * 3);
+    }
+    EXPECT_EQ(wrong, 0);
+    std::vector<BYTE> played;
+    ASSERT_HRESULT_SUCCEEDED(PlayWav(file.Path(), played));
+    EXPECT_EQ(played.size(), data);
 }
 
 TEST(WavWriter, SampleCountOfBlockFormats)

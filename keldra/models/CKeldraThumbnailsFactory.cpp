@@ -1,0 +1,113 @@
+#include "CKeldraThumbnailsFactory.h"
+
+#include "CKeldraBstr.h"
+#include "CRect.h"
+#include "CVxExceptionKinds.h"
+#include "CVxStringDepository.h"
+#include "KeldraConvertHelpers.h"
+#include "KeldraHResult.h"
+#include "VxFileFunctions.h"
+
+namespace {
+const int kLibraryText = 0;
+
+const CVxStringDepository& FactoryTexts()
+{
+    static const CVxStringDepository texts{{kLibraryText, "multimedia library"}};
+    return texts;
+}
+
+// The toolkit's resize processor in its video processor category.
+const char kResizeProcessorName[] =
+    "@device:sw:{E526D606-22E7-494C-B81E-AC0A94BFE603}\\{E2B7DCDD-38C5-11D5-91F6-00104BDB8FF9}";
+const char kVideoMajorType[] = "{73646976-0000-0010-8000-00AA00389B71}";
+const char kRgb24Subtype[] = "{e436eb7d-524f-11ce-9f53-0020af0ba770}";
+const long kVideoProcessorKind = 1;
+// The processor object of selected video processor i is 512 + i.
+const long kFirstVideoProcessorObject = 512;
+const DWORD kSampleTimeoutMs = 10000;
+
+template <class T>
+ComPtr<T> CreateToolkitObject(REFCLSID clsid, REFIID iid)
+{
+    ComPtr<T> object;
+    if (FAILED(CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER, iid, reinterpret_cast<void**>(object.Receive()))))
+    {
+        throw CVxNoInterfaceException(FactoryTexts().GetString(kLibraryText));
+    }
+    return object;
+}
+
+// Stops the run and lets go of the target and the source, in that order; the first failure.
+HRESULT CloseConversion(IVexoraConvert* pConvert)
+{
+    const HRESULT stopped = pConvert->Stop();
+    const HRESULT targetReset = pConvert->ResetTarget();
+    const HRESULT sourceReset = pConvert->ResetSource();
+    return FAILED(stopped) ? stopped : FAILED(targetReset) ? targetReset : sourceReset;
+}
+} // namespace
+
+CKeldraThumbnailsFactory::CKeldraThumbnailsFactory()
+{
+    m_convert = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+    m_target = CreateToolkitObject<IVexoraSampleTarget>(CLSID_VexoraSampleTarget, IID_IVexoraSampleTarget);
+    AddConvertProcessor(m_convert.Get(), kResizeProcessorName, 0, kVideoProcessorKind);
+    ComPtr<IUnknown> processor;
+    KeldraCheck(m_convert->get_ProcessorObject(kFirstVideoProcessorObject, processor.Receive()));
+    KeldraCheck(processor->QueryInterface(IID_IVexoraResize, reinterpret_cast<void**>(m_resize.Receive())));
+    KeldraCheck(m_resize->put_Option1(-1));
+    KeldraCheck(m_resize->put_Option2(0));
+    KeldraCheck(m_resize->put_Option3(0));
+    KeldraCheck(m_resize->put_Option4(4));
+
+    ComPtr<IVexoraMediaType> accepted =
+        CreateToolkitObject<IVexoraMediaType>(CLSID_VexoraMediaType, IID_IVexoraMediaType);
+    CKeldraBstr major(kVideoMajorType);
+    KeldraCheck(accepted->put_MajorType(major.Get()));
+    CKeldraBstr subtype(kRgb24Subtype);
+    KeldraCheck(accepted->put_Subtype(subtype.Get()));
+    KeldraCheck(m_target->put_AcceptedType(accepted.Get()));
+}
+
+CKeldraThumbnailsFactory::~CKeldraThumbnailsFactory() = default;
+
+ComPtr<IVexoraConvert> CKeldraThumbnailsFactory::GetConvertControl() const
+{
+    return m_convert;
+}
+
+void CKeldraThumbnailsFactory::Grab(const CString& path, const CSize& box, CKeldraSafeArray& format,
+                                    CKeldraSafeArray& bits)
+{
+    CKeldraBstr source(path);
+    try
+    {
+        KeldraCheck(m_convert->put_TargetObject(m_target.Get()));
+        KeldraCheck(m_convert->put_SourceFile(source.Get()));
+        long width = 0;
+        KeldraCheck(m_resize->get_InputWidth(&width));
+        long height = 0;
+        KeldraCheck(m_resize->get_InputHeight(&height));
+        CRect size(0, 0, width, height);
+        FitRectKeepAspect(size, CRect(0, 0, box.cx, box.cy), FALSE);
+        KeldraCheck(m_resize->put_OutputWidth(size.Width()));
+        KeldraCheck(m_resize->put_OutputHeight(size.Height()));
+        KeldraCheck(m_convert->Start());
+        {
+            ComPtr<IVexoraMediaType> connected;
+            KeldraCheck(m_target->get_ConnectedType(connected.Receive()));
+            KeldraCheck(connected->get_Format(format.Receive()));
+        }
+        ComPtr<IVexoraSample> sample;
+        KeldraCheck(m_target->NextSample(kSampleTimeoutMs, sample.Receive()));
+        KeldraCheck(sample->get_Data(bits.Receive()));
+    }
+    catch (...)
+    {
+        // The conversion is closed whatever failed; the first failure is the one reported.
+        CloseConversion(m_convert.Get());
+        throw;
+    }
+    KeldraCheck(CloseConversion(m_convert.Get()));
+}

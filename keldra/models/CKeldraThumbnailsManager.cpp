@@ -1,0 +1,58 @@
+#include "CKeldraThumbnailsManager.h"
+
+#include "CFile.h"
+#include "CVxExceptionKinds.h"
+#include "CVxFileUtility.h"
+#include "CVxMemMappedRGBBmp.h"
+#include "KeldraThumbnailPicture.h"
+
+namespace {
+const int kBoxWidth = 100;
+const int kBoxHeight = 77;
+const int kReadMode = 1;
+} // namespace
+
+CKeldraThumbnailsManager::CKeldraThumbnailsManager() : m_boxWidth(kBoxWidth), m_boxHeight(kBoxHeight)
+{
+}
+
+CKeldraThumbnailsManager::~CKeldraThumbnailsManager() = default;
+
+void CKeldraThumbnailsManager::SetCacheFolder(const CString& folder)
+{
+    if (folder.IsEmpty())
+    {
+        m_cache.Close();
+        return;
+    }
+    m_cache.Open(folder, kReadMode);
+}
+
+CString CKeldraThumbnailsManager::GetCacheFolder() const
+{
+    const CString path = m_cache.GetFilePath();
+    return path.IsEmpty() ? CString() : CVxFileUtility().GetPath(path);
+}
+
+void CKeldraThumbnailsManager::GetThumbnail(const CString& path, SmartPtr<CVxMemMappedRGBBmp> bitmap, BOOL cacheOnly)
+{
+    CFileStatus status;
+    ULONGLONG offset = 0;
+    if (CFile::GetStatus(path, status) && m_cache.GetIndex().Lookup(path, status.m_mtime, offset))
+    {
+        m_cache.Read(offset, bitmap);
+        if (!bitmap->IsEmpty())
+        {
+            return;
+        }
+    }
+    if (cacheOnly)
+    {
+        throw CVxItemNotFoundException("");
+    }
+
+    CKeldraSafeArray format;
+    CKeldraSafeArray bits;
+    m_factory.Grab(path, GetBox(), format, bits);
+    KeldraCreateThumbnail(format, bits, *bitmap);
+}

@@ -1,0 +1,54 @@
+#include "KeldraConvertHelpers.h"
+
+#include "CKeldraBstr.h"
+#include "CVxExceptionKinds.h"
+#include "ComPtr.h"
+#include "KeldraHResult.h"
+
+namespace {
+typedef HRESULT (STDMETHODCALLTYPE IVexoraConvert::*ProcessorListGetter)(IVexoraProcessorList**);
+
+const long kAudioProcessors = 0;
+const long kVideoProcessors = 1;
+
+ComPtr<IVexoraProcessorList> TakeList(IVexoraConvert* pControl, ProcessorListGetter getter)
+{
+    ComPtr<IVexoraProcessorList> list;
+    KeldraCheck((pControl->*getter)(list.Receive()));
+    return list;
+}
+} // namespace
+
+void AddConvertProcessor(IVexoraConvert* pControl, const CString& name, long position, long kind)
+{
+    if (kind != kAudioProcessors && kind != kVideoProcessors)
+    {
+        throw CVxException("");
+    }
+    const bool audio = kind == kAudioProcessors;
+    ComPtr<IVexoraProcessorList> registered =
+        TakeList(pControl, audio ? &IVexoraConvert::get_RegisteredAudioProcessors
+                                 : &IVexoraConvert::get_RegisteredVideoProcessors);
+    ComPtr<IVexoraProcessorList> selected = TakeList(pControl, audio ? &IVexoraConvert::get_SelectedAudioProcessors
+                                                                     : &IVexoraConvert::get_SelectedVideoProcessors);
+    if (name.IsEmpty())
+    {
+        return;
+    }
+    CKeldraBstr text(name);
+    long registeredIndex = -1;
+    KeldraCheck(registered->Find(text.Get(), &registeredIndex));
+    long selectedIndex = -1;
+    KeldraCheck(selected->Find(text.Get(), &selectedIndex));
+    if (registeredIndex == -1 || (selectedIndex != -1 && selectedIndex == position))
+    {
+        throw CVxNoInterfaceException("");
+    }
+    ComPtr<IVexoraDeviceEntry> entry;
+    KeldraCheck(registered->get_Item(registeredIndex, entry.Receive()));
+    VARIANT at;
+    VariantInit(&at);
+    V_VT(&at) = VT_I4;
+    V_I4(&at) = position;
+    KeldraCheck(selected->Insert(entry.Get(), at));
+}

@@ -1,0 +1,348 @@
+#include "CConvertControl.h"
+
+#include <new>
+
+#include "CAviSourceFilter.h"
+#include "ComObject.h"
+#include "GuidText.h"
+#include "ProcessorCategories.h"
+
+namespace {
+
+// The order of the four lists in the control.
+enum ListIndex
+{
+    RegisteredAudio,
+    RegisteredVideo,
+    SelectedAudio,
+    SelectedVideo,
+};
+
+const long kAudioProcessorBase = 256;
+const long kVideoProcessorBase = 512;
+const long kRunning = 2;
+const long kIdle = 0;
+
+// The major type and subtype a sample target accepts.
+HRESULT AcceptedTypeOf(IUnknown* pTarget, GUID& major, GUID& subtype)
+{
+    ComPtr<IVexoraSampleTarget> target;
+    HRESULT hr = pTarget->QueryInterface(IID_IVexoraSampleTarget, reinterpret_cast<void**>(target.Receive()));
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    ComPtr<IVexoraMediaType> type;
+    hr = target->get_AcceptedType(type.Receive());
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    BSTR majorText = NULL;
+    BSTR subtypeText = NULL;
+    hr = type->get_MajorType(&majorText);
+    if (SUCCEEDED(hr))
+    {
+        hr = type->get_Subtype(&subtypeText);
+    }
+    if (SUCCEEDED(hr) && !(ParseGuidText(majorText, major) && ParseGuidText(subtypeText, subtype)))
+    {
+        hr = VFW_E_INVALIDMEDIATYPE;
+    }
+    SysFreeString(majorText);
+    SysFreeString(subtypeText);
+    return hr;
+}
+
+HRESULT HandOut(CProcessorList* pList, IVexoraProcessorList** ppList)
+{
+    CheckPointer(ppList, E_POINTER);
+    *ppList = pList;
+    pList->AddRef();
+    return S_OK;
+}
+
+} // namespace
+
+CUnknown* WINAPI CConvertControl::CreateInstance(LPUNKNOWN /*pUnk*/, HRESULT* phr)
+{
+    HRESULT hr = S_OK;
+    CConvertControl* pControl = new (std::nothrow) CConvertControl(&hr);
+    if (pControl == NULL)
+    {
+        hr = E_OUTOFMEMORY;
+    }
+    else if (FAILED(hr))
+    {
+        delete pControl;
+        pControl = NULL;
+    }
+    if (phr != NULL)
+    {
+        *phr = hr;
+    }
+    return pControl;
+}
+
+CConvertControl::CConvertControl(HRESULT* phr) : CUnknown(TEXT("Vexora convert control"), NULL)
+{
+    const GUID* const categories[4] = {&CLSID_VexoraAudioProcessorCategory, &CLSID_VexoraVideoProcessorCategory, NULL,
+                                       NULL};
+    for (int i = 0; i < 4; i++)
+    {
+        *m_lists[i].Receive() = NewComObject<CProcessorList>(categories[i]);
+        if (!m_lists[i])
+        {
+            *phr = E_OUTOFMEMORY;
+        }
+    }
+}
+
+STDMETHODIMP CConvertControl::NonDelegatingQueryInterface(REFIID riid, void** ppv)
+{
+    CheckPointer(ppv, E_POINTER);
+    if (riid == IID_IVexoraConvert || riid == IID_IDispatch)
+    {
+        return GetInterface(static_cast<IVexoraConvert*>(this), ppv);
+    }
+    return CUnknown::NonDelegatingQueryInterface(riid, ppv);
+}
+
+STDMETHODIMP CConvertControl::put_CreationOption(long option)
+{
+    return option == 0 ? S_OK : E_INVALIDARG;
+}
+
+HRESULT CConvertControl::BuildWhenReady()
+{
+    if (!m_source || !m_targetFilter)
+    {
+        return S_OK;
+    }
+    ConvertGraphPlan plan;
+    HRESULT hr = AcceptedTypeOf(m_target.Get(), plan.major, plan.subtype);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    plan.source = m_source.Get();
+    plan.target = m_targetFilter.Get();
+    plan.audioProcessors = m_lists[SelectedAudio].Get();
+    plan.videoProcessors = m_lists[SelectedVideo].Get();
+    return m_graph.Build(plan);
+}
+
+STDMETHODIMP CConvertControl::put_SourceFile(BSTR path)
+{
+    return GuardedCall([&]() -> HRESULT {
+        CAutoLock lock(&m_lock);
+        m_graph.Teardown();
+        m_source.Reset();
+        m_path.clear();
+        if (path == NULL || SysStringLen(path) == 0)
+        {
+            return S_OK;
+        }
+        HRESULT hr = S_OK;
+        CUnknown* pObject = CAviSourceFilter::CreateInstance(NULL, &hr);
+        if (pObject == NULL)
+        {
+            return E_OUTOFMEMORY;
+        }
+        ComPtr<IBaseFilter> source;
+        const HRESULT hrQuery =
+            pObject->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(source.Receive()));
+        if (FAILED(hrQuery))
+        {
+            delete pObject;
+            return hrQuery;
+        }
+        if (FAILED(hr))
+        {
+            return hr;
+        }
+        ComPtr<IFileSourceFilter> file;
+        hr = source->QueryInterface(IID_IFileSourceFilter, reinterpret_cast<void**>(file.Receive()));
+        if (SUCCEEDED(hr))
+        {
+            hr = file->Load(path, NULL);
+        }
+        if (FAILED(hr))
+        {
+            return hr;
+        }
+        m_source = source;
+        m_path.assign(path, SysStringLen(path));
+        hr = BuildWhenReady();
+        if (FAILED(hr))
+        {
+            m_source.Reset();
+            m_path.clear();
+        }
+        return hr;
+    });
+}
+
+STDMETHODIMP CConvertControl::get_SourceFile(BSTR* pPath)
+{
+    return GuardedCall([&]() -> HRESULT {
+        CAutoLock lock(&m_lock);
+        return CopyToBstr(m_path, pPath);
+    });
+}
+
+STDMETHODIMP CConvertControl::Start()
+{
+    return GuardedCall([&]() -> HRESULT {
+        CAutoLock lock(&m_lock);
+        if (!m_source || !m_targetFilter)
+        {
+            return VFW_E_WRONG_STATE;
+        }
+        if (!m_graph.IsBuilt())
+        {
+            const HRESULT hr = BuildWhenReady();
+            if (FAILED(hr))
+            {
+                return hr;
+            }
+        }
+        return m_graph.Run();
+    });
+}
+
+STDMETHODIMP CConvertControl::Stop()
+{
+    return GuardedCall([&]() -> HRESULT {
+        CAutoLock lock(&m_lock);
+        return m_graph.Stop();
+    });
+}
+
+STDMETHODIMP CConvertControl::get_State(long* pState)
+{
+    CheckPointer(pState, E_POINTER);
+    return GuardedCall([&]() -> HRESULT {
+        CAutoLock lock(&m_lock);
+        *pState = m_graph.IsRunning() ? kRunning : kIdle;
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CConvertControl::ResetSource()
+{
+    return GuardedCall([&]() -> HRESULT {
+        CAutoLock lock(&m_lock);
+        m_graph.Teardown();
+        m_source.Reset();
+        m_path.clear();
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CConvertControl::ResetTarget()
+{
+    return GuardedCall([&]() -> HRESULT {
+        CAutoLock lock(&m_lock);
+        m_graph.Teardown();
+        m_targetFilter.Reset();
+        m_target.Reset();
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CConvertControl::put_TargetObject(IUnknown* pTarget)
+{
+    return GuardedCall([&]() -> HRESULT {
+        CAutoLock lock(&m_lock);
+        m_graph.Teardown();
+        m_targetFilter.Reset();
+        m_target.Reset();
+        if (pTarget == NULL)
+        {
+            return S_OK;
+        }
+        ComPtr<IBaseFilter> filter;
+        HRESULT hr = pTarget->QueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(filter.Receive()));
+        if (FAILED(hr))
+        {
+            return hr;
+        }
+        ComPtr<IVexoraSampleTarget> sampleTarget;
+        hr = pTarget->QueryInterface(IID_IVexoraSampleTarget, reinterpret_cast<void**>(sampleTarget.Receive()));
+        if (FAILED(hr))
+        {
+            return hr;
+        }
+        m_target = ComPtr<IUnknown>(pTarget);
+        m_targetFilter = filter;
+        hr = BuildWhenReady();
+        if (FAILED(hr))
+        {
+            m_targetFilter.Reset();
+            m_target.Reset();
+        }
+        return hr;
+    });
+}
+
+STDMETHODIMP CConvertControl::get_TargetObject(IUnknown** ppTarget)
+{
+    CheckPointer(ppTarget, E_POINTER);
+    CAutoLock lock(&m_lock);
+    *ppTarget = m_target.Get();
+    if (*ppTarget != NULL)
+    {
+        (*ppTarget)->AddRef();
+    }
+    return S_OK;
+}
+
+STDMETHODIMP CConvertControl::get_RegisteredAudioProcessors(IVexoraProcessorList** ppList)
+{
+    return HandOut(m_lists[RegisteredAudio].Get(), ppList);
+}
+
+STDMETHODIMP CConvertControl::get_RegisteredVideoProcessors(IVexoraProcessorList** ppList)
+{
+    return HandOut(m_lists[RegisteredVideo].Get(), ppList);
+}
+
+STDMETHODIMP CConvertControl::get_SelectedAudioProcessors(IVexoraProcessorList** ppList)
+{
+    return HandOut(m_lists[SelectedAudio].Get(), ppList);
+}
+
+STDMETHODIMP CConvertControl::get_SelectedVideoProcessors(IVexoraProcessorList** ppList)
+{
+    return HandOut(m_lists[SelectedVideo].Get(), ppList);
+}
+
+STDMETHODIMP CConvertControl::get_ProcessorObject(long kind, IUnknown** ppObject)
+{
+    CheckPointer(ppObject, E_POINTER);
+    *ppObject = NULL;
+    CProcessorList* pList = NULL;
+    long index = -1;
+    if (kind >= kVideoProcessorBase)
+    {
+        pList = m_lists[SelectedVideo].Get();
+        index = kind - kVideoProcessorBase;
+    }
+    else if (kind >= kAudioProcessorBase)
+    {
+        pList = m_lists[SelectedAudio].Get();
+        index = kind - kAudioProcessorBase;
+    }
+    else
+    {
+        return E_INVALIDARG;
+    }
+    ComPtr<IBaseFilter> filter;
+    const HRESULT hr = pList->GetFilter(index, filter.Receive());
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    return filter->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(ppObject));
+}

@@ -1,0 +1,303 @@
+#include "CConvertGraph.h"
+
+#include <mmreg.h>
+
+#include <vector>
+
+#include "CProcessorList.h"
+#include "CRgb24Converter.h"
+#include "GraphFilters.h"
+#include "GraphPins.h"
+#include "ProcessorChain.h"
+
+namespace {
+
+// The decoders of the codecs the toolkit's recordings use: the screen codec's decoder filter and
+// the speech codec's.
+const CLSID CLSID_ScreenDecoder = {0xE2B7DC46, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
+const CLSID CLSID_SpeechDecoder = {0xE2B7DB79, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
+const DWORD kScreenCodec = MAKEFOURCC('K', 'S', 'C', 'R');
+const WORD kSpeechFormatTag = 0x514B;
+
+// The first media type a pin offers.
+HRESULT PreferredType(IPin* pPin, CMediaType& type)
+{
+    ComPtr<IEnumMediaTypes> types;
+    HRESULT hr = pPin->EnumMediaTypes(types.Receive());
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    AM_MEDIA_TYPE* pType = NULL;
+    if (types->Next(1, &pType, NULL) != S_OK || pType == NULL)
+    {
+        return VFW_E_NO_ACCEPTABLE_TYPES;
+    }
+    type = *pType;
+    DeleteMediaType(pType);
+    return S_OK;
+}
+
+// The first output pin of the source whose stream is of the major type, with its type.
+HRESULT StreamPin(IBaseFilter* pSource, const GUID& major, IPin** ppPin, CMediaType& type)
+{
+    ComPtr<IEnumPins> pins;
+    HRESULT hr = pSource->EnumPins(pins.Receive());
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    ComPtr<IPin> pin;
+    while (pins->Next(1, pin.Receive(), NULL) == S_OK)
+    {
+        PIN_DIRECTION direction;
+        if (SUCCEEDED(pin->QueryDirection(&direction)) && direction == PINDIR_OUTPUT &&
+            SUCCEEDED(PreferredType(pin.Get(), type)) && *type.Type() == major)
+        {
+            *ppPin = pin.Detach();
+            return S_OK;
+        }
+    }
+    return VFW_E_CANNOT_CONNECT;
+}
+
+} // namespace
+
+CConvertGraph::~CConvertGraph()
+{
+    Teardown();
+}
+
+HRESULT CConvertGraph::AddTransform(REFCLSID clsid, LPCWSTR name, IPin* pOut, IPin** ppNext)
+{
+    ComPtr<IBaseFilter> filter;
+    const HRESULT hr = CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                        reinterpret_cast<void**>(filter.Receive()));
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    return AddTransform(filter.Get(), name, pOut, ppNext);
+}
+
+HRESULT CConvertGraph::AddTransform(IBaseFilter* pFilter, LPCWSTR name, IPin* pOut, IPin** ppNext)
+{
+    HRESULT hr = m_graph->AddFilter(pFilter, name);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    ComPtr<IPin> in;
+    hr = FindFreePin(pFilter, PINDIR_INPUT, in.Receive());
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    hr = m_graph->ConnectDirect(pOut, in.Get(), NULL);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    return FindFreePin(pFilter, PINDIR_OUTPUT, ppNext);
+}
+
+HRESULT CConvertGraph::DecodeVideo(IPin* pOut, const CMediaType& type, IPin** ppNext)
+{
+    ComPtr<IPin> out(pOut);
+    CMediaType current = type;
+    if (*current.FormatType() == FORMAT_VideoInfo && current.FormatLength() >= sizeof(VIDEOINFOHEADER) &&
+        reinterpret_cast<const VIDEOINFOHEADER*>(current.Format())->bmiHeader.biCompression == kScreenCodec)
+    {
+        ComPtr<IPin> decoded;
+        HRESULT hr = AddTransform(CLSID_ScreenDecoder, L"Screen decoder", out.Get(), decoded.Receive());
+        if (SUCCEEDED(hr))
+        {
+            hr = PreferredType(decoded.Get(), current);
+        }
+        if (FAILED(hr))
+        {
+            return hr;
+        }
+        out = decoded;
+    }
+    RgbSourceLayout layout;
+    if (*current.Subtype() != MEDIASUBTYPE_RGB24 && RgbLayoutOfType(&current, &layout))
+    {
+        HRESULT hr = S_OK;
+        CUnknown* pObject = CRgb24Converter::CreateInstance(NULL, &hr);
+        if (pObject == NULL)
+        {
+            return E_OUTOFMEMORY;
+        }
+        ComPtr<IBaseFilter> converter;
+        const HRESULT hrQuery =
+            pObject->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(converter.Receive()));
+        if (FAILED(hrQuery))
+        {
+            delete pObject;
+            return hrQuery;
+        }
+        if (FAILED(hr))
+        {
+            return hr;
+        }
+        ComPtr<IPin> converted;
+        hr = AddTransform(converter.Get(), L"RGB24 converter", out.Get(), converted.Receive());
+        if (FAILED(hr))
+        {
+            return hr;
+        }
+        out = converted;
+    }
+    // Any other coded video is left to the graph's own decoders when the path is connected.
+    *ppNext = out.Detach();
+    return S_OK;
+}
+
+HRESULT CConvertGraph::DecodeAudio(IPin* pOut, const CMediaType& type, IPin** ppNext)
+{
+    if (*type.FormatType() != FORMAT_WaveFormatEx || type.FormatLength() < sizeof(WAVEFORMATEX))
+    {
+        return VFW_E_INVALIDMEDIATYPE;
+    }
+    const WORD tag = reinterpret_cast<const WAVEFORMATEX*>(type.Format())->wFormatTag;
+    if (tag == WAVE_FORMAT_PCM)
+    {
+        *ppNext = pOut;
+        pOut->AddRef();
+        return S_OK;
+    }
+    if (tag == kSpeechFormatTag)
+    {
+        return AddTransform(CLSID_SpeechDecoder, L"Speech decoder", pOut, ppNext);
+    }
+    return AddTransform(CLSID_ACMWrapper, L"ACM decoder", pOut, ppNext);
+}
+
+HRESULT CConvertGraph::Build(const ConvertGraphPlan& plan)
+{
+    Teardown();
+    HRESULT hr = CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                                  reinterpret_cast<void**>(m_graph.Receive()));
+    if (SUCCEEDED(hr))
+    {
+        hr = m_graph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(m_control.Receive()));
+    }
+    if (SUCCEEDED(hr))
+    {
+        hr = m_graph->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(m_events.Receive()));
+    }
+    if (SUCCEEDED(hr))
+    {
+        hr = m_graph->AddFilter(plan.source, L"Source");
+    }
+    if (SUCCEEDED(hr))
+    {
+        hr = m_graph->AddFilter(plan.target, L"Target");
+    }
+    ComPtr<IPin> targetIn;
+    if (SUCCEEDED(hr))
+    {
+        hr = FindFreePin(plan.target, PINDIR_INPUT, targetIn.Receive());
+    }
+    ComPtr<IPin> out;
+    CMediaType type;
+    if (SUCCEEDED(hr))
+    {
+        hr = StreamPin(plan.source, plan.major, out.Receive(), type);
+    }
+    if (SUCCEEDED(hr) && plan.subtype != GUID_NULL)
+    {
+        const bool video = plan.major == MEDIATYPE_Video;
+        ComPtr<IPin> decoded;
+        hr = video ? DecodeVideo(out.Get(), type, decoded.Receive()) : DecodeAudio(out.Get(), type, decoded.Receive());
+        if (SUCCEEDED(hr))
+        {
+            hr = InsertProcessorChain(m_graph.Get(), decoded.Get(),
+                                      video ? *plan.videoProcessors : *plan.audioProcessors, out.Receive());
+        }
+    }
+    if (SUCCEEDED(hr))
+    {
+        hr = m_graph->ConnectDirect(out.Get(), targetIn.Get(), NULL);
+        if (FAILED(hr) && plan.subtype != GUID_NULL)
+        {
+            hr = m_graph->Connect(out.Get(), targetIn.Get());
+        }
+    }
+    if (FAILED(hr))
+    {
+        Teardown();
+    }
+    return hr;
+}
+
+HRESULT CConvertGraph::Run()
+{
+    if (!m_control)
+    {
+        return VFW_E_WRONG_STATE;
+    }
+    // An end reported by an earlier run must not end this one.
+    long code = 0;
+    LONG_PTR param1 = 0;
+    LONG_PTR param2 = 0;
+    while (m_events->GetEvent(&code, &param1, &param2, 0) == S_OK)
+    {
+        m_events->FreeEventParams(code, param1, param2);
+    }
+    const HRESULT hr = m_control->Run();
+    if (FAILED(hr))
+    {
+        StopAll();
+        return hr;
+    }
+    m_running = true;
+    return S_OK;
+}
+
+HRESULT CConvertGraph::Stop()
+{
+    m_running = false;
+    return m_control ? m_control->Stop() : S_OK;
+}
+
+bool CConvertGraph::IsRunning()
+{
+    if (!m_running)
+    {
+        return false;
+    }
+    long code = 0;
+    LONG_PTR param1 = 0;
+    LONG_PTR param2 = 0;
+    while (m_events->GetEvent(&code, &param1, &param2, 0) == S_OK)
+    {
+        m_events->FreeEventParams(code, param1, param2);
+        if (code == EC_COMPLETE || code == EC_ERRORABORT || code == EC_USERABORT)
+        {
+            m_running = false;
+        }
+    }
+    return m_running;
+}
+
+void CConvertGraph::StopAll()
+{
+    m_control->Stop();
+    StopEveryFilter(m_graph.Get());
+}
+
+void CConvertGraph::Teardown()
+{
+    m_running = false;
+    if (!m_graph)
+    {
+        return;
+    }
+    StopAll();
+    RemoveEveryFilter(m_graph.Get());
+    m_events.Reset();
+    m_control.Reset();
+    m_graph.Reset();
+}

@@ -1,0 +1,57 @@
+// The DirectShow graph of one conversion run: the toolkit's source filter, the decoders that turn
+// the chosen stream into what the target accepts, the selected processors of the stream's kind
+// and the target filter. The source and target filters belong to the caller; the graph adds them
+// for its life and removes them, with everything it added, when it is torn down.
+#pragma once
+
+#include <streams.h>
+
+#include "ComPtr.h"
+
+class CProcessorList;
+
+struct ConvertGraphPlan
+{
+    IBaseFilter* source = NULL;
+    IBaseFilter* target = NULL;
+    // What the target accepts: the first stream of this major type is read; a null subtype
+    // takes it as it is, RGB24 or PCM decodes it.
+    GUID major = GUID_NULL;
+    GUID subtype = GUID_NULL;
+    CProcessorList* audioProcessors = NULL;
+    CProcessorList* videoProcessors = NULL;
+};
+
+class CConvertGraph
+{
+public:
+    CConvertGraph() = default;
+    ~CConvertGraph();
+    CConvertGraph(const CConvertGraph&) = delete;
+    CConvertGraph& operator=(const CConvertGraph&) = delete;
+
+    HRESULT Build(const ConvertGraphPlan& plan);
+    // Runs from the first sample; a failed run leaves every filter stopped.
+    HRESULT Run();
+    HRESULT Stop();
+    // Whether the graph runs and has not reported its end (or an abort) since it was started.
+    bool IsRunning();
+    // Stops the graph and takes every filter out of it.
+    void Teardown();
+
+    bool IsBuilt() const { return static_cast<bool>(m_graph); }
+
+private:
+    HRESULT AddTransform(REFCLSID clsid, LPCWSTR name, IPin* pOut, IPin** ppNext);
+    HRESULT AddTransform(IBaseFilter* pFilter, LPCWSTR name, IPin* pOut, IPin** ppNext);
+    HRESULT DecodeVideo(IPin* pOut, const CMediaType& type, IPin** ppNext);
+    HRESULT DecodeAudio(IPin* pOut, const CMediaType& type, IPin** ppNext);
+    // Stops the graph and then every filter in it, as a failed run under the platform may
+    // leave some running.
+    void StopAll();
+
+    ComPtr<IGraphBuilder> m_graph;
+    ComPtr<IMediaControl> m_control;
+    ComPtr<IMediaEvent> m_events;
+    bool m_running = false;
+};

@@ -1,0 +1,342 @@
+#include "CPlayControl.h"
+
+#include <new>
+
+#include "ComObject.h"
+#include "PlayControlValues.h"
+#include "PlayClock.h"
+
+namespace {
+
+const DWORD kTickMs = 250;
+// A completion is taken as the medium's end only this close to it: the graph may hand out a
+// completion left from an earlier run.
+const REFERENCE_TIME kEndTolerance = 5000000;
+// A medium whose end the graph never reports ends this long after its duration.
+const REFERENCE_TIME kEndGrace = 10000000;
+
+} // namespace
+
+CUnknown* CALLBACK CPlayControl::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
+{
+    CPlayControl* p = new (std::nothrow) CPlayControl(pUnk, phr, false);
+    if (p == NULL && phr != NULL)
+    {
+        *phr = E_OUTOFMEMORY;
+    }
+    return p;
+}
+
+CUnknown* CALLBACK CPlayControl::CreateLegacyInstance(LPUNKNOWN pUnk, HRESULT* phr)
+{
+    CPlayControl* p = new (std::nothrow) CPlayControl(pUnk, phr, true);
+    if (p == NULL && phr != NULL)
+    {
+        *phr = E_OUTOFMEMORY;
+    }
+    return p;
+}
+
+CPlayControl::CPlayControl(LPUNKNOWN pUnk, HRESULT*, bool legacy)
+    : CUnknown(NAME("Vexora Play Control"), pUnk), m_legacy(legacy), m_pAudioRenderers(NULL), m_pMidiRenderers(NULL),
+      m_state(0), m_basePosition(0), m_baseClock(0), m_rate(1.0), m_playOnce(true), m_selectionStart(0),
+      m_selectionEnd(0), m_videoWindow(NULL), m_stretch(false), m_lockWindowPos(false), m_captions(false), m_dvSize(0),
+      m_volume(0), m_balance(0), m_mute(false), m_creationOption(0), m_replacerSetting(0)
+{
+}
+
+CPlayControl::~CPlayControl()
+{
+    // Nothing is posted once the last reference is gone.
+    m_target.Set(NULL, 0);
+    m_watcher.Stop();
+    m_graph.Teardown();
+    m_fullScreen.Hide();
+    for (CRendererList* pList : {m_pAudioRenderers, m_pMidiRenderers})
+    {
+        if (pList != NULL)
+        {
+            pList->Release();
+        }
+    }
+}
+
+STDMETHODIMP CPlayControl::NonDelegatingQueryInterface(REFIID riid, void** ppv)
+{
+    CheckPointer(ppv, E_POINTER);
+    const IID& own = m_legacy ? IID_IVexoraPlayControlLegacy : IID_IVexoraPlayControl;
+    if (riid == own || riid == IID_IDispatch)
+    {
+        return GetInterface(static_cast<IVexoraPlayControlLegacy*>(this), ppv);
+    }
+    return CUnknown::NonDelegatingQueryInterface(riid, ppv);
+}
+
+void CPlayControl::SetState(long state)
+{
+    if (m_state == state)
+    {
+        return;
+    }
+    m_state = state;
+    m_target.Post(kNotifyState, state);
+}
+
+void CPlayControl::CloseSource()
+{
+    m_watcher.Stop();
+    // The picture leaves the screen window before that goes.
+    m_graph.Teardown();
+    m_fullScreen.Hide();
+    m_basePosition = 0;
+    SetState(0);
+}
+
+STDMETHODIMP CPlayControl::put_Source(BSTR source)
+{
+    return GuardedCall([&]() -> HRESULT {
+        CTryLockGuard guard(m_lock);
+        CloseSource();
+        m_source = source != NULL ? source : L"";
+        // The selected chains go on the decoded paths.
+        ComPtr<IVexoraProcessorList> audio;
+        ComPtr<IVexoraProcessorList> video;
+        HRESULT hr = m_effects.Selected(EffectKind::Audio, audio.Receive());
+        if (SUCCEEDED(hr))
+        {
+            hr = m_effects.Selected(EffectKind::Video, video.Receive());
+        }
+        PlayEffects effects;
+        effects.audio = CEffectChains::AsProcessorList(audio.Get());
+        effects.video = CEffectChains::AsProcessorList(video.Get());
+        // The chosen sound renderer (the platform's default while none is chosen).
+        ComPtr<IBaseFilter> soundRenderer;
+        if (SUCCEEDED(hr) && m_pAudioRenderers != NULL)
+        {
+            hr = m_pAudioRenderers->CreateSelectedRenderer(soundRenderer.Receive());
+        }
+        if (SUCCEEDED(hr))
+        {
+            hr = m_graph.Open(m_source, effects, soundRenderer.Get());
+        }
+        if (SUCCEEDED(hr))
+        {
+            hr = m_watcher.Start(m_graph.Events(), static_cast<IPlayListener*>(this), kTickMs);
+        }
+        if (FAILED(hr))
+        {
+            m_watcher.Stop();
+            m_graph.Teardown();
+            return hr;
+        }
+        m_graph.SetRate(m_rate);
+        ApplySound();
+        ApplyWindow();
+        SetState(1);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CPlayControl::get_Source(BSTR* pSource)
+{
+    CTryLockGuard guard(m_lock);
+    return CopyToBstr(m_source, pSource);
+}
+
+STDMETHODIMP CPlayControl::Reset()
+{
+    return GuardedCall([&]() -> HRESULT {
+        CTryLockGuard guard(m_lock);
+        CloseSource();
+        m_graph.ForgetStreams();
+        m_source.clear();
+        return S_OK;
+    });
+}
+
+HRESULT CPlayControl::StopAtStart()
+{
+    const HRESULT hr = m_graph.Stop();
+    m_basePosition = 0;
+    m_baseClock = PlayClockNow();
+    m_graph.Seek(0);
+    return hr;
+}
+
+STDMETHODIMP CPlayControl::Stop()
+{
+    return GuardedCall([&]() -> HRESULT {
+        CTryLockGuard guard(m_lock);
+        if (!m_graph.IsOpen())
+        {
+            return S_OK;
+        }
+        const HRESULT hr = StopAtStart();
+        SetState(1);
+        PostPosition();
+        return hr;
+    });
+}
+
+STDMETHODIMP CPlayControl::Run()
+{
+    return GuardedCall([&]() -> HRESULT {
+        CTryLockGuard guard(m_lock);
+        if (!m_graph.IsOpen())
+        {
+            return VFW_E_WRONG_STATE;
+        }
+        if (m_state == 3)
+        {
+            return S_OK;
+        }
+        m_graph.DrainEvents();
+        const HRESULT hr = m_graph.Run();
+        if (FAILED(hr))
+        {
+            StopAtStart();
+            SetState(1);
+            return hr;
+        }
+        m_baseClock = PlayClockNow();
+        SetState(3);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CPlayControl::Pause()
+{
+    return GuardedCall([&]() -> HRESULT {
+        CTryLockGuard guard(m_lock);
+        if (!m_graph.IsOpen())
+        {
+            return VFW_E_WRONG_STATE;
+        }
+        HoldPosition();
+        const HRESULT hr = m_graph.Pause();
+        if (FAILED(hr))
+        {
+            StopAtStart();
+            SetState(1);
+            return hr;
+        }
+        SetState(2);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CPlayControl::get_State(long* pState)
+{
+    CheckPointer(pState, E_POINTER);
+    CTryLockGuard guard(m_lock);
+    *pState = m_state;
+    return S_OK;
+}
+
+STDMETHODIMP CPlayControl::put_CreationOption(long option)
+{
+    CTryLockGuard guard(m_lock);
+    m_creationOption = option;
+    return S_OK;
+}
+
+STDMETHODIMP CPlayControl::put_ReplacerSetting(long setting)
+{
+    CTryLockGuard guard(m_lock);
+    m_replacerSetting = setting;
+    return S_OK;
+}
+
+STDMETHODIMP CPlayControl::SetNotificationTarget(long window, long message)
+{
+    m_target.Set(static_cast<HWND>(LongToHandle(window)), static_cast<UINT>(message));
+    return S_OK;
+}
+
+void CPlayControl::HoldPosition()
+{
+    m_basePosition = CurrentPosition();
+    m_baseClock = PlayClockNow();
+}
+
+REFERENCE_TIME CPlayControl::DurationTime() const
+{
+    return m_graph.Duration();
+}
+
+REFERENCE_TIME CPlayControl::CurrentPosition() const
+{
+    REFERENCE_TIME position = m_basePosition;
+    if (m_state == 3)
+    {
+        const double elapsed = PlayClockSecondsSince(m_baseClock);
+        position += static_cast<REFERENCE_TIME>(elapsed * m_rate * 10000000.0);
+    }
+    const REFERENCE_TIME duration = DurationTime();
+    return position < 0 ? 0 : (position > duration ? duration : position);
+}
+
+long CPlayControl::RelativeOf(REFERENCE_TIME position) const
+{
+    const REFERENCE_TIME duration = DurationTime();
+    if (duration <= 0)
+    {
+        return 0;
+    }
+    return static_cast<long>(position * 10000 / duration);
+}
+
+void CPlayControl::PostPosition()
+{
+    m_target.Post(kNotifyPosition, RelativeOf(CurrentPosition()));
+}
+
+void CPlayControl::FinishRun()
+{
+    m_target.Post(kNotifyPosition, 10000);
+    StopAtStart();
+    if (!m_playOnce && SUCCEEDED(m_graph.Run()))
+    {
+        m_baseClock = PlayClockNow();
+        return;
+    }
+    SetState(1);
+}
+
+void CPlayControl::OnPlayTick(HANDLE quit)
+{
+    if (!m_lock.LockUnless(quit))
+    {
+        return;
+    }
+    if (m_state == 3)
+    {
+        PostPosition();
+        const double elapsed = PlayClockSecondsSince(m_baseClock);
+        const REFERENCE_TIME unclamped = m_basePosition + static_cast<REFERENCE_TIME>(elapsed * m_rate * 10000000.0);
+        if (unclamped >= DurationTime() + kEndGrace)
+        {
+            FinishRun();
+        }
+    }
+    m_lock.Unlock();
+}
+
+void CPlayControl::OnPlayEvent(HRESULT result, HANDLE quit)
+{
+    if (!m_lock.LockUnless(quit))
+    {
+        return;
+    }
+    if (FAILED(result) && m_state != 0)
+    {
+        StopAtStart();
+        SetState(1);
+        m_target.Post(kNotifyError, static_cast<LPARAM>(result));
+    }
+    else if (SUCCEEDED(result) && m_state == 3 && CurrentPosition() + kEndTolerance >= DurationTime())
+    {
+        FinishRun();
+    }
+    m_lock.Unlock();
+}

@@ -1,0 +1,176 @@
+// The toolkit's play control (IVexoraPlayControl, and the older class's interface over the same
+// object): plays one source in a CPlayGraph, shows its picture in the caller's window (or
+// full screen), keeps the sound settings, selection, rate and repeat across sources, and
+// reports to the caller's window by posted messages only. One lock serialises the operations;
+// the watcher thread takes it only while it is not being stopped. The position is followed on
+// the control's own clock from the last start, seek or pause, at the rate in effect. Releasing
+// the last reference tears the graph down before it returns.
+#pragma once
+
+#include <streams.h>
+
+#include <string>
+
+#include "CEffectChains.h"
+#include "CFilterDispatchImpl.h"
+#include "CFullScreenWindow.h"
+#include "CNotificationTarget.h"
+#include "CPlayGraph.h"
+#include "CPlayWatcher.h"
+#include "CRendererList.h"
+#include "CTryLock.h"
+#include "ComPtr.h"
+#include "VexoraCapture.h"
+
+class CPlayControl : public CUnknown,
+                     public CFilterDispatchImpl<IVexoraPlayControlLegacy, &IID_IVexoraPlayControl>,
+                     private IPlayListener
+{
+public:
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN pUnk, HRESULT* phr);
+    // The older class: the same control without disc support.
+    static CUnknown* CALLBACK CreateLegacyInstance(LPUNKNOWN pUnk, HRESULT* phr);
+    ~CPlayControl() override;
+
+    DECLARE_IUNKNOWN
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
+
+    // Source and transport.
+    STDMETHODIMP put_Source(BSTR source) override;
+    STDMETHODIMP get_Source(BSTR* pSource) override;
+    STDMETHODIMP Reset() override;
+    STDMETHODIMP Stop() override;
+    STDMETHODIMP Run() override;
+    STDMETHODIMP Pause() override;
+    STDMETHODIMP get_State(long* pState) override;
+    STDMETHODIMP put_CreationOption(long option) override;
+    STDMETHODIMP SetNotificationTarget(long window, long message) override;
+    STDMETHODIMP put_ReplacerSetting(long setting) override;
+
+    // Video window.
+    STDMETHODIMP get_HasOwnWindow(VARIANT_BOOL* pHas) override;
+    STDMETHODIMP put_VideoWindow(long window) override;
+    STDMETHODIMP get_VideoWidth(long* pWidth) override;
+    STDMETHODIMP get_VideoHeight(long* pHeight) override;
+    STDMETHODIMP get_Stretch(VARIANT_BOOL* pStretch) override;
+    STDMETHODIMP put_Stretch(VARIANT_BOOL stretch) override;
+    STDMETHODIMP get_LockWindowPos(VARIANT_BOOL* pLock) override;
+    STDMETHODIMP put_LockWindowPos(VARIANT_BOOL lock) override;
+    STDMETHODIMP get_FullScreen(VARIANT_BOOL* pOn) override;
+    STDMETHODIMP put_FullScreen(VARIANT_BOOL on) override;
+    STDMETHODIMP ToggleFullScreen() override;
+    STDMETHODIMP get_IsDVSource(VARIANT_BOOL* pIsDV) override;
+    STDMETHODIMP get_DVSize(long* pSize) override;
+    STDMETHODIMP put_DVSize(long size) override;
+
+    // Positions.
+    STDMETHODIMP get_Position(double* pSeconds) override;
+    STDMETHODIMP put_Position(double seconds) override;
+    STDMETHODIMP get_Duration(double* pSeconds) override;
+    STDMETHODIMP get_RelativePosition(long* pPosition) override;
+    STDMETHODIMP put_RelativePosition(long position) override;
+    STDMETHODIMP put_SelectionStart(double seconds) override;
+    STDMETHODIMP put_SelectionEnd(double seconds) override;
+    STDMETHODIMP GoToStart() override;
+    STDMETHODIMP GoToEnd() override;
+    STDMETHODIMP StepForward() override;
+    STDMETHODIMP StepBack() override;
+    STDMETHODIMP HasSeekCapability(long flags, VARIANT_BOOL* pHas) override;
+    STDMETHODIMP IsRateSupported(double rate, VARIANT_BOOL* pSupported) override;
+    STDMETHODIMP get_Rate(double* pRate) override;
+    STDMETHODIMP put_Rate(double rate) override;
+    STDMETHODIMP get_PlayOnce(VARIANT_BOOL* pOnce) override;
+    STDMETHODIMP put_PlayOnce(VARIANT_BOOL once) override;
+    STDMETHODIMP get_BusyValue(long* pBusy) override;
+    STDMETHODIMP get_DVKeepValue(long* pValue) override;
+    STDMETHODIMP put_DVKeepValue(long value) override;
+
+    // Sound.
+    STDMETHODIMP get_Volume(long* pVolume) override;
+    STDMETHODIMP put_Volume(long volume) override;
+    STDMETHODIMP get_Balance(long* pBalance) override;
+    STDMETHODIMP put_Balance(long balance) override;
+    STDMETHODIMP get_Mute(VARIANT_BOOL* pMute) override;
+    STDMETHODIMP put_Mute(VARIANT_BOOL mute) override;
+
+    // Streams.
+    STDMETHODIMP get_RenderedStreams(long* pMask) override;
+    STDMETHODIMP get_UnrenderedStreams(long* pMask) override;
+    STDMETHODIMP get_UnrenderedVideoSubtype(BSTR* pText) override;
+    STDMETHODIMP get_UnrenderedAudioSubtype(BSTR* pText) override;
+    STDMETHODIMP get_UnrenderedVideoFourCC(long* pFourCC) override;
+    STDMETHODIMP get_Captions(VARIANT_BOOL* pOn) override;
+    STDMETHODIMP put_Captions(VARIANT_BOOL on) override;
+
+    // Dialogs, effects, renderers and the disc.
+    STDMETHODIMP HasPropertyDialog(long kind, VARIANT_BOOL* pHas) override;
+    STDMETHODIMP ShowPropertyDialog(long kind, long ownerWindow) override;
+    STDMETHODIMP get_RegisteredAudioEffects(IVexoraProcessorList** ppList) override;
+    STDMETHODIMP get_RegisteredVideoEffects(IVexoraProcessorList** ppList) override;
+    STDMETHODIMP get_SelectedAudioEffects(IVexoraProcessorList** ppList) override;
+    STDMETHODIMP get_SelectedVideoEffects(IVexoraProcessorList** ppList) override;
+    STDMETHODIMP get_EffectFilter(long kind, IUnknown** ppFilter) override;
+    STDMETHODIMP get_AudioRenderers(IVexoraRendererList** ppList) override;
+    STDMETHODIMP get_MidiRenderers(IVexoraRendererList** ppList) override;
+    STDMETHODIMP get_Dvd(IVexoraDvd** ppDvd) override;
+
+private:
+    CPlayControl(LPUNKNOWN pUnk, HRESULT* phr, bool legacy);
+
+    // IPlayListener
+    void OnPlayTick(HANDLE quit) override;
+    void OnPlayEvent(HRESULT result, HANDLE quit) override;
+
+    // Under the lock.
+    void SetState(long state);
+    void CloseSource();
+    HRESULT StopAtStart();
+    HRESULT SeekTo(REFERENCE_TIME position);
+    // The end of the medium: again from the start while repeating, else stopped at the start.
+    void FinishRun();
+    REFERENCE_TIME CurrentPosition() const;
+    REFERENCE_TIME DurationTime() const;
+    long RelativeOf(REFERENCE_TIME position) const;
+    void PostPosition();
+    void ApplySound();
+    HRESULT ApplyWindow();
+    HRESULT ShowPicture(HWND window, bool stretch);
+    // The graph playing now (none while nothing is open), with a reference: for dialogs shown
+    // without the lock.
+    ComPtr<IGraphBuilder> CurrentGraph();
+    // The clock position is taken as it is now, and kept.
+    void HoldPosition();
+    HRESULT HandRenderers(CRendererList*& pList, CRendererList* (*pMake)(), IVexoraRendererList** ppList);
+
+    const bool m_legacy;
+    CTryLock m_lock;
+    CPlayGraph m_graph;
+    CPlayWatcher m_watcher;
+    CNotificationTarget m_target;
+    CFullScreenWindow m_fullScreen;
+    CEffectChains m_effects;
+    // The renderer collections, made when first asked for (each holds a reference).
+    CRendererList* m_pAudioRenderers;
+    CRendererList* m_pMidiRenderers;
+    std::wstring m_source;
+    long m_state;
+
+    // Position: the media time at the last start, seek or pause, and the clock then.
+    REFERENCE_TIME m_basePosition;
+    LONGLONG m_baseClock;
+    double m_rate;
+    bool m_playOnce;
+    REFERENCE_TIME m_selectionStart;
+    REFERENCE_TIME m_selectionEnd;
+
+    HWND m_videoWindow;
+    bool m_stretch;
+    bool m_lockWindowPos;
+    bool m_captions;
+    long m_dvSize;
+    long m_volume;
+    long m_balance;
+    bool m_mute;
+    long m_creationOption;
+    long m_replacerSetting;
+};

@@ -1,0 +1,535 @@
+#include "CPlayGraph.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <vector>
+
+#include "CAviSourceFilter.h"
+#include "CProcessorList.h"
+#include "PreviewLayout.h"
+#include "ProcessorChain.h"
+
+namespace {
+
+// Preview layout modes used for the picture: the picture's proportions, or the whole window.
+const long kLayoutFit = 0;
+const long kLayoutStretch = 1;
+
+bool EndsWithNoCase(const std::wstring& text, const wchar_t* ending)
+{
+    const std::wstring tail(ending);
+    if (text.size() < tail.size())
+    {
+        return false;
+    }
+    for (size_t i = 0; i < tail.size(); ++i)
+    {
+        if (std::towlower(text[text.size() - tail.size() + i]) != tail[i])
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<ComPtr<IBaseFilter>> FiltersOf(IGraphBuilder* pGraph)
+{
+    std::vector<ComPtr<IBaseFilter>> filters;
+    ComPtr<IEnumFilters> enumFilters;
+    if (FAILED(pGraph->EnumFilters(enumFilters.Receive())))
+    {
+        return filters;
+    }
+    ComPtr<IBaseFilter> filter;
+    while (enumFilters->Next(1, filter.Receive(), NULL) == S_OK)
+    {
+        filters.push_back(filter);
+    }
+    return filters;
+}
+
+std::vector<ComPtr<IPin>> PinsOf(IBaseFilter* pFilter, PIN_DIRECTION direction)
+{
+    std::vector<ComPtr<IPin>> result;
+    ComPtr<IEnumPins> pins;
+    if (FAILED(pFilter->EnumPins(pins.Receive())))
+    {
+        return result;
+    }
+    ComPtr<IPin> pin;
+    while (pins->Next(1, pin.Receive(), NULL) == S_OK)
+    {
+        PIN_DIRECTION pinDirection;
+        if (SUCCEEDED(pin->QueryDirection(&pinDirection)) && pinDirection == direction)
+        {
+            result.push_back(pin);
+        }
+    }
+    return result;
+}
+
+bool IsConnected(IPin* pPin)
+{
+    ComPtr<IPin> peer;
+    return SUCCEEDED(pPin->ConnectedTo(peer.Receive()));
+}
+
+long StreamBit(const GUID& majorType)
+{
+    if (majorType == MEDIATYPE_Audio)
+    {
+        return kStreamAudio;
+    }
+    if (majorType == MEDIATYPE_Video || majorType == MEDIATYPE_Interleaved)
+    {
+        return kStreamVideo;
+    }
+    if (majorType == MEDIATYPE_Text || majorType == MEDIATYPE_AUXLine21Data)
+    {
+        return kStreamCaptions;
+    }
+    return kStreamOther;
+}
+
+bool IsDVType(const AM_MEDIA_TYPE& type)
+{
+    return type.majortype == MEDIATYPE_Interleaved || type.subtype == MEDIASUBTYPE_dvsd ||
+           type.subtype == MEDIASUBTYPE_dvhd || type.subtype == MEDIASUBTYPE_dvsl;
+}
+
+} // namespace
+
+CPlayGraph::~CPlayGraph()
+{
+    Teardown();
+}
+
+HRESULT CPlayGraph::AddSource(const std::wstring& source, ComPtr<IBaseFilter>& filter)
+{
+    if (!EndsWithNoCase(source, L".avi") && !EndsWithNoCase(source, L".wav"))
+    {
+        return m_graph->AddSourceFilter(source.c_str(), L"Source", filter.Receive());
+    }
+    HRESULT hr = S_OK;
+    CUnknown* pObject = CAviSourceFilter::CreateInstance(NULL, &hr);
+    if (pObject == NULL)
+    {
+        return E_OUTOFMEMORY;
+    }
+    hr = pObject->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(filter.Receive()));
+    if (FAILED(hr))
+    {
+        delete pObject;
+        return hr;
+    }
+    ComPtr<IFileSourceFilter> fileSource;
+    hr = filter.As(IID_IFileSourceFilter, fileSource);
+    if (SUCCEEDED(hr))
+    {
+        hr = fileSource->Load(source.c_str(), NULL);
+    }
+    if (SUCCEEDED(hr))
+    {
+        hr = m_graph->AddFilter(filter.Get(), L"Source");
+    }
+    return hr;
+}
+
+void CPlayGraph::ForgetStreams()
+{
+    m_rendered = 0;
+    m_unrendered = UnrenderedStreams();
+    m_dv = false;
+}
+
+HRESULT CPlayGraph::Open(const std::wstring& source, const PlayEffects& effects, IBaseFilter* pSoundRenderer)
+{
+    Teardown();
+    ForgetStreams();
+    HRESULT hr = CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                                  reinterpret_cast<void**>(m_graph.Receive()));
+    if (SUCCEEDED(hr))
+    {
+        hr = m_graph.As(IID_IMediaControl, m_control);
+    }
+    if (SUCCEEDED(hr))
+    {
+        hr = m_graph.As(IID_IMediaEventEx, m_events);
+    }
+    if (SUCCEEDED(hr))
+    {
+        hr = m_graph.As(IID_IMediaSeeking, m_seeking);
+    }
+    ComPtr<IBaseFilter> sourceFilter;
+    if (SUCCEEDED(hr))
+    {
+        hr = AddSource(source, sourceFilter);
+    }
+    // A renderer in the graph is the one its connection logic tries first.
+    if (SUCCEEDED(hr) && pSoundRenderer != NULL)
+    {
+        hr = m_graph->AddFilter(pSoundRenderer, L"Sound Renderer");
+    }
+    if (FAILED(hr))
+    {
+        Teardown();
+        return hr;
+    }
+    // The pins are taken first: rendering adds filters and pins.
+    for (const ComPtr<IPin>& pin : PinsOf(sourceFilter.Get(), PINDIR_OUTPUT))
+    {
+        m_graph->Render(pin.Get());
+    }
+    // A sound renderer that found no sound to play goes again.
+    if (pSoundRenderer != NULL)
+    {
+        const std::vector<ComPtr<IPin>> inputs = PinsOf(pSoundRenderer, PINDIR_INPUT);
+        if (std::none_of(inputs.begin(), inputs.end(), [](const ComPtr<IPin>& pin) { return IsConnected(pin.Get()); }))
+        {
+            m_graph->RemoveFilter(pSoundRenderer);
+        }
+    }
+    InsertEffects(effects.audio, MEDIATYPE_Audio);
+    InsertEffects(effects.video, MEDIATYPE_Video);
+    ClassifyRenderers();
+    if (m_rendered == 0)
+    {
+        Teardown();
+        return VFW_E_CANNOT_RENDER;
+    }
+    m_events->SetNotifyFlags(0);
+    return S_OK;
+}
+
+void CPlayGraph::ClassifyRenderers()
+{
+    for (const ComPtr<IBaseFilter>& filter : FiltersOf(m_graph.Get()))
+    {
+        const std::vector<ComPtr<IPin>> outputs = PinsOf(filter.Get(), PINDIR_OUTPUT);
+        for (const ComPtr<IPin>& output : outputs)
+        {
+            if (IsConnected(output.Get()))
+            {
+                continue;
+            }
+            ComPtr<IEnumMediaTypes> types;
+            AM_MEDIA_TYPE* pType = NULL;
+            if (SUCCEEDED(output->EnumMediaTypes(types.Receive())) && types->Next(1, &pType, NULL) == S_OK)
+            {
+                NoteUnrendered(*pType);
+                DeleteMediaType(pType);
+            }
+        }
+        for (const ComPtr<IPin>& input : PinsOf(filter.Get(), PINDIR_INPUT))
+        {
+            AM_MEDIA_TYPE type = {};
+            if (FAILED(input->ConnectionMediaType(&type)))
+            {
+                continue;
+            }
+            m_dv = m_dv || IsDVType(type);
+            // A filter with inputs and no outputs is where a stream ends: a renderer.
+            if (outputs.empty())
+            {
+                m_rendered |= StreamBit(type.majortype);
+            }
+            FreeMediaType(type);
+        }
+    }
+}
+
+HRESULT CPlayGraph::InsertEffects(CProcessorList* pChain, const GUID& majorType)
+{
+    long count = 0;
+    if (pChain == NULL || FAILED(pChain->get_Count(&count)) || count == 0)
+    {
+        return S_FALSE;
+    }
+    for (const ComPtr<IBaseFilter>& filter : FiltersOf(m_graph.Get()))
+    {
+        if (!PinsOf(filter.Get(), PINDIR_OUTPUT).empty())
+        {
+            continue;
+        }
+        for (const ComPtr<IPin>& input : PinsOf(filter.Get(), PINDIR_INPUT))
+        {
+            AM_MEDIA_TYPE type = {};
+            if (FAILED(input->ConnectionMediaType(&type)))
+            {
+                continue;
+            }
+            const bool matches = type.majortype == majorType;
+            FreeMediaType(type);
+            ComPtr<IPin> feed;
+            if (!matches || FAILED(input->ConnectedTo(feed.Receive())))
+            {
+                continue;
+            }
+            m_graph->Disconnect(feed.Get());
+            m_graph->Disconnect(input.Get());
+            ComPtr<IPin> chainOut;
+            HRESULT hr = InsertProcessorChain(m_graph.Get(), feed.Get(), *pChain, chainOut.Receive());
+            if (SUCCEEDED(hr))
+            {
+                hr = m_graph->Connect(chainOut.Get(), input.Get());
+            }
+            if (FAILED(hr))
+            {
+                RemoveChain(*pChain);
+                m_graph->Connect(feed.Get(), input.Get());
+            }
+            return hr;
+        }
+    }
+    return S_FALSE;
+}
+
+void CPlayGraph::RemoveChain(CProcessorList& chain)
+{
+    long count = 0;
+    chain.get_Count(&count);
+    for (long i = 0; i < count; ++i)
+    {
+        ComPtr<IBaseFilter> filter;
+        if (SUCCEEDED(chain.GetFilter(i, filter.Receive())))
+        {
+            m_graph->RemoveFilter(filter.Get());
+        }
+    }
+}
+
+void CPlayGraph::NoteUnrendered(const AM_MEDIA_TYPE& type)
+{
+    const long bit = StreamBit(type.majortype);
+    m_unrendered.mask |= bit;
+    if (bit == kStreamAudio)
+    {
+        m_unrendered.audioSubtype = type.subtype;
+    }
+    else if (bit == kStreamVideo)
+    {
+        m_unrendered.videoSubtype = type.subtype;
+        const bool videoInfo =
+            type.formattype == FORMAT_VideoInfo && type.pbFormat != NULL && type.cbFormat >= sizeof(VIDEOINFOHEADER);
+        m_unrendered.videoFourCC =
+            videoInfo ? reinterpret_cast<const VIDEOINFOHEADER*>(type.pbFormat)->bmiHeader.biCompression
+                      : type.subtype.Data1;
+    }
+}
+
+void CPlayGraph::Teardown()
+{
+    if (m_control)
+    {
+        m_control->Stop();
+    }
+    if (m_videoWindow)
+    {
+        m_videoWindow->put_Visible(OAFALSE);
+        m_videoWindow->put_Owner(0);
+        m_videoWindow.Reset();
+    }
+    if (m_graph)
+    {
+        for (const ComPtr<IBaseFilter>& filter : FiltersOf(m_graph.Get()))
+        {
+            m_graph->RemoveFilter(filter.Get());
+        }
+    }
+    m_seeking.Reset();
+    m_events.Reset();
+    m_control.Reset();
+    m_graph.Reset();
+}
+
+HRESULT CPlayGraph::Run()
+{
+    if (!m_control)
+    {
+        return VFW_E_WRONG_STATE;
+    }
+    const HRESULT hr = m_control->Run();
+    if (FAILED(hr))
+    {
+        // A failed run can leave some filters running.
+        m_control->Stop();
+    }
+    return hr;
+}
+
+HRESULT CPlayGraph::Pause()
+{
+    if (!m_control)
+    {
+        return VFW_E_WRONG_STATE;
+    }
+    const HRESULT hr = m_control->Pause();
+    if (FAILED(hr))
+    {
+        m_control->Stop();
+    }
+    return hr;
+}
+
+HRESULT CPlayGraph::Stop()
+{
+    if (!m_control)
+    {
+        return S_OK;
+    }
+    const HRESULT hr = m_control->Stop();
+    DrainEvents();
+    return hr;
+}
+
+bool CPlayGraph::IsChanging() const
+{
+    OAFilterState state = State_Stopped;
+    return m_control && m_control->GetState(0, &state) == VFW_S_STATE_INTERMEDIATE;
+}
+
+void CPlayGraph::DrainEvents()
+{
+    if (!m_events)
+    {
+        return;
+    }
+    long code = 0;
+    LONG_PTR param1 = 0;
+    LONG_PTR param2 = 0;
+    while (m_events->GetEvent(&code, &param1, &param2, 0) == S_OK)
+    {
+        m_events->FreeEventParams(code, param1, param2);
+    }
+}
+
+REFERENCE_TIME CPlayGraph::Duration() const
+{
+    LONGLONG duration = 0;
+    if (!m_seeking || FAILED(m_seeking->GetDuration(&duration)) || duration < 0)
+    {
+        return 0;
+    }
+    return duration;
+}
+
+HRESULT CPlayGraph::Seek(REFERENCE_TIME position)
+{
+    if (!m_seeking)
+    {
+        return VFW_E_WRONG_STATE;
+    }
+    LONGLONG current = position;
+    return m_seeking->SetPositions(&current, AM_SEEKING_AbsolutePositioning, NULL, AM_SEEKING_NoPositioning);
+}
+
+HRESULT CPlayGraph::SetRate(double rate)
+{
+    return m_seeking ? m_seeking->SetRate(rate) : VFW_E_WRONG_STATE;
+}
+
+DWORD CPlayGraph::SeekingCapabilities() const
+{
+    DWORD capabilities = 0;
+    if (!m_seeking || FAILED(m_seeking->GetCapabilities(&capabilities)))
+    {
+        return 0;
+    }
+    return capabilities;
+}
+
+REFERENCE_TIME CPlayGraph::FrameTime() const
+{
+    if (!m_graph)
+    {
+        return 0;
+    }
+    for (const ComPtr<IBaseFilter>& filter : FiltersOf(m_graph.Get()))
+    {
+        for (const ComPtr<IPin>& output : PinsOf(filter.Get(), PINDIR_OUTPUT))
+        {
+            AM_MEDIA_TYPE type = {};
+            if (FAILED(output->ConnectionMediaType(&type)))
+            {
+                continue;
+            }
+            REFERENCE_TIME frame = 0;
+            if (type.formattype == FORMAT_VideoInfo && type.pbFormat != NULL &&
+                type.cbFormat >= sizeof(VIDEOINFOHEADER))
+            {
+                frame = reinterpret_cast<const VIDEOINFOHEADER*>(type.pbFormat)->AvgTimePerFrame;
+            }
+            FreeMediaType(type);
+            if (frame > 0)
+            {
+                return frame;
+            }
+        }
+    }
+    return 0;
+}
+
+HRESULT CPlayGraph::SetVolume(long volume)
+{
+    ComPtr<IBasicAudio> audio;
+    const HRESULT hr = m_graph ? m_graph.As(IID_IBasicAudio, audio) : E_NOINTERFACE;
+    return SUCCEEDED(hr) ? audio->put_Volume(volume) : hr;
+}
+
+HRESULT CPlayGraph::SetBalance(long balance)
+{
+    ComPtr<IBasicAudio> audio;
+    const HRESULT hr = m_graph ? m_graph.As(IID_IBasicAudio, audio) : E_NOINTERFACE;
+    return SUCCEEDED(hr) ? audio->put_Balance(balance) : hr;
+}
+
+HRESULT CPlayGraph::VideoSize(long& width, long& height) const
+{
+    width = 0;
+    height = 0;
+    if ((m_rendered & kStreamVideo) == 0)
+    {
+        return S_FALSE;
+    }
+    ComPtr<IBasicVideo> video;
+    const HRESULT hr = m_graph.As(IID_IBasicVideo, video);
+    return SUCCEEDED(hr) ? video->GetVideoSize(&width, &height) : hr;
+}
+
+HRESULT CPlayGraph::AttachWindow(HWND window, bool stretch)
+{
+    if ((m_rendered & kStreamVideo) == 0)
+    {
+        return S_FALSE;
+    }
+    if (!m_videoWindow)
+    {
+        const HRESULT hr = m_graph.As(IID_IVideoWindow, m_videoWindow);
+        if (FAILED(hr))
+        {
+            return hr;
+        }
+    }
+    if (window == NULL)
+    {
+        m_videoWindow->put_Visible(OAFALSE);
+        return m_videoWindow->put_Owner(0);
+    }
+    HRESULT hr = m_videoWindow->put_Owner(reinterpret_cast<OAHWND>(window));
+    if (SUCCEEDED(hr))
+    {
+        hr = m_videoWindow->put_WindowStyle(WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
+    }
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(window, &client);
+    long width = 0;
+    long height = 0;
+    VideoSize(width, height);
+    const RECT rc = PreviewRect(stretch ? kLayoutStretch : kLayoutFit, client.right, client.bottom, width, height);
+    hr = m_videoWindow->SetWindowPosition(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+    return SUCCEEDED(hr) ? m_videoWindow->put_Visible(OATRUE) : hr;
+}

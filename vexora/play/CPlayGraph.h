@@ -1,0 +1,109 @@
+// The DirectShow graph that plays one source. AVI and WAV files are read by the toolkit's own
+// AVI source filter; anything else by the platform's source for the name. Every output stream
+// of the source is rendered by the graph's own connection logic, which finds decoders through
+// their registered pin media types; what renders and what does not is kept as stream masks,
+// with the subtype and FOURCC of a stream that found no way to a renderer. The selected effect
+// chains go between each decoded stream and its renderer. The video renderer
+// draws into the caller's window. A fresh graph is built for every source, so no event of an
+// earlier source can reach the new one.
+#pragma once
+
+#include <streams.h>
+
+#include <string>
+
+#include "ComPtr.h"
+
+class CProcessorList;
+
+// Bits of the stream masks.
+const long kStreamAudio = 1;
+const long kStreamVideo = 2;
+const long kStreamCaptions = 4;
+const long kStreamOther = 8;
+
+// The effect chains an open puts on the decoded sound and picture (none when null).
+struct PlayEffects
+{
+    CProcessorList* audio = NULL;
+    CProcessorList* video = NULL;
+};
+
+struct UnrenderedStreams
+{
+    long mask = 0;
+    GUID videoSubtype = GUID_NULL;
+    GUID audioSubtype = GUID_NULL;
+    DWORD videoFourCC = 0;
+};
+
+class CPlayGraph
+{
+public:
+    CPlayGraph() = default;
+    ~CPlayGraph();
+    CPlayGraph(const CPlayGraph&) = delete;
+    CPlayGraph& operator=(const CPlayGraph&) = delete;
+
+    // Builds the graph for the source, with the sound renderer given (the graph's own choice
+    // when null); VFW_E_CANNOT_RENDER when no stream renders (the masks still tell what was
+    // found). Partly rendered sources succeed.
+    HRESULT Open(const std::wstring& source, const PlayEffects& effects, IBaseFilter* pSoundRenderer = NULL);
+    // Stops the graph and lets go of every filter.
+    void Teardown();
+
+    bool IsOpen() const { return static_cast<bool>(m_graph); }
+    // The stream masks stay after a teardown until the next open or this.
+    void ForgetStreams();
+    long RenderedMask() const { return m_rendered; }
+    const UnrenderedStreams& Unrendered() const { return m_unrendered; }
+    bool IsDV() const { return m_dv; }
+
+    HRESULT Run();
+    HRESULT Pause();
+    HRESULT Stop();
+    // Whether a state change is still under way.
+    bool IsChanging() const;
+    // Takes every event queued so far, so no completion of an earlier run is read later.
+    void DrainEvents();
+    IMediaEventEx* Events() const { return m_events.Get(); }
+    // The graph itself, for what the control does not report (the renderers' own figures).
+    IGraphBuilder* Graph() const { return m_graph.Get(); }
+
+    // Media time positions (100 ns units).
+    REFERENCE_TIME Duration() const;
+    HRESULT Seek(REFERENCE_TIME position);
+    HRESULT SetRate(double rate);
+    DWORD SeekingCapabilities() const;
+    // The time of one video frame (0 without video).
+    REFERENCE_TIME FrameTime() const;
+
+    // Sound: IBasicAudio values (E_NOINTERFACE without a sound renderer).
+    HRESULT SetVolume(long volume);
+    HRESULT SetBalance(long balance);
+
+    // Video: shows the picture in the window (NULL hides it), filling it when stretched and
+    // keeping the picture's proportions otherwise.
+    HRESULT AttachWindow(HWND window, bool stretch);
+    HRESULT VideoSize(long& width, long& height) const;
+
+private:
+    HRESULT AddSource(const std::wstring& source, ComPtr<IBaseFilter>& filter);
+    // Renders one output pin of the source; classifies it as rendered or not.
+    void RenderPin(IPin* pPin);
+    void ClassifyRenderers();
+    // Puts the chain between the renderer of the major type and what feeds it; without the
+    // chain again when that fails.
+    HRESULT InsertEffects(CProcessorList* pChain, const GUID& majorType);
+    void RemoveChain(CProcessorList& chain);
+    void NoteUnrendered(const AM_MEDIA_TYPE& type);
+
+    ComPtr<IGraphBuilder> m_graph;
+    ComPtr<IMediaControl> m_control;
+    ComPtr<IMediaEventEx> m_events;
+    ComPtr<IMediaSeeking> m_seeking;
+    ComPtr<IVideoWindow> m_videoWindow;
+    long m_rendered = 0;
+    UnrenderedStreams m_unrendered;
+    bool m_dv = false;
+};

@@ -1,0 +1,17 @@
+// Whether a name the play control opens is a disc, which plays through the platform's DVD
+// navigator and gets the DVD object: a disc's "VIDEO_TS.IFO", its VIDEO_TS folder, or a folder or
+// drive holding "VIDEO_TS\VIDEO_TS.IFO". Every other name (a file, a URL) is no disc and never
+// gets the DVD object.
+#pragma once
+
+#include <streams.h>
+
+#include <string>
+
+// The disc's VIDEO_TS folder for a disc name; empty for any other name.
+std::wstring DiscFolderOf(const std::wstring& name);
+
+// The platform's DVD navigator pointed at the disc, answering IDvdControl2 and IDvdInfo2:
+// VFW_E_NOT_FOUND for a name that is no disc, the platform's failure where it has no navigator or
+// its navigator cannot take the disc.
+HRESULT CreateDvdNavigator(const std::wstring& name, IBaseFilter** ppNavigator);

@@ -1,0 +1,251 @@
+// The disc side of the play control: which names are discs (and so get the DVD object through
+// the platform's navigator), what the platform's navigator does with a disc folder, and the
+// lifetime of the event records posted with kind 4 to a window that handles its messages late:
+// valid until the window has handled each one, freed then; freed at detach or release, with
+// the messages still queued dropped unread.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CDvdEventPoster.h"
+#include "ComApartment.h"
+#include "ComPtr.h"
+#include "DiscSource.h"
+#include "WaitUntil.h"
+
+namespace {
+
+// A folder tree in the temporary folder: a disc (VIDEO_TS\VIDEO_TS.IFO), a folder without one and
+// a plain file.
+class DiscTree
+{
+public:
+    DiscTree()
+    {
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        root = std::wstring(temp) + L"vexora_disc_" + std::to_wstring(GetCurrentProcessId());
+        discFolder = root + L"\\VIDEO_TS";
+        index = discFolder + L"\\VIDEO_TS.IFO";
+        plainFolder = root + L"\\other";
+        file = root + L"\\clip.avi";
+        CreateDirectoryW(root.c_str(), NULL);
+        CreateDirectoryW(discFolder.c_str(), NULL);
+        CreateDirectoryW(plainFolder.c_str(), NULL);
+        for (const std::wstring& path : {index, file})
+        {
+            HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+            EXPECT_NE(handle, INVALID_HANDLE_VALUE);
+            CloseHandle(handle);
+        }
+    }
+    ~DiscTree()
+    {
+        DeleteFileW(index.c_str());
+        DeleteFileW(file.c_str());
+        RemoveDirectoryW(discFolder.c_str());
+        RemoveDirectoryW(plainFolder.c_str());
+        RemoveDirectoryW(root.c_str());
+    }
+    DiscTree(const DiscTree&) = delete;
+    DiscTree& operator=(const DiscTree&) = delete;
+
+    std::wstring root;
+    std::wstring discFolder;
+    std::wstring index;
+    std::wstring plainFolder;
+    std::wstring file;
+};
+
+std::string NarrowPath(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+// A window on a thread of its own that handles nothing until it is let go: the posted events
+// wait in its queue. Its procedure reads each event's record when it handles the message.
+class LateWindow
+{
+public:
+    LateWindow() : m_go(CreateEventW(NULL, TRUE, FALSE, NULL)), m_ready(CreateEventW(NULL, TRUE, FALSE, NULL))
+    {
+        m_thread = std::thread([this] { Run(); });
+        WaitForSingleObject(m_ready, 10000);
+    }
+    ~LateWindow()
+    {
+        LetGo();
+        PostMessageW(m_window, WM_CLOSE, 0, 0);
+        m_thread.join();
+        CloseHandle(m_go);
+        CloseHandle(m_ready);
+    }
+    LateWindow(const LateWindow&) = delete;
+    LateWindow& operator=(const LateWindow&) = delete;
+
+    HWND Window() const { return m_window; }
+    void LetGo() { SetEvent(m_go); }
+    // Whether the window's own procedure is the one its messages reach (no hook in front).
+    bool Unhooked() const { return GetWindowLongPtrW(m_window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(Proc); }
+    std::vector<DvdEventRecord> Received()
+    {
+        CAutoLock lock(&m_cs);
+        return m_received;
+    }
+
+    static const UINT kMessage = WM_APP + 17;
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+    {
+        LateWindow* pThis = reinterpret_cast<LateWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (uMsg == kMessage && wParam == CDvdEventPoster::kKind && pThis != NULL)
+        {
+            CAutoLock lock(&pThis->m_cs);
+            pThis->m_received.push_back(*reinterpret_cast<const DvdEventRecord*>(lParam));
+            return 0;
+        }
+        if (uMsg == WM_CLOSE)
+        {
+            DestroyWindow(hwnd);
+            return 0;
+        }
+        if (uMsg == WM_DESTROY)
+        {
+            PostQuitMessage(0);
+        }
+        return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+    }
+
+    void Run()
+    {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(NULL);
+        wc.lpszClassName = L"VexoraLateWindow";
+        RegisterClassW(&wc);
+        m_window = CreateWindowW(wc.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, NULL, NULL, wc.hInstance, NULL);
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        SetEvent(m_ready);
+        WaitForSingleObject(m_go, INFINITE);
+        MSG msg;
+        while (GetMessageW(&msg, NULL, 0, 0) > 0)
+        {
+            DispatchMessageW(&msg);
+        }
+    }
+
+    HANDLE m_go;
+    HANDLE m_ready;
+    HWND m_window = NULL;
+    std::thread m_thread;
+    CCritSec m_cs;
+    std::vector<DvdEventRecord> m_received;
+};
+
+} // namespace
+
+TEST(DiscSource, OnlyADiscNameHasADiscFolder)
+{
+    DiscTree tree;
+    struct Case
+    {
+        std::wstring name;
+        std::wstring folder;
+    };
+    const Case cases[] = {
+        {tree.index, tree.discFolder},
+        {tree.discFolder, tree.discFolder},
+        {tree.discFolder + L"\\", tree.discFolder},
+        {tree.root, tree.discFolder},
+        {tree.file, L""},
+        {tree.plainFolder, L""},
+        {tree.root + L"\\missing.avi", L""},
+        {L"http://example.invalid/VIDEO_TS/VIDEO_TS.IFO", L""},
+        {L"", L""},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(DiscFolderOf(c.name), c.folder) << NarrowPath(c.name);
+    }
+}
+
+TEST(DiscSource, NoNavigatorForOtherNamesAndThePlatformsNavigatorTakesNoDisc)
+{
+    ComApartment com{COINIT_APARTMENTTHREADED};
+    DiscTree tree;
+    ComPtr<IBaseFilter> navigator;
+    EXPECT_EQ(CreateDvdNavigator(tree.file, navigator.Receive()), VFW_E_NOT_FOUND);
+    EXPECT_FALSE(navigator);
+
+    // The platform's navigator exists and answers both disc interfaces, but it takes no disc
+    // folder (Wine 8 does not implement SetDVDDirectory): a disc gets no DVD object here, and the
+    // open reports the navigator's answer.
+    ComPtr<IBaseFilter> platform;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_DVDNavigator, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                              reinterpret_cast<void**>(platform.Receive())));
+    ComPtr<IDvdControl2> control;
+    ComPtr<IDvdInfo2> info;
+    EXPECT_HRESULT_SUCCEEDED(platform.As(IID_IDvdControl2, control));
+    EXPECT_HRESULT_SUCCEEDED(platform.As(IID_IDvdInfo2, info));
+    EXPECT_EQ(CreateDvdNavigator(tree.root, navigator.Receive()), E_NOTIMPL);
+    EXPECT_FALSE(navigator);
+}
+
+TEST(DvdEventPoster, RecordsLiveUntilTheLateWindowHandledThem)
+{
+    LateWindow window;
+    CDvdEventPoster poster;
+    poster.SetTarget(window.Window(), LateWindow::kMessage);
+    const DvdEventRecord events[] = {{0x101, 1}, {0x102, -7}, {0x103, static_cast<LONG_PTR>(0x7fff0000)}};
+    for (const DvdEventRecord& e : events)
+    {
+        ASSERT_EQ(poster.Post(e.code, e.parameter), S_OK);
+    }
+    EXPECT_EQ(poster.Pending(), 3);
+    EXPECT_FALSE(window.Unhooked());
+
+    window.LetGo();
+    ASSERT_TRUE(WaitUntil([&] { return poster.Pending() == 0; }, 10000));
+    const std::vector<DvdEventRecord> received = window.Received();
+    ASSERT_EQ(received.size(), 3u);
+    for (size_t i = 0; i < received.size(); i++)
+    {
+        EXPECT_EQ(received[i].code, events[i].code) << i;
+        EXPECT_EQ(received[i].parameter, events[i].parameter) << i;
+    }
+    // Nothing in flight: the window's own procedure is back in place.
+    EXPECT_TRUE(WaitUntil([&] { return window.Unhooked(); }, 10000));
+}
+
+TEST(DvdEventPoster, DetachAndReleaseFreeTheRecordsAndTheWindowHearsNothingMore)
+{
+    enum class End
+    {
+        Detach,
+        Release
+    };
+    for (End end : {End::Detach, End::Release})
+    {
+        LateWindow window;
+        {
+            CDvdEventPoster poster;
+            poster.SetTarget(window.Window(), LateWindow::kMessage);
+            ASSERT_EQ(poster.Post(0x201, 2), S_OK);
+            ASSERT_EQ(poster.Post(0x202, 3), S_OK);
+            EXPECT_EQ(poster.Pending(), 2);
+            if (end == End::Detach)
+            {
+                poster.SetTarget(NULL, 0);
+                EXPECT_EQ(poster.Pending(), 0);
+                EXPECT_EQ(poster.Post(0x203, 4), S_FALSE) << "posted after the target was detached";
+            }
+        }
+        window.LetGo();
+        // The queued messages reach the hook, which drops them and then steps aside.
+        ASSERT_TRUE(WaitUntil([&] { return window.Unhooked(); }, 10000)) << static_cast<int>(end);
+        EXPECT_TRUE(window.Received().empty()) << static_cast<int>(end);
+    }
+}

@@ -1,0 +1,210 @@
+// The play control's transport over the capture control's recording, on both classes: open,
+// run, pause and stop with their states and notifications, positions reported up to the end,
+// no stale completion on a second run, stop back at the start, repeat, positions put and got
+// (clamped), frame steps, rate, and seeks across the recording's RIFF chunks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "PlayFixtures.h"
+
+namespace {
+
+class PlayTransportTest : public testing::TestWithParam<const CLSID*>
+{
+protected:
+    // Made before the test's notification sink: making it records with a sink of its own.
+    static void SetUpTestSuite() { Media(); }
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(Media().recording.empty());
+        control = CreatePlayControl(*GetParam());
+        ASSERT_TRUE(control);
+        ASSERT_HRESULT_SUCCEEDED(control->SetNotificationTarget(
+            static_cast<long>(reinterpret_cast<LONG_PTR>(sink.Window())), static_cast<long>(sink.Message())));
+        ASSERT_HRESULT_SUCCEEDED(control->put_VideoWindow(host.Handle()));
+        ASSERT_HRESULT_SUCCEEDED(OpenSource(control.Get(), Media().recording));
+        // The open's own notice, before each test's.
+        ASSERT_TRUE(sink.WaitFor(0, kPlayWaitMs));
+        sink.Clear();
+    }
+
+    void TearDown() override
+    {
+        if (control)
+        {
+            control->Stop();
+            control->SetNotificationTarget(0, 0);
+        }
+    }
+
+    // Runs and waits until the control has stopped by itself at the end.
+    bool PlayToTheEnd()
+    {
+        sink.Clear();
+        if (FAILED(control->Run()))
+        {
+            return false;
+        }
+        return WaitUntil([&] { return PlayState(control.Get()) == 1; },
+                         static_cast<DWORD>(Media().seconds * 1000) + kPlayWaitMs, true);
+    }
+
+    ComApartment com{COINIT_APARTMENTTHREADED};
+    NotificationSink sink;
+    VideoHost host{300, 40, 320, 240};
+    ComPtr<IVexoraPlayControl> control;
+};
+
+TEST_P(PlayTransportTest, OpenRunPauseStopGoThroughTheStatesWithNotices)
+{
+    EXPECT_EQ(PlayState(control.Get()), 1);
+    double duration = 0;
+    ASSERT_HRESULT_SUCCEEDED(control->get_Duration(&duration));
+    EXPECT_NEAR(duration, Media().seconds, 1e-3);
+    long rendered = 0;
+    ASSERT_HRESULT_SUCCEEDED(control->get_RenderedStreams(&rendered));
+    EXPECT_EQ(rendered & 3, 3);
+    long unrendered = -1;
+    ASSERT_HRESULT_SUCCEEDED(control->get_UnrenderedStreams(&unrendered));
+    EXPECT_EQ(unrendered, 0);
+    sink.Clear();
+    ASSERT_HRESULT_SUCCEEDED(control->Run());
+    EXPECT_EQ(PlayState(control.Get()), 3);
+    // Positions are reported while it runs.
+    ASSERT_TRUE(WaitUntil([&] { return ValuesOf(sink, 2).size() >= 2 && PlayPosition(control.Get()) > 0.5; },
+                          kPlayWaitMs, true));
+    ASSERT_HRESULT_SUCCEEDED(control->Pause());
+    EXPECT_EQ(PlayState(control.Get()), 2);
+    const double paused = PlayPosition(control.Get());
+    EXPECT_GT(paused, 0.0);
+    PumpMessagesFor(300);
+    EXPECT_DOUBLE_EQ(PlayPosition(control.Get()), paused);
+    ASSERT_HRESULT_SUCCEEDED(control->Stop());
+    EXPECT_EQ(PlayState(control.Get()), 1);
+    EXPECT_EQ(PlayPosition(control.Get()), 0.0);
+    ASSERT_TRUE(WaitUntil([&] { return ValuesOf(sink, 0).size() >= 3; }, kPlayWaitMs, true));
+    EXPECT_EQ(ValuesOf(sink, 0), (std::vector<LPARAM>{3, 2, 1}));
+}
+
+TEST_P(PlayTransportTest, PlaysToTheEndTwiceWithPositionsRisingToTheEnd)
+{
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        ASSERT_TRUE(PlayToTheEnd()) << "pass " << pass;
+        PumpMessages();
+        const std::vector<LPARAM> positions = ValuesOf(sink, 2);
+        ASSERT_GE(positions.size(), 3u) << "pass " << pass;
+        EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << "pass " << pass;
+        EXPECT_EQ(positions.back(), 10000) << "pass " << pass;
+        // A whole play, not one ended by a completion left from the first.
+        EXPECT_GE(std::count_if(positions.begin(), positions.end(), [](LPARAM p) { return p > 0 && p < 10000; }), 2)
+            << "pass " << pass;
+        EXPECT_EQ(ValuesOf(sink, 0), (std::vector<LPARAM>{3, 1})) << "pass " << pass;
+        EXPECT_EQ(PlayPosition(control.Get()), 0.0);
+    }
+}
+
+TEST_P(PlayTransportTest, RepeatsFromTheStartWhileNotPlayingOnce)
+{
+    VARIANT_BOOL once = VARIANT_FALSE;
+    ASSERT_HRESULT_SUCCEEDED(control->get_PlayOnce(&once));
+    EXPECT_EQ(once, VARIANT_TRUE);
+    ASSERT_HRESULT_SUCCEEDED(control->put_PlayOnce(VARIANT_FALSE));
+    sink.Clear();
+    ASSERT_HRESULT_SUCCEEDED(control->Run());
+    // The end is reported, and the medium plays on from the start.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<LPARAM> p = ValuesOf(sink, 2);
+            const auto end = std::find(p.begin(), p.end(), 10000);
+            return end != p.end() && std::any_of(end + 1, p.end(), [](LPARAM v) { return v > 0 && v < 10000; });
+        },
+        static_cast<DWORD>(Media().seconds * 1000) + kPlayWaitMs, true));
+    EXPECT_EQ(PlayState(control.Get()), 3);
+}
+
+TEST_P(PlayTransportTest, PositionsArePutClampedAndReadBack)
+{
+    double duration = 0;
+    ASSERT_HRESULT_SUCCEEDED(control->get_Duration(&duration));
+    ASSERT_HRESULT_SUCCEEDED(control->Pause());
+    const struct
+    {
+        double put;
+        double expected;
+    } cases[] = {{1.0, 1.0}, {-2.0, 0.0}, {duration + 5.0, duration}, {duration / 2, duration / 2}};
+    for (const auto& c : cases)
+    {
+        ASSERT_HRESULT_SUCCEEDED(control->put_Position(c.put)) << c.put;
+        EXPECT_NEAR(PlayPosition(control.Get()), c.expected, 1e-6) << c.put;
+    }
+    ASSERT_HRESULT_SUCCEEDED(control->put_RelativePosition(2500));
+    long relative = -1;
+    ASSERT_HRESULT_SUCCEEDED(control->get_RelativePosition(&relative));
+    EXPECT_NEAR(relative, 2500, 1);
+    EXPECT_NEAR(PlayPosition(control.Get()), duration / 4, 1e-3);
+}
+
+TEST_P(PlayTransportTest, FrameStepsMoveByOneFrameTime)
+{
+    ASSERT_HRESULT_SUCCEEDED(control->Pause());
+    ASSERT_HRESULT_SUCCEEDED(control->put_Position(1.0));
+    ASSERT_HRESULT_SUCCEEDED(control->StepForward());
+    EXPECT_NEAR(PlayPosition(control.Get()), 1.0 + Media().frameSeconds, 1e-6);
+    ASSERT_HRESULT_SUCCEEDED(control->StepBack());
+    ASSERT_HRESULT_SUCCEEDED(control->StepBack());
+    EXPECT_NEAR(PlayPosition(control.Get()), 1.0 - Media().frameSeconds, 1e-6);
+}
+
+TEST_P(PlayTransportTest, SeekCapabilitiesAndRate)
+{
+    for (long flag : {1L, 2L, 3L, 4L, 8L})
+    {
+        VARIANT_BOOL has = 0;
+        ASSERT_HRESULT_SUCCEEDED(control->HasSeekCapability(flag, &has));
+        EXPECT_EQ(has, VARIANT_TRUE) << flag;
+    }
+    VARIANT_BOOL supported = 0;
+    ASSERT_HRESULT_SUCCEEDED(control->IsRateSupported(2.0, &supported));
+    EXPECT_EQ(supported, VARIANT_TRUE);
+    ASSERT_HRESULT_SUCCEEDED(control->IsRateSupported(0.0, &supported));
+    EXPECT_EQ(supported, VARIANT_FALSE);
+    ASSERT_HRESULT_SUCCEEDED(control->put_Rate(2.0));
+    double rate = 0;
+    ASSERT_HRESULT_SUCCEEDED(control->get_Rate(&rate));
+    EXPECT_EQ(rate, 2.0);
+    // At twice the rate the whole medium plays in about half its time.
+    const DWORD started = GetTickCount();
+    ASSERT_TRUE(PlayToTheEnd());
+    const double took = (GetTickCount() - started) / 1000.0;
+    EXPECT_LT(took, Media().seconds * 0.85);
+}
+
+TEST_P(PlayTransportTest, SeeksAcrossTheRecordingsRiffChunks)
+{
+    ASSERT_GE(Media().riffChunks, 3u);
+    ASSERT_HRESULT_SUCCEEDED(control->Pause());
+    for (long relative : {9000L, 1000L, 5000L})
+    {
+        ASSERT_HRESULT_SUCCEEDED(control->put_RelativePosition(relative)) << relative;
+        long busy = -1;
+        ASSERT_TRUE(
+            WaitUntil([&] { return SUCCEEDED(control->get_BusyValue(&busy)) && busy == 0; }, kPlayWaitMs, true));
+    }
+    // From the middle to the end.
+    sink.Clear();
+    ASSERT_HRESULT_SUCCEEDED(control->Run());
+    ASSERT_TRUE(WaitUntil([&] { return PlayState(control.Get()) == 1; },
+                          static_cast<DWORD>(Media().seconds * 1000) + kPlayWaitMs, true));
+    const std::vector<LPARAM> positions = ValuesOf(sink, 2);
+    ASSERT_FALSE(positions.empty());
+    EXPECT_GE(positions.front(), 5000);
+    EXPECT_EQ(positions.back(), 10000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, PlayTransportTest, testing::Values(&CLSID_VexoraPlay, &CLSID_VexoraPlayLegacy));
+
+} // namespace
