@@ -1,0 +1,444 @@
+#include "CMMPlayerDlg.h"
+
+#include <commctrl.h>
+
+#include "CCmdUI.h"
+#include "CDVDAvailableState.h"
+#include "CFileAvailableState.h"
+#include "CMenu.h"
+#include "CMenuCmdUI.h"
+#include "CNoFileAvailableState.h"
+#include "CVxExceptionKinds.h"
+#include "CVxFileUtility.h"
+#include "CVxHRFailedException.h"
+#include "CWinApp.h"
+#include "MMPlayerFeature.h"
+#include "PlayerBstr.h"
+#include "PlayerDvd.h"
+#include "PlayerHResult.h"
+#include "PlayerMenuPruning.h"
+#include "PlayerMessageBox.h"
+#include "PlayerResources.h"
+#include "PlayerTexts.h"
+
+namespace {
+
+// The result of DoModal when the first open fails, and when initialisation fails otherwise.
+const int kOpenFailed = 101;
+const int kInitFailed = 102;
+
+// Masks of the streams the control could not render.
+const long kUnrenderedAudio = 0x1;
+const long kUnrenderedVideo = 0x2;
+
+const UINT kStatusBarStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_BORDER_TOP;
+const UINT kStatusPanes[] = {ID_MMPLAYER_STATE_PANE, ID_MMPLAYER_POSITION_PANE};
+
+const int kSeekRange = 10000;
+
+// The control could render none of the source's streams.
+const HRESULT kCannotRender = static_cast<HRESULT>(0x80040218);
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CMMPlayerDlg, CDialog)
+    ON_REGISTERED_MESSAGE(CMMPlayerDlg::s_notificationMessage, OnPlayerNotification)
+    ON_REGISTERED_MESSAGE(CMMPlayerDlg::s_startPlaybackMessage, OnStartPlayback)
+    ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
+    ON_WM_HSCROLL()
+    ON_CBN_SELCHANGE(IDC_MMPLAYER_RATE, OnRateChange)
+    ON_COMMAND_RANGE(ID_MMPLAYER_PLAY, ID_MMPLAYER_REPEAT, OnTransport)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_MMPLAYER_PLAY, ID_MMPLAYER_REPEAT, OnUpdateTransport)
+    ON_COMMAND(ID_MMPLAYER_CLOSE, OnClose)
+    ON_UPDATE_COMMAND_UI(ID_MMPLAYER_CLOSE, OnUpdateClose)
+    ON_COMMAND(ID_MMPLAYER_EXIT, OnExit)
+    ON_UPDATE_COMMAND_UI(ID_MMPLAYER_EXIT, OnUpdateAlwaysEnabled)
+    ON_COMMAND(ID_MMPLAYER_PLAY_DISC, OnPlayDisc)
+    ON_UPDATE_COMMAND_UI(ID_MMPLAYER_PLAY_DISC, OnUpdatePlayDisc)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CMMPlayerDlg::CMMPlayerDlg(CWnd* parent, DWORD features, HICON icon)
+    : CDialog(IDD_MMPLAYER, parent),
+      m_statusBar(::GetSysColor(COLOR_MENU), ::GetSysColor(COLOR_MENUTEXT), ::GetSysColor(COLOR_INACTIVECAPTIONTEXT)),
+      m_features(features), m_icon(icon)
+{
+    // The dialog's template holds track bars, whose class the system registers on request.
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    if (FAILED(::CoCreateInstance(CLSID_VexoraPlay, nullptr, CLSCTX_INPROC_SERVER, IID_IVexoraPlayControl,
+                                  reinterpret_cast<void**>(m_control.Receive()))))
+    {
+        PlayerMessageBox(nullptr, PlayerText(PlayerTextCannotCreate));
+        throw CVxNotInitializedException("");
+    }
+    PlayerCheck(m_control->put_CreationOption(0));
+    PlayerCheck(m_control->put_LockWindowPos(VARIANT_FALSE));
+    m_noFileState.reset(new CNoFileAvailableState(m_control.Get(), this));
+    m_fileState.reset(new CFileAvailableState(m_control.Get(), this));
+    m_dvdState.reset(new CDVDAvailableState(m_control.Get(), this));
+    m_state = m_noFileState.get();
+    m_accelerators = ::LoadAcceleratorsA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MMPLAYER_ACCELERATORS));
+    CVxFileUtility().GetCDROMDrives(m_cdromDrives);
+}
+
+CMMPlayerDlg::~CMMPlayerDlg() = default;
+
+BOOL CMMPlayerDlg::OnInitDialog()
+{
+    try
+    {
+        Initialize();
+    }
+    catch (const CVxInvalidArgumentException&)
+    {
+        EndDialog(kOpenFailed);
+    }
+    catch (...)
+    {
+        EndDialog(kInitFailed);
+    }
+    return TRUE;
+}
+
+void CMMPlayerDlg::Initialize()
+{
+    CDialog::OnInitDialog();
+    if (HICON replaced = SetIcon(m_icon, FALSE))
+        ::DestroyIcon(replaced);
+    PrunePlayerMenu(GetMenu(), m_features);
+    CreateVideoWindow();
+    ShowBottomRow();
+    CreateStatusBar();
+    CreateToolBar();
+    Open();
+    m_trackPlacement = TRUE;
+}
+
+void CMMPlayerDlg::CreateVideoWindow()
+{
+    if (!m_videoArea.SubclassDlgItem(IDC_MMPLAYER_VIDEO_AREA, this) ||
+        !m_seekSlider.SubclassDlgItem(IDC_MMPLAYER_SEEK, this) ||
+        !m_volumeSlider.SubclassDlgItem(IDC_MMPLAYER_VOLUME, this) ||
+        !m_balanceSlider.SubclassDlgItem(IDC_MMPLAYER_BALANCE, this))
+        throw CVxNotInitializedException("");
+    CRect area;
+    m_videoArea.GetClientRect(&area);
+    if (!m_videoWindow.Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, area, &m_videoArea,
+                              IDC_MMPLAYER_VIDEO_WINDOW))
+        throw CVxNotInitializedException("");
+}
+
+void CMMPlayerDlg::ShowBottomRow()
+{
+    const struct
+    {
+        DWORD feature;
+        int label;
+        int control;
+    } rows[] = {
+        {MMPlayerFeatureZoom, IDC_MMPLAYER_ZOOM_LABEL, IDC_MMPLAYER_ZOOM},
+        {MMPlayerFeatureRate, IDC_MMPLAYER_RATE_LABEL, IDC_MMPLAYER_RATE},
+        {MMPlayerFeatureBalance, IDC_MMPLAYER_BALANCE_LABEL, IDC_MMPLAYER_BALANCE},
+    };
+    for (const auto& row : rows)
+    {
+        const int show = (m_features & row.feature) ? SW_SHOW : SW_HIDE;
+        ::ShowWindow(::GetDlgItem(m_hWnd, row.label), show);
+        ::ShowWindow(::GetDlgItem(m_hWnd, row.control), show);
+    }
+    const BOOL anyRow = (m_features & (MMPlayerFeatureZoom | MMPlayerFeatureRate | MMPlayerFeatureBalance)) != 0;
+    ::ShowWindow(::GetDlgItem(m_hWnd, IDC_MMPLAYER_SEPARATOR), anyRow ? SW_SHOW : SW_HIDE);
+}
+
+void CMMPlayerDlg::CreateStatusBar()
+{
+    if (!m_statusBar.Create(this, kStatusBarStyle, IDC_MMPLAYER_STATUS_BAR, TRUE) ||
+        !m_statusBar.SetIndicators(kStatusPanes, 2))
+        throw CVxNotInitializedException("");
+    m_statusBar.SetPaneInfo(0, ID_MMPLAYER_STATE_PANE, SBPS_STRETCH, 0);
+    m_statusBar.SetBkColor(RGB(0, 0, 0));
+    m_statusBar.SetTextColor(RGB(255, 255, 255));
+    // The bar takes the bottom of a dialog grown by its height.
+    CRect client;
+    GetClientRect(&client);
+    const int height = m_statusBar.CalcFixedLayout(TRUE, TRUE).cy;
+    CRect window;
+    GetWindowRect(&window);
+    SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() + height, SWP_NOMOVE | SWP_NOZORDER);
+    m_statusBar.SetWindowPos(nullptr, 0, client.bottom, client.Width(), height, SWP_NOZORDER);
+}
+
+void CMMPlayerDlg::CreateToolBar()
+{
+    CWnd* place = GetDlgItem(IDC_MMPLAYER_TOOLBAR_PLACE);
+    if (!place ||
+        !m_toolBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TOOLTIPS, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP,
+                            CRect(0, 0, 0, 0), IDR_MMPLAYER_TOOLBAR) ||
+        !m_toolBar.LoadToolBar(IDR_MMPLAYER_TOOLBAR))
+        throw CVxNotInitializedException("");
+    CRect rect;
+    place->GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    m_toolBar.SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER);
+}
+
+void CMMPlayerDlg::SetFileName(const CString& name, BOOL open)
+{
+    const BOOL loaded = m_state != m_noFileState.get();
+    if (name == m_fileName && (loaded || name.IsEmpty()))
+        return;
+    m_fileName = name;
+    if (open && m_hWnd)
+        Open();
+}
+
+void CMMPlayerDlg::Open()
+{
+    BOOL failed = FALSE;
+    try
+    {
+        PlayerCheck(m_control->Stop());
+        PlayerCheck(m_control->Reset());
+        if (m_fileName.IsEmpty())
+        {
+            m_control->SetNotificationTarget(0, 0);
+            PlayerCheck(m_control->put_VideoWindow(0));
+            m_state = m_noFileState.get();
+        }
+        else if (!SetSource())
+        {
+            m_state = m_noFileState.get();
+            failed = TRUE;
+        }
+        else
+        {
+            ChooseMediaState();
+            PostMessage(s_startPlaybackMessage, 0, 0);
+        }
+        UpdateCaption();
+        ResetSeekSlider();
+        UpdateBalanceSlider();
+        UpdateVolumeSlider();
+        UpdateRateCombo();
+        UpdateDuration();
+        UpdatePositionText();
+        UpdateStateText();
+        UpdateToolBar();
+        SetFocus();
+    }
+    catch (const CVxHRFailedException& error)
+    {
+        m_state = m_noFileState.get();
+        ResetSeekSlider();
+        UpdateBalanceSlider();
+        UpdateVolumeSlider();
+        UpdateRateCombo();
+        UpdateDuration();
+        UpdateStateText();
+        PlayerMessageBox(m_hWnd, error.GetText());
+        return;
+    }
+    if (failed && !m_fileName.IsEmpty())
+    {
+        m_fileName.Empty();
+        throw CVxInvalidArgumentException("");
+    }
+}
+
+BOOL CMMPlayerDlg::SetSource()
+{
+    PlayerCheck(m_control->SetNotificationTarget(static_cast<long>(reinterpret_cast<LONG_PTR>(m_hWnd)),
+                                                 static_cast<long>(s_notificationMessage)));
+    VARIANT_BOOL ownWindow = VARIANT_FALSE;
+    PlayerCheck(m_control->get_HasOwnWindow(&ownWindow));
+    if (ownWindow == VARIANT_FALSE)
+        PlayerCheck(m_control->put_VideoWindow(static_cast<long>(reinterpret_cast<LONG_PTR>(m_videoWindow.m_hWnd))));
+    PlayerBstr source(m_fileName);
+    const HRESULT hr = m_control->put_Source(source.Get());
+    if (SUCCEEDED(hr) || hr == kCannotRender)
+        ReportUnrenderedStreams();
+    return SUCCEEDED(hr);
+}
+
+void CMMPlayerDlg::ReportUnrenderedStreams()
+{
+    long unrendered = 0;
+    PlayerCheck(m_control->get_UnrenderedStreams(&unrendered));
+    const CString noSubtype = PlayerText(PlayerTextNullSubtype);
+    if (unrendered & kUnrenderedVideo)
+    {
+        PlayerBstr subtype;
+        PlayerCheck(m_control->get_UnrenderedVideoSubtype(subtype.Receive()));
+        long fourCC = 0;
+        PlayerCheck(m_control->get_UnrenderedVideoFourCC(&fourCC));
+        if (subtype.ToString() == noSubtype)
+            return;
+        CString text = PlayerText(PlayerTextVideoCodec);
+        if (fourCC != 0)
+        {
+            const DWORD code = static_cast<DWORD>(fourCC);
+            text.Format(PlayerText(PlayerTextVideoCodecFourCC), static_cast<int>(code & 0xFF),
+                        static_cast<int>((code >> 8) & 0xFF), static_cast<int>((code >> 16) & 0xFF),
+                        static_cast<int>((code >> 24) & 0xFF));
+        }
+        PlayerMessageBox(m_hWnd, text);
+    }
+    else if (unrendered & kUnrenderedAudio)
+    {
+        PlayerBstr subtype;
+        PlayerCheck(m_control->get_UnrenderedAudioSubtype(subtype.Receive()));
+        if (subtype.ToString() != noSubtype)
+            PlayerMessageBox(m_hWnd, PlayerText(PlayerTextAudioCodec));
+    }
+}
+
+void CMMPlayerDlg::ChooseMediaState()
+{
+    try
+    {
+        PlayerDvd(m_control.Get());
+        m_state = m_dvdState.get();
+    }
+    catch (const CVxNoInterfaceException&)
+    {
+        m_state = m_fileState.get();
+    }
+}
+
+LRESULT CMMPlayerDlg::OnStartPlayback(WPARAM, LPARAM)
+{
+    long state = 0;
+    if (FAILED(m_control->get_State(&state)) || state != 1)
+        return 0;
+    m_control->Pause();
+    ::Sleep(100);
+    const HRESULT hr = m_control->Run();
+    if (FAILED(hr))
+        ReportFailure(hr, PlayerText(PlayerTextCannotPlay));
+    return 0;
+}
+
+void CMMPlayerDlg::UpdateCaption()
+{
+    if (!m_hWnd)
+        return;
+    if (m_fileName.IsEmpty())
+    {
+        SetWindowText(PlayerText(PlayerTextBoxCaption));
+        return;
+    }
+    const int slash = m_fileName.ReverseFind('\\');
+    CString caption;
+    caption.Format(PlayerText(PlayerTextCaption), static_cast<const char*>(m_fileName.Mid(slash + 1)));
+    SetWindowText(caption);
+}
+
+void CMMPlayerDlg::UpdateDuration()
+{
+    double seconds = 0.0;
+    if (m_state != m_noFileState.get())
+        PlayerCheck(m_control->get_Duration(&seconds));
+    m_duration.SetSeconds(seconds);
+}
+
+void CMMPlayerDlg::UpdateStateText()
+{
+    if (!m_statusBar.m_hWnd)
+        return;
+    const PlayerTextId texts[] = {PlayerTextNotReady, PlayerTextStopped, PlayerTextPaused, PlayerTextPlaying};
+    long state = -1;
+    m_control->get_State(&state);
+    if (state >= 0 && state <= 3)
+        m_statusBar.SetPaneText(0, PlayerText(texts[state]));
+}
+
+void CMMPlayerDlg::UpdatePositionText()
+{
+    if (!m_statusBar.m_hWnd)
+        return;
+    double seconds = 0.0;
+    if (FAILED(m_control->get_Position(&seconds)))
+        seconds = 0.0;
+    CMMTimeParts position;
+    position.SetSeconds(seconds);
+    CString text;
+    text.Format(PlayerText(PlayerTextPosition), position.m_hours, position.m_minutes, position.m_seconds,
+                position.m_milliseconds, m_duration.m_hours, m_duration.m_minutes, m_duration.m_seconds,
+                m_duration.m_milliseconds);
+    m_statusBar.SetPaneText(1, text);
+}
+
+void CMMPlayerDlg::ResetSeekSlider()
+{
+    m_seekSlider.SetRange(0, kSeekRange, FALSE);
+    double duration = 0.0;
+    const HRESULT durationRead = m_control->get_Duration(&duration);
+    const HRESULT startSet = m_control->put_SelectionStart(0.0);
+    const HRESULT endSet = m_control->put_SelectionEnd(duration);
+    if (FAILED(durationRead) || FAILED(startSet) || FAILED(endSet) || duration == 0.0 || !m_state->CanSelect())
+    {
+        m_seekSlider.ModifyStyle(TBS_ENABLESELRANGE, 0);
+    }
+    else
+    {
+        m_seekSlider.ModifyStyle(0, TBS_ENABLESELRANGE);
+        m_seekSlider.SetSelection(0, kSeekRange);
+    }
+    m_seekSlider.Invalidate();
+    m_seekSlider.SetPos(0);
+    m_seekSlider.EnableWindow(m_state->CanSeek());
+}
+
+void CMMPlayerDlg::UpdateToolBar()
+{
+    if (m_toolBar.m_hWnd)
+        m_toolBar.UpdateCmdUI(this, TRUE);
+}
+
+LRESULT CMMPlayerDlg::OnInitMenuPopup(WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = Default();
+    if (HIWORD(lParam))
+        return result;
+    CMenuCmdUI state;
+    state.UpdatePopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), nullptr, this, TRUE);
+    return result;
+}
+
+void CMMPlayerDlg::OnClose()
+{
+    SetFileName(CString(), TRUE);
+}
+
+void CMMPlayerDlg::OnUpdateClose(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_fileName.IsEmpty());
+}
+
+void CMMPlayerDlg::ExitPlayer()
+{
+    SetFileName(CString(), TRUE);
+    m_trackPlacement = FALSE;
+    EndDialog(IDCANCEL);
+}
+
+void CMMPlayerDlg::OnExit()
+{
+    ExitPlayer();
+}
+
+BOOL CMMPlayerDlg::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_accelerators && ::TranslateAcceleratorA(m_hWnd, m_accelerators, pMsg))
+        return TRUE;
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CMMPlayerDlg::OnDestroy()
+{
+    m_control->Stop();
+    m_control->SetNotificationTarget(0, 0);
+    m_control->Reset();
+    Default();
+}

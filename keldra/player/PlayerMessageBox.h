@@ -1,0 +1,8 @@
+// The player's message boxes: caption "Kova Multimedia Player", owned by the given window. As
+// the application's box does, an OK-only box answers IDOK at once in an unattended run
+// (KOVA_UNATTENDED=1), so no such run waits on a person.
+#pragma once
+
+#include <windows.h>
+
+int PlayerMessageBox(HWND owner, const char* text, UINT type = MB_OK);

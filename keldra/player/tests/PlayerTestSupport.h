@@ -1,0 +1,26 @@
+// What the player's dialog tests read from its windows, from the driver's thread.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdlib>
+
+#include <string>
+
+// The longest static text of a message box: its message.
+std::string BoxText(HWND box);
+// The text of a status bar pane of the player.
+std::string PaneText(HWND player, int pane);
+std::string WindowCaption(HWND window);
+
+// Shows the OK-only boxes that an unattended run skips, for the holder's lifetime. The C
+// library's copy of the environment changes with the process's (the application's box reads
+// the one, the player's the other).
+class AttendedRun
+{
+public:
+    AttendedRun() { _putenv("KOVA_UNATTENDED="); }
+    ~AttendedRun() { _putenv("KOVA_UNATTENDED=1"); }
+    AttendedRun(const AttendedRun&) = delete;
+    AttendedRun& operator=(const AttendedRun&) = delete;
+};

@@ -1,0 +1,10 @@
+// Test-only: a short recording of the session's screen made by the toolkit's real capture
+// control. The header names no DirectShow or framework type, so that a test of a dialog can use
+// it: the framework's window class and the DirectShow headers do not meet in one source.
+#pragma once
+
+#include <string>
+
+// Registers the toolkit's modules, then records about a second and a half of an animation with
+// KSCR video into the file; false (with the test's failures) when it cannot.
+bool RecordClip(const std::wstring& path);

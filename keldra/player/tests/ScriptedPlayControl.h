@@ -1,0 +1,198 @@
+// Test-only: a play control whose answers a test sets, registered in the test's apartment
+// under the toolkit's class id so that the player creates it as it would the real one. It
+// records the calls that change playback; a failure of one query can be scripted.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "VexoraCapture.h"
+
+class ScriptedPlayControl : public IVexoraPlayControl
+{
+public:
+    // Answers of the control.
+    HRESULT sourceResult = S_OK;
+    HRESULT durationResult = S_OK;
+    HRESULT runResult = S_OK;
+    long state = 0;
+    double duration = 10.0;
+    double position = 0.0;
+    long relativePosition = 0;
+    long seekCapabilities = 0xF;
+    long rendered = 0x3;
+    long unrendered = 0;
+    std::wstring unrenderedVideoSubtype = L"00000000-0000-0000-0000-000000000000";
+    std::wstring unrenderedAudioSubtype = L"00000000-0000-0000-0000-000000000000";
+    long unrenderedFourCC = 0;
+    VARIANT_BOOL playOnce = VARIANT_TRUE;
+    long busy = 0;
+    long volume = 0;
+    long balance = 0;
+    // The rates the control accepts.
+    double slowestRate = 0.0;
+    double fastestRate = 100.0;
+    // A failing seek-capability query still writes TRUE, so that a reader that ignores the
+    // result is caught.
+    HRESULT seekCapabilityResult = S_OK;
+    // The disc object the control offers (none when null; not owned).
+    IVexoraDvd* dvd = nullptr;
+    // What the player did: names of the calls that act, with their argument where one matters.
+    std::vector<std::string> calls;
+    long notificationWindow = 0;
+    long notificationMessage = 0;
+
+    // IUnknown: the test owns the object, so counting is only kept for balance checks.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&m_refs)); }
+    ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(InterlockedDecrement(&m_refs)); }
+    LONG References() const { return m_refs; }
+
+    // IDispatch: not offered.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+
+    HRESULT STDMETHODCALLTYPE put_Source(BSTR source) override;
+    HRESULT STDMETHODCALLTYPE get_Source(BSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Reset() override;
+    HRESULT STDMETHODCALLTYPE Stop() override;
+    HRESULT STDMETHODCALLTYPE Run() override;
+    HRESULT STDMETHODCALLTYPE Pause() override;
+    HRESULT STDMETHODCALLTYPE get_State(long* p) override { return Give(p, state); }
+    HRESULT STDMETHODCALLTYPE put_CreationOption(long option) override;
+    HRESULT STDMETHODCALLTYPE SetNotificationTarget(long window, long message) override;
+    HRESULT STDMETHODCALLTYPE get_HasOwnWindow(VARIANT_BOOL* p) override { return Give(p, VARIANT_FALSE); }
+    HRESULT STDMETHODCALLTYPE put_VideoWindow(long) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE get_VideoWidth(long* p) override { return Give(p, 320L); }
+    HRESULT STDMETHODCALLTYPE get_VideoHeight(long* p) override { return Give(p, 240L); }
+    HRESULT STDMETHODCALLTYPE get_Stretch(VARIANT_BOOL* p) override { return Give(p, VARIANT_FALSE); }
+    HRESULT STDMETHODCALLTYPE put_Stretch(VARIANT_BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE get_LockWindowPos(VARIANT_BOOL* p) override { return Give(p, VARIANT_FALSE); }
+    HRESULT STDMETHODCALLTYPE put_LockWindowPos(VARIANT_BOOL lock) override;
+    HRESULT STDMETHODCALLTYPE get_Position(double* p) override { return Give(p, position); }
+    HRESULT STDMETHODCALLTYPE put_Position(double seconds) override;
+    HRESULT STDMETHODCALLTYPE get_Duration(double* p) override;
+    HRESULT STDMETHODCALLTYPE get_RelativePosition(long* p) override { return Give(p, relativePosition); }
+    HRESULT STDMETHODCALLTYPE put_RelativePosition(long value) override;
+    HRESULT STDMETHODCALLTYPE put_SelectionStart(double) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE put_SelectionEnd(double) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GoToStart() override;
+    HRESULT STDMETHODCALLTYPE GoToEnd() override;
+    HRESULT STDMETHODCALLTYPE StepForward() override;
+    HRESULT STDMETHODCALLTYPE StepBack() override;
+    HRESULT STDMETHODCALLTYPE HasSeekCapability(long flags, VARIANT_BOOL* p) override;
+    HRESULT STDMETHODCALLTYPE IsRateSupported(double rate, VARIANT_BOOL* p) override;
+    HRESULT STDMETHODCALLTYPE get_Rate(double* p) override { return Give(p, 1.0); }
+    HRESULT STDMETHODCALLTYPE put_Rate(double rate) override;
+    HRESULT STDMETHODCALLTYPE get_PlayOnce(VARIANT_BOOL* p) override { return Give(p, playOnce); }
+    HRESULT STDMETHODCALLTYPE put_PlayOnce(VARIANT_BOOL once) override;
+    HRESULT STDMETHODCALLTYPE get_BusyValue(long* p) override { return Give(p, busy); }
+    HRESULT STDMETHODCALLTYPE get_DVKeepValue(long* p) override { return Give(p, 0L); }
+    HRESULT STDMETHODCALLTYPE put_DVKeepValue(long) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE get_Volume(long* p) override { return Give(p, volume); }
+    HRESULT STDMETHODCALLTYPE put_Volume(long value) override;
+    HRESULT STDMETHODCALLTYPE get_Balance(long* p) override { return Give(p, balance); }
+    HRESULT STDMETHODCALLTYPE put_Balance(long value) override;
+    HRESULT STDMETHODCALLTYPE get_Mute(VARIANT_BOOL* p) override { return Give(p, VARIANT_FALSE); }
+    HRESULT STDMETHODCALLTYPE put_Mute(VARIANT_BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE get_RenderedStreams(long* p) override { return Give(p, rendered); }
+    HRESULT STDMETHODCALLTYPE get_UnrenderedStreams(long* p) override { return Give(p, unrendered); }
+    HRESULT STDMETHODCALLTYPE get_UnrenderedVideoSubtype(BSTR* p) override;
+    HRESULT STDMETHODCALLTYPE get_UnrenderedAudioSubtype(BSTR* p) override;
+    HRESULT STDMETHODCALLTYPE get_UnrenderedVideoFourCC(long* p) override { return Give(p, unrenderedFourCC); }
+    HRESULT STDMETHODCALLTYPE get_Captions(VARIANT_BOOL* p) override { return Give(p, VARIANT_FALSE); }
+    HRESULT STDMETHODCALLTYPE put_Captions(VARIANT_BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE get_FullScreen(VARIANT_BOOL* p) override { return Give(p, VARIANT_FALSE); }
+    HRESULT STDMETHODCALLTYPE put_FullScreen(VARIANT_BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ToggleFullScreen() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE get_IsDVSource(VARIANT_BOOL* p) override { return Give(p, VARIANT_FALSE); }
+    HRESULT STDMETHODCALLTYPE get_DVSize(long* p) override { return Give(p, 0L); }
+    HRESULT STDMETHODCALLTYPE put_DVSize(long) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE HasPropertyDialog(long, VARIANT_BOOL* p) override { return Give(p, VARIANT_FALSE); }
+    HRESULT STDMETHODCALLTYPE ShowPropertyDialog(long, long) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_RegisteredAudioEffects(IVexoraProcessorList** pp) override { return None(pp); }
+    HRESULT STDMETHODCALLTYPE get_RegisteredVideoEffects(IVexoraProcessorList** pp) override { return None(pp); }
+    HRESULT STDMETHODCALLTYPE get_SelectedAudioEffects(IVexoraProcessorList** pp) override { return None(pp); }
+    HRESULT STDMETHODCALLTYPE get_SelectedVideoEffects(IVexoraProcessorList** pp) override { return None(pp); }
+    HRESULT STDMETHODCALLTYPE get_EffectFilter(long, IUnknown** pp) override { return None(pp); }
+    HRESULT STDMETHODCALLTYPE get_AudioRenderers(IVexoraRendererList** pp) override { return None(pp); }
+    HRESULT STDMETHODCALLTYPE get_MidiRenderers(IVexoraRendererList** pp) override { return None(pp); }
+    HRESULT STDMETHODCALLTYPE get_Dvd(IVexoraDvd** pp) override;
+    HRESULT STDMETHODCALLTYPE put_ReplacerSetting(long) override { return S_OK; }
+
+private:
+    template <class T, class V>
+    static HRESULT Give(T* p, V value)
+    {
+        if (!p)
+            return E_POINTER;
+        *p = value;
+        return S_OK;
+    }
+    template <class T>
+    static HRESULT None(T** pp)
+    {
+        if (!pp)
+            return E_POINTER;
+        *pp = nullptr;
+        return E_NOINTERFACE;
+    }
+    void Call(const std::string& name) { calls.push_back(name); }
+
+    LONG m_refs = 0;
+    bool m_loaded = false;
+};
+
+// A disc object whose prohibited-operations mask a test sets; it counts the mask's reads and
+// records the chapter steps.
+class ScriptedDvd : public IVexoraDvd
+{
+public:
+    long prohibited = 0;
+    int maskReads = 0;
+    std::vector<std::string> calls;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE get_ProhibitedOperations(long* p) override;
+    HRESULT STDMETHODCALLTYPE get_Domain(long* p) override;
+    HRESULT STDMETHODCALLTYPE ShowMenu(long) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Resume() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Back() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE PreviousChapter() override;
+    HRESULT STDMETHODCALLTYPE NextChapter() override;
+    HRESULT STDMETHODCALLTYPE ChangeRegion(long) override { return S_OK; }
+};
+
+// Registers a class object for the toolkit's play control class that hands out the given
+// control, for the holder's lifetime (in the calling thread's apartment).
+class ScriptedPlayControlRegistration
+{
+public:
+    explicit ScriptedPlayControlRegistration(ScriptedPlayControl& control);
+    ~ScriptedPlayControlRegistration();
+    ScriptedPlayControlRegistration(const ScriptedPlayControlRegistration&) = delete;
+    ScriptedPlayControlRegistration& operator=(const ScriptedPlayControlRegistration&) = delete;
+
+    bool Registered() const { return m_cookie != 0; }
+
+private:
+    class Factory;
+    Factory* m_factory;
+    DWORD m_cookie = 0;
+};

@@ -1,0 +1,4 @@
+// The application object the player tests run under.
+#include "CWinApp.h"
+
+CWinApp thePlayerTestApp("KeldraPlayerTest");
