@@ -9,6 +9,8 @@
 const wchar_t kTorvexMoniker[] =
     L"@device:sw:{860BB310-5D01-11D0-BD3B-00A0C911CE86}\\{E2B7DBE0-38C5-11D5-91F6-00104BDB8FF9}";
 const wchar_t kImaAdpcmMoniker[] = L"@device:cm:{33D9A761-90C8-11D0-BD43-00A0C911CE86}\\17IMA ADPCM";
+const wchar_t kKscrEncoderMoniker[] =
+    L"@device:sw:{33D9A760-90C8-11D0-BD43-00A0C911CE86}\\{E2B7DC23-38C5-11D5-91F6-00104BDB8FF9}";
 
 namespace {
 
@@ -409,4 +411,54 @@ std::vector<int> PictureSteps(const std::vector<TestSample>& pictures, long widt
         steps.push_back(picture.data.size() >= offset + 3 ? AnimationWindow::StepOfPixel(&picture.data[offset]) : -1);
     }
     return steps;
+}
+
+namespace {
+
+void RecordInto(const AnimationRecording& recording, const std::wstring& path, long& captured)
+{
+    RegisterModules();
+    const RECT& r = recording.region;
+    AnimationWindow animation(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    ScreenCapture capture;
+    CreateScreenCapture(r, capture);
+    ASSERT_TRUE(capture.control);
+    ComPtr<IVexoraDeviceList> list;
+    ASSERT_HRESULT_SUCCEEDED(capture.control->get_VideoCompressors(list.Receive()));
+    ASSERT_HRESULT_SUCCEEDED(SelectByName(list.Get(), kKscrEncoderMoniker));
+    if (!recording.soundCodec.empty())
+    {
+        ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioDevices(list.Receive()));
+        const std::wstring monitor = NameWithFriendlyText(list.Get(), L"Monitor of Null");
+        ASSERT_FALSE(monitor.empty());
+        ASSERT_HRESULT_SUCCEEDED(SelectByName(list.Get(), monitor));
+        ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioCompressors(list.Receive()));
+        const std::vector<std::wstring> names = EntryNames(list.Get());
+        const bool named = std::find(names.begin(), names.end(), recording.soundCodec) != names.end();
+        const std::wstring codec =
+            named ? recording.soundCodec : NameWithFriendlyText(list.Get(), recording.soundCodec);
+        ASSERT_FALSE(codec.empty()) << "no sound codec named like that";
+        ASSERT_HRESULT_SUCCEEDED(SelectByName(list.Get(), codec));
+    }
+    NotificationSink sink;
+    StartCapture(capture.control.Get(), sink, path, 0);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return CapturedFrames(capture.control.Get()) >= recording.minFrames &&
+                   RecordedTime(capture.control.Get()) >= recording.seconds;
+        },
+        kCaptureWaitMs, true));
+    StopCapture(capture.control.Get(), sink);
+    ASSERT_EQ(sink.Received().back().value, 1) << "the recording did not complete";
+    captured = CapturedFrames(capture.control.Get());
+}
+
+} // namespace
+
+long RecordAnimation(const AnimationRecording& recording, const std::wstring& path)
+{
+    long captured = -1;
+    RecordInto(recording, path, captured);
+    return captured;
 }

@@ -20,6 +20,8 @@
 
 extern const wchar_t kTorvexMoniker[];
 extern const wchar_t kImaAdpcmMoniker[];
+// The screen codec's encoder filter (KSCR) as the capture control lists it.
+extern const wchar_t kKscrEncoderMoniker[];
 // How long a test waits at most for what a capture makes (frames, sound, reports): far beyond
 // what a loaded machine takes, since a test waits on what it measures and stops waiting then.
 const DWORD kCaptureWaitMs = 20000;
@@ -121,6 +123,22 @@ void StartCapture(IVexoraCapture* pControl, NotificationSink& sink, const std::w
 void StopCapture(IVexoraCapture* pControl, NotificationSink& sink);
 
 std::wstring ToBstrText(BSTR text);
+
+// A file for the tests that play, read or convert one: the animation window recorded by the
+// real capture control with the screen codec, with sound from the session's null sink when a
+// sound codec is named (its moniker name, or a part of its friendly name).
+struct AnimationRecording
+{
+    RECT region;
+    std::wstring soundCodec;
+    // The recorded time to wait for. The sound server's monitor starts 0.2-2 s late, later on a
+    // busy machine: a recording whose sound is read back needs 3 s.
+    double seconds;
+    long minFrames;
+};
+// Records into `path` and gives back the control's captured frame count (-1 after a failure,
+// which the test reports).
+long RecordAnimation(const AnimationRecording& recording, const std::wstring& path);
 
 // Runs a program of the host system (a Unix command line, e.g. the sound server's tools) and
 // collects what it writes to its standard output; false when it cannot be started.

@@ -26,8 +26,6 @@ const RECT kRecordRegion = {20, 20, 660, 500};
 const RECT kSpeechRegion = {20, 20, 180, 140};
 const wchar_t kSpeechEncoderName[] = L"Kova Speech Encoder";
 const WORD kKqelFormatTag = 0x514B;
-const wchar_t kKscrEncoderMoniker[] =
-    L"@device:sw:{33D9A760-90C8-11D0-BD43-00A0C911CE86}\\{E2B7DC23-38C5-11D5-91F6-00104BDB8FF9}";
 const wchar_t kResizeMoniker[] =
     L"@device:sw:{E526D606-22E7-494C-B81E-AC0A94BFE603}\\{E2B7DCDD-38C5-11D5-91F6-00104BDB8FF9}";
 // The thumbnail maker's texts: the video major type, and the RGB24 subtype in lower case.
@@ -255,50 +253,16 @@ LONG Int32At(const std::vector<BYTE>& bytes, size_t offset)
 class ConvertControlTest : public testing::Test
 {
 protected:
-    // Records the animation in the region with the screen codec and the sound of the null sink's
-    // monitor compressed by the audio compressor of that name, or else the one whose friendly
-    // name holds it.
-    static void Record(const RECT& region, const wchar_t* audioCodec, double seconds, const std::wstring& path)
-    {
-        AnimationWindow animation{region.left, region.top, region.right - region.left, region.bottom - region.top};
-        ScreenCapture capture;
-        CreateScreenCapture(region, capture);
-        ASSERT_TRUE(capture.control);
-        ComPtr<IVexoraDeviceList> codecs;
-        ASSERT_HRESULT_SUCCEEDED(capture.control->get_VideoCompressors(codecs.Receive()));
-        ASSERT_HRESULT_SUCCEEDED(SelectByName(codecs.Get(), kKscrEncoderMoniker));
-        ComPtr<IVexoraDeviceList> devices;
-        ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioDevices(devices.Receive()));
-        const std::wstring monitor = NameWithFriendlyText(devices.Get(), L"Monitor of Null");
-        ASSERT_FALSE(monitor.empty());
-        ASSERT_HRESULT_SUCCEEDED(SelectByName(devices.Get(), monitor));
-        ComPtr<IVexoraDeviceList> audioCodecs;
-        ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioCompressors(audioCodecs.Receive()));
-        std::vector<std::wstring> names = EntryNames(audioCodecs.Get());
-        const bool named = std::find(names.begin(), names.end(), audioCodec) != names.end();
-        const std::wstring codec = named ? audioCodec : NameWithFriendlyText(audioCodecs.Get(), audioCodec);
-        ASSERT_FALSE(codec.empty()) << "no audio compressor named like that";
-        ASSERT_HRESULT_SUCCEEDED(SelectByName(audioCodecs.Get(), codec));
-        NotificationSink sink;
-        StartCapture(capture.control.Get(), sink, path, 0);
-        // The sound server's monitor starts 0.2-2 s late, later on a busy machine: wait for the
-        // recorded time, not only frames, long enough that the sound has begun.
-        EXPECT_TRUE(WaitUntil(
-            [&] {
-                return CapturedFrames(capture.control.Get()) >= 8 && RecordedTime(capture.control.Get()) >= seconds;
-            },
-            kCaptureWaitMs, true));
-        StopCapture(capture.control.Get(), sink);
-    }
-
     static void SetUpTestSuite()
     {
         RegisterModules();
         ComApartment com{COINIT_APARTMENTTHREADED};
         s_file = new TempPath(L"convert-recording.avi");
-        Record(kRecordRegion, kImaAdpcmMoniker, 3.0, s_file->Path());
+        RecordAnimation({kRecordRegion, kImaAdpcmMoniker, 3.0, 8}, s_file->Path());
+        ASSERT_FALSE(HasFatalFailure());
         s_speech = new TempPath(L"convert-speech.avi");
-        Record(kSpeechRegion, kSpeechEncoderName, 3.0, s_speech->Path());
+        RecordAnimation({kSpeechRegion, kSpeechEncoderName, 3.0, 8}, s_speech->Path());
+        ASSERT_FALSE(HasFatalFailure());
         s_parsed = new ParsedAvi;
         ASSERT_TRUE(ParseAviFile(s_file->Path(), *s_parsed));
         ASSERT_EQ(s_parsed->streams.size(), 2u);

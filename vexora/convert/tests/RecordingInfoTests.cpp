@@ -13,8 +13,6 @@
 namespace {
 
 const RECT kRecordRegion = {40, 40, 200, 160};
-const wchar_t kKscrEncoderMoniker[] =
-    L"@device:sw:{33D9A760-90C8-11D0-BD43-00A0C911CE86}\\{E2B7DC23-38C5-11D5-91F6-00104BDB8FF9}";
 
 // One recording for the program: about 2 s of the animation with sound.
 class RecordingInfoTest : public testing::Test
@@ -23,32 +21,9 @@ protected:
     static void SetUpTestSuite()
     {
         ComApartment com{COINIT_APARTMENTTHREADED};
-        AnimationWindow animation{kRecordRegion.left, kRecordRegion.top, kRecordRegion.right - kRecordRegion.left,
-                                  kRecordRegion.bottom - kRecordRegion.top};
-        ScreenCapture capture;
-        CreateScreenCapture(kRecordRegion, capture);
-        ASSERT_TRUE(capture.control);
-        ComPtr<IVexoraDeviceList> codecs;
-        ASSERT_HRESULT_SUCCEEDED(capture.control->get_VideoCompressors(codecs.Receive()));
-        ASSERT_HRESULT_SUCCEEDED(SelectByName(codecs.Get(), kKscrEncoderMoniker));
-        ComPtr<IVexoraDeviceList> devices;
-        ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioDevices(devices.Receive()));
-        const std::wstring monitor = NameWithFriendlyText(devices.Get(), L"Monitor of Null");
-        ASSERT_FALSE(monitor.empty());
-        ASSERT_HRESULT_SUCCEEDED(SelectByName(devices.Get(), monitor));
-        ComPtr<IVexoraDeviceList> audioCodecs;
-        ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioCompressors(audioCodecs.Receive()));
-        ASSERT_HRESULT_SUCCEEDED(SelectByName(audioCodecs.Get(), kImaAdpcmMoniker));
-
         s_file = new TempPath(L"info-recording.avi");
-        NotificationSink sink;
-        StartCapture(capture.control.Get(), sink, s_file->Path(), 0);
-        // The sound server's monitor starts late: wait for the recorded time, not only frames.
-        EXPECT_TRUE(WaitUntil(
-            [&] { return CapturedFrames(capture.control.Get()) >= 15 && RecordedTime(capture.control.Get()) >= 2.0; },
-            kCaptureWaitMs, true));
-        StopCapture(capture.control.Get(), sink);
-        s_capturedFrames = CapturedFrames(capture.control.Get());
+        s_capturedFrames = RecordAnimation({kRecordRegion, kImaAdpcmMoniker, 2.0, 15}, s_file->Path());
+        ASSERT_FALSE(HasFatalFailure());
         s_parsed = new ParsedAvi;
         ASSERT_TRUE(ParseAviFile(s_file->Path(), *s_parsed));
         ASSERT_EQ(s_parsed->streams.size(), 2u);

@@ -13,8 +13,6 @@
 namespace {
 
 const RECT kRecordRegion = {40, 40, 200, 160};
-const wchar_t kKscrEncoderMoniker[] =
-    L"@device:sw:{33D9A760-90C8-11D0-BD43-00A0C911CE86}\\{E2B7DC23-38C5-11D5-91F6-00104BDB8FF9}";
 const DWORD kZzzzFourcc = MAKEFOURCC('Z', 'Z', 'Z', 'Z');
 const DWORD kUnknownRate = 8000;
 // Sound of the unknown tag in blocks of a tenth of a second.
@@ -29,32 +27,10 @@ GUID FourccSubtype(DWORD fourcc)
 
 void RecordWithCaptureControl(PlayMedia& media, TempPath& file)
 {
-    AnimationWindow animation{kRecordRegion.left, kRecordRegion.top, kRecordRegion.right - kRecordRegion.left,
-                              kRecordRegion.bottom - kRecordRegion.top};
     TonePlayer tone{MakeTone(440.0, 8000, 22050, 22050 * 30), 22050};
-    ScreenCapture capture;
-    CreateScreenCapture(kRecordRegion, capture);
-    ASSERT_TRUE(capture.control);
-    ComPtr<IVexoraDeviceList> codecs;
-    ASSERT_HRESULT_SUCCEEDED(capture.control->get_VideoCompressors(codecs.Receive()));
-    ASSERT_HRESULT_SUCCEEDED(SelectByName(codecs.Get(), kKscrEncoderMoniker));
-    ComPtr<IVexoraDeviceList> devices;
-    ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioDevices(devices.Receive()));
-    const std::wstring monitor = NameWithFriendlyText(devices.Get(), L"Monitor of Null");
-    ASSERT_FALSE(monitor.empty());
-    ASSERT_HRESULT_SUCCEEDED(SelectByName(devices.Get(), monitor));
-    ComPtr<IVexoraDeviceList> audioCodecs;
-    ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioCompressors(audioCodecs.Receive()));
-    ASSERT_HRESULT_SUCCEEDED(SelectByName(audioCodecs.Get(), kImaAdpcmMoniker));
     // Small RIFF chunks: the recording spans several.
     ScopedEnvironment split(L"VEXORA_AVI_RIFF_SPLIT_BYTES", L"16384");
-    NotificationSink sink;
-    StartCapture(capture.control.Get(), sink, file.Path(), 0);
-    // The sound server's monitor starts late: wait for the recorded time, not only frames.
-    EXPECT_TRUE(WaitUntil(
-        [&] { return CapturedFrames(capture.control.Get()) >= 20 && RecordedTime(capture.control.Get()) >= 3.0; },
-        kCaptureWaitMs, true));
-    StopCapture(capture.control.Get(), sink);
+    RecordAnimation({kRecordRegion, kImaAdpcmMoniker, 3.0, 20}, file.Path());
     media.recording = file.Path();
 }
 
