@@ -47,8 +47,10 @@ CPlayControl::CPlayControl(LPUNKNOWN pUnk, HRESULT*, bool legacy)
 
 CPlayControl::~CPlayControl()
 {
-    // Nothing is posted once the last reference is gone.
+    // Nothing is posted once the last reference is gone; disc event records still queued are
+    // freed (the window drops their messages).
     m_target.Set(NULL, 0);
+    m_dvdEvents.SetTarget(NULL, 0);
     m_watcher.Stop();
     m_graph.Teardown();
     m_fullScreen.Hide();
@@ -249,8 +251,15 @@ STDMETHODIMP CPlayControl::put_ReplacerSetting(long setting)
 
 STDMETHODIMP CPlayControl::SetNotificationTarget(long window, long message)
 {
-    m_target.Set(static_cast<HWND>(LongToHandle(window)), static_cast<UINT>(message));
+    const HWND target = static_cast<HWND>(LongToHandle(window));
+    m_target.Set(target, static_cast<UINT>(message));
+    m_dvdEvents.SetTarget(message != 0 ? target : NULL, static_cast<UINT>(message));
     return S_OK;
+}
+
+HRESULT CPlayControl::PostDvdEvent(long code, LONG_PTR parameter)
+{
+    return m_dvdEvents.Post(code, parameter);
 }
 
 void CPlayControl::HoldPosition()

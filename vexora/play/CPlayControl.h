@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "CDvdEventPoster.h"
 #include "CEffectChains.h"
 #include "CFilterDispatchImpl.h"
 #include "CFullScreenWindow.h"
@@ -114,6 +115,11 @@ public:
     STDMETHODIMP get_MidiRenderers(IVexoraRendererList** ppList) override;
     STDMETHODIMP get_Dvd(IVexoraDvd** ppDvd) override;
 
+    // Posts a disc event (notification kind 4) to the notification target as a navigator's
+    // event would: the record it points at lives until the target window has handled it. S_FALSE
+    // without a target. Test hook: no source here has a navigator to raise such events.
+    HRESULT PostDvdEvent(long code, LONG_PTR parameter);
+
 private:
     CPlayControl(LPUNKNOWN pUnk, HRESULT* phr, bool legacy);
 
@@ -147,6 +153,8 @@ private:
     CPlayGraph m_graph;
     CGraphWatcher m_watcher;
     CNotificationTarget m_target;
+    // Kind 4 goes through its own poster: its record must outlive the posted message.
+    CDvdEventPoster m_dvdEvents;
     CFullScreenWindow m_fullScreen;
     CEffectChains m_effects;
     // The renderer collections, made when first asked for (each holds a reference).

@@ -2,7 +2,8 @@
 // the platform's navigator), what the platform's navigator does with a disc folder, and the
 // lifetime of the event records posted with kind 4 to a window that handles its messages late:
 // valid until the window has handled each one, freed then; freed at detach or release, with
-// the messages still queued dropped unread.
+// the messages still queued dropped unread; the same through the play control, whose notification
+// target the disc events share.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "CDvdEventPoster.h"
 #include "ComApartment.h"
+#include "CPlayControl.h"
 #include "ComPtr.h"
 #include "DiscSource.h"
 #include "WaitUntil.h"
@@ -145,11 +147,47 @@ private:
     std::vector<DvdEventRecord> m_received;
 };
 
+// A play control made in the test program, so that its disc event hook can be reached.
+class PlayControlHolder
+{
+public:
+    PlayControlHolder()
+    {
+        HRESULT hr = S_OK;
+        CUnknown* pUnknown = CPlayControl::CreateInstance(NULL, &hr);
+        EXPECT_HRESULT_SUCCEEDED(hr);
+        if (pUnknown != NULL)
+        {
+            pUnknown->NonDelegatingAddRef();
+            m_pControl = static_cast<CPlayControl*>(pUnknown);
+        }
+    }
+    ~PlayControlHolder() { Release(); }
+    PlayControlHolder(const PlayControlHolder&) = delete;
+    PlayControlHolder& operator=(const PlayControlHolder&) = delete;
+
+    CPlayControl* operator->() const { return m_pControl; }
+    explicit operator bool() const { return m_pControl != NULL; }
+    void Release()
+    {
+        if (m_pControl != NULL)
+        {
+            m_pControl->NonDelegatingRelease();
+            m_pControl = NULL;
+        }
+    }
+
+private:
+    CPlayControl* m_pControl = NULL;
+};
+
 } // namespace
 
 TEST(DiscSource, OnlyADiscNameHasADiscFolder)
 {
     DiscTree tree;
+    // No folder (an empty name).
+    const std::wstring none;
     struct Case
     {
         std::wstring name;
@@ -160,11 +198,11 @@ TEST(DiscSource, OnlyADiscNameHasADiscFolder)
         {tree.discFolder, tree.discFolder},
         {tree.discFolder + L"\\", tree.discFolder},
         {tree.root, tree.discFolder},
-        {tree.file, L""},
-        {tree.plainFolder, L""},
-        {tree.root + L"\\missing.avi", L""},
-        {L"http://example.invalid/VIDEO_TS/VIDEO_TS.IFO", L""},
-        {L"", L""},
+        {tree.file, none},
+        {tree.plainFolder, none},
+        {tree.root + L"\\missing.avi", none},
+        {L"http://example.invalid/VIDEO_TS/VIDEO_TS.IFO", none},
+        {none, none},
     };
     for (const Case& c : cases)
     {
@@ -247,5 +285,57 @@ TEST(DvdEventPoster, DetachAndReleaseFreeTheRecordsAndTheWindowHearsNothingMore)
         // The queued messages reach the hook, which drops them and then steps aside.
         ASSERT_TRUE(WaitUntil([&] { return window.Unhooked(); }, 10000)) << static_cast<int>(end);
         EXPECT_TRUE(window.Received().empty()) << static_cast<int>(end);
+    }
+}
+
+TEST(PlayControlDvdEvents, RecordsLiveUntilHandledAndNothingReachesTheWindowAfterDetachOrRelease)
+{
+    ComApartment com{COINIT_APARTMENTTHREADED};
+    enum class End
+    {
+        Handled,
+        Detach,
+        Release
+    };
+    const DvdEventRecord events[] = {{0x301, 5}, {0x302, static_cast<LONG_PTR>(-9)}};
+    for (End end : {End::Handled, End::Detach, End::Release})
+    {
+        LateWindow window;
+        PlayControlHolder control;
+        ASSERT_TRUE(control);
+        // No source here has a disc navigator: the DVD object stays absent.
+        IVexoraDvd* pDvd = reinterpret_cast<IVexoraDvd*>(1);
+        EXPECT_EQ(control->get_Dvd(&pDvd), E_NOINTERFACE);
+        EXPECT_EQ(pDvd, nullptr);
+        ASSERT_HRESULT_SUCCEEDED(control->SetNotificationTarget(
+            static_cast<long>(reinterpret_cast<LONG_PTR>(window.Window())), LateWindow::kMessage));
+        for (const DvdEventRecord& e : events)
+        {
+            ASSERT_EQ(control->PostDvdEvent(e.code, e.parameter), S_OK);
+        }
+        if (end == End::Detach)
+        {
+            ASSERT_HRESULT_SUCCEEDED(control->SetNotificationTarget(0, 0));
+            EXPECT_EQ(control->PostDvdEvent(0x303, 6), S_FALSE) << "posted after the target was detached";
+        }
+        else if (end == End::Release)
+        {
+            control.Release();
+        }
+        // The window comes to its queue only now.
+        window.LetGo();
+        ASSERT_TRUE(WaitUntil([&] { return window.Unhooked(); }, 10000)) << static_cast<int>(end);
+        const std::vector<DvdEventRecord> received = window.Received();
+        if (end != End::Handled)
+        {
+            EXPECT_TRUE(received.empty()) << static_cast<int>(end);
+            continue;
+        }
+        ASSERT_EQ(received.size(), 2u);
+        for (size_t i = 0; i < received.size(); i++)
+        {
+            EXPECT_EQ(received[i].code, events[i].code) << i;
+            EXPECT_EQ(received[i].parameter, events[i].parameter) << i;
+        }
     }
 }

@@ -2,7 +2,8 @@
 // with KSCR video and speech-coded sound, the screen decoder and the speech decoder behind it.
 // Kinds 5 and 6 find the two decoders and show their pages in the toolkit's frame, closed by the
 // dialog driver; the source has no pages and no MPEG splitter is found. A page's change confirmed
-// with OK reaches its filter.
+// with OK reaches its filter. The play control opening the same recording renders both streams
+// through the graph's own connection logic and shows the same decoders' pages by kind.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "FilterPages.h"
 #include "PlayTestSupport.h"
 #include "Ulvade.h"
+#include "VexoraCapture.h"
 
 namespace {
 
@@ -185,4 +187,56 @@ TEST_F(FilterPagesTest, ChangeConfirmedWithOkReachesTheFilter)
     ASSERT_HRESULT_SUCCEEDED(settings->get_Quantizer(&after));
     EXPECT_EQ(after, choice + 1);
     EXPECT_HRESULT_SUCCEEDED(settings->put_Quantizer(before));
+}
+
+TEST_F(FilterPagesTest, PlayControlFindsTheDecodersByTheirRegisteredTypesAndShowsTheirPages)
+{
+    ComPtr<IVexoraPlayControl> control;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraPlay, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraPlayControl,
+                                              reinterpret_cast<void**>(control.Receive())));
+    BSTR source = SysAllocString(s_recording->Path().c_str());
+    const HRESULT opened = control->put_Source(source);
+    SysFreeString(source);
+    ASSERT_HRESULT_SUCCEEDED(opened);
+    // Bit 0 the sound, bit 1 the picture: no decoder was put in the graph by hand.
+    long rendered = 0;
+    ASSERT_HRESULT_SUCCEEDED(control->get_RenderedStreams(&rendered));
+    EXPECT_EQ(rendered, 3);
+    long unrendered = -1;
+    ASSERT_HRESULT_SUCCEEDED(control->get_UnrenderedStreams(&unrendered));
+    EXPECT_EQ(unrendered, 0);
+
+    struct Case
+    {
+        long kind;
+        IBaseFilter* sameClass;
+    };
+    const Case cases[] = {{kPagesVideoDecompressor, screenDecoder.Get()},
+                          {kPagesAudioDecompressor, speechDecoder.Get()}};
+    for (const Case& c : cases)
+    {
+        VARIANT_BOOL has = VARIANT_FALSE;
+        EXPECT_HRESULT_SUCCEEDED(control->HasPropertyDialog(c.kind, &has)) << c.kind;
+        EXPECT_EQ(has, VARIANT_TRUE) << c.kind;
+        const std::string expected = NameOf(c.sameClass);
+        EXPECT_FALSE(expected.empty()) << c.kind;
+        std::string shown;
+        DialogDriver driver;
+        driver.Expect(
+            [&](DriverWindow& w) {
+                shown = w.Text(IDC_ABOUT_PRODUCT);
+                w.PostClick(IDOK);
+            },
+            kFrameCaption);
+        driver.Start();
+        const HRESULT hr = control->ShowPropertyDialog(c.kind, 0);
+        EXPECT_EQ(driver.Finish(), "") << c.kind;
+        EXPECT_EQ(hr, S_OK) << c.kind;
+        EXPECT_EQ(shown, expected) << c.kind;
+    }
+
+    // No MPEG splitter in this graph: no pages of that kind.
+    VARIANT_BOOL has = VARIANT_TRUE;
+    EXPECT_HRESULT_SUCCEEDED(control->HasPropertyDialog(kPagesMpegSplitter, &has));
+    EXPECT_EQ(has, VARIANT_FALSE);
 }
