@@ -25,11 +25,6 @@ namespace {
 const RECT kRegion = {40, 40, 200, 160};
 const char kCacheFileName[] = "Cache.mcc";
 
-std::vector<BYTE> PixelsOf(const CVxMemMappedRGBBmp& bitmap)
-{
-    return std::vector<BYTE>(bitmap.GetPixels(), bitmap.GetPixels() + bitmap.GetByteCount());
-}
-
 // The animation step the picture shows at its centre (rows bottom-up), -1 for none.
 int StepAtCentre(const CVxMemMappedRGBBmp& bitmap)
 {
