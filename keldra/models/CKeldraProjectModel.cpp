@@ -1,13 +1,18 @@
 #include "CKeldraProjectModel.h"
 
 #include "CArchive.h"
+#include "CException.h"
+#include "CFile.h"
 #include "CKeldraItemChangedMessage.h"
 #include "CKeldraTargetFileChangedMessage.h"
+#include "CKeldraThumbnailsCache.h"
 #include "CVxExceptionKinds.h"
 #include "CVxFileUtility.h"
+#include "CVxMemMappedRGBBmp.h"
 #include "CVxMessage.h"
 #include "CVxShellFileOperation.h"
 #include "CVxStringDepository.h"
+#include "CWaitCursor.h"
 #include "KeldraMessageIds.h"
 #include "KeldraShellOwner.h"
 #include "KeldraWorklistFile.h"
@@ -40,6 +45,29 @@ const int kPathLimit = 260;
 void ThrowWorklistText(int id)
 {
     throw CVxException(WorklistTexts().GetString(id));
+}
+
+const int kCacheCreateMode = 2;
+
+// A picture that cannot be had leaves its item without one and is no error of the worklist:
+// whatever the toolkit, the cache or the framework throws is dropped here. TRUE when nothing was
+// thrown.
+template <typename Work>
+BOOL ThumbnailWorkSucceeded(Work work)
+{
+    try
+    {
+        work();
+        return TRUE;
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+    }
+    catch (...)
+    {
+    }
+    return FALSE;
 }
 } // namespace
 
@@ -313,6 +341,90 @@ void CKeldraProjectModel::DeleteFilesOfItems(const CArray<int>& indices, BOOL pe
 SmartPtr<CKeldraItemModel> CKeldraProjectModel::CreateItem()
 {
     return SmartPtr<CKeldraItemModel>(new CKeldraItemModel(m_services));
+}
+
+SmartPtr<CKeldraThumbnailsManager> CKeldraProjectModel::GetThumbnailsManager()
+{
+    if (!m_thumbnails)
+    {
+        m_thumbnails = SmartPtr<CKeldraThumbnailsManager>(new CKeldraThumbnailsManager);
+    }
+    return m_thumbnails;
+}
+
+void CKeldraProjectModel::SetThumbnailsCacheFolder(const CString& folder)
+{
+    GetThumbnailsManager()->SetCacheFolder(folder);
+}
+
+void CKeldraProjectModel::RefreshThumbnails()
+{
+    CVxFileUtility files;
+    for (int i = 0; i < GetCount(); ++i)
+    {
+        SmartPtr<CKeldraItemModel> item = m_items[i];
+        if (item->IsThumbnailValid())
+        {
+            continue;
+        }
+        CWaitCursor wait;
+        const CString path = item->GetFullPath();
+        if (!files.FileExists(path))
+        {
+            continue;
+        }
+        if (ThumbnailWorkSucceeded([&] { GetThumbnailsManager()->GetThumbnail(path, item->GetThumbnail(), TRUE); }))
+        {
+            // The item's own message already told the views; they are told once more for the index.
+            item->SetThumbnailValid(TRUE);
+            BroadcastItemChanged(i);
+        }
+    }
+}
+
+void CKeldraProjectModel::UpdateThumbnail(int index)
+{
+    if (index == -1)
+    {
+        return;
+    }
+    SmartPtr<CKeldraItemModel> item = GetItem(index);
+    const CString path = item->GetFullPath();
+    ThumbnailWorkSucceeded([&] {
+        item->SetThumbnailValid(TRUE);
+        if (CVxFileUtility().FileExists(path))
+        {
+            GetThumbnailsManager()->GetThumbnail(path, item->GetThumbnail(), FALSE);
+            BroadcastItemChanged(index);
+        }
+    });
+}
+
+void CKeldraProjectModel::SaveThumbnailsCache(const CString& folder)
+{
+    if (m_items.IsEmpty() || folder.IsEmpty())
+    {
+        return;
+    }
+    // The manager holds the file open for reading; it lets go while the file is rewritten.
+    SmartPtr<CKeldraThumbnailsManager> manager = GetThumbnailsManager();
+    const CString reading = manager->GetCacheFolder();
+    manager->SetCacheFolder(CString());
+    {
+        CKeldraThumbnailsCache cache;
+        cache.Open(folder, kCacheCreateMode);
+        for (int i = 0; i < GetCount(); ++i)
+        {
+            SmartPtr<CVxMemMappedRGBBmp> bitmap = m_items[i]->GetThumbnail();
+            const CString path = m_items[i]->GetFullPath();
+            CFileStatus status;
+            if (!bitmap->IsEmpty() && CFile::GetStatus(path, status))
+            {
+                cache.Append(path, status.m_mtime, bitmap);
+            }
+        }
+    }
+    manager->SetCacheFolder(reading);
 }
 
 void CKeldraProjectModel::NotifyChanged()

@@ -8,6 +8,7 @@
 
 #include "CArray.h"
 #include "CKeldraItemModel.h"
+#include "CKeldraThumbnailsManager.h"
 #include "CKeldraWorklistPathIndex.h"
 #include "CRefCountImpl.h"
 #include "CStringArray.h"
@@ -52,6 +53,21 @@ public:
     void DeleteFilesOfItems(const CArray<int>& indices, BOOL permanently);
     SmartPtr<CKeldraItemModel> CreateItem();
 
+    // Thumbnails. The manager is made on first use and kept; making it sets up the toolkit and
+    // throws what that throws.
+    SmartPtr<CKeldraThumbnailsManager> GetThumbnailsManager();
+    // The manager's cache folder: empty closes the cache, any other opens its file for reading.
+    void SetThumbnailsCacheFolder(const CString& folder);
+    // Pictures from the cache alone for every item without a valid one; an item whose picture
+    // cannot be had stays as it was.
+    void RefreshThumbnails();
+    // A picture for one item, from the cache or made; the item is marked valid first, so a picture
+    // that cannot be made is not asked for again. -1 does nothing.
+    void UpdateThumbnail(int index);
+    // Rewrites the folder's cache file from the items' pictures, keeping exactly those of the
+    // listed files; an empty list or folder leaves the file alone.
+    void SaveThumbnailsCache(const CString& folder);
+
     // Sets the modified flag, then broadcasts WorklistChangedMessageId.
     void NotifyChanged();
     void Broadcast(unsigned int typeId);
@@ -79,6 +95,7 @@ private:
     void LoadItems(CArchive& ar, int count);
 
     IKeldraAppServices& m_services;
+    SmartPtr<CKeldraThumbnailsManager> m_thumbnails;
     CArray<SmartPtr<CKeldraItemModel>, const SmartPtr<CKeldraItemModel>&> m_items;
     // The full paths of the listed items, kept as items come, go and change their file.
     CKeldraWorklistPathIndex m_paths;

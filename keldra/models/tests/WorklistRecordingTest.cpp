@@ -1,22 +1,36 @@
 // Recordings made through the source model land in the worklist through the completion
 // broadcast: a new file is added when adding captured files is on, a listed file only has its
-// picture made again, and a capture without a file of its own marks the selected item's.
+// picture made again, and a capture without a file of its own marks the selected item's. A
+// recording goes the whole way: listed, pictured, stored as a worklist file and as the registry
+// value, and back in fresh models with its picture from the cache file.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "CArchive.h"
+#include "CFile.h"
+#include "CKeldraBstr.h"
 #include "CKeldraSourceStreamModel.h"
+#include "CVxMemMappedRGBBmp.h"
 #include "CaptureTestSupport.h"
 #include "ComApartment.h"
 #include "KeldraMessageIds.h"
 #include "KeldraWorklistMessageIds.h"
 #include "ModelTestSupport.h"
 #include "WaitUntil.h"
+#include "WorklistRegistryValue.h"
 #include "WorklistTestSupport.h"
 
 namespace {
 
 const RECT kRecordRegion = {40, 40, 200, 160};
+
+std::vector<BYTE> BytesOf(const CString& path)
+{
+    const std::string text = ReadFile(path);
+    return std::vector<BYTE>(text.begin(), text.end());
+}
 
 class WorklistRecordingTest : public ::testing::Test
 {
@@ -104,6 +118,63 @@ TEST_F(WorklistRecordingTest, FinishedRecordingsReachTheWorklist)
     worklist->SelectOnly(0);
     (*model)->NotifyTargetFileChanged(CString());
     EXPECT_FALSE(item->IsThumbnailValid());
+}
+
+TEST_F(WorklistRecordingTest, ARecordingIsListedPicturedStoredAndComesBack)
+{
+    WorklistRegistryValue registry;
+    TestFolder cacheFolder{"worklist_recording_cache"};
+    const CString take = folder.File("take.avi");
+    Record(take);
+    ASSERT_EQ(worklist->GetCount(), 1);
+    worklist->UpdateThumbnail(0);
+    const SmartPtr<CVxMemMappedRGBBmp> made = worklist->GetItem(0)->GetThumbnail();
+    ASSERT_FALSE(made->IsEmpty()) << "no picture through the toolkit";
+    EXPECT_EQ(CSize(100, 75), made->GetSize());
+
+    // As the shell leaves it: a worklist file, the registry value, the cache file.
+    const CString worklistFile = folder.File("take.mcw");
+    {
+        CFile file(worklistFile, CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        worklist->Serialize(ar);
+    }
+    registry.Save(worklist.Get());
+    const std::vector<BYTE> fileBytes = BytesOf(worklistFile);
+    const std::vector<BYTE> raw = registry.Raw();
+    ASSERT_EQ(raw.size(), fileBytes.size() + 4);
+    EXPECT_EQ(fileBytes, std::vector<BYTE>(raw.begin() + 4, raw.end()));
+    worklist->SaveThumbnailsCache(cacheFolder.Path());
+
+    // Fresh models: one from the file, one from the registry value with the cache opened.
+    WorklistHolder fromFile(services);
+    {
+        CFile file(worklistFile, CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        fromFile->Serialize(ar);
+    }
+    ASSERT_EQ(fromFile->GetCount(), 1);
+    EXPECT_STREQ(static_cast<LPCTSTR>(fromFile->GetItem(0)->GetFullPath()), static_cast<LPCTSTR>(take));
+
+    WorklistHolder fromRegistry(services);
+    registry.Load(fromRegistry.Get());
+    ASSERT_EQ(fromRegistry->GetCount(), 1);
+    EXPECT_STREQ(static_cast<LPCTSTR>(fromRegistry->GetItem(0)->GetFullPath()), static_cast<LPCTSTR>(take));
+    fromRegistry->SetThumbnailsCacheFolder(cacheFolder.Path());
+    // A conversion would take the convert control's source and let go of it: a marker left there
+    // shows that none ran.
+    ComPtr<IVexoraConvert> convert = fromRegistry->GetThumbnailsManager()->GetFactory().GetConvertControl();
+    const CString marker = folder.File("marker.avi");
+    ASSERT_TRUE(CopyFileA(take, marker, FALSE));
+    CKeldraBstr markerText(marker);
+    ASSERT_HRESULT_SUCCEEDED(convert->put_SourceFile(markerText.Get()));
+    fromRegistry->UpdateThumbnail(0);
+    const SmartPtr<CVxMemMappedRGBBmp> cached = fromRegistry->GetItem(0)->GetThumbnail();
+    EXPECT_EQ(made->GetSize(), cached->GetSize());
+    EXPECT_EQ(PixelsOf(*made), PixelsOf(*cached));
+    CKeldraBstr source;
+    ASSERT_HRESULT_SUCCEEDED(convert->get_SourceFile(source.Receive()));
+    EXPECT_STREQ(static_cast<LPCTSTR>(source.ToString()), static_cast<LPCTSTR>(marker)) << "the picture was made again";
 }
 
 } // namespace

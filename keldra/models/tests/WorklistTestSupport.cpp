@@ -6,6 +6,7 @@
 
 #include "CFile.h"
 #include "CKeldraItemChangedMessage.h"
+#include "CVxMemMappedRGBBmp.h"
 #include "FoundationGuids.h"
 #include "KeldraWorklistMessageIds.h"
 
@@ -118,4 +119,9 @@ CString TrashFilesFolder()
     CString unixPath = CString(dataHome) + "/Trash/files/";
     unixPath.Replace('/', '\\');
     return "Z:" + unixPath;
+}
+
+std::vector<BYTE> PixelsOf(const CVxMemMappedRGBBmp& bitmap)
+{
+    return std::vector<BYTE>(bitmap.GetPixels(), bitmap.GetPixels() + bitmap.GetByteCount());
 }

@@ -9,6 +9,8 @@
 #include "CKeldraProjectModel.h"
 #include "IObserver.h"
 
+class CVxMemMappedRGBBmp;
+
 struct WorklistBroadcast
 {
     unsigned int typeId;
@@ -70,3 +72,5 @@ std::string ReadFile(const CString& path);
 // The Windows path of the folder the session's trash keeps recycled files in; empty outside a
 // session that sets XDG_DATA_HOME.
 CString TrashFilesFolder();
+// A picture's pixel bytes, row padding included.
+std::vector<BYTE> PixelsOf(const CVxMemMappedRGBBmp& bitmap);
