@@ -199,6 +199,13 @@ TEST_P(PlayTransportTest, SeeksAcrossTheRecordingsRiffChunks)
     ASSERT_HRESULT_SUCCEEDED(control->Run());
     ASSERT_TRUE(WaitUntil([&] { return PlayState(control.Get()) == 1; },
                           static_cast<DWORD>(Media().seconds * 1000) + kPlayWaitMs, true));
+    // The notices are posted: the stopped state's notice comes after the last position's.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<LPARAM> states = ValuesOf(sink, 0);
+            return !states.empty() && states.back() == 1;
+        },
+        kPlayWaitMs, true));
     const std::vector<LPARAM> positions = ValuesOf(sink, 2);
     ASSERT_FALSE(positions.empty());
     EXPECT_GE(positions.front(), 5000);
