@@ -1,50 +1,16 @@
 // A capture control for the cases the real one cannot produce: it forwards every call to a real
-// control, and a test overrides the few calls whose answer it scripts. Reference counted like a
-// COM object; it answers for IUnknown, IDispatch and IVexoraCapture.
+// control, and a test overrides the few calls whose answer it scripts.
 #pragma once
 
 #include <windows.h>
 
-#include "ComPtr.h"
+#include "CForwardingDispatch.h"
 #include "VexoraCapture.h"
 
-class CForwardingCapture : public IVexoraCapture
+class CForwardingCapture : public CForwardingDispatch<IVexoraCapture, &IID_IVexoraCapture>
 {
 public:
-    explicit CForwardingCapture(IVexoraCapture* pReal) : m_real(pReal) {}
-    virtual ~CForwardingCapture() = default;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (ppv == NULL)
-        {
-            return E_POINTER;
-        }
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IVexoraCapture)
-        {
-            *ppv = static_cast<IVexoraCapture*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = NULL;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&m_refs)); }
-    ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(InterlockedDecrement(&m_refs)); }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pCount) override { return m_real->GetTypeInfoCount(pCount); }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** ppInfo) override
-    {
-        return m_real->GetTypeInfo(index, lcid, ppInfo);
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override
-    {
-        return m_real->GetIDsOfNames(riid, names, count, lcid, ids);
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                                     EXCEPINFO* info, UINT* argError) override
-    {
-        return m_real->Invoke(id, riid, lcid, flags, params, result, info, argError);
-    }
+    explicit CForwardingCapture(IVexoraCapture* pReal) : CForwardingDispatch(pReal) {}
 
     HRESULT STDMETHODCALLTYPE Start(LONG mode) override { return m_real->Start(mode); }
     HRESULT STDMETHODCALLTYPE Stop() override { return m_real->Stop(); }
@@ -229,11 +195,4 @@ public:
     HRESULT STDMETHODCALLTYPE PreallocateFile(LONG megabytes) override { return m_real->PreallocateFile(megabytes); }
     HRESULT STDMETHODCALLTYPE put_CreationOption(LONG option) override { return m_real->put_CreationOption(option); }
     HRESULT STDMETHODCALLTYPE get_RecordedTime(double* pSeconds) override { return m_real->get_RecordedTime(pSeconds); }
-
-    IVexoraCapture* Real() const { return m_real.Get(); }
-    LONG References() const { return m_refs; }
-
-private:
-    ComPtr<IVexoraCapture> m_real;
-    volatile LONG m_refs = 0;
 };

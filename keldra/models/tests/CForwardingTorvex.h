@@ -1,50 +1,16 @@
 // A screen capture filter for the cases that count or refuse calls: it forwards every call of
-// ITorvex to the real filter, and a test overrides the calls it watches. Reference counted like a
-// COM object; it answers for IUnknown, IDispatch and ITorvex.
+// ITorvex to the real filter, and a test overrides the calls it watches.
 #pragma once
 
 #include <windows.h>
 
-#include "ComPtr.h"
+#include "CForwardingDispatch.h"
 #include "TorvexE.h"
 
-class CForwardingTorvex : public ITorvex
+class CForwardingTorvex : public CForwardingDispatch<ITorvex, &IID_ITorvex>
 {
 public:
-    explicit CForwardingTorvex(ITorvex* pReal) : m_real(pReal) {}
-    virtual ~CForwardingTorvex() = default;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (ppv == NULL)
-        {
-            return E_POINTER;
-        }
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_ITorvex)
-        {
-            *ppv = static_cast<ITorvex*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = NULL;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&m_refs)); }
-    ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(InterlockedDecrement(&m_refs)); }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pCount) override { return m_real->GetTypeInfoCount(pCount); }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** ppInfo) override
-    {
-        return m_real->GetTypeInfo(index, lcid, ppInfo);
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override
-    {
-        return m_real->GetIDsOfNames(riid, names, count, lcid, ids);
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                                     EXCEPINFO* info, UINT* argError) override
-    {
-        return m_real->Invoke(id, riid, lcid, flags, params, result, info, argError);
-    }
+    explicit CForwardingTorvex(ITorvex* pReal) : CForwardingDispatch(pReal) {}
 
     HRESULT STDMETHODCALLTYPE get_CaptureSource(CaptureSourceConstants* pVal) override
     {
@@ -164,11 +130,4 @@ public:
     HRESULT STDMETHODCALLTYPE put_CustomCursor(long newVal) override { return m_real->put_CustomCursor(newVal); }
     HRESULT STDMETHODCALLTYPE ChangeSettings(VARIANT_BOOL bBegin) override { return m_real->ChangeSettings(bBegin); }
     HRESULT STDMETHODCALLTYPE CancelSourceSelection() override { return m_real->CancelSourceSelection(); }
-
-    ITorvex* Real() const { return m_real.Get(); }
-    LONG References() const { return m_refs; }
-
-private:
-    ComPtr<ITorvex> m_real;
-    volatile LONG m_refs = 0;
 };
