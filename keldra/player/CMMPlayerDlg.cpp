@@ -12,6 +12,7 @@
 #include "CVxFileUtility.h"
 #include "CVxHRFailedException.h"
 #include "CWinApp.h"
+#include "MMPlacementMode.h"
 #include "MMPlayerFeature.h"
 #include "PlayerBstr.h"
 #include "PlayerDvd.h"
@@ -47,6 +48,26 @@ BEGIN_MESSAGE_MAP(CMMPlayerDlg, CDialog)
     ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
     ON_WM_HSCROLL()
     ON_CBN_SELCHANGE(IDC_MMPLAYER_RATE, OnRateChange)
+    // Layout, zoom, full screen and placement.
+    ON_WM_SIZE()
+    ON_MESSAGE(WM_MOVE, OnMove)
+    ON_MESSAGE(WM_GETMINMAXINFO, OnGetMinMaxInfo)
+    ON_MESSAGE(WM_WINDOWPOSCHANGING, OnWindowPosChanging)
+    ON_MESSAGE(WM_SHOWWINDOW, OnShowWindow)
+    ON_MESSAGE(WM_KEYDOWN, OnKeyDown)
+    ON_MESSAGE(WM_SYSKEYDOWN, OnSysKeyDown)
+    ON_REGISTERED_MESSAGE(CMMPlayerDlg::s_previewWindowPosChangingMessage, OnPreviewWindowPosChanging)
+    ON_CBN_SELCHANGE(IDC_MMPLAYER_ZOOM, OnZoomChange)
+    ON_COMMAND_RANGE(ID_MMPLAYER_DV_DEFAULT, ID_MMPLAYER_DV_DC, OnDVSize)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_MMPLAYER_DV_DEFAULT, ID_MMPLAYER_DV_DC, OnUpdateDVSize)
+    ON_COMMAND(ID_MMPLAYER_FIT_PLAYER_TO_VIDEO, OnFitPlayerToVideo)
+    ON_UPDATE_COMMAND_UI(ID_MMPLAYER_FIT_PLAYER_TO_VIDEO, OnUpdateFitPlayerToVideo)
+    ON_COMMAND(ID_MMPLAYER_FIT_MAINTAIN_ASPECT, OnMaintainAspect)
+    ON_UPDATE_COMMAND_UI(ID_MMPLAYER_FIT_MAINTAIN_ASPECT, OnUpdateMaintainAspect)
+    ON_COMMAND(ID_MMPLAYER_FIT_STRETCH, OnStretch)
+    ON_UPDATE_COMMAND_UI(ID_MMPLAYER_FIT_STRETCH, OnUpdateStretch)
+    ON_COMMAND(ID_MMPLAYER_FULL_SCREEN, OnFullScreen)
+    ON_UPDATE_COMMAND_UI(ID_MMPLAYER_FULL_SCREEN, OnUpdateFullScreen)
     ON_COMMAND_RANGE(ID_MMPLAYER_PLAY, ID_MMPLAYER_REPEAT, OnTransport)
     ON_UPDATE_COMMAND_UI_RANGE(ID_MMPLAYER_PLAY, ID_MMPLAYER_REPEAT, OnUpdateTransport)
     ON_COMMAND(ID_MMPLAYER_CLOSE, OnClose)
@@ -109,8 +130,14 @@ void CMMPlayerDlg::Initialize()
     PrunePlayerMenu(GetMenu(), m_features);
     CreateVideoWindow();
     ShowBottomRow();
+    if (HasNoBottomRow())
+        DropBottomRow();
     CreateStatusBar();
+    GetWindowRect(&m_minimumWindowRect);
     CreateToolBar();
+    SetUpResizeRules();
+    if (m_placementMode != MMPlacementNone)
+        ApplyWindowPlacement();
     Open();
     m_trackPlacement = TRUE;
 }
@@ -124,8 +151,8 @@ void CMMPlayerDlg::CreateVideoWindow()
         throw CVxNotInitializedException("");
     CRect area;
     m_videoArea.GetClientRect(&area);
-    if (!m_videoWindow.Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, area, &m_videoArea,
-                              IDC_MMPLAYER_VIDEO_WINDOW))
+    m_videoArea.SetColor(RGB(0, 0, 0));
+    if (!m_videoWindow.Create(this, area, &m_videoArea, IDC_MMPLAYER_VIDEO_WINDOW))
         throw CVxNotInitializedException("");
 }
 
@@ -221,9 +248,11 @@ void CMMPlayerDlg::Open()
         UpdateBalanceSlider();
         UpdateVolumeSlider();
         UpdateRateCombo();
+        UpdateZoomCombo();
         UpdateDuration();
         UpdatePositionText();
         UpdateStateText();
+        UpdateLayoutIfVideo();
         UpdateToolBar();
         SetFocus();
     }
@@ -234,8 +263,10 @@ void CMMPlayerDlg::Open()
         UpdateBalanceSlider();
         UpdateVolumeSlider();
         UpdateRateCombo();
+        UpdateZoomCombo();
         UpdateDuration();
         UpdateStateText();
+        UpdateLayoutIfVideo();
         PlayerMessageBox(m_hWnd, error.GetText());
         return;
     }
@@ -426,13 +457,6 @@ void CMMPlayerDlg::ExitPlayer()
 void CMMPlayerDlg::OnExit()
 {
     ExitPlayer();
-}
-
-BOOL CMMPlayerDlg::PreTranslateMessage(MSG* pMsg)
-{
-    if (m_accelerators && ::TranslateAcceleratorA(m_hWnd, m_accelerators, pMsg))
-        return TRUE;
-    return CDialog::PreTranslateMessage(pMsg);
 }
 
 void CMMPlayerDlg::OnDestroy()

@@ -10,7 +10,9 @@
 
 #include <memory>
 
+#include "CAnchorLayout.h"
 #include "CDialog.h"
+#include "CMMPlayerPreviewWnd.h"
 #include "CMMTimeParts.h"
 #include "CString.h"
 #include "CStringArray.h"
@@ -27,6 +29,8 @@ class CPlayerState;
 class CNoFileAvailableState;
 class CFileAvailableState;
 class CDVDAvailableState;
+struct PlayerLayoutDecision;
+struct PlayerLayoutInput;
 
 class CMMPlayerDlg : public CDialog
 {
@@ -44,6 +48,47 @@ public:
     virtual CString GetFileName() const { return m_fileName; }
     virtual void SetStartFullScreen(BOOL start) { m_startFullScreen = start; }
     virtual BOOL GetStartFullScreen() const { return m_startFullScreen; }
+
+    // The values callers remember between sessions, and the video layout they shape. The fit
+    // options are plain stores; the View commands apply them. Balance (-100..100), volume
+    // (-40..0 dB) and mute go to the play control at once; values out of range are ignored.
+    virtual void SetFitPlayerToVideo(BOOL fit) { m_fitPlayerToVideo = fit; }
+    virtual BOOL GetFitPlayerToVideo() const { return m_fitPlayerToVideo; }
+    virtual void SetFitVideoToPlayer(BOOL fit, BOOL maintainAspect);
+    virtual BOOL GetFitVideoToPlayer() const { return m_fitVideoToPlayer; }
+    virtual BOOL GetMaintainAspectRatio() const { return m_maintainAspect; }
+    // Any of the three may be null. Applied at once when the window exists, else when it is
+    // initialised (MMPlacementMode).
+    virtual void SetWindowPlacement(const POINT* position, const SIZE* size, const int* mode);
+    virtual void GetWindowPlacement(POINT* position, SIZE* size, int* mode) const;
+    virtual void SetBalance(int balance);
+    virtual int GetBalance();
+    virtual void SetVolume(int volume);
+    virtual int GetVolume();
+    virtual void SetMute(BOOL mute);
+    virtual BOOL GetMute();
+    // Stores the level; with the window up, selects it in the zoom combo and zooms the video
+    // (an unknown level is stored but changes nothing).
+    virtual void SetZoomLevel(int level);
+    virtual int GetZoomLevel() const { return m_zoomLevel; }
+    // While the control's lock flag is set the dialog and its video window keep their places.
+    virtual void SetLockWindowPos(BOOL lock);
+    virtual BOOL IsLockWindowPos();
+    virtual BOOL IsFullScreen();
+    virtual void LeaveFullScreen();
+    // View > DV Playback Size: 0 or 1000..1003.
+    virtual void SetDVPlaybackSize(int code);
+    virtual int GetDVPlaybackSize();
+    virtual BOOL IsDVSource();
+    virtual BOOL HasNoBottomRow() const;
+    // The video window the zoom level's size, centred in the video area; an unknown level
+    // changes nothing.
+    virtual void ApplyZoom(int level);
+    virtual void ApplyVideoLayout();
+    virtual void ApplyFitPlayerToVideo();
+    virtual void ApplyFitVideoToPlayer();
+    // ApplyVideoLayout when there is video; a failure shows its text.
+    virtual void UpdateLayoutIfVideo();
     // Closes the media and ends the dialog.
     virtual void ExitPlayer();
 
@@ -64,9 +109,11 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
-    // The registered messages: the play control's notifications and the delayed start.
+    // The registered messages: the play control's notifications, the delayed start and the
+    // video window's move while the window is locked.
     static const UINT s_notificationMessage;
     static const UINT s_startPlaybackMessage;
+    static const UINT s_previewWindowPosChangingMessage;
 
 protected:
     LRESULT OnPlayerNotification(WPARAM kind, LPARAM value);
@@ -82,6 +129,26 @@ protected:
     void OnPlayDisc();
     void OnUpdatePlayDisc(CCmdUI* pCmdUI);
     void OnDestroy();
+    // Layout, full screen and placement.
+    void OnSize(UINT type, int cx, int cy);
+    LRESULT OnMove(WPARAM, LPARAM);
+    LRESULT OnGetMinMaxInfo(WPARAM, LPARAM info);
+    LRESULT OnWindowPosChanging(WPARAM, LPARAM windowPos);
+    LRESULT OnShowWindow(WPARAM show, LPARAM);
+    LRESULT OnKeyDown(WPARAM key, LPARAM flags);
+    LRESULT OnSysKeyDown(WPARAM key, LPARAM flags);
+    LRESULT OnPreviewWindowPosChanging(WPARAM, LPARAM);
+    void OnZoomChange();
+    void OnDVSize(UINT id);
+    void OnUpdateDVSize(CCmdUI* pCmdUI);
+    void OnFitPlayerToVideo();
+    void OnUpdateFitPlayerToVideo(CCmdUI* pCmdUI);
+    void OnMaintainAspect();
+    void OnUpdateMaintainAspect(CCmdUI* pCmdUI);
+    void OnStretch();
+    void OnUpdateStretch(CCmdUI* pCmdUI);
+    void OnFullScreen();
+    void OnUpdateFullScreen(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -123,11 +190,28 @@ private:
     BOOL OnToolTipText(NMHDR* header);
     // A failed call in a command: the disc's refusals only beep, others show their text.
     void ReportFailure(HRESULT hr, const CString& text);
+    // Layout: the window cut above the bottom row, the resize rules, what the decisions look
+    // at and carrying them out, the zoom combo, placement and its tracking.
+    void DropBottomRow();
+    void SetUpResizeRules();
+    PlayerLayoutInput LayoutInput();
+    void CarryOut(const PlayerLayoutDecision& decision, const PlayerLayoutInput& input);
+    void FillVideoArea(BOOL keepAspect);
+    void UpdateZoomCombo();
+    void SelectZoomItem();
+    // The video area was resized: the video fills it or keeps its zoomed size.
+    void OnVideoAreaResized();
+    void ApplyWindowPlacement();
+    void TrackPlacement();
+    void ToggleFullScreen();
+    BOOL TranslateKey(UINT message, WPARAM key, LPARAM flags);
+    // Runs a layout step; a failure shows its text.
+    void ShowingFailures(void (CMMPlayerDlg::*step)());
 
     CVxToolBarCtrl m_toolBar;
     CVxVolumeSlider m_volumeSlider;
     CVxSliderEx m_seekSlider;
-    CVxStatic m_videoWindow;
+    CMMPlayerPreviewWnd m_videoWindow;
     CVxStatic m_videoArea;
     CVxStatusBar m_statusBar;
     CVxSliderEx m_balanceSlider;
@@ -144,4 +228,14 @@ private:
     HACCEL m_accelerators = nullptr;
     BOOL m_startFullScreen = FALSE;
     CStringArray m_cdromDrives;
+    // Layout, zoom and placement.
+    CAnchorLayout m_layout;
+    int m_zoomLevel = 3;
+    BOOL m_fitPlayerToVideo = TRUE;
+    BOOL m_fitVideoToPlayer = FALSE;
+    BOOL m_maintainAspect = TRUE;
+    POINT m_placementPosition = {-1, -1};
+    SIZE m_placementSize = {-1, -1};
+    int m_placementMode = 0;
+    RECT m_minimumWindowRect = {0, 0, 0, 0};
 };

@@ -3,3 +3,5 @@
 
 const UINT CMMPlayerDlg::s_notificationMessage = ::RegisterWindowMessageA("MM_RWM_MMPLAYERDLG_PLAYERNOTIFICATION");
 const UINT CMMPlayerDlg::s_startPlaybackMessage = ::RegisterWindowMessageA("MM_RWM_MMPLAYERDLG_STARTPLAYBACK");
+const UINT CMMPlayerDlg::s_previewWindowPosChangingMessage =
+    ::RegisterWindowMessageA("MM_RWM_MMPLAYERPREVIEWWND_WINDOWPOSCHANGING");

@@ -1,7 +1,5 @@
 // The player's volume and balance sliders, their tips, the play rate combo and the seek
 // slider's selection markers.
-#include <windowsx.h>
-
 #include "CMMPlayerDlg.h"
 #include "CPlayerState.h"
 #include "CVxHRFailedException.h"
@@ -9,6 +7,9 @@
 #include "PlayerResources.h"
 #include "PlayerTexts.h"
 #include "VxErrorTexts.h"
+
+// After the framework's headers: windowsx.h names a member of its window class as a macro.
+#include <windowsx.h>
 
 namespace {
 
