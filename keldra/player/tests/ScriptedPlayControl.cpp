@@ -189,6 +189,19 @@ HRESULT ScriptedPlayControl::get_Dvd(IVexoraDvd** pp)
     return S_OK;
 }
 
+HRESULT ScriptedPlayControl::put_DVSize(long size)
+{
+    Call("DVSize " + Number(size));
+    dvSize = size;
+    return S_OK;
+}
+
+HRESULT ScriptedPlayControl::put_DVKeepValue(long value)
+{
+    Call("DVKeepValue " + Number(value));
+    return S_OK;
+}
+
 HRESULT ScriptedPlayControl::put_PlayOnce(VARIANT_BOOL once)
 {
     Call("PlayOnce " + Number(once));

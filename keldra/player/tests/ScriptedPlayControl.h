@@ -29,6 +29,10 @@ public:
     long unrenderedFourCC = 0;
     VARIANT_BOOL playOnce = VARIANT_TRUE;
     long busy = 0;
+    // A DV source, its playback size and the value the player carries across a size change.
+    VARIANT_BOOL dvSource = VARIANT_FALSE;
+    long dvSize = 0;
+    long dvKeepValue = 0;
     long volume = 0;
     long balance = 0;
     // The rates the control accepts.
@@ -94,8 +98,8 @@ public:
     HRESULT STDMETHODCALLTYPE get_PlayOnce(VARIANT_BOOL* p) override { return Give(p, playOnce); }
     HRESULT STDMETHODCALLTYPE put_PlayOnce(VARIANT_BOOL once) override;
     HRESULT STDMETHODCALLTYPE get_BusyValue(long* p) override { return Give(p, busy); }
-    HRESULT STDMETHODCALLTYPE get_DVKeepValue(long* p) override { return Give(p, 0L); }
-    HRESULT STDMETHODCALLTYPE put_DVKeepValue(long) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE get_DVKeepValue(long* p) override { return Give(p, dvKeepValue); }
+    HRESULT STDMETHODCALLTYPE put_DVKeepValue(long value) override;
     HRESULT STDMETHODCALLTYPE get_Volume(long* p) override { return Give(p, volume); }
     HRESULT STDMETHODCALLTYPE put_Volume(long value) override;
     HRESULT STDMETHODCALLTYPE get_Balance(long* p) override { return Give(p, balance); }
@@ -112,9 +116,9 @@ public:
     HRESULT STDMETHODCALLTYPE get_FullScreen(VARIANT_BOOL* p) override { return Give(p, VARIANT_FALSE); }
     HRESULT STDMETHODCALLTYPE put_FullScreen(VARIANT_BOOL) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE ToggleFullScreen() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE get_IsDVSource(VARIANT_BOOL* p) override { return Give(p, VARIANT_FALSE); }
-    HRESULT STDMETHODCALLTYPE get_DVSize(long* p) override { return Give(p, 0L); }
-    HRESULT STDMETHODCALLTYPE put_DVSize(long) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE get_IsDVSource(VARIANT_BOOL* p) override { return Give(p, dvSource); }
+    HRESULT STDMETHODCALLTYPE get_DVSize(long* p) override { return Give(p, dvSize); }
+    HRESULT STDMETHODCALLTYPE put_DVSize(long size) override;
     HRESULT STDMETHODCALLTYPE HasPropertyDialog(long, VARIANT_BOOL* p) override { return Give(p, VARIANT_FALSE); }
     HRESULT STDMETHODCALLTYPE ShowPropertyDialog(long, long) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE get_RegisteredAudioEffects(IVexoraProcessorList** pp) override { return None(pp); }
