@@ -1,6 +1,7 @@
 // The View menu's commands on a scripted play control: the DV playback sizes reach the control
 // and a DV source keeps playing across a change; the fitting and full-screen items show their
-// options and enable as the media allows.
+// options and enable as the media allows. While the lock flag is set, a move of the dialog or of
+// its video window is one layout pass with the flag off.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -127,6 +128,31 @@ TEST_F(PlayerViewCommandsTest, FullScreenNeedsOpenVideo)
         control.rendered = c.rendered;
         player.SetFileName(c.name, TRUE);
         EXPECT_EQ(c.enabled, Update(ID_MMPLAYER_FULL_SCREEN).enabled) << c.what;
+    }
+}
+
+TEST_F(PlayerViewCommandsTest, AMoveWhileLockedIsOneLayoutPassWithTheLockOff)
+{
+    HWND video = GetDlgItem(GetDlgItem(player.m_hWnd, IDC_MMPLAYER_VIDEO_AREA), IDC_MMPLAYER_VIDEO_WINDOW);
+    const struct
+    {
+        const char* what;
+        HWND window;
+        BOOL lock;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"dialog, locked", player.m_hWnd, TRUE, {"LockWindowPos 0", "LockWindowPos -1"}},
+        {"video window, locked", video, TRUE, {"LockWindowPos 0", "LockWindowPos -1"}},
+        {"dialog, unlocked", player.m_hWnd, FALSE, {}},
+        {"video window, unlocked", video, FALSE, {}},
+    };
+    for (const auto& c : cases)
+    {
+        player.SetLockWindowPos(c.lock);
+        control.calls.clear();
+        SetWindowPos(c.window, nullptr, 5, 5, 50, 40, SWP_NOZORDER | SWP_NOACTIVATE);
+        EXPECT_EQ(c.calls, control.calls) << c.what;
+        EXPECT_EQ(c.lock, player.IsLockWindowPos()) << c.what;
     }
 }
 

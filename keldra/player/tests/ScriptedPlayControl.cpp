@@ -94,6 +94,7 @@ HRESULT ScriptedPlayControl::SetNotificationTarget(long window, long message)
 HRESULT ScriptedPlayControl::put_LockWindowPos(VARIANT_BOOL lock)
 {
     Call("LockWindowPos " + Number(lock));
+    lockWindowPos = lock;
     return S_OK;
 }
 

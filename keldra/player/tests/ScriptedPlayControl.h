@@ -29,6 +29,8 @@ public:
     long unrenderedFourCC = 0;
     VARIANT_BOOL playOnce = VARIANT_TRUE;
     long busy = 0;
+    // The lock flag as the player last wrote it.
+    VARIANT_BOOL lockWindowPos = VARIANT_FALSE;
     // A DV source, its playback size and the value the player carries across a size change.
     VARIANT_BOOL dvSource = VARIANT_FALSE;
     long dvSize = 0;
@@ -78,7 +80,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_VideoHeight(long* p) override { return Give(p, 240L); }
     HRESULT STDMETHODCALLTYPE get_Stretch(VARIANT_BOOL* p) override { return Give(p, VARIANT_FALSE); }
     HRESULT STDMETHODCALLTYPE put_Stretch(VARIANT_BOOL) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE get_LockWindowPos(VARIANT_BOOL* p) override { return Give(p, VARIANT_FALSE); }
+    HRESULT STDMETHODCALLTYPE get_LockWindowPos(VARIANT_BOOL* p) override { return Give(p, lockWindowPos); }
     HRESULT STDMETHODCALLTYPE put_LockWindowPos(VARIANT_BOOL lock) override;
     HRESULT STDMETHODCALLTYPE get_Position(double* p) override { return Give(p, position); }
     HRESULT STDMETHODCALLTYPE put_Position(double seconds) override;
