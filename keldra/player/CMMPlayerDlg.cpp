@@ -13,9 +13,9 @@
 #include "CVxHRFailedException.h"
 #include "CWinApp.h"
 #include "MMPlayerFeature.h"
-#include "PlayerBstr.h"
+#include "CVxBstr.h"
 #include "PlayerDvd.h"
-#include "PlayerHResult.h"
+#include "VxHResult.h"
 #include "PlayerMenuPruning.h"
 #include "PlayerMessageBox.h"
 #include "PlayerResources.h"
@@ -72,8 +72,8 @@ CMMPlayerDlg::CMMPlayerDlg(CWnd* parent, DWORD features, HICON icon)
         PlayerMessageBox(nullptr, PlayerText(PlayerTextCannotCreate));
         throw CVxNotInitializedException("");
     }
-    PlayerCheck(m_control->put_CreationOption(0));
-    PlayerCheck(m_control->put_LockWindowPos(VARIANT_FALSE));
+    VxCheck(m_control->put_CreationOption(0));
+    VxCheck(m_control->put_LockWindowPos(VARIANT_FALSE));
     m_noFileState.reset(new CNoFileAvailableState(m_control.Get(), this));
     m_fileState.reset(new CFileAvailableState(m_control.Get(), this));
     m_dvdState.reset(new CDVDAvailableState(m_control.Get(), this));
@@ -198,12 +198,12 @@ void CMMPlayerDlg::Open()
     BOOL failed = FALSE;
     try
     {
-        PlayerCheck(m_control->Stop());
-        PlayerCheck(m_control->Reset());
+        VxCheck(m_control->Stop());
+        VxCheck(m_control->Reset());
         if (m_fileName.IsEmpty())
         {
             m_control->SetNotificationTarget(0, 0);
-            PlayerCheck(m_control->put_VideoWindow(0));
+            VxCheck(m_control->put_VideoWindow(0));
             m_state = m_noFileState.get();
         }
         else if (!SetSource())
@@ -248,13 +248,13 @@ void CMMPlayerDlg::Open()
 
 BOOL CMMPlayerDlg::SetSource()
 {
-    PlayerCheck(m_control->SetNotificationTarget(static_cast<long>(reinterpret_cast<LONG_PTR>(m_hWnd)),
-                                                 static_cast<long>(s_notificationMessage)));
+    VxCheck(m_control->SetNotificationTarget(static_cast<long>(reinterpret_cast<LONG_PTR>(m_hWnd)),
+                                             static_cast<long>(s_notificationMessage)));
     VARIANT_BOOL ownWindow = VARIANT_FALSE;
-    PlayerCheck(m_control->get_HasOwnWindow(&ownWindow));
+    VxCheck(m_control->get_HasOwnWindow(&ownWindow));
     if (ownWindow == VARIANT_FALSE)
-        PlayerCheck(m_control->put_VideoWindow(static_cast<long>(reinterpret_cast<LONG_PTR>(m_videoWindow.m_hWnd))));
-    PlayerBstr source(m_fileName);
+        VxCheck(m_control->put_VideoWindow(static_cast<long>(reinterpret_cast<LONG_PTR>(m_videoWindow.m_hWnd))));
+    CVxBstr source(m_fileName);
     const HRESULT hr = m_control->put_Source(source.Get());
     if (SUCCEEDED(hr) || hr == kCannotRender)
         ReportUnrenderedStreams();
@@ -264,14 +264,14 @@ BOOL CMMPlayerDlg::SetSource()
 void CMMPlayerDlg::ReportUnrenderedStreams()
 {
     long unrendered = 0;
-    PlayerCheck(m_control->get_UnrenderedStreams(&unrendered));
+    VxCheck(m_control->get_UnrenderedStreams(&unrendered));
     const CString noSubtype = PlayerText(PlayerTextNullSubtype);
     if (unrendered & kUnrenderedVideo)
     {
-        PlayerBstr subtype;
-        PlayerCheck(m_control->get_UnrenderedVideoSubtype(subtype.Receive()));
+        CVxBstr subtype;
+        VxCheck(m_control->get_UnrenderedVideoSubtype(subtype.Receive()));
         long fourCC = 0;
-        PlayerCheck(m_control->get_UnrenderedVideoFourCC(&fourCC));
+        VxCheck(m_control->get_UnrenderedVideoFourCC(&fourCC));
         if (subtype.ToString() == noSubtype)
             return;
         CString text = PlayerText(PlayerTextVideoCodec);
@@ -286,8 +286,8 @@ void CMMPlayerDlg::ReportUnrenderedStreams()
     }
     else if (unrendered & kUnrenderedAudio)
     {
-        PlayerBstr subtype;
-        PlayerCheck(m_control->get_UnrenderedAudioSubtype(subtype.Receive()));
+        CVxBstr subtype;
+        VxCheck(m_control->get_UnrenderedAudioSubtype(subtype.Receive()));
         if (subtype.ToString() != noSubtype)
             PlayerMessageBox(m_hWnd, PlayerText(PlayerTextAudioCodec));
     }
@@ -338,7 +338,7 @@ void CMMPlayerDlg::UpdateDuration()
 {
     double seconds = 0.0;
     if (m_state != m_noFileState.get())
-        PlayerCheck(m_control->get_Duration(&seconds));
+        VxCheck(m_control->get_Duration(&seconds));
     m_duration.SetSeconds(seconds);
 }
 

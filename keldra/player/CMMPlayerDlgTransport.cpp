@@ -3,7 +3,7 @@
 #include "CMMPlayerDlg.h"
 #include "CPlayerState.h"
 #include "CVxHRFailedException.h"
-#include "PlayerHResult.h"
+#include "VxHResult.h"
 #include "PlayerMessageBox.h"
 #include "PlayerResources.h"
 #include "PlayerTexts.h"
@@ -54,7 +54,7 @@ void CMMPlayerDlg::RunTransport(UINT id)
     case ID_MMPLAYER_PAUSE:
     {
         long state = 0;
-        PlayerCheck(m_control->get_State(&state));
+        VxCheck(m_control->get_State(&state));
         hr = state == kRunning ? m_control->Pause() : m_control->Run();
         if (FAILED(hr))
             ReportFailure(hr, PlayerText(PlayerTextCannotPause));
@@ -89,16 +89,16 @@ void CMMPlayerDlg::RunTransport(UINT id)
 void CMMPlayerDlg::StepOrSkip(BOOL forward)
 {
     long state = 0;
-    PlayerCheck(m_control->get_State(&state));
+    VxCheck(m_control->get_State(&state));
     if (state == kPaused && m_state->HasVideo())
     {
-        PlayerCheck(forward ? m_control->StepForward() : m_control->StepBack());
+        VxCheck(forward ? m_control->StepForward() : m_control->StepBack());
     }
     else
     {
         double seconds = 0.0;
-        PlayerCheck(m_control->get_Position(&seconds));
-        PlayerCheck(m_control->put_Position(forward ? seconds + kSkipSeconds : seconds - kSkipSeconds));
+        VxCheck(m_control->get_Position(&seconds));
+        VxCheck(m_control->put_Position(forward ? seconds + kSkipSeconds : seconds - kSkipSeconds));
     }
     UpdatePositionText();
 }
@@ -106,9 +106,9 @@ void CMMPlayerDlg::StepOrSkip(BOOL forward)
 void CMMPlayerDlg::ToggleRepeat()
 {
     VARIANT_BOOL once = VARIANT_FALSE;
-    PlayerCheck(m_control->get_PlayOnce(&once));
+    VxCheck(m_control->get_PlayOnce(&once));
     const VARIANT_BOOL newOnce = once != VARIANT_FALSE ? VARIANT_FALSE : VARIANT_TRUE;
-    PlayerCheck(m_control->put_PlayOnce(newOnce));
+    VxCheck(m_control->put_PlayOnce(newOnce));
     const LPARAM pressed = newOnce == VARIANT_FALSE ? (TBSTATE_CHECKED | TBSTATE_ENABLED) : TBSTATE_ENABLED;
     m_toolBar.SendMessage(TB_SETSTATE, ID_MMPLAYER_REPEAT, pressed);
 }
@@ -147,7 +147,7 @@ void CMMPlayerDlg::OnUpdateTransport(CCmdUI* pCmdUI)
             pCmdUI->Enable(file);
             VARIANT_BOOL once = VARIANT_TRUE;
             if (file)
-                PlayerCheck(m_control->get_PlayOnce(&once));
+                VxCheck(m_control->get_PlayOnce(&once));
             pCmdUI->SetCheck(file && once == VARIANT_FALSE);
             break;
         }
