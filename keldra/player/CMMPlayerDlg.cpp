@@ -56,6 +56,14 @@ BEGIN_MESSAGE_MAP(CMMPlayerDlg, CDialog)
     ON_COMMAND(ID_MMPLAYER_PLAY_DISC, OnPlayDisc)
     ON_UPDATE_COMMAND_UI(ID_MMPLAYER_PLAY_DISC, OnUpdatePlayDisc)
     ON_WM_DESTROY()
+    ON_BN_CLICKED(IDC_MMPLAYER_MUTE, OnMute)
+    ON_MESSAGE(WM_CONTEXTMENU, OnContextMenu)
+    ON_COMMAND(ID_MMPLAYER_OPEN_FILE, OnOpenFile)
+    ON_UPDATE_COMMAND_UI(ID_MMPLAYER_OPEN_FILE, OnUpdateAlwaysEnabled)
+    ON_COMMAND(ID_MMPLAYER_OPEN_URL, OnOpenURL)
+    ON_UPDATE_COMMAND_UI(ID_MMPLAYER_OPEN_URL, OnUpdateAlwaysEnabled)
+    ON_COMMAND_RANGE(ID_MMPLAYER_DVD_ROOT_MENU, ID_MMPLAYER_DVD_NEXT_CHAPTER, OnDvdCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_MMPLAYER_DVD_ROOT_MENU, ID_MMPLAYER_DVD_NEXT_CHAPTER, OnUpdateDvdCommand)
 END_MESSAGE_MAP()
 
 CMMPlayerDlg::CMMPlayerDlg(CWnd* parent, DWORD features, HICON icon)
@@ -111,6 +119,7 @@ void CMMPlayerDlg::Initialize()
     ShowBottomRow();
     CreateStatusBar();
     CreateToolBar();
+    CreateMuteButton();
     Open();
     m_trackPlacement = TRUE;
 }
@@ -221,6 +230,7 @@ void CMMPlayerDlg::Open()
         UpdateBalanceSlider();
         UpdateVolumeSlider();
         UpdateRateCombo();
+        UpdateMuteButton();
         UpdateDuration();
         UpdatePositionText();
         UpdateStateText();
@@ -234,6 +244,7 @@ void CMMPlayerDlg::Open()
         UpdateBalanceSlider();
         UpdateVolumeSlider();
         UpdateRateCombo();
+        UpdateMuteButton();
         UpdateDuration();
         UpdateStateText();
         PlayerMessageBox(m_hWnd, error.GetText());

@@ -14,6 +14,7 @@
 #include "CMMTimeParts.h"
 #include "CString.h"
 #include "CStringArray.h"
+#include "CVxButton.h"
 #include "CVxSliderEx.h"
 #include "CVxStatic.h"
 #include "CVxStatusBar.h"
@@ -46,6 +47,23 @@ public:
     virtual BOOL GetStartFullScreen() const { return m_startFullScreen; }
     // Closes the media and ends the dialog.
     virtual void ExitPlayer();
+
+    // Playback from code: each acts only when the open medium allows it. Sound settings work
+    // before the window exists: volume in decibels (-40..0), balance in percent (-100..100,
+    // negative to the left); values outside their range are ignored. A failing call into the
+    // play control throws CVxHRFailedException.
+    virtual void Play();
+    virtual void Stop();
+    virtual void Pause();
+    virtual void SetBalance(int balance);
+    virtual int GetBalance();
+    virtual void SetVolume(int volume);
+    virtual int GetVolume();
+    virtual void SetMute(BOOL mute);
+    virtual BOOL GetMute();
+    // The filter of File > Open > File... ("name|patterns|...||"); empty offers all files.
+    virtual void SetOpenFileFilter(const CString& filter) { m_openFileFilter = filter; }
+    virtual CString GetOpenFileFilter() const { return m_openFileFilter; }
 
     // The window caption: the box caption with nothing open, else "Playing - " and the name
     // after its last backslash.
@@ -82,6 +100,13 @@ protected:
     void OnPlayDisc();
     void OnUpdatePlayDisc(CCmdUI* pCmdUI);
     void OnDestroy();
+    // Mute button, context menu, File > Open and the disc's commands.
+    void OnMute();
+    LRESULT OnContextMenu(WPARAM wParam, LPARAM lParam);
+    void OnOpenFile();
+    void OnOpenURL();
+    void OnDvdCommand(UINT id);
+    void OnUpdateDvdCommand(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -123,6 +148,12 @@ private:
     BOOL OnToolTipText(NMHDR* header);
     // A failed call in a command: the disc's refusals only beep, others show their text.
     void ReportFailure(HRESULT hr, const CString& text);
+    // The mute button shows the control's mute and is enabled while the medium has sound.
+    void CreateMuteButton();
+    void UpdateMuteButton();
+    // A disc event (notification kind 4): its code and first parameter.
+    void OnDvdEvent(long code, LONG_PTR parameter);
+    void OnDvdError(LONG_PTR error);
 
     CVxToolBarCtrl m_toolBar;
     CVxVolumeSlider m_volumeSlider;
@@ -144,4 +175,6 @@ private:
     HACCEL m_accelerators = nullptr;
     BOOL m_startFullScreen = FALSE;
     CStringArray m_cdromDrives;
+    CVxButton m_muteButton;
+    CString m_openFileFilter;
 };

@@ -1,4 +1,5 @@
-// The player's transport: the playback commands, their update rules and the seek slider.
+// The player's transport: playback from code, the playback commands, their update rules and the
+// seek slider.
 #include "CCmdUI.h"
 #include "CMMPlayerDlg.h"
 #include "CPlayerState.h"
@@ -27,6 +28,24 @@ void CMMPlayerDlg::ReportFailure(HRESULT hr, const CString& text)
         ::MessageBeep(0xFFFFFFFF);
     else
         PlayerMessageBox(m_hWnd, text);
+}
+
+void CMMPlayerDlg::Play()
+{
+    if (m_state->CanPlay())
+        VxCheck(m_control->Run());
+}
+
+void CMMPlayerDlg::Stop()
+{
+    if (m_state->CanStop())
+        VxCheck(m_control->Stop());
+}
+
+void CMMPlayerDlg::Pause()
+{
+    if (m_state->CanPause())
+        VxCheck(m_control->Pause());
 }
 
 void CMMPlayerDlg::OnTransport(UINT id)
