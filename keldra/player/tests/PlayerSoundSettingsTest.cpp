@@ -1,7 +1,7 @@
 // The player's sound settings and playback as callers reach them, and the mute button: values
 // reach the control before the window exists and out-of-range ones are ignored; the sliders and
-// the button follow; the button is enabled only while the medium has sound and toggles mute;
-// Play, Stop and Pause act only where the state allows.
+// the button follow; the button is enabled only while the medium has sound, toggles mute and
+// shows the silenced speaker while muted; Play, Stop and Pause act only where the state allows.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -163,6 +163,46 @@ TEST_F(PlayerSoundSettingsTest, PlayStopAndPauseActOnlyWhereTheMediumAllows)
     control.runResult = E_UNEXPECTED;
     EXPECT_THROW(player.Play(), CVxHRFailedException);
     control.runResult = S_OK;
+    player.DestroyWindow();
+}
+
+// Whether the button, drawn into a bitmap of its own, shows any pure red: the silenced
+// speaker's cross.
+bool ShowsRed(HWND button)
+{
+    RECT rect;
+    GetClientRect(button, &rect);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, rect.right, rect.bottom);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageA(button, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    bool red = false;
+    for (int y = 0; y < rect.bottom && !red; ++y)
+        for (int x = 0; x < rect.right && !red; ++x)
+            red = GetPixel(dc, x, y) == RGB(255, 0, 0);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return red;
+}
+
+TEST_F(PlayerSoundSettingsTest, TheMuteButtonShowsTheSilencedSpeakerWhileMuted)
+{
+    CMMPlayerDlg player(nullptr, 0x10E3BF, nullptr);
+    ASSERT_TRUE(player.Create(IDD_MMPLAYER));
+    player.SetFileName("C:\\media\\clip.avi", TRUE);
+    HWND mute = GetDlgItem(player.m_hWnd, IDC_MMPLAYER_MUTE);
+    ASSERT_TRUE(IsWindowEnabled(mute));
+    const bool sounding = ShowsRed(mute);
+    player.SetMute(TRUE);
+    const bool muted = ShowsRed(mute);
+    player.SetMute(FALSE);
+    const bool soundingAgain = ShowsRed(mute);
+    EXPECT_FALSE(sounding);
+    EXPECT_TRUE(muted);
+    EXPECT_FALSE(soundingAgain);
     player.DestroyWindow();
 }
 
