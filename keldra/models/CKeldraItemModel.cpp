@@ -3,12 +3,12 @@
 #include "CArchive.h"
 #include "CFile.h"
 #include "CFileException.h"
-#include "CKeldraBstr.h"
+#include "CVxBstr.h"
 #include "CVxFileUtility.h"
 #include "CVxMessage.h"
 #include "CVxShellFileOperation.h"
 #include "CVxStringDepository.h"
-#include "KeldraHResult.h"
+#include "VxHResult.h"
 #include "KeldraItemNames.h"
 #include "KeldraShellOwner.h"
 #include "KeldraWorklistFile.h"
@@ -131,10 +131,10 @@ void CKeldraItemModel::PreallocateFile(int megabytes)
     const ComPtr<IVexoraCapture> control = spare->GetCaptureControl();
     try
     {
-        const CKeldraBstr path(GetFullPath());
-        KeldraCheck(control->put_TargetFile(path.Get()));
-        KeldraCheck(control->PreallocateFile(megabytes));
-        KeldraCheck(control->AfterStop());
+        const CVxBstr path(GetFullPath());
+        VxCheck(control->put_TargetFile(path.Get()));
+        VxCheck(control->PreallocateFile(megabytes));
+        VxCheck(control->AfterStop());
     }
     catch (...)
     {

@@ -1,24 +1,24 @@
 #include "CKeldraMediaInfo.h"
 
-#include "CKeldraBstr.h"
+#include "CVxBstr.h"
 #include "CVxException.h"
-#include "KeldraHResult.h"
+#include "VxHResult.h"
 
 namespace {
 const char kVideoMajorType[] = "{73646976-0000-0010-8000-00AA00389B71}";
 
 bool IsMajorType(IVexoraMediaInfo* object, BSTR wanted)
 {
-    CKeldraBstr type;
-    KeldraCheck(object->get_MajorType(type.Receive()));
+    CVxBstr type;
+    VxCheck(object->get_MajorType(type.Receive()));
     return VarBstrCmp(type.Get(), wanted, LOCALE_USER_DEFAULT, 0) == static_cast<HRESULT>(VARCMP_EQ);
 }
 } // namespace
 
 CKeldraMediaInfo::CKeldraMediaInfo()
 {
-    KeldraCheck(CoCreateInstance(CLSID_VexoraMediaInfo, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraMediaInfo,
-                                 reinterpret_cast<void**>(m_object.Receive())));
+    VxCheck(CoCreateInstance(CLSID_VexoraMediaInfo, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraMediaInfo,
+                             reinterpret_cast<void**>(m_object.Receive())));
 }
 
 CKeldraMediaInfo::CKeldraMediaInfo(IVexoraMediaInfo* object) : m_object(object)
@@ -36,8 +36,8 @@ ULONG CKeldraMediaInfo::Release()
 
 void CKeldraMediaInfo::SetSourceFile(const CString& path)
 {
-    CKeldraBstr text(path);
-    KeldraCheck(m_object->put_SourceFile(text.Get()));
+    CVxBstr text(path);
+    VxCheck(m_object->put_SourceFile(text.Get()));
 }
 
 void CKeldraMediaInfo::SelectStream(BSTR majorType)
@@ -47,10 +47,10 @@ void CKeldraMediaInfo::SelectStream(BSTR majorType)
         return;
     }
     long count = 0;
-    KeldraCheck(m_object->get_StreamCount(&count));
+    VxCheck(m_object->get_StreamCount(&count));
     for (long i = 0; i < count; ++i)
     {
-        KeldraCheck(m_object->put_SelectedStream(i));
+        VxCheck(m_object->put_SelectedStream(i));
         if (IsMajorType(m_object.Get(), majorType))
         {
             return;
@@ -61,7 +61,7 @@ void CKeldraMediaInfo::SelectStream(BSTR majorType)
 
 void CKeldraMediaInfo::SelectVideoStream()
 {
-    CKeldraBstr video(kVideoMajorType);
+    CVxBstr video(kVideoMajorType);
     SelectStream(video.Get());
 }
 
@@ -69,7 +69,7 @@ int CKeldraMediaInfo::GetVideoFrameCount()
 {
     SelectVideoStream();
     long count = 0;
-    KeldraCheck(m_object->get_FrameCount(&count));
+    VxCheck(m_object->get_FrameCount(&count));
     return static_cast<int>(count);
 }
 
@@ -77,7 +77,7 @@ LONGLONG CKeldraMediaInfo::GetVideoDurationMs()
 {
     SelectVideoStream();
     double seconds = 0;
-    KeldraCheck(m_object->get_Duration(&seconds));
+    VxCheck(m_object->get_Duration(&seconds));
     return static_cast<LONGLONG>(seconds * 1000.0);
 }
 
@@ -85,11 +85,11 @@ long CKeldraMediaInfo::GetVideoBitRate()
 {
     SelectVideoStream();
     long bitsPerSecond = 0;
-    KeldraCheck(m_object->get_VideoDataRate(&bitsPerSecond));
+    VxCheck(m_object->get_VideoDataRate(&bitsPerSecond));
     return bitsPerSecond;
 }
 
 void CKeldraMediaInfo::Reset()
 {
-    KeldraCheck(m_object->Reset());
+    VxCheck(m_object->Reset());
 }

@@ -1,6 +1,6 @@
 #include "CKeldraSafeArray.h"
 
-#include "KeldraHResult.h"
+#include "VxHResult.h"
 
 CKeldraSafeArray::CKeldraSafeArray() : m_data(nullptr)
 {
@@ -38,7 +38,7 @@ void CKeldraSafeArray::CopyFrom(const CKeldraSafeArray& other)
     if (FAILED(hr))
     {
         VariantInit(&m_variant);
-        KeldraCheck(hr);
+        VxCheck(hr);
     }
 }
 

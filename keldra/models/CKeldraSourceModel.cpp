@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "CArchive.h"
-#include "CKeldraBstr.h"
+#include "CVxBstr.h"
 #include "CKeldraCaptureCompletedMessage.h"
 #include "CKeldraCaptureErrorMessage.h"
 #include "CKeldraNotificationTargetWnd.h"
@@ -18,7 +18,7 @@
 #include "CVxStringDepository.h"
 #include "KeldraCaptureHelpers.h"
 #include "KeldraCaptureRules.h"
-#include "KeldraHResult.h"
+#include "VxHResult.h"
 #include "KeldraListHelpers.h"
 #include "KeldraMessageIds.h"
 
@@ -71,7 +71,7 @@ void SetThenNotify(CKeldraSourceModel& model, Call call)
 {
     HRESULT hr = call();
     model.NotifySourceSettingsChanged();
-    KeldraCheck(hr);
+    VxCheck(hr);
 }
 } // namespace
 
@@ -83,7 +83,7 @@ CKeldraSourceModel::CKeldraSourceModel(IKeldraAppServices& services, IVexoraCapt
     {
         throw CVxNoInterfaceException(SourceTexts().GetString(LibraryText));
     }
-    KeldraCheck(m_control->put_PageSettingsFlag(VARIANT_FALSE));
+    VxCheck(m_control->put_PageSettingsFlag(VARIANT_FALSE));
     m_streamModel = SmartPtr<CKeldraSourceStreamModel>(new CKeldraSourceStreamModel(this));
     m_audioPreviewCtrlModel =
         SmartPtr<CKeldraSourceAudioPreviewCtrlModel>(new CKeldraSourceAudioPreviewCtrlModel(this));
@@ -237,28 +237,28 @@ void CKeldraSourceModel::NotifyTargetFileChanged(const CString& file)
 int CKeldraSourceModel::GetCaptureState() const
 {
     long state = NotReady;
-    KeldraCheck(m_control->get_State(&state));
+    VxCheck(m_control->get_State(&state));
     return state;
 }
 
 int CKeldraSourceModel::GetCapturedFrameCount() const
 {
     long frames = 0;
-    KeldraCheck(m_control->get_CapturedFrames(&frames));
+    VxCheck(m_control->get_CapturedFrames(&frames));
     return frames;
 }
 
 int CKeldraSourceModel::GetDroppedFrameCount() const
 {
     long frames = 0;
-    KeldraCheck(m_control->get_DroppedFrames(&frames));
+    VxCheck(m_control->get_DroppedFrames(&frames));
     return frames;
 }
 
 LONGLONG CKeldraSourceModel::GetCaptureDurationMs() const
 {
     double seconds = 0.0;
-    KeldraCheck(m_control->get_Duration(&seconds));
+    VxCheck(m_control->get_Duration(&seconds));
     return static_cast<LONGLONG>(seconds * 1000.0);
 }
 
@@ -270,39 +270,39 @@ int CKeldraSourceModel::GetCaptureRate() const
 int CKeldraSourceModel::GetCaptureResult() const
 {
     long result = 0;
-    KeldraCheck(m_control->get_CaptureResult(&result));
+    VxCheck(m_control->get_CaptureResult(&result));
     return result;
 }
 
 BOOL CKeldraSourceModel::CanCaptureInMode(int mode) const
 {
     VARIANT_BOOL can = VARIANT_FALSE;
-    KeldraCheck(m_control->CanCaptureInMode(mode, &can));
+    VxCheck(m_control->CanCaptureInMode(mode, &can));
     return can != VARIANT_FALSE;
 }
 
 void CKeldraSourceModel::SetFrameDelay(double seconds)
 {
-    KeldraCheck(m_control->put_FrameDelay(seconds));
+    VxCheck(m_control->put_FrameDelay(seconds));
     NotifySourceSettingsChanged();
 }
 
 BOOL CKeldraSourceModel::GetPersistedFlagA() const
 {
     VARIANT_BOOL value = VARIANT_FALSE;
-    KeldraCheck(m_control->get_PersistedFlagA(&value));
+    VxCheck(m_control->get_PersistedFlagA(&value));
     return value != VARIANT_FALSE;
 }
 
 void CKeldraSourceModel::SetPersistedFlagA(BOOL value)
 {
-    SetThenNotify(*this, [&] { return m_control->put_PersistedFlagA(KeldraVariantBool(value)); });
+    SetThenNotify(*this, [&] { return m_control->put_PersistedFlagA(VxVariantBool(value)); });
 }
 
 double CKeldraSourceModel::GetPersistedRealA() const
 {
     double value = 0.0;
-    KeldraCheck(m_control->get_PersistedRealA(&value));
+    VxCheck(m_control->get_PersistedRealA(&value));
     return value;
 }
 
@@ -314,19 +314,19 @@ void CKeldraSourceModel::SetPersistedRealA(double value)
 BOOL CKeldraSourceModel::GetPersistedFlagB() const
 {
     VARIANT_BOOL value = VARIANT_FALSE;
-    KeldraCheck(m_control->get_PersistedFlagB(&value));
+    VxCheck(m_control->get_PersistedFlagB(&value));
     return value != VARIANT_FALSE;
 }
 
 void CKeldraSourceModel::SetPersistedFlagB(BOOL value)
 {
-    SetThenNotify(*this, [&] { return m_control->put_PersistedFlagB(KeldraVariantBool(value)); });
+    SetThenNotify(*this, [&] { return m_control->put_PersistedFlagB(VxVariantBool(value)); });
 }
 
 int CKeldraSourceModel::GetPersistedTimeMs() const
 {
     double seconds = 0.0;
-    KeldraCheck(m_control->get_PersistedTime(&seconds));
+    VxCheck(m_control->get_PersistedTime(&seconds));
     return static_cast<int>(static_cast<LONGLONG>(seconds * 1000.0));
 }
 
@@ -348,7 +348,7 @@ void CKeldraSourceModel::ShowPropertyPage(int kind, HWND parent)
 
 void CKeldraSourceModel::SetNotificationTarget(UINT message, HWND window)
 {
-    KeldraCheck(m_control->SetNotificationTarget(HandleToLong(window), static_cast<long>(message)));
+    VxCheck(m_control->SetNotificationTarget(HandleToLong(window), static_cast<long>(message)));
 }
 
 CString CKeldraSourceModel::GetAudioDeviceName() const
@@ -405,13 +405,13 @@ BOOL CKeldraSourceModel::HasVideoDevice() const
 BOOL CKeldraSourceModel::VideoDeviceHasAudio() const
 {
     ComPtr<IVexoraDeviceInfo> info;
-    KeldraCheck(m_control->get_VideoDeviceInfo(info.Receive()));
+    VxCheck(m_control->get_VideoDeviceInfo(info.Receive()));
     if (!info)
     {
         return FALSE;
     }
     VARIANT_BOOL hasAudio = VARIANT_FALSE;
-    KeldraCheck(info->get_HasAudio(&hasAudio));
+    VxCheck(info->get_HasAudio(&hasAudio));
     return hasAudio != VARIANT_FALSE;
 }
 
@@ -428,20 +428,20 @@ BOOL CKeldraSourceModel::IsAudioAvailable() const
 CSize CKeldraSourceModel::GetVideoSize() const
 {
     ComPtr<IVexoraSizeList> list;
-    KeldraCheck(m_control->get_VideoSizes(list.Receive()));
+    VxCheck(m_control->get_VideoSizes(list.Receive()));
     long count = 0;
-    KeldraCheck(list->get_Count(&count));
+    VxCheck(list->get_Count(&count));
     long selected = -1;
     if (count > 0)
     {
-        KeldraCheck(list->get_SelectedIndex(&selected));
+        VxCheck(list->get_SelectedIndex(&selected));
     }
     if (selected < 0)
     {
         return CSize(-1, -1);
     }
     ComPtr<IVexoraSizeEntry> entry;
-    KeldraCheck(list->get_Item(selected, entry.Receive()));
+    VxCheck(list->get_Item(selected, entry.Receive()));
     return GetVideoSizeEntrySize(entry.Get());
 }
 
@@ -450,14 +450,14 @@ void CKeldraSourceModel::SetVideoSize(int width, int height)
     try
     {
         ComPtr<IVexoraSizeList> list;
-        KeldraCheck(m_control->get_VideoSizes(list.Receive()));
+        VxCheck(m_control->get_VideoSizes(list.Receive()));
         long index = -1;
-        KeldraCheck(list->Find(width, height, &index));
+        VxCheck(list->Find(width, height, &index));
         if (index < 0)
         {
             return;
         }
-        KeldraCheck(list->Select(index));
+        VxCheck(list->Select(index));
     }
     catch (const CVxException&)
     {
@@ -474,8 +474,8 @@ void CKeldraSourceModel::FillDevices(IVxEnumeration<CString>& choices, BOOL vide
     m_services.GetSpare(spare);
     ComPtr<IVexoraCapture> control = spare->GetCaptureControl();
     ComPtr<IVexoraDeviceList> list;
-    KeldraCheck(video ? control->get_VideoDevices(list.Receive()) : control->get_AudioDevices(list.Receive()));
-    KeldraCheck(list->Refresh());
+    VxCheck(video ? control->get_VideoDevices(list.Receive()) : control->get_AudioDevices(list.Receive()));
+    VxCheck(list->Refresh());
     CStringArray names;
     CStringArray friendlyNames;
     const int count = ListEntryNames(list.Get(), names, friendlyNames);
@@ -542,7 +542,7 @@ void CKeldraSourceModel::FillPreviewTaps(IVxEnumeration<long>& choices)
     for (long tap = 0; tap < 3; ++tap)
     {
         VARIANT_BOOL available = VARIANT_FALSE;
-        KeldraCheck(m_control->IsTapAvailable(streamChoice, tap, &available));
+        VxCheck(m_control->IsTapAvailable(streamChoice, tap, &available));
         if (available != VARIANT_FALSE)
         {
             choices.Add(tap, SourceTexts().GetString(FirstTapText + static_cast<int>(tap)));
@@ -558,7 +558,7 @@ void CKeldraSourceModel::PrepareCapture(int mode)
         {
             throw CVxException("");
         }
-        KeldraCheck(m_control->Prepare(mode));
+        VxCheck(m_control->Prepare(mode));
         NotifyCaptureStateChanged();
     }
     catch (...)
@@ -577,7 +577,7 @@ void CKeldraSourceModel::StartCapture(int mode)
             throw CVxException("");
         }
         NotifyCaptureStarted();
-        KeldraCheck(m_control->Start(mode));
+        VxCheck(m_control->Start(mode));
         NotifyCaptureStateChanged();
         if (KeldraIsManualStartMode(mode))
         {
@@ -595,7 +595,7 @@ void CKeldraSourceModel::StopCapture()
 {
     try
     {
-        KeldraCheck(m_control->Stop());
+        VxCheck(m_control->Stop());
         AfterCaptureStopped();
         NotifyCaptureStateChanged();
     }
@@ -623,12 +623,12 @@ void CKeldraSourceModel::RunThenNotifyState(Operation operation)
 
 void CKeldraSourceModel::PauseCapture()
 {
-    RunThenNotifyState([&] { KeldraCheck(m_control->Pause()); });
+    RunThenNotifyState([&] { VxCheck(m_control->Pause()); });
 }
 
 void CKeldraSourceModel::ResumeCapture()
 {
-    RunThenNotifyState([&] { KeldraCheck(m_control->Resume()); });
+    RunThenNotifyState([&] { VxCheck(m_control->Resume()); });
 }
 
 void CKeldraSourceModel::CaptureNextFrame()
@@ -636,7 +636,7 @@ void CKeldraSourceModel::CaptureNextFrame()
     RunThenNotifyState([&] {
         if (GetCaptureState() == Capturing)
         {
-            KeldraCheck(m_control->CaptureOneFrame());
+            VxCheck(m_control->CaptureOneFrame());
         }
     });
 }
@@ -644,7 +644,7 @@ void CKeldraSourceModel::CaptureNextFrame()
 void CKeldraSourceModel::AfterCaptureStopped()
 {
     const BOOL previewOn = m_previewModel->IsPreviewOn();
-    KeldraCheck(m_control->AfterStop());
+    VxCheck(m_control->AfterStop());
     if (previewOn)
     {
         m_previewModel->RestartPreview();
@@ -725,12 +725,12 @@ void CKeldraSourceModel::RestoreCaptureArea()
 void CKeldraSourceModel::AttachScreenCapture()
 {
     ComPtr<IUnknown> source;
-    KeldraCheck(m_control->get_VideoSource(kVideoSourceIndex, source.Receive()));
+    VxCheck(m_control->get_VideoSource(kVideoSourceIndex, source.Receive()));
     if (!source)
     {
         throw CVxHRFailedException(E_NOINTERFACE);
     }
-    KeldraCheck(source->QueryInterface(IID_ITorvex, reinterpret_cast<void**>(m_torvex.Receive())));
+    VxCheck(source->QueryInterface(IID_ITorvex, reinterpret_cast<void**>(m_torvex.Receive())));
     m_screenCaptureModel = SmartPtr<CKeldraSourceScreenCaptureModel>(new CKeldraSourceScreenCaptureModel(this));
     m_screenCaptureModel->AttachFilterCallback();
 }
@@ -793,7 +793,7 @@ void CKeldraSourceModel::OnCaptureCompleted(stingray::foundation::ISubject*, sti
         OnCaptureError(nullptr, &error);
         return;
     }
-    CKeldraBstr file;
+    CVxBstr file;
     m_control->get_TargetFile(file.Receive());
     completed.SetFile(file.ToString());
     completed.SetSucceeded(TRUE);

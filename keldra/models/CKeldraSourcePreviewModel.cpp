@@ -5,7 +5,7 @@
 #include "CKeldraSourceModel.h"
 #include "CVxStringDepository.h"
 #include "KeldraCaptureHelpers.h"
-#include "KeldraHResult.h"
+#include "VxHResult.h"
 #include "KeldraTextChoices.h"
 
 namespace {
@@ -34,7 +34,7 @@ CKeldraSourcePreviewModel::~CKeldraSourcePreviewModel() = default;
 BOOL CKeldraSourcePreviewModel::IsPreviewOn() const
 {
     VARIANT_BOOL on = VARIANT_FALSE;
-    KeldraCheck(m_pOwner->GetCaptureControl()->get_PreviewOn(&on));
+    VxCheck(m_pOwner->GetCaptureControl()->get_PreviewOn(&on));
     return on != VARIANT_FALSE;
 }
 
@@ -67,7 +67,7 @@ void CKeldraSourcePreviewModel::StartPreview()
         hr = control->put_PreviewOn(VARIANT_TRUE);
     }
     m_pOwner->NotifyCaptureStateChanged();
-    KeldraCheck(hr);
+    VxCheck(hr);
     m_pOwner->NotifyPreviewChanged();
 }
 
@@ -80,33 +80,33 @@ void CKeldraSourcePreviewModel::StopPreview()
         hr = control->put_PreviewWindow(0);
     }
     m_pOwner->NotifyCaptureStateChanged();
-    KeldraCheck(hr);
+    VxCheck(hr);
     m_pOwner->NotifyPreviewChanged();
 }
 
 void CKeldraSourcePreviewModel::RestartPreview()
 {
     ComPtr<IVexoraCapture> control = m_pOwner->GetCaptureControl();
-    KeldraCheck(control->put_PreviewOn(VARIANT_FALSE));
-    KeldraCheck(control->put_PreviewOn(VARIANT_TRUE));
+    VxCheck(control->put_PreviewOn(VARIANT_FALSE));
+    VxCheck(control->put_PreviewOn(VARIANT_TRUE));
 }
 
 int CKeldraSourcePreviewModel::GetPreviewSizeMode() const
 {
     long mode = 0;
-    KeldraCheck(m_pOwner->GetCaptureControl()->get_PreviewSizeMode(&mode));
+    VxCheck(m_pOwner->GetCaptureControl()->get_PreviewSizeMode(&mode));
     return mode;
 }
 
 void CKeldraSourcePreviewModel::SetPreviewSizeMode(int mode)
 {
-    KeldraCheck(m_pOwner->GetCaptureControl()->put_PreviewSizeMode(mode));
+    VxCheck(m_pOwner->GetCaptureControl()->put_PreviewSizeMode(mode));
 }
 
 int CKeldraSourcePreviewModel::GetPreviewTap() const
 {
     long tap = 0;
-    KeldraCheck(m_pOwner->GetCaptureControl()->get_AudioPreviewTap(&tap));
+    VxCheck(m_pOwner->GetCaptureControl()->get_AudioPreviewTap(&tap));
     return tap;
 }
 
@@ -114,7 +114,7 @@ void CKeldraSourcePreviewModel::SetPreviewTap(int tap)
 {
     const HRESULT hr = m_pOwner->GetCaptureControl()->put_AudioPreviewTap(tap);
     m_pOwner->NotifyPreviewSettingsChanged();
-    KeldraCheck(hr);
+    VxCheck(hr);
 }
 
 CString CKeldraSourcePreviewModel::GetAudioRenderer() const
@@ -145,7 +145,7 @@ void CKeldraSourcePreviewModel::SetPreviewStreamsMask(int mask)
     }
     const HRESULT hr = m_pOwner->GetCaptureControl()->put_PreviewStreamsMask(mask);
     m_pOwner->NotifyPreviewSettingsChanged();
-    KeldraCheck(hr);
+    VxCheck(hr);
 }
 
 int CKeldraSourcePreviewModel::GetPreviewStreams()

@@ -7,7 +7,7 @@
 #include "CKeldraStateDepository.h"
 #include "CTransaction.h"
 #include "CVxStringDepository.h"
-#include "KeldraHResult.h"
+#include "VxHResult.h"
 #include "KeldraTextChoices.h"
 
 namespace {
@@ -57,7 +57,7 @@ template <class V>
 V ReadValue(const CKeldraSourceModel& owner, HRESULT (STDMETHODCALLTYPE ITorvex::*getter)(V*))
 {
     V value = V();
-    KeldraCheck((owner.GetTorvex().Get()->*getter)(&value));
+    VxCheck((owner.GetTorvex().Get()->*getter)(&value));
     return value;
 }
 
@@ -270,104 +270,103 @@ int CKeldraSourceScreenCaptureModel::GetCursorOption() const
 void CKeldraSourceScreenCaptureModel::SetWindowCaptureOption(int option)
 {
     Change(*m_pOwner, &CKeldraSourceModel::NotifyFilterWindowOptionsChanged, [&](ITorvex* pTorvex) {
-        KeldraCheck(pTorvex->put_WindowCaptureOption(static_cast<WindowCaptureOptionConstants>(option)));
+        VxCheck(pTorvex->put_WindowCaptureOption(static_cast<WindowCaptureOptionConstants>(option)));
     });
 }
 
 void CKeldraSourceScreenCaptureModel::SetOnSourceClose(int option)
 {
-    Change(*m_pOwner, &CKeldraSourceModel::NotifyFilterWindowOptionsChanged, [&](ITorvex* pTorvex) {
-        KeldraCheck(pTorvex->put_OnSourceClose(static_cast<SourceCloseConstants>(option)));
-    });
+    Change(*m_pOwner, &CKeldraSourceModel::NotifyFilterWindowOptionsChanged,
+           [&](ITorvex* pTorvex) { VxCheck(pTorvex->put_OnSourceClose(static_cast<SourceCloseConstants>(option))); });
 }
 
 void CKeldraSourceScreenCaptureModel::SetOnSourceMinimize(int option)
 {
     Change(*m_pOwner, &CKeldraSourceModel::NotifyFilterWindowOptionsChanged, [&](ITorvex* pTorvex) {
-        KeldraCheck(pTorvex->put_OnSourceMinimize(static_cast<SourceMinimizeConstants>(option)));
+        VxCheck(pTorvex->put_OnSourceMinimize(static_cast<SourceMinimizeConstants>(option)));
     });
 }
 
 void CKeldraSourceScreenCaptureModel::SetOnSourceAreaChange(int option)
 {
     Change(*m_pOwner, &CKeldraSourceModel::NotifyFilterWindowOptionsChanged, [&](ITorvex* pTorvex) {
-        KeldraCheck(pTorvex->put_OnSourceAreaChange(static_cast<SourceAreaChangeConstants>(option)));
+        VxCheck(pTorvex->put_OnSourceAreaChange(static_cast<SourceAreaChangeConstants>(option)));
     });
 }
 
 void CKeldraSourceScreenCaptureModel::SetCursorIcon(int icon)
 {
     Change(*m_pOwner, &CKeldraSourceModel::NotifyFilterWindowOptionsChanged,
-           [&](ITorvex* pTorvex) { KeldraCheck(pTorvex->put_CursorIcon(static_cast<CursorIconConstants>(icon))); });
+           [&](ITorvex* pTorvex) { VxCheck(pTorvex->put_CursorIcon(static_cast<CursorIconConstants>(icon))); });
 }
 
 void CKeldraSourceScreenCaptureModel::SetShowCursor(BOOL show)
 {
     Change(*m_pOwner, &CKeldraSourceModel::NotifyFilterWindowOptionsChanged,
-           [&](ITorvex* pTorvex) { KeldraCheck(pTorvex->put_ShowCursor(KeldraVariantBool(show))); });
+           [&](ITorvex* pTorvex) { VxCheck(pTorvex->put_ShowCursor(VxVariantBool(show))); });
 }
 
 void CKeldraSourceScreenCaptureModel::SetTrackWindow(BOOL track)
 {
     Change(*m_pOwner, &CKeldraSourceModel::NotifyFilterWindowOptionsChanged,
-           [&](ITorvex* pTorvex) { KeldraCheck(pTorvex->put_TrackWindow(KeldraVariantBool(track))); });
+           [&](ITorvex* pTorvex) { VxCheck(pTorvex->put_TrackWindow(VxVariantBool(track))); });
 }
 
 void CKeldraSourceScreenCaptureModel::SetActualCursor(BOOL actual)
 {
     Change(*m_pOwner, &CKeldraSourceModel::NotifyFilterWindowOptionsChanged,
-           [&](ITorvex* pTorvex) { KeldraCheck(pTorvex->put_CursorIcon(actual ? CURSOR_ACTUAL : CURSOR_ARROW)); });
+           [&](ITorvex* pTorvex) { VxCheck(pTorvex->put_CursorIcon(actual ? CURSOR_ACTUAL : CURSOR_ARROW)); });
 }
 
 void CKeldraSourceScreenCaptureModel::SetFillColor(COLORREF color)
 {
     Change(*m_pOwner, &CKeldraSourceModel::NotifyFilterWindowOptionsChanged,
-           [&](ITorvex* pTorvex) { KeldraCheck(pTorvex->put_FillColor(static_cast<long>(color))); });
+           [&](ITorvex* pTorvex) { VxCheck(pTorvex->put_FillColor(static_cast<long>(color))); });
 }
 
 void CKeldraSourceScreenCaptureModel::SetCaptureFrameRate(float rate)
 {
     Change(*m_pOwner, &CKeldraSourceModel::NotifyFilterWindowOptionsChanged,
-           [&](ITorvex* pTorvex) { KeldraCheck(pTorvex->put_CaptureFrameRate(rate)); });
+           [&](ITorvex* pTorvex) { VxCheck(pTorvex->put_CaptureFrameRate(rate)); });
 }
 
 void CKeldraSourceScreenCaptureModel::SetEnableRegion(BOOL enable)
 {
     Change(*m_pOwner, &CKeldraSourceModel::NotifyFilterAreaChanged,
-           [&](ITorvex* pTorvex) { KeldraCheck(pTorvex->put_EnableRegion(KeldraVariantBool(enable))); });
+           [&](ITorvex* pTorvex) { VxCheck(pTorvex->put_EnableRegion(VxVariantBool(enable))); });
 }
 
 void CKeldraSourceScreenCaptureModel::SetShowPanWindow(BOOL show)
 {
     Change(*m_pOwner, &CKeldraSourceModel::NotifyFilterAreaChanged,
-           [&](ITorvex* pTorvex) { KeldraCheck(pTorvex->put_ShowPanWindow(KeldraVariantBool(show))); });
+           [&](ITorvex* pTorvex) { VxCheck(pTorvex->put_ShowPanWindow(VxVariantBool(show))); });
 }
 
 void CKeldraSourceScreenCaptureModel::SetShowCrossLines(BOOL show)
 {
     Change(*m_pOwner, &CKeldraSourceModel::NotifyFilterAreaChanged,
-           [&](ITorvex* pTorvex) { KeldraCheck(pTorvex->put_ShowCrossLines(KeldraVariantBool(show))); });
+           [&](ITorvex* pTorvex) { VxCheck(pTorvex->put_ShowCrossLines(VxVariantBool(show))); });
 }
 
 void CKeldraSourceScreenCaptureModel::SetShowWHInfo(BOOL show)
 {
     Change(*m_pOwner, &CKeldraSourceModel::NotifyFilterAreaChanged,
-           [&](ITorvex* pTorvex) { KeldraCheck(pTorvex->put_ShowWHInfo(KeldraVariantBool(show))); });
+           [&](ITorvex* pTorvex) { VxCheck(pTorvex->put_ShowWHInfo(VxVariantBool(show))); });
 }
 
 void CKeldraSourceScreenCaptureModel::SetShowXYPosInfo(BOOL show)
 {
     Change(*m_pOwner, &CKeldraSourceModel::NotifyFilterAreaChanged,
-           [&](ITorvex* pTorvex) { KeldraCheck(pTorvex->put_ShowXYPosInfo(KeldraVariantBool(show))); });
+           [&](ITorvex* pTorvex) { VxCheck(pTorvex->put_ShowXYPosInfo(VxVariantBool(show))); });
 }
 
 void CKeldraSourceScreenCaptureModel::SetRegionLeft(int x)
 {
     ChangeRegion(*m_pOwner, [&](ITorvex* pTorvex) {
         long right = 0;
-        KeldraCheck(pTorvex->get_RegionRight(&right));
+        VxCheck(pTorvex->get_RegionRight(&right));
         long left = x >= right ? right - 1 : x;
-        KeldraCheck(pTorvex->put_RegionLeft(left < 0 ? 0 : left));
+        VxCheck(pTorvex->put_RegionLeft(left < 0 ? 0 : left));
     });
 }
 
@@ -376,10 +375,10 @@ void CKeldraSourceScreenCaptureModel::SetRegionRight(int x)
     ChangeRegion(*m_pOwner, [&](ITorvex* pTorvex) {
         long left = 0;
         long width = 0;
-        KeldraCheck(pTorvex->get_RegionLeft(&left));
-        KeldraCheck(pTorvex->get_SourceWidth(&width));
+        VxCheck(pTorvex->get_RegionLeft(&left));
+        VxCheck(pTorvex->get_SourceWidth(&width));
         long right = left >= x ? left + 1 : x;
-        KeldraCheck(pTorvex->put_RegionRight(right > width ? width : right));
+        VxCheck(pTorvex->put_RegionRight(right > width ? width : right));
     });
 }
 
@@ -387,9 +386,9 @@ void CKeldraSourceScreenCaptureModel::SetRegionTop(int y)
 {
     ChangeRegion(*m_pOwner, [&](ITorvex* pTorvex) {
         long bottom = 0;
-        KeldraCheck(pTorvex->get_RegionBottom(&bottom));
+        VxCheck(pTorvex->get_RegionBottom(&bottom));
         long top = y >= bottom ? bottom - 1 : y;
-        KeldraCheck(pTorvex->put_RegionTop(top < 0 ? 0 : top));
+        VxCheck(pTorvex->put_RegionTop(top < 0 ? 0 : top));
     });
 }
 
@@ -398,10 +397,10 @@ void CKeldraSourceScreenCaptureModel::SetRegionBottom(int y)
     ChangeRegion(*m_pOwner, [&](ITorvex* pTorvex) {
         long top = 0;
         long height = 0;
-        KeldraCheck(pTorvex->get_RegionTop(&top));
-        KeldraCheck(pTorvex->get_SourceHeight(&height));
+        VxCheck(pTorvex->get_RegionTop(&top));
+        VxCheck(pTorvex->get_SourceHeight(&height));
         long bottom = top >= y ? top + 1 : y;
-        KeldraCheck(pTorvex->put_RegionBottom(bottom > height ? height : bottom));
+        VxCheck(pTorvex->put_RegionBottom(bottom > height ? height : bottom));
     });
 }
 
@@ -416,35 +415,35 @@ void CKeldraSourceScreenCaptureModel::SetRegion(const RECT& region)
 void CKeldraSourceScreenCaptureModel::SelectEntireScreenSource()
 {
     Change(*m_pOwner, &CKeldraSourceModel::NotifyFilterCaptureSourceChanged,
-           [&](ITorvex* pTorvex) { KeldraCheck(pTorvex->put_CaptureSource(CAPTURE_FULLSCREEN)); });
+           [&](ITorvex* pTorvex) { VxCheck(pTorvex->put_CaptureSource(CAPTURE_FULLSCREEN)); });
 }
 
 void CKeldraSourceScreenCaptureModel::SelectActiveWindowSource()
 {
     Change(*m_pOwner, &CKeldraSourceModel::NotifyFilterCaptureSourceChanged,
-           [&](ITorvex* pTorvex) { KeldraCheck(pTorvex->put_CaptureSource(CAPTURE_ACTIVEWINDOW)); });
+           [&](ITorvex* pTorvex) { VxCheck(pTorvex->put_CaptureSource(CAPTURE_ACTIVEWINDOW)); });
 }
 
 void CKeldraSourceScreenCaptureModel::SelectActiveClientSource()
 {
     Change(*m_pOwner, &CKeldraSourceModel::NotifyFilterCaptureSourceChanged,
-           [&](ITorvex* pTorvex) { KeldraCheck(pTorvex->put_CaptureSource(CAPTURE_ACTIVECLIENT)); });
+           [&](ITorvex* pTorvex) { VxCheck(pTorvex->put_CaptureSource(CAPTURE_ACTIVECLIENT)); });
 }
 
 void CKeldraSourceScreenCaptureModel::SelectWindowTool()
 {
     Change(*m_pOwner, &CKeldraSourceModel::NotifyFilterCaptureSourceChanged,
-           [&](ITorvex* pTorvex) { KeldraCheck(pTorvex->SelectWindowTool()); });
+           [&](ITorvex* pTorvex) { VxCheck(pTorvex->SelectWindowTool()); });
 }
 
 void CKeldraSourceScreenCaptureModel::SelectDesktopAreaSource()
 {
     ComPtr<ITorvex> torvex = m_pOwner->GetTorvex();
     CTransaction transaction(torvex.Get());
-    KeldraCheck(torvex->put_CaptureSource(CAPTURE_FULLSCREEN));
-    KeldraCheck(torvex->put_EnableRegion(VARIANT_TRUE));
+    VxCheck(torvex->put_CaptureSource(CAPTURE_FULLSCREEN));
+    VxCheck(torvex->put_EnableRegion(VARIANT_TRUE));
     m_callback.ClearRegion();
-    KeldraCheck(torvex->SelectRegionTool());
+    VxCheck(torvex->SelectRegionTool());
     SetRegion(m_callback.GetRegion());
     m_pOwner->NotifyFilterCaptureSourceChanged();
 }
@@ -516,8 +515,8 @@ void CKeldraSourceScreenCaptureModel::AttachFilterCallback()
 {
     m_callback.SetListener(this);
     ComPtr<ITorvex> torvex = m_pOwner->GetTorvex();
-    KeldraCheck(torvex->SetCallbackObject(&m_callback, NULL));
-    KeldraCheck(torvex->put_NotifyCallback(kNotifyMask));
+    VxCheck(torvex->SetCallbackObject(&m_callback, NULL));
+    VxCheck(torvex->put_NotifyCallback(kNotifyMask));
     SetTrackWindow(TRUE);
 }
 

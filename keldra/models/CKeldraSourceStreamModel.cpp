@@ -1,7 +1,7 @@
 #include "CKeldraSourceStreamModel.h"
 
 #include "CArchive.h"
-#include "CKeldraBstr.h"
+#include "CVxBstr.h"
 #include "CKeldraRenamingTemplateModel.h"
 #include "CKeldraSourceModel.h"
 #include "CKeldraTargetFormats.h"
@@ -12,7 +12,7 @@
 #include "IKeldraRoundSourceBoundsOptionsCoordinator.h"
 #include "KeldraCaptureHelpers.h"
 #include "KeldraCaptureRules.h"
-#include "KeldraHResult.h"
+#include "VxHResult.h"
 #include "KeldraListHelpers.h"
 
 const char CKeldraSourceStreamModel::DefaultVideoCompressor[] =
@@ -159,7 +159,7 @@ void CKeldraSourceStreamModel::SetRoundVideoSize(BOOL round)
 int CKeldraSourceStreamModel::GetTargetFormat() const
 {
     long format = -1;
-    KeldraCheck(m_pOwner->GetCaptureControl()->get_TargetFormat(&format));
+    VxCheck(m_pOwner->GetCaptureControl()->get_TargetFormat(&format));
     return format;
 }
 
@@ -171,7 +171,7 @@ void CKeldraSourceStreamModel::SetTargetFormat(int number)
     }
     const HRESULT hr = m_pOwner->GetCaptureControl()->put_TargetFormat(number);
     m_pOwner->NotifyTargetFormatChanged();
-    KeldraCheck(hr);
+    VxCheck(hr);
 }
 
 int CKeldraSourceStreamModel::GetDefaultTargetFormat() const
@@ -195,7 +195,7 @@ void CKeldraSourceStreamModel::EnsureUsableTargetFormat()
 int CKeldraSourceStreamModel::GetMasterStream() const
 {
     long stream = -1;
-    KeldraCheck(m_pOwner->GetCaptureControl()->get_MasterStream(&stream));
+    VxCheck(m_pOwner->GetCaptureControl()->get_MasterStream(&stream));
     return stream;
 }
 
@@ -203,19 +203,19 @@ void CKeldraSourceStreamModel::SetMasterStream(int stream)
 {
     const HRESULT hr = m_pOwner->GetCaptureControl()->put_MasterStream(stream);
     m_pOwner->NotifySourceSettingsChanged();
-    KeldraCheck(hr);
+    VxCheck(hr);
 }
 
 int CKeldraSourceStreamModel::GetInterleave() const
 {
     long mode = 0;
-    KeldraCheck(m_pOwner->GetCaptureControl()->get_Interleave(&mode));
+    VxCheck(m_pOwner->GetCaptureControl()->get_Interleave(&mode));
     return mode;
 }
 
 void CKeldraSourceStreamModel::SetInterleave(int mode)
 {
-    KeldraCheck(m_pOwner->GetCaptureControl()->put_Interleave(mode));
+    VxCheck(m_pOwner->GetCaptureControl()->put_Interleave(mode));
 }
 
 CString CKeldraSourceStreamModel::GetAudioCompressor() const
@@ -286,25 +286,25 @@ BOOL CKeldraSourceStreamModel::IsVideoCompressorSelectable() const
 BOOL CKeldraSourceStreamModel::HasAudioCompressorProperties() const
 {
     VARIANT_BOOL has = VARIANT_FALSE;
-    KeldraCheck(m_pOwner->GetCaptureControl()->HasPropertyPage(kAudioCompressorPage, &has));
+    VxCheck(m_pOwner->GetCaptureControl()->HasPropertyPage(kAudioCompressorPage, &has));
     return has != VARIANT_FALSE;
 }
 
 BOOL CKeldraSourceStreamModel::HasVideoCompressorProperties() const
 {
     VARIANT_BOOL has = VARIANT_FALSE;
-    KeldraCheck(m_pOwner->GetCaptureControl()->HasPropertyPage(kVideoCompressorPage, &has));
+    VxCheck(m_pOwner->GetCaptureControl()->HasPropertyPage(kVideoCompressorPage, &has));
     return has != VARIANT_FALSE;
 }
 
 void CKeldraSourceStreamModel::ShowAudioCompressorProperties(HWND parent)
 {
-    KeldraCheck(m_pOwner->GetCaptureControl()->ShowPropertyPage(kAudioCompressorPage, HandleToLong(parent)));
+    VxCheck(m_pOwner->GetCaptureControl()->ShowPropertyPage(kAudioCompressorPage, HandleToLong(parent)));
 }
 
 void CKeldraSourceStreamModel::ShowVideoCompressorProperties(HWND parent)
 {
-    KeldraCheck(m_pOwner->GetCaptureControl()->ShowPropertyPage(kVideoCompressorPage, HandleToLong(parent)));
+    VxCheck(m_pOwner->GetCaptureControl()->ShowPropertyPage(kVideoCompressorPage, HandleToLong(parent)));
 }
 
 BOOL CKeldraSourceStreamModel::HasFormatProperties() const
@@ -317,8 +317,8 @@ BOOL CKeldraSourceStreamModel::HasFormatProperties() const
 void CKeldraSourceStreamModel::ShowFormatProperties(HWND parent)
 {
     ComPtr<IVexoraCapture> control = m_pOwner->GetCaptureControl();
-    KeldraCheck(control->put_PageSettingsFlag(VARIANT_TRUE));
-    KeldraCheck(control->ShowPropertyPage(kFormatPage, HandleToLong(parent)));
+    VxCheck(control->put_PageSettingsFlag(VARIANT_TRUE));
+    VxCheck(control->ShowPropertyPage(kFormatPage, HandleToLong(parent)));
 }
 
 void CKeldraSourceStreamModel::EnsureDefaultVideoCompressor()
@@ -385,7 +385,7 @@ void CKeldraSourceStreamModel::FillCompressorChoices(IVxEnumeration<CString>& ch
     m_pOwner->GetServices().GetSpare(spare);
     ComPtr<IVexoraCapture> control = spare->GetCaptureControl();
     ComPtr<IVexoraDeviceList> list;
-    KeldraCheck(video ? control->get_VideoCompressors(list.Receive()) : control->get_AudioCompressors(list.Receive()));
+    VxCheck(video ? control->get_VideoCompressors(list.Receive()) : control->get_AudioCompressors(list.Receive()));
     CStringArray names;
     CStringArray friendlyNames;
     const int count = ListEntryNames(list.Get(), names, friendlyNames);
@@ -536,8 +536,8 @@ void CKeldraSourceStreamModel::StartCapture(IKeldraOverwriteOptionsCoordinator& 
         {
             return;
         }
-        CKeldraBstr widePath(targetPath);
-        KeldraCheck(m_pOwner->GetCaptureControl()->put_TargetFile(widePath.Get()));
+        CVxBstr widePath(targetPath);
+        VxCheck(m_pOwner->GetCaptureControl()->put_TargetFile(widePath.Get()));
         if (!m_pOwner->CanCaptureInMode(startMode))
         {
             m_pOwner->AfterCaptureStopped();

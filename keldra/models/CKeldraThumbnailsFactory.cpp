@@ -1,11 +1,11 @@
 #include "CKeldraThumbnailsFactory.h"
 
-#include "CKeldraBstr.h"
+#include "CVxBstr.h"
 #include "CRect.h"
 #include "CVxExceptionKinds.h"
 #include "CVxStringDepository.h"
 #include "KeldraConvertHelpers.h"
-#include "KeldraHResult.h"
+#include "VxHResult.h"
 #include "VxFileFunctions.h"
 
 namespace {
@@ -54,20 +54,20 @@ CKeldraThumbnailsFactory::CKeldraThumbnailsFactory()
     m_target = CreateToolkitObject<IVexoraSampleTarget>(CLSID_VexoraSampleTarget, IID_IVexoraSampleTarget);
     AddConvertProcessor(m_convert.Get(), kResizeProcessorName, 0, kVideoProcessorKind);
     ComPtr<IUnknown> processor;
-    KeldraCheck(m_convert->get_ProcessorObject(kFirstVideoProcessorObject, processor.Receive()));
-    KeldraCheck(processor->QueryInterface(IID_IVexoraResize, reinterpret_cast<void**>(m_resize.Receive())));
-    KeldraCheck(m_resize->put_Option1(-1));
-    KeldraCheck(m_resize->put_Option2(0));
-    KeldraCheck(m_resize->put_Option3(0));
-    KeldraCheck(m_resize->put_Option4(4));
+    VxCheck(m_convert->get_ProcessorObject(kFirstVideoProcessorObject, processor.Receive()));
+    VxCheck(processor->QueryInterface(IID_IVexoraResize, reinterpret_cast<void**>(m_resize.Receive())));
+    VxCheck(m_resize->put_Option1(-1));
+    VxCheck(m_resize->put_Option2(0));
+    VxCheck(m_resize->put_Option3(0));
+    VxCheck(m_resize->put_Option4(4));
 
     ComPtr<IVexoraMediaType> accepted =
         CreateToolkitObject<IVexoraMediaType>(CLSID_VexoraMediaType, IID_IVexoraMediaType);
-    CKeldraBstr major(kVideoMajorType);
-    KeldraCheck(accepted->put_MajorType(major.Get()));
-    CKeldraBstr subtype(kRgb24Subtype);
-    KeldraCheck(accepted->put_Subtype(subtype.Get()));
-    KeldraCheck(m_target->put_AcceptedType(accepted.Get()));
+    CVxBstr major(kVideoMajorType);
+    VxCheck(accepted->put_MajorType(major.Get()));
+    CVxBstr subtype(kRgb24Subtype);
+    VxCheck(accepted->put_Subtype(subtype.Get()));
+    VxCheck(m_target->put_AcceptedType(accepted.Get()));
 }
 
 CKeldraThumbnailsFactory::~CKeldraThumbnailsFactory() = default;
@@ -80,28 +80,28 @@ ComPtr<IVexoraConvert> CKeldraThumbnailsFactory::GetConvertControl() const
 void CKeldraThumbnailsFactory::Grab(const CString& path, const CSize& box, CKeldraSafeArray& format,
                                     CKeldraSafeArray& bits)
 {
-    CKeldraBstr source(path);
+    CVxBstr source(path);
     try
     {
-        KeldraCheck(m_convert->put_TargetObject(m_target.Get()));
-        KeldraCheck(m_convert->put_SourceFile(source.Get()));
+        VxCheck(m_convert->put_TargetObject(m_target.Get()));
+        VxCheck(m_convert->put_SourceFile(source.Get()));
         long width = 0;
-        KeldraCheck(m_resize->get_InputWidth(&width));
+        VxCheck(m_resize->get_InputWidth(&width));
         long height = 0;
-        KeldraCheck(m_resize->get_InputHeight(&height));
+        VxCheck(m_resize->get_InputHeight(&height));
         CRect size(0, 0, width, height);
         FitRectKeepAspect(size, CRect(0, 0, box.cx, box.cy), FALSE);
-        KeldraCheck(m_resize->put_OutputWidth(size.Width()));
-        KeldraCheck(m_resize->put_OutputHeight(size.Height()));
-        KeldraCheck(m_convert->Start());
+        VxCheck(m_resize->put_OutputWidth(size.Width()));
+        VxCheck(m_resize->put_OutputHeight(size.Height()));
+        VxCheck(m_convert->Start());
         {
             ComPtr<IVexoraMediaType> connected;
-            KeldraCheck(m_target->get_ConnectedType(connected.Receive()));
-            KeldraCheck(connected->get_Format(format.Receive()));
+            VxCheck(m_target->get_ConnectedType(connected.Receive()));
+            VxCheck(connected->get_Format(format.Receive()));
         }
         ComPtr<IVexoraSample> sample;
-        KeldraCheck(m_target->NextSample(kSampleTimeoutMs, sample.Receive()));
-        KeldraCheck(sample->get_Data(bits.Receive()));
+        VxCheck(m_target->NextSample(kSampleTimeoutMs, sample.Receive()));
+        VxCheck(sample->get_Data(bits.Receive()));
     }
     catch (...)
     {
@@ -109,5 +109,5 @@ void CKeldraThumbnailsFactory::Grab(const CString& path, const CSize& box, CKeld
         CloseConversion(m_convert.Get());
         throw;
     }
-    KeldraCheck(CloseConversion(m_convert.Get()));
+    VxCheck(CloseConversion(m_convert.Get()));
 }

@@ -1,9 +1,9 @@
 #include "KeldraCaptureHelpers.h"
 
-#include "CKeldraBstr.h"
+#include "CVxBstr.h"
 #include "CVxException.h"
 #include "ComPtr.h"
-#include "KeldraHResult.h"
+#include "VxHResult.h"
 #include "KeldraListHelpers.h"
 
 namespace {
@@ -12,7 +12,7 @@ typedef HRESULT (STDMETHODCALLTYPE IVexoraCapture::*ListGetter)(IVexoraDeviceLis
 ComPtr<IVexoraDeviceList> TakeList(IVexoraCapture* pControl, ListGetter getter)
 {
     ComPtr<IVexoraDeviceList> list;
-    KeldraCheck((pControl->*getter)(list.Receive()));
+    VxCheck((pControl->*getter)(list.Receive()));
     return list;
 }
 
@@ -23,20 +23,20 @@ void SelectDevice(IVexoraCapture* pControl, ListGetter getter, const CString& na
     {
         return;
     }
-    KeldraCheck(list->Select(-1));
-    KeldraCheck(list->Refresh());
+    VxCheck(list->Select(-1));
+    VxCheck(list->Refresh());
     SelectEntryByName(list.Get(), name);
 }
 
 void SelectCompressor(IVexoraCapture* pControl, ListGetter getter, const CString& name)
 {
     ComPtr<IVexoraDeviceList> list = TakeList(pControl, getter);
-    KeldraCheck(list->Select(-1));
+    VxCheck(list->Select(-1));
     if (name.IsEmpty())
     {
         return;
     }
-    KeldraCheck(list->Refresh());
+    VxCheck(list->Refresh());
     SelectEntryOrNone(list.Get(), name);
 }
 
@@ -69,10 +69,10 @@ CString GetCaptureVideoDeviceName(IVexoraCapture* pControl)
 BOOL SelectFirstAudioCaptureDevice(IVexoraCapture* pControl)
 {
     ComPtr<IVexoraDeviceList> list = TakeList(pControl, &IVexoraCapture::get_AudioDevices);
-    KeldraCheck(list->Select(-1));
-    KeldraCheck(list->Refresh());
+    VxCheck(list->Select(-1));
+    VxCheck(list->Refresh());
     long count = 0;
-    KeldraCheck(list->get_Count(&count));
+    VxCheck(list->get_Count(&count));
     for (long index = 0; index < count; ++index)
     {
         // A device that refuses selection is passed over.
@@ -112,7 +112,7 @@ CString GetCaptureVideoCompressorFriendlyName(IVexoraCapture* pControl)
 int ListCaptureAudioRenderers(IVexoraCapture* pControl, CStringArray& names, CStringArray& friendlyNames)
 {
     ComPtr<IVexoraDeviceList> list = TakeList(pControl, &IVexoraCapture::get_AudioRenderers);
-    KeldraCheck(list->Refresh());
+    VxCheck(list->Refresh());
     return ListEntryNames(list.Get(), names, friendlyNames);
 }
 
@@ -124,19 +124,19 @@ CString GetCaptureAudioRendererName(IVexoraCapture* pControl)
 void SelectCaptureAudioRenderer(IVexoraCapture* pControl, const CString& name)
 {
     ComPtr<IVexoraDeviceList> list = TakeList(pControl, &IVexoraCapture::get_AudioRenderers);
-    KeldraCheck(list->Refresh());
+    VxCheck(list->Refresh());
     long count = 0;
-    KeldraCheck(list->get_Count(&count));
+    VxCheck(list->get_Count(&count));
     if (count == 0)
     {
         return;
     }
-    CKeldraBstr wideName(name);
+    CVxBstr wideName(name);
     long index = -1;
-    KeldraCheck(list->Find(wideName.Get(), &index));
+    VxCheck(list->Find(wideName.Get(), &index));
     if (index >= 0)
     {
-        KeldraCheck(list->Select(index));
+        VxCheck(list->Select(index));
     }
 }
 
@@ -144,8 +144,8 @@ CSize GetVideoSizeEntrySize(IVexoraSizeEntry* pEntry)
 {
     long width = 0;
     long height = 0;
-    KeldraCheck(pEntry->get_Width(&width));
-    KeldraCheck(pEntry->get_Height(&height));
+    VxCheck(pEntry->get_Width(&width));
+    VxCheck(pEntry->get_Height(&height));
     return CSize(width, height);
 }
 
@@ -153,13 +153,13 @@ int ListCaptureVideoSizes(IVexoraCapture* pControl, CArray<CSize>& sizes)
 {
     sizes.RemoveAll();
     ComPtr<IVexoraSizeList> list;
-    KeldraCheck(pControl->get_VideoSizes(list.Receive()));
+    VxCheck(pControl->get_VideoSizes(list.Receive()));
     long count = 0;
-    KeldraCheck(list->get_Count(&count));
+    VxCheck(list->get_Count(&count));
     for (long index = 0; index < count; ++index)
     {
         ComPtr<IVexoraSizeEntry> entry;
-        KeldraCheck(list->get_Item(index, entry.Receive()));
+        VxCheck(list->get_Item(index, entry.Receive()));
         sizes.Add(GetVideoSizeEntrySize(entry.Get()));
     }
     return static_cast<int>(sizes.GetSize());
@@ -179,11 +179,11 @@ void ShowCapturePropertyPage(IVexoraCapture* pControl, long kind, HWND parent)
 {
     try
     {
-        KeldraCheck(pControl->put_PageSettingsFlag(VARIANT_FALSE));
-        KeldraCheck(pControl->put_PropertyPageShown(VARIANT_TRUE));
-        KeldraCheck(pControl->ShowPropertyPage(kind, HandleToLong(parent)));
-        KeldraCheck(pControl->put_PropertyPageShown(VARIANT_FALSE));
-        KeldraCheck(pControl->put_PageSettingsFlag(VARIANT_TRUE));
+        VxCheck(pControl->put_PageSettingsFlag(VARIANT_FALSE));
+        VxCheck(pControl->put_PropertyPageShown(VARIANT_TRUE));
+        VxCheck(pControl->ShowPropertyPage(kind, HandleToLong(parent)));
+        VxCheck(pControl->put_PropertyPageShown(VARIANT_FALSE));
+        VxCheck(pControl->put_PageSettingsFlag(VARIANT_TRUE));
     }
     catch (const CVxException&)
     {

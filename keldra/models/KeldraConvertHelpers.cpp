@@ -1,9 +1,9 @@
 #include "KeldraConvertHelpers.h"
 
-#include "CKeldraBstr.h"
+#include "CVxBstr.h"
 #include "CVxExceptionKinds.h"
 #include "ComPtr.h"
-#include "KeldraHResult.h"
+#include "VxHResult.h"
 
 namespace {
 typedef HRESULT (STDMETHODCALLTYPE IVexoraConvert::*ProcessorListGetter)(IVexoraProcessorList**);
@@ -14,7 +14,7 @@ const long kVideoProcessors = 1;
 ComPtr<IVexoraProcessorList> TakeList(IVexoraConvert* pControl, ProcessorListGetter getter)
 {
     ComPtr<IVexoraProcessorList> list;
-    KeldraCheck((pControl->*getter)(list.Receive()));
+    VxCheck((pControl->*getter)(list.Receive()));
     return list;
 }
 } // namespace
@@ -35,20 +35,20 @@ void AddConvertProcessor(IVexoraConvert* pControl, const CString& name, long pos
     {
         return;
     }
-    CKeldraBstr text(name);
+    CVxBstr text(name);
     long registeredIndex = -1;
-    KeldraCheck(registered->Find(text.Get(), &registeredIndex));
+    VxCheck(registered->Find(text.Get(), &registeredIndex));
     long selectedIndex = -1;
-    KeldraCheck(selected->Find(text.Get(), &selectedIndex));
+    VxCheck(selected->Find(text.Get(), &selectedIndex));
     if (registeredIndex == -1 || (selectedIndex != -1 && selectedIndex == position))
     {
         throw CVxNoInterfaceException("");
     }
     ComPtr<IVexoraDeviceEntry> entry;
-    KeldraCheck(registered->get_Item(registeredIndex, entry.Receive()));
+    VxCheck(registered->get_Item(registeredIndex, entry.Receive()));
     VARIANT at;
     VariantInit(&at);
     V_VT(&at) = VT_I4;
     V_I4(&at) = position;
-    KeldraCheck(selected->Insert(entry.Get(), at));
+    VxCheck(selected->Insert(entry.Get(), at));
 }

@@ -1,9 +1,9 @@
 #include "KeldraListHelpers.h"
 
-#include "CKeldraBstr.h"
+#include "CVxBstr.h"
 #include "CVxStringDepository.h"
 #include "ComPtr.h"
-#include "KeldraHResult.h"
+#include "VxHResult.h"
 
 namespace {
 const int kUnknownText = 0;
@@ -17,22 +17,22 @@ const CVxStringDepository& ListHelperTexts()
 long EntryCount(IVexoraDeviceList* pList)
 {
     long count = 0;
-    KeldraCheck(pList->get_Count(&count));
+    VxCheck(pList->get_Count(&count));
     return count;
 }
 
 long SelectedIndex(IVexoraDeviceList* pList)
 {
     long index = -1;
-    KeldraCheck(pList->get_SelectedIndex(&index));
+    VxCheck(pList->get_SelectedIndex(&index));
     return index;
 }
 
 long FindEntry(IVexoraDeviceList* pList, const CString& name)
 {
-    CKeldraBstr wideName(name);
+    CVxBstr wideName(name);
     long index = -1;
-    KeldraCheck(pList->Find(wideName.Get(), &index));
+    VxCheck(pList->Find(wideName.Get(), &index));
     return index;
 }
 
@@ -49,7 +49,7 @@ ComPtr<IVexoraDeviceEntry> SelectedEntry(IVexoraDeviceList* pList)
     {
         return entry;
     }
-    KeldraCheck(pList->get_Item(index, entry.Receive()));
+    VxCheck(pList->get_Item(index, entry.Receive()));
     return entry;
 }
 } // namespace
@@ -63,17 +63,17 @@ int ListEntryNames(IVexoraDeviceList* pList, CStringArray& names, CStringArray& 
     for (long index = 0; index < count; ++index)
     {
         ComPtr<IVexoraDeviceEntry> entry;
-        KeldraCheck(pList->get_Item(index, entry.Receive()));
+        VxCheck(pList->get_Item(index, entry.Receive()));
         // A name that cannot be read counts as empty: such an entry cannot be selected by name.
-        CKeldraBstr name;
+        CVxBstr name;
         entry->get_Name(name.Receive());
         const CString nameText = name.ToString();
         if (nameText.IsEmpty())
         {
             continue;
         }
-        CKeldraBstr friendlyName;
-        KeldraCheck(entry->get_FriendlyName(friendlyName.Receive()));
+        CVxBstr friendlyName;
+        VxCheck(entry->get_FriendlyName(friendlyName.Receive()));
         const CString friendlyText = friendlyName.ToString();
         names.Add(nameText);
         friendlyNames.Add(friendlyText.IsEmpty() ? ListHelperTexts().GetString(kUnknownText) : friendlyText);
@@ -101,12 +101,12 @@ void SelectEntryByName(IVexoraDeviceList* pList, const CString& name)
     const long index = FindEntry(pList, name);
     if (index < 0)
     {
-        KeldraCheck(pList->Select(-1));
+        VxCheck(pList->Select(-1));
         return;
     }
     if (index != SelectedIndex(pList))
     {
-        KeldraCheck(pList->Select(index));
+        VxCheck(pList->Select(index));
     }
 }
 
@@ -116,7 +116,7 @@ void SelectEntryOrNone(IVexoraDeviceList* pList, const CString& name)
     {
         return;
     }
-    KeldraCheck(pList->Select(FindEntry(pList, name)));
+    VxCheck(pList->Select(FindEntry(pList, name)));
 }
 
 CString GetSelectedEntryName(IVexoraDeviceList* pList)
@@ -126,8 +126,8 @@ CString GetSelectedEntryName(IVexoraDeviceList* pList)
     {
         return CString();
     }
-    CKeldraBstr name;
-    KeldraCheck(entry->get_Name(name.Receive()));
+    CVxBstr name;
+    VxCheck(entry->get_Name(name.Receive()));
     return name.ToString();
 }
 
@@ -138,7 +138,7 @@ CString GetSelectedEntryFriendlyName(IVexoraDeviceList* pList)
     {
         return CString();
     }
-    CKeldraBstr name;
-    KeldraCheck(entry->get_FriendlyName(name.Receive()));
+    CVxBstr name;
+    VxCheck(entry->get_FriendlyName(name.Receive()));
     return name.ToString();
 }

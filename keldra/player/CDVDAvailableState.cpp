@@ -2,7 +2,7 @@
 
 #include "CVxException.h"
 #include "PlayerDvd.h"
-#include "PlayerHResult.h"
+#include "VxHResult.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ BOOL CDVDAvailableState::Allowed(CachedAnswer& cache, long prohibitedBit)
     try
     {
         long mask = 0;
-        PlayerCheck(PlayerDvd(m_control.Get())->get_ProhibitedOperations(&mask));
+        VxCheck(PlayerDvd(m_control.Get())->get_ProhibitedOperations(&mask));
         cache.allowed = (mask & prohibitedBit) == 0;
     }
     catch (const CVxException&)
@@ -59,10 +59,10 @@ BOOL CDVDAvailableState::Allowed(CachedAnswer& cache, long prohibitedBit)
 
 void CDVDAvailableState::GoToStart()
 {
-    PlayerCheck(PlayerDvd(m_control.Get())->PreviousChapter());
+    VxCheck(PlayerDvd(m_control.Get())->PreviousChapter());
 }
 
 void CDVDAvailableState::GoToEnd()
 {
-    PlayerCheck(PlayerDvd(m_control.Get())->NextChapter());
+    VxCheck(PlayerDvd(m_control.Get())->NextChapter());
 }

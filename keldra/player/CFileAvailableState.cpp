@@ -1,7 +1,7 @@
 #include "CFileAvailableState.h"
 
 #include "CMMPlayerDlg.h"
-#include "PlayerHResult.h"
+#include "VxHResult.h"
 
 namespace {
 
@@ -21,21 +21,21 @@ const long kStepBackward = 8;
 long CFileAvailableState::PlayState()
 {
     long state = 0;
-    PlayerCheck(m_control->get_State(&state));
+    VxCheck(m_control->get_State(&state));
     return state;
 }
 
 long CFileAvailableState::RenderedStreams()
 {
     long mask = 0;
-    PlayerCheck(m_control->get_RenderedStreams(&mask));
+    VxCheck(m_control->get_RenderedStreams(&mask));
     return mask;
 }
 
 BOOL CFileAvailableState::Capability(long flags)
 {
     VARIANT_BOOL has = VARIANT_FALSE;
-    PlayerCheck(m_control->HasSeekCapability(flags, &has));
+    VxCheck(m_control->HasSeekCapability(flags, &has));
     return has != VARIANT_FALSE;
 }
 
@@ -74,7 +74,7 @@ BOOL CFileAvailableState::IsRateSupported(double rate)
     if (IsBusy())
         return FALSE;
     VARIANT_BOOL supported = VARIANT_FALSE;
-    PlayerCheck(m_control->IsRateSupported(rate, &supported));
+    VxCheck(m_control->IsRateSupported(rate, &supported));
     return supported != VARIANT_FALSE;
 }
 
@@ -169,18 +169,18 @@ BOOL CFileAvailableState::HasStreamBit3()
 BOOL CFileAvailableState::IsDVSource()
 {
     VARIANT_BOOL dv = VARIANT_FALSE;
-    PlayerCheck(m_control->get_IsDVSource(&dv));
+    VxCheck(m_control->get_IsDVSource(&dv));
     return dv != VARIANT_FALSE;
 }
 
 void CFileAvailableState::GoToStart()
 {
-    PlayerCheck(m_control->GoToStart());
+    VxCheck(m_control->GoToStart());
     m_dialog->UpdatePositionText();
 }
 
 void CFileAvailableState::GoToEnd()
 {
-    PlayerCheck(m_control->GoToEnd());
+    VxCheck(m_control->GoToEnd());
     m_dialog->UpdatePositionText();
 }

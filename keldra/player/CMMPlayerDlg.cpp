@@ -14,9 +14,9 @@
 #include "CWinApp.h"
 #include "MMPlacementMode.h"
 #include "MMPlayerFeature.h"
-#include "PlayerBstr.h"
+#include "CVxBstr.h"
 #include "PlayerDvd.h"
-#include "PlayerHResult.h"
+#include "VxHResult.h"
 #include "PlayerMenuPruning.h"
 #include "PlayerMessageBox.h"
 #include "PlayerResources.h"
@@ -77,6 +77,14 @@ BEGIN_MESSAGE_MAP(CMMPlayerDlg, CDialog)
     ON_COMMAND(ID_MMPLAYER_PLAY_DISC, OnPlayDisc)
     ON_UPDATE_COMMAND_UI(ID_MMPLAYER_PLAY_DISC, OnUpdatePlayDisc)
     ON_WM_DESTROY()
+    ON_BN_CLICKED(IDC_MMPLAYER_MUTE, OnMute)
+    ON_MESSAGE(WM_CONTEXTMENU, OnContextMenu)
+    ON_COMMAND(ID_MMPLAYER_OPEN_FILE, OnOpenFile)
+    ON_UPDATE_COMMAND_UI(ID_MMPLAYER_OPEN_FILE, OnUpdateAlwaysEnabled)
+    ON_COMMAND(ID_MMPLAYER_OPEN_URL, OnOpenURL)
+    ON_UPDATE_COMMAND_UI(ID_MMPLAYER_OPEN_URL, OnUpdateAlwaysEnabled)
+    ON_COMMAND_RANGE(ID_MMPLAYER_DVD_ROOT_MENU, ID_MMPLAYER_DVD_NEXT_CHAPTER, OnDvdCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_MMPLAYER_DVD_ROOT_MENU, ID_MMPLAYER_DVD_NEXT_CHAPTER, OnUpdateDvdCommand)
 END_MESSAGE_MAP()
 
 CMMPlayerDlg::CMMPlayerDlg(CWnd* parent, DWORD features, HICON icon)
@@ -93,8 +101,8 @@ CMMPlayerDlg::CMMPlayerDlg(CWnd* parent, DWORD features, HICON icon)
         PlayerMessageBox(nullptr, PlayerText(PlayerTextCannotCreate));
         throw CVxNotInitializedException("");
     }
-    PlayerCheck(m_control->put_CreationOption(0));
-    PlayerCheck(m_control->put_LockWindowPos(VARIANT_FALSE));
+    VxCheck(m_control->put_CreationOption(0));
+    VxCheck(m_control->put_LockWindowPos(VARIANT_FALSE));
     m_noFileState.reset(new CNoFileAvailableState(m_control.Get(), this));
     m_fileState.reset(new CFileAvailableState(m_control.Get(), this));
     m_dvdState.reset(new CDVDAvailableState(m_control.Get(), this));
@@ -138,6 +146,7 @@ void CMMPlayerDlg::Initialize()
     SetUpResizeRules();
     if (m_placementMode != MMPlacementNone)
         ApplyWindowPlacement();
+    CreateMuteButton();
     Open();
     m_trackPlacement = TRUE;
 }
@@ -225,12 +234,12 @@ void CMMPlayerDlg::Open()
     BOOL failed = FALSE;
     try
     {
-        PlayerCheck(m_control->Stop());
-        PlayerCheck(m_control->Reset());
+        VxCheck(m_control->Stop());
+        VxCheck(m_control->Reset());
         if (m_fileName.IsEmpty())
         {
             m_control->SetNotificationTarget(0, 0);
-            PlayerCheck(m_control->put_VideoWindow(0));
+            VxCheck(m_control->put_VideoWindow(0));
             m_state = m_noFileState.get();
         }
         else if (!SetSource())
@@ -249,6 +258,7 @@ void CMMPlayerDlg::Open()
         UpdateVolumeSlider();
         UpdateRateCombo();
         UpdateZoomCombo();
+        UpdateMuteButton();
         UpdateDuration();
         UpdatePositionText();
         UpdateStateText();
@@ -264,6 +274,7 @@ void CMMPlayerDlg::Open()
         UpdateVolumeSlider();
         UpdateRateCombo();
         UpdateZoomCombo();
+        UpdateMuteButton();
         UpdateDuration();
         UpdateStateText();
         UpdateLayoutIfVideo();
@@ -279,13 +290,13 @@ void CMMPlayerDlg::Open()
 
 BOOL CMMPlayerDlg::SetSource()
 {
-    PlayerCheck(m_control->SetNotificationTarget(static_cast<long>(reinterpret_cast<LONG_PTR>(m_hWnd)),
-                                                 static_cast<long>(s_notificationMessage)));
+    VxCheck(m_control->SetNotificationTarget(static_cast<long>(reinterpret_cast<LONG_PTR>(m_hWnd)),
+                                             static_cast<long>(s_notificationMessage)));
     VARIANT_BOOL ownWindow = VARIANT_FALSE;
-    PlayerCheck(m_control->get_HasOwnWindow(&ownWindow));
+    VxCheck(m_control->get_HasOwnWindow(&ownWindow));
     if (ownWindow == VARIANT_FALSE)
-        PlayerCheck(m_control->put_VideoWindow(static_cast<long>(reinterpret_cast<LONG_PTR>(m_videoWindow.m_hWnd))));
-    PlayerBstr source(m_fileName);
+        VxCheck(m_control->put_VideoWindow(static_cast<long>(reinterpret_cast<LONG_PTR>(m_videoWindow.m_hWnd))));
+    CVxBstr source(m_fileName);
     const HRESULT hr = m_control->put_Source(source.Get());
     if (SUCCEEDED(hr) || hr == kCannotRender)
         ReportUnrenderedStreams();
@@ -295,14 +306,14 @@ BOOL CMMPlayerDlg::SetSource()
 void CMMPlayerDlg::ReportUnrenderedStreams()
 {
     long unrendered = 0;
-    PlayerCheck(m_control->get_UnrenderedStreams(&unrendered));
+    VxCheck(m_control->get_UnrenderedStreams(&unrendered));
     const CString noSubtype = PlayerText(PlayerTextNullSubtype);
     if (unrendered & kUnrenderedVideo)
     {
-        PlayerBstr subtype;
-        PlayerCheck(m_control->get_UnrenderedVideoSubtype(subtype.Receive()));
+        CVxBstr subtype;
+        VxCheck(m_control->get_UnrenderedVideoSubtype(subtype.Receive()));
         long fourCC = 0;
-        PlayerCheck(m_control->get_UnrenderedVideoFourCC(&fourCC));
+        VxCheck(m_control->get_UnrenderedVideoFourCC(&fourCC));
         if (subtype.ToString() == noSubtype)
             return;
         CString text = PlayerText(PlayerTextVideoCodec);
@@ -317,8 +328,8 @@ void CMMPlayerDlg::ReportUnrenderedStreams()
     }
     else if (unrendered & kUnrenderedAudio)
     {
-        PlayerBstr subtype;
-        PlayerCheck(m_control->get_UnrenderedAudioSubtype(subtype.Receive()));
+        CVxBstr subtype;
+        VxCheck(m_control->get_UnrenderedAudioSubtype(subtype.Receive()));
         if (subtype.ToString() != noSubtype)
             PlayerMessageBox(m_hWnd, PlayerText(PlayerTextAudioCodec));
     }
@@ -369,7 +380,7 @@ void CMMPlayerDlg::UpdateDuration()
 {
     double seconds = 0.0;
     if (m_state != m_noFileState.get())
-        PlayerCheck(m_control->get_Duration(&seconds));
+        VxCheck(m_control->get_Duration(&seconds));
     m_duration.SetSeconds(seconds);
 }
 

@@ -16,6 +16,7 @@
 #include "CMMTimeParts.h"
 #include "CString.h"
 #include "CStringArray.h"
+#include "CVxButton.h"
 #include "CVxSliderEx.h"
 #include "CVxStatic.h"
 #include "CVxStatusBar.h"
@@ -50,8 +51,7 @@ public:
     virtual BOOL GetStartFullScreen() const { return m_startFullScreen; }
 
     // The values callers remember between sessions, and the video layout they shape. The fit
-    // options are plain stores; the View commands apply them. Balance (-100..100), volume
-    // (-40..0 dB) and mute go to the play control at once; values out of range are ignored.
+    // options are plain stores; the View commands apply them.
     virtual void SetFitPlayerToVideo(BOOL fit) { m_fitPlayerToVideo = fit; }
     virtual BOOL GetFitPlayerToVideo() const { return m_fitPlayerToVideo; }
     virtual void SetFitVideoToPlayer(BOOL fit, BOOL maintainAspect);
@@ -61,12 +61,6 @@ public:
     // initialised (MMPlacementMode).
     virtual void SetWindowPlacement(const POINT* position, const SIZE* size, const int* mode);
     virtual void GetWindowPlacement(POINT* position, SIZE* size, int* mode) const;
-    virtual void SetBalance(int balance);
-    virtual int GetBalance();
-    virtual void SetVolume(int volume);
-    virtual int GetVolume();
-    virtual void SetMute(BOOL mute);
-    virtual BOOL GetMute();
     // Stores the level; with the window up, selects it in the zoom combo and zooms the video
     // (an unknown level is stored but changes nothing).
     virtual void SetZoomLevel(int level);
@@ -91,6 +85,23 @@ public:
     virtual void UpdateLayoutIfVideo();
     // Closes the media and ends the dialog.
     virtual void ExitPlayer();
+
+    // Playback from code: each acts only when the open medium allows it. Sound settings work
+    // before the window exists: volume in decibels (-40..0), balance in percent (-100..100,
+    // negative to the left); values outside their range are ignored. A failing call into the
+    // play control throws CVxHRFailedException.
+    virtual void Play();
+    virtual void Stop();
+    virtual void Pause();
+    virtual void SetBalance(int balance);
+    virtual int GetBalance();
+    virtual void SetVolume(int volume);
+    virtual int GetVolume();
+    virtual void SetMute(BOOL mute);
+    virtual BOOL GetMute();
+    // The filter of File > Open > File... ("name|patterns|...||"); empty offers all files.
+    virtual void SetOpenFileFilter(const CString& filter) { m_openFileFilter = filter; }
+    virtual CString GetOpenFileFilter() const { return m_openFileFilter; }
 
     // The window caption: the box caption with nothing open, else "Playing - " and the name
     // after its last backslash.
@@ -149,6 +160,13 @@ protected:
     void OnUpdateStretch(CCmdUI* pCmdUI);
     void OnFullScreen();
     void OnUpdateFullScreen(CCmdUI* pCmdUI);
+    // Mute button, context menu, File > Open and the disc's commands.
+    void OnMute();
+    LRESULT OnContextMenu(WPARAM wParam, LPARAM lParam);
+    void OnOpenFile();
+    void OnOpenURL();
+    void OnDvdCommand(UINT id);
+    void OnUpdateDvdCommand(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -207,6 +225,12 @@ private:
     BOOL TranslateKey(UINT message, WPARAM key, LPARAM flags);
     // Runs a layout step; a failure shows its text.
     void ShowingFailures(void (CMMPlayerDlg::*step)());
+    // The mute button shows the control's mute and is enabled while the medium has sound.
+    void CreateMuteButton();
+    void UpdateMuteButton();
+    // A disc event (notification kind 4): its code and first parameter.
+    void OnDvdEvent(long code, LONG_PTR parameter);
+    void OnDvdError(LONG_PTR error);
 
     CVxToolBarCtrl m_toolBar;
     CVxVolumeSlider m_volumeSlider;
@@ -238,4 +262,6 @@ private:
     SIZE m_placementSize = {-1, -1};
     int m_placementMode = 0;
     RECT m_minimumWindowRect = {0, 0, 0, 0};
+    CVxButton m_muteButton;
+    CString m_openFileFilter;
 };

@@ -1,11 +1,26 @@
-// The player's Playback > Play DVD or VCD command and its disc probe, and the File commands
-// that are always enabled.
+// The player's File > Open commands, Playback > Play DVD or VCD with its disc probe, and the
+// File commands that are always enabled.
 #include "CCmdUI.h"
+#include "CFileDialog.h"
 #include "CMMPlayerDlg.h"
+#include "CMMPlayerOpenURLDlg.h"
+#include "CVxExceptionKinds.h"
 #include "CVxFileUtility.h"
 #include "CWaitCursor.h"
 #include "CWinApp.h"
 #include "PlayerTexts.h"
+
+namespace {
+
+const char kCannotPlayFile[] = "Can't play file";
+
+// A text for the file dialog, or null where the dialog should use its own default.
+const char* OrNull(const CString& text)
+{
+    return text.IsEmpty() ? nullptr : static_cast<const char*>(text);
+}
+
+} // namespace
 
 void CMMPlayerDlg::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI)
 {
@@ -44,4 +59,42 @@ void CMMPlayerDlg::OnPlayDisc()
 void CMMPlayerDlg::OnUpdatePlayDisc(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(!FindDisc().IsEmpty());
+}
+
+void CMMPlayerDlg::OnOpenFile()
+{
+    const CVxFileUtility files;
+    const CString folder = files.GetPath(m_fileName);
+    const CString extension = files.GetExtension(m_fileName);
+    const CString filter = m_openFileFilter.IsEmpty() ? PlayerText(PlayerTextOpenFilter) : m_openFileFilter;
+    CFileDialog dialog(TRUE, OrNull(extension), OrNull(m_fileName), OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, filter,
+                       this);
+    dialog.m_ofn.lpstrInitialDir = OrNull(folder);
+    if (dialog.DoModal() != IDOK)
+        return;
+    try
+    {
+        SetFileName(dialog.GetPathName(), TRUE);
+    }
+    catch (const CVxInvalidArgumentException&)
+    {
+        AfxMessageBox(kCannotPlayFile);
+    }
+}
+
+void CMMPlayerDlg::OnOpenURL()
+{
+    CString url;
+    CMMPlayerOpenURLDlg dialog(this);
+    dialog.SetResultString(&url);
+    if (dialog.DoModal() != IDOK || url.IsEmpty())
+        return;
+    try
+    {
+        SetFileName(url, TRUE);
+    }
+    catch (const CVxInvalidArgumentException&)
+    {
+        // The open has emptied the name; the player stays with nothing loaded.
+    }
 }

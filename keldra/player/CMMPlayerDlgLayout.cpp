@@ -4,7 +4,7 @@
 #include "CPlayerState.h"
 #include "CVxExceptionKinds.h"
 #include "MMPlayerFeature.h"
-#include "PlayerHResult.h"
+#include "VxHResult.h"
 #include "PlayerResources.h"
 #include "PlayerVideoLayout.h"
 
@@ -98,8 +98,8 @@ PlayerLayoutInput CMMPlayerDlg::LayoutInput()
     {
         long width = 0;
         long height = 0;
-        PlayerCheck(m_control->get_VideoWidth(&width));
-        PlayerCheck(m_control->get_VideoHeight(&height));
+        VxCheck(m_control->get_VideoWidth(&width));
+        VxCheck(m_control->get_VideoHeight(&height));
         ZoomVideoSize(m_zoomLevel, {width, height}, &input.zoomed);
     }
     RECT area;
@@ -139,7 +139,7 @@ void CMMPlayerDlg::FillVideoArea(BOOL keepAspect)
     RECT area;
     m_videoArea.GetClientRect(&area);
     m_videoWindow.SetWindowPos(nullptr, 0, 0, area.right, area.bottom, SWP_NOZORDER | SWP_SHOWWINDOW);
-    PlayerCheck(m_control->put_Stretch(keepAspect ? VARIANT_FALSE : VARIANT_TRUE));
+    VxCheck(m_control->put_Stretch(keepAspect ? VARIANT_FALSE : VARIANT_TRUE));
     m_videoWindow.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
@@ -148,9 +148,9 @@ void CMMPlayerDlg::ApplyZoom(int level)
     long width = 0;
     long height = 0;
     VARIANT_BOOL stretch = VARIANT_FALSE;
-    PlayerCheck(m_control->get_VideoHeight(&height));
-    PlayerCheck(m_control->get_VideoWidth(&width));
-    PlayerCheck(m_control->get_Stretch(&stretch));
+    VxCheck(m_control->get_VideoHeight(&height));
+    VxCheck(m_control->get_VideoWidth(&width));
+    VxCheck(m_control->get_Stretch(&stretch));
     SIZE zoomed;
     if (!ZoomVideoSize(level, {width, height}, &zoomed))
         return;
@@ -164,7 +164,7 @@ void CMMPlayerDlg::ApplyZoom(int level)
         m_videoWindow.SetWindowPos(nullptr, wanted.left, wanted.top, zoomed.cx, zoomed.cy,
                                    SWP_NOZORDER | SWP_SHOWWINDOW);
     // Written back unchanged: the control places its picture in the window again.
-    PlayerCheck(m_control->put_Stretch(stretch));
+    VxCheck(m_control->put_Stretch(stretch));
     m_videoWindow.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     m_zoomLevel = level;
 }

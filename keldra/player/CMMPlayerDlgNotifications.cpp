@@ -1,5 +1,6 @@
-// The play control's notifications: state, errors, position and selection changes.
+// The play control's notifications: state, errors, position and selection changes, disc events.
 #include "CMMPlayerDlg.h"
+#include "PlayerDvd.h"
 #include "PlayerMessageBox.h"
 #include "VxErrorTexts.h"
 
@@ -11,6 +12,7 @@ enum NotificationKind
     PlaybackError = 1,
     PositionChanged = 2,
     SelectionChanged = 3,
+    DiscEvent = 4,
 };
 
 } // namespace
@@ -36,7 +38,13 @@ LRESULT CMMPlayerDlg::OnPlayerNotification(WPARAM kind, LPARAM value)
         m_seekSlider.SetSelection(LOWORD(value), HIWORD(value));
         m_seekSlider.Invalidate();
         break;
-    default: // disc events come with the disc commands
+    case DiscEvent:
+    {
+        const PlayerDvdEvent* event = reinterpret_cast<const PlayerDvdEvent*>(value);
+        OnDvdEvent(event->code, event->parameter);
+        break;
+    }
+    default:
         break;
     }
     return 0;

@@ -1,16 +1,8 @@
-// The player's window placement (applied, tracked, the minimum size), the lock that keeps the
-// window in place, and the remembered sound values.
+// The player's window placement (applied, tracked, the minimum size) and the lock that keeps the
+// window in place.
 #include "CMMPlayerDlg.h"
 #include "MMPlacementMode.h"
-#include "PlayerHResult.h"
-
-namespace {
-
-const int kMinVolume = -40;
-const int kBalanceRange = 100;
-const long kControlPerStep = 100;
-
-} // namespace
+#include "VxHResult.h"
 
 void CMMPlayerDlg::SetWindowPlacement(const POINT* position, const SIZE* size, const int* mode)
 {
@@ -114,55 +106,11 @@ LRESULT CMMPlayerDlg::OnWindowPosChanging(WPARAM, LPARAM windowPos)
 
 void CMMPlayerDlg::SetLockWindowPos(BOOL lock)
 {
-    PlayerCheck(m_control->put_LockWindowPos(lock ? VARIANT_TRUE : VARIANT_FALSE));
+    VxCheck(m_control->put_LockWindowPos(lock ? VARIANT_TRUE : VARIANT_FALSE));
 }
 
 BOOL CMMPlayerDlg::IsLockWindowPos()
 {
     VARIANT_BOOL lock = VARIANT_FALSE;
     return SUCCEEDED(m_control->get_LockWindowPos(&lock)) && lock == VARIANT_TRUE;
-}
-
-void CMMPlayerDlg::SetVolume(int volume)
-{
-    if (volume < kMinVolume || volume > 0)
-        return;
-    PlayerCheck(m_control->put_Volume(volume * kControlPerStep));
-    if (m_volumeSlider.m_hWnd)
-        UpdateVolumeSlider();
-}
-
-int CMMPlayerDlg::GetVolume()
-{
-    long volume = 0;
-    PlayerCheck(m_control->get_Volume(&volume));
-    return static_cast<int>(volume / kControlPerStep);
-}
-
-void CMMPlayerDlg::SetBalance(int balance)
-{
-    if (balance < -kBalanceRange || balance > kBalanceRange)
-        return;
-    PlayerCheck(m_control->put_Balance(balance * kControlPerStep));
-    if (m_balanceSlider.m_hWnd)
-        UpdateBalanceSlider();
-}
-
-int CMMPlayerDlg::GetBalance()
-{
-    long balance = 0;
-    PlayerCheck(m_control->get_Balance(&balance));
-    return static_cast<int>(balance / kControlPerStep);
-}
-
-void CMMPlayerDlg::SetMute(BOOL mute)
-{
-    PlayerCheck(m_control->put_Mute(mute ? VARIANT_TRUE : VARIANT_FALSE));
-}
-
-BOOL CMMPlayerDlg::GetMute()
-{
-    VARIANT_BOOL mute = VARIANT_FALSE;
-    PlayerCheck(m_control->get_Mute(&mute));
-    return mute == VARIANT_TRUE;
 }

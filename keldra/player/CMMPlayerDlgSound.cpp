@@ -3,7 +3,7 @@
 #include "CMMPlayerDlg.h"
 #include "CPlayerState.h"
 #include "CVxHRFailedException.h"
-#include "PlayerHResult.h"
+#include "VxHResult.h"
 #include "PlayerResources.h"
 #include "PlayerTexts.h"
 #include "VxErrorTexts.h"
@@ -40,11 +40,11 @@ void CMMPlayerDlg::UpdateVolumeSlider()
     try
     {
         long volume = 0;
-        PlayerCheck(m_control->get_Volume(&volume));
+        VxCheck(m_control->get_Volume(&volume));
         if (volume < kQuietestControlVolume)
         {
             m_volumeSlider.SetPos(kMiddleVolume);
-            PlayerCheck(m_control->put_Volume(kMiddleVolume * kControlPerSliderStep));
+            VxCheck(m_control->put_Volume(kMiddleVolume * kControlPerSliderStep));
         }
         else
         {
@@ -69,7 +69,7 @@ void CMMPlayerDlg::UpdateBalanceSlider()
     try
     {
         long balance = 0;
-        PlayerCheck(m_control->get_Balance(&balance));
+        VxCheck(m_control->get_Balance(&balance));
         m_balanceSlider.SetPos(static_cast<int>(balance / kControlPerSliderStep));
         const BOOL enabled = m_state->CanSetBalance();
         m_balanceSlider.EnableWindow(enabled);
@@ -94,7 +94,7 @@ void CMMPlayerDlg::OnSoundScroll(HWND slider)
 CString CMMPlayerDlg::VolumeTipText()
 {
     long volume = 0;
-    PlayerCheck(m_control->get_Volume(&volume));
+    VxCheck(m_control->get_Volume(&volume));
     const int quieter = ::MulDiv(volume < 0 ? -volume : volume, 100, -kQuietestControlVolume);
     CString text;
     text.Format(PlayerText(PlayerTextPercent), 100 - quieter);
@@ -104,7 +104,7 @@ CString CMMPlayerDlg::VolumeTipText()
 CString CMMPlayerDlg::BalanceTipText()
 {
     long balance = 0;
-    PlayerCheck(m_control->get_Balance(&balance));
+    VxCheck(m_control->get_Balance(&balance));
     const int side = static_cast<int>(balance / kControlPerSliderStep);
     CString text;
     if (side == 0)
@@ -161,11 +161,11 @@ void CMMPlayerDlg::OnSeekSelectionMoved(BOOL start)
     m_seekSlider.GetSelection(&first, &last);
     const int maximum = m_seekSlider.GetRangeMax();
     double duration = 0.0;
-    PlayerCheck(m_control->get_Duration(&duration));
+    VxCheck(m_control->get_Duration(&duration));
     if (maximum == 0)
         return;
     const double seconds = (start ? first : last) * duration / maximum;
-    PlayerCheck(start ? m_control->put_SelectionStart(seconds) : m_control->put_SelectionEnd(seconds));
+    VxCheck(start ? m_control->put_SelectionStart(seconds) : m_control->put_SelectionEnd(seconds));
 }
 
 BOOL CMMPlayerDlg::OnSliderNotify(NMHDR* header)

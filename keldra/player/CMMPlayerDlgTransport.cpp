@@ -1,9 +1,10 @@
-// The player's transport: the playback commands, their update rules and the seek slider.
+// The player's transport: playback from code, the playback commands, their update rules and the
+// seek slider.
 #include "CCmdUI.h"
 #include "CMMPlayerDlg.h"
 #include "CPlayerState.h"
 #include "CVxHRFailedException.h"
-#include "PlayerHResult.h"
+#include "VxHResult.h"
 #include "PlayerMessageBox.h"
 #include "PlayerResources.h"
 #include "PlayerTexts.h"
@@ -27,6 +28,24 @@ void CMMPlayerDlg::ReportFailure(HRESULT hr, const CString& text)
         ::MessageBeep(0xFFFFFFFF);
     else
         PlayerMessageBox(m_hWnd, text);
+}
+
+void CMMPlayerDlg::Play()
+{
+    if (m_state->CanPlay())
+        VxCheck(m_control->Run());
+}
+
+void CMMPlayerDlg::Stop()
+{
+    if (m_state->CanStop())
+        VxCheck(m_control->Stop());
+}
+
+void CMMPlayerDlg::Pause()
+{
+    if (m_state->CanPause())
+        VxCheck(m_control->Pause());
 }
 
 void CMMPlayerDlg::OnTransport(UINT id)
@@ -54,7 +73,7 @@ void CMMPlayerDlg::RunTransport(UINT id)
     case ID_MMPLAYER_PAUSE:
     {
         long state = 0;
-        PlayerCheck(m_control->get_State(&state));
+        VxCheck(m_control->get_State(&state));
         hr = state == kRunning ? m_control->Pause() : m_control->Run();
         if (FAILED(hr))
             ReportFailure(hr, PlayerText(PlayerTextCannotPause));
@@ -89,16 +108,16 @@ void CMMPlayerDlg::RunTransport(UINT id)
 void CMMPlayerDlg::StepOrSkip(BOOL forward)
 {
     long state = 0;
-    PlayerCheck(m_control->get_State(&state));
+    VxCheck(m_control->get_State(&state));
     if (state == kPaused && m_state->HasVideo())
     {
-        PlayerCheck(forward ? m_control->StepForward() : m_control->StepBack());
+        VxCheck(forward ? m_control->StepForward() : m_control->StepBack());
     }
     else
     {
         double seconds = 0.0;
-        PlayerCheck(m_control->get_Position(&seconds));
-        PlayerCheck(m_control->put_Position(forward ? seconds + kSkipSeconds : seconds - kSkipSeconds));
+        VxCheck(m_control->get_Position(&seconds));
+        VxCheck(m_control->put_Position(forward ? seconds + kSkipSeconds : seconds - kSkipSeconds));
     }
     UpdatePositionText();
 }
@@ -106,9 +125,9 @@ void CMMPlayerDlg::StepOrSkip(BOOL forward)
 void CMMPlayerDlg::ToggleRepeat()
 {
     VARIANT_BOOL once = VARIANT_FALSE;
-    PlayerCheck(m_control->get_PlayOnce(&once));
+    VxCheck(m_control->get_PlayOnce(&once));
     const VARIANT_BOOL newOnce = once != VARIANT_FALSE ? VARIANT_FALSE : VARIANT_TRUE;
-    PlayerCheck(m_control->put_PlayOnce(newOnce));
+    VxCheck(m_control->put_PlayOnce(newOnce));
     const LPARAM pressed = newOnce == VARIANT_FALSE ? (TBSTATE_CHECKED | TBSTATE_ENABLED) : TBSTATE_ENABLED;
     m_toolBar.SendMessage(TB_SETSTATE, ID_MMPLAYER_REPEAT, pressed);
 }
@@ -147,7 +166,7 @@ void CMMPlayerDlg::OnUpdateTransport(CCmdUI* pCmdUI)
             pCmdUI->Enable(file);
             VARIANT_BOOL once = VARIANT_TRUE;
             if (file)
-                PlayerCheck(m_control->get_PlayOnce(&once));
+                VxCheck(m_control->get_PlayOnce(&once));
             pCmdUI->SetCheck(file && once == VARIANT_FALSE);
             break;
         }

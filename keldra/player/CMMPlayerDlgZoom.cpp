@@ -2,7 +2,7 @@
 #include "CCmdUI.h"
 #include "CMMPlayerDlg.h"
 #include "CPlayerState.h"
-#include "PlayerHResult.h"
+#include "VxHResult.h"
 #include "PlayerMessageBox.h"
 #include "PlayerResources.h"
 #include "PlayerVideoLayout.h"
@@ -74,7 +74,7 @@ BOOL CMMPlayerDlg::IsDVSource()
 int CMMPlayerDlg::GetDVPlaybackSize()
 {
     long size = 0;
-    PlayerCheck(m_control->get_DVSize(&size));
+    VxCheck(m_control->get_DVSize(&size));
     return static_cast<int>(size);
 }
 
@@ -83,24 +83,24 @@ int CMMPlayerDlg::GetDVPlaybackSize()
 void CMMPlayerDlg::SetDVPlaybackSize(int code)
 {
     VARIANT_BOOL dv = VARIANT_FALSE;
-    PlayerCheck(m_control->get_IsDVSource(&dv));
+    VxCheck(m_control->get_IsDVSource(&dv));
     if (dv == VARIANT_FALSE)
     {
-        PlayerCheck(m_control->put_DVSize(code));
+        VxCheck(m_control->put_DVSize(code));
         ApplyZoom(m_zoomLevel);
         return;
     }
     long state = 0;
     long kept = 0;
-    PlayerCheck(m_control->get_State(&state));
-    PlayerCheck(m_control->get_DVKeepValue(&kept));
-    PlayerCheck(m_control->put_DVSize(code));
+    VxCheck(m_control->get_State(&state));
+    VxCheck(m_control->get_DVKeepValue(&kept));
+    VxCheck(m_control->put_DVSize(code));
     ApplyVideoLayout();
-    PlayerCheck(m_control->put_DVKeepValue(kept));
+    VxCheck(m_control->put_DVKeepValue(kept));
     if (state == kDVResumeRunning)
-        PlayerCheck(m_control->Run());
+        VxCheck(m_control->Run());
     else if (state == kDVResumePaused)
-        PlayerCheck(m_control->Pause());
+        VxCheck(m_control->Pause());
 }
 
 void CMMPlayerDlg::OnDVSize(UINT id)

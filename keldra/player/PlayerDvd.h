@@ -4,5 +4,12 @@
 #include "ComPtr.h"
 #include "VexoraCapture.h"
 
+// What a disc event notification (kind 4) points at: the event code and its first parameter.
+struct PlayerDvdEvent
+{
+    long code;
+    LONG_PTR parameter;
+};
+
 // The control's disc object; CVxNoInterfaceException (empty text) when it offers none.
 ComPtr<IVexoraDvd> PlayerDvd(IVexoraPlayControl* control);

@@ -3,7 +3,7 @@
 // exception its caller tells apart.
 #include <gtest/gtest.h>
 
-#include "CKeldraBstr.h"
+#include "CVxBstr.h"
 #include "CVxExceptionKinds.h"
 #include "CaptureTestSupport.h"
 #include "KeldraConvertHelpers.h"
@@ -35,7 +35,7 @@ protected:
     {
         ComPtr<IVexoraProcessorList> selected;
         EXPECT_HRESULT_SUCCEEDED(control->get_SelectedVideoProcessors(selected.Receive()));
-        CKeldraBstr text(name);
+        CVxBstr text(name);
         long index = -2;
         EXPECT_HRESULT_SUCCEEDED(selected->Find(text.Get(), &index));
         return index;

@@ -8,7 +8,7 @@
 
 #include "CChunkBuilder.h"
 #include "CForwardingMediaInfo.h"
-#include "CKeldraBstr.h"
+#include "CVxBstr.h"
 #include "CKeldraMediaInfo.h"
 #include "CVxHRFailedException.h"
 #include "CaptureTestSupport.h"
@@ -108,7 +108,7 @@ protected:
 
 std::wstring SourceFileOf(IVexoraMediaInfo* object)
 {
-    CKeldraBstr path;
+    CVxBstr path;
     EXPECT_HRESULT_SUCCEEDED(object->get_SourceFile(path.Receive()));
     return Widen(path.ToString());
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "CFile.h"
-#include "CKeldraBstr.h"
+#include "CVxBstr.h"
 #include "CKeldraThumbnailsCache.h"
 #include "CKeldraThumbnailsManager.h"
 #include "CVxExceptionKinds.h"
@@ -59,7 +59,7 @@ int StepAtCentre(const CVxMemMappedRGBBmp& bitmap)
 
 std::wstring SourceFileOf(IVexoraConvert* pConvert)
 {
-    CKeldraBstr path;
+    CVxBstr path;
     EXPECT_HRESULT_SUCCEEDED(pConvert->get_SourceFile(path.Receive()));
     return Widen(path.ToString());
 }
@@ -114,7 +114,7 @@ TEST_F(ThumbnailsTest, CachedPictureServesUntilTheFileChanges)
     TempPath marker(L"thumb-marker.avi");
     ASSERT_TRUE(CopyFileW(file.Path().c_str(), marker.Path().c_str(), FALSE));
     ComPtr<IVexoraConvert> convert = manager->GetFactory().GetConvertControl();
-    CKeldraBstr markerText(Narrow(marker.Path()).c_str());
+    CVxBstr markerText(Narrow(marker.Path()).c_str());
     ASSERT_HRESULT_SUCCEEDED(convert->put_SourceFile(markerText.Get()));
 
     SmartPtr<CVxMemMappedRGBBmp> cached = NewBitmap();

@@ -6,7 +6,7 @@
 
 #include "CArchive.h"
 #include "CFile.h"
-#include "CKeldraBstr.h"
+#include "CVxBstr.h"
 #include "CKeldraItemModel.h"
 #include "CMemFile.h"
 #include "CVxExceptionKinds.h"
@@ -237,7 +237,7 @@ TEST_F(WorklistItemPreallocationTest, MissingFolderThrowsTheControlsCodeAndKeeps
     SmartPtr<CKeldraSpare> spare;
     services.GetSpare(spare);
     ComPtr<IVexoraCapture> control = spare->GetCaptureControl();
-    const CKeldraBstr target(missing + "\\speedup.avi");
+    const CVxBstr target(missing + "\\speedup.avi");
     ASSERT_HRESULT_SUCCEEDED(control->put_TargetFile(target.Get()));
     const HRESULT expected = control->PreallocateFile(2);
     ASSERT_HRESULT_SUCCEEDED(control->AfterStop());

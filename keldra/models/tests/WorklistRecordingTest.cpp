@@ -10,7 +10,7 @@
 
 #include "CArchive.h"
 #include "CFile.h"
-#include "CKeldraBstr.h"
+#include "CVxBstr.h"
 #include "CKeldraSourceStreamModel.h"
 #include "CVxMemMappedRGBBmp.h"
 #include "CaptureTestSupport.h"
@@ -166,13 +166,13 @@ TEST_F(WorklistRecordingTest, ARecordingIsListedPicturedStoredAndComesBack)
     ComPtr<IVexoraConvert> convert = fromRegistry->GetThumbnailsManager()->GetFactory().GetConvertControl();
     const CString marker = folder.File("marker.avi");
     ASSERT_TRUE(CopyFileA(take, marker, FALSE));
-    CKeldraBstr markerText(marker);
+    CVxBstr markerText(marker);
     ASSERT_HRESULT_SUCCEEDED(convert->put_SourceFile(markerText.Get()));
     fromRegistry->UpdateThumbnail(0);
     const SmartPtr<CVxMemMappedRGBBmp> cached = fromRegistry->GetItem(0)->GetThumbnail();
     EXPECT_EQ(made->GetSize(), cached->GetSize());
     EXPECT_EQ(PixelsOf(*made), PixelsOf(*cached));
-    CKeldraBstr source;
+    CVxBstr source;
     ASSERT_HRESULT_SUCCEEDED(convert->get_SourceFile(source.Receive()));
     EXPECT_STREQ(static_cast<LPCTSTR>(source.ToString()), static_cast<LPCTSTR>(marker)) << "the picture was made again";
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CKeldraBstr.h"
+#include "CVxBstr.h"
 #include "CKeldraThumbnailsManager.h"
 #include "CVxFileUtility.h"
 #include "CVxMemMappedRGBBmp.h"
@@ -36,7 +36,7 @@ int StepAtCentre(const CVxMemMappedRGBBmp& bitmap)
 
 CString SourceFileOf(IVexoraConvert* pConvert)
 {
-    CKeldraBstr path;
+    CVxBstr path;
     EXPECT_HRESULT_SUCCEEDED(pConvert->get_SourceFile(path.Receive()));
     return path.ToString();
 }
@@ -169,7 +169,7 @@ TEST_F(WorklistThumbnailsTest, SavedPicturesComeBackFromTheCacheWithoutAConversi
     ASSERT_TRUE(CopyFileW(s_recording->Path().c_str(), marker.Path().c_str(), FALSE));
     ComPtr<IVexoraConvert> convert = fresh->GetThumbnailsManager()->GetFactory().GetConvertControl();
     const CString markerPath(Narrow(marker.Path()).c_str());
-    CKeldraBstr markerText(markerPath);
+    CVxBstr markerText(markerPath);
     ASSERT_HRESULT_SUCCEEDED(convert->put_SourceFile(markerText.Get()));
     fresh->UpdateThumbnail(freshIndex);
     EXPECT_EQ(PixelsOf(*made), PixelsOf(*fresh->GetItem(freshIndex)->GetThumbnail()));

@@ -8,8 +8,8 @@ const RECT kRegion = {40, 40, 200, 160};
 
 } // namespace
 
-bool RecordClip(const std::wstring& path)
+bool RecordClip(const std::wstring& path, double seconds)
 {
-    RecordAnimation({kRegion, {}, 1.5, 0}, path);
+    RecordAnimation({kRegion, {}, seconds, 0}, path);
     return !::testing::Test::HasFailure();
 }

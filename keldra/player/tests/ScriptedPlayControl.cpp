@@ -181,6 +181,21 @@ HRESULT ScriptedPlayControl::put_Balance(long value)
     return S_OK;
 }
 
+HRESULT ScriptedPlayControl::get_Mute(VARIANT_BOOL* p)
+{
+    if (!p)
+        return E_POINTER;
+    *p = SUCCEEDED(muteResult) ? mute : VARIANT_FALSE;
+    return muteResult;
+}
+
+HRESULT ScriptedPlayControl::put_Mute(VARIANT_BOOL muted)
+{
+    Call("Mute " + Number(muted));
+    mute = muted;
+    return S_OK;
+}
+
 HRESULT ScriptedPlayControl::get_Dvd(IVexoraDvd** pp)
 {
     if (!dvd)
@@ -242,8 +257,33 @@ HRESULT ScriptedDvd::get_ProhibitedOperations(long* p)
 
 HRESULT ScriptedDvd::get_Domain(long* p)
 {
-    *p = 4;
+    *p = SUCCEEDED(domainResult) ? domain : 0;
+    return domainResult;
+}
+
+HRESULT ScriptedDvd::ShowMenu(long menu)
+{
+    calls.push_back("ShowMenu " + Number(menu));
     return S_OK;
+}
+
+HRESULT ScriptedDvd::Resume()
+{
+    calls.push_back("Resume");
+    return S_OK;
+}
+
+HRESULT ScriptedDvd::Back()
+{
+    calls.push_back("Back");
+    return S_OK;
+}
+
+HRESULT ScriptedDvd::ChangeRegion(long ownerWindow)
+{
+    calls.push_back("ChangeRegion");
+    regionOwner = ownerWindow;
+    return changeRegionResult;
 }
 
 HRESULT ScriptedDvd::PreviousChapter()

@@ -37,6 +37,8 @@ public:
     long dvKeepValue = 0;
     long volume = 0;
     long balance = 0;
+    VARIANT_BOOL mute = VARIANT_FALSE;
+    HRESULT muteResult = S_OK;
     // The rates the control accepts.
     double slowestRate = 0.0;
     double fastestRate = 100.0;
@@ -106,8 +108,8 @@ public:
     HRESULT STDMETHODCALLTYPE put_Volume(long value) override;
     HRESULT STDMETHODCALLTYPE get_Balance(long* p) override { return Give(p, balance); }
     HRESULT STDMETHODCALLTYPE put_Balance(long value) override;
-    HRESULT STDMETHODCALLTYPE get_Mute(VARIANT_BOOL* p) override { return Give(p, VARIANT_FALSE); }
-    HRESULT STDMETHODCALLTYPE put_Mute(VARIANT_BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE get_Mute(VARIANT_BOOL* p) override;
+    HRESULT STDMETHODCALLTYPE put_Mute(VARIANT_BOOL muted) override;
     HRESULT STDMETHODCALLTYPE get_RenderedStreams(long* p) override { return Give(p, rendered); }
     HRESULT STDMETHODCALLTYPE get_UnrenderedStreams(long* p) override { return Give(p, unrendered); }
     HRESULT STDMETHODCALLTYPE get_UnrenderedVideoSubtype(BSTR* p) override;
@@ -156,13 +158,17 @@ private:
     bool m_loaded = false;
 };
 
-// A disc object whose prohibited-operations mask a test sets; it counts the mask's reads and
-// records the chapter steps.
+// A disc object whose prohibited-operations mask and domain a test sets; it counts the mask's
+// reads and records the operations it is asked for.
 class ScriptedDvd : public IVexoraDvd
 {
 public:
     long prohibited = 0;
     int maskReads = 0;
+    long domain = 4;
+    HRESULT domainResult = S_OK;
+    HRESULT changeRegionResult = S_OK;
+    long regionOwner = 0;
     std::vector<std::string> calls;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
@@ -177,12 +183,12 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_ProhibitedOperations(long* p) override;
     HRESULT STDMETHODCALLTYPE get_Domain(long* p) override;
-    HRESULT STDMETHODCALLTYPE ShowMenu(long) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE Resume() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE Back() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ShowMenu(long menu) override;
+    HRESULT STDMETHODCALLTYPE Resume() override;
+    HRESULT STDMETHODCALLTYPE Back() override;
     HRESULT STDMETHODCALLTYPE PreviousChapter() override;
     HRESULT STDMETHODCALLTYPE NextChapter() override;
-    HRESULT STDMETHODCALLTYPE ChangeRegion(long) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ChangeRegion(long ownerWindow) override;
 };
 
 // Registers a class object for the toolkit's play control class that hands out the given

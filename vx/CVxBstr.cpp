@@ -1,12 +1,8 @@
-#include "CKeldraBstr.h"
+#include "CVxBstr.h"
 
 #include "CMemoryException.h"
 
-CKeldraBstr::CKeldraBstr() : m_bstr(NULL)
-{
-}
-
-CKeldraBstr::CKeldraBstr(const CString& text) : m_bstr(NULL)
+CVxBstr::CVxBstr(const CString& text)
 {
     const int length = text.GetLength();
     const int wideLength = length == 0 ? 0 : MultiByteToWideChar(CP_ACP, 0, text, length, NULL, 0);
@@ -21,19 +17,19 @@ CKeldraBstr::CKeldraBstr(const CString& text) : m_bstr(NULL)
     }
 }
 
-CKeldraBstr::~CKeldraBstr()
+CVxBstr::~CVxBstr()
 {
     SysFreeString(m_bstr);
 }
 
-BSTR* CKeldraBstr::Receive()
+BSTR* CVxBstr::Receive()
 {
     SysFreeString(m_bstr);
     m_bstr = NULL;
     return &m_bstr;
 }
 
-CString CKeldraBstr::ToString() const
+CString CVxBstr::ToString() const
 {
     const int wideLength = static_cast<int>(SysStringLen(m_bstr));
     if (wideLength == 0)

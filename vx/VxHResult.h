@@ -1,5 +1,5 @@
-// Every failed call into the toolkit or a filter becomes a CVxHRFailedException carrying the
-// HRESULT; the models check each call through this one function.
+// Every failed COM call becomes a CVxHRFailedException carrying the HRESULT; the program checks
+// each call into the toolkit or a filter through this one function.
 #pragma once
 
 #include <windows.h>
@@ -7,7 +7,7 @@
 
 #include "CVxHRFailedException.h"
 
-inline void KeldraCheck(HRESULT hr)
+inline void VxCheck(HRESULT hr)
 {
     if (FAILED(hr))
     {
@@ -16,7 +16,7 @@ inline void KeldraCheck(HRESULT hr)
 }
 
 // The toolkit's and the filter's flags: -1 for TRUE, 0 for FALSE.
-inline VARIANT_BOOL KeldraVariantBool(BOOL value)
+inline VARIANT_BOOL VxVariantBool(BOOL value)
 {
     return value ? VARIANT_TRUE : VARIANT_FALSE;
 }
