@@ -28,6 +28,7 @@ const char kFrameCaption[] = "Properties";
 // The key frame spacing box on the screen encoder's settings page.
 const int kEncoderSpacingBox = 1127;
 const WORD kImaAdpcmTag = 0x11;
+const WORD kKqelTag = 0x514B;
 const long kRunning = 2;
 
 ComPtr<IVexoraConvert> NewConvert()
@@ -209,16 +210,25 @@ std::vector<int>* ConvertFileTest::s_steps = NULL;
 TEST_F(ConvertFileTest, WritesTheRecordingAsItArrivesOrThroughTheChosenCompressors)
 {
     ComApartment com{COINIT_APARTMENTTHREADED};
+    ComPtr<IVexoraCapture> capture;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
+                                              reinterpret_cast<void**>(capture.Receive())));
+    ComPtr<IVexoraDeviceList> soundCodecs;
+    ASSERT_HRESULT_SUCCEEDED(capture->get_AudioCompressors(soundCodecs.Receive()));
+    const std::wstring speechEncoder = NameWithFriendlyText(soundCodecs.Get(), L"Kova Speech Encoder");
+    ASSERT_FALSE(speechEncoder.empty());
     struct Case
     {
         const char* what;
-        const wchar_t* video;
-        const wchar_t* audio;
+        std::wstring video;
+        std::wstring audio;
+        WORD soundTag;
     };
     const Case cases[] = {
-        {"no compressor", L"", L""},
-        {"the screen encoder", kKscrEncoderMoniker, L""},
-        {"the screen encoder and IMA ADPCM", kKscrEncoderMoniker, kImaAdpcmMoniker},
+        {"no compressor", L"", L"", kImaAdpcmTag},
+        {"the screen encoder", kKscrEncoderMoniker, L"", kImaAdpcmTag},
+        {"the screen encoder and IMA ADPCM", kKscrEncoderMoniker, kImaAdpcmMoniker, kImaAdpcmTag},
+        {"the speech encoder filter", L"", speechEncoder, kKqelTag},
     };
     for (const Case& c : cases)
     {
@@ -232,13 +242,17 @@ TEST_F(ConvertFileTest, WritesTheRecordingAsItArrivesOrThroughTheChosenCompresso
         ASSERT_HRESULT_SUCCEEDED(SelectCompressor(convert.Get(), &IVexoraConvert::get_AudioCompressors, c.audio));
         ASSERT_HRESULT_SUCCEEDED(Convert(convert.Get(), s_file->Path(), target.Path()));
         EXPECT_EQ(StateOf(convert.Get()), 0);
-        ExpectWholeRecording(target.Path(), kImaAdpcmTag);
+        ExpectWholeRecording(target.Path(), c.soundTag);
 
         // Written as it arrives, every chunk keeps its bytes.
         ParsedAvi avi;
         ASSERT_TRUE(ParseAviFile(target.Path(), avi));
-        for (size_t stream = 0; *c.video == L'\0' && stream < 2; stream++)
+        for (size_t stream = 0; stream < 2; stream++)
         {
+            if ((stream == 0 && !c.video.empty()) || (stream == 1 && !c.audio.empty()))
+            {
+                continue;
+            }
             const ParsedStream& in = s_parsed->streams[stream];
             const ParsedStream& out = avi.streams[stream];
             ASSERT_EQ(out.indexed.size(), in.indexed.size()) << stream;
@@ -251,7 +265,7 @@ TEST_F(ConvertFileTest, WritesTheRecordingAsItArrivesOrThroughTheChosenCompresso
                     << stream << " " << i;
             }
         }
-        if (*c.video != L'\0')
+        if (!c.video.empty())
         {
             EXPECT_EQ(FramesWithData(avi.streams[0]), s_steps->size());
         }
