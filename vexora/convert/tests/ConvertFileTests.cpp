@@ -521,15 +521,40 @@ void ExpectConvertsAgainAfterFullDisk(IVexoraConvert* convert, const std::wstrin
 TEST_F(ConvertFileTest, FullDiskIsAnsweredByTheNextStopAndTheControlConvertsAgain)
 {
     ComApartment com{COINIT_APARTMENTTHREADED};
-    TempPath target(L"convert-file-full.avi");
-    ComPtr<IVexoraConvert> convert = NewConvert();
-    ASSERT_TRUE(convert);
+    // The file output's room, capped below the recording's size, as a full disk would. The
+    // output flushes when a RIFF chunk closes: small chunks fill the room while the run writes,
+    // reported by the writer as the run's abort; else the room runs out as the file is finished.
+    struct RoomCase
     {
-        // The file output's room, capped below the recording's size, as a full disk would.
-        ScopedEnvironment room(L"VEXORA_FILE_ROOM_BYTES", L"20000");
-        EXPECT_EQ(Convert(convert.Get(), s_file->Path(), target.Path()), kDiskFull);
+        const char* when;
+        const wchar_t* split;
+    };
+    const RoomCase cases[] = {
+        {"as the file is finished", NULL},
+        {"while the run writes", L"16384"},
+    };
+    for (const RoomCase& c : cases)
+    {
+        SCOPED_TRACE(c.when);
+        TempPath target(L"convert-file-full.avi");
+        ComPtr<IVexoraConvert> convert = NewConvert();
+        ASSERT_TRUE(convert);
+        {
+            ScopedEnvironment room(L"VEXORA_FILE_ROOM_BYTES", L"20000");
+            ScopedEnvironment split(L"VEXORA_AVI_RIFF_SPLIT_BYTES", c.split);
+            EXPECT_EQ(Convert(convert.Get(), s_file->Path(), target.Path()), kDiskFull);
+        }
+        ExpectConvertsAgainAfterFullDisk(convert.Get(), target.Path(), s_file->Path());
+        // What was kept is the recording's beginning, every frame whole.
+        ParsedAvi cut;
+        ASSERT_TRUE(ParseAviFile(target.Path(), cut));
+        if (FramesWithData(cut.streams[0]) > 0)
+        {
+            const std::vector<int> steps = DecodedSteps(cut);
+            ASSERT_LE(steps.size(), s_steps->size());
+            EXPECT_TRUE(std::equal(steps.begin(), steps.end(), s_steps->begin()));
+        }
     }
-    ExpectConvertsAgainAfterFullDisk(convert.Get(), target.Path(), s_file->Path());
 }
 
 TEST_F(ConvertFileTest, FullFileSystemIsAnsweredByTheNextStopAndTheControlConvertsAgain)
