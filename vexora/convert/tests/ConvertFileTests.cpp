@@ -1,10 +1,11 @@
 // The convert control writing its target file, over a recording of the real capture control
 // (KSCR video of the animation with IMA ADPCM sound): the recording is written as it arrives or
-// through the chosen compressors, and every frame decodes through the screen decoder; the
-// compressor lists hold what the capture control lists; the chosen compressor's pages and the
-// AVI format page show in the toolkit's frame; a name replaced before the run never appears on
-// disk; a stop right after the start and a full disk leave a readable file, the full disk is
-// answered by the next Stop, and the control converts again afterwards.
+// through the chosen compressors (the screen encoder, an ACM codec, the speech encoder filter),
+// and every frame decodes through the screen decoder; the compressor lists hold what the
+// capture control lists; the chosen compressor's pages and the AVI format page show in the
+// toolkit's frame; a name replaced before the run never appears on disk; a stop right after the
+// start and a full disk (while the run writes, or as the file is finished) leave a readable
+// file, the full disk is answered by the next Stop, and the control converts again afterwards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
