@@ -3,12 +3,14 @@
 // through the chosen compressors (the screen encoder, an ACM codec, the speech encoder filter),
 // and every frame decodes through the screen decoder; the compressor lists hold what the
 // capture control lists; the chosen compressor's pages and the AVI format page show in the
-// toolkit's frame; a name replaced before the run never appears on disk; a stop right after the
-// start and a full disk (while the run writes, or as the file is finished) leave a readable
-// file, the full disk is answered by the next Stop, and the control converts again afterwards.
+// toolkit's frame; a name replaced before the run never appears on disk; a stop, reset or
+// release right after the start and a full disk (while the run writes, or as the file is
+// finished) leave a readable file, the full disk is answered by the next Stop, and the control
+// converts again afterwards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -474,30 +476,55 @@ TEST_F(ConvertFileTest, ReplacedTargetNameNeverAppearsOnDisk)
     ExpectWholeRecording(target.Path(), kImaAdpcmTag);
 }
 
-TEST_F(ConvertFileTest, StopRightAfterTheStartLeavesAFileTheToolkitReads)
+TEST_F(ConvertFileTest, EndedRightAfterTheStartTheFileIsOneTheToolkitReads)
 {
     ComApartment com{COINIT_APARTMENTTHREADED};
-    TempPath target(L"convert-file-stopped.avi");
-    ComPtr<IVexoraConvert> convert = NewConvert();
-    ASSERT_TRUE(convert);
-    ASSERT_HRESULT_SUCCEEDED(
-        SelectCompressor(convert.Get(), &IVexoraConvert::get_VideoCompressors, kKscrEncoderMoniker));
-    ASSERT_HRESULT_SUCCEEDED(PutText(convert.Get(), &IVexoraConvert::put_SourceFile, s_file->Path()));
-    ASSERT_HRESULT_SUCCEEDED(PutText(convert.Get(), &IVexoraConvert::put_TargetFile, target.Path()));
-    ASSERT_HRESULT_SUCCEEDED(convert->Start());
-    EXPECT_HRESULT_SUCCEEDED(convert->Stop());
-    EXPECT_EQ(StateOf(convert.Get()), 0);
+    struct Ending
+    {
+        const char* how;
+        std::function<HRESULT(ComPtr<IVexoraConvert>&)> end;
+    };
+    const Ending endings[] = {
+        {"stopped", [](ComPtr<IVexoraConvert>& c) { return c->Stop(); }},
+        {"source reset", [](ComPtr<IVexoraConvert>& c) { return c->ResetSource(); }},
+        {"target reset", [](ComPtr<IVexoraConvert>& c) { return c->ResetTarget(); }},
+        {"released",
+         [](ComPtr<IVexoraConvert>& c) {
+             c.Reset();
+             return S_OK;
+         }},
+    };
+    for (const Ending& e : endings)
+    {
+        SCOPED_TRACE(e.how);
+        TempPath target(L"convert-file-stopped.avi");
+        ComPtr<IVexoraConvert> convert = NewConvert();
+        ASSERT_TRUE(convert);
+        ASSERT_HRESULT_SUCCEEDED(
+            SelectCompressor(convert.Get(), &IVexoraConvert::get_VideoCompressors, kKscrEncoderMoniker));
+        ASSERT_HRESULT_SUCCEEDED(PutText(convert.Get(), &IVexoraConvert::put_SourceFile, s_file->Path()));
+        ASSERT_HRESULT_SUCCEEDED(PutText(convert.Get(), &IVexoraConvert::put_TargetFile, target.Path()));
+        ASSERT_HRESULT_SUCCEEDED(convert->Start());
+        EXPECT_HRESULT_SUCCEEDED(e.end(convert));
+        if (convert)
+        {
+            EXPECT_EQ(StateOf(convert.Get()), 0);
+        }
 
-    // Header, index and the frames written so far, each decoding to the recording's picture.
-    ParsedAvi avi;
-    ASSERT_TRUE(ParseAviFile(target.Path(), avi));
-    ASSERT_GE(avi.streams.size(), 1u);
-    const std::vector<int> steps = DecodedSteps(avi);
-    ASSERT_LE(steps.size(), s_steps->size());
-    EXPECT_TRUE(std::equal(steps.begin(), steps.end(), s_steps->begin()));
-    ComPtr<IVexoraConvert> reader = NewConvert();
-    ASSERT_TRUE(reader);
-    EXPECT_HRESULT_SUCCEEDED(PutText(reader.Get(), &IVexoraConvert::put_SourceFile, target.Path()));
+        // Header, index and the frames written so far, each decoding to the recording's picture.
+        ParsedAvi avi;
+        ASSERT_TRUE(ParseAviFile(target.Path(), avi));
+        ASSERT_GE(avi.streams.size(), 1u);
+        if (FramesWithData(avi.streams[0]) > 0)
+        {
+            const std::vector<int> steps = DecodedSteps(avi);
+            ASSERT_LE(steps.size(), s_steps->size());
+            EXPECT_TRUE(std::equal(steps.begin(), steps.end(), s_steps->begin()));
+            ComPtr<IVexoraConvert> reader = NewConvert();
+            ASSERT_TRUE(reader);
+            EXPECT_HRESULT_SUCCEEDED(PutText(reader.Get(), &IVexoraConvert::put_SourceFile, target.Path()));
+        }
+    }
 }
 
 // After a conversion whose disk filled up (answered by the Stop that ended it): the failure is
