@@ -55,6 +55,11 @@ BEGIN_MESSAGE_MAP(CMMPlayerDlg, CDialog)
     ON_UPDATE_COMMAND_UI(ID_MMPLAYER_EXIT, OnUpdateAlwaysEnabled)
     ON_COMMAND(ID_MMPLAYER_PLAY_DISC, OnPlayDisc)
     ON_UPDATE_COMMAND_UI(ID_MMPLAYER_PLAY_DISC, OnUpdatePlayDisc)
+    ON_COMMAND_RANGE(ID_MMPLAYER_AUDIO_EFFECTS, ID_MMPLAYER_MPEG_SPLITTER, OnEffectCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_MMPLAYER_AUDIO_EFFECTS, ID_MMPLAYER_MPEG_SPLITTER, OnUpdateEffectCommand)
+    ON_COMMAND_RANGE(ID_MMPLAYER_AUDIO_RENDERER_DEFAULT, ID_MMPLAYER_MIDI_RENDERER_LAST, OnRendererCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_MMPLAYER_AUDIO_RENDERER_DEFAULT, ID_MMPLAYER_MIDI_RENDERER_LAST,
+                               OnUpdateRendererCommand)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -107,6 +112,7 @@ void CMMPlayerDlg::Initialize()
     if (HICON replaced = SetIcon(m_icon, FALSE))
         ::DestroyIcon(replaced);
     PrunePlayerMenu(GetMenu(), m_features);
+    FillRendererMenus(GetMenu());
     CreateVideoWindow();
     ShowBottomRow();
     CreateStatusBar();

@@ -10,6 +10,27 @@
 
 #include "VexoraCapture.h"
 
+// An empty renderer collection: the platform lists no renderer of its kind, and only the
+// default (-1) can be selected.
+class ScriptedRendererList : public IVexoraRendererList
+{
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE get_Count(long* p) override;
+    HRESULT STDMETHODCALLTYPE get_Item(long, IVexoraDeviceEntry** pp) override;
+    HRESULT STDMETHODCALLTYPE get_SelectedIndex(long* p) override;
+    HRESULT STDMETHODCALLTYPE Select(long index) override { return index == -1 ? S_OK : E_INVALIDARG; }
+};
+
 class ScriptedPlayControl : public IVexoraPlayControl
 {
 public:
@@ -122,8 +143,8 @@ public:
     HRESULT STDMETHODCALLTYPE get_SelectedAudioEffects(IVexoraProcessorList** pp) override { return None(pp); }
     HRESULT STDMETHODCALLTYPE get_SelectedVideoEffects(IVexoraProcessorList** pp) override { return None(pp); }
     HRESULT STDMETHODCALLTYPE get_EffectFilter(long, IUnknown** pp) override { return None(pp); }
-    HRESULT STDMETHODCALLTYPE get_AudioRenderers(IVexoraRendererList** pp) override { return None(pp); }
-    HRESULT STDMETHODCALLTYPE get_MidiRenderers(IVexoraRendererList** pp) override { return None(pp); }
+    HRESULT STDMETHODCALLTYPE get_AudioRenderers(IVexoraRendererList** pp) override { return Renderers(pp); }
+    HRESULT STDMETHODCALLTYPE get_MidiRenderers(IVexoraRendererList** pp) override { return Renderers(pp); }
     HRESULT STDMETHODCALLTYPE get_Dvd(IVexoraDvd** pp) override;
     HRESULT STDMETHODCALLTYPE put_ReplacerSetting(long) override { return S_OK; }
 
@@ -145,9 +166,11 @@ private:
         return E_NOINTERFACE;
     }
     void Call(const std::string& name) { calls.push_back(name); }
+    HRESULT Renderers(IVexoraRendererList** pp);
 
     LONG m_refs = 0;
     bool m_loaded = false;
+    ScriptedRendererList m_renderers;
 };
 
 // A disc object whose prohibited-operations mask a test sets; it counts the mask's reads and
