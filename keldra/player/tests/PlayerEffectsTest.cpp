@@ -30,6 +30,9 @@ const DWORD kJoinFeatures = 0x30F3C7;
 const DWORD kAllFeatures = 0x30FFFF;
 const char kResizeName[] = "@device:sw:{E526D606-22E7-494C-B81E-AC0A94BFE603}\\{E2B7DCDD-38C5-11D5-91F6-00104BDB8FF9}";
 const char kPagesCaption[] = "Properties";
+// The product line of a filter's About page, and the screen decoder's name on it.
+const int kAboutProduct = 5244;
+const char kScreenDecoderName[] = "Kova Screen Capture Decoder";
 
 std::string Narrow(const std::wstring& text)
 {
@@ -368,7 +371,7 @@ TEST_F(PlayerEffectsTest, MenusOfTheJoinsFeatureWord)
     });
     driver.Expect(
         [&](DriverWindow& frame) {
-            pageProduct = frame.Caption();
+            pageProduct = frame.Text(kAboutProduct);
             frame.PostClick(IDOK);
             PostMessageA(playerWindow, WM_CLOSE, 0, 0);
         },
@@ -445,7 +448,7 @@ TEST_F(PlayerEffectsTest, MenusOfTheJoinsFeatureWord)
         ASSERT_TRUE(shown != nullptr) << e.id;
         EXPECT_EQ(e.enabled, shown->enabled) << e.id;
     }
-    EXPECT_EQ(kPagesCaption, pageProduct);
+    EXPECT_EQ(kScreenDecoderName, pageProduct);
 }
 
 } // namespace
