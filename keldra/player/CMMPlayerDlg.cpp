@@ -76,6 +76,11 @@ BEGIN_MESSAGE_MAP(CMMPlayerDlg, CDialog)
     ON_UPDATE_COMMAND_UI(ID_MMPLAYER_EXIT, OnUpdateAlwaysEnabled)
     ON_COMMAND(ID_MMPLAYER_PLAY_DISC, OnPlayDisc)
     ON_UPDATE_COMMAND_UI(ID_MMPLAYER_PLAY_DISC, OnUpdatePlayDisc)
+    ON_COMMAND_RANGE(ID_MMPLAYER_AUDIO_EFFECTS, ID_MMPLAYER_MPEG_SPLITTER, OnEffectCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_MMPLAYER_AUDIO_EFFECTS, ID_MMPLAYER_MPEG_SPLITTER, OnUpdateEffectCommand)
+    ON_COMMAND_RANGE(ID_MMPLAYER_AUDIO_RENDERER_DEFAULT, ID_MMPLAYER_MIDI_RENDERER_LAST, OnRendererCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_MMPLAYER_AUDIO_RENDERER_DEFAULT, ID_MMPLAYER_MIDI_RENDERER_LAST,
+                               OnUpdateRendererCommand)
     ON_WM_DESTROY()
     ON_BN_CLICKED(IDC_MMPLAYER_MUTE, OnMute)
     ON_MESSAGE(WM_CONTEXTMENU, OnContextMenu)
@@ -136,6 +141,7 @@ void CMMPlayerDlg::Initialize()
     if (HICON replaced = SetIcon(m_icon, FALSE))
         ::DestroyIcon(replaced);
     PrunePlayerMenu(GetMenu(), m_features);
+    FillRendererMenus(GetMenu());
     CreateVideoWindow();
     ShowBottomRow();
     if (HasNoBottomRow())

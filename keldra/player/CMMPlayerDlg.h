@@ -17,12 +17,14 @@
 #include "CString.h"
 #include "CStringArray.h"
 #include "CVxButton.h"
+#include "CVxEnumeration.h"
 #include "CVxSliderEx.h"
 #include "CVxStatic.h"
 #include "CVxStatusBar.h"
 #include "CVxToolBarCtrl.h"
 #include "CVxVolumeSlider.h"
 #include "ComPtr.h"
+#include "VXPROCESSORINFO.h"
 #include "VexoraCapture.h"
 
 class CCmdUI;
@@ -32,6 +34,7 @@ class CFileAvailableState;
 class CDVDAvailableState;
 struct PlayerLayoutDecision;
 struct PlayerLayoutInput;
+class CMMRenderersOptionsProxy;
 
 class CMMPlayerDlg : public CDialog
 {
@@ -112,6 +115,50 @@ public:
     // Reads the media's duration (zero with nothing open).
     virtual void UpdateDuration();
 
+    // Effects, decompressor and splitter pages, captions and renderers. Without a play control
+    // these throw CVxNotInitializedException; a failing call of the control throws
+    // CVxHRFailedException unless said otherwise.
+    // The control's effect dialogs (audio, video), owned by the dialog.
+    virtual void ShowAudioEffectsDialog();
+    virtual void ShowVideoEffectsDialog();
+    // The decoder's and splitter's pages; the video window is drawn again afterwards.
+    virtual void ShowAudioDecompressorProperties();
+    virtual void ShowVideoDecompressorProperties();
+    virtual void ShowMPEGSplitterProperties();
+    virtual BOOL HasAudioDecompressorProperties();
+    virtual BOOL HasVideoDecompressorProperties();
+    virtual BOOL HasMPEGSplitterProperties();
+    virtual void ToggleCaptions();
+    virtual BOOL AreCaptionsShown();
+    // Selected effect `index` with its filter's settings; FALSE (the record untouched) when the
+    // chain is shorter.
+    virtual BOOL GetAudioEffect(int index, VXPROCESSORINFO& record);
+    virtual BOOL GetVideoEffect(int index, VXPROCESSORINFO& record);
+    // Closes the media, selects the registered effects the records name in their order, gives
+    // each its settings and opens the media again. A record that cannot be applied shows its
+    // failure and the next one follows. An empty list on an empty chain changes nothing.
+    virtual void SetAudioEffects(const VXPROCESSORLIST& effects);
+    virtual void SetVideoEffects(const VXPROCESSORLIST& effects);
+    // Selected effect `index`'s page; CVxInvalidArgumentException beyond the chain; a failure of
+    // the page shows its text.
+    virtual void ShowAudioEffectProperties(int index);
+    virtual void ShowVideoEffectProperties(int index);
+    // Closes the media and empties both effect chains; a failure shows its text.
+    virtual void ClearMedia();
+    // The control's renderer collections; -1 selects the platform's default. No change while
+    // the media plays or pauses.
+    virtual void SelectAudioRenderer(int renderer);
+    virtual int GetSelectedAudioRenderer();
+    virtual BOOL CanChangeAudioRenderer();
+    virtual void ListAudioRenderers(CVxEnumeration<int>& renderers);
+    virtual void SelectMIDIRenderer(int renderer);
+    virtual int GetSelectedMIDIRenderer();
+    virtual BOOL CanChangeMIDIRenderer();
+    virtual void ListMIDIRenderers(CVxEnumeration<int>& renderers);
+
+    // The collections and kinds of the audio or the video effect chain.
+    struct EffectChain;
+
     HACCEL GetAccelerators() const { return m_accelerators; }
     CPlayerState* GetState() const { return m_state; }
     IVexoraPlayControl* GetPlayControl() const { return m_control.Get(); }
@@ -167,6 +214,10 @@ protected:
     void OnOpenURL();
     void OnDvdCommand(UINT id);
     void OnUpdateDvdCommand(CCmdUI* pCmdUI);
+    void OnEffectCommand(UINT id);
+    void OnUpdateEffectCommand(CCmdUI* pCmdUI);
+    void OnRendererCommand(UINT id);
+    void OnUpdateRendererCommand(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -231,6 +282,23 @@ private:
     // A disc event (notification kind 4): its code and first parameter.
     void OnDvdEvent(long code, LONG_PTR parameter);
     void OnDvdError(LONG_PTR error);
+    void RequirePlayControl() const;
+    void ShowPropertyDialog(long kind, HWND owner);
+    // The same with the window-position lock set while the dialog is up.
+    void ShowPropertyDialogLocked(long kind, HWND owner);
+    BOOL HasPropertyDialog(long kind);
+    BOOL GetEffect(const EffectChain& chain, int index, VXPROCESSORINFO& record);
+    void SetEffects(const EffectChain& chain, const VXPROCESSORLIST& effects);
+    void AppendEffect(const EffectChain& chain, IVexoraProcessorList* registered, IVexoraProcessorList* selected,
+                      const VXPROCESSORINFO& effect);
+    void ShowEffectProperties(const EffectChain& chain, int index);
+    // The renderer choices the feature word keeps, their renderers appended to their submenus.
+    void FillRendererMenus(HMENU menu);
+
+    struct ReleaseRendererChoice
+    {
+        void operator()(CMMRenderersOptionsProxy* choice) const;
+    };
 
     CVxToolBarCtrl m_toolBar;
     CVxVolumeSlider m_volumeSlider;
@@ -264,4 +332,6 @@ private:
     RECT m_minimumWindowRect = {0, 0, 0, 0};
     CVxButton m_muteButton;
     CString m_openFileFilter;
+    std::unique_ptr<CMMRenderersOptionsProxy, ReleaseRendererChoice> m_audioRenderers;
+    std::unique_ptr<CMMRenderersOptionsProxy, ReleaseRendererChoice> m_midiRenderers;
 };

@@ -327,10 +327,13 @@ STDMETHODIMP CMediaInfo::get_SampleRate(long* pRate)
                   [](const Stream& s) { return static_cast<long>(Wave(s.type).nSamplesPerSec); });
 }
 
+// Of either kind of stream: a picture's bits per pixel, a sound sample's bits.
 STDMETHODIMP CMediaInfo::get_BitsPerSample(long* pBits)
 {
-    return Answer(MEDIATYPE_Audio, pBits,
-                  [](const Stream& s) { return static_cast<long>(Wave(s.type).wBitsPerSample); });
+    return Answer(GUID_NULL, pBits, [](const Stream& s) {
+        return *s.type.Type() == MEDIATYPE_Video ? static_cast<long>(VideoInfo(s.type).bmiHeader.biBitCount)
+                                                 : static_cast<long>(Wave(s.type).wBitsPerSample);
+    });
 }
 
 STDMETHODIMP CMediaInfo::get_Channels(long* pChannels)

@@ -11,6 +11,7 @@
 
 #include "CCmdUI.h"
 #include "CMMPlayerDlg.h"
+#include "CVxHRFailedException.h"
 #include "ComApartment.h"
 #include "PlayerResources.h"
 #include "ScriptedPlayControl.h"
@@ -153,6 +154,36 @@ TEST_F(PlayerViewCommandsTest, AMoveWhileLockedIsOneLayoutPassWithTheLockOff)
         SetWindowPos(c.window, nullptr, 5, 5, 50, 40, SWP_NOZORDER | SWP_NOACTIVATE);
         EXPECT_EQ(c.calls, control.calls) << c.what;
         EXPECT_EQ(c.lock, player.IsLockWindowPos()) << c.what;
+    }
+}
+
+TEST_F(PlayerViewCommandsTest, PagesThatResizeThePictureHoldTheLockWhileTheyAreUp)
+{
+    player.SetFileName("C:\\media\\clip.avi", TRUE);
+    const struct
+    {
+        const char* what;
+        void (CMMPlayerDlg::*show)();
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"video effects",
+         &CMMPlayerDlg::ShowVideoEffectsDialog,
+         {"LockWindowPos -1", "ShowPropertyDialog 1", "LockWindowPos 0"}},
+        {"audio effects",
+         &CMMPlayerDlg::ShowAudioEffectsDialog,
+         {"LockWindowPos -1", "ShowPropertyDialog 0", "LockWindowPos 0"}},
+        {"video decompressor",
+         &CMMPlayerDlg::ShowVideoDecompressorProperties,
+         {"LockWindowPos -1", "ShowPropertyDialog 5", "LockWindowPos 0"}},
+        {"audio decompressor", &CMMPlayerDlg::ShowAudioDecompressorProperties, {"ShowPropertyDialog 6"}},
+    };
+    for (const auto& c : cases)
+    {
+        control.calls.clear();
+        // The scripted control refuses to show a page: the lock is cleared all the same.
+        EXPECT_THROW((player.*c.show)(), CVxHRFailedException) << c.what;
+        EXPECT_EQ(c.calls, control.calls) << c.what;
+        EXPECT_FALSE(player.IsLockWindowPos()) << c.what;
     }
 }
 

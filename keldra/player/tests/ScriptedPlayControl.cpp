@@ -235,6 +235,51 @@ HRESULT ScriptedPlayControl::get_UnrenderedAudioSubtype(BSTR* p)
     return GiveText(p, unrenderedAudioSubtype);
 }
 
+HRESULT ScriptedPlayControl::Renderers(IVexoraRendererList** pp)
+{
+    if (!pp)
+        return E_POINTER;
+    *pp = &m_renderers;
+    return S_OK;
+}
+
+HRESULT ScriptedRendererList::QueryInterface(REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IVexoraRendererList)
+    {
+        *ppv = static_cast<IVexoraRendererList*>(this);
+        return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+}
+
+HRESULT ScriptedRendererList::get_Count(long* p)
+{
+    if (!p)
+        return E_POINTER;
+    *p = 0;
+    return S_OK;
+}
+
+HRESULT ScriptedRendererList::get_Item(long, IVexoraDeviceEntry** pp)
+{
+    if (!pp)
+        return E_POINTER;
+    *pp = nullptr;
+    return E_INVALIDARG;
+}
+
+HRESULT ScriptedRendererList::get_SelectedIndex(long* p)
+{
+    if (!p)
+        return E_POINTER;
+    *p = -1;
+    return S_OK;
+}
+
 HRESULT ScriptedDvd::QueryInterface(REFIID riid, void** ppv)
 {
     if (!ppv)

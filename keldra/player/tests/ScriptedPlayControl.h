@@ -10,6 +10,27 @@
 
 #include "VexoraCapture.h"
 
+// An empty renderer collection: the platform lists no renderer of its kind, and only the
+// default (-1) can be selected.
+class ScriptedRendererList : public IVexoraRendererList
+{
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE get_Count(long* p) override;
+    HRESULT STDMETHODCALLTYPE get_Item(long, IVexoraDeviceEntry** pp) override;
+    HRESULT STDMETHODCALLTYPE get_SelectedIndex(long* p) override;
+    HRESULT STDMETHODCALLTYPE Select(long index) override { return index == -1 ? S_OK : E_INVALIDARG; }
+};
+
 class ScriptedPlayControl : public IVexoraPlayControl
 {
 public:
@@ -124,14 +145,19 @@ public:
     HRESULT STDMETHODCALLTYPE get_DVSize(long* p) override { return Give(p, dvSize); }
     HRESULT STDMETHODCALLTYPE put_DVSize(long size) override;
     HRESULT STDMETHODCALLTYPE HasPropertyDialog(long, VARIANT_BOOL* p) override { return Give(p, VARIANT_FALSE); }
-    HRESULT STDMETHODCALLTYPE ShowPropertyDialog(long, long) override { return E_NOTIMPL; }
+    // Records the kind; the pages themselves are the real control's.
+    HRESULT STDMETHODCALLTYPE ShowPropertyDialog(long kind, long) override
+    {
+        Call("ShowPropertyDialog " + std::to_string(kind));
+        return E_NOTIMPL;
+    }
     HRESULT STDMETHODCALLTYPE get_RegisteredAudioEffects(IVexoraProcessorList** pp) override { return None(pp); }
     HRESULT STDMETHODCALLTYPE get_RegisteredVideoEffects(IVexoraProcessorList** pp) override { return None(pp); }
     HRESULT STDMETHODCALLTYPE get_SelectedAudioEffects(IVexoraProcessorList** pp) override { return None(pp); }
     HRESULT STDMETHODCALLTYPE get_SelectedVideoEffects(IVexoraProcessorList** pp) override { return None(pp); }
     HRESULT STDMETHODCALLTYPE get_EffectFilter(long, IUnknown** pp) override { return None(pp); }
-    HRESULT STDMETHODCALLTYPE get_AudioRenderers(IVexoraRendererList** pp) override { return None(pp); }
-    HRESULT STDMETHODCALLTYPE get_MidiRenderers(IVexoraRendererList** pp) override { return None(pp); }
+    HRESULT STDMETHODCALLTYPE get_AudioRenderers(IVexoraRendererList** pp) override { return Renderers(pp); }
+    HRESULT STDMETHODCALLTYPE get_MidiRenderers(IVexoraRendererList** pp) override { return Renderers(pp); }
     HRESULT STDMETHODCALLTYPE get_Dvd(IVexoraDvd** pp) override;
     HRESULT STDMETHODCALLTYPE put_ReplacerSetting(long) override { return S_OK; }
 
@@ -153,9 +179,11 @@ private:
         return E_NOINTERFACE;
     }
     void Call(const std::string& name) { calls.push_back(name); }
+    HRESULT Renderers(IVexoraRendererList** pp);
 
     LONG m_refs = 0;
     bool m_loaded = false;
+    ScriptedRendererList m_renderers;
 };
 
 // A disc object whose prohibited-operations mask and domain a test sets; it counts the mask's

@@ -88,6 +88,8 @@ TEST_F(MediaInfoTest, RecordingOfSeveralRiffChunksGivesTheWholeFilesValues)
     EXPECT_EQ(Value(&IVexoraMediaInfo::get_FrameCount), kInfoFrames);
     EXPECT_EQ(Value(&IVexoraMediaInfo::get_FrameWidth), 64);
     EXPECT_EQ(Value(&IVexoraMediaInfo::get_FrameHeight), 48);
+    // A picture's bits per pixel, as the frames' format block states them.
+    EXPECT_EQ(Value(&IVexoraMediaInfo::get_BitsPerSample), 24);
     EXPECT_DOUBLE_EQ(Value(&IVexoraMediaInfo::get_FrameRate), 25.0);
     EXPECT_DOUBLE_EQ(Value(&IVexoraMediaInfo::get_Duration), kInfoFrames / 25.0);
     long bytes = 0;
