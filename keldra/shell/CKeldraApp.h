@@ -105,6 +105,12 @@ public:
     // answers FALSE, which drops the entry.
     BOOL OpenDocumentFile(LPCSTR path) override;
 
+    // Help requests go to the HTML help file with their contexts turned into its topics; WinHelp
+    // commands become HTML Help commands first.
+    void HtmlHelp(DWORD_PTR dwData, UINT nCmd = KFW_HH_HELP_CONTEXT) override;
+    void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
+    void WinHelpInternal(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
+
     // IVxDDEOwner
     ATOM GetDDEApplicationAtom() const override { return m_ddeApplicationAtom; }
     ATOM GetDDETopicAtom() const override { return m_ddeTopicAtom; }

@@ -10,7 +10,16 @@ const UINT kWinHelpContextMenu = 0x000A;
 const UINT kWinHelpFinder = 0x000B;
 const UINT kWinHelpWmHelp = 0x000C;
 
+KeldraHtmlHelpEntry g_defaultEntry = nullptr;
+
 } // namespace
+
+KeldraHtmlHelpEntry CKeldraHtmlHelp::SetDefaultEntry(KeldraHtmlHelpEntry entry)
+{
+    KeldraHtmlHelpEntry previous = g_defaultEntry;
+    g_defaultEntry = entry;
+    return previous;
+}
 
 UINT CKeldraHtmlHelp::CommandFromWinHelp(UINT winHelpCommand)
 {
@@ -40,7 +49,7 @@ void CKeldraHtmlHelp::Show(KeldraHtmlHelpEntry entry, HWND owner, HWND control, 
                            UINT command)
 {
     if (!entry)
-        entry = LibraryEntry();
+        entry = g_defaultEntry ? g_defaultEntry : LibraryEntry();
     if (!entry)
         return;
     if (command == kDisplayTopic)

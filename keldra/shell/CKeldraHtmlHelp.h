@@ -25,10 +25,13 @@ public:
     // Opens help for `data` with an HTML Help command. Context-menu and WM_HELP help take a list
     // of (control id, topic) pairs for `control`; without a control that has an id they become
     // context help of the topic. The display-topic command's data is a file name and passes
-    // unchanged. `entry` null means the help library's own entry (loaded when first needed).
+    // unchanged. `entry` null means the default entry (see SetDefaultEntry).
     static void Show(KeldraHtmlHelpEntry entry, HWND owner, HWND control, LPCSTR helpFile, DWORD_PTR data,
                      UINT command);
 
+    // The entry that Show() uses when it is given none: the help library's own unless one was set
+    // here (a test's recorder); null goes back to the library's. Answers the entry it replaces.
+    static KeldraHtmlHelpEntry SetDefaultEntry(KeldraHtmlHelpEntry entry);
     // The help library's entry, or null when it cannot be loaded.
     static KeldraHtmlHelpEntry LibraryEntry();
 };

@@ -11,6 +11,7 @@
 #include "CVxExceptionKinds.h"
 #include "CVxTipOfTheDayDlg.h"
 #include "CXTWindowPos.h"
+#include "KeldraAppConstants.h"
 #include "KeldraFrameTexts.h"
 #include "KeldraShellResources.h"
 #include "KfwMessages.h"
@@ -19,7 +20,6 @@ namespace {
 
 const char kFrameClass[] = "KeldraMainFrame";
 const char kBarSection[] = "Toolbars";
-const char kShowMainWindowMessage[] = "RWM_KELDRA_SHOW_MAIN_WINDOW";
 const COLORREF kImageMask = RGB(0xC0, 0xC0, 0xC0);
 const int kImageWidth = 16;
 const int kImageHeight = 15;
@@ -76,18 +76,6 @@ BOOL CALLBACK ForwardPalette(HWND child, LPARAM)
 
 } // namespace
 
-UINT CKeldraMainFrame::ShowMainWindowMessage()
-{
-    static const UINT message = ::RegisterWindowMessageA(kShowMainWindowMessage);
-    return message;
-}
-
-namespace {
-
-const UINT g_showMainWindowMessage = CKeldraMainFrame::ShowMainWindowMessage();
-
-} // namespace
-
 BEGIN_MESSAGE_MAP(CKeldraMainFrame, SECFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
@@ -96,7 +84,7 @@ BEGIN_MESSAGE_MAP(CKeldraMainFrame, SECFrameWnd)
     ON_MESSAGE(WM_DDE_INITIATE, OnDDEInitiateMessage)
     ON_MESSAGE(WM_DDE_EXECUTE, OnDDEExecuteMessage)
     ON_MESSAGE(WM_DDE_TERMINATE, OnDDETerminateMessage)
-    ON_REGISTERED_MESSAGE(g_showMainWindowMessage, OnShowMainWindow)
+    ON_REGISTERED_MESSAGE(ShowMainWindowMessage, OnShowMainWindow)
     ON_MESSAGE(kTrayMessage, OnTrayNotify)
     ON_COMMAND(ID_KELDRA_TOOLS_PLAYER, OnToolsPlayer)
     ON_COMMAND(ID_KELDRA_HELP_TIP_OF_THE_DAY, OnHelpTipOfTheDay)
@@ -436,6 +424,11 @@ void CKeldraMainFrame::OnClose()
             // The worklist could not be written: the program stays open so nothing is lost.
             CString text = error.GetText();
             AfxMessageBox(text.IsEmpty() ? KeldraFrameText(FrameTextSaveWorklistFailed) : text, MB_OK | MB_ICONERROR);
+            return;
+        }
+        catch (...)
+        {
+            AfxMessageBox(KeldraFrameText(FrameTextSaveWorklistFailed), MB_OK | MB_ICONERROR);
             return;
         }
     }

@@ -29,9 +29,6 @@ public:
     CKeldraMainFrame();
     ~CKeldraMainFrame() override;
 
-    // Registered window message a second copy of the program posts to bring this one forward.
-    static UINT ShowMainWindowMessage();
-
     // Shows the window as the profile's placement says ("Settings", "Window Position"), or
     // maximised when none is stored; remembers that the placement was applied.
     void RestoreWindowPlacement();

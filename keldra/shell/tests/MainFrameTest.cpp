@@ -3,6 +3,8 @@
 // placement and the Tools and Help commands' dialogs.
 #include <gtest/gtest.h>
 
+#include <dde.h>
+
 #include <memory>
 #include <string>
 
@@ -10,9 +12,23 @@
 #include "CKeldraMainFrame.h"
 #include "CKeldraPreviewView.h"
 #include "DialogDriver.h"
+#include "KeldraAppConstants.h"
 #include "KeldraShellResources.h"
 #include "ShellTestSupport.h"
 #include "WaitUntil.h"
+
+// A window in the worklist pane with a command of its own, as the worklist's list will have.
+class PaneCommandTarget : public CWnd
+{
+public:
+    int runs = 0;
+    void OnRename() { ++runs; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(PaneCommandTarget, CWnd)
+    ON_COMMAND(ID_KELDRA_FILE_RENAME, OnRename)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -106,10 +122,38 @@ TEST_F(MainFrameTest, BarsPaneAndViewAreLaidOutAsTheProgramShowsThem)
     EXPECT_EQ(m_frame->GetPreviewView(), dynamic_cast<CKeldraPreviewView*>(viewWnd));
     EXPECT_EQ(228u, m_frame->GetPreviewView()->m_nIDHelp);
     EXPECT_TRUE(m_frame->GetPreviewView()->HasModel());
-    // The tray icon stays hidden unless the settings ask for it.
+}
+
+TEST_F(MainFrameTest, CommandsReachTheWorklistPaneFirstWhileItIsVisible)
+{
+    m_frame->ShowWindow(SW_SHOWNORMAL);
+    PaneCommandTarget target;
+    ASSERT_TRUE(target.CreateEx(0, "STATIC", nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10),
+                                &m_frame->GetWorklistPane(), 1));
+    m_frame->SendMessage(WM_COMMAND, ID_KELDRA_FILE_RENAME);
+    EXPECT_EQ(1, target.runs);
+    m_frame->ShowControlBar(&m_frame->GetWorklistPane(), FALSE);
+    m_frame->SendMessage(WM_COMMAND, ID_KELDRA_FILE_RENAME);
+    EXPECT_EQ(1, target.runs);
+    m_frame->ShowControlBar(&m_frame->GetWorklistPane(), TRUE);
+    m_frame->SendMessage(WM_COMMAND, ID_KELDRA_FILE_RENAME);
+    EXPECT_EQ(2, target.runs);
+    target.DestroyWindow();
+}
+
+TEST_F(MainFrameTest, TrayIconIsShownOnlyWhenTheSettingsAskForIt)
+{
     SmartPtr<CKeldraAppSettingsModel> settings;
     m_app->GetSettingsModel(settings);
-    EXPECT_EQ(settings->GetShowTrayIcon() != FALSE, m_frame->GetTrayIcon().IsShown() != FALSE);
+    for (BOOL show : {FALSE, TRUE, FALSE})
+    {
+        SCOPED_TRACE(show);
+        settings->SetShowTrayIcon(show);
+        Close();
+        Open();
+        EXPECT_EQ(show, m_frame->GetTrayIcon().IsShown());
+        EXPECT_EQ(0, m_frame->GetTrayIcon().GetState());
+    }
 }
 
 TEST_F(MainFrameTest, TitleNamesTheWorklistAndTheOneSelectedItem)
@@ -163,11 +207,58 @@ TEST_F(MainFrameTest, ShowMainWindowMessageRestoresOnlyAnEnabledFrame)
         m_frame->ShowWindow(SW_SHOWNORMAL);
         m_frame->ShowWindow(c.show);
         m_frame->EnableWindow(c.enabled);
-        m_frame->SendMessage(CKeldraMainFrame::ShowMainWindowMessage(), 0, 0);
+        m_frame->SendMessage(ShowMainWindowMessage, 0, 0);
         EXPECT_EQ(c.visibleAfter, ::IsWindowVisible(m_frame->m_hWnd) != FALSE);
         EXPECT_EQ(c.iconicAfter, ::IsIconic(m_frame->m_hWnd) != FALSE);
         m_frame->EnableWindow(TRUE);
     }
+}
+
+// The senders of the acknowledgements a DDE client window receives.
+std::vector<HWND> g_acks;
+
+LRESULT CALLBACK DdeClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DDE_ACK)
+    {
+        g_acks.push_back(reinterpret_cast<HWND>(wParam));
+        ::GlobalDeleteAtom(LOWORD(lParam));
+        ::GlobalDeleteAtom(HIWORD(lParam));
+        return 0;
+    }
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(MainFrameTest, ADdeInitiateIsAnsweredOnceByTheDdeWindowWhetherTheFrameIsEnabledOrNot)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = DdeClientProc;
+    windowClass.lpszClassName = "KeldraFrameTestDdeClient";
+    ::RegisterClassA(&windowClass);
+    HWND client =
+        ::CreateWindowA("KeldraFrameTestDdeClient", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    SmartPtr<CVxDDEWnd> dde;
+    m_app->GetDDEWnd(dde);
+    ASSERT_TRUE(dde && dde->m_hWnd);
+    m_frame->ShowWindow(SW_SHOWNORMAL);
+    for (BOOL enabled : {TRUE, FALSE})
+    {
+        SCOPED_TRACE(enabled ? "frame enabled" : "frame disabled");
+        m_frame->EnableWindow(enabled);
+        g_acks.clear();
+        ATOM application = ::GlobalAddAtomA(DDEServiceName);
+        ATOM topic = ::GlobalAddAtomA(DDETopicName);
+        // The shell's way: to every top-level window; the frame also hears it directly.
+        DWORD_PTR unused = 0;
+        ::SendMessageTimeoutA(HWND_BROADCAST, WM_DDE_INITIATE, reinterpret_cast<WPARAM>(client),
+                              MAKELPARAM(application, topic), SMTO_ABORTIFHUNG, 5000, &unused);
+        ::GlobalDeleteAtom(application);
+        ::GlobalDeleteAtom(topic);
+        ASSERT_EQ(1u, g_acks.size());
+        EXPECT_EQ(dde->m_hWnd, g_acks[0]);
+    }
+    m_frame->EnableWindow(TRUE);
+    ::DestroyWindow(client);
 }
 
 TEST_F(MainFrameTest, PlacementComesBackAfterACloseAndIsMaximisedWithoutOne)
@@ -201,6 +292,57 @@ TEST_F(MainFrameTest, PlacementComesBackAfterACloseAndIsMaximisedWithoutOne)
     EXPECT_EQ(30, restored.rcNormalPosition.top);
     EXPECT_EQ(840, restored.rcNormalPosition.right);
     EXPECT_EQ(630, restored.rcNormalPosition.bottom);
+}
+
+TEST_F(MainFrameTest, CloseAsksToSaveANamedWorklistAndStaysOpenWhenTheSaveFails)
+{
+    // The error box is read here, so it must be shown: the run's setting that answers OK-only
+    // boxes at once (read through the run-time library's environment) is lifted for the case.
+    struct Attended
+    {
+        Attended() { _putenv("KOVA_UNATTENDED=0"); }
+        ~Attended() { _putenv("KOVA_UNATTENDED=1"); }
+    } attended;
+    m_frame->ShowWindow(SW_SHOWNORMAL);
+    m_app->SetWorklistPath("C:\\KovaMissingFolder\\Demo.mcw");
+    SmartPtr<CKeldraProjectModel> worklist;
+    m_app->GetProjectModel(worklist);
+    worklist->AddFile("C:\\Videos", "Capture1.avi");
+    worklist->m_modified = TRUE;
+
+    const struct
+    {
+        const char* name;
+        int answer;
+        const char* error; // the error box's text, null when none is shown
+        bool staysOpen;
+    } cases[] = {
+        {"Cancel keeps the frame", IDCANCEL, nullptr, true},
+        {"Yes with a failing save keeps the frame", IDYES, "Failed to save worklist.", true},
+        {"No closes without saving", IDNO, nullptr, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& w) { w.Click(c.answer); });
+        if (c.error)
+        {
+            driver.Expect([&](DriverWindow& w) {
+                error = w.Text(0xFFFF);
+                w.Click(IDOK);
+            });
+        }
+        driver.Start();
+        m_frame->SendMessage(WM_CLOSE);
+        EXPECT_EQ("", driver.Finish());
+        EXPECT_EQ(c.error ? c.error : "", error);
+        EXPECT_EQ(c.staysOpen, m_frame->m_hWnd != nullptr);
+    }
+    MSG quit = {};
+    ::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA("C:\\KovaMissingFolder"));
 }
 
 TEST_F(MainFrameTest, ToolsAndHelpCommandsRunTheirDialogs)
