@@ -14,6 +14,7 @@
 #include "DialogDriver.h"
 #include "KeldraAppConstants.h"
 #include "KeldraShellResources.h"
+#include "PlayerResources.h"
 #include "ShellTestSupport.h"
 #include "WaitUntil.h"
 
@@ -352,10 +353,11 @@ TEST_F(MainFrameTest, ToolsAndHelpCommandsRunTheirDialogs)
     {
         UINT command;
         const char* caption;
+        int control; // a control only that dialog has
         int button;
     } cases[] = {
-        {ID_KELDRA_TOOLS_PLAYER, "Kova Multimedia Player", 0},
-        {ID_KELDRA_HELP_ABOUT, "About Kova Scenecraft", IDOK},
+        {ID_KELDRA_TOOLS_PLAYER, "Kova Multimedia Player", IDC_MMPLAYER_SEEK, 0},
+        {ID_KELDRA_HELP_ABOUT, "About Kova Scenecraft", IDC_KELDRA_ABOUT_LINK, IDOK},
     };
     for (const auto& c : cases)
     {
@@ -364,7 +366,7 @@ TEST_F(MainFrameTest, ToolsAndHelpCommandsRunTheirDialogs)
         DialogDriver driver;
         driver.Expect(
             [&](DriverWindow& w) {
-                seen = true;
+                seen = w.Exists(c.control);
                 if (c.button)
                     w.Click(c.button);
                 else
