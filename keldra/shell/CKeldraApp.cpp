@@ -1,0 +1,251 @@
+#include "CKeldraApp.h"
+
+#include "CKeldraAppProjectState.h"
+#include "CKeldraAppStateChangedMessage.h"
+#include "CVxExceptionKinds.h"
+#include "CVxMessage.h"
+#include "CWaitCursor.h"
+#include "KeldraAppConstants.h"
+#include "KeldraAppTexts.h"
+#include "KeldraRegistryNames.h"
+#include "KeldraRegistryStore.h"
+
+namespace {
+
+const char kProductName[] = "Kova Scenecraft";
+const char kWebSiteUrl[] = "https://www.kova-scenecraft.example/";
+// The drawing pad's cursors, in the order the drawing options list them.
+const UINT kDrawingCursorIds[] = {131, 132, 133, 134, 135};
+
+// Adds the atom of the name unless the slot holds one already.
+void EnsureGlobalAtom(ATOM& atom, const char* name)
+{
+    if (atom == 0)
+        atom = ::GlobalAddAtomA(name);
+}
+
+// Runs one write-back step of the shutdown; its failure never stops the next one.
+template <class Step>
+void RunGuarded(Step step)
+{
+    try
+    {
+        step();
+    }
+    catch (...)
+    {
+    }
+}
+
+} // namespace
+
+CKeldraApp* KeldraGetApp()
+{
+    return static_cast<CKeldraApp*>(AfxGetApp());
+}
+
+CKeldraApp::CKeldraApp() : CWinApp(kProductName)
+{
+    EnableHtmlHelp();
+}
+
+CKeldraApp::~CKeldraApp()
+{
+    {
+        CWaitCursor wait;
+        if (m_projectModel && m_worklistLoaded)
+            RunGuarded([&] {
+                SaveToRegistry(GetEntrySectionName(WorklistEntryId), GetRegistryEntryName(WorklistEntryId),
+                               m_projectModel.Get());
+            });
+        if (m_settingsModel && m_settingsLoaded)
+            RunGuarded([&] {
+                SaveToRegistry(GetEntrySectionName(SettingsEntryId), GetRegistryEntryName(SettingsEntryId),
+                               m_settingsModel.Get());
+            });
+        if (m_drawingOptionsModel && m_drawingLoaded)
+            RunGuarded([&] {
+                SaveToRegistry(GetEntrySectionName(DrawingEntryId), GetRegistryEntryName(DrawingEntryId),
+                               m_drawingOptionsModel.Get());
+            });
+        if (m_projectModel)
+        {
+            // The cache keeps the pictures of the items listed now; a failure to write it costs
+            // the next start a conversion, never the "Source" write below.
+            if (m_settingsModel && m_settingsLoaded)
+                RunGuarded([&] { m_projectModel->SaveThumbnailsCache(m_settingsModel->GetTempFolder()); });
+            RunGuarded([&] { m_projectModel->RemoveAll(); });
+        }
+        if (m_sourceModel)
+        {
+            if (m_projectModel)
+                m_sourceModel->RemoveObserver(static_cast<CVxObserverDispatcher*>(m_projectModel.Get()));
+            RunGuarded([&] { m_sourceModel->DestroyNotificationTargetWnd(); });
+            if (m_sourceLoaded)
+                RunGuarded([&] {
+                    SaveToRegistry(GetEntrySectionName(SourceEntryId), GetRegistryEntryName(SourceEntryId),
+                                   m_sourceModel.Get());
+                });
+        }
+    }
+    m_projectState.Reset();
+    m_currentState.Reset();
+    m_ddeWnd.Reset();
+    m_spare.Reset();
+    m_hotkeyWnd.Reset();
+    m_mediaInfo.Reset();
+    m_drawingOptionsModel.Reset();
+    m_settingsModel.Reset();
+    m_projectModel.Reset();
+    m_sourceModel.Reset();
+    m_worklistPath.Empty();
+    m_helpFolder.Empty();
+    if (m_ddeTopicAtom != 0)
+        ::GlobalDeleteAtom(m_ddeTopicAtom);
+    if (m_ddeApplicationAtom != 0)
+        ::GlobalDeleteAtom(m_ddeApplicationAtom);
+}
+
+void CKeldraApp::GetProjectModel(SmartPtr<CKeldraProjectModel>& model) const
+{
+    model = m_projectModel;
+}
+
+void CKeldraApp::GetSourceModel(SmartPtr<CKeldraSourceModel>& model) const
+{
+    model = m_sourceModel;
+}
+
+void CKeldraApp::GetSettingsModel(SmartPtr<CKeldraAppSettingsModel>& model)
+{
+    model = m_settingsModel;
+}
+
+void CKeldraApp::GetDrawingOptionsModel(SmartPtr<CKeldraAppDrawingOptionsModel>& model) const
+{
+    model = m_drawingOptionsModel;
+}
+
+void CKeldraApp::GetMediaInfo(SmartPtr<CKeldraMediaInfo>& info) const
+{
+    info = m_mediaInfo;
+}
+
+void CKeldraApp::GetHotkeyWnd(SmartPtr<CVxHotkeyWnd>& window) const
+{
+    window = m_hotkeyWnd;
+}
+
+void CKeldraApp::GetDDEWnd(SmartPtr<CVxDDEWnd>& window) const
+{
+    window = m_ddeWnd;
+}
+
+void CKeldraApp::GetSpare(SmartPtr<CKeldraSpare>& spare)
+{
+    if (!m_spare)
+        m_spare = SmartPtr<CKeldraSpare>(new CKeldraSpare());
+    spare = m_spare;
+}
+
+void CKeldraApp::GetCurrentState(SmartPtr<CKeldraAppState>& state) const
+{
+    if (!m_currentState)
+        throw CVxException("");
+    state = m_currentState;
+}
+
+CString CKeldraApp::GetWorklistTitle() const
+{
+    if (m_worklistPath.IsEmpty())
+        return KeldraAppTexts.GetString(DefaultWorklistTitleId);
+    const int separator = std::max(m_worklistPath.ReverseFind('\\'), m_worklistPath.ReverseFind('/'));
+    return m_worklistPath.Mid(separator + 1);
+}
+
+CString CKeldraApp::GetTipsFilePath() const
+{
+    return m_helpFolder + "\\" + KeldraAppTexts.GetString(TipsFileTextId);
+}
+
+CString CKeldraApp::GetWebSiteUrl() const
+{
+    return kWebSiteUrl;
+}
+
+void CKeldraApp::SetState(int reason)
+{
+    if (reason != 0 || !m_projectState || m_currentState.Get() == m_projectState.Get())
+        return;
+    SmartPtr<CKeldraAppState> previous = m_currentState;
+    if (previous)
+        previous->OnLeave();
+    m_currentState = SmartPtr<CKeldraAppState>(m_projectState.Get());
+    m_currentState->OnEnter();
+    CKeldraAppStateChangedMessage message(AppStateChangedMessageId);
+    message.SetState(reason);
+    Broadcast(&message);
+}
+
+void CKeldraApp::SetWorklistPath(const CString& path)
+{
+    if (path.IsEmpty())
+    {
+        m_worklistPath.Empty();
+        if (m_settingsModel)
+            m_settingsModel->SetLastWorklistPath(CString());
+    }
+    else
+    {
+        if (path.CompareNoCase(m_worklistPath) == 0)
+            return;
+        m_worklistPath = path;
+        if (m_settingsModel)
+            m_settingsModel->SetLastWorklistPath(path);
+        AddToRecentFileList(path);
+    }
+    CVxMessage message(WorklistPathChangedMessageId);
+    Broadcast(&message);
+}
+
+void CKeldraApp::CreateModels()
+{
+    m_projectModel = SmartPtr<CKeldraProjectModel>(new CKeldraProjectModel(*this));
+
+    m_ddeWnd = SmartPtr<CVxDDEWnd>(new CVxDDEWnd());
+    EnsureGlobalAtom(m_ddeApplicationAtom, DDEServiceName);
+    EnsureGlobalAtom(m_ddeTopicAtom, DDETopicName);
+    m_ddeWnd->Create(this);
+
+    m_settingsModel = SmartPtr<CKeldraAppSettingsModel>(new CKeldraAppSettingsModel());
+
+    m_drawingOptionsModel = SmartPtr<CKeldraAppDrawingOptionsModel>(new CKeldraAppDrawingOptionsModel());
+    for (UINT cursorId : kDrawingCursorIds)
+        m_drawingOptionsModel->AddCursorId(cursorId);
+
+    m_sourceModel = SmartPtr<CKeldraSourceModel>(new CKeldraSourceModel(*this));
+    m_sourceModel->CreateNotificationTargetWnd();
+    m_sourceModel->AddObserver(static_cast<CVxObserverDispatcher*>(m_projectModel.Get()));
+
+    m_projectState = SmartPtr<CKeldraAppProjectState>(new CKeldraAppProjectState());
+
+    m_mediaInfo = SmartPtr<CKeldraMediaInfo>(new CKeldraMediaInfo());
+
+    m_hotkeyWnd = SmartPtr<CVxHotkeyWnd>(new CVxHotkeyWnd());
+    m_hotkeyWnd->Create();
+
+    SetState(0);
+}
+
+void CKeldraApp::RestorePlayerSettings(CMMPlayerDlg&)
+{
+}
+
+void CKeldraApp::SavePlayerSettings(CMMPlayerDlg&)
+{
+}
+
+void CKeldraApp::Broadcast(stingray::foundation::IMessage* message)
+{
+    UpdateAllObservers(nullptr, message);
+}

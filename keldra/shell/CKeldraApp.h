@@ -1,0 +1,155 @@
+// The program's one application object. It owns every model (worklist, capture source,
+// application settings, drawing options, media information), the hidden hot-key and DDE windows
+// and the command states; it brings the program up to its main window and writes the models
+// back to the per-user registry store at exit. Everything else reaches the models through its
+// accessors, each of which hands out a further reference.
+#pragma once
+
+#include "CKeldraAppDrawingOptionsModel.h"
+#include "CKeldraAppSettingsModel.h"
+#include "CKeldraAppState.h"
+#include "CKeldraMediaInfo.h"
+#include "CKeldraProjectModel.h"
+#include "CKeldraSourceModel.h"
+#include "CKeldraSpare.h"
+#include "CRefCountImpl.h"
+#include "CString.h"
+#include "CStringArray.h"
+#include "CVxCoInitializer.h"
+#include "CVxDDEWnd.h"
+#include "CVxHotkeyWnd.h"
+#include "CWinApp.h"
+#include "IKeldraAppServices.h"
+#include "ISubjectImpl.h"
+#include "IVxDDEOwner.h"
+#include "IVxExtension.h"
+#include "SmartPtr.h"
+
+class CKeldraAppProjectState;
+
+class CKeldraApp : public CWinApp,
+                   public stingray::foundation::CRefCountImpl<stingray::foundation::ISubjectImpl>,
+                   public IVxExtension,
+                   public CVxCoInitializer,
+                   public IKeldraAppServices,
+                   public IVxDDEOwner
+{
+public:
+    CKeldraApp();
+    // Writes back every model whose stored value was read at start-up, each write on its own,
+    // then lets go of everything in a fixed order.
+    ~CKeldraApp() override;
+
+    // Accessors: each fills the smart pointer with a further reference, or leaves it empty when
+    // the member does not exist.
+    void GetProjectModel(SmartPtr<CKeldraProjectModel>& model) const;
+    void GetSourceModel(SmartPtr<CKeldraSourceModel>& model) const;
+    void GetSettingsModel(SmartPtr<CKeldraAppSettingsModel>& model) override;
+    void GetDrawingOptionsModel(SmartPtr<CKeldraAppDrawingOptionsModel>& model) const;
+    void GetMediaInfo(SmartPtr<CKeldraMediaInfo>& info) const;
+    void GetHotkeyWnd(SmartPtr<CVxHotkeyWnd>& window) const;
+    void GetDDEWnd(SmartPtr<CVxDDEWnd>& window) const;
+    // Created on the first call; a failed creation passes its CVxNoInterfaceException on and is
+    // tried again next time.
+    void GetSpare(SmartPtr<CKeldraSpare>& spare) override;
+    // CVxException with an empty text while there is no current state.
+    void GetCurrentState(SmartPtr<CKeldraAppState>& state) const;
+
+    const CString& GetWorklistPath() const { return m_worklistPath; }
+    // The worklist file's name, or "Default" for the unnamed worklist.
+    CString GetWorklistTitle() const;
+    CString GetTipsFilePath() const;
+    CString GetWebSiteUrl() const;
+    const CString& GetHelpFolder() const { return m_helpFolder; }
+    BOOL IsDeferredStart() const { return m_deferredStart; }
+
+    // Reason 0 makes the project state current (nothing when it already is) and broadcasts
+    // AppStateChangedMessageId with the reason.
+    void SetState(int reason);
+    // A new non-empty path becomes current, the settings' last worklist and the top of the
+    // recent-file list; an empty path clears both. Either broadcasts WorklistPathChangedMessageId;
+    // the current path again (letter case aside) changes nothing.
+    void SetWorklistPath(const CString& path);
+
+    // Builds the models, the DDE and hot-key windows and the command state, in start-up order.
+    void CreateModels();
+
+    // Reads the model from the file, or writes it there (written beside and moved over the
+    // previous file once complete). A file that is missing or cannot be opened, and any file error,
+    // throw CVxException with an empty text; the model's own failures pass unchanged. An empty
+    // path does nothing.
+    void WriteSerializableFile(const CString& path, IVxSerializable* model);
+    void ReadSerializableFile(const CString& path, IVxSerializable* model);
+
+    // The file dialogs, opened in the settings' documents folder, which follows the chosen file.
+    BOOL BrowseNewMediaFile(CString& path);
+    BOOL BrowseMediaFiles(CStringArray& paths);
+    BOOL BrowseWorklistToOpen(CString& path, BOOL import);
+    BOOL BrowseWorklistToSave(CString& path);
+
+    // The program file's short path (its full path when there is no short form), and its folder.
+    CString GetShortProgramPath() const;
+    CString GetProgramFolder() const;
+
+    // The single-instance test over the section every copy shares: TRUE when a copy passed it
+    // already, else this copy is marked as the running one. FALSE when the lock cannot be had.
+    BOOL IsAnotherInstanceRunning();
+    // Stores (or clears) this copy's main window in the shared section.
+    void PublishMainWindow();
+    void ClearMainWindow();
+    // Posts the message to the running copy's main window when that is still a window.
+    void ActivateOtherInstance(UINT message);
+    // "/dde": the show command waits, hidden, for the DDE open that follows.
+    void SetAsideShowCommand();
+    // A recent-file entry: opened as the current worklist; a failure is shown with the path and
+    // answers FALSE, which drops the entry.
+    BOOL OpenDocumentFile(LPCSTR path) override;
+
+    // Help requests go to the HTML help file with their contexts turned into its topics; WinHelp
+    // commands become HTML Help commands first.
+    void HtmlHelp(DWORD_PTR dwData, UINT nCmd = KFW_HH_HELP_CONTEXT) override;
+    void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
+    void WinHelpInternal(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
+
+    // IVxDDEOwner
+    ATOM GetDDEApplicationAtom() const override { return m_ddeApplicationAtom; }
+    ATOM GetDDETopicAtom() const override { return m_ddeTopicAtom; }
+    BOOL OnDDECommand(LPCSTR command) override;
+
+    // IKeldraAppServices. The player dialog has no setters or getters of its window and sound
+    // values yet, so there is nothing to carry between its runs.
+    void RestorePlayerSettings(CMMPlayerDlg& player) override;
+    void SavePlayerSettings(CMMPlayerDlg& player) override;
+
+private:
+    void Broadcast(stingray::foundation::IMessage* message);
+
+    CString m_helpFolder;
+    CString m_worklistPath;
+    BOOL m_deferredStart = FALSE;
+    SmartPtr<CKeldraSourceModel> m_sourceModel;
+    SmartPtr<CKeldraProjectModel> m_projectModel;
+    SmartPtr<CKeldraAppSettingsModel> m_settingsModel;
+    SmartPtr<CKeldraAppDrawingOptionsModel> m_drawingOptionsModel;
+    SmartPtr<CKeldraMediaInfo> m_mediaInfo;
+    SmartPtr<CVxHotkeyWnd> m_hotkeyWnd;
+    SmartPtr<CKeldraSpare> m_spare;
+    SmartPtr<CVxDDEWnd> m_ddeWnd;
+    SmartPtr<CKeldraAppState> m_currentState;
+    SmartPtr<CKeldraAppProjectState> m_projectState;
+
+    // The DDE names this copy answers to, added as global atoms when the DDE window is made.
+    ATOM m_ddeApplicationAtom = 0;
+    ATOM m_ddeTopicAtom = 0;
+    // Whether start-up reached the step that reads each model's stored value: only those are
+    // written back at exit, so a start-up that ended early leaves the stored values as they were.
+    BOOL m_settingsLoaded = FALSE;
+    BOOL m_drawingLoaded = FALSE;
+    BOOL m_sourceLoaded = FALSE;
+    BOOL m_worklistLoaded = FALSE;
+    // The show command set aside by "/dde"; -2 when none is.
+    int m_setAsideShowCommand = -2;
+};
+
+// The application object of the running program.
+CKeldraApp* KeldraGetApp();

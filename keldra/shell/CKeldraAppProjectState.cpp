@@ -1,0 +1,383 @@
+#include "CKeldraAppProjectState.h"
+
+#include "CArchive.h"
+#include "CKeldraApp.h"
+#include "CKeldraTargetFormats.h"
+#include "CMemFile.h"
+#include "CVxExceptionKinds.h"
+#include "CVxStringDepository.h"
+#include "FoundationGuids.h"
+#include "IMessage.h"
+#include "IObserver.h"
+#include "KeldraRegistryNames.h"
+#include "KeldraRegistryStore.h"
+#include "KeldraWorklistFile.h"
+#include "KeldraWorklistMessageIds.h"
+
+namespace {
+
+enum StateText
+{
+    ImportFailedText = 0,
+    UnknownErrorText = 1,
+    SaveChangesText = 3,
+    UnsavedWorklistText = 4
+};
+
+const CVxStringDepository& StateTexts()
+{
+    static const CVxStringDepository texts = {
+        {ImportFailedText, "Failed to import worklist file."},
+        {UnknownErrorText, "Unknown error occurred."},
+        {SaveChangesText, "Save changes to %s?"},
+        {UnsavedWorklistText,
+         "Current worklist has not been saved, are you sure you want to proceed and loose changes?"},
+    };
+    return texts;
+}
+
+void ShowError(const CVxException& error)
+{
+    const CString text = error.GetText();
+    AfxMessageBox(text.IsEmpty() ? StateTexts().GetString(UnknownErrorText) : text, MB_OK | MB_ICONERROR);
+}
+
+// Notes whether reading a worklist stopped at a bad item. It lives on the reader's stack.
+class LoadFailureWatch : public stingray::foundation::IObserver
+{
+public:
+    bool QueryGuid(REFGUID guid, void** object) override
+    {
+        const bool match = guid == stingray::foundation::IID_IObserver;
+        if (object != nullptr)
+            *object = match ? static_cast<stingray::foundation::IObserver*>(this) : nullptr;
+        return match;
+    }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    void OnUpdate(stingray::foundation::ISubject*, stingray::foundation::IMessage* message) override
+    {
+        if (message->GetTypeID() == WorklistLoadFailedMessageId)
+            failed = true;
+    }
+
+    bool failed = false;
+};
+
+} // namespace
+
+SmartPtr<CKeldraProjectModel> CKeldraAppProjectState::Worklist() const
+{
+    SmartPtr<CKeldraProjectModel> worklist;
+    KeldraGetApp()->GetProjectModel(worklist);
+    if (!worklist)
+        throw CVxException("");
+    return worklist;
+}
+
+BOOL CKeldraAppProjectState::IsIdle() const
+{
+    SmartPtr<CKeldraSourceModel> source;
+    KeldraGetApp()->GetSourceModel(source);
+    if (!source)
+        return TRUE;
+    const int state = source->GetCaptureState();
+    return state != CKeldraSourceModel::Capturing && state != CKeldraSourceModel::Paused;
+}
+
+BOOL CKeldraAppProjectState::HasOneSelectedItem() const
+{
+    SmartPtr<CKeldraProjectModel> worklist = Worklist();
+    return worklist->GetSelectedCount() == 1 && worklist->GetFirstSelectedIndex() != -1;
+}
+
+void CKeldraAppProjectState::CheckUnsavedWorklist()
+{
+    CKeldraApp* app = KeldraGetApp();
+    if (app->GetWorklistPath().IsEmpty())
+    {
+        if (Worklist()->GetCount() > 0 &&
+            AfxMessageBox(StateTexts().GetString(UnsavedWorklistText), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            throw CVxUserAbortException("");
+        return;
+    }
+    if (!SaveModified())
+        return;
+    try
+    {
+        SaveWorklist();
+    }
+    catch (const CVxException& error)
+    {
+        // Shown here; the command ends as if cancelled, so the unsaved worklist stays on screen.
+        ShowError(error);
+        throw CVxUserAbortException("");
+    }
+}
+
+void CKeldraAppProjectState::NewWorklist()
+{
+    try
+    {
+        CheckUnsavedWorklist();
+    }
+    catch (const CVxUserAbortException&)
+    {
+        return;
+    }
+    Worklist()->RemoveAll();
+    KeldraGetApp()->SetWorklistPath(CString());
+    SaveWorklist();
+}
+
+void CKeldraAppProjectState::ReadWorklistFile(const CString& path)
+{
+    CKeldraApp* app = KeldraGetApp();
+    SmartPtr<CKeldraProjectModel> worklist = Worklist();
+    SmartPtr<CKeldraProjectModel> read(new CKeldraProjectModel(*app));
+    LoadFailureWatch watch;
+    read->AddObserver(&watch);
+    try
+    {
+        app->ReadSerializableFile(path, read.Get());
+    }
+    catch (...)
+    {
+        read->RemoveObserver(&watch);
+        throw;
+    }
+    read->RemoveObserver(&watch);
+    if (watch.failed)
+    {
+        // As a read into the live worklist would end: told to its observers, then empty.
+        worklist->Broadcast(WorklistLoadFailedMessageId);
+        worklist->RemoveAll();
+        worklist->m_modified = FALSE;
+        return;
+    }
+    // The read worklist's own bytes, loaded into the emptied live one.
+    CMemFile bytes;
+    {
+        CArchive out(&bytes, CArchive::store);
+        read->Serialize(out);
+        out.Close();
+    }
+    bytes.SeekToBegin();
+    worklist->RemoveAll();
+    CArchive in(&bytes, CArchive::load);
+    worklist->Serialize(in);
+    in.Close();
+}
+
+void CKeldraAppProjectState::OpenWorklist(const CString& requestedPath)
+{
+    CKeldraApp* app = KeldraGetApp();
+    CString path = requestedPath;
+    if (path.IsEmpty() && !app->BrowseWorklistToOpen(path, FALSE))
+        return;
+    if (path.CompareNoCase(app->GetWorklistPath()) == 0)
+        return;
+    try
+    {
+        CheckUnsavedWorklist();
+    }
+    catch (const CVxUserAbortException&)
+    {
+        return;
+    }
+    ReadWorklistFile(path);
+    app->SetWorklistPath(path);
+}
+
+BOOL CKeldraAppProjectState::SaveModified()
+{
+    SmartPtr<CKeldraProjectModel> worklist = Worklist();
+    if (!worklist->m_modified)
+        return FALSE;
+    CString prompt;
+    prompt.Format(StateTexts().GetString(SaveChangesText), KeldraGetApp()->GetWorklistTitle().GetString());
+    const int answer = AfxMessageBox(prompt, MB_YESNOCANCEL);
+    if (answer == IDCANCEL)
+        throw CVxUserAbortException("");
+    return answer == IDYES;
+}
+
+void CKeldraAppProjectState::WriteWorklistTo(CString path)
+{
+    if (!m_files.HasExtension(path, WorklistFileExtension))
+        path = m_files.ChangeExtension(path, WorklistFileExtension);
+    KeldraGetApp()->WriteSerializableFile(path, Worklist().Get());
+}
+
+void CKeldraAppProjectState::SaveWorklist()
+{
+    const CString& path = KeldraGetApp()->GetWorklistPath();
+    if (path.IsEmpty())
+    {
+        SaveToRegistry(GetEntrySectionName(WorklistEntryId), GetRegistryEntryName(WorklistEntryId), Worklist().Get());
+        return;
+    }
+    WriteWorklistTo(path);
+}
+
+void CKeldraAppProjectState::SaveWorklistAs()
+{
+    CString path;
+    if (!KeldraGetApp()->BrowseWorklistToSave(path))
+        return;
+    if (!m_files.HasExtension(path, WorklistFileExtension))
+        path = m_files.ChangeExtension(path, WorklistFileExtension);
+    KeldraGetApp()->WriteSerializableFile(path, Worklist().Get());
+    KeldraGetApp()->SetWorklistPath(path);
+}
+
+void CKeldraAppProjectState::ExportWorklist()
+{
+    CString path;
+    if (!KeldraGetApp()->BrowseWorklistToSave(path))
+        return;
+    WriteWorklistTo(path);
+}
+
+void CKeldraAppProjectState::ImportWorklist(const CString& requestedPath)
+{
+    CString path = requestedPath;
+    if (path.IsEmpty() && !KeldraGetApp()->BrowseWorklistToOpen(path, TRUE))
+        return;
+    ReadWorklistFile(path);
+    Worklist()->RefreshThumbnails();
+}
+
+void CKeldraAppProjectState::GetTargetExtensions(CStringArray& extensions) const
+{
+    extensions.RemoveAll();
+    SmartPtr<CKeldraTargetFormats> formats;
+    CKeldraTargetFormats::GetInstance(formats);
+    POSITION pos = formats->GetStartPosition();
+    while (pos != nullptr)
+    {
+        CKeldraTargetFormat format;
+        int number = 0;
+        formats->GetNextFormat(pos, format, number);
+        CString extension = format.GetExtension(TRUE, TRUE);
+        extension.MakeUpper();
+        extensions.Add(extension);
+    }
+}
+
+int CKeldraAppProjectState::AddFilePath(const CString& path)
+{
+    SmartPtr<CKeldraProjectModel> worklist = Worklist();
+    int index = -1;
+    if (!worklist->IsPathAbsent(path, index))
+        return index;
+    CString folder = m_files.GetPath(path);
+    m_files.SetTrailingSlash(folder, FALSE);
+    return worklist->AddFile(folder, m_files.GetFileName(path));
+}
+
+void CKeldraAppProjectState::AddItemsOfWorklistFile(const CString& path)
+{
+    try
+    {
+        SmartPtr<CKeldraProjectModel> read(new CKeldraProjectModel(*KeldraGetApp()));
+        KeldraGetApp()->ReadSerializableFile(path, read.Get());
+        for (int i = 0; i < read->GetCount(); ++i)
+            AddFilePath(read->GetItem(i)->GetFullPath());
+    }
+    catch (const CVxException& error)
+    {
+        if (*error.GetText() != '\0')
+            throw;
+        throw CVxException(StateTexts().GetString(ImportFailedText));
+    }
+    catch (...)
+    {
+        throw CVxException(StateTexts().GetString(ImportFailedText));
+    }
+}
+
+void CKeldraAppProjectState::AddExistingVideos()
+{
+    try
+    {
+        CStringArray paths;
+        if (!KeldraGetApp()->BrowseMediaFiles(paths))
+            return;
+        CStringArray targetExtensions;
+        GetTargetExtensions(targetExtensions);
+        CString worklistExtension(WorklistFileExtension);
+        worklistExtension.MakeUpper();
+        for (INT_PTR i = 0; i < paths.GetSize(); ++i)
+        {
+            CString extension = m_files.GetExtension(paths[i]);
+            extension.MakeUpper();
+            if (extension == worklistExtension)
+            {
+                AddItemsOfWorklistFile(paths[i]);
+                continue;
+            }
+            for (INT_PTR j = 0; j < targetExtensions.GetSize(); ++j)
+            {
+                if (extension != targetExtensions[j])
+                    continue;
+                const int index = AddFilePath(paths[i]);
+                if (paths.GetSize() == 1)
+                    Worklist()->SelectOnly(index);
+                break;
+            }
+        }
+        Worklist()->RefreshThumbnails();
+    }
+    catch (const CVxException& error)
+    {
+        ShowError(error);
+    }
+}
+
+void CKeldraAppProjectState::NewVideoRecording()
+{
+    try
+    {
+        CString path;
+        if (!KeldraGetApp()->BrowseNewMediaFile(path) || path.IsEmpty())
+            return;
+        Worklist()->SelectOnly(AddFilePath(path));
+    }
+    catch (const CVxException& error)
+    {
+        ShowError(error);
+    }
+}
+
+BOOL CKeldraAppProjectState::CanSaveWorklist()
+{
+    return Worklist()->m_modified && IsIdle();
+}
+
+BOOL CKeldraAppProjectState::CanPlaySelectedItem()
+{
+    return IsIdle() && HasOneSelectedItem();
+}
+
+BOOL CKeldraAppProjectState::CanShowSelectedItemInfo()
+{
+    return Worklist()->GetSelectedCount() == 1 && IsIdle();
+}
+
+BOOL CKeldraAppProjectState::CanStartCapturing()
+{
+    return Worklist()->GetSelectedCount() == 1 && IsIdle();
+}
+
+BOOL CKeldraAppProjectState::CanSpeedUpSelectedItem()
+{
+    if (!IsIdle() || !HasOneSelectedItem())
+        return FALSE;
+    SmartPtr<CKeldraProjectModel> worklist = Worklist();
+    const CString path = worklist->GetItem(worklist->GetFirstSelectedIndex())->GetFullPath();
+    SmartPtr<CKeldraTargetFormats> formats;
+    CKeldraTargetFormats::GetInstance(formats);
+    const int format = formats->FindByExtension(m_files.GetExtension(path));
+    return format == -1 || format == CKeldraTargetFormats::AviFormat;
+}

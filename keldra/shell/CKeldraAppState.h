@@ -1,0 +1,42 @@
+// The application's command state: the worklist and capture commands of the frame, the worklist
+// view, DDE, the command line and the recent-file list, and the tests that enable them. The
+// application keeps one current state; every operation is answered by the concrete state.
+#pragma once
+
+#include "CString.h"
+#include "IRefCount.h"
+
+class CKeldraAppState : public stingray::foundation::IRefCount
+{
+public:
+    // Hooks run when the state becomes, or stops being, the current state.
+    virtual void OnEnter() = 0;
+    virtual void OnLeave() = 0;
+
+    virtual void NewWorklist() = 0;
+    // An empty path asks for one with a dialog.
+    virtual void OpenWorklist(const CString& path) = 0;
+    virtual void SaveWorklistAs() = 0;
+    virtual void SaveWorklist() = 0;
+    virtual void ImportWorklist(const CString& path) = 0;
+    virtual void ExportWorklist() = 0;
+    virtual void AddExistingVideos() = 0;
+    virtual void NewVideoRecording() = 0;
+    // The unsaved-changes prompt: TRUE when the user wants the worklist saved, FALSE when not
+    // (or when nothing changed); a cancel throws CVxUserAbortException.
+    virtual BOOL SaveModified() = 0;
+
+    virtual BOOL CanNewWorklist() = 0;
+    virtual BOOL CanOpenWorklist() = 0;
+    virtual BOOL CanSaveWorklistAs() = 0;
+    virtual BOOL CanSaveWorklist() = 0;
+    virtual BOOL CanImportWorklist() = 0;
+    virtual BOOL CanExportWorklist() = 0;
+    virtual BOOL CanAddExistingVideos() = 0;
+    virtual BOOL CanNewVideoRecording() = 0;
+    virtual BOOL CanPlaySelectedItem() = 0;
+    virtual BOOL CanSpeedUpSelectedItem() = 0;
+    virtual BOOL CanShowSelectedItemInfo() = 0;
+    virtual BOOL CanStartCapturing() = 0;
+    virtual BOOL CanShowWorklist() = 0;
+};

@@ -1,0 +1,383 @@
+// The main frame on the real application object, models and toolkit (the modules registered
+// into the run's prefix): its layout, view, title, the show-main-window message, the stored
+// placement and the Tools and Help commands' dialogs.
+#include <gtest/gtest.h>
+
+#include <dde.h>
+
+#include <memory>
+#include <string>
+
+#include "CKeldraApp.h"
+#include "CKeldraMainFrame.h"
+#include "CKeldraPreviewView.h"
+#include "DialogDriver.h"
+#include "KeldraAppConstants.h"
+#include "KeldraShellResources.h"
+#include "PlayerResources.h"
+#include "ShellTestSupport.h"
+#include "WaitUntil.h"
+
+// A window in the worklist pane with a command of its own, as the worklist's list will have.
+class PaneCommandTarget : public CWnd
+{
+public:
+    int runs = 0;
+    void OnRename() { ++runs; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(PaneCommandTarget, CWnd)
+    ON_COMMAND(ID_KELDRA_FILE_RENAME, OnRename)
+END_MESSAGE_MAP()
+
+namespace {
+
+class MainFrameTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { RegisterShellModules(); }
+
+    void SetUp() override
+    {
+        m_app.reset(new CKeldraApp);
+        m_app->SetRegistryKey(kCompanyName);
+        m_app->CreateModels();
+        Open();
+    }
+    void TearDown() override
+    {
+        Close();
+        m_app.reset();
+    }
+    void Open()
+    {
+        m_frame.reset(new CKeldraMainFrame);
+        ASSERT_TRUE(m_frame->LoadFrame(IDR_KELDRA_MAINFRAME, WS_OVERLAPPEDWINDOW));
+        m_app->m_pMainWnd = m_frame.get();
+    }
+    void Close()
+    {
+        m_app->m_pMainWnd = nullptr;
+        if (m_frame && m_frame->m_hWnd)
+            m_frame->DestroyWindow();
+        m_frame.reset();
+    }
+    CRect PlaceOf(UINT id) const
+    {
+        CRect rect;
+        HWND child = ::GetDlgItem(m_frame->m_hWnd, static_cast<int>(id));
+        if (!child)
+            return rect;
+        ::GetWindowRect(child, &rect);
+        ::MapWindowPoints(nullptr, m_frame->m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    }
+    std::string Title() const
+    {
+        char text[256] = "";
+        ::GetWindowTextA(m_frame->m_hWnd, text, sizeof text);
+        return text;
+    }
+
+    ProgramRegistryKey m_registry;
+    std::unique_ptr<CKeldraApp> m_app;
+    std::unique_ptr<CKeldraMainFrame> m_frame;
+};
+
+TEST_F(MainFrameTest, BarsPaneAndViewAreLaidOutAsTheProgramShowsThem)
+{
+    m_frame->RestoreWindowPlacement();
+    m_frame->RecalcLayout();
+    // One row at the top, left to right: Standard, Worklist, Source, Capture.
+    const UINT order[] = {ID_KELDRA_STANDARD_BAR, ID_KELDRA_WORKLIST_BAR, ID_KELDRA_SOURCE_BAR, ID_KELDRA_CAPTURE_BAR};
+    CRect previous;
+    for (UINT id : order)
+    {
+        SCOPED_TRACE(id);
+        CRect bar = PlaceOf(id);
+        ASSERT_FALSE(bar.IsRectEmpty());
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(m_frame->m_hWnd, static_cast<int>(id))));
+        if (!previous.IsRectEmpty())
+        {
+            EXPECT_EQ(previous.top, bar.top);
+            EXPECT_GE(bar.left, previous.right);
+        }
+        previous = bar;
+    }
+    // The worklist pane on the left, 175 pixels wide, below the bars and above the status bar.
+    CRect pane = PlaceOf(ID_KELDRA_WORKLIST_PANE);
+    CRect status = PlaceOf(AFX_IDW_STATUS_BAR);
+    CRect client;
+    m_frame->GetClientRect(&client);
+    EXPECT_EQ(0, pane.left);
+    EXPECT_EQ(175, pane.Width());
+    EXPECT_GE(pane.top, previous.bottom);
+    EXPECT_LE(pane.bottom, status.top);
+    EXPECT_EQ(client.bottom, status.bottom);
+    // The preview view fills the rest, right of the pane, with its id and help id.
+    CRect view = PlaceOf(AFX_IDW_PANE_FIRST);
+    EXPECT_GE(view.left, pane.right);
+    CWnd* viewWnd = CWnd::FromHandlePermanent(::GetDlgItem(m_frame->m_hWnd, AFX_IDW_PANE_FIRST));
+    ASSERT_TRUE(viewWnd);
+    EXPECT_EQ(m_frame->GetPreviewView(), dynamic_cast<CKeldraPreviewView*>(viewWnd));
+    EXPECT_EQ(228u, m_frame->GetPreviewView()->m_nIDHelp);
+    EXPECT_TRUE(m_frame->GetPreviewView()->HasModel());
+}
+
+TEST_F(MainFrameTest, CommandsReachTheWorklistPaneFirstWhileItIsVisible)
+{
+    m_frame->ShowWindow(SW_SHOWNORMAL);
+    PaneCommandTarget target;
+    ASSERT_TRUE(target.CreateEx(0, "STATIC", nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10),
+                                &m_frame->GetWorklistPane(), 1));
+    m_frame->SendMessage(WM_COMMAND, ID_KELDRA_FILE_RENAME);
+    EXPECT_EQ(1, target.runs);
+    m_frame->ShowControlBar(&m_frame->GetWorklistPane(), FALSE);
+    m_frame->SendMessage(WM_COMMAND, ID_KELDRA_FILE_RENAME);
+    EXPECT_EQ(1, target.runs);
+    m_frame->ShowControlBar(&m_frame->GetWorklistPane(), TRUE);
+    m_frame->SendMessage(WM_COMMAND, ID_KELDRA_FILE_RENAME);
+    EXPECT_EQ(2, target.runs);
+    target.DestroyWindow();
+}
+
+TEST_F(MainFrameTest, TrayIconIsShownOnlyWhenTheSettingsAskForIt)
+{
+    SmartPtr<CKeldraAppSettingsModel> settings;
+    m_app->GetSettingsModel(settings);
+    for (BOOL show : {FALSE, TRUE, FALSE})
+    {
+        SCOPED_TRACE(show);
+        settings->SetShowTrayIcon(show);
+        Close();
+        Open();
+        EXPECT_EQ(show, m_frame->GetTrayIcon().IsShown());
+        EXPECT_EQ(0, m_frame->GetTrayIcon().GetState());
+    }
+}
+
+TEST_F(MainFrameTest, TitleNamesTheWorklistAndTheOneSelectedItem)
+{
+    SmartPtr<CKeldraProjectModel> worklist;
+    m_app->GetProjectModel(worklist);
+    worklist->AddFile("C:\\Videos", "Capture1.avi");
+    worklist->AddFile("C:\\Videos", "Capture2.avi");
+    const struct
+    {
+        const char* name;
+        std::vector<int> selection;
+        const char* title;
+    } cases[] = {
+        {"none selected", {0, 0}, "Kova Scenecraft (Default)"},
+        {"one selected", {0, 1}, "Kova Scenecraft (Default) - Capture2.avi"},
+        {"two selected", {1, 1}, "Kova Scenecraft (Default)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CArray<int> flags;
+        for (int flag : c.selection)
+            flags.Add(flag);
+        worklist->SetSelection(flags);
+        m_frame->UpdateTitle();
+        EXPECT_EQ(c.title, Title());
+    }
+    EXPECT_EQ("Kova Scenecraft (Demo.mcw) - Capture1.avi",
+              std::string(CKeldraMainFrame::BuildTitle("Demo.mcw", 1, "C:\\Videos\\Capture1.avi")));
+}
+
+TEST_F(MainFrameTest, ShowMainWindowMessageRestoresOnlyAnEnabledFrame)
+{
+    const struct
+    {
+        const char* name;
+        bool enabled;
+        int show;
+        bool visibleAfter;
+        bool iconicAfter;
+    } cases[] = {
+        {"enabled, minimised", true, SW_SHOWMINIMIZED, true, false},
+        {"enabled, hidden", true, SW_HIDE, true, false},
+        {"disabled, minimised", false, SW_SHOWMINIMIZED, true, true},
+        {"disabled, hidden", false, SW_HIDE, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_frame->ShowWindow(SW_SHOWNORMAL);
+        m_frame->ShowWindow(c.show);
+        m_frame->EnableWindow(c.enabled);
+        m_frame->SendMessage(ShowMainWindowMessage, 0, 0);
+        EXPECT_EQ(c.visibleAfter, ::IsWindowVisible(m_frame->m_hWnd) != FALSE);
+        EXPECT_EQ(c.iconicAfter, ::IsIconic(m_frame->m_hWnd) != FALSE);
+        m_frame->EnableWindow(TRUE);
+    }
+}
+
+// The senders of the acknowledgements a DDE client window receives.
+std::vector<HWND> g_acks;
+
+LRESULT CALLBACK DdeClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DDE_ACK)
+    {
+        g_acks.push_back(reinterpret_cast<HWND>(wParam));
+        ::GlobalDeleteAtom(LOWORD(lParam));
+        ::GlobalDeleteAtom(HIWORD(lParam));
+        return 0;
+    }
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(MainFrameTest, ADdeInitiateIsAnsweredOnceByTheDdeWindowWhetherTheFrameIsEnabledOrNot)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = DdeClientProc;
+    windowClass.lpszClassName = "KeldraFrameTestDdeClient";
+    ::RegisterClassA(&windowClass);
+    HWND client =
+        ::CreateWindowA("KeldraFrameTestDdeClient", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    SmartPtr<CVxDDEWnd> dde;
+    m_app->GetDDEWnd(dde);
+    ASSERT_TRUE(dde && dde->m_hWnd);
+    m_frame->ShowWindow(SW_SHOWNORMAL);
+    for (BOOL enabled : {TRUE, FALSE})
+    {
+        SCOPED_TRACE(enabled ? "frame enabled" : "frame disabled");
+        m_frame->EnableWindow(enabled);
+        g_acks.clear();
+        ATOM application = ::GlobalAddAtomA(DDEServiceName);
+        ATOM topic = ::GlobalAddAtomA(DDETopicName);
+        // The shell's way: to every top-level window; the frame also hears it directly.
+        DWORD_PTR unused = 0;
+        ::SendMessageTimeoutA(HWND_BROADCAST, WM_DDE_INITIATE, reinterpret_cast<WPARAM>(client),
+                              MAKELPARAM(application, topic), SMTO_ABORTIFHUNG, 5000, &unused);
+        ::GlobalDeleteAtom(application);
+        ::GlobalDeleteAtom(topic);
+        ASSERT_EQ(1u, g_acks.size());
+        EXPECT_EQ(dde->m_hWnd, g_acks[0]);
+    }
+    m_frame->EnableWindow(TRUE);
+    ::DestroyWindow(client);
+}
+
+TEST_F(MainFrameTest, PlacementComesBackAfterACloseAndIsMaximisedWithoutOne)
+{
+    m_frame->RestoreWindowPlacement();
+    EXPECT_TRUE(m_frame->IsPlacementRestored());
+    EXPECT_TRUE(::IsZoomed(m_frame->m_hWnd));
+
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    m_frame->ShowWindow(SW_SHOWNORMAL);
+    ::GetWindowPlacement(m_frame->m_hWnd, &placement);
+    placement.rcNormalPosition = {40, 30, 840, 630};
+    placement.showCmd = SW_SHOWNORMAL;
+    ::SetWindowPlacement(m_frame->m_hWnd, &placement);
+    // The unnamed worklist is not asked about: the close goes through at once.
+    m_frame->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(m_frame->m_hWnd);
+    // Closing the main window ends the message loop.
+    MSG quit = {};
+    EXPECT_TRUE(::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    Close();
+
+    Open();
+    m_frame->RestoreWindowPlacement();
+    WINDOWPLACEMENT restored = {};
+    restored.length = sizeof restored;
+    ::GetWindowPlacement(m_frame->m_hWnd, &restored);
+    EXPECT_FALSE(::IsZoomed(m_frame->m_hWnd));
+    EXPECT_EQ(40, restored.rcNormalPosition.left);
+    EXPECT_EQ(30, restored.rcNormalPosition.top);
+    EXPECT_EQ(840, restored.rcNormalPosition.right);
+    EXPECT_EQ(630, restored.rcNormalPosition.bottom);
+}
+
+TEST_F(MainFrameTest, CloseAsksToSaveANamedWorklistAndStaysOpenWhenTheSaveFails)
+{
+    // The error box is read here, so it must be shown: the run's setting that answers OK-only
+    // boxes at once (read through the run-time library's environment) is lifted for the case.
+    struct Attended
+    {
+        Attended() { _putenv("KOVA_UNATTENDED=0"); }
+        ~Attended() { _putenv("KOVA_UNATTENDED=1"); }
+    } attended;
+    m_frame->ShowWindow(SW_SHOWNORMAL);
+    m_app->SetWorklistPath("C:\\KovaMissingFolder\\Demo.mcw");
+    SmartPtr<CKeldraProjectModel> worklist;
+    m_app->GetProjectModel(worklist);
+    worklist->AddFile("C:\\Videos", "Capture1.avi");
+    worklist->m_modified = TRUE;
+
+    const struct
+    {
+        const char* name;
+        int answer;
+        const char* error; // the error box's text, null when none is shown
+        bool staysOpen;
+    } cases[] = {
+        {"Cancel keeps the frame", IDCANCEL, nullptr, true},
+        {"Yes with a failing save keeps the frame", IDYES, "Failed to save worklist.", true},
+        {"No closes without saving", IDNO, nullptr, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& w) { w.Click(c.answer); });
+        if (c.error)
+        {
+            driver.Expect([&](DriverWindow& w) {
+                error = w.Text(0xFFFF);
+                w.Click(IDOK);
+            });
+        }
+        driver.Start();
+        m_frame->SendMessage(WM_CLOSE);
+        EXPECT_EQ("", driver.Finish());
+        EXPECT_EQ(c.error ? c.error : "", error);
+        EXPECT_EQ(c.staysOpen, m_frame->m_hWnd != nullptr);
+    }
+    MSG quit = {};
+    ::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA("C:\\KovaMissingFolder"));
+}
+
+TEST_F(MainFrameTest, ToolsAndHelpCommandsRunTheirDialogs)
+{
+    m_frame->ShowWindow(SW_SHOWNORMAL);
+    const struct
+    {
+        UINT command;
+        const char* caption;
+        int control; // a control only that dialog has
+        int button;
+    } cases[] = {
+        {ID_KELDRA_TOOLS_PLAYER, "Kova Multimedia Player", IDC_MMPLAYER_SEEK, 0},
+        {ID_KELDRA_HELP_ABOUT, "About Kova Scenecraft", IDC_KELDRA_ABOUT_LINK, IDOK},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.caption);
+        bool seen = false;
+        DialogDriver driver;
+        driver.Expect(
+            [&](DriverWindow& w) {
+                seen = w.Exists(c.control);
+                if (c.button)
+                    w.Click(c.button);
+                else
+                    w.Close();
+            },
+            c.caption);
+        driver.Start();
+        m_frame->SendMessage(WM_COMMAND, c.command);
+        EXPECT_EQ("", driver.Finish());
+        EXPECT_TRUE(seen);
+    }
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+#include "ShellTestSupport.h"
+
+#include <string>
+
+#include "CaptureTestSupport.h"
+
+const char kCompanyName[] = "Kova Technologies, Inc.";
+
+namespace {
+
+const std::string kProgramKey = std::string("Software\\") + kCompanyName + "\\Kova Scenecraft";
+
+void DeleteProgramKey()
+{
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, kProgramKey.c_str());
+}
+
+std::string SectionKey(const char* section)
+{
+    return kProgramKey + "\\" + section;
+}
+
+} // namespace
+
+void RegisterShellModules()
+{
+    RegisterModules();
+}
+
+ProgramRegistryKey::ProgramRegistryKey()
+{
+    DeleteProgramKey();
+}
+
+ProgramRegistryKey::~ProgramRegistryKey()
+{
+    DeleteProgramKey();
+}
+
+std::vector<BYTE> ProgramRegistryKey::ReadValue(const char* section, const char* value)
+{
+    DWORD size = 0;
+    if (::RegGetValueA(HKEY_CURRENT_USER, SectionKey(section).c_str(), value, RRF_RT_REG_BINARY, nullptr, nullptr,
+                       &size) != ERROR_SUCCESS)
+        return {};
+    std::vector<BYTE> bytes(size);
+    if (size == 0 || ::RegGetValueA(HKEY_CURRENT_USER, SectionKey(section).c_str(), value, RRF_RT_REG_BINARY, nullptr,
+                                    bytes.data(), &size) != ERROR_SUCCESS)
+        return {};
+    bytes.resize(size);
+    return bytes;
+}
+
+void ProgramRegistryKey::WriteValue(const char* section, const char* value, const std::vector<BYTE>& bytes)
+{
+    ::RegSetKeyValueA(HKEY_CURRENT_USER, SectionKey(section).c_str(), value, REG_BINARY, bytes.data(),
+                      static_cast<DWORD>(bytes.size()));
+}
+
+DWORD ProgramRegistryKey::ReadDword(const char* section, const char* value, DWORD missing)
+{
+    DWORD data = 0;
+    DWORD size = sizeof data;
+    if (::RegGetValueA(HKEY_CURRENT_USER, SectionKey(section).c_str(), value, RRF_RT_REG_DWORD, nullptr, &data,
+                       &size) != ERROR_SUCCESS)
+        return missing;
+    return data;
+}
+
+void ProgramRegistryKey::WriteDword(const char* section, const char* value, DWORD data)
+{
+    ::RegSetKeyValueA(HKEY_CURRENT_USER, SectionKey(section).c_str(), value, REG_DWORD, &data, sizeof data);
+}
+
+void ProgramRegistryKey::DeleteValue(const char* section, const char* value)
+{
+    ::RegDeleteKeyValueA(HKEY_CURRENT_USER, SectionKey(section).c_str(), value);
+}
+
+HotkeyHolder::HotkeyHolder(UINT virtualKey, UINT registerModifiers)
+{
+    const std::string id = std::to_string(::GetCurrentProcessId());
+    const std::string readyName = "KovaShellHotkeyReady" + id;
+    const std::string releaseName = "KovaShellHotkeyRelease" + id;
+    m_ready = ::CreateEventA(nullptr, TRUE, FALSE, readyName.c_str());
+    m_release = ::CreateEventA(nullptr, TRUE, FALSE, releaseName.c_str());
+    char self[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string program(self);
+    // build/<tree>/keldra/shell/tests -> build/<tree>/keldra/models/tests
+    program = program.substr(0, program.find_last_of('\\') + 1) + "..\\..\\models\\tests\\keldra_hotkey_holder.exe";
+    std::string line = "\"" + program + "\" " + std::to_string(virtualKey) + " " + std::to_string(registerModifiers) +
+                       " " + readyName + " " + releaseName;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (m_ready != nullptr && m_release != nullptr &&
+        ::CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    {
+        ::CloseHandle(process.hThread);
+        m_process = process.hProcess;
+    }
+}
+
+HotkeyHolder::~HotkeyHolder()
+{
+    if (m_process != nullptr)
+    {
+        ::SetEvent(m_release);
+        ::WaitForSingleObject(m_process, 30000);
+        ::CloseHandle(m_process);
+    }
+    for (HANDLE handle : {m_release, m_ready})
+    {
+        if (handle != nullptr)
+            ::CloseHandle(handle);
+    }
+}
+
+bool HotkeyHolder::Holds() const
+{
+    if (m_process == nullptr)
+        return false;
+    HANDLE handles[] = {m_ready, m_process};
+    return ::WaitForMultipleObjects(2, handles, FALSE, 30000) == WAIT_OBJECT_0;
+}

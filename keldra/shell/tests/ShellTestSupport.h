@@ -1,0 +1,51 @@
+// What the shell's tests share: the modules registered into the run's prefix, the program's
+// per-user registry key cleared around each case, and a reader of the worklist's stored value.
+// The header names no DirectShow type, so that it meets the framework's window class.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// The toolkit, the screen capture filter and the codec filters, registered once per process.
+void RegisterShellModules();
+
+// HKEY_CURRENT_USER\Software\Kova Technologies, Inc.\Kova Scenecraft, deleted when the holder
+// comes and when it goes, so each case starts from the values it writes itself.
+class ProgramRegistryKey
+{
+public:
+    ProgramRegistryKey();
+    ~ProgramRegistryKey();
+    ProgramRegistryKey(const ProgramRegistryKey&) = delete;
+    ProgramRegistryKey& operator=(const ProgramRegistryKey&) = delete;
+
+    // The bytes of a binary value of a section; empty when it is missing.
+    static std::vector<BYTE> ReadValue(const char* section, const char* value);
+    static void WriteValue(const char* section, const char* value, const std::vector<BYTE>& bytes);
+    // A DWORD value of a section; `missing` when there is none.
+    static DWORD ReadDword(const char* section, const char* value, DWORD missing);
+    static void WriteDword(const char* section, const char* value, DWORD data);
+    static void DeleteValue(const char* section, const char* value);
+};
+
+extern const char kCompanyName[];
+
+// Another process (the models' keldra_hotkey_holder) holding one global hot key until it goes.
+class HotkeyHolder
+{
+public:
+    HotkeyHolder(UINT virtualKey, UINT registerModifiers);
+    ~HotkeyHolder();
+    HotkeyHolder(const HotkeyHolder&) = delete;
+    HotkeyHolder& operator=(const HotkeyHolder&) = delete;
+
+    // Whether the other process took the key (it ends at once when it cannot).
+    bool Holds() const;
+
+private:
+    HANDLE m_ready = nullptr;
+    HANDLE m_release = nullptr;
+    HANDLE m_process = nullptr;
+};
