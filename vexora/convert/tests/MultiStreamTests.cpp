@@ -1,0 +1,701 @@
+// The multi-stream source and target through the registered toolkit module, over a recording of
+// the real capture control (640 x 480 KSCR video of the animation with IMA ADPCM sound): the
+// merge's copy (each stream read through its own convert control into a sample target, every
+// video sample delivered before any sound) reaches a third convert control's target unchanged
+// with its times; the join's copy (a recording read twice through a multi-stream target, decoded
+// and passed through, re-timed after what was written) runs on without a gap; a 40-stream target
+// probes a recording and reads its types back; a finished stream fails at once with the end code
+// and a slow one at its time-out with the other; a stalled writer makes a delivery time out; a
+// sample's data takes only what its length names; and the module unloads once all is released.
+#include <gtest/gtest.h>
+
+#include <mmreg.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CaptureTestSupport.h"
+#include "TestAviParser.h"
+#include "ToolkitModule.h"
+
+namespace {
+
+const RECT kRecordRegion = {20, 20, 660, 500};
+const wchar_t kVideo[] = L"{73646976-0000-0010-8000-00AA00389B71}";
+const wchar_t kAudio[] = L"{73647561-0000-0010-8000-00AA00389B71}";
+const wchar_t kRgb24[] = L"{E436EB7D-524F-11CE-9F53-0020AF0BA770}";
+const wchar_t kPcm[] = L"{00000001-0000-0010-8000-00AA00389B71}";
+const wchar_t kNull[] = L"{00000000-0000-0000-0000-000000000000}";
+const wchar_t kImaAdpcm[] = L"{00000011-0000-0010-8000-00AA00389B71}";
+// The subtype of the screen codec's frames: its FourCC in the media subtype pattern.
+const wchar_t kKscr[] = L"{5243534B-0000-0010-8000-00AA00389B71}";
+// The callers' time-outs: the next sample, a buffer and a delivery, the end of a stream.
+const long kNextSampleMs = 3000;
+const long kDeliverMs = 2000;
+const long kEndMs = 5000;
+// A wait that would outlast the test program: a call given it must answer at once.
+const long kForeverMs = 600000;
+
+template <class T>
+ComPtr<T> Create(REFCLSID clsid, REFIID iid)
+{
+    ComPtr<T> object;
+    EXPECT_HRESULT_SUCCEEDED(
+        CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER, iid, reinterpret_cast<void**>(object.Receive())));
+    return object;
+}
+
+ComPtr<IVexoraMediaType> TypeOf(const wchar_t* major, const wchar_t* subtype)
+{
+    ComPtr<IVexoraMediaType> type = Create<IVexoraMediaType>(CLSID_VexoraMediaType, IID_IVexoraMediaType);
+    if (type)
+    {
+        BSTR majorText = SysAllocString(major);
+        BSTR subtypeText = SysAllocString(subtype);
+        EXPECT_HRESULT_SUCCEEDED(type->put_MajorType(majorText));
+        EXPECT_HRESULT_SUCCEEDED(type->put_Subtype(subtypeText));
+        SysFreeString(majorText);
+        SysFreeString(subtypeText);
+    }
+    return type;
+}
+
+std::wstring SubtypeOf(IVexoraMediaType* type)
+{
+    BSTR text = NULL;
+    EXPECT_HRESULT_SUCCEEDED(type->get_Subtype(&text));
+    return ToBstrText(text);
+}
+
+std::vector<BYTE> BytesOf(const VARIANT& data)
+{
+    std::vector<BYTE> bytes;
+    if (data.vt == (VT_ARRAY | VT_UI1))
+    {
+        const BYTE* p = static_cast<const BYTE*>(data.parray->pvData);
+        bytes.assign(p, p + data.parray->rgsabound[0].cElements);
+    }
+    return bytes;
+}
+
+std::vector<BYTE> FormatOf(IVexoraMediaType* type)
+{
+    VARIANT format;
+    VariantInit(&format);
+    EXPECT_HRESULT_SUCCEEDED(type->get_Format(&format));
+    std::vector<BYTE> bytes = BytesOf(format);
+    VariantClear(&format);
+    return bytes;
+}
+
+VARIANT ByteArray(const std::vector<BYTE>& bytes)
+{
+    VARIANT data;
+    VariantInit(&data);
+    data.vt = VT_ARRAY | VT_UI1;
+    data.parray = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
+    if (!bytes.empty())
+    {
+        std::memcpy(data.parray->pvData, bytes.data(), bytes.size());
+    }
+    return data;
+}
+
+// A sample as the callers copy it: the bytes of its actual length, its times and flags.
+struct Copied
+{
+    std::vector<BYTE> data;
+    bool hasTime = false;
+    REFERENCE_TIME start = 0;
+    REFERENCE_TIME stop = 0;
+    bool sync = false;
+    bool discontinuity = false;
+};
+
+bool operator==(const Copied& a, const Copied& b)
+{
+    return a.data == b.data && a.hasTime == b.hasTime && a.start == b.start && a.stop == b.stop && a.sync == b.sync &&
+           a.discontinuity == b.discontinuity;
+}
+
+REFERENCE_TIME Join(long low, long high)
+{
+    return static_cast<REFERENCE_TIME>((static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) |
+                                       static_cast<uint32_t>(low));
+}
+
+Copied CopyOf(IVexoraSample* sample)
+{
+    Copied copy;
+    long length = 0;
+    EXPECT_HRESULT_SUCCEEDED(sample->get_ActualLength(&length));
+    VARIANT data;
+    VariantInit(&data);
+    EXPECT_HRESULT_SUCCEEDED(sample->get_Data(&data));
+    copy.data = BytesOf(data);
+    VariantClear(&data);
+    copy.data.resize(static_cast<size_t>(length));
+    long t[4] = {};
+    copy.hasTime = sample->GetTime(&t[0], &t[1], &t[2], &t[3]) == S_OK;
+    copy.start = Join(t[0], t[1]);
+    copy.stop = Join(t[2], t[3]);
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    EXPECT_HRESULT_SUCCEEDED(sample->get_SyncPoint(&flag));
+    copy.sync = flag != VARIANT_FALSE;
+    EXPECT_HRESULT_SUCCEEDED(sample->get_Discontinuity(&flag));
+    copy.discontinuity = flag != VARIANT_FALSE;
+    return copy;
+}
+
+// The join target's and the merge's copy into a buffer of the source, `offset` added to its times.
+HRESULT Deliver(IVexoraMultiStreamSource* source, long stream, const Copied& copy, REFERENCE_TIME offset = 0)
+{
+    ComPtr<IVexoraSample> buffer;
+    HRESULT hr = source->GetBuffer(stream, kDeliverMs, buffer.Receive());
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    VARIANT data = ByteArray(copy.data);
+    hr = buffer->SetData(static_cast<long>(copy.data.size()), data);
+    VariantClear(&data);
+    if (SUCCEEDED(hr))
+    {
+        const uint64_t start = static_cast<uint64_t>(copy.start + offset);
+        const uint64_t stop = static_cast<uint64_t>(copy.stop + offset);
+        hr = copy.hasTime ? buffer->SetTime(static_cast<long>(start), static_cast<long>(start >> 32),
+                                            static_cast<long>(stop), static_cast<long>(stop >> 32))
+                          : buffer->ClearTime();
+    }
+    if (SUCCEEDED(hr))
+    {
+        hr = buffer->put_SyncPoint(copy.sync ? VARIANT_TRUE : VARIANT_FALSE);
+    }
+    if (SUCCEEDED(hr))
+    {
+        hr = buffer->put_Discontinuity(copy.discontinuity ? VARIANT_TRUE : VARIANT_FALSE);
+    }
+    return SUCCEEDED(hr) ? source->Deliver(stream, buffer.Get(), kDeliverMs) : hr;
+}
+
+HRESULT PutSourceFile(IVexoraConvert* convert, const std::wstring& path)
+{
+    BSTR text = SysAllocString(path.c_str());
+    const HRESULT hr = convert->put_SourceFile(text);
+    SysFreeString(text);
+    return hr;
+}
+
+ComPtr<IVexoraMultiStreamTarget> NewTarget(const std::vector<std::pair<const wchar_t*, const wchar_t*>>& types,
+                                           long count = 0)
+{
+    ComPtr<IVexoraMultiStreamTarget> target =
+        Create<IVexoraMultiStreamTarget>(CLSID_VexoraMultiStreamTarget, IID_IVexoraMultiStreamTarget);
+    if (target)
+    {
+        EXPECT_HRESULT_SUCCEEDED(target->put_StreamCount(count > 0 ? count : static_cast<long>(types.size())));
+        for (size_t i = 0; i < types.size(); i++)
+        {
+            EXPECT_HRESULT_SUCCEEDED(
+                target->put_MediaType(static_cast<long>(i), TypeOf(types[i].first, types[i].second).Get()));
+        }
+    }
+    return target;
+}
+
+// What a reader of a multi-stream target took, stream by stream, and how its last wait ended.
+struct Taken
+{
+    std::vector<std::vector<Copied>> streams;
+    HRESULT last = S_OK;
+};
+
+// The join source's copy loop: wait for any stream, take its sample, until a wait fails.
+Taken TakeAll(IVexoraMultiStreamTarget* target, long waitMs)
+{
+    Taken taken;
+    long count = 0;
+    EXPECT_HRESULT_SUCCEEDED(target->get_StreamCount(&count));
+    taken.streams.resize(static_cast<size_t>(count));
+    long stream = -1;
+    while ((taken.last = target->WaitForSample(waitMs, &stream)) == S_OK)
+    {
+        ComPtr<IVexoraSample> sample;
+        const HRESULT hr = target->TakeSample(stream, 0, sample.Receive());
+        EXPECT_HRESULT_SUCCEEDED(hr);
+        if (FAILED(hr))
+        {
+            break;
+        }
+        taken.streams[stream].push_back(CopyOf(sample.Get()));
+    }
+    return taken;
+}
+
+// Reads a multi-stream target on a thread of its own while the test feeds its source.
+class TargetReader
+{
+public:
+    TargetReader(IVexoraMultiStreamTarget* target, long waitMs)
+        : m_thread([this, target, waitMs]() {
+              ComApartment com{COINIT_MULTITHREADED};
+              m_taken = TakeAll(target, waitMs);
+          })
+    {
+    }
+    ~TargetReader()
+    {
+        if (m_thread.joinable())
+        {
+            m_thread.join();
+        }
+    }
+    const Taken& Finish()
+    {
+        m_thread.join();
+        return m_taken;
+    }
+
+private:
+    Taken m_taken;
+    std::thread m_thread;
+};
+
+// One stream of a file read through a convert control into a sample target naming its major
+// type only, as the merge prepares an input.
+struct ReadStream
+{
+    ComPtr<IVexoraMediaType> type;
+    std::vector<Copied> samples;
+};
+
+ReadStream ReadThroughSampleTarget(const std::wstring& path, const wchar_t* major)
+{
+    ReadStream read;
+    ComPtr<IVexoraConvert> convert = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+    ComPtr<IVexoraSampleTarget> target = Create<IVexoraSampleTarget>(CLSID_VexoraSampleTarget, IID_IVexoraSampleTarget);
+    if (!convert || !target)
+    {
+        return read;
+    }
+    EXPECT_HRESULT_SUCCEEDED(target->put_AcceptedType(TypeOf(major, kNull).Get()));
+    EXPECT_HRESULT_SUCCEEDED(PutSourceFile(convert.Get(), path));
+    EXPECT_HRESULT_SUCCEEDED(convert->put_TargetObject(target.Get()));
+    EXPECT_HRESULT_SUCCEEDED(convert->Start());
+    EXPECT_HRESULT_SUCCEEDED(target->get_ConnectedType(read.type.Receive()));
+    ComPtr<IVexoraSample> sample;
+    HRESULT hr = S_OK;
+    while ((hr = target->NextSample(kNextSampleMs, sample.Receive())) == S_OK)
+    {
+        read.samples.push_back(CopyOf(sample.Get()));
+        sample.Reset();
+    }
+    EXPECT_EQ(hr, VEXORA_E_END_OF_STREAM);
+    EXPECT_HRESULT_SUCCEEDED(convert->Stop());
+    EXPECT_HRESULT_SUCCEEDED(convert->ResetTarget());
+    EXPECT_HRESULT_SUCCEEDED(convert->ResetSource());
+    return read;
+}
+
+// A multi-stream source of the given types feeding a convert control whose target is a
+// multi-stream target taking every stream as it is.
+struct Chain
+{
+    ComPtr<IVexoraMultiStreamSource> source;
+    ComPtr<IVexoraConvert> convert;
+    ComPtr<IVexoraMultiStreamTarget> target;
+};
+
+void BuildChain(const std::vector<IVexoraMediaType*>& types, Chain& chain)
+{
+    chain.source = Create<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
+    chain.convert = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+    ASSERT_TRUE(chain.source && chain.convert);
+    ASSERT_HRESULT_SUCCEEDED(chain.source->put_StreamCount(static_cast<long>(types.size())));
+    std::vector<std::pair<const wchar_t*, const wchar_t*>> requests;
+    for (size_t i = 0; i < types.size(); i++)
+    {
+        ASSERT_HRESULT_SUCCEEDED(chain.source->put_MediaType(static_cast<long>(i), types[i]));
+        BSTR major = NULL;
+        ASSERT_HRESULT_SUCCEEDED(types[i]->get_MajorType(&major));
+        requests.push_back({ToBstrText(major) == kVideo ? kVideo : kAudio, kNull});
+    }
+    chain.target = NewTarget(requests);
+    ASSERT_TRUE(chain.target);
+    ASSERT_HRESULT_SUCCEEDED(chain.convert->put_SourceObject(chain.source.Get()));
+    ASSERT_HRESULT_SUCCEEDED(chain.convert->put_TargetObject(chain.target.Get()));
+    ASSERT_HRESULT_SUCCEEDED(chain.convert->Start());
+}
+
+void CloseChain(Chain& chain)
+{
+    EXPECT_HRESULT_SUCCEEDED(chain.convert->Stop());
+    EXPECT_HRESULT_SUCCEEDED(chain.convert->ResetTarget());
+    EXPECT_HRESULT_SUCCEEDED(chain.convert->ResetSource());
+    chain = Chain();
+}
+
+class MultiStreamTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterModules();
+        ComApartment com{COINIT_APARTMENTTHREADED};
+        s_file = new TempPath(L"multistream-recording.avi");
+        RecordAnimation({kRecordRegion, kImaAdpcmMoniker, 3.0, 8}, s_file->Path());
+        ASSERT_FALSE(HasFatalFailure());
+        s_parsed = new ParsedAvi;
+        ASSERT_TRUE(ParseAviFile(s_file->Path(), *s_parsed));
+        ASSERT_EQ(s_parsed->streams.size(), 2u);
+        s_video = new ReadStream(ReadThroughSampleTarget(s_file->Path(), kVideo));
+        s_audio = new ReadStream(ReadThroughSampleTarget(s_file->Path(), kAudio));
+        ASSERT_TRUE(s_video->type && s_audio->type);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_video;
+        delete s_audio;
+        s_video = NULL;
+        s_audio = NULL;
+        // The suite's objects (the streams' types above) and every test's are released.
+        EXPECT_EQ(ToolkitCanUnloadNow(), S_OK);
+        delete s_parsed;
+        delete s_file;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_video != NULL && s_audio != NULL);
+        ASSERT_TRUE(s_video->type && s_audio->type);
+    }
+
+    // The recording's video chunks that hold a frame (an empty chunk is a dropped frame).
+    static size_t RecordedFrames()
+    {
+        size_t frames = 0;
+        for (const ParsedChunkRef& chunk : s_parsed->streams[0].indexed)
+        {
+            frames += chunk.size > 0 ? 1 : 0;
+        }
+        return frames;
+    }
+
+    static TempPath* s_file;
+    static ParsedAvi* s_parsed;
+    static ReadStream* s_video;
+    static ReadStream* s_audio;
+    ComApartment com{COINIT_APARTMENTTHREADED};
+};
+
+TempPath* MultiStreamTest::s_file = NULL;
+ParsedAvi* MultiStreamTest::s_parsed = NULL;
+ReadStream* MultiStreamTest::s_video = NULL;
+ReadStream* MultiStreamTest::s_audio = NULL;
+
+TEST_F(MultiStreamTest, MergeCopyDeliversEveryVideoSampleBeforeTheSoundAndBothArriveUnchanged)
+{
+    ASSERT_EQ(s_video->samples.size(), RecordedFrames());
+    ASSERT_FALSE(s_audio->samples.empty());
+    {
+        Chain chain;
+        BuildChain({s_video->type.Get(), s_audio->type.Get()}, chain);
+        ASSERT_FALSE(HasFatalFailure());
+        TargetReader reader(chain.target.Get(), kCaptureWaitMs);
+        for (const Copied& sample : s_video->samples)
+        {
+            ASSERT_HRESULT_SUCCEEDED(Deliver(chain.source.Get(), 0, sample));
+        }
+        ASSERT_HRESULT_SUCCEEDED(chain.source->EndStream(0, kEndMs));
+        for (const Copied& sample : s_audio->samples)
+        {
+            ASSERT_HRESULT_SUCCEEDED(Deliver(chain.source.Get(), 1, sample));
+        }
+        ASSERT_HRESULT_SUCCEEDED(chain.source->EndStream(1, kEndMs));
+        const Taken& taken = reader.Finish();
+        EXPECT_EQ(taken.last, VEXORA_E_END_OF_STREAM);
+        ASSERT_EQ(taken.streams.size(), 2u);
+        EXPECT_TRUE(taken.streams[0] == s_video->samples) << taken.streams[0].size() << " video samples";
+        EXPECT_TRUE(taken.streams[1] == s_audio->samples) << taken.streams[1].size() << " sound samples";
+        // The KSCR frames passed through with the recording's own format block.
+        ComPtr<IVexoraMediaType> written;
+        ASSERT_HRESULT_SUCCEEDED(chain.target->get_MediaType(0, written.Receive()));
+        EXPECT_EQ(SubtypeOf(written.Get()), kKscr);
+        EXPECT_EQ(FormatOf(written.Get()), FormatOf(s_video->type.Get()));
+        CloseChain(chain);
+    }
+}
+
+TEST_F(MultiStreamTest, JoinCopyOfTwoReadingsRunsOnWithoutAGapDecodedAndPassedThrough)
+{
+    struct Case
+    {
+        const wchar_t* videoSubtype;
+        const wchar_t* audioSubtype;
+    };
+    const Case cases[] = {{kRgb24, kPcm}, {kNull, kNull}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << (c.videoSubtype == kNull ? "passed through" : "decoded"));
+        // Each reading of the recording goes through its own multi-stream target, as the join
+        // source reads one recording after the other.
+        std::vector<Taken> readings;
+        ComPtr<IVexoraMediaType> types[2];
+        for (int n = 0; n < 2; n++)
+        {
+            ComPtr<IVexoraConvert> convert = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+            ComPtr<IVexoraMultiStreamTarget> target = NewTarget({{kVideo, c.videoSubtype}, {kAudio, c.audioSubtype}});
+            ASSERT_TRUE(convert && target);
+            ASSERT_HRESULT_SUCCEEDED(PutSourceFile(convert.Get(), s_file->Path()));
+            ASSERT_HRESULT_SUCCEEDED(convert->put_TargetObject(target.Get()));
+            ASSERT_HRESULT_SUCCEEDED(convert->Start());
+            for (long i = 0; i < 2; i++)
+            {
+                types[i].Reset();
+                ASSERT_HRESULT_SUCCEEDED(target->get_MediaType(i, types[i].Receive()));
+            }
+            readings.push_back(TakeAll(target.Get(), kCaptureWaitMs));
+            EXPECT_EQ(readings.back().last, VEXORA_E_END_OF_STREAM);
+            EXPECT_HRESULT_SUCCEEDED(convert->Stop());
+            EXPECT_HRESULT_SUCCEEDED(convert->ResetTarget());
+            EXPECT_HRESULT_SUCCEEDED(convert->ResetSource());
+        }
+        if (c.videoSubtype != kNull)
+        {
+            EXPECT_EQ(SubtypeOf(types[0].Get()), kRgb24);
+            EXPECT_EQ(SubtypeOf(types[1].Get()), kPcm);
+        }
+        ASSERT_EQ(readings[0].streams[0].size(), RecordedFrames());
+
+        // The join target's re-timing: each reading after the last stop time written.
+        Chain chain;
+        BuildChain({types[0].Get(), types[1].Get()}, chain);
+        ASSERT_FALSE(HasFatalFailure());
+        TargetReader reader(chain.target.Get(), kCaptureWaitMs);
+        std::vector<REFERENCE_TIME> offsets;
+        REFERENCE_TIME lastEnd = 0;
+        for (const Taken& reading : readings)
+        {
+            const REFERENCE_TIME offset = lastEnd;
+            offsets.push_back(offset);
+            // The join source takes the streams as they come: here in the order of their times.
+            size_t next[2] = {0, 0};
+            while (next[0] < reading.streams[0].size() || next[1] < reading.streams[1].size())
+            {
+                const long s = next[1] >= reading.streams[1].size() ||
+                                       (next[0] < reading.streams[0].size() &&
+                                        reading.streams[0][next[0]].start <= reading.streams[1][next[1]].start)
+                                   ? 0
+                                   : 1;
+                const Copied& sample = reading.streams[s][next[s]++];
+                ASSERT_HRESULT_SUCCEEDED(Deliver(chain.source.Get(), s, sample, offset));
+                lastEnd = sample.stop + offset;
+            }
+        }
+        for (long s = 0; s < 2; s++)
+        {
+            ASSERT_HRESULT_SUCCEEDED(chain.source->EndStream(s, kEndMs));
+        }
+        const Taken& joined = reader.Finish();
+        EXPECT_EQ(joined.last, VEXORA_E_END_OF_STREAM);
+        ASSERT_EQ(joined.streams[0].size(), readings[0].streams[0].size() + readings[1].streams[0].size());
+        ASSERT_EQ(joined.streams[1].size(), readings[0].streams[1].size() + readings[1].streams[1].size());
+        // Times never go back; the second reading follows the first one's last stop time, with
+        // its samples as they were read.
+        for (long s = 0; s < 2; s++)
+        {
+            for (size_t k = 1; k < joined.streams[s].size(); k++)
+            {
+                EXPECT_GE(joined.streams[s][k].start, joined.streams[s][k - 1].start) << s << ":" << k;
+            }
+        }
+        const size_t firstOfSecond = readings[0].streams[0].size();
+        EXPECT_GE(offsets[1], readings[0].streams[0].back().stop);
+        EXPECT_EQ(joined.streams[0][firstOfSecond].start, readings[1].streams[0][0].start + offsets[1]);
+        EXPECT_GE(joined.streams[0][firstOfSecond].start, joined.streams[0][firstOfSecond - 1].stop);
+        EXPECT_EQ(joined.streams[0][firstOfSecond].data, readings[1].streams[0][0].data);
+        CloseChain(chain);
+    }
+}
+
+TEST_F(MultiStreamTest, FortyStreamTargetProbesARecordingAndReadsItsTypesBack)
+{
+    ComPtr<IVexoraConvert> convert = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+    ComPtr<IVexoraMultiStreamTarget> target = NewTarget({}, 40);
+    ASSERT_TRUE(convert && target);
+    ASSERT_HRESULT_SUCCEEDED(PutSourceFile(convert.Get(), s_file->Path()));
+    // No stream has a type yet: the target takes nothing and the graph still builds.
+    ASSERT_HRESULT_SUCCEEDED(convert->put_TargetObject(target.Get()));
+    ASSERT_HRESULT_SUCCEEDED(convert->ResetTarget());
+
+    struct Case
+    {
+        const wchar_t* videoSubtype;
+        const wchar_t* audioSubtype;
+        const wchar_t* videoRead;
+        const wchar_t* audioRead;
+        WORD formatTag;
+    };
+    const Case cases[] = {
+        {kNull, kNull, kKscr, kImaAdpcm, WAVE_FORMAT_IMA_ADPCM},
+        {kRgb24, kPcm, kRgb24, kPcm, WAVE_FORMAT_PCM},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.videoSubtype == kNull ? "passed through" : "decoded");
+        ASSERT_HRESULT_SUCCEEDED(target->put_StreamCount(40));
+        ASSERT_HRESULT_SUCCEEDED(target->put_MediaType(0, TypeOf(kVideo, c.videoSubtype).Get()));
+        ASSERT_HRESULT_SUCCEEDED(target->put_MediaType(1, TypeOf(kAudio, c.audioSubtype).Get()));
+        ASSERT_HRESULT_SUCCEEDED(convert->put_TargetObject(target.Get()));
+        // Connected: the count holds.
+        EXPECT_EQ(target->put_StreamCount(2), VFW_E_ALREADY_CONNECTED);
+        ComPtr<IVexoraMediaType> video;
+        ComPtr<IVexoraMediaType> audio;
+        ComPtr<IVexoraMediaType> untyped;
+        ASSERT_HRESULT_SUCCEEDED(target->get_MediaType(0, video.Receive()));
+        ASSERT_HRESULT_SUCCEEDED(target->get_MediaType(1, audio.Receive()));
+        ASSERT_HRESULT_SUCCEEDED(target->get_MediaType(39, untyped.Receive()));
+        EXPECT_EQ(SubtypeOf(video.Get()), c.videoRead);
+        const std::vector<BYTE> videoFormat = FormatOf(video.Get());
+        ASSERT_GE(videoFormat.size(), sizeof(VIDEOINFOHEADER));
+        const BITMAPINFOHEADER& header = reinterpret_cast<const VIDEOINFOHEADER*>(videoFormat.data())->bmiHeader;
+        EXPECT_EQ(header.biWidth, 640);
+        EXPECT_EQ(std::abs(header.biHeight), 480);
+        const std::vector<BYTE> audioFormat = FormatOf(audio.Get());
+        ASSERT_GE(audioFormat.size(), sizeof(WAVEFORMATEX) - 2);
+        EXPECT_EQ(reinterpret_cast<const WAVEFORMATEX*>(audioFormat.data())->wFormatTag, c.formatTag);
+        EXPECT_EQ(SubtypeOf(audio.Get()), c.audioRead);
+        EXPECT_EQ(SubtypeOf(untyped.Get()), kNull);
+        EXPECT_TRUE(FormatOf(untyped.Get()).empty());
+        ASSERT_HRESULT_SUCCEEDED(convert->ResetTarget());
+    }
+    EXPECT_HRESULT_SUCCEEDED(target->put_StreamCount(2));
+    EXPECT_HRESULT_SUCCEEDED(convert->ResetSource());
+}
+
+TEST_F(MultiStreamTest, AFinishedStreamFailsAtOnceWithTheEndAndASlowOneAtItsTimeOut)
+{
+    struct Case
+    {
+        const char* name;
+        size_t delivered;
+        bool ended;
+        long waitMs;
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {"stalled source", 0, false, 100, VEXORA_E_TIMEOUT},
+        {"stalled after samples", 3, false, 100, VEXORA_E_TIMEOUT},
+        {"exhausted source", 3, true, kForeverMs, VEXORA_E_END_OF_STREAM},
+        {"source ended empty", 0, true, kForeverMs, VEXORA_E_END_OF_STREAM},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Chain chain;
+        BuildChain({s_audio->type.Get()}, chain);
+        ASSERT_FALSE(HasFatalFailure());
+        for (size_t k = 0; k < c.delivered; k++)
+        {
+            ASSERT_HRESULT_SUCCEEDED(Deliver(chain.source.Get(), 0, s_audio->samples[k]));
+        }
+        if (c.ended)
+        {
+            ASSERT_HRESULT_SUCCEEDED(chain.source->EndStream(0, kEndMs));
+        }
+        // Everything delivered arrives; then the wait ends as the stream stands, every time.
+        for (size_t k = 0; k < c.delivered; k++)
+        {
+            long stream = -1;
+            ASSERT_HRESULT_SUCCEEDED(chain.target->WaitForSample(kCaptureWaitMs, &stream));
+            EXPECT_EQ(stream, 0);
+            ComPtr<IVexoraSample> sample;
+            ASSERT_HRESULT_SUCCEEDED(chain.target->TakeSample(0, 0, sample.Receive()));
+            EXPECT_TRUE(CopyOf(sample.Get()) == s_audio->samples[k]) << k;
+        }
+        for (int again = 0; again < 2; again++)
+        {
+            long stream = 7;
+            EXPECT_EQ(chain.target->WaitForSample(c.waitMs, &stream), c.expected);
+            EXPECT_EQ(stream, -1);
+            ComPtr<IVexoraSample> sample;
+            EXPECT_EQ(chain.target->TakeSample(0, c.waitMs, sample.Receive()), c.expected);
+            EXPECT_EQ(sample.Get(), nullptr);
+        }
+        CloseChain(chain);
+    }
+}
+
+TEST_F(MultiStreamTest, DeliveryIntoAStalledWriterFailsAtItsTimeOutAndAStopEndsTheStream)
+{
+    // Nobody reads the target: its queue, the pins' buffers and the source's queue fill up.
+    Chain chain;
+    BuildChain({s_video->type.Get()}, chain);
+    ASSERT_FALSE(HasFatalFailure());
+    HRESULT hr = S_OK;
+    size_t delivered = 0;
+    while (delivered < 64 && SUCCEEDED(hr = Deliver(chain.source.Get(), 0, s_video->samples[0])))
+    {
+        delivered++;
+    }
+    EXPECT_EQ(hr, VEXORA_E_TIMEOUT) << delivered << " delivered";
+    EXPECT_EQ(chain.source->EndStream(0, 200), VEXORA_E_TIMEOUT);
+    ASSERT_HRESULT_SUCCEEDED(chain.convert->Stop());
+    EXPECT_EQ(chain.source->Deliver(0, NULL, kDeliverMs), E_POINTER);
+    EXPECT_EQ(Deliver(chain.source.Get(), 0, s_video->samples[0]), VFW_E_WRONG_STATE);
+    EXPECT_EQ(chain.source->EndStream(0, kEndMs), VFW_E_WRONG_STATE);
+    long stream = -1;
+    EXPECT_EQ(chain.target->WaitForSample(kForeverMs, &stream), VFW_E_WRONG_STATE);
+    CloseChain(chain);
+}
+
+TEST_F(MultiStreamTest, SampleDataTakesTheBytesItsLengthNames)
+{
+    ComPtr<IVexoraMultiStreamSource> source =
+        Create<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
+    ASSERT_TRUE(source);
+    ASSERT_HRESULT_SUCCEEDED(source->put_StreamCount(1));
+    ComPtr<IVexoraSample> buffer;
+    ASSERT_HRESULT_SUCCEEDED(source->GetBuffer(0, kDeliverMs, buffer.Receive()));
+    EXPECT_EQ(source->GetBuffer(1, kDeliverMs, buffer.Receive()), E_INVALIDARG);
+    ASSERT_HRESULT_SUCCEEDED(source->GetBuffer(0, kDeliverMs, buffer.Receive()));
+    long length = -1;
+    ASSERT_HRESULT_SUCCEEDED(buffer->get_ActualLength(&length));
+    EXPECT_EQ(length, 0);
+    long t[4] = {};
+    EXPECT_EQ(buffer->GetTime(&t[0], &t[1], &t[2], &t[3]), VFW_E_SAMPLE_TIME_NOT_SET);
+
+    const std::vector<BYTE> bytes = {1, 2, 3, 4, 5, 6};
+    VARIANT words;
+    VariantInit(&words);
+    words.vt = VT_ARRAY | VT_I4;
+    words.parray = SafeArrayCreateVector(VT_I4, 0, 6);
+    struct Case
+    {
+        long length;
+        bool wrongType;
+        HRESULT expected;
+        long kept;
+    };
+    const Case cases[] = {
+        {4, false, S_OK, 4},         {6, false, S_OK, 6},          {0, false, S_OK, 0},
+        {7, false, E_INVALIDARG, 0}, {-1, false, E_INVALIDARG, 0}, {2, true, E_INVALIDARG, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.length << (c.wrongType ? " of words" : " of bytes"));
+        ASSERT_HRESULT_SUCCEEDED(source->GetBuffer(0, kDeliverMs, buffer.Receive()));
+        VARIANT data = ByteArray(bytes);
+        EXPECT_EQ(buffer->SetData(c.length, c.wrongType ? words : data), c.expected);
+        VariantClear(&data);
+        const Copied copy = CopyOf(buffer.Get());
+        EXPECT_EQ(copy.data, std::vector<BYTE>(bytes.begin(), bytes.begin() + c.kept));
+    }
+    VariantClear(&words);
+}
+
+} // namespace
