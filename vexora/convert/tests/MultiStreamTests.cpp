@@ -6,7 +6,9 @@
 // and passed through, re-timed after what was written) runs on without a gap; a 40-stream target
 // probes a recording and reads its types back; a finished stream fails at once with the end code
 // and a slow one at its time-out with the other; a stalled writer makes a delivery time out; a
-// sample's data takes only what its length names; and the module unloads once all is released.
+// sample's data takes only what its length names; a recording cut short converts up to its last
+// whole chunk and a damaged one fails the source put; and the module unloads once all is
+// released.
 #include <gtest/gtest.h>
 
 #include <mmreg.h>
@@ -651,6 +653,110 @@ TEST_F(MultiStreamTest, DeliveryIntoAStalledWriterFailsAtItsTimeOutAndAStopEndsT
     long stream = -1;
     EXPECT_EQ(chain.target->WaitForSample(kForeverMs, &stream), VFW_E_WRONG_STATE);
     CloseChain(chain);
+}
+
+TEST_F(MultiStreamTest, TruncatedRecordingConvertsUpToItsLastWholeChunkAndADamagedOneFailsTheSourcePut)
+{
+    // The recording's chunks with data, by stream, in file order.
+    std::vector<ParsedChunkRef> chunks[2];
+    for (size_t s = 0; s < 2; s++)
+    {
+        for (const ParsedChunkRef& chunk : s_parsed->streams[s].indexed)
+        {
+            if (chunk.size > 0)
+            {
+                chunks[s].push_back(chunk);
+            }
+        }
+    }
+    ASSERT_GE(chunks[0].size(), 8u);
+    const ParsedChunkRef& middle = chunks[0][chunks[0].size() / 2];
+    uint64_t lastEnd = 0;
+    for (const std::vector<ParsedChunkRef>& stream : chunks)
+    {
+        for (const ParsedChunkRef& chunk : stream)
+        {
+            lastEnd = std::max<uint64_t>(lastEnd, chunk.dataOffset + chunk.size + (chunk.size & 1u));
+        }
+    }
+    struct Case
+    {
+        const char* name;
+        uint64_t cut;
+    };
+    const Case cases[] = {
+        {"inside a chunk's header", middle.dataOffset - 4},
+        {"inside a chunk", middle.dataOffset + middle.size / 2},
+        {"before the index", lastEnd},
+    };
+    ComPtr<IVexoraConvert> convert = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+    ASSERT_TRUE(convert);
+    // Reads the file through a two-stream target, as the join source does.
+    const auto convertAll = [&](const std::wstring& path, Taken& taken) -> HRESULT {
+        ComPtr<IVexoraMultiStreamTarget> target = NewTarget({{kVideo, kNull}, {kAudio, kNull}});
+        HRESULT hr = PutSourceFile(convert.Get(), path);
+        if (FAILED(hr))
+        {
+            return hr;
+        }
+        EXPECT_HRESULT_SUCCEEDED(convert->put_TargetObject(target.Get()));
+        EXPECT_HRESULT_SUCCEEDED(convert->Start());
+        taken = TakeAll(target.Get(), kCaptureWaitMs);
+        EXPECT_EQ(taken.last, VEXORA_E_END_OF_STREAM);
+        EXPECT_HRESULT_SUCCEEDED(convert->Stop());
+        EXPECT_HRESULT_SUCCEEDED(convert->ResetTarget());
+        EXPECT_HRESULT_SUCCEEDED(convert->ResetSource());
+        return S_OK;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempPath cut(L"multistream-cut.avi");
+        {
+            std::vector<uint8_t> bytes(s_parsed->bytes.begin(), s_parsed->bytes.begin() + static_cast<size_t>(c.cut));
+            HANDLE file = CreateFileW(cut.Path().c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+            ASSERT_NE(file, INVALID_HANDLE_VALUE);
+            DWORD written = 0;
+            EXPECT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, NULL));
+            CloseHandle(file);
+        }
+        Taken taken;
+        ASSERT_HRESULT_SUCCEEDED(convertAll(cut.Path(), taken));
+        for (size_t s = 0; s < 2; s++)
+        {
+            size_t whole = 0;
+            for (const ParsedChunkRef& chunk : chunks[s])
+            {
+                whole += chunk.dataOffset + chunk.size <= c.cut ? 1 : 0;
+            }
+            const std::vector<Copied>& read = s == 0 ? s_video->samples : s_audio->samples;
+            ASSERT_EQ(taken.streams[s].size(), whole) << "stream " << s;
+            for (size_t k = 0; k < whole; k++)
+            {
+                EXPECT_EQ(taken.streams[s][k].data, read[k].data) << s << ":" << k;
+            }
+        }
+    }
+
+    // A header damaged beyond reading fails the put and leaves no source; the next file converts.
+    TempPath damaged(L"multistream-damaged.avi");
+    {
+        std::vector<uint8_t> bytes = s_parsed->bytes;
+        std::fill(bytes.begin() + 12, bytes.begin() + static_cast<ptrdiff_t>(chunks[0][0].dataOffset) - 8, 0xA5);
+        HANDLE file = CreateFileW(damaged.Path().c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        EXPECT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, NULL));
+        CloseHandle(file);
+    }
+    Taken taken;
+    EXPECT_HRESULT_FAILED(convertAll(damaged.Path(), taken));
+    BSTR source = NULL;
+    ASSERT_HRESULT_SUCCEEDED(convert->get_SourceFile(&source));
+    EXPECT_EQ(ToBstrText(source), L"");
+    EXPECT_EQ(convert->Start(), VFW_E_WRONG_STATE);
+    ASSERT_HRESULT_SUCCEEDED(convertAll(s_file->Path(), taken));
+    EXPECT_EQ(taken.streams[0].size(), RecordedFrames());
 }
 
 TEST_F(MultiStreamTest, SampleDataTakesTheBytesItsLengthNames)
