@@ -1,12 +1,14 @@
 // The multi-stream source and target through the registered toolkit module, over a recording of
-// the real capture control (640 x 480 KSCR video of the animation with IMA ADPCM sound): the
+// the real capture control (640 x 480 KSCR video of the animation with IMA ADPCM sound) and a
+// narration it recorded as WAV through the speech encoder: the
 // merge's copy (each stream read through its own convert control into a sample target, every
 // video sample delivered before any sound) reaches a third convert control's target unchanged
 // with its times; the join's copy (a recording read twice through a multi-stream target, decoded
 // and passed through, re-timed after what was written) runs on without a gap; a 40-stream target
 // probes a recording and reads its types back; a finished stream fails at once with the end code
 // and a slow one at its time-out with the other; a stalled writer makes a delivery time out; a
-// sample's data takes only what its length names; a recording cut short converts up to its last
+// sample's data takes only what its length names; the narration's coded speech stays one whole
+// frame per sample with its format block, merged or decoded; a recording cut short converts up to its last
 // whole chunk and a damaged one fails the source put; and the module unloads once all is
 // released.
 #include <gtest/gtest.h>
@@ -33,6 +35,10 @@ const wchar_t kRgb24[] = L"{E436EB7D-524F-11CE-9F53-0020AF0BA770}";
 const wchar_t kPcm[] = L"{00000001-0000-0010-8000-00AA00389B71}";
 const wchar_t kNull[] = L"{00000000-0000-0000-0000-000000000000}";
 const wchar_t kImaAdpcm[] = L"{00000011-0000-0010-8000-00AA00389B71}";
+const wchar_t kSpeechEncoderName[] = L"Kova Speech Encoder";
+const WORD kKqelFormatTag = 0x514B;
+const size_t kKqelFormatBytes = 124;
+const size_t kKqelHeaderBytes = 10;
 // The subtype of the screen codec's frames: its FourCC in the media subtype pattern.
 const wchar_t kKscr[] = L"{5243534B-0000-0010-8000-00AA00389B71}";
 // The callers' time-outs: the next sample, a buffer and a delivery, the end of a stream.
@@ -354,6 +360,9 @@ protected:
         s_parsed = new ParsedAvi;
         ASSERT_TRUE(ParseAviFile(s_file->Path(), *s_parsed));
         ASSERT_EQ(s_parsed->streams.size(), 2u);
+        s_narration = new TempPath(L"multistream-narration.wav");
+        RecordNarration(kSpeechEncoderName, 2.0, s_narration->Path());
+        ASSERT_FALSE(HasFatalFailure());
         s_video = new ReadStream(ReadThroughSampleTarget(s_file->Path(), kVideo));
         s_audio = new ReadStream(ReadThroughSampleTarget(s_file->Path(), kAudio));
         ASSERT_TRUE(s_video->type && s_audio->type);
@@ -368,6 +377,7 @@ protected:
         EXPECT_EQ(ToolkitCanUnloadNow(), S_OK);
         delete s_parsed;
         delete s_file;
+        delete s_narration;
     }
 
     void SetUp() override
@@ -388,6 +398,7 @@ protected:
     }
 
     static TempPath* s_file;
+    static TempPath* s_narration;
     static ParsedAvi* s_parsed;
     static ReadStream* s_video;
     static ReadStream* s_audio;
@@ -395,6 +406,7 @@ protected:
 };
 
 TempPath* MultiStreamTest::s_file = NULL;
+TempPath* MultiStreamTest::s_narration = NULL;
 ParsedAvi* MultiStreamTest::s_parsed = NULL;
 ReadStream* MultiStreamTest::s_video = NULL;
 ReadStream* MultiStreamTest::s_audio = NULL;
@@ -757,6 +769,65 @@ TEST_F(MultiStreamTest, TruncatedRecordingConvertsUpToItsLastWholeChunkAndADamag
     EXPECT_EQ(convert->Start(), VFW_E_WRONG_STATE);
     ASSERT_HRESULT_SUCCEEDED(convertAll(s_file->Path(), taken));
     EXPECT_EQ(taken.streams[0].size(), RecordedFrames());
+}
+
+TEST_F(MultiStreamTest, SpeechNarrationKeepsOneCodedFramePerSampleAndDecodesFrameForFrame)
+{
+    // The merge's read of the narration: the coded frames as they are, each one whole.
+    const ReadStream coded = ReadThroughSampleTarget(s_narration->Path(), kAudio);
+    ASSERT_TRUE(coded.type);
+    const std::vector<BYTE> format = FormatOf(coded.type.Get());
+    ASSERT_EQ(format.size(), kKqelFormatBytes);
+    EXPECT_EQ(reinterpret_cast<const WAVEFORMATEX*>(format.data())->wFormatTag, kKqelFormatTag);
+    ASSERT_GE(coded.samples.size(), 4u);
+    for (size_t k = 0; k < coded.samples.size(); k++)
+    {
+        const std::vector<BYTE>& frame = coded.samples[k].data;
+        ASSERT_GE(frame.size(), kKqelHeaderBytes) << k;
+        EXPECT_EQ(frame[0], 0xFF) << k;
+        EXPECT_EQ(frame[1], 0xF1) << k;
+        EXPECT_EQ(static_cast<size_t>(frame[6] << 8 | frame[7]), frame.size()) << k;
+    }
+
+    // Decoded: the speech decoder takes every frame and gives one block of sound for each.
+    ComPtr<IVexoraConvert> convert = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+    ComPtr<IVexoraMultiStreamTarget> target = NewTarget({{kAudio, kPcm}});
+    ASSERT_TRUE(convert && target);
+    ASSERT_HRESULT_SUCCEEDED(PutSourceFile(convert.Get(), s_narration->Path()));
+    ASSERT_HRESULT_SUCCEEDED(convert->put_TargetObject(target.Get()));
+    ASSERT_HRESULT_SUCCEEDED(convert->Start());
+    const Taken decoded = TakeAll(target.Get(), kCaptureWaitMs);
+    EXPECT_EQ(decoded.last, VEXORA_E_END_OF_STREAM);
+    EXPECT_EQ(decoded.streams[0].size(), coded.samples.size());
+    for (const Copied& block : decoded.streams[0])
+    {
+        EXPECT_FALSE(block.data.empty());
+    }
+    EXPECT_HRESULT_SUCCEEDED(convert->Stop());
+    EXPECT_HRESULT_SUCCEEDED(convert->ResetTarget());
+    EXPECT_HRESULT_SUCCEEDED(convert->ResetSource());
+
+    // Merged after the recording's picture, the frames stay whole with their format block.
+    Chain chain;
+    BuildChain({s_video->type.Get(), coded.type.Get()}, chain);
+    ASSERT_FALSE(HasFatalFailure());
+    TargetReader reader(chain.target.Get(), kCaptureWaitMs);
+    for (const Copied& sample : s_video->samples)
+    {
+        ASSERT_HRESULT_SUCCEEDED(Deliver(chain.source.Get(), 0, sample));
+    }
+    ASSERT_HRESULT_SUCCEEDED(chain.source->EndStream(0, kEndMs));
+    for (const Copied& sample : coded.samples)
+    {
+        ASSERT_HRESULT_SUCCEEDED(Deliver(chain.source.Get(), 1, sample));
+    }
+    ASSERT_HRESULT_SUCCEEDED(chain.source->EndStream(1, kEndMs));
+    const Taken& merged = reader.Finish();
+    EXPECT_TRUE(merged.streams[1] == coded.samples);
+    ComPtr<IVexoraMediaType> written;
+    ASSERT_HRESULT_SUCCEEDED(chain.target->get_MediaType(1, written.Receive()));
+    EXPECT_EQ(FormatOf(written.Get()), format);
+    CloseChain(chain);
 }
 
 TEST_F(MultiStreamTest, SampleDataTakesTheBytesItsLengthNames)
