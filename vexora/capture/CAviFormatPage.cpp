@@ -26,7 +26,7 @@ CUnknown* CALLBACK CAviFormatPage::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
 
 CAviFormatPage::CAviFormatPage(LPUNKNOWN pUnk)
     : CBasePropertyPage(NAME("Vexora AVI format page"), pUnk, IDD_FORMAT_PAGE, IDS_FORMAT_PAGE_TITLE), m_pControl(NULL),
-      m_master(-1), m_full(false), m_active(false)
+      m_pMux(NULL), m_pInterleaving(NULL), m_master(-1), m_full(false), m_active(false)
 {
 }
 
@@ -37,6 +37,16 @@ CAviFormatPage::~CAviFormatPage()
 
 void CAviFormatPage::ReleaseControl()
 {
+    if (m_pInterleaving != NULL)
+    {
+        m_pInterleaving->Release();
+        m_pInterleaving = NULL;
+    }
+    if (m_pMux != NULL)
+    {
+        m_pMux->Release();
+        m_pMux = NULL;
+    }
     if (m_pControl != NULL)
     {
         m_pControl->Release();
@@ -48,7 +58,62 @@ HRESULT CAviFormatPage::OnConnect(IUnknown* pUnknown)
 {
     CheckPointer(pUnknown, E_POINTER);
     ReleaseControl();
-    return pUnknown->QueryInterface(IID_IVexoraCapture, reinterpret_cast<void**>(&m_pControl));
+    if (SUCCEEDED(pUnknown->QueryInterface(IID_IVexoraCapture, reinterpret_cast<void**>(&m_pControl))))
+    {
+        return S_OK;
+    }
+    HRESULT hr = pUnknown->QueryInterface(IID_IConfigAviMux, reinterpret_cast<void**>(&m_pMux));
+    if (SUCCEEDED(hr))
+    {
+        hr = pUnknown->QueryInterface(IID_IConfigInterleaving, reinterpret_cast<void**>(&m_pInterleaving));
+    }
+    if (FAILED(hr))
+    {
+        ReleaseControl();
+    }
+    return hr;
+}
+
+HRESULT CAviFormatPage::ReadSettings(long& master, long& interleave)
+{
+    if (m_pControl != NULL)
+    {
+        const HRESULT hr = m_pControl->get_MasterStream(&master);
+        return SUCCEEDED(hr) ? m_pControl->get_Interleave(&interleave) : hr;
+    }
+    if (m_pMux == NULL)
+    {
+        return E_UNEXPECTED;
+    }
+    LONG stream = -1;
+    InterleavingMode mode = INTERLEAVE_NONE;
+    HRESULT hr = m_pMux->GetMasterStream(&stream);
+    if (SUCCEEDED(hr))
+    {
+        hr = m_pInterleaving->get_Mode(&mode);
+    }
+    master = stream;
+    interleave = static_cast<long>(mode);
+    return hr;
+}
+
+HRESULT CAviFormatPage::WriteMaster(long master)
+{
+    if (m_pControl != NULL)
+    {
+        return m_pControl->put_MasterStream(master);
+    }
+    return m_pMux != NULL ? m_pMux->SetMasterStream(master) : E_UNEXPECTED;
+}
+
+HRESULT CAviFormatPage::WriteInterleave(long interleave)
+{
+    if (m_pControl != NULL)
+    {
+        return m_pControl->put_Interleave(interleave);
+    }
+    return m_pInterleaving != NULL ? m_pInterleaving->put_Mode(static_cast<InterleavingMode>(interleave))
+                                   : E_UNEXPECTED;
 }
 
 HRESULT CAviFormatPage::OnDisconnect()
@@ -59,19 +124,11 @@ HRESULT CAviFormatPage::OnDisconnect()
 
 HRESULT CAviFormatPage::OnActivate()
 {
-    if (m_pControl == NULL)
-    {
-        return E_UNEXPECTED;
-    }
     // Choices not applied yet survive a new activation.
     if (!m_bDirty)
     {
         long interleave = kDefaultInterleave;
-        HRESULT hr = m_pControl->get_MasterStream(&m_master);
-        if (SUCCEEDED(hr))
-        {
-            hr = m_pControl->get_Interleave(&interleave);
-        }
+        const HRESULT hr = ReadSettings(m_master, interleave);
         if (FAILED(hr))
         {
             return hr;
@@ -100,29 +157,26 @@ HRESULT CAviFormatPage::OnDeactivate()
 
 HRESULT CAviFormatPage::OnApplyChanges()
 {
-    if (m_pControl == NULL)
-    {
-        return E_UNEXPECTED;
-    }
-    HRESULT hr = m_pControl->put_MasterStream(m_master);
+    long master = -1;
     long interleave = kDefaultInterleave;
+    HRESULT hr = ReadSettings(master, interleave);
     if (SUCCEEDED(hr))
     {
-        hr = m_pControl->get_Interleave(&interleave);
+        hr = WriteMaster(m_master);
     }
     if (FAILED(hr))
     {
         return hr;
     }
-    // Only the check box changes the mode: another mode set on the control stays while the
-    // box is left clear.
+    // Only the check box changes the mode: another mode set before stays while the box is left
+    // clear.
     if (m_full && interleave != kFullInterleave)
     {
-        hr = m_pControl->put_Interleave(kFullInterleave);
+        hr = WriteInterleave(kFullInterleave);
     }
     else if (!m_full && interleave == kFullInterleave)
     {
-        hr = m_pControl->put_Interleave(kDefaultInterleave);
+        hr = WriteInterleave(kDefaultInterleave);
     }
     return hr;
 }

@@ -7,6 +7,7 @@
 #include "CWaveInSource.h"
 #include "CaptureModes.h"
 #include "ComObject.h"
+#include "PropertyPageSets.h"
 
 HRESULT CCaptureControl::ListOf(DeviceKind kind, IVexoraDeviceList** ppList)
 {
@@ -258,42 +259,6 @@ STDMETHODIMP CCaptureControl::get_VideoSource(long index, IUnknown** ppSource)
     return m_videoDevice->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(ppSource));
 }
 
-namespace {
-
-// The pages a filter offers; false (and nothing to free) when it offers none.
-bool PagesOf(IBaseFilter* pFilter, CAUUID& pages)
-{
-    ComPtr<ISpecifyPropertyPages> specify;
-    if (pFilter == NULL ||
-        FAILED(pFilter->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void**>(specify.Receive()))) ||
-        FAILED(specify->GetPages(&pages)))
-    {
-        return false;
-    }
-    if (pages.cElems == 0)
-    {
-        CoTaskMemFree(pages.pElems);
-        pages.pElems = NULL;
-        return false;
-    }
-    return true;
-}
-
-// One page of the toolkit's own, in task memory as a filter hands out its pages.
-bool OwnPage(REFCLSID page, CAUUID& pages)
-{
-    pages.pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
-    if (pages.pElems == NULL)
-    {
-        return false;
-    }
-    pages.pElems[0] = page;
-    pages.cElems = 1;
-    return true;
-}
-
-} // namespace
-
 bool CCaptureControl::PageOf(long kind, ComPtr<IUnknown>& object, CAUUID& pages)
 {
     pages.cElems = 0;
@@ -305,7 +270,7 @@ bool CCaptureControl::PageOf(long kind, ComPtr<IUnknown>& object, CAUUID& pages)
     case kPageAudioCompressor:
     {
         IBaseFilter* pFilter = kind == kPageVideoCompressor ? m_videoCompressor.Get() : m_audioCompressor.Get();
-        if (!PagesOf(pFilter, pages))
+        if (!PagesOfFilter(pFilter, pages))
         {
             return false;
         }

@@ -4,6 +4,7 @@
 
 #include "CAviSourceFilter.h"
 #include "ComObject.h"
+#include "CompressorEntries.h"
 #include "GuidText.h"
 #include "ProcessorCategories.h"
 #include "TargetStreams.h"
@@ -65,6 +66,12 @@ CConvertControl::CConvertControl(HRESULT* phr) : CUnknown(TEXT("Vexora convert c
         {
             *phr = E_OUTOFMEMORY;
         }
+    }
+    *m_videoCompressors.Receive() = NewComObject<CProcessorList>(EntryReader(VideoCompressorEntries));
+    *m_audioCompressors.Receive() = NewComObject<CProcessorList>(EntryReader(AudioCompressorEntries));
+    if (!m_videoCompressors || !m_audioCompressors)
+    {
+        *phr = E_OUTOFMEMORY;
     }
 }
 
@@ -166,6 +173,10 @@ STDMETHODIMP CConvertControl::Start()
 {
     return GuardedCall([&]() -> HRESULT {
         CAutoLock lock(&m_lock);
+        if (m_source && !m_targetFilter && !m_targetPath.empty())
+        {
+            return StartFile();
+        }
         if (!m_source || !m_targetFilter)
         {
             return VFW_E_WRONG_STATE;
@@ -186,7 +197,11 @@ STDMETHODIMP CConvertControl::Stop()
 {
     return GuardedCall([&]() -> HRESULT {
         CAutoLock lock(&m_lock);
-        return m_graph.Stop();
+        FinishFileRun();
+        const HRESULT hr = m_graph.Stop();
+        const HRESULT failure = m_writeFailure;
+        m_writeFailure = S_OK;
+        return FAILED(failure) ? failure : hr;
     });
 }
 
@@ -195,7 +210,12 @@ STDMETHODIMP CConvertControl::get_State(long* pState)
     CheckPointer(pState, E_POINTER);
     return GuardedCall([&]() -> HRESULT {
         CAutoLock lock(&m_lock);
-        *pState = m_graph.IsRunning() ? kRunning : kIdle;
+        const bool running = m_graph.IsRunning();
+        if (!running)
+        {
+            FinishFileRun();
+        }
+        *pState = running ? kRunning : kIdle;
         return S_OK;
     });
 }
@@ -219,6 +239,7 @@ STDMETHODIMP CConvertControl::ResetTarget()
         m_graph.Teardown();
         m_targetFilter.Reset();
         m_target.Reset();
+        ForgetTargetFile();
         return S_OK;
     });
 }
@@ -284,6 +305,7 @@ STDMETHODIMP CConvertControl::put_TargetObject(IUnknown* pTarget)
         {
             return S_OK;
         }
+        ForgetTargetFile();
         ComPtr<IBaseFilter> filter;
         HRESULT hr = pTarget->QueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(filter.Receive()));
         if (FAILED(hr))

@@ -3,7 +3,9 @@
 // decoded to what the target accepts, with the selected
 // audio or video processors on the decoded path. It holds the registered and selected processor
 // lists of both kinds; a selected processor's filter is made when first asked for, so its
-// settings given before Start are the ones that run.
+// settings given before Start are the ones that run. Without a target object it writes its
+// target file through the toolkit's AVI writer, with the compressors chosen in its compressor
+// lists (CConvertControlFile.cpp).
 #pragma once
 
 #include <streams.h>
@@ -28,15 +30,15 @@ public:
     STDMETHODIMP put_CreationOption(long option) override;
     STDMETHODIMP put_SourceFile(BSTR path) override;
     STDMETHODIMP get_SourceFile(BSTR* pPath) override;
-    VEXORA_RESERVED(10)
-    VEXORA_RESERVED(11)
-    VEXORA_RESERVED(12)
-    VEXORA_RESERVED(13)
+    STDMETHODIMP put_TargetFile(BSTR path) override;
+    STDMETHODIMP get_TargetFile(BSTR* pPath) override;
+    STDMETHODIMP put_TargetFormat(long format) override;
+    STDMETHODIMP get_TargetFormat(long* pFormat) override;
     STDMETHODIMP Start() override;
     STDMETHODIMP Stop() override;
     STDMETHODIMP get_State(long* pState) override;
-    VEXORA_RESERVED(17)
-    VEXORA_RESERVED(18)
+    STDMETHODIMP get_SourceDuration(double* pSeconds) override;
+    STDMETHODIMP get_StreamMask(long* pMask) override;
     STDMETHODIMP ResetSource() override;
     STDMETHODIMP ResetTarget() override;
     STDMETHODIMP put_SourceObject(IUnknown* pSource) override;
@@ -49,12 +51,30 @@ public:
     STDMETHODIMP get_SelectedAudioProcessors(IVexoraProcessorList** ppList) override;
     STDMETHODIMP get_SelectedVideoProcessors(IVexoraProcessorList** ppList) override;
     STDMETHODIMP get_ProcessorObject(long kind, IUnknown** ppObject) override;
+    STDMETHODIMP get_VideoCompressors(IVexoraProcessorList** ppList) override;
+    STDMETHODIMP get_AudioCompressors(IVexoraProcessorList** ppList) override;
+    STDMETHODIMP HasPropertyPage(long kind, VARIANT_BOOL* pHas) override;
+    STDMETHODIMP ShowPropertyPage(long kind, long parentWindow) override;
 
 private:
     CConvertControl(HRESULT* phr);
 
     // Under the lock: builds the graph once both a source and a target are given.
     HRESULT BuildWhenReady();
+
+    // The target file (CConvertControlFile.cpp), under the lock.
+    HRESULT StartFile();
+    HRESULT EnsureWriter();
+    // The filter of the compressor selected in a list (none selected: null), or the ACM codec's
+    // format tag when the entry names one.
+    HRESULT ChosenCompressor(CProcessorList* pList, ComPtr<IBaseFilter>& filter, WORD* pAcmFormatTag);
+    // The object a page kind is shown for and its pages; false when the kind has none now.
+    bool PageOf(long kind, ComPtr<IUnknown>& object, CAUUID& pages);
+    // Lets go of the target file and the failure of its last run.
+    void ForgetTargetFile();
+    // After a run into the file has ended (or to stop it): keeps its failure, then stops it,
+    // which closes the file, and takes the graph down.
+    void FinishFileRun();
 
     CCritSec m_lock;
     ComPtr<CProcessorList> m_lists[4];
@@ -64,6 +84,16 @@ private:
     ComPtr<IUnknown> m_sourceObject;
     ComPtr<IUnknown> m_target;
     ComPtr<IBaseFilter> m_targetFilter;
+    std::wstring m_targetPath;
+    long m_targetFormat = 0;
+    // The AVI writer of the target file, kept with its format settings for every run.
+    ComPtr<IBaseFilter> m_writer;
+    ComPtr<CProcessorList> m_videoCompressors;
+    ComPtr<CProcessorList> m_audioCompressors;
+    // Whether the graph is a run into the file, and what the last one failed with, answered by
+    // the next Stop.
+    bool m_fileRun = false;
+    HRESULT m_writeFailure = S_OK;
     // Declared last, so it is torn down before the filters it holds go.
     CConvertGraph m_graph;
 };

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "CAcmCompressor.h"
 #include "CProcessorList.h"
 #include "CRgb24Converter.h"
 #include "GraphFilters.h"
@@ -232,9 +233,8 @@ HRESULT CConvertGraph::ConnectStream(const ConvertGraphPlan& plan, const Convert
     return hr;
 }
 
-HRESULT CConvertGraph::Build(const ConvertGraphPlan& plan)
+HRESULT CConvertGraph::CreateGraph()
 {
-    Teardown();
     HRESULT hr = CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                                   reinterpret_cast<void**>(m_graph.Receive()));
     if (SUCCEEDED(hr))
@@ -245,6 +245,13 @@ HRESULT CConvertGraph::Build(const ConvertGraphPlan& plan)
     {
         hr = m_graph->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(m_events.Receive()));
     }
+    return hr;
+}
+
+HRESULT CConvertGraph::Build(const ConvertGraphPlan& plan)
+{
+    Teardown();
+    HRESULT hr = CreateGraph();
     if (SUCCEEDED(hr))
     {
         hr = m_graph->AddFilter(plan.source, L"Source");
@@ -256,6 +263,106 @@ HRESULT CConvertGraph::Build(const ConvertGraphPlan& plan)
     for (size_t i = 0; i < plan.streams.size() && SUCCEEDED(hr); i++)
     {
         hr = ConnectStream(plan, plan.streams[i]);
+    }
+    if (FAILED(hr))
+    {
+        Teardown();
+    }
+    return hr;
+}
+
+HRESULT CConvertGraph::WriteStream(const ConvertFilePlan& plan, IPin* pOut, const CMediaType& type)
+{
+    const bool video = *type.Type() == MEDIATYPE_Video;
+    ComPtr<IBaseFilter> compressor(video ? plan.videoCompressor : plan.audioCompressor);
+    if (!video && plan.acmFormatTag != 0)
+    {
+        HRESULT hr = S_OK;
+        CUnknown* pObject = CAcmCompressor::CreateInstance(NULL, &hr);
+        if (pObject == NULL)
+        {
+            return E_OUTOFMEMORY;
+        }
+        const HRESULT hrQuery =
+            pObject->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(compressor.Receive()));
+        if (FAILED(hrQuery))
+        {
+            delete pObject;
+            return hrQuery;
+        }
+        if (SUCCEEDED(hr))
+        {
+            hr = static_cast<CAcmCompressor*>(pObject)->SetFormatTag(plan.acmFormatTag);
+        }
+        if (FAILED(hr))
+        {
+            return hr;
+        }
+    }
+    ComPtr<IPin> out(pOut);
+    if (compressor)
+    {
+        ComPtr<IPin> decoded;
+        HRESULT hr = video ? DecodeVideo(pOut, type, decoded.Receive()) : DecodeAudio(pOut, type, decoded.Receive());
+        if (SUCCEEDED(hr))
+        {
+            hr = AddTransform(compressor.Get(), video ? L"Video compressor" : L"Audio compressor", decoded.Get(),
+                              out.Receive());
+        }
+        if (FAILED(hr))
+        {
+            return hr;
+        }
+    }
+    ComPtr<IPin> in;
+    const HRESULT hr = FindFreePin(plan.writer, PINDIR_INPUT, in.Receive());
+    return SUCCEEDED(hr) ? m_graph->ConnectDirect(out.Get(), in.Get(), NULL) : hr;
+}
+
+HRESULT CConvertGraph::BuildToFile(const ConvertFilePlan& plan)
+{
+    Teardown();
+    HRESULT hr = CreateGraph();
+    if (SUCCEEDED(hr))
+    {
+        hr = m_graph->AddFilter(plan.source, L"Source");
+    }
+    if (SUCCEEDED(hr))
+    {
+        hr = m_graph->AddFilter(plan.writer, L"Writer");
+    }
+    // The source's streams, video first, so the writer numbers them as its format page does.
+    std::vector<std::pair<ComPtr<IPin>, CMediaType>> streams[2];
+    ComPtr<IEnumPins> pins;
+    if (SUCCEEDED(hr))
+    {
+        hr = plan.source->EnumPins(pins.Receive());
+    }
+    ComPtr<IPin> pin;
+    while (SUCCEEDED(hr) && pins->Next(1, pin.Receive(), NULL) == S_OK)
+    {
+        PIN_DIRECTION direction;
+        CMediaType type;
+        if (SUCCEEDED(pin->QueryDirection(&direction)) && direction == PINDIR_OUTPUT &&
+            SUCCEEDED(PreferredType(pin.Get(), type)) &&
+            (*type.Type() == MEDIATYPE_Video || *type.Type() == MEDIATYPE_Audio))
+        {
+            streams[*type.Type() == MEDIATYPE_Video ? 0 : 1].emplace_back(pin, type);
+        }
+    }
+    if (SUCCEEDED(hr) && streams[0].empty() && streams[1].empty())
+    {
+        hr = VFW_E_CANNOT_CONNECT;
+    }
+    for (const auto& kind : streams)
+    {
+        for (const auto& stream : kind)
+        {
+            if (SUCCEEDED(hr))
+            {
+                hr = WriteStream(plan, stream.first.Get(), stream.second);
+            }
+        }
     }
     if (FAILED(hr))
     {
@@ -278,6 +385,7 @@ HRESULT CConvertGraph::Run()
     {
         m_events->FreeEventParams(code, param1, param2);
     }
+    m_failure = S_OK;
     const HRESULT hr = m_control->Run();
     if (FAILED(hr))
     {
@@ -294,6 +402,19 @@ HRESULT CConvertGraph::Stop()
     return m_control ? m_control->Stop() : S_OK;
 }
 
+HRESULT CConvertGraph::StopWriter(IBaseFilter* pWriter)
+{
+    m_running = false;
+    if (!m_control)
+    {
+        return S_OK;
+    }
+    m_control->Pause();
+    const HRESULT hr = pWriter->Stop();
+    m_control->Stop();
+    return hr;
+}
+
 bool CConvertGraph::IsRunning()
 {
     if (!m_running)
@@ -306,6 +427,10 @@ bool CConvertGraph::IsRunning()
     while (m_events->GetEvent(&code, &param1, &param2, 0) == S_OK)
     {
         m_events->FreeEventParams(code, param1, param2);
+        if (code == EC_ERRORABORT && FAILED(static_cast<HRESULT>(param1)))
+        {
+            m_failure = static_cast<HRESULT>(param1);
+        }
         if (code == EC_COMPLETE || code == EC_ERRORABORT || code == EC_USERABORT)
         {
             m_running = false;

@@ -78,6 +78,27 @@ std::vector<AcmCompressorEntry> EnumerateAcmCompressors()
     return entries;
 }
 
+bool AcmFormatTagOfName(const std::wstring& name, WORD& formatTag)
+{
+    const std::wstring prefix = kAcmCompressorMonikerPrefix;
+    if (name.compare(0, prefix.size(), prefix) != 0)
+    {
+        return false;
+    }
+    unsigned long tag = 0;
+    size_t digits = 0;
+    for (size_t i = prefix.size(); i < name.size() && name[i] >= L'0' && name[i] <= L'9' && digits < 5; i++, digits++)
+    {
+        tag = tag * 10 + static_cast<unsigned long>(name[i] - L'0');
+    }
+    if (digits == 0 || tag == 0 || tag > 0xFFFF)
+    {
+        return false;
+    }
+    formatTag = static_cast<WORD>(tag);
+    return true;
+}
+
 HRESULT SuggestAcmFormat(WORD formatTag, const WAVEFORMATEX& pcm, std::vector<uint8_t>& format)
 {
     DWORD largest = 0;

@@ -23,6 +23,9 @@ extern const wchar_t kAcmCompressorMonikerPrefix[];
 
 std::vector<AcmCompressorEntry> EnumerateAcmCompressors();
 
+// The format tag an entry name of this kind names; false for any other name.
+bool AcmFormatTagOfName(const std::wstring& name, WORD& formatTag);
+
 // The format (a WAVEFORMATEX with its extra bytes) that the codec of `formatTag` makes from
 // `pcm`; fails when no installed codec converts that PCM to that tag.
 HRESULT SuggestAcmFormat(WORD formatTag, const WAVEFORMATEX& pcm, std::vector<uint8_t>& format);

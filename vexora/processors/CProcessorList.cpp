@@ -56,10 +56,37 @@ HRESULT FilterFromName(const std::wstring& name, IBaseFilter** ppFilter)
     return moniker->BindToObject(bind.Get(), NULL, IID_IBaseFilter, reinterpret_cast<void**>(ppFilter));
 }
 
+std::vector<ListedEntry> CategoryEntries(const GUID& category)
+{
+    std::vector<ListedEntry> entries;
+    for (const CategoryMoniker& moniker : EnumerateCategory(category))
+    {
+        entries.push_back({moniker.displayName, moniker.friendlyName});
+    }
+    return entries;
+}
+
+EntryReader CategoryReader(const GUID* pCategory)
+{
+    if (pCategory == NULL)
+    {
+        return EntryReader();
+    }
+    const GUID category = *pCategory;
+    return [category]() { return CategoryEntries(category); };
+}
+
 } // namespace
 
 CProcessorList::CProcessorList(const GUID* pCategory)
-    : CUnknown(TEXT("Vexora processor list"), NULL), m_pCategory(pCategory), m_filled(pCategory == NULL), m_selected(-1)
+    : CUnknown(TEXT("Vexora processor list"), NULL), m_read(CategoryReader(pCategory)), m_editable(pCategory == NULL),
+      m_filled(pCategory == NULL), m_selected(-1)
+{
+}
+
+CProcessorList::CProcessorList(EntryReader read)
+    : CUnknown(TEXT("Vexora processor list"), NULL), m_read(std::move(read)), m_editable(true), m_filled(false),
+      m_selected(-1)
 {
 }
 
@@ -80,11 +107,11 @@ void CProcessorList::EnsureFilled()
         return;
     }
     m_entries.clear();
-    for (const CategoryMoniker& moniker : EnumerateCategory(*m_pCategory))
+    for (ListedEntry& listed : m_read())
     {
         Entry entry;
-        entry.name = moniker.displayName;
-        entry.friendlyName = moniker.friendlyName;
+        entry.name = std::move(listed.name);
+        entry.friendlyName = std::move(listed.friendlyName);
         m_entries.push_back(std::move(entry));
     }
     m_filled = true;
@@ -168,7 +195,7 @@ STDMETHODIMP CProcessorList::Refresh()
 {
     return GuardedCall([&]() -> HRESULT {
         CAutoLock lock(&m_cs);
-        if (m_pCategory != NULL)
+        if (m_read)
         {
             m_filled = false;
             m_selected = -1;
@@ -181,7 +208,7 @@ STDMETHODIMP CProcessorList::Refresh()
 STDMETHODIMP CProcessorList::Insert(IVexoraDeviceEntry* pEntry, VARIANT position)
 {
     CheckPointer(pEntry, E_POINTER);
-    if (m_pCategory != NULL)
+    if (!m_editable)
     {
         return E_ACCESSDENIED;
     }
@@ -204,6 +231,7 @@ STDMETHODIMP CProcessorList::Insert(IVexoraDeviceEntry* pEntry, VARIANT position
             return hr;
         }
         CAutoLock lock(&m_cs);
+        EnsureFilled();
         if (at == -1)
         {
             at = static_cast<long>(m_entries.size());
@@ -223,12 +251,13 @@ STDMETHODIMP CProcessorList::Insert(IVexoraDeviceEntry* pEntry, VARIANT position
 
 STDMETHODIMP CProcessorList::RemoveAt(long index)
 {
-    if (m_pCategory != NULL)
+    if (!m_editable)
     {
         return E_ACCESSDENIED;
     }
     return GuardedCall([&]() -> HRESULT {
         CAutoLock lock(&m_cs);
+        EnsureFilled();
         if (!InRange(index))
         {
             return E_INVALIDARG;
@@ -248,7 +277,7 @@ STDMETHODIMP CProcessorList::RemoveAt(long index)
 
 STDMETHODIMP CProcessorList::RemoveAll()
 {
-    if (m_pCategory != NULL)
+    if (!m_editable)
     {
         return E_ACCESSDENIED;
     }
@@ -257,6 +286,7 @@ STDMETHODIMP CProcessorList::RemoveAll()
         {
             CAutoLock lock(&m_cs);
             removed.swap(m_entries);
+            m_filled = true;
             m_selected = -1;
         }
         return S_OK;

@@ -1,5 +1,6 @@
-// A processor list of the convert control: the registered processors of one category, or the
-// processors selected for its graphs. Entries are handed out as the capture lists' entry (name,
+// A processor list of the convert control: the registered processors of one category, the
+// processors selected for its graphs, or a compressor list (read from the system like the
+// registered list, and open to changes like the selected one). Entries are handed out as the capture lists' entry (name,
 // friendly name). Each entry keeps the filter instance made from its moniker name on the first
 // GetFilter, so what a caller sets on that instance before a run is what runs; the instance
 // moves with its entry through Insert and RemoveAt and is released with it.
@@ -7,6 +8,7 @@
 
 #include <streams.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,11 +16,21 @@
 #include "ComPtr.h"
 #include "VexoraCapture.h"
 
+// What a list that reads the system holds: each entry's name and friendly name.
+struct ListedEntry
+{
+    std::wstring name;
+    std::wstring friendlyName;
+};
+using EntryReader = std::function<std::vector<ListedEntry>()>;
+
 class CProcessorList : public CUnknown, public CFilterDispatchImpl<IVexoraProcessorList, &IID_IVexoraProcessorList>
 {
 public:
     // The registered list of the category; with NULL, a selected list (empty when built).
     explicit CProcessorList(const GUID* pCategory);
+    // A list read by `read` on first use and on Refresh, which also takes Insert and RemoveAt.
+    explicit CProcessorList(EntryReader read);
 
     DECLARE_IUNKNOWN
     STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
@@ -49,7 +61,10 @@ private:
     void EnsureFilled();
     bool InRange(long index) const { return index >= 0 && static_cast<size_t>(index) < m_entries.size(); }
 
-    const GUID* const m_pCategory;
+    // Empty for a selected list.
+    const EntryReader m_read;
+    // Whether callers may insert and remove entries.
+    const bool m_editable;
     CCritSec m_cs;
     bool m_filled;
     std::vector<Entry> m_entries;

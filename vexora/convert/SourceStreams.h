@@ -1,0 +1,14 @@
+// What a conversion's source filter holds, read from its output pins: which kinds of stream it
+// has and how long the longest one lasts.
+#pragma once
+
+#include <streams.h>
+
+// Bit 2 for a video stream, bit 1 for a sound stream.
+const long kStreamMaskVideo = 2;
+const long kStreamMaskSound = 1;
+
+long StreamMaskOf(IBaseFilter* pSource);
+
+// The longest duration a stream of the source reports, in seconds (0 when none reports one).
+double DurationOf(IBaseFilter* pSource);
