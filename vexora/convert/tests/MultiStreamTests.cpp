@@ -1,16 +1,18 @@
 // The multi-stream source and target through the registered toolkit module, over a recording of
 // the real capture control (640 x 480 KSCR video of the animation with IMA ADPCM sound) and a
-// narration it recorded as WAV through the speech encoder: the
-// merge's copy (each stream read through its own convert control into a sample target, every
-// video sample delivered before any sound) reaches a third convert control's target unchanged
-// with its times; the join's copy (a recording read twice through a multi-stream target, decoded
-// and passed through, re-timed after what was written) runs on without a gap; a 40-stream target
-// probes a recording and reads its types back; a finished stream fails at once with the end code
-// and a slow one at its time-out with the other; a stalled writer makes a delivery time out; a
+// narration it recorded as WAV through the speech encoder. The merge's copy (each stream read
+// through its own convert control into a sample target, every video sample delivered before any
+// sound) reaches a third convert control's target unchanged with its times, and its AVI file
+// holds the recording's frames and the narration's whole speech frames, read back stream by
+// stream. The join's copy (the recording read twice through multi-stream targets, decoded and
+// passed through, re-timed after what was written) runs on without a gap, and written to AVI,
+// encoded again with KSCR or passed through, every frame decodes. A 40-stream target probes a
+// recording and reads its types back; a finished stream fails at once with the end code and a
+// slow one at its time-out with the other; a stalled writer makes a delivery time out; a
 // sample's data takes only what its length names; the narration's coded speech stays one whole
-// frame per sample with its format block, merged or decoded; a recording cut short converts up to its last
-// whole chunk and a damaged one fails the source put; and the module unloads once all is
-// released.
+// frame per sample with its format block, merged or decoded; a recording cut short converts up
+// to its last whole chunk and a damaged one fails the source put; and the module unloads once
+// all is released.
 #include <gtest/gtest.h>
 
 #include <mmreg.h>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "CaptureTestSupport.h"
+#include "ScrKscrDecoding.h"
 #include "TestAviParser.h"
 #include "ToolkitModule.h"
 
@@ -397,6 +400,98 @@ protected:
         return frames;
     }
 
+    // One recording read twice through multi-stream targets, as the join source reads one
+    // recording after the other: the samples of each reading and the streams' types.
+    struct JoinCase
+    {
+        const wchar_t* videoSubtype;
+        const wchar_t* audioSubtype;
+        // The video compressor of the convert control writing a file (none when empty).
+        const wchar_t* compressor;
+    };
+    struct Readings
+    {
+        std::vector<Taken> taken;
+        ComPtr<IVexoraMediaType> types[2];
+    };
+    static void ReadTwice(const JoinCase& c, Readings& readings)
+    {
+        for (int n = 0; n < 2; n++)
+        {
+            ComPtr<IVexoraConvert> convert = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+            ComPtr<IVexoraMultiStreamTarget> target = NewTarget({{kVideo, c.videoSubtype}, {kAudio, c.audioSubtype}});
+            ASSERT_TRUE(convert && target);
+            ASSERT_HRESULT_SUCCEEDED(PutSourceFile(convert.Get(), s_file->Path()));
+            ASSERT_HRESULT_SUCCEEDED(convert->put_TargetObject(target.Get()));
+            ASSERT_HRESULT_SUCCEEDED(convert->Start());
+            for (long i = 0; i < 2; i++)
+            {
+                readings.types[i].Reset();
+                ASSERT_HRESULT_SUCCEEDED(target->get_MediaType(i, readings.types[i].Receive()));
+            }
+            readings.taken.push_back(TakeAll(target.Get(), kCaptureWaitMs));
+            EXPECT_EQ(readings.taken.back().last, VEXORA_E_END_OF_STREAM);
+            EXPECT_HRESULT_SUCCEEDED(convert->Stop());
+            EXPECT_HRESULT_SUCCEEDED(convert->ResetTarget());
+            EXPECT_HRESULT_SUCCEEDED(convert->ResetSource());
+        }
+    }
+
+    // The join target's re-timing: each reading after the stop time of the last sample written,
+    // its streams taken in the order of their times; then every stream ends.
+    static void WriteJoined(IVexoraMultiStreamSource* source, const Readings& readings,
+                            std::vector<REFERENCE_TIME>& offsets)
+    {
+        REFERENCE_TIME lastEnd = 0;
+        for (const Taken& reading : readings.taken)
+        {
+            const REFERENCE_TIME offset = lastEnd;
+            offsets.push_back(offset);
+            size_t next[2] = {0, 0};
+            while (next[0] < reading.streams[0].size() || next[1] < reading.streams[1].size())
+            {
+                const long s = next[1] >= reading.streams[1].size() ||
+                                       (next[0] < reading.streams[0].size() &&
+                                        reading.streams[0][next[0]].start <= reading.streams[1][next[1]].start)
+                                   ? 0
+                                   : 1;
+                const Copied& sample = reading.streams[s][next[s]++];
+                ASSERT_HRESULT_SUCCEEDED(Deliver(source, s, sample, offset));
+                lastEnd = sample.stop + offset;
+            }
+        }
+        for (long s = 0; s < 2; s++)
+        {
+            ASSERT_HRESULT_SUCCEEDED(source->EndStream(s, kEndMs));
+        }
+    }
+
+    // The joined streams hold both readings; times never go back and the second reading
+    // follows the first one's last stop time with its samples as they were read (`sameData`
+    // unless they were compressed again).
+    static void ExpectJoined(const Taken& joined, const Readings& readings, const std::vector<REFERENCE_TIME>& offsets,
+                             bool sameData = true)
+    {
+        const std::vector<Taken>& r = readings.taken;
+        ASSERT_EQ(joined.streams[0].size(), r[0].streams[0].size() + r[1].streams[0].size());
+        ASSERT_EQ(joined.streams[1].size(), r[0].streams[1].size() + r[1].streams[1].size());
+        for (long s = 0; s < 2; s++)
+        {
+            for (size_t k = 1; k < joined.streams[s].size(); k++)
+            {
+                EXPECT_GE(joined.streams[s][k].start, joined.streams[s][k - 1].start) << s << ":" << k;
+            }
+        }
+        const size_t firstOfSecond = r[0].streams[0].size();
+        EXPECT_GE(offsets[1], r[0].streams[0].back().stop);
+        EXPECT_EQ(joined.streams[0][firstOfSecond].start, r[1].streams[0][0].start + offsets[1]);
+        EXPECT_GE(joined.streams[0][firstOfSecond].start, joined.streams[0][firstOfSecond - 1].stop);
+        if (sameData)
+        {
+            EXPECT_EQ(joined.streams[0][firstOfSecond].data, r[1].streams[0][0].data);
+        }
+    }
+
     static TempPath* s_file;
     static TempPath* s_narration;
     static ParsedAvi* s_parsed;
@@ -446,92 +541,30 @@ TEST_F(MultiStreamTest, MergeCopyDeliversEveryVideoSampleBeforeTheSoundAndBothAr
 
 TEST_F(MultiStreamTest, JoinCopyOfTwoReadingsRunsOnWithoutAGapDecodedAndPassedThrough)
 {
-    struct Case
+    const JoinCase cases[] = {{kRgb24, kPcm, L""}, {kNull, kNull, L""}};
+    for (const JoinCase& c : cases)
     {
-        const wchar_t* videoSubtype;
-        const wchar_t* audioSubtype;
-    };
-    const Case cases[] = {{kRgb24, kPcm}, {kNull, kNull}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(testing::Message() << (c.videoSubtype == kNull ? "passed through" : "decoded"));
-        // Each reading of the recording goes through its own multi-stream target, as the join
-        // source reads one recording after the other.
-        std::vector<Taken> readings;
-        ComPtr<IVexoraMediaType> types[2];
-        for (int n = 0; n < 2; n++)
-        {
-            ComPtr<IVexoraConvert> convert = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
-            ComPtr<IVexoraMultiStreamTarget> target = NewTarget({{kVideo, c.videoSubtype}, {kAudio, c.audioSubtype}});
-            ASSERT_TRUE(convert && target);
-            ASSERT_HRESULT_SUCCEEDED(PutSourceFile(convert.Get(), s_file->Path()));
-            ASSERT_HRESULT_SUCCEEDED(convert->put_TargetObject(target.Get()));
-            ASSERT_HRESULT_SUCCEEDED(convert->Start());
-            for (long i = 0; i < 2; i++)
-            {
-                types[i].Reset();
-                ASSERT_HRESULT_SUCCEEDED(target->get_MediaType(i, types[i].Receive()));
-            }
-            readings.push_back(TakeAll(target.Get(), kCaptureWaitMs));
-            EXPECT_EQ(readings.back().last, VEXORA_E_END_OF_STREAM);
-            EXPECT_HRESULT_SUCCEEDED(convert->Stop());
-            EXPECT_HRESULT_SUCCEEDED(convert->ResetTarget());
-            EXPECT_HRESULT_SUCCEEDED(convert->ResetSource());
-        }
+        SCOPED_TRACE(c.videoSubtype == kNull ? "passed through" : "decoded");
+        Readings readings;
+        ReadTwice(c, readings);
+        ASSERT_FALSE(HasFatalFailure());
         if (c.videoSubtype != kNull)
         {
-            EXPECT_EQ(SubtypeOf(types[0].Get()), kRgb24);
-            EXPECT_EQ(SubtypeOf(types[1].Get()), kPcm);
+            EXPECT_EQ(SubtypeOf(readings.types[0].Get()), kRgb24);
+            EXPECT_EQ(SubtypeOf(readings.types[1].Get()), kPcm);
         }
-        ASSERT_EQ(readings[0].streams[0].size(), RecordedFrames());
+        ASSERT_EQ(readings.taken[0].streams[0].size(), RecordedFrames());
 
-        // The join target's re-timing: each reading after the last stop time written.
         Chain chain;
-        BuildChain({types[0].Get(), types[1].Get()}, chain);
+        BuildChain({readings.types[0].Get(), readings.types[1].Get()}, chain);
         ASSERT_FALSE(HasFatalFailure());
         TargetReader reader(chain.target.Get(), kCaptureWaitMs);
         std::vector<REFERENCE_TIME> offsets;
-        REFERENCE_TIME lastEnd = 0;
-        for (const Taken& reading : readings)
-        {
-            const REFERENCE_TIME offset = lastEnd;
-            offsets.push_back(offset);
-            // The join source takes the streams as they come: here in the order of their times.
-            size_t next[2] = {0, 0};
-            while (next[0] < reading.streams[0].size() || next[1] < reading.streams[1].size())
-            {
-                const long s = next[1] >= reading.streams[1].size() ||
-                                       (next[0] < reading.streams[0].size() &&
-                                        reading.streams[0][next[0]].start <= reading.streams[1][next[1]].start)
-                                   ? 0
-                                   : 1;
-                const Copied& sample = reading.streams[s][next[s]++];
-                ASSERT_HRESULT_SUCCEEDED(Deliver(chain.source.Get(), s, sample, offset));
-                lastEnd = sample.stop + offset;
-            }
-        }
-        for (long s = 0; s < 2; s++)
-        {
-            ASSERT_HRESULT_SUCCEEDED(chain.source->EndStream(s, kEndMs));
-        }
+        WriteJoined(chain.source.Get(), readings, offsets);
+        ASSERT_FALSE(HasFatalFailure());
         const Taken& joined = reader.Finish();
         EXPECT_EQ(joined.last, VEXORA_E_END_OF_STREAM);
-        ASSERT_EQ(joined.streams[0].size(), readings[0].streams[0].size() + readings[1].streams[0].size());
-        ASSERT_EQ(joined.streams[1].size(), readings[0].streams[1].size() + readings[1].streams[1].size());
-        // Times never go back; the second reading follows the first one's last stop time, with
-        // its samples as they were read.
-        for (long s = 0; s < 2; s++)
-        {
-            for (size_t k = 1; k < joined.streams[s].size(); k++)
-            {
-                EXPECT_GE(joined.streams[s][k].start, joined.streams[s][k - 1].start) << s << ":" << k;
-            }
-        }
-        const size_t firstOfSecond = readings[0].streams[0].size();
-        EXPECT_GE(offsets[1], readings[0].streams[0].back().stop);
-        EXPECT_EQ(joined.streams[0][firstOfSecond].start, readings[1].streams[0][0].start + offsets[1]);
-        EXPECT_GE(joined.streams[0][firstOfSecond].start, joined.streams[0][firstOfSecond - 1].stop);
-        EXPECT_EQ(joined.streams[0][firstOfSecond].data, readings[1].streams[0][0].data);
+        ExpectJoined(joined, readings, offsets);
         CloseChain(chain);
     }
 }
@@ -828,6 +861,189 @@ TEST_F(MultiStreamTest, SpeechNarrationKeepsOneCodedFramePerSampleAndDecodesFram
     ASSERT_HRESULT_SUCCEEDED(chain.target->get_MediaType(1, written.Receive()));
     EXPECT_EQ(FormatOf(written.Get()), format);
     CloseChain(chain);
+}
+
+// Waits until a convert control writing its target file has seen every stream end, then
+// closes it as the merge does: stop while still running, reset the source and the target.
+void FinishFile(IVexoraConvert* convert)
+{
+    long state = 2;
+    EXPECT_TRUE(WaitUntil([&] { return SUCCEEDED(convert->get_State(&state)) && state != 2; }, kCaptureWaitMs, true));
+    if (state == 2)
+    {
+        EXPECT_HRESULT_SUCCEEDED(convert->Stop());
+    }
+    EXPECT_HRESULT_SUCCEEDED(convert->ResetSource());
+    EXPECT_HRESULT_SUCCEEDED(convert->ResetTarget());
+}
+
+// A convert control writing `path` (AVI) from a multi-stream source of the types.
+ComPtr<IVexoraConvert> StartFileFrom(IVexoraMultiStreamSource* source, const std::vector<IVexoraMediaType*>& types,
+                                     const std::wstring& path, const wchar_t* videoCompressor)
+{
+    ComPtr<IVexoraConvert> convert = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+    if (!convert)
+    {
+        return convert;
+    }
+    EXPECT_HRESULT_SUCCEEDED(convert->put_TargetFormat(0));
+    EXPECT_HRESULT_SUCCEEDED(source->put_StreamCount(static_cast<long>(types.size())));
+    for (size_t i = 0; i < types.size(); i++)
+    {
+        EXPECT_HRESULT_SUCCEEDED(source->put_MediaType(static_cast<long>(i), types[i]));
+    }
+    if (*videoCompressor != L'\0')
+    {
+        ComPtr<IVexoraProcessorList> list;
+        EXPECT_HRESULT_SUCCEEDED(convert->get_VideoCompressors(list.Receive()));
+        BSTR name = SysAllocString(videoCompressor);
+        long index = -1;
+        EXPECT_HRESULT_SUCCEEDED(list->Refresh());
+        EXPECT_HRESULT_SUCCEEDED(list->Find(name, &index));
+        SysFreeString(name);
+        EXPECT_HRESULT_SUCCEEDED(list->Select(index));
+    }
+    EXPECT_HRESULT_SUCCEEDED(convert->put_SourceObject(source));
+    BSTR target = SysAllocString(path.c_str());
+    EXPECT_HRESULT_SUCCEEDED(convert->put_TargetFile(target));
+    SysFreeString(target);
+    EXPECT_HRESULT_SUCCEEDED(convert->Start());
+    return convert;
+}
+
+// Reads a file back through a convert control and a two-stream target, one stream whole before
+// the other: neither waits on the other.
+Taken ReadBackStreamByStream(const std::wstring& path)
+{
+    Taken taken;
+    taken.streams.resize(2);
+    ComPtr<IVexoraConvert> convert = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+    ComPtr<IVexoraMultiStreamTarget> target = NewTarget({{kVideo, kNull}, {kAudio, kNull}});
+    if (!convert || !target)
+    {
+        return taken;
+    }
+    EXPECT_HRESULT_SUCCEEDED(PutSourceFile(convert.Get(), path));
+    EXPECT_HRESULT_SUCCEEDED(convert->put_TargetObject(target.Get()));
+    EXPECT_HRESULT_SUCCEEDED(convert->Start());
+    for (long s = 0; s < 2; s++)
+    {
+        ComPtr<IVexoraSample> sample;
+        while ((taken.last = target->TakeSample(s, kNextSampleMs, sample.Receive())) == S_OK)
+        {
+            taken.streams[s].push_back(CopyOf(sample.Get()));
+        }
+        EXPECT_EQ(taken.last, VEXORA_E_END_OF_STREAM) << "stream " << s;
+    }
+    EXPECT_HRESULT_SUCCEEDED(convert->Stop());
+    EXPECT_HRESULT_SUCCEEDED(convert->ResetTarget());
+    EXPECT_HRESULT_SUCCEEDED(convert->ResetSource());
+    return taken;
+}
+
+std::vector<BYTE> ChunkBytes(const ParsedAvi& avi, const ParsedChunkRef& chunk)
+{
+    const auto first = avi.bytes.begin() + static_cast<ptrdiff_t>(chunk.dataOffset);
+    return std::vector<BYTE>(first, first + chunk.size);
+}
+
+TEST_F(MultiStreamTest, MergeWritesTheRecordingsFramesAndTheNarrationIntoOneAviReadBackStreamByStream)
+{
+    const ReadStream narration = ReadThroughSampleTarget(s_narration->Path(), kAudio);
+    ASSERT_TRUE(narration.type);
+    TempPath merged(L"multistream-merged.avi");
+    {
+        ComPtr<IVexoraMultiStreamSource> source =
+            Create<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
+        ASSERT_TRUE(source);
+        ComPtr<IVexoraConvert> convert =
+            StartFileFrom(source.Get(), {s_video->type.Get(), narration.type.Get()}, merged.Path(), L"");
+        ASSERT_TRUE(convert);
+        ASSERT_FALSE(HasFatalFailure());
+        // Every video sample first, then every sound sample: the writer never waits for the other.
+        for (const Copied& sample : s_video->samples)
+        {
+            ASSERT_HRESULT_SUCCEEDED(Deliver(source.Get(), 0, sample));
+        }
+        ASSERT_HRESULT_SUCCEEDED(source->EndStream(0, kEndMs));
+        for (const Copied& sample : narration.samples)
+        {
+            ASSERT_HRESULT_SUCCEEDED(Deliver(source.Get(), 1, sample));
+        }
+        ASSERT_HRESULT_SUCCEEDED(source->EndStream(1, kEndMs));
+        FinishFile(convert.Get());
+    }
+
+    // The recording's frames unchanged, the narration's frames whole with their format block.
+    ParsedAvi avi;
+    ASSERT_TRUE(ParseAviFile(merged.Path(), avi));
+    EXPECT_TRUE(avi.faults.empty()) << avi.faults.front();
+    ASSERT_EQ(avi.streams.size(), 2u);
+    std::vector<ParsedChunkRef> frames;
+    for (const ParsedChunkRef& chunk : avi.streams[0].indexed)
+    {
+        if (chunk.size > 0)
+        {
+            frames.push_back(chunk);
+        }
+    }
+    ASSERT_EQ(frames.size(), s_video->samples.size());
+    for (size_t k = 0; k < frames.size(); k++)
+    {
+        EXPECT_EQ(ChunkBytes(avi, frames[k]), s_video->samples[k].data) << k;
+    }
+    std::vector<TestSample> pictures;
+    ASSERT_HRESULT_SUCCEEDED(DecodeKscrStream(avi, pictures));
+    EXPECT_EQ(pictures.size(), frames.size());
+    EXPECT_EQ(avi.streams[1].format, FormatOf(narration.type.Get()));
+    ASSERT_EQ(avi.streams[1].indexed.size(), narration.samples.size());
+    for (size_t k = 0; k < narration.samples.size(); k++)
+    {
+        EXPECT_EQ(ChunkBytes(avi, avi.streams[1].indexed[k]), narration.samples[k].data) << k;
+    }
+
+    // Read back stream by stream: the frames at their times, the narration frame for frame.
+    const Taken back = ReadBackStreamByStream(merged.Path());
+    ASSERT_EQ(back.streams[0].size(), s_video->samples.size());
+    for (size_t k = 0; k < back.streams[0].size(); k++)
+    {
+        EXPECT_EQ(back.streams[0][k].start, s_video->samples[k].start) << k;
+    }
+    EXPECT_EQ(back.streams[1].size(), narration.samples.size());
+}
+
+TEST_F(MultiStreamTest, JoinWritesBothReadingsIntoOneAviWhoseFramesAllDecodeAndRunOn)
+{
+    const JoinCase cases[] = {{kRgb24, kPcm, kKscrEncoderMoniker}, {kNull, kNull, L""}};
+    for (const JoinCase& c : cases)
+    {
+        SCOPED_TRACE(c.videoSubtype == kNull ? "passed through" : "decoded and encoded again");
+        Readings readings;
+        ReadTwice(c, readings);
+        ASSERT_FALSE(HasFatalFailure());
+        TempPath joinedFile(L"multistream-joined.avi");
+        std::vector<REFERENCE_TIME> offsets;
+        {
+            ComPtr<IVexoraMultiStreamSource> source =
+                Create<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
+            ASSERT_TRUE(source);
+            ComPtr<IVexoraConvert> convert = StartFileFrom(
+                source.Get(), {readings.types[0].Get(), readings.types[1].Get()}, joinedFile.Path(), c.compressor);
+            ASSERT_TRUE(convert);
+            ASSERT_FALSE(HasFatalFailure());
+            WriteJoined(source.Get(), readings, offsets);
+            ASSERT_FALSE(HasFatalFailure());
+            FinishFile(convert.Get());
+        }
+        ParsedAvi avi;
+        ASSERT_TRUE(ParseAviFile(joinedFile.Path(), avi));
+        EXPECT_TRUE(avi.faults.empty()) << avi.faults.front();
+        std::vector<TestSample> pictures;
+        ASSERT_HRESULT_SUCCEEDED(DecodeKscrStream(avi, pictures));
+        EXPECT_EQ(pictures.size(), 2 * RecordedFrames());
+        const Taken back = ReadBackStreamByStream(joinedFile.Path());
+        ExpectJoined(back, readings, offsets, c.videoSubtype == kNull);
+    }
 }
 
 TEST_F(MultiStreamTest, SampleDataTakesTheBytesItsLengthNames)
