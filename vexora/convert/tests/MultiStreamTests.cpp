@@ -32,6 +32,7 @@
 namespace {
 
 const RECT kRecordRegion = {20, 20, 660, 500};
+const RECT kSilentRegion = {20, 20, 180, 140};
 const wchar_t kVideo[] = L"{73646976-0000-0010-8000-00AA00389B71}";
 const wchar_t kAudio[] = L"{73647561-0000-0010-8000-00AA00389B71}";
 const wchar_t kRgb24[] = L"{E436EB7D-524F-11CE-9F53-0020AF0BA770}";
@@ -363,6 +364,9 @@ protected:
         s_parsed = new ParsedAvi;
         ASSERT_TRUE(ParseAviFile(s_file->Path(), *s_parsed));
         ASSERT_EQ(s_parsed->streams.size(), 2u);
+        s_silent = new TempPath(L"multistream-silent.avi");
+        RecordAnimation({kSilentRegion, std::wstring(), 0.5, 4}, s_silent->Path());
+        ASSERT_FALSE(HasFatalFailure());
         s_narration = new TempPath(L"multistream-narration.wav");
         RecordNarration(kSpeechEncoderName, 2.0, s_narration->Path());
         ASSERT_FALSE(HasFatalFailure());
@@ -381,6 +385,7 @@ protected:
         delete s_parsed;
         delete s_file;
         delete s_narration;
+        delete s_silent;
     }
 
     void SetUp() override
@@ -494,6 +499,7 @@ protected:
 
     static TempPath* s_file;
     static TempPath* s_narration;
+    static TempPath* s_silent;
     static ParsedAvi* s_parsed;
     static ReadStream* s_video;
     static ReadStream* s_audio;
@@ -502,6 +508,7 @@ protected:
 
 TempPath* MultiStreamTest::s_file = NULL;
 TempPath* MultiStreamTest::s_narration = NULL;
+TempPath* MultiStreamTest::s_silent = NULL;
 ParsedAvi* MultiStreamTest::s_parsed = NULL;
 ReadStream* MultiStreamTest::s_video = NULL;
 ReadStream* MultiStreamTest::s_audio = NULL;
@@ -622,6 +629,61 @@ TEST_F(MultiStreamTest, FortyStreamTargetProbesARecordingAndReadsItsTypesBack)
     }
     EXPECT_HRESULT_SUCCEEDED(target->put_StreamCount(2));
     EXPECT_HRESULT_SUCCEEDED(convert->ResetSource());
+}
+
+TEST_F(MultiStreamTest, FortyStreamProbeGivesTheStreamMaskAndTheTypesOfTheStreamsItFinds)
+{
+    struct Case
+    {
+        const char* name;
+        const TempPath* file;
+        long mask;
+    };
+    const Case cases[] = {
+        {"recording", s_file, 3},
+        {"narration", s_narration, 1},
+        {"recording without sound", s_silent, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The join source's set-up: probe with 40 streams, then one stream per kind found, video
+        // first.
+        ComPtr<IVexoraConvert> convert = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+        ComPtr<IVexoraMultiStreamTarget> target = NewTarget({}, 40);
+        ASSERT_TRUE(convert && target);
+        ASSERT_HRESULT_SUCCEEDED(PutSourceFile(convert.Get(), c.file->Path()));
+        ASSERT_HRESULT_SUCCEEDED(convert->put_TargetObject(target.Get()));
+        long mask = 0;
+        ASSERT_HRESULT_SUCCEEDED(convert->get_StreamMask(&mask));
+        EXPECT_EQ(mask, c.mask);
+        ASSERT_HRESULT_SUCCEEDED(convert->ResetTarget());
+        std::vector<std::pair<const wchar_t*, const wchar_t*>> kinds;
+        if ((mask & 2) != 0)
+        {
+            kinds.push_back({kVideo, kRgb24});
+        }
+        if ((mask & 1) != 0)
+        {
+            kinds.push_back({kAudio, kPcm});
+        }
+        ASSERT_HRESULT_SUCCEEDED(target->put_StreamCount(static_cast<long>(kinds.size())));
+        for (size_t i = 0; i < kinds.size(); i++)
+        {
+            ASSERT_HRESULT_SUCCEEDED(
+                target->put_MediaType(static_cast<long>(i), TypeOf(kinds[i].first, kinds[i].second).Get()));
+        }
+        ASSERT_HRESULT_SUCCEEDED(convert->put_TargetObject(target.Get()));
+        for (size_t i = 0; i < kinds.size(); i++)
+        {
+            ComPtr<IVexoraMediaType> type;
+            ASSERT_HRESULT_SUCCEEDED(target->get_MediaType(static_cast<long>(i), type.Receive()));
+            EXPECT_EQ(SubtypeOf(type.Get()), kinds[i].second);
+            EXPECT_FALSE(FormatOf(type.Get()).empty());
+        }
+        EXPECT_HRESULT_SUCCEEDED(convert->ResetTarget());
+        EXPECT_HRESULT_SUCCEEDED(convert->ResetSource());
+    }
 }
 
 TEST_F(MultiStreamTest, AFinishedStreamFailsAtOnceWithTheEndAndASlowOneAtItsTimeOut)
