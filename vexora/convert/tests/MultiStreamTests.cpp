@@ -18,14 +18,18 @@
 #include <mmreg.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "CaptureTestSupport.h"
+#include "ScopedEnvironment.h"
 #include "ScrKscrDecoding.h"
+#include "SmallDisk.h"
 #include "TestAviParser.h"
 #include "ToolkitModule.h"
 
@@ -1105,6 +1109,92 @@ TEST_F(MultiStreamTest, JoinWritesBothReadingsIntoOneAviWhoseFramesAllDecodeAndR
         EXPECT_EQ(pictures.size(), 2 * RecordedFrames());
         const Taken back = ReadBackStreamByStream(joinedFile.Path());
         ExpectJoined(back, readings, offsets, c.videoSubtype == kNull);
+    }
+}
+
+TEST_F(MultiStreamTest, FullDiskIsAnsweredByTheNextDeliveryOrEndAndTheControlConvertsAgain)
+{
+    const HRESULT kDiskFull = HRESULT_FROM_WIN32(ERROR_DISK_FULL);
+    const std::wstring smallDisk = SmallDiskFolder();
+    struct Case
+    {
+        const char* name;
+        // The folder written to; the file's room is capped where the value is set.
+        std::wstring folder;
+        const wchar_t* roomBytes;
+    };
+    const Case cases[] = {
+        {"room of the file used up", std::wstring(), L"20000"},
+        {"small file system filled", smallDisk, NULL},
+    };
+    ComPtr<IVexoraConvert> convert;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.roomBytes == NULL && c.folder.empty())
+        {
+            std::printf("skipped: KOVA_SMALL_DISK is not set, the session could not mount a small file system\n");
+            continue;
+        }
+        TempPath local(L"multistream-full.avi");
+        const std::wstring path = c.folder.empty() ? local.Path() : c.folder + L"\\multistream-full.avi";
+        {
+            ScopedEnvironment room(L"VEXORA_FILE_ROOM_BYTES", c.roomBytes);
+            std::unique_ptr<DiskFiller> filler(c.folder.empty() ? NULL : new DiskFiller(c.folder, 16 * 1024));
+            ComPtr<IVexoraMultiStreamSource> source =
+                Create<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
+            ASSERT_TRUE(source);
+            convert = StartFileFrom(source.Get(), {s_video->type.Get()}, path, L"");
+            ASSERT_TRUE(convert);
+            ASSERT_FALSE(HasFatalFailure());
+            // Delivered again and again until the writer's failure comes back: never a time-out.
+            HRESULT hr = S_OK;
+            for (size_t k = 0; SUCCEEDED(hr) && k < 20 * s_video->samples.size(); k++)
+            {
+                Copied sample = s_video->samples[k % s_video->samples.size()];
+                sample.start += static_cast<REFERENCE_TIME>(k / s_video->samples.size()) * 30000000;
+                sample.stop += static_cast<REFERENCE_TIME>(k / s_video->samples.size()) * 30000000;
+                hr = Deliver(source.Get(), 0, sample);
+            }
+            if (SUCCEEDED(hr))
+            {
+                hr = source->EndStream(0, kEndMs);
+            }
+            EXPECT_EQ(hr, kDiskFull);
+            EXPECT_EQ(source->EndStream(0, kEndMs), kDiskFull);
+            long state = 2;
+            EXPECT_TRUE(
+                WaitUntil([&] { return SUCCEEDED(convert->get_State(&state)) && state != 2; }, kCaptureWaitMs, true));
+            convert->Stop();
+            EXPECT_HRESULT_SUCCEEDED(convert->ResetSource());
+            EXPECT_HRESULT_SUCCEEDED(convert->ResetTarget());
+        }
+        DeleteFileW(path.c_str());
+
+        // The same control converts again into another folder.
+        TempPath again(L"multistream-after-full.avi");
+        ComPtr<IVexoraMultiStreamSource> source =
+            Create<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
+        ASSERT_TRUE(source);
+        ASSERT_HRESULT_SUCCEEDED(source->put_StreamCount(1));
+        ASSERT_HRESULT_SUCCEEDED(source->put_MediaType(0, s_video->type.Get()));
+        ASSERT_HRESULT_SUCCEEDED(convert->put_SourceObject(source.Get()));
+        BSTR target = SysAllocString(again.Path().c_str());
+        ASSERT_HRESULT_SUCCEEDED(convert->put_TargetFile(target));
+        SysFreeString(target);
+        ASSERT_HRESULT_SUCCEEDED(convert->Start());
+        for (const Copied& sample : s_video->samples)
+        {
+            ASSERT_HRESULT_SUCCEEDED(Deliver(source.Get(), 0, sample));
+        }
+        ASSERT_HRESULT_SUCCEEDED(source->EndStream(0, kEndMs));
+        FinishFile(convert.Get());
+        ParsedAvi avi;
+        ASSERT_TRUE(ParseAviFile(again.Path(), avi));
+        std::vector<TestSample> pictures;
+        ASSERT_HRESULT_SUCCEEDED(DecodeKscrStream(avi, pictures));
+        EXPECT_EQ(pictures.size(), s_video->samples.size());
+        convert.Reset();
     }
 }
 
