@@ -73,9 +73,8 @@ AviReadStatus CWavReader::Read(CAviByteSource& source)
     m_stream.scale = blockAlign;
     m_stream.rate = perSecond;
     m_stream.sampleSize = blockAlign;
-    if (LeU16(format) == kSpeechFormatTag)
+    if (LeU16(format) == kSpeechFormatTag && CutSpeechFrames(source, dataBegin, dataEnd))
     {
-        CutSpeechFrames(source, dataBegin, dataEnd);
         return m_stream.chunks.empty() ? AviReadStatus::NothingReadable : AviReadStatus::Ok;
     }
     const uint64_t blocks =
@@ -89,17 +88,23 @@ AviReadStatus CWavReader::Read(CAviByteSource& source)
     return m_stream.chunks.empty() ? AviReadStatus::NothingReadable : AviReadStatus::Ok;
 }
 
-void CWavReader::CutSpeechFrames(CAviByteSource& source, uint64_t begin, uint64_t end)
+bool CWavReader::CutSpeechFrames(CAviByteSource& source, uint64_t begin, uint64_t end)
 {
     uint8_t header[kSpeechHeaderBytes];
     for (uint64_t at = begin; at + kSpeechHeaderBytes <= end && source.Read(at, header, sizeof(header));)
     {
-        const uint32_t length = static_cast<uint32_t>(header[6] << 8 | header[7]);
-        if (header[0] != kSpeechSync0 || header[1] != kSpeechSync1 || length < kSpeechHeaderBytes || at + length > end)
+        const bool sync = header[0] == kSpeechSync0 && header[1] == kSpeechSync1;
+        if (at == begin && !sync)
         {
-            return;
+            return false;
+        }
+        const uint32_t length = static_cast<uint32_t>(header[6] << 8 | header[7]);
+        if (!sync || length < kSpeechHeaderBytes || at + length > end)
+        {
+            break;
         }
         m_stream.chunks.push_back({at, length, true});
         at += length;
     }
+    return true;
 }

@@ -1,7 +1,7 @@
 // The toolkit's WAV reader over files built in memory: the data comes back whole, in pieces of
 // about a second of whole blocks; a cut keeps the whole blocks before it; a file without a
 // usable format block has nothing readable; coded speech stored frame after frame comes back one
-// frame per chunk, up to its last whole frame; and an AVI file is still read as AVI.
+// frame per chunk, up to its last whole frame, unless no frame opens its data; and an AVI file is still read as AVI.
 #include <gtest/gtest.h>
 
 #include "AviTestFile.h"
@@ -172,6 +172,17 @@ TEST(WavReaderTest, CodedSpeechComesBackOneFramePerChunkUpToItsLastWholeFrame)
             position += lengths[i];
         }
     }
+}
+
+TEST(WavReaderTest, CodedSpeechDataWithoutAFrameHeaderIsReadInBlocks)
+{
+    // No frame opens the data: read like any other sound, in pieces of a second.
+    std::vector<uint8_t> bytes = SpeechWavFile({2500}, {});
+    bytes[12 + 8 + 124 + 8] = 0x00;
+    std::vector<AviStream> streams;
+    ASSERT_EQ(Read(bytes, streams), AviReadStatus::Ok);
+    ASSERT_EQ(streams[0].chunks.size(), 3u);
+    EXPECT_EQ(TotalBytes(streams[0]), 2500u);
 }
 
 TEST(WavReaderTest, AviFileIsReadAsAvi)
