@@ -1,7 +1,8 @@
 // The toolkit's multi-stream source: a source filter with one output stream per stream count,
 // fed by its caller sample by sample (IVexoraMultiStreamSource). Each stream is written
 // downstream by its own pin's thread, so a caller may deliver one stream whole before the next.
-// It serves as a convert control's source object.
+// It serves as a convert control's source object. The stream count changes only while the
+// source is stopped, unconnected and no other call of its caller is under way.
 #pragma once
 
 #include <streams.h>

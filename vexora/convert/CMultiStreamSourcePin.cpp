@@ -186,9 +186,15 @@ HRESULT CMultiStreamSourcePin::Send(IVexoraSample* pSample)
     {
         hr = E_INVALIDARG;
     }
-    if (SUCCEEDED(hr) && length > 0)
+    void* pBytes = NULL;
+    if (SUCCEEDED(hr))
     {
-        std::memcpy(pBuffer, data.parray->pvData, static_cast<size_t>(length));
+        hr = SafeArrayAccessData(data.parray, &pBytes);
+    }
+    if (SUCCEEDED(hr))
+    {
+        std::memcpy(pBuffer, pBytes, static_cast<size_t>(length));
+        SafeArrayUnaccessData(data.parray);
     }
     VariantClear(&data);
     if (SUCCEEDED(hr))
