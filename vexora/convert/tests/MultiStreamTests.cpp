@@ -6,7 +6,8 @@
 // holds the recording's frames and the narration's whole speech frames, read back stream by
 // stream. The join's copy (the recording read twice through multi-stream targets, decoded and
 // passed through, re-timed after what was written) runs on without a gap, and written to AVI,
-// encoded again with KSCR or passed through, every frame decodes. A 40-stream target probes a
+// encoded again with KSCR or passed through, every frame decodes; a 320 x 240 recording read
+// through the resize processor is written at 640 x 480. A 40-stream target probes a
 // recording and reads its types back; a finished stream fails at once with the end code and a
 // slow one at its time-out with the other; a stalled writer makes a delivery time out; a
 // sample's data takes only what its length names; the narration's coded speech stays one whole
@@ -37,6 +38,10 @@ namespace {
 
 const RECT kRecordRegion = {20, 20, 660, 500};
 const RECT kSilentRegion = {20, 20, 180, 140};
+const RECT kSmallRegion = {20, 20, 340, 260};
+const wchar_t kResizeMoniker[] =
+    L"@device:sw:{E526D606-22E7-494C-B81E-AC0A94BFE603}\\{E2B7DCDD-38C5-11D5-91F6-00104BDB8FF9}";
+const long kVideoProcessor0 = 512;
 const wchar_t kVideo[] = L"{73646976-0000-0010-8000-00AA00389B71}";
 const wchar_t kAudio[] = L"{73647561-0000-0010-8000-00AA00389B71}";
 const wchar_t kRgb24[] = L"{E436EB7D-524F-11CE-9F53-0020AF0BA770}";
@@ -53,6 +58,8 @@ const wchar_t kKscr[] = L"{5243534B-0000-0010-8000-00AA00389B71}";
 const long kNextSampleMs = 3000;
 const long kDeliverMs = 2000;
 const long kEndMs = 5000;
+// Far more than the file writer's buffer and the session's small file system hold.
+const size_t kDeliveredAtMost = 8 << 20;
 // A wait that would outlast the test program: a call given it must answer at once.
 const long kForeverMs = 600000;
 
@@ -368,6 +375,9 @@ protected:
         s_parsed = new ParsedAvi;
         ASSERT_TRUE(ParseAviFile(s_file->Path(), *s_parsed));
         ASSERT_EQ(s_parsed->streams.size(), 2u);
+        s_small = new TempPath(L"multistream-small.avi");
+        RecordAnimation({kSmallRegion, kImaAdpcmMoniker, 3.0, 8}, s_small->Path());
+        ASSERT_FALSE(HasFatalFailure());
         s_silent = new TempPath(L"multistream-silent.avi");
         RecordAnimation({kSilentRegion, std::wstring(), 0.5, 4}, s_silent->Path());
         ASSERT_FALSE(HasFatalFailure());
@@ -390,6 +400,7 @@ protected:
         delete s_file;
         delete s_narration;
         delete s_silent;
+        delete s_small;
     }
 
     void SetUp() override
@@ -409,28 +420,70 @@ protected:
         return frames;
     }
 
-    // One recording read twice through multi-stream targets, as the join source reads one
-    // recording after the other: the samples of each reading and the streams' types.
+    // Two recordings read through multi-stream targets, as the join source reads one after the
+    // other: the samples of each reading and the streams' types.
     struct JoinCase
     {
         const wchar_t* videoSubtype;
         const wchar_t* audioSubtype;
         // The video compressor of the convert control writing a file (none when empty).
         const wchar_t* compressor;
+        // Whether the second reading is of the 320 x 240 recording, resized to 640 x 480.
+        bool resized;
     };
     struct Readings
     {
         std::vector<Taken> taken;
         ComPtr<IVexoraMediaType> types[2];
     };
-    static void ReadTwice(const JoinCase& c, Readings& readings)
+    // The join source's resize set-up on a convert control: the resize processor selected and
+    // given the output size.
+    static void AddResize(IVexoraConvert* convert, long width, long height)
     {
-        for (int n = 0; n < 2; n++)
+        ComPtr<IVexoraProcessorList> registered;
+        ComPtr<IVexoraProcessorList> selected;
+        ASSERT_HRESULT_SUCCEEDED(convert->get_RegisteredVideoProcessors(registered.Receive()));
+        ASSERT_HRESULT_SUCCEEDED(convert->get_SelectedVideoProcessors(selected.Receive()));
+        BSTR name = SysAllocString(kResizeMoniker);
+        long index = -1;
+        const HRESULT hr = registered->Find(name, &index);
+        SysFreeString(name);
+        ASSERT_HRESULT_SUCCEEDED(hr);
+        ASSERT_GE(index, 0);
+        ComPtr<IVexoraDeviceEntry> entry;
+        ASSERT_HRESULT_SUCCEEDED(registered->get_Item(index, entry.Receive()));
+        VARIANT at;
+        VariantInit(&at);
+        ASSERT_HRESULT_SUCCEEDED(selected->Insert(entry.Get(), at));
+        ComPtr<IUnknown> object;
+        ASSERT_HRESULT_SUCCEEDED(convert->get_ProcessorObject(kVideoProcessor0, object.Receive()));
+        ComPtr<IVexoraResize> resize;
+        ASSERT_HRESULT_SUCCEEDED(object->QueryInterface(IID_IVexoraResize, reinterpret_cast<void**>(resize.Receive())));
+        const HRESULT steps[] = {resize->put_Enabled(0),           resize->put_Option1(0),
+                                 resize->put_Option2(0),           resize->put_Option3(-1),
+                                 resize->put_Option4(4),           resize->put_OutputWidth(width),
+                                 resize->put_OutputHeight(height), resize->put_Enabled(-1)};
+        for (const HRESULT step : steps)
+        {
+            ASSERT_HRESULT_SUCCEEDED(step);
+        }
+    }
+
+    // Each file read through a multi-stream target in turn, as the join source reads one
+    // recording after the other, resized to the case's size when it names one.
+    static void ReadEach(const JoinCase& c, Readings& readings)
+    {
+        for (const TempPath* file : {s_file, c.resized ? s_small : s_file})
         {
             ComPtr<IVexoraConvert> convert = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
             ComPtr<IVexoraMultiStreamTarget> target = NewTarget({{kVideo, c.videoSubtype}, {kAudio, c.audioSubtype}});
             ASSERT_TRUE(convert && target);
-            ASSERT_HRESULT_SUCCEEDED(PutSourceFile(convert.Get(), s_file->Path()));
+            if (c.resized)
+            {
+                AddResize(convert.Get(), 640, 480);
+                ASSERT_FALSE(HasFatalFailure());
+            }
+            ASSERT_HRESULT_SUCCEEDED(PutSourceFile(convert.Get(), file->Path()));
             ASSERT_HRESULT_SUCCEEDED(convert->put_TargetObject(target.Get()));
             ASSERT_HRESULT_SUCCEEDED(convert->Start());
             for (long i = 0; i < 2; i++)
@@ -501,9 +554,21 @@ protected:
         }
     }
 
+    // The bytes of the recording's video frames.
+    static size_t RecordingBytes()
+    {
+        size_t bytes = 0;
+        for (const Copied& sample : s_video->samples)
+        {
+            bytes += sample.data.size();
+        }
+        return bytes;
+    }
+
     static TempPath* s_file;
     static TempPath* s_narration;
     static TempPath* s_silent;
+    static TempPath* s_small;
     static ParsedAvi* s_parsed;
     static ReadStream* s_video;
     static ReadStream* s_audio;
@@ -513,6 +578,7 @@ protected:
 TempPath* MultiStreamTest::s_file = NULL;
 TempPath* MultiStreamTest::s_narration = NULL;
 TempPath* MultiStreamTest::s_silent = NULL;
+TempPath* MultiStreamTest::s_small = NULL;
 ParsedAvi* MultiStreamTest::s_parsed = NULL;
 ReadStream* MultiStreamTest::s_video = NULL;
 ReadStream* MultiStreamTest::s_audio = NULL;
@@ -552,12 +618,12 @@ TEST_F(MultiStreamTest, MergeCopyDeliversEveryVideoSampleBeforeTheSoundAndBothAr
 
 TEST_F(MultiStreamTest, JoinCopyOfTwoReadingsRunsOnWithoutAGapDecodedAndPassedThrough)
 {
-    const JoinCase cases[] = {{kRgb24, kPcm, L""}, {kNull, kNull, L""}};
+    const JoinCase cases[] = {{kRgb24, kPcm, L"", false}, {kNull, kNull, L"", false}};
     for (const JoinCase& c : cases)
     {
         SCOPED_TRACE(c.videoSubtype == kNull ? "passed through" : "decoded");
         Readings readings;
-        ReadTwice(c, readings);
+        ReadEach(c, readings);
         ASSERT_FALSE(HasFatalFailure());
         if (c.videoSubtype != kNull)
         {
@@ -1080,12 +1146,18 @@ TEST_F(MultiStreamTest, MergeWritesTheRecordingsFramesAndTheNarrationIntoOneAviR
 
 TEST_F(MultiStreamTest, JoinWritesBothReadingsIntoOneAviWhoseFramesAllDecodeAndRunOn)
 {
-    const JoinCase cases[] = {{kRgb24, kPcm, kKscrEncoderMoniker}, {kNull, kNull, L""}};
+    const JoinCase cases[] = {
+        {kRgb24, kPcm, kKscrEncoderMoniker, false},
+        {kNull, kNull, L"", false},
+        {kRgb24, kPcm, kKscrEncoderMoniker, true},
+    };
     for (const JoinCase& c : cases)
     {
-        SCOPED_TRACE(c.videoSubtype == kNull ? "passed through" : "decoded and encoded again");
+        SCOPED_TRACE(c.resized                 ? "320 x 240 resized to 640 x 480"
+                     : c.videoSubtype == kNull ? "passed through"
+                                               : "decoded and encoded again");
         Readings readings;
-        ReadTwice(c, readings);
+        ReadEach(c, readings);
         ASSERT_FALSE(HasFatalFailure());
         TempPath joinedFile(L"multistream-joined.avi");
         std::vector<REFERENCE_TIME> offsets;
@@ -1106,7 +1178,9 @@ TEST_F(MultiStreamTest, JoinWritesBothReadingsIntoOneAviWhoseFramesAllDecodeAndR
         EXPECT_TRUE(avi.faults.empty()) << avi.faults.front();
         std::vector<TestSample> pictures;
         ASSERT_HRESULT_SUCCEEDED(DecodeKscrStream(avi, pictures));
-        EXPECT_EQ(pictures.size(), 2 * RecordedFrames());
+        EXPECT_EQ(pictures.size(), readings.taken[0].streams[0].size() + readings.taken[1].streams[0].size());
+        EXPECT_EQ(avi.width, 640u);
+        EXPECT_EQ(avi.height, 480u);
         const Taken back = ReadBackStreamByStream(joinedFile.Path());
         ExpectJoined(back, readings, offsets, c.videoSubtype == kNull);
     }
@@ -1147,18 +1221,18 @@ TEST_F(MultiStreamTest, FullDiskIsAnsweredByTheNextDeliveryOrEndAndTheControlCon
             convert = StartFileFrom(source.Get(), {s_video->type.Get()}, path, L"");
             ASSERT_TRUE(convert);
             ASSERT_FALSE(HasFatalFailure());
-            // Delivered again and again until the writer's failure comes back: never a time-out.
+            // The recording's frames delivered again and again, each round after the last, until
+            // the writer's failure comes back; past the writer's buffer (a megabyte) a delivery
+            // answers it, never a time-out.
+            const size_t rounds = 1 + kDeliveredAtMost / std::max<size_t>(RecordingBytes(), 1);
             HRESULT hr = S_OK;
-            for (size_t k = 0; SUCCEEDED(hr) && k < 20 * s_video->samples.size(); k++)
+            for (size_t k = 0; SUCCEEDED(hr) && k < rounds * s_video->samples.size(); k++)
             {
                 Copied sample = s_video->samples[k % s_video->samples.size()];
-                sample.start += static_cast<REFERENCE_TIME>(k / s_video->samples.size()) * 30000000;
-                sample.stop += static_cast<REFERENCE_TIME>(k / s_video->samples.size()) * 30000000;
+                const REFERENCE_TIME round = static_cast<REFERENCE_TIME>(k / s_video->samples.size());
+                sample.start += round * s_video->samples.back().stop;
+                sample.stop += round * s_video->samples.back().stop;
                 hr = Deliver(source.Get(), 0, sample);
-            }
-            if (SUCCEEDED(hr))
-            {
-                hr = source->EndStream(0, kEndMs);
             }
             EXPECT_EQ(hr, kDiskFull);
             EXPECT_EQ(source->EndStream(0, kEndMs), kDiskFull);
