@@ -176,7 +176,7 @@ TEST(WavReaderTest, CodedSpeechComesBackOneFramePerChunkUpToItsLastWholeFrame)
 
 TEST(WavReaderTest, CodedSpeechDataWithoutAFrameHeaderIsReadInBlocks)
 {
-    // No frame opens the data: read like any other sound, in pieces of a second.
+    // No frame opens the data: read like any other sound, about a second per chunk.
     std::vector<uint8_t> bytes = SpeechWavFile({2500}, {});
     bytes[12 + 8 + 124 + 8] = 0x00;
     std::vector<AviStream> streams;
