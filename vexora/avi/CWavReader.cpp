@@ -14,6 +14,11 @@ const uint32_t kLargestFormat = 1u << 16;
 const uint32_t kWaveFormatBytes = 14;
 // The largest piece handed out as one chunk.
 const uint64_t kLargestPiece = 1u << 24;
+// Coded speech and the header that opens each of its frames.
+const uint16_t kSpeechFormatTag = 0x514B;
+const uint32_t kSpeechHeaderBytes = 10;
+const uint8_t kSpeechSync0 = 0xFF;
+const uint8_t kSpeechSync1 = 0xF1;
 
 } // namespace
 
@@ -68,6 +73,10 @@ AviReadStatus CWavReader::Read(CAviByteSource& source)
     m_stream.scale = blockAlign;
     m_stream.rate = perSecond;
     m_stream.sampleSize = blockAlign;
+    if (LeU16(format) == kSpeechFormatTag && CutSpeechFrames(source, dataBegin, dataEnd))
+    {
+        return m_stream.chunks.empty() ? AviReadStatus::NothingReadable : AviReadStatus::Ok;
+    }
     const uint64_t blocks =
         std::min<uint64_t>(std::max<uint64_t>(perSecond / blockAlign, 1), kLargestPiece / blockAlign);
     const uint64_t piece = std::max<uint64_t>(blocks, 1) * blockAlign;
@@ -77,4 +86,25 @@ AviReadStatus CWavReader::Read(CAviByteSource& source)
         m_stream.chunks.push_back({at, static_cast<uint32_t>(std::min(piece, whole - at)), true});
     }
     return m_stream.chunks.empty() ? AviReadStatus::NothingReadable : AviReadStatus::Ok;
+}
+
+bool CWavReader::CutSpeechFrames(CAviByteSource& source, uint64_t begin, uint64_t end)
+{
+    uint8_t header[kSpeechHeaderBytes];
+    for (uint64_t at = begin; at + kSpeechHeaderBytes <= end && source.Read(at, header, sizeof(header));)
+    {
+        const bool sync = header[0] == kSpeechSync0 && header[1] == kSpeechSync1;
+        if (at == begin && !sync)
+        {
+            return false;
+        }
+        const uint32_t length = static_cast<uint32_t>(header[6] << 8 | header[7]);
+        if (!sync || length < kSpeechHeaderBytes || at + length > end)
+        {
+            break;
+        }
+        m_stream.chunks.push_back({at, length, true});
+        at += length;
+    }
+    return true;
 }

@@ -7,6 +7,7 @@
 #include "CompressorEntries.h"
 #include "GuidText.h"
 #include "ProcessorCategories.h"
+#include "TargetStreams.h"
 
 namespace {
 
@@ -23,37 +24,6 @@ const long kAudioProcessorBase = 256;
 const long kVideoProcessorBase = 512;
 const long kRunning = 2;
 const long kIdle = 0;
-
-// The major type and subtype a sample target accepts.
-HRESULT AcceptedTypeOf(IUnknown* pTarget, GUID& major, GUID& subtype)
-{
-    ComPtr<IVexoraSampleTarget> target;
-    HRESULT hr = pTarget->QueryInterface(IID_IVexoraSampleTarget, reinterpret_cast<void**>(target.Receive()));
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    ComPtr<IVexoraMediaType> type;
-    hr = target->get_AcceptedType(type.Receive());
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    BSTR majorText = NULL;
-    BSTR subtypeText = NULL;
-    hr = type->get_MajorType(&majorText);
-    if (SUCCEEDED(hr))
-    {
-        hr = type->get_Subtype(&subtypeText);
-    }
-    if (SUCCEEDED(hr) && !(ParseGuidText(majorText, major) && ParseGuidText(subtypeText, subtype)))
-    {
-        hr = VFW_E_INVALIDMEDIATYPE;
-    }
-    SysFreeString(majorText);
-    SysFreeString(subtypeText);
-    return hr;
-}
 
 HRESULT HandOut(CProcessorList* pList, IVexoraProcessorList** ppList)
 {
@@ -127,7 +97,7 @@ HRESULT CConvertControl::BuildWhenReady()
         return S_OK;
     }
     ConvertGraphPlan plan;
-    HRESULT hr = AcceptedTypeOf(m_target.Get(), plan.major, plan.subtype);
+    HRESULT hr = TargetStreamRequests(m_target.Get(), plan.streams);
     if (FAILED(hr))
     {
         return hr;
@@ -145,6 +115,7 @@ STDMETHODIMP CConvertControl::put_SourceFile(BSTR path)
         CAutoLock lock(&m_lock);
         m_graph.Teardown();
         m_source.Reset();
+        m_sourceObject.Reset();
         m_path.clear();
         if (path == NULL || SysStringLen(path) == 0)
         {
@@ -255,6 +226,7 @@ STDMETHODIMP CConvertControl::ResetSource()
         CAutoLock lock(&m_lock);
         m_graph.Teardown();
         m_source.Reset();
+        m_sourceObject.Reset();
         m_path.clear();
         return S_OK;
     });
@@ -270,6 +242,56 @@ STDMETHODIMP CConvertControl::ResetTarget()
         ForgetTargetFile();
         return S_OK;
     });
+}
+
+// A source object is a multi-stream source, which the graph reads like a file's source; every
+// put builds a fresh graph, so no end of an earlier run is left in it.
+STDMETHODIMP CConvertControl::put_SourceObject(IUnknown* pSource)
+{
+    return GuardedCall([&]() -> HRESULT {
+        CAutoLock lock(&m_lock);
+        m_graph.Teardown();
+        m_source.Reset();
+        m_sourceObject.Reset();
+        m_path.clear();
+        if (pSource == NULL)
+        {
+            return S_OK;
+        }
+        ComPtr<IVexoraMultiStreamSource> multiSource;
+        HRESULT hr =
+            pSource->QueryInterface(IID_IVexoraMultiStreamSource, reinterpret_cast<void**>(multiSource.Receive()));
+        ComPtr<IBaseFilter> filter;
+        if (SUCCEEDED(hr))
+        {
+            hr = pSource->QueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(filter.Receive()));
+        }
+        if (FAILED(hr))
+        {
+            return hr;
+        }
+        m_source = filter;
+        m_sourceObject = ComPtr<IUnknown>(pSource);
+        hr = BuildWhenReady();
+        if (FAILED(hr))
+        {
+            m_source.Reset();
+            m_sourceObject.Reset();
+        }
+        return hr;
+    });
+}
+
+STDMETHODIMP CConvertControl::get_SourceObject(IUnknown** ppSource)
+{
+    CheckPointer(ppSource, E_POINTER);
+    CAutoLock lock(&m_lock);
+    *ppSource = m_sourceObject.Get();
+    if (*ppSource != NULL)
+    {
+        (*ppSource)->AddRef();
+    }
+    return S_OK;
 }
 
 STDMETHODIMP CConvertControl::put_TargetObject(IUnknown* pTarget)
@@ -290,8 +312,8 @@ STDMETHODIMP CConvertControl::put_TargetObject(IUnknown* pTarget)
         {
             return hr;
         }
-        ComPtr<IVexoraSampleTarget> sampleTarget;
-        hr = pTarget->QueryInterface(IID_IVexoraSampleTarget, reinterpret_cast<void**>(sampleTarget.Receive()));
+        std::vector<ConvertStreamRequest> streams;
+        hr = TargetStreamRequests(pTarget, streams);
         if (FAILED(hr))
         {
             return hr;

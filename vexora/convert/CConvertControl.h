@@ -1,5 +1,6 @@
-// The toolkit's convert control: reads a source file through the toolkit's source filter into
-// its target object (a sample target), decoded to what the target accepts, with the selected
+// The toolkit's convert control: reads a source file through the toolkit's source filter, or a
+// multi-stream source object, into its target object (a sample target or a multi-stream target),
+// decoded to what the target accepts, with the selected
 // audio or video processors on the decoded path. It holds the registered and selected processor
 // lists of both kinds; a selected processor's filter is made when first asked for, so its
 // settings given before Start are the ones that run. Without a target object it writes its
@@ -40,8 +41,8 @@ public:
     STDMETHODIMP get_StreamMask(long* pMask) override;
     STDMETHODIMP ResetSource() override;
     STDMETHODIMP ResetTarget() override;
-    VEXORA_RESERVED(21)
-    VEXORA_RESERVED(22)
+    STDMETHODIMP put_SourceObject(IUnknown* pSource) override;
+    STDMETHODIMP get_SourceObject(IUnknown** ppSource) override;
     STDMETHODIMP put_TargetObject(IUnknown* pTarget) override;
     STDMETHODIMP get_TargetObject(IUnknown** ppTarget) override;
     VEXORA_RESERVED(25)
@@ -79,6 +80,8 @@ private:
     ComPtr<CProcessorList> m_lists[4];
     std::wstring m_path;
     ComPtr<IBaseFilter> m_source;
+    // The multi-stream source put as the source object (m_source is its filter).
+    ComPtr<IUnknown> m_sourceObject;
     ComPtr<IUnknown> m_target;
     ComPtr<IBaseFilter> m_targetFilter;
     std::wstring m_targetPath;

@@ -39,7 +39,7 @@ HRESULT PreferredType(IPin* pPin, CMediaType& type)
     return S_OK;
 }
 
-// The first output pin of the source whose stream is of the major type, with its type.
+// The first free output pin of the source whose stream is of the major type, with its type.
 HRESULT StreamPin(IBaseFilter* pSource, const GUID& major, IPin** ppPin, CMediaType& type)
 {
     ComPtr<IEnumPins> pins;
@@ -52,14 +52,39 @@ HRESULT StreamPin(IBaseFilter* pSource, const GUID& major, IPin** ppPin, CMediaT
     while (pins->Next(1, pin.Receive(), NULL) == S_OK)
     {
         PIN_DIRECTION direction;
+        ComPtr<IPin> peer;
         if (SUCCEEDED(pin->QueryDirection(&direction)) && direction == PINDIR_OUTPUT &&
-            SUCCEEDED(PreferredType(pin.Get(), type)) && *type.Type() == major)
+            pin->ConnectedTo(peer.Receive()) == VFW_E_NOT_CONNECTED && SUCCEEDED(PreferredType(pin.Get(), type)) &&
+            *type.Type() == major)
         {
             *ppPin = pin.Detach();
             return S_OK;
         }
     }
     return VFW_E_CANNOT_CONNECT;
+}
+
+// The target's input pin of that number among its input pins.
+HRESULT InputPin(IBaseFilter* pTarget, int number, IPin** ppPin)
+{
+    ComPtr<IEnumPins> pins;
+    HRESULT hr = pTarget->EnumPins(pins.Receive());
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    ComPtr<IPin> pin;
+    int inputs = 0;
+    while (pins->Next(1, pin.Receive(), NULL) == S_OK)
+    {
+        PIN_DIRECTION direction;
+        if (SUCCEEDED(pin->QueryDirection(&direction)) && direction == PINDIR_INPUT && inputs++ == number)
+        {
+            *ppPin = pin.Detach();
+            return S_OK;
+        }
+    }
+    return VFW_E_NOT_FOUND;
 }
 
 } // namespace
@@ -175,6 +200,39 @@ HRESULT CConvertGraph::DecodeAudio(IPin* pOut, const CMediaType& type, IPin** pp
     return AddTransform(CLSID_ACMWrapper, L"ACM decoder", pOut, ppNext);
 }
 
+HRESULT CConvertGraph::ConnectStream(const ConvertGraphPlan& plan, const ConvertStreamRequest& request)
+{
+    ComPtr<IPin> targetIn;
+    HRESULT hr = InputPin(plan.target, request.targetPin, targetIn.Receive());
+    ComPtr<IPin> out;
+    CMediaType type;
+    if (SUCCEEDED(hr))
+    {
+        hr = StreamPin(plan.source, request.major, out.Receive(), type);
+    }
+    if (SUCCEEDED(hr) && request.subtype != GUID_NULL)
+    {
+        const bool video = request.major == MEDIATYPE_Video;
+        ComPtr<IPin> decoded;
+        hr = video ? DecodeVideo(out.Get(), type, decoded.Receive()) : DecodeAudio(out.Get(), type, decoded.Receive());
+        if (SUCCEEDED(hr))
+        {
+            hr = InsertProcessorChain(m_graph.Get(), decoded.Get(),
+                                      video ? *plan.videoProcessors : *plan.audioProcessors, out.Receive());
+        }
+    }
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    hr = m_graph->ConnectDirect(out.Get(), targetIn.Get(), NULL);
+    if (FAILED(hr) && request.subtype != GUID_NULL)
+    {
+        hr = m_graph->Connect(out.Get(), targetIn.Get());
+    }
+    return hr;
+}
+
 HRESULT CConvertGraph::CreateGraph()
 {
     HRESULT hr = CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
@@ -202,35 +260,9 @@ HRESULT CConvertGraph::Build(const ConvertGraphPlan& plan)
     {
         hr = m_graph->AddFilter(plan.target, L"Target");
     }
-    ComPtr<IPin> targetIn;
-    if (SUCCEEDED(hr))
+    for (size_t i = 0; i < plan.streams.size() && SUCCEEDED(hr); i++)
     {
-        hr = FindFreePin(plan.target, PINDIR_INPUT, targetIn.Receive());
-    }
-    ComPtr<IPin> out;
-    CMediaType type;
-    if (SUCCEEDED(hr))
-    {
-        hr = StreamPin(plan.source, plan.major, out.Receive(), type);
-    }
-    if (SUCCEEDED(hr) && plan.subtype != GUID_NULL)
-    {
-        const bool video = plan.major == MEDIATYPE_Video;
-        ComPtr<IPin> decoded;
-        hr = video ? DecodeVideo(out.Get(), type, decoded.Receive()) : DecodeAudio(out.Get(), type, decoded.Receive());
-        if (SUCCEEDED(hr))
-        {
-            hr = InsertProcessorChain(m_graph.Get(), decoded.Get(),
-                                      video ? *plan.videoProcessors : *plan.audioProcessors, out.Receive());
-        }
-    }
-    if (SUCCEEDED(hr))
-    {
-        hr = m_graph->ConnectDirect(out.Get(), targetIn.Get(), NULL);
-        if (FAILED(hr) && plan.subtype != GUID_NULL)
-        {
-            hr = m_graph->Connect(out.Get(), targetIn.Get());
-        }
+        hr = ConnectStream(plan, plan.streams[i]);
     }
     if (FAILED(hr))
     {

@@ -1,23 +1,32 @@
-// The DirectShow graph of one conversion run: the toolkit's source filter, the decoders that turn
-// the chosen stream into what the target accepts, the selected processors of the stream's kind
-// and the target filter. The source and target filters belong to the caller; the graph adds them
+// The DirectShow graph of one conversion run: the source filter, for each stream the target asks
+// for the decoders that turn the source's stream into what the target accepts and the selected
+// processors of the stream's kind, and the target filter. The source and target filters belong to the caller; the graph adds them
 // for its life and removes them, with everything it added, when it is torn down.
 #pragma once
 
 #include <streams.h>
 
+#include <vector>
+
 #include "ComPtr.h"
 
 class CProcessorList;
+
+// What one input pin of the target accepts: the first source stream of this major type not yet
+// taken is read; a null subtype takes it as it is, RGB24 or PCM decodes it.
+struct ConvertStreamRequest
+{
+    GUID major = GUID_NULL;
+    GUID subtype = GUID_NULL;
+    // The target's input pin, counted among its input pins.
+    int targetPin = 0;
+};
 
 struct ConvertGraphPlan
 {
     IBaseFilter* source = NULL;
     IBaseFilter* target = NULL;
-    // What the target accepts: the first stream of this major type is read; a null subtype
-    // takes it as it is, RGB24 or PCM decodes it.
-    GUID major = GUID_NULL;
-    GUID subtype = GUID_NULL;
+    std::vector<ConvertStreamRequest> streams;
     CProcessorList* audioProcessors = NULL;
     CProcessorList* videoProcessors = NULL;
 };
@@ -70,6 +79,7 @@ private:
     HRESULT AddTransform(IBaseFilter* pFilter, LPCWSTR name, IPin* pOut, IPin** ppNext);
     HRESULT DecodeVideo(IPin* pOut, const CMediaType& type, IPin** ppNext);
     HRESULT DecodeAudio(IPin* pOut, const CMediaType& type, IPin** ppNext);
+    HRESULT ConnectStream(const ConvertGraphPlan& plan, const ConvertStreamRequest& request);
     // Stops the graph and then every filter in it, as a failed run under the platform may
     // leave some running.
     void StopAll();

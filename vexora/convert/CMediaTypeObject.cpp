@@ -132,3 +132,110 @@ HRESULT CMediaTypeObject::SetType(const CMediaType& type)
     CAutoLock lock(&m_lock);
     return m_type.Set(type);
 }
+
+namespace {
+
+HRESULT ReadGuid(IVexoraMediaType* pType, HRESULT (STDMETHODCALLTYPE IVexoraMediaType::*getter)(BSTR*), GUID& guid)
+{
+    BSTR text = NULL;
+    HRESULT hr = (pType->*getter)(&text);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    const bool parsed = ParseGuidText(text, guid);
+    SysFreeString(text);
+    return parsed ? S_OK : E_INVALIDARG;
+}
+
+} // namespace
+
+HRESULT CMediaTypeObject::NewObject(const CMediaType& type, IVexoraMediaType** ppType)
+{
+    CheckPointer(ppType, E_POINTER);
+    *ppType = NULL;
+    CMediaTypeObject* object = NewComObject<CMediaTypeObject>();
+    if (object == NULL)
+    {
+        return E_OUTOFMEMORY;
+    }
+    const HRESULT hr = object->SetType(type);
+    if (FAILED(hr))
+    {
+        object->NonDelegatingRelease();
+        return hr;
+    }
+    *ppType = object;
+    return S_OK;
+}
+
+HRESULT CMediaTypeObject::ReadRequest(IVexoraMediaType* pType, CMediaType& type)
+{
+    CheckPointer(pType, E_POINTER);
+    GUID major;
+    HRESULT hr = ReadGuid(pType, &IVexoraMediaType::get_MajorType, major);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    GUID subtype;
+    hr = ReadGuid(pType, &IVexoraMediaType::get_Subtype, subtype);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    type.InitMediaType();
+    type.SetType(&major);
+    type.SetSubtype(&subtype);
+    return S_OK;
+}
+
+HRESULT CMediaTypeObject::ReadWhole(IVexoraMediaType* pType, CMediaType& type)
+{
+    HRESULT hr = ReadRequest(pType, type);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    GUID formatType;
+    hr = ReadGuid(pType, &IVexoraMediaType::get_FormatType, formatType);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    VARIANT bytes;
+    VariantInit(&bytes);
+    hr = pType->get_Format(&bytes);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    if (bytes.vt != (VT_ARRAY | VT_UI1) || bytes.parray == NULL)
+    {
+        VariantClear(&bytes);
+        return E_INVALIDARG;
+    }
+    void* data = NULL;
+    hr = SafeArrayAccessData(bytes.parray, &data);
+    if (SUCCEEDED(hr))
+    {
+        type.SetFormatType(&formatType);
+        const ULONG length = bytes.parray->rgsabound[0].cElements;
+        if (length != 0 && !type.SetFormat(static_cast<BYTE*>(data), length))
+        {
+            hr = E_OUTOFMEMORY;
+        }
+        SafeArrayUnaccessData(bytes.parray);
+    }
+    VariantClear(&bytes);
+    return hr;
+}
+
+bool CMediaTypeObject::Matches(const CMediaType& request, const CMediaType& type)
+{
+    if (*request.Type() != GUID_NULL && *request.Type() != *type.Type())
+    {
+        return false;
+    }
+    return *request.Subtype() == GUID_NULL || *request.Subtype() == *type.Subtype();
+}

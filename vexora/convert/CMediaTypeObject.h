@@ -28,6 +28,15 @@ public:
     CMediaType Type();
     HRESULT SetType(const CMediaType& type);
 
+    // A new object holding a copy of the type.
+    static HRESULT NewObject(const CMediaType& type, IVexoraMediaType** ppType);
+    // The major type and subtype any media type object names (the rest of `type` is cleared).
+    static HRESULT ReadRequest(IVexoraMediaType* pType, CMediaType& type);
+    // The whole type any media type object holds: its GUIDs and its format block.
+    static HRESULT ReadWhole(IVexoraMediaType* pType, CMediaType& type);
+    // Whether a type is what a request names: its major type and subtype, each unless null.
+    static bool Matches(const CMediaType& request, const CMediaType& type);
+
 private:
     HRESULT GetGuidText(const GUID& guid, BSTR* pText);
 

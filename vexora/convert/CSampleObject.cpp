@@ -64,6 +64,20 @@ HRESULT CSampleObject::Create(IMediaSample* pSample, size_t minimumBytes, IVexor
     return S_OK;
 }
 
+HRESULT CSampleObject::CreateEmpty(IVexoraSample** ppSample)
+{
+    CheckPointer(ppSample, E_POINTER);
+    CSampleObject* object = new (std::nothrow) CSampleObject;
+    if (object == NULL)
+    {
+        *ppSample = NULL;
+        return E_OUTOFMEMORY;
+    }
+    object->NonDelegatingAddRef();
+    *ppSample = object;
+    return S_OK;
+}
+
 STDMETHODIMP CSampleObject::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {
     if (riid == IID_IVexoraSample || riid == IID_IDispatch)
@@ -187,4 +201,40 @@ STDMETHODIMP CSampleObject::put_Discontinuity(VARIANT_BOOL value)
     CAutoLock lock(&m_lock);
     m_discontinuity = value != VARIANT_FALSE;
     return S_OK;
+}
+
+STDMETHODIMP CSampleObject::SetData(long length, VARIANT bytes)
+{
+    const VARIANT* pBytes = &bytes;
+    if (bytes.vt == (VT_BYREF | VT_VARIANT) && bytes.pvarVal != NULL)
+    {
+        pBytes = bytes.pvarVal;
+    }
+    if (pBytes->vt != (VT_ARRAY | VT_UI1) || pBytes->parray == NULL || SafeArrayGetDim(pBytes->parray) != 1 ||
+        length < 0)
+    {
+        return E_INVALIDARG;
+    }
+    SAFEARRAY* array = pBytes->parray;
+    if (static_cast<ULONG>(length) > array->rgsabound[0].cElements)
+    {
+        return E_INVALIDARG;
+    }
+    void* data = NULL;
+    HRESULT hr = SafeArrayAccessData(array, &data);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    hr = GuardedCall(
+        [&]() {
+            CAutoLock lock(&m_lock);
+            const BYTE* first = static_cast<const BYTE*>(data);
+            m_data.assign(first, first + length);
+            m_actualLength = length;
+            return S_OK;
+        },
+        E_OUTOFMEMORY);
+    SafeArrayUnaccessData(array);
+    return hr;
 }

@@ -1,6 +1,7 @@
 // One media sample as a sample target hands it out: a copy of the sample's bytes (padded with
 // zeros to at least the connected frame's row stride x height, which callers copy whole), its
-// times in 100-ns units read and written as 32-bit halves, and its three flags.
+// times in 100-ns units read and written as 32-bit halves, and its three flags. An empty one is
+// the buffer a multi-stream source hands out for its caller to fill.
 #pragma once
 
 #include <streams.h>
@@ -15,6 +16,7 @@ class CSampleObject : public CUnknown, public CFilterDispatchImpl<IVexoraSample,
 public:
     // Copies the sample; `minimumBytes` is the size the data is padded to.
     static HRESULT Create(IMediaSample* pSample, size_t minimumBytes, IVexoraSample** ppSample);
+    static HRESULT CreateEmpty(IVexoraSample** ppSample);
 
     DECLARE_IUNKNOWN
     STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
@@ -30,6 +32,7 @@ public:
     STDMETHODIMP put_Preroll(VARIANT_BOOL value) override;
     STDMETHODIMP get_Discontinuity(VARIANT_BOOL* pValue) override;
     STDMETHODIMP put_Discontinuity(VARIANT_BOOL value) override;
+    STDMETHODIMP SetData(long length, VARIANT bytes) override;
 
 private:
     CSampleObject();

@@ -2,12 +2,24 @@
 
 #include <chrono>
 
+void CSampleQueue::Changed()
+{
+    m_changed.notify_all();
+    if (m_signal != NULL)
+    {
+        m_signal->Changed();
+    }
+}
+
 void CSampleQueue::Open()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_samples.clear();
-    m_state = State::Open;
-    m_changed.notify_all();
+    if (m_state != State::Open)
+    {
+        m_samples.clear();
+        m_state = State::Open;
+    }
+    Changed();
 }
 
 void CSampleQueue::Close()
@@ -15,7 +27,7 @@ void CSampleQueue::Close()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_samples.clear();
     m_state = State::Closed;
-    m_changed.notify_all();
+    Changed();
 }
 
 void CSampleQueue::EndOfStream()
@@ -25,20 +37,33 @@ void CSampleQueue::EndOfStream()
     {
         m_state = State::Ended;
     }
-    m_changed.notify_all();
+    Changed();
 }
 
 bool CSampleQueue::Push(const ComPtr<IVexoraSample>& sample)
 {
+    return Push(sample, INFINITE) == S_OK;
+}
+
+HRESULT CSampleQueue::Push(const ComPtr<IVexoraSample>& sample, DWORD timeoutMs)
+{
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [this]() { return m_state != State::Open || m_samples.size() < m_capacity; });
+    const auto room = [this]() { return m_state != State::Open || m_samples.size() < m_capacity; };
+    if (timeoutMs == INFINITE)
+    {
+        m_changed.wait(lock, room);
+    }
+    else if (!m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), room))
+    {
+        return VEXORA_E_TIMEOUT;
+    }
     if (m_state != State::Open)
     {
-        return false;
+        return VFW_E_WRONG_STATE;
     }
     m_samples.push_back(sample);
-    m_changed.notify_all();
-    return true;
+    Changed();
+    return S_OK;
 }
 
 HRESULT CSampleQueue::Pop(DWORD timeoutMs, IVexoraSample** ppSample)
@@ -46,18 +71,44 @@ HRESULT CSampleQueue::Pop(DWORD timeoutMs, IVexoraSample** ppSample)
     CheckPointer(ppSample, E_POINTER);
     *ppSample = NULL;
     std::unique_lock<std::mutex> lock(m_mutex);
-    const bool ready = m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                          [this]() { return !m_samples.empty() || m_state != State::Open; });
+    const auto ready = [this]() { return !m_samples.empty() || m_state != State::Open; };
+    bool woken = true;
+    if (timeoutMs == INFINITE)
+    {
+        m_changed.wait(lock, ready);
+    }
+    else
+    {
+        woken = m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+    }
     if (!m_samples.empty())
     {
         *ppSample = m_samples.front().Detach();
         m_samples.pop_front();
-        m_changed.notify_all();
+        Changed();
         return S_OK;
     }
-    if (!ready)
+    if (!woken)
     {
-        return VFW_E_TIMEOUT;
+        return VEXORA_E_TIMEOUT;
     }
-    return m_state == State::Ended ? HRESULT_FROM_WIN32(ERROR_NO_MORE_ITEMS) : VFW_E_WRONG_STATE;
+    return m_state == State::Ended ? VEXORA_E_END_OF_STREAM : VFW_E_WRONG_STATE;
+}
+
+CSampleQueue::Readiness CSampleQueue::Peek()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_samples.empty())
+    {
+        return Readiness::Sample;
+    }
+    switch (m_state)
+    {
+    case State::Open:
+        return Readiness::Waiting;
+    case State::Ended:
+        return Readiness::Ended;
+    default:
+        return Readiness::Closed;
+    }
 }

@@ -3,46 +3,11 @@
 #include <new>
 
 #include "CMediaTypeObject.h"
-#include "CSampleTargetPin.h"
-#include "ComObject.h"
-#include "GuidText.h"
 
 namespace {
 
 // Enough to let a decoder run ahead of a reader without holding many frames.
 const size_t kQueuedSamples = 4;
-
-HRESULT ReadGuid(IVexoraMediaType* pType, HRESULT (STDMETHODCALLTYPE IVexoraMediaType::*getter)(BSTR*), GUID& guid)
-{
-    BSTR text = NULL;
-    HRESULT hr = (pType->*getter)(&text);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    const bool parsed = ParseGuidText(text, guid);
-    SysFreeString(text);
-    return parsed ? S_OK : E_INVALIDARG;
-}
-
-HRESULT NewMediaTypeObject(const CMediaType& type, IVexoraMediaType** ppType)
-{
-    CheckPointer(ppType, E_POINTER);
-    *ppType = NULL;
-    CMediaTypeObject* object = NewComObject<CMediaTypeObject>();
-    if (object == NULL)
-    {
-        return E_OUTOFMEMORY;
-    }
-    const HRESULT hr = object->SetType(type);
-    if (FAILED(hr))
-    {
-        object->NonDelegatingRelease();
-        return hr;
-    }
-    *ppType = object;
-    return S_OK;
-}
 
 } // namespace
 
@@ -68,7 +33,7 @@ CUnknown* WINAPI CSampleTarget::CreateInstance(LPUNKNOWN /*pUnk*/, HRESULT* phr)
 
 CSampleTarget::CSampleTarget(HRESULT* phr)
     : CBaseFilter(TEXT("Vexora sample target"), NULL, &m_filterLock, CLSID_VexoraSampleTarget), m_queue(kQueuedSamples),
-      m_completion(this), m_pin(new (std::nothrow) CSampleTargetPin(this, &m_filterLock, m_queue, phr))
+      m_completion(this), m_pin(new (std::nothrow) CSampleTargetPin(this, this, 0, &m_filterLock, m_queue, L"In", phr))
 {
     if (m_pin == NULL)
     {
@@ -126,42 +91,28 @@ CBasePin* CSampleTarget::GetPin(int n)
     return n == 0 ? m_pin.get() : NULL;
 }
 
-bool CSampleTarget::Accepts(const CMediaType& type)
+bool CSampleTarget::Accepts(int /*stream*/, const CMediaType& type)
 {
     CAutoLock lock(&m_typeLock);
-    if (*m_accepted.Type() != GUID_NULL && *m_accepted.Type() != *type.Type())
-    {
-        return false;
-    }
-    return *m_accepted.Subtype() == GUID_NULL || *m_accepted.Subtype() == *type.Subtype();
+    return CMediaTypeObject::Matches(m_accepted, type);
 }
 
 STDMETHODIMP CSampleTarget::put_AcceptedType(IVexoraMediaType* pType)
 {
-    CheckPointer(pType, E_POINTER);
-    GUID major;
-    HRESULT hr = ReadGuid(pType, &IVexoraMediaType::get_MajorType, major);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    GUID subtype;
-    hr = ReadGuid(pType, &IVexoraMediaType::get_Subtype, subtype);
+    CMediaType accepted;
+    const HRESULT hr = CMediaTypeObject::ReadRequest(pType, accepted);
     if (FAILED(hr))
     {
         return hr;
     }
     CAutoLock lock(&m_typeLock);
-    m_accepted.InitMediaType();
-    m_accepted.SetType(&major);
-    m_accepted.SetSubtype(&subtype);
-    return S_OK;
+    return m_accepted.Set(accepted);
 }
 
 STDMETHODIMP CSampleTarget::get_AcceptedType(IVexoraMediaType** ppType)
 {
     CAutoLock lock(&m_typeLock);
-    return NewMediaTypeObject(m_accepted, ppType);
+    return CMediaTypeObject::NewObject(m_accepted, ppType);
 }
 
 STDMETHODIMP CSampleTarget::get_ConnectedType(IVexoraMediaType** ppType)
@@ -174,7 +125,7 @@ STDMETHODIMP CSampleTarget::get_ConnectedType(IVexoraMediaType** ppType)
     {
         return hr;
     }
-    return NewMediaTypeObject(type, ppType);
+    return CMediaTypeObject::NewObject(type, ppType);
 }
 
 STDMETHODIMP CSampleTarget::NextSample(long timeoutMs, IVexoraSample** ppSample)

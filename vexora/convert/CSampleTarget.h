@@ -12,13 +12,13 @@
 #include "CCompletionReporter.h"
 #include "CFilterDispatchImpl.h"
 #include "CSampleQueue.h"
+#include "CSampleTargetPin.h"
 #include "VexoraCapture.h"
-
-class CSampleTargetPin;
 
 class CSampleTarget : public CBaseFilter,
                       public CFilterDispatchImpl<IVexoraSampleTarget, &IID_IVexoraSampleTarget>,
-                      public IAMFilterMiscFlags
+                      public IAMFilterMiscFlags,
+                      private CSampleTargetPin::Owner
 {
 public:
     static CUnknown* WINAPI CreateInstance(LPUNKNOWN pUnk, HRESULT* phr);
@@ -41,12 +41,12 @@ public:
     STDMETHODIMP get_ConnectedType(IVexoraMediaType** ppType) override;
     STDMETHODIMP NextSample(long timeoutMs, IVexoraSample** ppSample) override;
 
-    bool Accepts(const CMediaType& type);
-    // The input pin had the end of its stream.
-    void StreamEnded() { m_completion.StreamsEnded(); }
-
 private:
     CSampleTarget(HRESULT* phr);
+
+    bool Accepts(int stream, const CMediaType& type) override;
+    // The input pin had the end of its stream.
+    void StreamEnded(int /*stream*/) override { m_completion.StreamsEnded(); }
 
     CCritSec m_filterLock;
     CCritSec m_typeLock;

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "CSampleObject.h"
-#include "CSampleTarget.h"
 
 namespace {
 
@@ -23,16 +22,17 @@ size_t FrameBytes(const CMediaType& type)
 
 } // namespace
 
-CSampleTargetPin::CSampleTargetPin(CSampleTarget* pFilter, CCritSec* pLock, CSampleQueue& queue, HRESULT* phr)
-    : CBaseInputPin(TEXT("Vexora sample target input"), pFilter, pLock, phr, L"In"), m_target(pFilter), m_queue(queue),
-      m_frameBytes(0)
+CSampleTargetPin::CSampleTargetPin(CBaseFilter* pFilter, Owner* pOwner, int stream, CCritSec* pLock,
+                                   CSampleQueue& queue, LPCWSTR name, HRESULT* phr)
+    : CBaseInputPin(TEXT("Vexora sample target input"), pFilter, pLock, phr, name), m_owner(pOwner), m_stream(stream),
+      m_queue(queue), m_frameBytes(0)
 {
 }
 
 HRESULT CSampleTargetPin::CheckMediaType(const CMediaType* pMediaType)
 {
     CheckPointer(pMediaType, E_POINTER);
-    return m_target->Accepts(*pMediaType) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+    return m_owner->Accepts(m_stream, *pMediaType) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
 HRESULT CSampleTargetPin::SetMediaType(const CMediaType* pMediaType)
@@ -83,7 +83,7 @@ STDMETHODIMP CSampleTargetPin::EndOfStream()
     }
     return GuardedCall([&]() {
         m_queue.EndOfStream();
-        m_target->StreamEnded();
+        m_owner->StreamEnded(m_stream);
         return S_OK;
     });
 }

@@ -1,17 +1,28 @@
-// The sample target's input pin: takes the types its filter accepts, copies every sample it
-// receives into the filter's queue and marks the queue's end at its own end of stream.
+// An input pin of a sample target (or of one stream of a multi-stream target): takes the types
+// its filter accepts for its stream, copies every sample it receives into the stream's queue and
+// marks the queue's end at its own end of stream.
 #pragma once
 
 #include <streams.h>
 
 #include "CSampleQueue.h"
 
-class CSampleTarget;
-
 class CSampleTargetPin : public CBaseInputPin
 {
 public:
-    CSampleTargetPin(CSampleTarget* pFilter, CCritSec* pLock, CSampleQueue& queue, HRESULT* phr);
+    // What the pin asks of its filter about its stream.
+    class Owner
+    {
+    public:
+        virtual bool Accepts(int stream, const CMediaType& type) = 0;
+        virtual void StreamEnded(int stream) = 0;
+
+    protected:
+        ~Owner() = default;
+    };
+
+    CSampleTargetPin(CBaseFilter* pFilter, Owner* pOwner, int stream, CCritSec* pLock, CSampleQueue& queue,
+                     LPCWSTR name, HRESULT* phr);
 
     HRESULT CheckMediaType(const CMediaType* pMediaType) override;
     HRESULT SetMediaType(const CMediaType* pMediaType) override;
@@ -26,7 +37,8 @@ public:
     HRESULT ConnectedType(CMediaType& type);
 
 private:
-    CSampleTarget* m_target;
+    Owner* const m_owner;
+    const int m_stream;
     CSampleQueue& m_queue;
     // A video frame's row stride x height in the connected format (0 for other types).
     size_t m_frameBytes;

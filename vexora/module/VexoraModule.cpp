@@ -1,5 +1,5 @@
 // The toolkit module's entry points, class-factory table and registration: its classes (the
-// capture control and its property pages, the media type object, the sample target, the media information object, the play control and its older class) as in-process servers
+// capture control and its property pages, the media type object, the sample target, the media information object, the convert control, the multi-stream source and target, the play control and its older class) as in-process servers
 // (ThreadingModel Both), the resize processor in the toolkit's video processor category with its
 // About page, the two processor categories and its embedded type library.
 #include <streams.h>
@@ -10,6 +10,8 @@
 #include "CConvertControl.h"
 #include "CMediaInfo.h"
 #include "CMediaTypeObject.h"
+#include "CMultiStreamSource.h"
+#include "CMultiStreamTarget.h"
 #include "CPlayControl.h"
 #include "CResizeProcessor.h"
 #include "CSampleTarget.h"
@@ -50,6 +52,8 @@ CFactoryTemplate g_Templates[] = {
     {L"Vexora Sample Target", &CLSID_VexoraSampleTarget, CSampleTarget::CreateInstance, NULL, NULL},
     {L"Vexora Media Information", &CLSID_VexoraMediaInfo, CMediaInfo::CreateInstance, NULL, NULL},
     {L"Vexora Convert Control", &CLSID_VexoraConvert, CConvertControl::CreateInstance, NULL, NULL},
+    {L"Vexora Multi-Stream Source", &CLSID_VexoraMultiStreamSource, CMultiStreamSource::CreateInstance, NULL, NULL},
+    {L"Vexora Multi-Stream Target", &CLSID_VexoraMultiStreamTarget, CMultiStreamTarget::CreateInstance, NULL, NULL},
     {L"Vexora Play Control", &CLSID_VexoraPlay, CPlayControl::CreateInstance, NULL, NULL},
     {L"Vexora Play Control (older)", &CLSID_VexoraPlayLegacy, CPlayControl::CreateLegacyInstance, NULL, NULL},
     {kResizeName, &CLSID_VexoraResize, CResizeProcessor::CreateInstance, NULL, &sudResize},

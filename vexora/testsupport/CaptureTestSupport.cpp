@@ -415,6 +415,28 @@ std::vector<int> PictureSteps(const std::vector<TestSample>& pictures, long widt
 
 namespace {
 
+// The null sink's monitor as the sound device, and the sound codec of that name (its moniker
+// name, or a part of its friendly name; none, for PCM, when the name is empty).
+void SelectSound(IVexoraCapture* pControl, const std::wstring& soundCodec)
+{
+    ComPtr<IVexoraDeviceList> list;
+    ASSERT_HRESULT_SUCCEEDED(pControl->get_AudioDevices(list.Receive()));
+    const std::wstring monitor = NameWithFriendlyText(list.Get(), L"Monitor of Null");
+    ASSERT_FALSE(monitor.empty());
+    ASSERT_HRESULT_SUCCEEDED(SelectByName(list.Get(), monitor));
+    ASSERT_HRESULT_SUCCEEDED(pControl->get_AudioCompressors(list.Receive()));
+    if (soundCodec.empty())
+    {
+        ASSERT_HRESULT_SUCCEEDED(SelectByName(list.Get(), std::wstring()));
+        return;
+    }
+    const std::vector<std::wstring> names = EntryNames(list.Get());
+    const bool named = std::find(names.begin(), names.end(), soundCodec) != names.end();
+    const std::wstring codec = named ? soundCodec : NameWithFriendlyText(list.Get(), soundCodec);
+    ASSERT_FALSE(codec.empty()) << "no sound codec named like that";
+    ASSERT_HRESULT_SUCCEEDED(SelectByName(list.Get(), codec));
+}
+
 void RecordInto(const AnimationRecording& recording, const std::wstring& path, long& captured)
 {
     RegisterModules();
@@ -428,17 +450,8 @@ void RecordInto(const AnimationRecording& recording, const std::wstring& path, l
     ASSERT_HRESULT_SUCCEEDED(SelectByName(list.Get(), kKscrEncoderMoniker));
     if (!recording.soundCodec.empty())
     {
-        ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioDevices(list.Receive()));
-        const std::wstring monitor = NameWithFriendlyText(list.Get(), L"Monitor of Null");
-        ASSERT_FALSE(monitor.empty());
-        ASSERT_HRESULT_SUCCEEDED(SelectByName(list.Get(), monitor));
-        ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioCompressors(list.Receive()));
-        const std::vector<std::wstring> names = EntryNames(list.Get());
-        const bool named = std::find(names.begin(), names.end(), recording.soundCodec) != names.end();
-        const std::wstring codec =
-            named ? recording.soundCodec : NameWithFriendlyText(list.Get(), recording.soundCodec);
-        ASSERT_FALSE(codec.empty()) << "no sound codec named like that";
-        ASSERT_HRESULT_SUCCEEDED(SelectByName(list.Get(), codec));
+        SelectSound(capture.control.Get(), recording.soundCodec);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
     }
     NotificationSink sink;
     StartCapture(capture.control.Get(), sink, path, 0);
@@ -461,4 +474,22 @@ long RecordAnimation(const AnimationRecording& recording, const std::wstring& pa
     long captured = -1;
     RecordInto(recording, path, captured);
     return captured;
+}
+
+void RecordNarration(const std::wstring& soundCodec, double seconds, const std::wstring& path)
+{
+    RegisterModules();
+    ComPtr<IVexoraCapture> control;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
+                                              reinterpret_cast<void**>(control.Receive())));
+    ASSERT_HRESULT_SUCCEEDED(control->put_TargetFormat(2));
+    ASSERT_HRESULT_SUCCEEDED(control->put_PreviewOn(0));
+    SelectSound(control.Get(), soundCodec);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    NotificationSink sink;
+    StartCapture(control.Get(), sink, path, 3);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    EXPECT_TRUE(WaitUntil([&] { return RecordedTime(control.Get()) >= seconds; }, kCaptureWaitMs, true));
+    StopCapture(control.Get(), sink);
+    ASSERT_EQ(sink.Received().back().value, 1) << "the narration did not complete";
 }

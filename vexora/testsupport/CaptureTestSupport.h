@@ -139,6 +139,10 @@ struct AnimationRecording
 // Records into `path` and gives back the control's captured frame count (-1 after a failure,
 // which the test reports).
 long RecordAnimation(const AnimationRecording& recording, const std::wstring& path);
+// Records a narration into the WAV file `path` with the capture control: sound only from the
+// null sink's monitor through the named sound codec (PCM when the name is empty), until the
+// recorded time reaches `seconds`.
+void RecordNarration(const std::wstring& soundCodec, double seconds, const std::wstring& path);
 
 // Runs a program of the host system (a Unix command line, e.g. the sound server's tools) and
 // collects what it writes to its standard output; false when it cannot be started.
