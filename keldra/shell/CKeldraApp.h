@@ -71,8 +71,37 @@ public:
     // the current path again (letter case aside) changes nothing.
     void SetWorklistPath(const CString& path);
 
+    // Start-up: FALSE for a second copy (after asking the first to show itself), after an
+    // error box for a failure, or when the main frame cannot be made.
+    BOOL InitInstance() override;
     // Builds the models, the DDE and hot-key windows and the command state, in start-up order.
     void CreateModels();
+    // The command line's worklist file is read but not made current; "/dde" waits for the DDE
+    // open; otherwise the last worklist file, or the registry's unnamed worklist, is opened.
+    void ProcessCommandLine();
+    // When the wizard hands over to the main window: the preview and association steps that a
+    // start in wizard mode left out. Failures are shown here.
+    void RunDeferredStartupSteps();
+
+    // The capture hot keys, then the drawing hot key, on the hot-key window; each model's failure
+    // is shown and the other is still tried.
+    void RegisterHotkeys();
+    // The first failure is shown and ends it.
+    void UnregisterHotkeys();
+    // A message box with a "don't show again" check box: Yes (default) and No with the question
+    // icon, or OK with the warning icon. Answers the button's id (100, 101, 102) and stores the
+    // check box through the pointer. Owned by the main window when no owner is given.
+    int MessageBoxWithCheck(const CString& text, BOOL* checked, BOOL yesNo, CWnd* owner);
+    // TRUE when the stored "Mode" is 1 (or missing) and the command line names no file and no
+    // DDE start.
+    BOOL IsStartInWizardMode();
+    void SetStartInWizardMode(BOOL wizardMode);
+    // Associates the worklist extension with the worklist file type; CVxSecurityServicesException
+    // without the right to, another CVxException for other failures.
+    void AssociateWorklistFiles();
+
+    // The command line as the framework parsed it at start-up.
+    CCommandLineInfo m_commandLine;
 
     // Reads the model from the file, or writes it there (written beside and moved over the
     // previous file once complete). A file that is missing or cannot be opened, and any file error,
@@ -116,6 +145,11 @@ public:
     void SavePlayerSettings(CMMPlayerDlg& player) override;
 
 private:
+    BOOL RunStartupSteps();
+    BOOL CreateMainFrame();
+    void ApplyPreviewOnStart();
+    void OfferTipOfTheDay();
+    void CheckWorklistAssociation();
     void Broadcast(stingray::foundation::IMessage* message);
 
     CString m_helpFolder;
