@@ -79,7 +79,9 @@ void ProgramRegistryKey::DeleteValue(const char* section, const char* value)
 
 HotkeyHolder::HotkeyHolder(UINT virtualKey, UINT registerModifiers)
 {
-    const std::string id = std::to_string(::GetCurrentProcessId());
+    // Each holder has events of its own, so two of them in one test do not answer for each other.
+    static int s_holders = 0;
+    const std::string id = std::to_string(::GetCurrentProcessId()) + "_" + std::to_string(++s_holders);
     const std::string readyName = "KovaShellHotkeyReady" + id;
     const std::string releaseName = "KovaShellHotkeyRelease" + id;
     m_ready = ::CreateEventA(nullptr, TRUE, FALSE, readyName.c_str());
