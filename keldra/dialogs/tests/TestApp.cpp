@@ -1,0 +1,4 @@
+// The application object the dialog tests run under.
+#include "CWinApp.h"
+
+CWinApp theDialogsTestApp("KeldraDialogsTest");

@@ -1,0 +1,4 @@
+// The application object the shell's dialog tests run under.
+#include "CWinApp.h"
+
+CWinApp theShellTestApp("KeldraShellTest");
