@@ -3,21 +3,18 @@
 
 #include "CKeldraApp.h"
 
-namespace {
-
-CKeldraApp theApp;
-
-} // namespace
-
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    CWinApp* app = AfxGetApp();
-    if (!app->InitInstance())
+    // The application object lives in this frame, not among the program's statics: its destructor
+    // writes the models back through tables that are themselves statics, made on first use while
+    // the program runs, and the run-time library destroys those before any static made earlier.
+    CKeldraApp app;
+    if (!app.InitInstance())
     {
         // A second copy or a failed start: the main window, when one was made, goes first.
-        if (app->m_pMainWnd != nullptr)
-            app->m_pMainWnd->DestroyWindow();
-        return app->ExitInstance();
+        if (app.m_pMainWnd != nullptr)
+            app.m_pMainWnd->DestroyWindow();
+        return app.ExitInstance();
     }
-    return app->Run();
+    return app.Run();
 }

@@ -169,8 +169,9 @@ private:
     // The DDE names this copy answers to, added as global atoms when the DDE window is made.
     ATOM m_ddeApplicationAtom = 0;
     ATOM m_ddeTopicAtom = 0;
-    // Whether start-up reached the step that reads each model's stored value: only those are
-    // written back at exit, so a start-up that ended early leaves the stored values as they were.
+    // Whether start-up read each model's stored value and went on to its end: only those models are
+    // written back at exit, so a start-up that ended early (a missing toolkit or capture filter, a
+    // frame that cannot be made) leaves every stored value as it was.
     BOOL m_settingsLoaded = FALSE;
     BOOL m_drawingLoaded = FALSE;
     BOOL m_sourceLoaded = FALSE;

@@ -97,7 +97,6 @@ BOOL CKeldraApp::RunStartupSteps()
 
     LoadStdProfileSettings(kRecentFileCount);
 
-    m_settingsLoaded = TRUE;
     try
     {
         LoadModel(SettingsEntryId, m_settingsModel.Get());
@@ -106,7 +105,6 @@ BOOL CKeldraApp::RunStartupSteps()
     {
     }
     m_projectModel->SetThumbnailsCacheFolder(m_settingsModel->GetTempFolder());
-    m_drawingLoaded = TRUE;
     try
     {
         LoadModel(DrawingEntryId, m_drawingOptionsModel.Get());
@@ -115,7 +113,6 @@ BOOL CKeldraApp::RunStartupSteps()
     {
     }
     m_sourceModel->EnsureScreenCaptureSource();
-    m_sourceLoaded = TRUE;
     try
     {
         LoadModel(SourceEntryId, m_sourceModel.Get());
@@ -139,9 +136,13 @@ BOOL CKeldraApp::RunStartupSteps()
     splash->Dismiss();
     RegisterHotkeys();
     PublishMainWindow();
-    m_worklistLoaded = TRUE;
     ProcessCommandLine();
 
+    // From here on the start no longer ends early: what was read is written back at exit.
+    m_settingsLoaded = TRUE;
+    m_drawingLoaded = TRUE;
+    m_sourceLoaded = TRUE;
+    m_worklistLoaded = TRUE;
     if (IsStartInWizardMode())
     {
         m_deferredStart = TRUE;
