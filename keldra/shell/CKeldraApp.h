@@ -12,6 +12,7 @@
 #include "CKeldraProjectModel.h"
 #include "CKeldraSourceModel.h"
 #include "CKeldraSpare.h"
+#include <memory>
 #include "CRefCountImpl.h"
 #include "CString.h"
 #include "CStringArray.h"
@@ -26,6 +27,7 @@
 #include "SmartPtr.h"
 
 class CKeldraAppProjectState;
+class CKeldraMainFrame;
 
 class CKeldraApp : public CWinApp,
                    public stingray::foundation::CRefCountImpl<stingray::foundation::ISubjectImpl>,
@@ -166,6 +168,9 @@ private:
     SmartPtr<CKeldraAppState> m_currentState;
     SmartPtr<CKeldraAppProjectState> m_projectState;
 
+    // The main window, made at start-up; its window is destroyed when it closes, the object with
+    // the application.
+    std::unique_ptr<CKeldraMainFrame> m_mainFrame;
     // The DDE names this copy answers to, added as global atoms when the DDE window is made.
     ATOM m_ddeApplicationAtom = 0;
     ATOM m_ddeTopicAtom = 0;

@@ -18,6 +18,8 @@ const int kWizardModeMissing = 1;
 
 void CKeldraApp::RegisterHotkeys()
 {
+    if (!m_settingsModel || !m_drawingOptionsModel)
+        return;
     CWnd* window = m_hotkeyWnd.Get();
     const auto tryRegister = [](auto registerKeys) {
         try
@@ -43,6 +45,8 @@ void CKeldraApp::RegisterHotkeys()
 
 void CKeldraApp::UnregisterHotkeys()
 {
+    if (!m_settingsModel || !m_drawingOptionsModel)
+        return;
     try
     {
         m_settingsModel->UnregisterHotkeys();

@@ -7,6 +7,7 @@
 
 #include "CException.h"
 #include "CKeldraApp.h"
+#include "CKeldraMainFrame.h"
 #include "CKeldraSourcePreviewModel.h"
 #include "CKeldraSourceStreamModel.h"
 #include "CVxExceptionKinds.h"
@@ -16,6 +17,7 @@
 #include "KeldraAppTexts.h"
 #include "KeldraRegistryNames.h"
 #include "KeldraRegistryStore.h"
+#include "KeldraShellResources.h"
 #include "KeldraWorklistFile.h"
 #include "VxFileAssociation.h"
 
@@ -132,6 +134,11 @@ BOOL CKeldraApp::RunStartupSteps()
 
     if (!CreateMainFrame())
         return FALSE;
+    if (!IsStartInWizardMode())
+    {
+        m_mainFrame->RestoreWindowPlacement();
+        m_mainFrame->UpdateWindow();
+    }
 
     splash->Dismiss();
     RegisterHotkeys();
@@ -280,6 +287,13 @@ void CKeldraApp::RunDeferredStartupSteps()
 
 BOOL CKeldraApp::CreateMainFrame()
 {
-    // The main frame window comes with its own change; until then the program runs without one.
-    return TRUE;
+    m_mainFrame.reset(new CKeldraMainFrame());
+    m_pMainWnd = m_mainFrame.get();
+    if (m_mainFrame->LoadFrame(IDR_KELDRA_MAINFRAME, WS_OVERLAPPEDWINDOW))
+        return TRUE;
+    m_pMainWnd = nullptr;
+    if (m_mainFrame->GetSafeHwnd() != nullptr)
+        m_mainFrame->DestroyWindow();
+    m_mainFrame.reset();
+    return FALSE;
 }

@@ -1,0 +1,591 @@
+#include "CKeldraMainFrame.h"
+
+#include <dde.h>
+
+#include "CKeldraAboutDlg.h"
+#include "CKeldraApp.h"
+#include "CKeldraPreviewView.h"
+#include "CKeldraSourcePreviewModel.h"
+#include "CMMPlayerDlg.h"
+#include "CVxException.h"
+#include "CVxExceptionKinds.h"
+#include "CVxTipOfTheDayDlg.h"
+#include "CXTWindowPos.h"
+#include "KeldraFrameTexts.h"
+#include "KeldraShellResources.h"
+#include "KfwMessages.h"
+
+namespace {
+
+const char kFrameClass[] = "KeldraMainFrame";
+const char kBarSection[] = "Toolbars";
+const char kShowMainWindowMessage[] = "RWM_KELDRA_SHOW_MAIN_WINDOW";
+const COLORREF kImageMask = RGB(0xC0, 0xC0, 0xC0);
+const int kImageWidth = 16;
+const int kImageHeight = 15;
+const int kWorklistPaneWidth = 175;
+const UINT kTrayIconId = 1;
+
+// The four bars in the order of the frame's members: id, title, resource, disabled images.
+struct BarInfo
+{
+    UINT id;
+    KeldraFrameTextId title;
+    UINT resource;
+    UINT disabled;
+};
+const BarInfo kBars[4] = {
+    {ID_KELDRA_STANDARD_BAR, FrameTextStandardBar, IDR_KELDRA_STANDARD_BAR, IDB_KELDRA_STANDARD_BAR_DISABLED},
+    {ID_KELDRA_WORKLIST_BAR, FrameTextWorklistBar, IDR_KELDRA_WORKLIST_BAR, IDB_KELDRA_WORKLIST_BAR_DISABLED},
+    {ID_KELDRA_CAPTURE_BAR, FrameTextCaptureBar, IDR_KELDRA_CAPTURE_BAR, IDB_KELDRA_CAPTURE_BAR_DISABLED},
+    {ID_KELDRA_SOURCE_BAR, FrameTextSourceBar, IDR_KELDRA_SOURCE_BAR, IDB_KELDRA_SOURCE_BAR_DISABLED},
+};
+// Docking order, left to right on the top row: Standard, Worklist, Source, Capture.
+const int kDockOrder[4] = {0, 1, 3, 2};
+
+// The tray icon's states: not capturing; continuous, time delay and manual capture (each with its
+// blink picture); the drawing pad; paused.
+const UINT kTrayIcons[9] = {
+    IDI_KELDRA_TRAY_IDLE,         IDI_KELDRA_TRAY_CONTINUOUS,       IDI_KELDRA_TRAY_CONTINUOUS_BLINK,
+    IDI_KELDRA_TRAY_TIME_DELAY,   IDI_KELDRA_TRAY_TIME_DELAY_BLINK, IDI_KELDRA_TRAY_MANUAL,
+    IDI_KELDRA_TRAY_MANUAL_BLINK, IDI_KELDRA_TRAY_DRAWING,          IDI_KELDRA_TRAY_PAUSED,
+};
+
+const UINT kIdleIndicators[] = {ID_SEPARATOR};
+
+// The media player as the main program runs it, and its answers for a file it could not open or
+// play.
+const DWORD kPlayerFeatures = 0x10E3BF;
+const INT_PTR kPlayerCannotOpen = 101;
+const INT_PTR kPlayerCannotInitialise = 102;
+
+// A click ends the pending modes (menus, captured mouse) of other windows, as the system does
+// for a window that takes the click itself.
+void CancelModes(HWND clicked)
+{
+    HWND capture = ::GetCapture();
+    if (capture && capture != clicked)
+        ::SendMessageA(capture, WM_CANCELMODE, 0, 0);
+}
+
+BOOL CALLBACK ForwardPalette(HWND child, LPARAM)
+{
+    ::SendMessageA(child, WM_QUERYNEWPALETTE, 0, 0);
+    return TRUE;
+}
+
+} // namespace
+
+UINT CKeldraMainFrame::ShowMainWindowMessage()
+{
+    static const UINT message = ::RegisterWindowMessageA(kShowMainWindowMessage);
+    return message;
+}
+
+namespace {
+
+const UINT g_showMainWindowMessage = CKeldraMainFrame::ShowMainWindowMessage();
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CKeldraMainFrame, SECFrameWnd)
+    ON_WM_CREATE()
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_MESSAGE(WM_QUERYNEWPALETTE, OnQueryNewPalette)
+    ON_MESSAGE(WM_DDE_INITIATE, OnDDEInitiateMessage)
+    ON_MESSAGE(WM_DDE_EXECUTE, OnDDEExecuteMessage)
+    ON_MESSAGE(WM_DDE_TERMINATE, OnDDETerminateMessage)
+    ON_REGISTERED_MESSAGE(g_showMainWindowMessage, OnShowMainWindow)
+    ON_MESSAGE(kTrayMessage, OnTrayNotify)
+    ON_COMMAND(ID_KELDRA_TOOLS_PLAYER, OnToolsPlayer)
+    ON_COMMAND(ID_KELDRA_HELP_TIP_OF_THE_DAY, OnHelpTipOfTheDay)
+    ON_COMMAND(ID_KELDRA_HELP_WEB_SITE, OnHelpWebSite)
+    ON_COMMAND(ID_KELDRA_HELP_ABOUT, OnHelpAbout)
+END_MESSAGE_MAP()
+
+CKeldraMainFrame::CKeldraMainFrame() = default;
+
+CKeldraMainFrame::~CKeldraMainFrame() = default;
+
+BOOL CKeldraMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
+{
+    HICON icon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_KELDRA_MAINFRAME));
+    if (!RegisterFrameworkClass(kFrameClass, 0, nullptr, nullptr, icon))
+        return FALSE;
+    if (!SECFrameWnd::PreCreateWindow(cs))
+        return FALSE;
+    cs.lpszClass = kFrameClass;
+    cs.style &= ~static_cast<LONG>(FWS_ADDTOTITLE);
+    cs.style |= WS_CLIPCHILDREN;
+    return TRUE;
+}
+
+BOOL CKeldraMainFrame::OnCreateClient(LPCREATESTRUCTA, CCreateContext* pContext)
+{
+    CCreateContext context;
+    if (pContext)
+        context = *pContext;
+    context.m_pNewViewClass = RUNTIME_CLASS(CKeldraPreviewView);
+    m_previewView = static_cast<CKeldraPreviewView*>(CreateView(&context, AFX_IDW_PANE_FIRST));
+    if (!m_previewView)
+        return FALSE;
+    m_previewView->m_nIDHelp = ID_KELDRA_PREVIEW_HELP;
+    if (m_previewView->GetExStyle() & WS_EX_CLIENTEDGE)
+        ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_FRAMECHANGED);
+    return TRUE;
+}
+
+int CKeldraMainFrame::OnCreate(LPCREATESTRUCTA lpcs)
+{
+    if (SECFrameWnd::OnCreate(lpcs) == -1)
+        return -1;
+    if (!CreateStatusBar())
+        return -1;
+    EnableDocking(CBRS_ALIGN_ANY);
+    if (!CreateToolBars())
+        return -1;
+    if (!m_menuOrganizer.AttachFrameWnd(this) ||
+        !SetMenuImages(IDR_KELDRA_MENU_IMAGES, IDB_KELDRA_MENU_IMAGES_DISABLED, FALSE))
+        return -1;
+    if (!CreateWorklistPane() || !CreateTrayIcon())
+        return -1;
+    AttachViews();
+    LoadBarState(kBarSection);
+    UpdateTitle();
+    if (!SetMenuImages(IDR_KELDRA_LIST_MENU_IMAGES, IDB_KELDRA_LIST_MENU_IMAGES_DISABLED, TRUE))
+        return -1;
+    return 0;
+}
+
+BOOL CKeldraMainFrame::CreateStatusBar()
+{
+    return m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP) &&
+           m_statusBar.SetIndicators(kIdleIndicators, 1);
+}
+
+BOOL CKeldraMainFrame::CreateToolBar(int index)
+{
+    const BarInfo& info = kBars[index];
+    SECToolBarEx& bar = m_toolBars[index];
+    if (!bar.CreateEx(this, TBSTYLE_FLAT,
+                      WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM | CBRS_GRIPPER | CBRS_TOOLTIPS |
+                          CBRS_FLYBY,
+                      CRect(0, 0, 0, 0), info.id) ||
+        !bar.LoadToolBar(info.resource))
+        return FALSE;
+    bar.SetWindowText(KeldraFrameText(info.title));
+    int count = bar.GetCount();
+    CVxImageList& normal = m_barImages[2 * index];
+    CVxImageList& disabled = m_barImages[2 * index + 1];
+    if (!normal.CreateFromBitmap(info.resource, kImageWidth, kImageHeight, count, kImageMask, ILC_COLOR24 | ILC_MASK) ||
+        !disabled.CreateFromBitmap(info.disabled, kImageWidth, kImageHeight, count, kImageMask, ILC_COLOR24 | ILC_MASK))
+        return FALSE;
+    bar.SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(normal.GetSafeHandle()));
+    bar.SendMessage(TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(disabled.GetSafeHandle()));
+    bar.EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+    return TRUE;
+}
+
+BOOL CKeldraMainFrame::CreateToolBars()
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        if (!CreateToolBar(i))
+            return FALSE;
+    }
+    DockControlBar(&m_toolBars[kDockOrder[0]]);
+    for (int i = 1; i < 4; ++i)
+    {
+        // Right of the previous bar: its rectangle after a layout, moved right by its own width.
+        RecalcLayout();
+        CRect drop;
+        m_toolBars[kDockOrder[i - 1]].GetWindowRect(&drop);
+        drop.OffsetRect(drop.Width(), 0);
+        DockControlBar(&m_toolBars[kDockOrder[i]], AFX_IDW_DOCKBAR_TOP, &drop);
+    }
+    return TRUE;
+}
+
+BOOL CKeldraMainFrame::SetMenuImages(UINT barId, UINT disabledId, BOOL add)
+{
+    // A bar that is never shown carries the menus' images to the organizer, which copies them.
+    SECToolBar bar;
+    CVxImageList normal;
+    CVxImageList disabled;
+    if (!bar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | CBRS_ALIGN_TOP, CRect(0, 0, 0, 0), barId) ||
+        !bar.LoadToolBar(barId))
+        return FALSE;
+    int count = bar.GetCount();
+    if (!normal.CreateFromBitmap(barId, kImageWidth, kImageHeight, count, kImageMask, ILC_COLOR24 | ILC_MASK) ||
+        !disabled.CreateFromBitmap(disabledId, kImageWidth, kImageHeight, count, kImageMask, ILC_COLOR24 | ILC_MASK))
+        return FALSE;
+    bar.SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(normal.GetSafeHandle()));
+    bar.SendMessage(TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(disabled.GetSafeHandle()));
+    BOOL set = m_menuOrganizer.SetToolBarImages(&bar, add);
+    bar.DestroyWindow();
+    return set;
+}
+
+BOOL CKeldraMainFrame::CreateWorklistPane()
+{
+    if (!m_worklistPane.Create(this, KeldraFrameText(FrameTextWorklistPane), WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0,
+                               ID_KELDRA_WORKLIST_PANE))
+        return FALSE;
+    m_worklistPane.EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBarEx(&m_worklistPane, AFX_IDW_DOCKBAR_LEFT, 0, 0, 1.0f, kWorklistPaneWidth);
+    return TRUE;
+}
+
+BOOL CKeldraMainFrame::CreateTrayIcon()
+{
+    if (!m_trayIcon.Create(this, kTrayIconId, kTrayMessage))
+        return FALSE;
+    HINSTANCE resources = AfxGetResourceHandle();
+    for (int state = 0; state < 9; ++state)
+    {
+        HICON icon = static_cast<HICON>(
+            ::LoadImageA(resources, MAKEINTRESOURCEA(kTrayIcons[state]), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+        m_trayIcon.AddState(state, icon, "");
+    }
+    m_trayIcon.SetState(0);
+    SmartPtr<CKeldraAppSettingsModel> settings;
+    if (CKeldraApp* app = KeldraGetApp())
+        app->GetSettingsModel(settings);
+    if (settings && settings->GetShowTrayIcon())
+        m_trayIcon.Show();
+    return TRUE;
+}
+
+BOOL CKeldraMainFrame::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_NCLBUTTONDOWN)
+        CancelModes(pMsg->hwnd);
+    // The base frame translates keyboard messages with the accelerators (table 128, loaded with
+    // the frame) only while the frame is enabled.
+    return SECFrameWnd::PreTranslateMessage(pMsg);
+}
+
+BOOL CKeldraMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, CMDHANDLERINFO* pHandlerInfo)
+{
+    if (m_worklistPane.m_hWnd && m_worklistPane.IsWindowVisible() &&
+        m_worklistPane.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return SECFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+LRESULT CKeldraMainFrame::OnQueryNewPalette(WPARAM, LPARAM)
+{
+    ::EnumChildWindows(m_hWnd, &ForwardPalette, 0);
+    return Default();
+}
+
+LRESULT CKeldraMainFrame::OnShowMainWindow(WPARAM, LPARAM)
+{
+    if (IsWindowEnabled())
+    {
+        if (!IsWindowVisible())
+            ShowWindow(SW_SHOW);
+        if (IsIconic())
+            ShowWindow(SW_RESTORE);
+    }
+    ::SetForegroundWindow(m_hWnd);
+    return 0;
+}
+
+void CKeldraMainFrame::ShowAndActivate()
+{
+    if (!IsWindowVisible())
+        ShowWindow(SW_SHOW);
+    if (IsIconic())
+        ShowWindow(SW_RESTORE);
+    ::SetForegroundWindow(m_hWnd);
+}
+
+void CKeldraMainFrame::RestoreWindowPlacement()
+{
+    CXTWindowPos().RestoreWindowPos(this, SW_SHOWMAXIMIZED);
+    m_placementRestored = TRUE;
+}
+
+CString CKeldraMainFrame::BuildTitle(const CString& worklistTitle, int selectedCount, const CString& selectedPath)
+{
+    CString appName = KeldraFrameText(FrameTextAppName);
+    CString title;
+    if (selectedCount == 1)
+    {
+        CString fileName = selectedPath.Mid(selectedPath.ReverseFind('\\') + 1);
+        title.Format(KeldraFrameText(FrameTextTitleWithItem), static_cast<LPCSTR>(appName),
+                     static_cast<LPCSTR>(worklistTitle), static_cast<LPCSTR>(fileName));
+    }
+    else
+    {
+        title.Format(KeldraFrameText(FrameTextTitle), static_cast<LPCSTR>(appName), static_cast<LPCSTR>(worklistTitle));
+    }
+    return title;
+}
+
+// Binding of the panes and views to the application's models; the frame holds no model
+// reference of its own.
+void CKeldraMainFrame::AttachViews()
+{
+    CKeldraApp* app = KeldraGetApp();
+    if (!app)
+        return;
+    app->AddObserver(this);
+    CKeldraSourceModel::SetPreviewWindow(m_previewView->m_hWnd);
+    SmartPtr<CKeldraProjectModel> project;
+    app->GetProjectModel(project);
+    if (project)
+        project->AddObserver(this);
+    SmartPtr<CKeldraSourceModel> source;
+    app->GetSourceModel(source);
+    if (source)
+    {
+        SetModel(source.Get());
+        m_previewView->SetModel(source.Get());
+    }
+    SmartPtr<CVxHotkeyWnd> hotkeys;
+    app->GetHotkeyWnd(hotkeys);
+    if (hotkeys)
+        hotkeys->AddObserver(this);
+}
+
+void CKeldraMainFrame::DetachViews()
+{
+    CKeldraApp* app = KeldraGetApp();
+    if (!app)
+        return;
+    app->RemoveObserver(this);
+    SmartPtr<CKeldraProjectModel> project;
+    app->GetProjectModel(project);
+    if (project)
+        project->RemoveObserver(this);
+    SmartPtr<CVxHotkeyWnd> hotkeys;
+    app->GetHotkeyWnd(hotkeys);
+    if (hotkeys)
+        hotkeys->RemoveObserver(this);
+}
+
+void CKeldraMainFrame::UpdateTitle()
+{
+    CKeldraApp* app = KeldraGetApp();
+    if (!m_hWnd || !app)
+        return;
+    int selected = 0;
+    CString path;
+    SmartPtr<CKeldraProjectModel> project;
+    app->GetProjectModel(project);
+    if (project)
+    {
+        selected = project->GetSelectedCount();
+        if (selected == 1)
+            path = project->GetItem(project->GetFirstSelectedIndex())->GetFileName();
+    }
+    CString title = BuildTitle(app->GetWorklistTitle(), selected, path);
+    CString current;
+    GetWindowText(current);
+    if (current != title)
+        SetWindowText(title);
+}
+
+namespace {
+
+void ShowError(const CString& text)
+{
+    AfxMessageBox(text.IsEmpty() ? KeldraFrameText(FrameTextUnknownError) : text, MB_OK | MB_ICONERROR);
+}
+
+} // namespace
+
+template <class Action>
+void CKeldraMainFrame::RunReportingFailure(Action action)
+{
+    try
+    {
+        action();
+    }
+    catch (const CVxException& error)
+    {
+        ShowError(error.GetText());
+    }
+    catch (...)
+    {
+        ShowError(CString());
+    }
+}
+
+void CKeldraMainFrame::OnClose()
+{
+    CKeldraApp* app = KeldraGetApp();
+    if (app && !app->GetWorklistPath().IsEmpty())
+    {
+        try
+        {
+            SmartPtr<CKeldraAppState> state;
+            app->GetCurrentState(state);
+            if (state->SaveModified())
+                state->SaveWorklist();
+        }
+        catch (const CVxUserAbortException&)
+        {
+            return;
+        }
+        catch (const CVxException& error)
+        {
+            // The worklist could not be written: the program stays open so nothing is lost.
+            CString text = error.GetText();
+            AfxMessageBox(text.IsEmpty() ? KeldraFrameText(FrameTextSaveWorklistFailed) : text, MB_OK | MB_ICONERROR);
+            return;
+        }
+    }
+    SaveBarState(kBarSection);
+    CXTWindowPos().SaveWindowPos(this);
+    DestroyWindow();
+}
+
+void CKeldraMainFrame::OnDestroy()
+{
+    CKeldraApp* app = KeldraGetApp();
+    if (app)
+    {
+        app->ClearMainWindow();
+        app->UnregisterHotkeys();
+    }
+    CKeldraSourceModel::EnableNotifications(FALSE);
+    CKeldraSourceModel::SetPreviewWindow(nullptr);
+    if (HasModel())
+    {
+        try
+        {
+            SmartPtr<CKeldraSourcePreviewModel> preview = GetModel()->GetPreviewModel();
+            SmartPtr<CKeldraAppSettingsModel> settings;
+            if (app)
+                app->GetSettingsModel(settings);
+            if (settings)
+                settings->SetPreviewOnStart(preview->IsPreviewOn());
+            preview->StopPreview();
+        }
+        catch (const CVxException&)
+        {
+            // The window goes whatever the preview says.
+        }
+    }
+    DetachViews();
+    SECFrameWnd::OnDestroy();
+    if (app && app->m_pMainWnd == this)
+        ::PostQuitMessage(0);
+}
+
+LRESULT CKeldraMainFrame::OnDDEInitiateMessage(WPARAM, LPARAM)
+{
+    // The application's hidden DDE window receives the same broadcast and answers it; a second
+    // answer from the frame would open a second conversation.
+    return 0;
+}
+
+LRESULT CKeldraMainFrame::OnDDEExecuteMessage(WPARAM wParam, LPARAM lParam)
+{
+    SmartPtr<CVxDDEWnd> dde;
+    if (CKeldraApp* app = KeldraGetApp())
+        app->GetDDEWnd(dde);
+    if (!IsWindowEnabled() || !dde || !dde->m_hWnd)
+        return CFrameWnd::OnDDEExecute(wParam, lParam);
+    return dde->SendMessage(WM_DDE_EXECUTE, wParam, lParam);
+}
+
+LRESULT CKeldraMainFrame::OnDDETerminateMessage(WPARAM wParam, LPARAM lParam)
+{
+    SmartPtr<CVxDDEWnd> dde;
+    if (CKeldraApp* app = KeldraGetApp())
+        app->GetDDEWnd(dde);
+    if (!IsWindowEnabled() || !dde || !dde->m_hWnd)
+        return CFrameWnd::OnDDETerminate(wParam, lParam);
+    return dde->SendMessage(WM_DDE_TERMINATE, wParam, lParam);
+}
+
+LRESULT CKeldraMainFrame::OnTrayNotify(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam != kTrayIconId)
+        return 0;
+    switch (static_cast<UINT>(lParam))
+    {
+    case WM_MOUSEMOVE:
+    {
+        static const KeldraFrameTextId kModeTexts[3] = {FrameTextReady, FrameTextCapturing, FrameTextPaused};
+        m_trayIcon.SetTip(KeldraFrameText(FrameTextAppName) + KeldraFrameText(kModeTexts[m_statusMode]));
+        break;
+    }
+    case WM_LBUTTONDBLCLK:
+        ShowAndActivate();
+        break;
+    case WM_RBUTTONUP:
+    {
+        HMENU menu = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_trayMenuId));
+        if (!menu)
+            break;
+        POINT cursor = {};
+        ::GetCursorPos(&cursor);
+        ::SetForegroundWindow(m_hWnd);
+        ::TrackPopupMenu(::GetSubMenu(menu, 0), TPM_CENTERALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, m_hWnd,
+                         nullptr);
+        ::SetForegroundWindow(m_hWnd);
+        ::DestroyMenu(menu);
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CKeldraMainFrame::OnToolsPlayer()
+{
+    CKeldraApp* app = KeldraGetApp();
+    HICON icon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_KELDRA_PLAYER));
+    try
+    {
+        INT_PTR result = 0;
+        {
+            CMMPlayerDlg player(AfxGetMainWnd(), kPlayerFeatures, icon);
+            if (app)
+                app->RestorePlayerSettings(player);
+            result = player.DoModal();
+            if (app)
+                app->SavePlayerSettings(player);
+        }
+        ::DestroyIcon(icon);
+        icon = nullptr;
+        if (result == kPlayerCannotOpen || result == kPlayerCannotInitialise)
+            throw CVxException(KeldraFrameText(FrameTextCannotPlay));
+    }
+    catch (const CVxException& error)
+    {
+        if (icon)
+            ::DestroyIcon(icon);
+        if (*error.GetText())
+            AfxMessageBox(error.GetText(), MB_OK | MB_ICONERROR);
+    }
+}
+
+void CKeldraMainFrame::OnHelpTipOfTheDay()
+{
+    RunReportingFailure([] {
+        CVxTipOfTheDayDlg tips(KeldraGetApp()->GetTipsFilePath());
+        tips.DoModal();
+    });
+}
+
+void CKeldraMainFrame::OnHelpWebSite()
+{
+    RunReportingFailure(
+        [this] { ::ShellExecuteA(m_hWnd, "open", KeldraGetApp()->GetWebSiteUrl(), nullptr, nullptr, SW_SHOW); });
+}
+
+void CKeldraMainFrame::OnHelpAbout()
+{
+    RunReportingFailure([] {
+        CKeldraAboutDlg about;
+        about.DoModal();
+    });
+}

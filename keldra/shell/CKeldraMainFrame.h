@@ -1,0 +1,100 @@
+// The main window: a docking frame with the menu bar, four tool bars in one top row, the status
+// bar, the worklist pane docked on the left, the preview view as its client area and an icon in
+// the notification area. It observes the capture source model through its view part (the frame
+// is not reference counted: its view part answers AddRef and Release with 1).
+//
+// Command routing: the worklist pane first while it is visible (so the list's commands work from
+// the main menu), then the frame's own map, then the application; the preview view is not asked.
+#pragma once
+
+#include "CKeldraSourceModel.h"
+#include "CVxBitmapMenuOrganizer.h"
+#include "CVxImageList.h"
+#include "CVxView.h"
+#include "SECControlBar.h"
+#include "SECFrameWnd.h"
+#include "SECStatusBar.h"
+#include "SECToolBarEx.h"
+#include "SECTrayIcon.h"
+
+class CKeldraPreviewView;
+
+class CKeldraMainFrame : public SECFrameWnd, public CVxView<CKeldraSourceModel>
+{
+public:
+    // The tray icon's callback message and the menu it pops up.
+    static const UINT kTrayMessage = 0x801;
+    static const UINT kTrayMenuId = 153;
+
+    CKeldraMainFrame();
+    ~CKeldraMainFrame() override;
+
+    // Registered window message a second copy of the program posts to bring this one forward.
+    static UINT ShowMainWindowMessage();
+
+    // Shows the window as the profile's placement says ("Settings", "Window Position"), or
+    // maximised when none is stored; remembers that the placement was applied.
+    void RestoreWindowPlacement();
+    BOOL IsPlacementRestored() const { return m_placementRestored; }
+    // Shows the frame if hidden, restores it if minimised, brings it to the foreground.
+    void ShowAndActivate();
+    // Sets the title built from the worklist's title and selection when it differs.
+    void UpdateTitle();
+    // "Kova Scenecraft (<worklist>)" or, with exactly one selected item,
+    // "Kova Scenecraft (<worklist>) - <item file name>".
+    static CString BuildTitle(const CString& worklistTitle, int selectedCount, const CString& selectedPath);
+
+    CKeldraPreviewView* GetPreviewView() const { return m_previewView; }
+    SECControlBar& GetWorklistPane() { return m_worklistPane; }
+    SECTrayIcon& GetTrayIcon() { return m_trayIcon; }
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, CMDHANDLERINFO* pHandlerInfo) override;
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+    BOOL OnCreateClient(LPCREATESTRUCTA lpcs, CCreateContext* pContext) override;
+
+    int OnCreate(LPCREATESTRUCTA lpcs);
+    void OnClose();
+    void OnDestroy();
+    LRESULT OnQueryNewPalette(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDDEInitiateMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDDEExecuteMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDDETerminateMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnShowMainWindow(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+
+    void OnToolsPlayer();
+    void OnHelpTipOfTheDay();
+    void OnHelpWebSite();
+    void OnHelpAbout();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL CreateStatusBar();
+    BOOL CreateToolBars();
+    BOOL CreateToolBar(int index);
+    BOOL SetMenuImages(UINT barId, UINT disabledId, BOOL add);
+    BOOL CreateWorklistPane();
+    BOOL CreateTrayIcon();
+    void AttachViews();
+    void DetachViews();
+    // Runs a command whose failure the frame shows in an error box (its text, or text 0).
+    template <class Action>
+    void RunReportingFailure(Action action);
+
+    int m_statusMode = 0;
+    UINT m_trayMenuId = kTrayMenuId;
+    int m_lastBlinkTime = 0;
+    SECStatusBar m_statusBar;
+    // Standard, Worklist, Capture, Source.
+    SECToolBarEx m_toolBars[4];
+    // Normal and disabled images of each bar, in the bars' order.
+    CVxImageList m_barImages[8];
+    CVxBitmapMenuOrganizer m_menuOrganizer;
+    CKeldraPreviewView* m_previewView = nullptr;
+    SECControlBar m_worklistPane;
+    SECTrayIcon m_trayIcon;
+    BOOL m_placementRestored = FALSE;
+};
