@@ -66,7 +66,10 @@ KeldraProcess::~KeldraProcess()
         return;
     if (Running())
     {
-        Quit();
+        if (MainFrame() != nullptr)
+            Close();
+        else
+            Quit();
         if (WaitForExit(20000) == STILL_ACTIVE)
             ::TerminateProcess(m_process.hProcess, 1);
         ::WaitForSingleObject(m_process.hProcess, 20000);
@@ -87,6 +90,11 @@ DWORD KeldraProcess::WaitForExit(DWORD timeoutMs) const
 bool KeldraProcess::Running() const
 {
     return m_process.hProcess != nullptr && ::WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+void KeldraProcess::Close() const
+{
+    ::PostMessageA(MainFrame(), WM_CLOSE, 0, 0);
 }
 
 void KeldraProcess::Quit() const

@@ -24,6 +24,10 @@ public:
     bool Running() const;
     // Ends the program's message loop as a closed main window would.
     void Quit() const;
+    // The program's main window, or null.
+    HWND MainFrame() const { return FindWindowOfClass("KeldraMainFrame"); }
+    // Closes the main window as its close box does.
+    void Close() const;
     // Waits until the program takes input, its start-up done.
     bool WaitForInputIdle(DWORD timeoutMs) const;
 

@@ -3,6 +3,8 @@
 // finds again, a second copy, and the start-up failures of a missing toolkit or capture filter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,14 +16,18 @@
 #include "WaitUntil.h"
 #include "WinePath.h"
 
+#include <dde.h>
+
 namespace {
 
 const DWORD kStartMs = 60000;
+// The CRC in front of each stored model.
+const size_t kCrcSize = CVxRegistryBlob::kCrcSize;
 const char* const kModelSections[] = {"Worklist", "Settings", "Drawing", "Source"};
 
 bool HasValidCrc(const std::vector<BYTE>& value)
 {
-    if (value.size() < CVxRegistryBlob::kCrcSize)
+    if (value.size() < kCrcSize)
         return false;
     const uint32_t stored = value[0] | (value[1] << 8) | (value[2] << 16) | (static_cast<uint32_t>(value[3]) << 24);
     return stored ==
@@ -119,7 +125,7 @@ TEST_F(ProgramTest, AFirstStartAssociatesOnYesAndARunStoresItsModelsWhichARestar
         EXPECT_EQ(0u, second.WaitForExit(kStartMs));
         EXPECT_TRUE(program.Running());
 
-        program.Quit();
+        program.Close();
         ASSERT_EQ(0u, program.WaitForExit(kStartMs)) << program.DescribeWindows();
     }
     for (const char* section : kModelSections)
@@ -127,6 +133,9 @@ TEST_F(ProgramTest, AFirstStartAssociatesOnYesAndARunStoresItsModelsWhichARestar
         SCOPED_TRACE(section);
         EXPECT_TRUE(HasValidCrc(ProgramRegistryKey::ReadValue(section, "Data")));
     }
+    // The frame's bars and placement.
+    EXPECT_NE(0xFFFFFFFFu, ProgramRegistryKey::ReadDword("Toolbars", "Bars", 0xFFFFFFFFu));
+    EXPECT_FALSE(ProgramRegistryKey::ReadText("Settings", "Window Position").empty());
     // The drawing options of a fresh model; a stored change must survive the next run.
     SmartPtr<CKeldraAppDrawingOptionsModel> drawing(new CKeldraAppDrawingOptionsModel());
     EXPECT_EQ(CVxRegistryBlob::Build(*drawing), ProgramRegistryKey::ReadValue("Drawing", "Data"));
@@ -139,7 +148,7 @@ TEST_F(ProgramTest, AFirstStartAssociatesOnYesAndARunStoresItsModelsWhichARestar
         KeldraProcess program;
         ASSERT_TRUE(program.WaitForInputIdle(kStartMs));
         EXPECT_EQ(nullptr, program.FindWindowOfClass("#32770"));
-        program.Quit();
+        program.Close();
         ASSERT_EQ(0u, program.WaitForExit(kStartMs)) << program.DescribeWindows();
     }
     EXPECT_EQ(changed, ProgramRegistryKey::ReadValue("Drawing", "Data"));
@@ -154,7 +163,7 @@ TEST_F(ProgramTest, CorruptSettingsAndDrawingAreReplacedByDefaults)
     {
         KeldraProcess program;
         StartAndAnswerAssociation(program, 101, true);
-        program.Quit();
+        program.Close();
         ASSERT_EQ(0u, program.WaitForExit(kStartMs)) << program.DescribeWindows();
     }
     for (const char* section : kModelSections)
@@ -197,6 +206,179 @@ TEST_F(ProgramTest, AMissingToolkitOrCaptureFilterEndsTheStartAndKeepsTheStoredV
             EXPECT_EQ(stored, ProgramRegistryKey::ReadValue(section, "Data"));
         }
     }
+}
+
+// A DDE client window of the test: counts the acknowledgements each request gets.
+class DDEClient
+{
+public:
+    DDEClient()
+    {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = WindowProc;
+        windowClass.hInstance = ::GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "KeldraTestDDEClient";
+        ::RegisterClassA(&windowClass);
+        m_window = ::CreateWindowExA(0, "KeldraTestDDEClient", "", WS_OVERLAPPED, 0, 0, 1, 1, nullptr, nullptr,
+                                     windowClass.hInstance, nullptr);
+        ::SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~DDEClient() { ::DestroyWindow(m_window); }
+    DDEClient(const DDEClient&) = delete;
+    DDEClient& operator=(const DDEClient&) = delete;
+
+    // Broadcasts the initiate for the service and topic; answers come back while it is sent.
+    void Initiate()
+    {
+        const ATOM application = ::GlobalAddAtomA("KOVAKELDRA");
+        const ATOM topic = ::GlobalAddAtomA("system");
+        ::SendMessageTimeoutA(HWND_BROADCAST, WM_DDE_INITIATE, reinterpret_cast<WPARAM>(m_window),
+                              MAKELPARAM(application, topic), SMTO_NORMAL, 5000, nullptr);
+        ::GlobalDeleteAtom(topic);
+        ::GlobalDeleteAtom(application);
+    }
+    // Posts the command to the server that answered and waits for its acknowledgement.
+    bool Execute(const std::string& command)
+    {
+        HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, command.size() + 1);
+        std::memcpy(::GlobalLock(memory), command.c_str(), command.size() + 1);
+        ::GlobalUnlock(memory);
+        const size_t before = executeAcks;
+        ::PostMessageA(server, WM_DDE_EXECUTE, reinterpret_cast<WPARAM>(m_window), reinterpret_cast<LPARAM>(memory));
+        return WaitUntil([&] { return executeAcks > before; }, kStartMs, true);
+    }
+    void Terminate() { ::PostMessageA(server, WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(m_window), 0); }
+
+    size_t initiateAcks = 0;
+    size_t executeAcks = 0;
+    HWND server = nullptr;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        DDEClient* client = reinterpret_cast<DDEClient*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (client != nullptr && message == WM_DDE_ACK)
+        {
+            // An initiate is acknowledged by a sent message, an execute by a posted one.
+            if (::InSendMessage())
+            {
+                ++client->initiateAcks;
+                client->server = reinterpret_cast<HWND>(wParam);
+                ::GlobalDeleteAtom(LOWORD(lParam));
+                ::GlobalDeleteAtom(HIWORD(lParam));
+            }
+            else
+            {
+                ++client->executeAcks;
+                UINT_PTR status = 0;
+                UINT_PTR memory = 0;
+                ::UnpackDDElParam(WM_DDE_ACK, lParam, &status, &memory);
+                ::FreeDDElParam(WM_DDE_ACK, lParam);
+                ::GlobalFree(reinterpret_cast<HGLOBAL>(memory));
+            }
+            return 0;
+        }
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    }
+
+    HWND m_window = nullptr;
+};
+
+std::string WindowText(HWND window)
+{
+    char text[512] = "";
+    ::GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProgramTest, ASecondCopyBringsTheFirstForwardAndADDEOpenMakesTheWorklistCurrent)
+{
+    // A worklist file of the test, written by a first run of the program's own code path: the
+    // registry's unnamed worklist is exported by the file's bytes, which are the value's after its CRC.
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string file = std::string(temp) + "KeldraDdeOpen.mcw";
+    {
+        KeldraProcess program;
+        StartAndAnswerAssociation(program, 101, true);
+        HWND frame = program.MainFrame();
+        ASSERT_NE(nullptr, frame) << program.DescribeWindows();
+        EXPECT_NE(std::string::npos, WindowText(frame).find("Default")) << WindowText(frame);
+
+        // Minimised, then a second copy: the first shows itself again.
+        ::ShowWindow(frame, SW_MINIMIZE);
+        ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(frame) != FALSE; }, kStartMs));
+        KeldraProcess second;
+        EXPECT_EQ(0u, second.WaitForExit(kStartMs));
+        EXPECT_TRUE(WaitUntil([&] { return !::IsIconic(frame); }, kStartMs));
+
+        program.Close();
+        ASSERT_EQ(0u, program.WaitForExit(kStartMs));
+    }
+    const std::vector<BYTE> value = ProgramRegistryKey::ReadValue("Worklist", "Data");
+    ASSERT_GT(value.size(), kCrcSize);
+    {
+        HANDLE handle = ::CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        ::WriteFile(handle, value.data() + kCrcSize, static_cast<DWORD>(value.size() - kCrcSize), &written, nullptr);
+        ::CloseHandle(handle);
+    }
+    const auto isCurrentWorklist = [&] {
+        // The current worklist file is the settings' last worklist and heads the recent files.
+        const std::vector<BYTE> settings = ProgramRegistryKey::ReadValue("Settings", "Data");
+        const bool inSettings =
+            std::search(settings.begin(), settings.end(), file.begin(), file.end()) != settings.end();
+        const bool recent = ProgramRegistryKey::ReadText("Recent File List", "File1") == file;
+        EXPECT_EQ(inSettings, recent);
+        return inSettings && recent;
+    };
+    {
+        // A worklist file on the command line is read but does not become the current file.
+        KeldraProcess program("\"" + file + "\"");
+        ASSERT_TRUE(program.WaitForInputIdle(kStartMs));
+        program.Close();
+        ASSERT_EQ(0u, program.WaitForExit(kStartMs));
+        EXPECT_FALSE(isCurrentWorklist());
+    }
+    {
+        KeldraProcess program;
+        ASSERT_TRUE(program.WaitForInputIdle(kStartMs));
+        HWND frame = program.MainFrame();
+        ASSERT_NE(nullptr, frame);
+        ::ShowWindow(frame, SW_MINIMIZE);
+        ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(frame) != FALSE; }, kStartMs));
+
+        DDEClient client;
+        client.Initiate();
+        // One window answers: the hidden DDE window; the frame leaves the broadcast to it.
+        EXPECT_EQ(1u, client.initiateAcks);
+        ASSERT_NE(nullptr, client.server);
+        // Forms that are no open change nothing (the frame stays minimised), and are still
+        // acknowledged.
+        EXPECT_TRUE(client.Execute("[close(\"" + file + "\")]"));
+        EXPECT_TRUE(client.Execute("[open(\"" + file + ")]"));
+        EXPECT_TRUE(::IsIconic(frame));
+        EXPECT_TRUE(client.Execute("[open(\"" + file + "\")]"));
+        EXPECT_TRUE(WaitUntil([&] { return !::IsIconic(frame); }, kStartMs));
+        client.Terminate();
+        program.Close();
+        ASSERT_EQ(0u, program.WaitForExit(kStartMs));
+        EXPECT_TRUE(isCurrentWorklist());
+    }
+    {
+        // A restart opens the last worklist again as the current one.
+        KeldraProcess program;
+        ASSERT_TRUE(program.WaitForInputIdle(kStartMs));
+        EXPECT_EQ(nullptr, program.FindWindowOfClass("#32770"));
+        program.Close();
+        ASSERT_EQ(0u, program.WaitForExit(kStartMs));
+        EXPECT_TRUE(isCurrentWorklist());
+    }
+    ::DeleteFileA(file.c_str());
 }
 
 } // namespace

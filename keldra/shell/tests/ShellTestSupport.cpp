@@ -72,6 +72,16 @@ void ProgramRegistryKey::WriteDword(const char* section, const char* value, DWOR
     ::RegSetKeyValueA(HKEY_CURRENT_USER, SectionKey(section).c_str(), value, REG_DWORD, &data, sizeof data);
 }
 
+std::string ProgramRegistryKey::ReadText(const char* section, const char* value)
+{
+    char text[1024] = "";
+    DWORD size = sizeof text;
+    if (::RegGetValueA(HKEY_CURRENT_USER, SectionKey(section).c_str(), value, RRF_RT_REG_SZ, nullptr, text, &size) !=
+        ERROR_SUCCESS)
+        return std::string();
+    return text;
+}
+
 void ProgramRegistryKey::DeleteValue(const char* section, const char* value)
 {
     ::RegDeleteKeyValueA(HKEY_CURRENT_USER, SectionKey(section).c_str(), value);
