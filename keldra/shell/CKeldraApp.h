@@ -8,6 +8,7 @@
 #include "CKeldraAppDrawingOptionsModel.h"
 #include "CKeldraAppSettingsModel.h"
 #include "CKeldraAppState.h"
+#include "CKeldraHtmlHelp.h"
 #include "CKeldraMediaInfo.h"
 #include "CKeldraProjectModel.h"
 #include "CKeldraSourceModel.h"
@@ -102,6 +103,15 @@ public:
     // without the right to, another CVxException for other failures.
     void AssociateWorklistFiles();
 
+    // Help requests go to the help file through the help-topic map: HtmlHelp maps the context to
+    // its topic; WinHelp and the frames' internal entry turn the WinHelp command into HTML Help's.
+    // Context-menu and WM_HELP help name the focused control, or fall back to context help.
+    void HtmlHelp(DWORD_PTR data, UINT command) override;
+    void WinHelp(DWORD_PTR data, UINT command) override;
+    void WinHelpInternal(DWORD_PTR data, UINT command) override;
+    // The help library's entry the requests go to; null (the default) loads the library's own.
+    void SetHtmlHelpEntry(KeldraHtmlHelpEntry entry) { m_htmlHelpEntry = entry; }
+
     // The command line as the framework parsed it at start-up.
     CCommandLineInfo m_commandLine;
 
@@ -181,6 +191,7 @@ private:
     BOOL m_drawingLoaded = FALSE;
     BOOL m_sourceLoaded = FALSE;
     BOOL m_worklistLoaded = FALSE;
+    KeldraHtmlHelpEntry m_htmlHelpEntry = nullptr;
     // The show command set aside by "/dde"; -2 when none is.
     int m_setAsideShowCommand = -2;
 };

@@ -16,6 +16,19 @@ const DWORD kMissing = 0xFFFFFFFFu;
 
 using AppServicesTest = ShellAppFixture;
 
+struct HelpCall
+{
+    UINT command;
+    DWORD_PTR data;
+};
+std::vector<HelpCall> g_helpCalls;
+
+HWND WINAPI RecordHelp(HWND, LPCSTR, UINT command, DWORD_PTR data)
+{
+    g_helpCalls.push_back({command, data});
+    return nullptr;
+}
+
 TEST_F(AppServicesTest, StartInWizardModeOnlyWhenModeIsOneAndTheCommandLineAsksNothing)
 {
     struct Case
@@ -45,6 +58,39 @@ TEST_F(AppServicesTest, StartInWizardModeOnlyWhenModeIsOneAndTheCommandLineAsksN
     EXPECT_EQ(1u, ProgramRegistryKey::ReadDword("Mode", "Mode", kMissing));
     m_app.SetStartInWizardMode(FALSE);
     EXPECT_EQ(0u, ProgramRegistryKey::ReadDword("Mode", "Mode", kMissing));
+}
+
+TEST_F(AppServicesTest, WinHelpRequestsReachHtmlHelpWithItsCommandAndTheMappedTopic)
+{
+    m_app.SetHtmlHelpEntry(&RecordHelp);
+    // An id the map does not know.
+    const DWORD_PTR unknown = 0x20000 + 0x7FFF;
+    struct Case
+    {
+        UINT winHelp;
+        DWORD_PTR data;
+        UINT command;
+        DWORD_PTR sent;
+    };
+    const Case cases[] = {
+        {HELP_INDEX, 7, 1, 7},
+        {HELP_FINDER, 7, 1, 7},
+        {HELP_CONTEXT, unknown, 15, 5679},
+        // No control has the focus: context-menu and WM_HELP help become context help.
+        {HELP_CONTEXTMENU, unknown, 15, 5679},
+        {HELP_WM_HELP, unknown, 15, 5679},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.winHelp);
+        g_helpCalls.clear();
+        ::SetFocus(nullptr);
+        m_app.WinHelpInternal(c.data, c.winHelp);
+        ASSERT_EQ(1u, g_helpCalls.size());
+        EXPECT_EQ(c.command, g_helpCalls[0].command);
+        EXPECT_EQ(c.sent, g_helpCalls[0].data);
+    }
+    m_app.SetHtmlHelpEntry(nullptr);
 }
 
 TEST_F(AppServicesTest, MessageBoxWithCheckReportsTheTickWhateverButtonEndsIt)
