@@ -2,6 +2,7 @@
 
 #include "CKeldraAppProjectState.h"
 #include "CKeldraAppStateChangedMessage.h"
+#include "CKeldraMainFrame.h"
 #include "CVxExceptionKinds.h"
 #include "CVxMessage.h"
 #include "CWaitCursor.h"
@@ -51,6 +52,10 @@ CKeldraApp::CKeldraApp() : CWinApp(kProductName)
 
 CKeldraApp::~CKeldraApp()
 {
+    // A frame left by a start that failed after making it observes the models: it goes first.
+    if (m_mainFrame && m_mainFrame->GetSafeHwnd() != nullptr)
+        m_mainFrame->DestroyWindow();
+    m_mainFrame.reset();
     {
         CWaitCursor wait;
         if (m_projectModel && m_worklistLoaded)

@@ -8,10 +8,12 @@
 #include "CKeldraAppDrawingOptionsModel.h"
 #include "CKeldraAppSettingsModel.h"
 #include "CKeldraAppState.h"
+#include "CKeldraHtmlHelp.h"
 #include "CKeldraMediaInfo.h"
 #include "CKeldraProjectModel.h"
 #include "CKeldraSourceModel.h"
 #include "CKeldraSpare.h"
+#include <memory>
 #include "CRefCountImpl.h"
 #include "CString.h"
 #include "CStringArray.h"
@@ -26,6 +28,7 @@
 #include "SmartPtr.h"
 
 class CKeldraAppProjectState;
+class CKeldraMainFrame;
 
 class CKeldraApp : public CWinApp,
                    public stingray::foundation::CRefCountImpl<stingray::foundation::ISubjectImpl>,
@@ -71,8 +74,46 @@ public:
     // the current path again (letter case aside) changes nothing.
     void SetWorklistPath(const CString& path);
 
+    // Start-up: FALSE for a second copy (after asking the first to show itself), after an
+    // error box for a failure, or when the main frame cannot be made.
+    BOOL InitInstance() override;
     // Builds the models, the DDE and hot-key windows and the command state, in start-up order.
     void CreateModels();
+    // The command line's worklist file is read but not made current; "/dde" waits for the DDE
+    // open; otherwise the last worklist file, or the registry's unnamed worklist, is opened.
+    void ProcessCommandLine();
+    // When the wizard hands over to the main window: the preview and association steps that a
+    // start in wizard mode left out. Failures are shown here.
+    void RunDeferredStartupSteps();
+
+    // The capture hot keys, then the drawing hot key, on the hot-key window; each model's failure
+    // is shown and the other is still tried.
+    void RegisterHotkeys();
+    // The first failure is shown and ends it.
+    void UnregisterHotkeys();
+    // A message box with a "don't show again" check box: Yes (default) and No with the question
+    // icon, or OK with the warning icon. Answers the button's id (100, 101, 102) and stores the
+    // check box through the pointer. Owned by the main window when no owner is given.
+    int MessageBoxWithCheck(const CString& text, BOOL* checked, BOOL yesNo, CWnd* owner);
+    // TRUE when the stored "Mode" is 1 (or missing) and the command line names no file and no
+    // DDE start.
+    BOOL IsStartInWizardMode();
+    void SetStartInWizardMode(BOOL wizardMode);
+    // Associates the worklist extension with the worklist file type; CVxSecurityServicesException
+    // without the right to, another CVxException for other failures.
+    void AssociateWorklistFiles();
+
+    // Help requests go to the help file through the help-topic map: HtmlHelp maps the context to
+    // its topic; WinHelp and the frames' internal entry turn the WinHelp command into HTML Help's.
+    // Context-menu and WM_HELP help name the focused control, or fall back to context help.
+    void HtmlHelp(DWORD_PTR data, UINT command) override;
+    void WinHelp(DWORD_PTR data, UINT command) override;
+    void WinHelpInternal(DWORD_PTR data, UINT command) override;
+    // The help library's entry the requests go to; null (the default) loads the library's own.
+    void SetHtmlHelpEntry(KeldraHtmlHelpEntry entry) { m_htmlHelpEntry = entry; }
+
+    // The command line as the framework parsed it at start-up.
+    CCommandLineInfo m_commandLine;
 
     // Reads the model from the file, or writes it there (written beside and moved over the
     // previous file once complete). A file that is missing or cannot be opened, and any file error,
@@ -122,6 +163,11 @@ public:
     void SavePlayerSettings(CMMPlayerDlg& player) override;
 
 private:
+    BOOL RunStartupSteps();
+    BOOL CreateMainFrame();
+    void ApplyPreviewOnStart();
+    void OfferTipOfTheDay();
+    void CheckWorklistAssociation();
     void Broadcast(stingray::foundation::IMessage* message);
 
     CString m_helpFolder;
@@ -138,15 +184,20 @@ private:
     SmartPtr<CKeldraAppState> m_currentState;
     SmartPtr<CKeldraAppProjectState> m_projectState;
 
+    // The main window, made at start-up; its window is destroyed when it closes, the object with
+    // the application.
+    std::unique_ptr<CKeldraMainFrame> m_mainFrame;
     // The DDE names this copy answers to, added as global atoms when the DDE window is made.
     ATOM m_ddeApplicationAtom = 0;
     ATOM m_ddeTopicAtom = 0;
-    // Whether start-up reached the step that reads each model's stored value: only those are
-    // written back at exit, so a start-up that ended early leaves the stored values as they were.
+    // Whether start-up read each model's stored value and went on to its end: only those models are
+    // written back at exit, so a start-up that ended early (a missing toolkit or capture filter, a
+    // frame that cannot be made) leaves every stored value as it was.
     BOOL m_settingsLoaded = FALSE;
     BOOL m_drawingLoaded = FALSE;
     BOOL m_sourceLoaded = FALSE;
     BOOL m_worklistLoaded = FALSE;
+    KeldraHtmlHelpEntry m_htmlHelpEntry = nullptr;
     // The show command set aside by "/dde"; -2 when none is.
     int m_setAsideShowCommand = -2;
 };

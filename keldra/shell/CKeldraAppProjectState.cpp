@@ -2,10 +2,13 @@
 
 #include "CArchive.h"
 #include "CKeldraApp.h"
+#include "CKeldraCountDownDlg.h"
+#include "CKeldraSourceStreamModel.h"
 #include "CKeldraTargetFormats.h"
 #include "CMemFile.h"
 #include "CVxExceptionKinds.h"
 #include "CVxStringDepository.h"
+#include "CWaitCursor.h"
 #include "FoundationGuids.h"
 #include "IMessage.h"
 #include "IObserver.h"
@@ -348,6 +351,38 @@ void CKeldraAppProjectState::NewVideoRecording()
     {
         ShowError(error);
     }
+}
+
+void CKeldraAppProjectState::StartCapture(IKeldraOverwriteOptionsCoordinator& overwrite,
+                                          IKeldraInterleaveOptionsCoordinator& interleave,
+                                          IKeldraRoundSourceBoundsOptionsCoordinator& round)
+{
+    CWaitCursor wait;
+    SmartPtr<CKeldraProjectModel> worklist = Worklist();
+    const int selected = worklist->GetFirstSelectedIndex();
+    if (selected == -1)
+        return;
+    CString targetPath = worklist->GetItem(selected)->GetFullPath();
+    SmartPtr<CKeldraTargetFormats> formats;
+    CKeldraTargetFormats::GetInstance(formats);
+    const int format = formats->FindByExtension(m_files.GetExtension(targetPath));
+    CKeldraApp* app = KeldraGetApp();
+    SmartPtr<CKeldraSourceModel> source;
+    app->GetSourceModel(source);
+    SmartPtr<CKeldraSourceStreamModel> stream = source->GetStreamModel();
+    stream->SetTargetFormat(format == -1 ? CKeldraTargetFormats::AviFormat : format);
+    SmartPtr<CKeldraAppSettingsModel> settings;
+    app->GetSettingsModel(settings);
+    if (settings->GetWaitBeforeCapture())
+    {
+        CKeldraCountDownDlg countDown;
+        countDown.SetDelay(settings->GetStartDelay());
+        if (countDown.DoModal() != 0)
+            return;
+    }
+    CWnd* mainWindow = AfxGetMainWnd();
+    stream->StartCapture(overwrite, interleave, round, mainWindow != nullptr ? mainWindow->GetSafeHwnd() : nullptr,
+                         targetPath);
 }
 
 BOOL CKeldraAppProjectState::CanSaveWorklist()

@@ -39,6 +39,11 @@ public:
     void AddExistingVideos() override;
     void NewVideoRecording() override;
     BOOL SaveModified() override;
+    // Nothing without a selected item. The item's extension picks the target format (AVI when
+    // unknown); with the settings' wait flag the count-down runs first and an abort starts nothing.
+    // Failures pass to the caller.
+    void StartCapture(IKeldraOverwriteOptionsCoordinator& overwrite, IKeldraInterleaveOptionsCoordinator& interleave,
+                      IKeldraRoundSourceBoundsOptionsCoordinator& round) override;
 
     BOOL CanNewWorklist() override { return IsIdle(); }
     BOOL CanOpenWorklist() override { return IsIdle(); }

@@ -6,6 +6,10 @@
 #include "CString.h"
 #include "IRefCount.h"
 
+class IKeldraOverwriteOptionsCoordinator;
+class IKeldraInterleaveOptionsCoordinator;
+class IKeldraRoundSourceBoundsOptionsCoordinator;
+
 class CKeldraAppState : public stingray::foundation::IRefCount
 {
 public:
@@ -25,6 +29,10 @@ public:
     // The unsaved-changes prompt: TRUE when the user wants the worklist saved, FALSE when not
     // (or when nothing changed); a cancel throws CVxUserAbortException.
     virtual BOOL SaveModified() = 0;
+    // Records into the selected item's file, asking the coordinators what the stream model asks.
+    virtual void StartCapture(IKeldraOverwriteOptionsCoordinator& overwrite,
+                              IKeldraInterleaveOptionsCoordinator& interleave,
+                              IKeldraRoundSourceBoundsOptionsCoordinator& round) = 0;
 
     virtual BOOL CanNewWorklist() = 0;
     virtual BOOL CanOpenWorklist() = 0;

@@ -441,7 +441,10 @@ void CKeldraMainFrame::OnDestroy()
 {
     CKeldraApp* app = KeldraGetApp();
     if (app)
+    {
         app->ClearMainWindow();
+        app->UnregisterHotkeys();
+    }
     CKeldraSourceModel::EnableNotifications(FALSE);
     CKeldraSourceModel::SetPreviewWindow(nullptr);
     if (HasModel())

@@ -72,6 +72,16 @@ void ProgramRegistryKey::WriteDword(const char* section, const char* value, DWOR
     ::RegSetKeyValueA(HKEY_CURRENT_USER, SectionKey(section).c_str(), value, REG_DWORD, &data, sizeof data);
 }
 
+std::string ProgramRegistryKey::ReadText(const char* section, const char* value)
+{
+    char text[1024] = "";
+    DWORD size = sizeof text;
+    if (::RegGetValueA(HKEY_CURRENT_USER, SectionKey(section).c_str(), value, RRF_RT_REG_SZ, nullptr, text, &size) !=
+        ERROR_SUCCESS)
+        return std::string();
+    return text;
+}
+
 void ProgramRegistryKey::DeleteValue(const char* section, const char* value)
 {
     ::RegDeleteKeyValueA(HKEY_CURRENT_USER, SectionKey(section).c_str(), value);
@@ -79,7 +89,9 @@ void ProgramRegistryKey::DeleteValue(const char* section, const char* value)
 
 HotkeyHolder::HotkeyHolder(UINT virtualKey, UINT registerModifiers)
 {
-    const std::string id = std::to_string(::GetCurrentProcessId());
+    // Each holder has events of its own, so two of them in one test do not answer for each other.
+    static int s_holders = 0;
+    const std::string id = std::to_string(::GetCurrentProcessId()) + "_" + std::to_string(++s_holders);
     const std::string readyName = "KovaShellHotkeyReady" + id;
     const std::string releaseName = "KovaShellHotkeyRelease" + id;
     m_ready = ::CreateEventA(nullptr, TRUE, FALSE, readyName.c_str());

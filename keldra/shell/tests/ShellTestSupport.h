@@ -28,6 +28,8 @@ public:
     static DWORD ReadDword(const char* section, const char* value, DWORD missing);
     static void WriteDword(const char* section, const char* value, DWORD data);
     static void DeleteValue(const char* section, const char* value);
+    // A text value of a section; empty when there is none.
+    static std::string ReadText(const char* section, const char* value);
 };
 
 extern const char kCompanyName[];

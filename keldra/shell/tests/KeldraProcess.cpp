@@ -1,0 +1,148 @@
+#include "KeldraProcess.h"
+
+#include <vector>
+
+#include "WaitUntil.h"
+#include "WinePath.h"
+
+namespace {
+
+struct WindowSearch
+{
+    DWORD processId;
+    const char* className;
+    HWND found;
+};
+
+BOOL CALLBACK FindProcessWindow(HWND window, LPARAM parameter)
+{
+    WindowSearch* search = reinterpret_cast<WindowSearch*>(parameter);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    char className[64] = "";
+    ::GetClassNameA(window, className, sizeof className);
+    if (owner == search->processId && ::IsWindowVisible(window) && std::string(className) == search->className)
+    {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK DescribeProcessWindow(HWND window, LPARAM parameter)
+{
+    std::pair<DWORD, std::string>* description = reinterpret_cast<std::pair<DWORD, std::string>*>(parameter);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner != description->first)
+        return TRUE;
+    char className[64] = "";
+    char text[256] = "";
+    ::GetClassNameA(window, className, sizeof className);
+    ::GetWindowTextA(window, text, sizeof text);
+    description->second +=
+        std::string(className) + " \"" + text + "\"" + (::IsWindowVisible(window) ? " visible" : "") + "; ";
+    return TRUE;
+}
+
+} // namespace
+
+KeldraProcess::KeldraProcess(const std::string& arguments, bool attended)
+{
+    const std::string program = WinePath(KELDRA_EXE_PATH);
+    std::string line = "\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
+    ::SetEnvironmentVariableA("KOVA_UNATTENDED", attended ? "0" : "1");
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    if (!::CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &m_process))
+        m_process = {};
+    ::SetEnvironmentVariableA("KOVA_UNATTENDED", "1");
+}
+
+KeldraProcess::~KeldraProcess()
+{
+    if (m_process.hProcess == nullptr)
+        return;
+    if (Running())
+    {
+        if (MainFrame() != nullptr)
+            Close();
+        else
+            Quit();
+        if (WaitForExit(20000) == STILL_ACTIVE)
+            ::TerminateProcess(m_process.hProcess, 1);
+        ::WaitForSingleObject(m_process.hProcess, 20000);
+    }
+    ::CloseHandle(m_process.hThread);
+    ::CloseHandle(m_process.hProcess);
+}
+
+DWORD KeldraProcess::WaitForExit(DWORD timeoutMs) const
+{
+    if (::WaitForSingleObject(m_process.hProcess, timeoutMs) != WAIT_OBJECT_0)
+        return STILL_ACTIVE;
+    DWORD code = STILL_ACTIVE;
+    ::GetExitCodeProcess(m_process.hProcess, &code);
+    return code;
+}
+
+bool KeldraProcess::Running() const
+{
+    return m_process.hProcess != nullptr && ::WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+void KeldraProcess::Close() const
+{
+    ::PostMessageA(MainFrame(), WM_CLOSE, 0, 0);
+}
+
+void KeldraProcess::Quit() const
+{
+    ::PostThreadMessageA(m_process.dwThreadId, WM_QUIT, 0, 0);
+}
+
+bool KeldraProcess::WaitForInputIdle(DWORD timeoutMs) const
+{
+    return ::WaitForInputIdle(m_process.hProcess, timeoutMs) == 0;
+}
+
+HWND KeldraProcess::WaitForDialog(DWORD timeoutMs) const
+{
+    HWND dialog = nullptr;
+    WaitUntil([&] { return (dialog = FindWindowOfClass("#32770")) != nullptr || !Running(); }, timeoutMs);
+    return dialog;
+}
+
+HWND KeldraProcess::FindWindowOfClass(const char* className) const
+{
+    WindowSearch search = {m_process.dwProcessId, className, nullptr};
+    ::EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string ControlText(HWND dialog, int id)
+{
+    std::vector<char> text(4096);
+    ::GetDlgItemTextA(dialog, id, text.data(), static_cast<int>(text.size()));
+    return text.data();
+}
+
+void PressButton(HWND dialog, int id)
+{
+    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+void TickCheckBox(HWND dialog, int id)
+{
+    HWND check = ::GetDlgItem(dialog, id);
+    ::SendMessageA(check, BM_SETCHECK, BST_CHECKED, 0);
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(check));
+}
+
+std::string KeldraProcess::DescribeWindows() const
+{
+    std::pair<DWORD, std::string> description(m_process.dwProcessId, std::string());
+    ::EnumWindows(DescribeProcessWindow, reinterpret_cast<LPARAM>(&description));
+    return description.second;
+}

@@ -1,0 +1,50 @@
+// The program Keldra.exe started by a test as a user would start it, and the windows and boxes of
+// that process as the test sees them from outside.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+class KeldraProcess
+{
+public:
+    // Starts the program with the arguments; with `attended` its error boxes wait for an answer
+    // instead of answering themselves.
+    explicit KeldraProcess(const std::string& arguments = std::string(), bool attended = false);
+    // Ends a program that is still running.
+    ~KeldraProcess();
+    KeldraProcess(const KeldraProcess&) = delete;
+    KeldraProcess& operator=(const KeldraProcess&) = delete;
+
+    bool Started() const { return m_process.hProcess != nullptr; }
+    DWORD Id() const { return m_process.dwProcessId; }
+    // The exit code once the program has ended within the time; STILL_ACTIVE when it has not.
+    DWORD WaitForExit(DWORD timeoutMs) const;
+    bool Running() const;
+    // Ends the program's message loop as a closed main window would.
+    void Quit() const;
+    // The program's main window, or null.
+    HWND MainFrame() const { return FindWindowOfClass("KeldraMainFrame"); }
+    // Closes the main window as its close box does.
+    void Close() const;
+    // Waits until the program takes input, its start-up done.
+    bool WaitForInputIdle(DWORD timeoutMs) const;
+
+    // A visible dialog of the process (a message box), waited for; null when none came.
+    HWND WaitForDialog(DWORD timeoutMs) const;
+    // The class and text of every top-level window of the process, for a failure's message.
+    std::string DescribeWindows() const;
+    // A visible top-level window of the process with the class, or null.
+    HWND FindWindowOfClass(const char* className) const;
+
+private:
+    PROCESS_INFORMATION m_process = {};
+};
+
+// The text of a dialog's control.
+std::string ControlText(HWND dialog, int id);
+// Presses a button of another process's dialog.
+void PressButton(HWND dialog, int id);
+// Ticks a check box of another process's dialog, telling the dialog as a click would.
+void TickCheckBox(HWND dialog, int id);
