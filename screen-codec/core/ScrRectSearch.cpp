@@ -272,24 +272,32 @@ void CScrRectSearch::IndexEdges(const std::vector<ScrRect>& rects)
             if (!m_merged[i])
                 index.indices[m_fill[EdgeOf(rects[i], kind) - index.minValue]++] = i;
         }
+        index.end.swap(m_fill);
     }
 }
 
 void CScrRectSearch::MarkCandidates(int kind, int32_t low, int32_t high, uint32_t after)
 {
-    const EdgeIndex& index = m_edges[kind];
+    EdgeIndex& index = m_edges[kind];
     low = std::max(low, index.minValue);
     high = std::min(high, index.maxValue);
     for (int32_t value = low; value <= high; ++value)
     {
-        const uint32_t* begin = index.indices.data() + index.start[value - index.minValue];
-        const uint32_t* end = index.indices.data() + index.start[value - index.minValue + 1];
-        for (const uint32_t* at = std::upper_bound(begin, end, after); at != end; ++at)
+        const size_t group = static_cast<size_t>(value - index.minValue);
+        uint32_t* begin = index.indices.data() + index.start[group];
+        uint32_t* end = index.indices.data() + index.end[group];
+        uint32_t* kept = std::upper_bound(begin, end, after);
+        for (const uint32_t* at = kept; at != end; ++at)
         {
+            // A merged rectangle never takes part again.
+            if (m_merged[*at])
+                continue;
+            *kept++ = *at;
             const size_t word = *at / kWordBits;
             m_candidateWords[word] |= uint64_t{1} << (*at % kWordBits);
             m_lastWord = std::max(m_lastWord, word);
         }
+        index.end[group] = static_cast<uint32_t>(kept - index.indices.data());
     }
 }
 
@@ -300,8 +308,9 @@ void CScrRectSearch::GatherEarlier(int kind, int32_t low, int32_t high, uint32_t
     high = std::min(high, index.maxValue);
     for (int32_t value = low; value <= high; ++value)
     {
-        const uint32_t* begin = index.indices.data() + index.start[value - index.minValue];
-        const uint32_t* end = index.indices.data() + index.start[value - index.minValue + 1];
+        const size_t group = static_cast<size_t>(value - index.minValue);
+        const uint32_t* begin = index.indices.data() + index.start[group];
+        const uint32_t* end = index.indices.data() + index.end[group];
         found.insert(found.end(), begin, std::lower_bound(begin, end, before));
     }
 }

@@ -69,12 +69,14 @@ private:
 
     // The unmerged rectangles of one edge kind grouped by edge value: the
     // indices of value v, ascending, are indices[start[v - minValue]] up to
-    // indices[start[v - minValue + 1]].
+    // indices[end[v - minValue]]. Rectangles merged during the pass are
+    // dropped from a group when a look-up meets them.
     struct EdgeIndex
     {
         int32_t minValue;
         int32_t maxValue;
         std::vector<uint32_t> start;
+        std::vector<uint32_t> end;
         std::vector<uint32_t> indices;
     };
 
