@@ -5,6 +5,7 @@
 #include "ScrPngWriter.h"
 
 #include "ScrAlloc.h"
+#include "ScrPngFilter.h"
 
 #include <png.h>
 
@@ -21,6 +22,9 @@ struct PNG_BUFFER_CONTEXT
     int32_t dataFlag; // 0 while the signature and IHDR are written
     int32_t failed;   // a library call of this context raised an error
     CScrBlockPool* pool;
+    size_t rowBytes;
+    int32_t chooseFilters;   // the rows after the first get the filter chosen here
+    const uint8_t* previous; // the row written last, null before the first
 };
 
 namespace {
@@ -76,10 +80,26 @@ bool WriteHeader(PNG_BUFFER_CONTEXT* context, int32_t width, int32_t height, int
     return true;
 }
 
-bool WriteRow(PNG_BUFFER_CONTEXT* context, const uint8_t* row)
+// The filters the library may pick from for `row`, or 0 to leave it all
+// five. The first row is left to the library: it sets up the buffers of the
+// filters and the deflate strategy from the filters allowed then. Pictures
+// one pixel wide or high are left to it too, as it narrows the filters for
+// them itself.
+int RowFilters(const PNG_BUFFER_CONTEXT* context, const uint8_t* row)
+{
+    static constexpr int kFilterBits[] = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG,
+                                          PNG_FILTER_PAETH};
+    if (!context->chooseFilters || !context->previous)
+        return 0;
+    return kFilterBits[static_cast<size_t>(ScrChoosePngFilter(row, context->previous, context->rowBytes))];
+}
+
+bool WriteRow(PNG_BUFFER_CONTEXT* context, const uint8_t* row, int filters)
 {
     if (setjmp(png_jmpbuf(context->png)))
         return false;
+    if (filters != 0)
+        png_set_filter(context->png, PNG_FILTER_TYPE_BASE, filters);
     png_write_row(context->png, row);
     return true;
 }
@@ -109,6 +129,8 @@ int32_t BeginPngEncode(PNG_BUFFER_CONTEXT** context, int32_t width, int32_t heig
     created->output = output;
     created->capacity = capacity;
     created->pool = pool;
+    created->rowBytes = static_cast<size_t>(width) * 3;
+    created->chooseFilters = width > 1 && height > 1;
     created->png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, created, PngErrorExit, PngWarningIgnore, pool,
                                              PngMalloc, PngFree);
     if (created->png)
@@ -132,7 +154,9 @@ int32_t WritePngRow(PNG_BUFFER_CONTEXT* context, const uint8_t* row)
 {
     if (!context || !row)
         return -13;
-    return WriteRow(context, row) ? 1 : 0;
+    const bool written = WriteRow(context, row, RowFilters(context, row));
+    context->previous = row;
+    return written ? 1 : 0;
 }
 
 int32_t EndPngEncode(PNG_BUFFER_CONTEXT* context, uint32_t* bytes)

@@ -16,6 +16,8 @@ int32_t BeginPngEncode(PNG_BUFFER_CONTEXT** context, int32_t width, int32_t heig
                        uint32_t capacity, CScrBlockPool* pool);
 
 // 1; -13 for a null argument; 0 on a library error (for example "Buffer overflow").
+// The row's bytes stay as they are until the next row is written: that
+// row's filter is chosen against them.
 int32_t WritePngRow(PNG_BUFFER_CONTEXT* context, const uint8_t* row);
 
 // Finishes the stream (remaining IDAT data and IEND) and reports its length:

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 
 namespace {
 constexpr uint8_t kChanged = 255;
 constexpr int32_t kNear = 10;
 // Room the rectangle list starts with.
 constexpr size_t kInitialRects = 50;
+constexpr size_t kWordBits = 64;
 
 bool IsNear(int32_t a, int32_t b)
 {
@@ -36,6 +36,11 @@ int32_t EdgeOf(const ScrRect& rect, int kind)
     default:
         return rect.bottom;
     }
+}
+
+size_t LowestBit(uint64_t word)
+{
+    return static_cast<size_t>(__builtin_ctzll(word));
 }
 
 // First column in [from, to) of `row` that holds `value`, or -1.
@@ -161,9 +166,10 @@ void CScrRectSearch::JoinRects(std::vector<ScrRect>& rects)
 {
     ScrTrace(m_traceOwner, "JoinRects");
     m_merged.assign(rects.size(), 0);
+    m_takesTurn.assign(rects.size(), 1);
+    m_candidateWords.assign((rects.size() + kWordBits - 1) / kWordBits, 0);
     while (JoinPass(rects))
-    {
-    }
+        MarkNextTurns(rects);
     size_t kept = 0;
     for (size_t i = 0; i < rects.size(); ++i)
     {
@@ -178,11 +184,12 @@ bool CScrRectSearch::JoinPass(std::vector<ScrRect>& rects)
     // A rectangle grows only while it is the one taking others, so every
     // rectangle after it still has the edges the index was built from.
     IndexEdges(rects);
+    m_grew.assign(rects.size(), 0);
     bool mergedAny = false;
     const auto count = static_cast<uint32_t>(rects.size());
     for (uint32_t i = 0; i + 1 < count; ++i)
     {
-        if (m_merged[i])
+        if (m_merged[i] || !m_takesTurn[i])
             continue;
         ScrRect& grown = rects[i];
         StartCandidates(grown, i);
@@ -192,6 +199,7 @@ bool CScrRectSearch::JoinPass(std::vector<ScrRect>& rects)
             if (!CheckCombineRect(grown, rects[j]))
                 continue;
             m_merged[j] = 1;
+            m_grew[i] = 1;
             mergedAny = true;
             const ScrRect before = grown;
             const ScrRect& other = rects[j];
@@ -203,6 +211,34 @@ bool CScrRectSearch::JoinPass(std::vector<ScrRect>& rects)
         }
     }
     return mergedAny;
+}
+
+// A turn that takes nothing checked every later rectangle against the taker
+// as it still is; such a pair can only combine in the next pass when the
+// later one has grown since. So the next pass gives a turn to the rectangles
+// that grew in this one and to those that combine with a later one that
+// grew; the others would take nothing. The index still holds the edges of
+// every rectangle that did not grow.
+void CScrRectSearch::MarkNextTurns(const std::vector<ScrRect>& rects)
+{
+    const auto count = static_cast<uint32_t>(rects.size());
+    m_takesTurn.swap(m_grew);
+    for (uint32_t j = 1; j < count; ++j)
+    {
+        if (!m_takesTurn[j] || m_merged[j])
+            continue;
+        m_found.clear();
+        for (int kind = 0; kind < 4; ++kind)
+        {
+            const int32_t edge = EdgeOf(rects[j], kind);
+            GatherEarlier(kind, edge - kNear, edge + kNear, j, m_found);
+        }
+        for (const uint32_t i : m_found)
+        {
+            if (!m_merged[i] && !m_takesTurn[i] && ScrRectsCombine(rects[i], rects[j]))
+                m_takesTurn[i] = 1;
+        }
+    }
 }
 
 void CScrRectSearch::IndexEdges(const std::vector<ScrRect>& rects)
@@ -236,70 +272,90 @@ void CScrRectSearch::IndexEdges(const std::vector<ScrRect>& rects)
             if (!m_merged[i])
                 index.indices[m_fill[EdgeOf(rects[i], kind) - index.minValue]++] = i;
         }
+        index.end.swap(m_fill);
     }
 }
 
-void CScrRectSearch::GatherCandidates(int kind, int32_t low, int32_t high, uint32_t after, std::vector<uint32_t>& found)
+void CScrRectSearch::MarkCandidates(int kind, int32_t low, int32_t high, uint32_t after)
+{
+    EdgeIndex& index = m_edges[kind];
+    low = std::max(low, index.minValue);
+    high = std::min(high, index.maxValue);
+    for (int32_t value = low; value <= high; ++value)
+    {
+        const size_t group = static_cast<size_t>(value - index.minValue);
+        uint32_t* begin = index.indices.data() + index.start[group];
+        uint32_t* end = index.indices.data() + index.end[group];
+        uint32_t* kept = std::upper_bound(begin, end, after);
+        for (const uint32_t* at = kept; at != end; ++at)
+        {
+            // A merged rectangle never takes part again.
+            if (m_merged[*at])
+                continue;
+            *kept++ = *at;
+            const size_t word = *at / kWordBits;
+            m_candidateWords[word] |= uint64_t{1} << (*at % kWordBits);
+            m_lastWord = std::max(m_lastWord, word);
+        }
+        index.end[group] = static_cast<uint32_t>(kept - index.indices.data());
+    }
+}
+
+void CScrRectSearch::GatherEarlier(int kind, int32_t low, int32_t high, uint32_t before, std::vector<uint32_t>& found)
 {
     const EdgeIndex& index = m_edges[kind];
     low = std::max(low, index.minValue);
     high = std::min(high, index.maxValue);
     for (int32_t value = low; value <= high; ++value)
     {
-        const uint32_t* begin = index.indices.data() + index.start[value - index.minValue];
-        const uint32_t* end = index.indices.data() + index.start[value - index.minValue + 1];
-        found.insert(found.end(), std::upper_bound(begin, end, after), end);
+        const size_t group = static_cast<size_t>(value - index.minValue);
+        const uint32_t* begin = index.indices.data() + index.start[group];
+        const uint32_t* end = index.indices.data() + index.end[group];
+        found.insert(found.end(), begin, std::lower_bound(begin, end, before));
     }
-}
-
-void CScrRectSearch::SortCandidates(std::vector<uint32_t>& found)
-{
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
 }
 
 void CScrRectSearch::StartCandidates(const ScrRect& grown, uint32_t after)
 {
-    m_candidates.clear();
+    m_nextWord = (after + 1) / kWordBits;
+    m_lastWord = m_nextWord;
     for (int kind = 0; kind < 4; ++kind)
     {
         const int32_t edge = EdgeOf(grown, kind);
-        GatherCandidates(kind, edge - kNear, edge + kNear, after, m_candidates);
+        MarkCandidates(kind, edge - kNear, edge + kNear, after);
     }
-    SortCandidates(m_candidates);
-    m_nextCandidate = 0;
 }
 
 void CScrRectSearch::AddCandidates(const ScrRect& before, const ScrRect& grown, uint32_t after)
 {
     // Candidates found for the old edges stay (checking one that is no longer
     // within reach just answers false); only edge values that came within
-    // reach are looked up.
-    m_found.clear();
+    // reach are looked up. They all lie after the scan's place.
     for (int kind = 0; kind < 4; ++kind)
     {
         const int32_t was = EdgeOf(before, kind);
         const int32_t now = EdgeOf(grown, kind);
         if (now > was)
-            GatherCandidates(kind, std::max(was + kNear + 1, now - kNear), now + kNear, after, m_found);
+            MarkCandidates(kind, std::max(was + kNear + 1, now - kNear), now + kNear, after);
         else if (now < was)
-            GatherCandidates(kind, now - kNear, std::min(was - kNear - 1, now + kNear), after, m_found);
+            MarkCandidates(kind, now - kNear, std::min(was - kNear - 1, now + kNear), after);
     }
-    if (m_found.empty())
-        return;
-    SortCandidates(m_found);
-    m_joined.clear();
-    std::set_union(m_candidates.begin() + static_cast<std::ptrdiff_t>(m_nextCandidate), m_candidates.end(),
-                   m_found.begin(), m_found.end(), std::back_inserter(m_joined));
-    m_candidates.swap(m_joined);
-    m_nextCandidate = 0;
 }
 
 bool CScrRectSearch::NextCandidate(uint32_t* index)
 {
-    while (m_nextCandidate < m_candidates.size())
+    // Every candidate taken is cleared, so the set is empty again when this
+    // answers false.
+    while (m_nextWord <= m_lastWord)
     {
-        const uint32_t candidate = m_candidates[m_nextCandidate++];
+        uint64_t& word = m_candidateWords[m_nextWord];
+        if (word == 0)
+        {
+            ++m_nextWord;
+            continue;
+        }
+        const auto candidate = static_cast<uint32_t>(m_nextWord * kWordBits + LowestBit(word));
+        word &= word - 1;
         if (!m_merged[candidate])
         {
             *index = candidate;

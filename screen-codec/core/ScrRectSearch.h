@@ -52,7 +52,8 @@ public:
     // each rectangle i, growing as it takes others, is checked against every
     // later rectangle still unmerged, in order. Only rectangles with an edge
     // within reach of the grown rectangle's edge can be merged, so the pass
-    // visits just those, found through a per-edge index.
+    // visits just those, found through a per-edge index. After the first
+    // pass only the rectangles that can still take another have a turn.
     void JoinRects(std::vector<ScrRect>& rects);
 
     // The deepest the segment stack has been since construction.
@@ -68,12 +69,14 @@ private:
 
     // The unmerged rectangles of one edge kind grouped by edge value: the
     // indices of value v, ascending, are indices[start[v - minValue]] up to
-    // indices[start[v - minValue + 1]].
+    // indices[end[v - minValue]]. Rectangles merged during the pass are
+    // dropped from a group when a look-up meets them.
     struct EdgeIndex
     {
         int32_t minValue;
         int32_t maxValue;
         std::vector<uint32_t> start;
+        std::vector<uint32_t> end;
         std::vector<uint32_t> indices;
     };
 
@@ -81,27 +84,36 @@ private:
     void AddLineSegments(const ScrMask& mask, int32_t row, int32_t first, int32_t last);
     void AddSegment(int32_t row, int32_t first, int32_t last);
     bool JoinPass(std::vector<ScrRect>& rects);
+    // Which rectangles may take others in the next pass.
+    void MarkNextTurns(const std::vector<ScrRect>& rects);
     void IndexEdges(const std::vector<ScrRect>& rects);
-    // Appends the rectangles after `after` whose edge of `kind` has a value
+    // Makes candidates of the rectangles after `after` whose edge of `kind`
+    // has a value from `low` to `high`.
+    void MarkCandidates(int kind, int32_t low, int32_t high, uint32_t after);
+    // Appends the rectangles before `before` whose edge of `kind` has a value
     // from `low` to `high`.
-    void GatherCandidates(int kind, int32_t low, int32_t high, uint32_t after, std::vector<uint32_t>& found);
-    void SortCandidates(std::vector<uint32_t>& found);
-    // The rectangles after `after` that may join the grown rectangle, in order.
+    void GatherEarlier(int kind, int32_t low, int32_t high, uint32_t before, std::vector<uint32_t>& found);
+    // The rectangles after `after` that may join the grown rectangle.
     void StartCandidates(const ScrRect& grown, uint32_t after);
     // Adds those that come within reach of the edges that moved from `before`.
     void AddCandidates(const ScrRect& before, const ScrRect& grown, uint32_t after);
-    // The next candidate not merged meanwhile; false when there is none.
+    // The candidate of lowest index not merged meanwhile, taken out of the
+    // set; false when there is none.
     bool NextCandidate(uint32_t* index);
     bool CheckCombineRect(const ScrRect& a, const ScrRect& b);
 
     const void* m_traceOwner;
     std::vector<Segment> m_segments;
     std::vector<uint8_t> m_merged;
+    std::vector<uint8_t> m_takesTurn; // may take others in this pass
+    std::vector<uint8_t> m_grew;      // took another in this pass
     EdgeIndex m_edges[4];
     std::vector<uint32_t> m_fill; // next free place per value while indexing
-    std::vector<uint32_t> m_candidates;
-    size_t m_nextCandidate = 0;
+    // The candidates of a turn, one bit per rectangle; no bit lies before
+    // the word the scan is at or after the last word.
+    std::vector<uint64_t> m_candidateWords;
+    size_t m_nextWord = 0;
+    size_t m_lastWord = 0;
     std::vector<uint32_t> m_found;
-    std::vector<uint32_t> m_joined;
     size_t m_peakDepth = 0;
 };

@@ -202,24 +202,84 @@ std::vector<ScrRect> PlainJoin(std::vector<ScrRect> rects)
     return kept;
 }
 
-TEST(RectJoin, IndexedJoinMatchesThePlainPairLoop)
+// Small clusters of random rectangles: a few passes over a few dozen.
+std::vector<ScrRect> SmallCluster(std::mt19937& random)
 {
+    const int32_t span = 20 + static_cast<int32_t>(random() % 200);
+    std::vector<ScrRect> rects(2 + random() % 40);
+    for (ScrRect& r : rects)
+    {
+        r.left = static_cast<int32_t>(random() % span);
+        r.top = static_cast<int32_t>(random() % span);
+        r.right = r.left + 1 + static_cast<int32_t>(random() % 30);
+        r.bottom = r.top + 1 + static_cast<int32_t>(random() % 30);
+    }
+    return rects;
+}
+
+// Glyph strokes on lines of text, as a scrolled window gives them: well
+// over a thousand, most of them joined over many passes into a few dozen
+// overlapping rectangles, while some only meet a grown one late.
+std::vector<ScrRect> TextLines(std::mt19937& random)
+{
+    std::vector<ScrRect> rects;
+    for (int32_t line = 0; line < 20; ++line)
+    {
+        for (int32_t column = static_cast<int32_t>(random() % 40); column < 600; column += 8)
+        {
+            if (random() % 5 == 0)
+                continue;
+            const int32_t left = column + static_cast<int32_t>(random() % 6);
+            const int32_t top = line * 16 + static_cast<int32_t>(random() % 10);
+            rects.push_back({left, top, left + 1 + static_cast<int32_t>(random() % 6),
+                             top + 1 + static_cast<int32_t>(random() % 12)});
+        }
+    }
+    return rects;
+}
+
+// Thousands of rectangles of all sizes spread over a 1920x1080 screen.
+std::vector<ScrRect> ScatteredScreen(std::mt19937& random)
+{
+    std::vector<ScrRect> rects(2000 + random() % 1000);
+    for (ScrRect& r : rects)
+    {
+        r.left = static_cast<int32_t>(random() % 1900);
+        r.top = static_cast<int32_t>(random() % 1060);
+        r.right = r.left + 1 + static_cast<int32_t>(random() % (random() % 8 == 0 ? 200 : 12));
+        r.bottom = r.top + 1 + static_cast<int32_t>(random() % (random() % 8 == 0 ? 120 : 12));
+    }
+    return rects;
+}
+
+struct JoinCase
+{
+    const char* name;
+    std::vector<ScrRect> (*make)(std::mt19937&);
+    int trials;
+};
+
+class RectJoinTable : public ::testing::TestWithParam<JoinCase>
+{
+};
+
+TEST_P(RectJoinTable, IndexedJoinMatchesThePlainPairLoop)
+{
+    const JoinCase& c = GetParam();
     std::mt19937 random(2024);
     CScrRectSearch search(&random);
-    for (int trial = 0; trial < 1000; ++trial)
+    for (int trial = 0; trial < c.trials; ++trial)
     {
-        const int32_t span = 20 + static_cast<int32_t>(random() % 200);
-        std::vector<ScrRect> rects(2 + random() % 40);
-        for (ScrRect& r : rects)
-        {
-            r.left = static_cast<int32_t>(random() % span);
-            r.top = static_cast<int32_t>(random() % span);
-            r.right = r.left + 1 + static_cast<int32_t>(random() % 30);
-            r.bottom = r.top + 1 + static_cast<int32_t>(random() % 30);
-        }
+        std::vector<ScrRect> rects = c.make(random);
         const std::vector<ScrRect> expected = PlainJoin(rects);
         search.JoinRects(rects);
         ASSERT_EQ(rects, expected) << "trial " << trial;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(RectSets, RectJoinTable,
+                         ::testing::Values(JoinCase{"SmallClusters", SmallCluster, 1000},
+                                           JoinCase{"TextLines", TextLines, 6},
+                                           JoinCase{"ScatteredScreen", ScatteredScreen, 3}),
+                         [](const ::testing::TestParamInfo<JoinCase>& info) { return info.param.name; });
 } // namespace
