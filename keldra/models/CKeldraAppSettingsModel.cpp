@@ -10,6 +10,7 @@
 #include "CVxStringDepository.h"
 #include "CWinApp.h"
 #include "CWnd.h"
+#include "KeldraProgramIcon.h"
 #include "KeldraSettingsPaths.h"
 #include "VxHotKeys.h"
 
@@ -46,7 +47,6 @@ const CVxStringDepository& SettingsTexts()
 const char kStartStopAtomName[] = "KOVA_KELDRA_STARTCAPTURE_HK";
 const char kPauseResumeAtomName[] = "KOVA_KELDRA_PAUSECAPTURE_HK";
 const char kCaptureFrameAtomName[] = "KOVA_KELDRA_CAPTUREFRAME_HK";
-const WORD kProgramIconId = 136;
 
 // The system's temporary folder, else the current directory, else empty.
 CString FindTempFolder()
@@ -81,7 +81,7 @@ void RefuseF12(WORD virtualKey)
 CKeldraAppSettingsModel::CKeldraAppSettingsModel()
     : m_startStopAtom(::GlobalAddAtomA(kStartStopAtomName)), m_pauseResumeAtom(::GlobalAddAtomA(kPauseResumeAtomName)),
       m_captureFrameAtom(::GlobalAddAtomA(kCaptureFrameAtomName)),
-      m_icon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kProgramIconId)))
+      m_icon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(KeldraProgramIconId)))
 {
     m_values.tempFolder = FindTempFolder();
     m_values.documentsFolder = FindDocumentsFolder();

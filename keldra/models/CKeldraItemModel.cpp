@@ -3,13 +3,18 @@
 #include "CArchive.h"
 #include "CFile.h"
 #include "CFileException.h"
+#include "CMMPlayerDlg.h"
 #include "CVxBstr.h"
+#include "CVxExceptionKinds.h"
 #include "CVxFileUtility.h"
 #include "CVxMessage.h"
 #include "CVxShellFileOperation.h"
 #include "CVxStringDepository.h"
+#include "CWaitCursor.h"
+#include "CWinApp.h"
 #include "VxHResult.h"
 #include "KeldraItemNames.h"
+#include "KeldraProgramIcon.h"
 #include "KeldraShellOwner.h"
 #include "KeldraWorklistFile.h"
 #include "KeldraWorklistMessageIds.h"
@@ -18,17 +23,53 @@ namespace {
 enum ItemText
 {
     AccessDeniedText = 1,
-    InvalidNameText = 2
+    InvalidNameText = 2,
+    FileNotFoundText = 3,
+    CannotPlayText = 4
 };
+
+// The player with the menus and controls the worklist offers.
+const DWORD kPlayerFeatures = 0x10E3BF;
+// How the player's DoModal says that it could not play the file.
+const INT_PTR kPlayerOpenFailed = 101;
+const INT_PTR kPlayerInitFailed = 102;
 
 const CVxStringDepository& ItemTexts()
 {
     static const CVxStringDepository texts{
         {AccessDeniedText, "Access is denied."},
         {InvalidNameText,
-         "Invalid file name.\nFile name can't be blank, and can't contain any of the following characters:\n\\:?<>*|"}};
+         "Invalid file name.\nFile name can't be blank, and can't contain any of the following characters:\n\\:?<>*|"},
+        {FileNotFoundText, "File not found."},
+        {CannotPlayText, "Can't play file.\nFile may be invalid, corrupted, or the required codecs is not installed."}};
     return texts;
 }
+
+// The program's icon for the player's caption, loaded unshared so that it is ours to destroy
+// once the dialog has gone; null when the program has none.
+class ProgramIcon
+{
+public:
+    ProgramIcon()
+        : m_icon(static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(KeldraProgramIconId),
+                                                 IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)))
+    {
+    }
+    ~ProgramIcon()
+    {
+        if (m_icon != nullptr)
+        {
+            ::DestroyIcon(m_icon);
+        }
+    }
+    ProgramIcon(const ProgramIcon&) = delete;
+    ProgramIcon& operator=(const ProgramIcon&) = delete;
+
+    HICON Get() const { return m_icon; }
+
+private:
+    HICON m_icon;
+};
 } // namespace
 
 CKeldraItemModel::CKeldraItemModel(IKeldraAppServices& services)
@@ -104,6 +145,46 @@ void CKeldraItemModel::SetFileName(const CString& name)
 void CKeldraItemModel::FixExtension(CString& name, const CString& defaultExtension)
 {
     KeldraFixExtension(name, defaultExtension);
+}
+
+void CKeldraItemModel::Play(CWnd* parent)
+{
+    SmartPtr<CKeldraAppSettingsModel> settings;
+    m_services.GetSettingsModel(settings);
+    PlayFile(parent, settings->GetPlayWholeScreen());
+}
+
+void CKeldraItemModel::PlayNormalSize(CWnd* parent)
+{
+    PlayFile(parent, FALSE);
+}
+
+void CKeldraItemModel::PlayFullScreen(CWnd* parent)
+{
+    PlayFile(parent, TRUE);
+}
+
+void CKeldraItemModel::PlayFile(CWnd* parent, BOOL fullScreen)
+{
+    const CString path = GetFullPath();
+    if (!CVxFileUtility().FileExists(path))
+    {
+        throw CVxItemNotFoundException(ItemTexts().GetString(FileNotFoundText));
+    }
+    CWaitCursor wait;
+    // Declared before the dialog: the icon goes after the window that shows it.
+    const ProgramIcon icon;
+    CMMPlayerDlg player(parent, kPlayerFeatures, icon.Get());
+    m_services.RestorePlayerSettings(player);
+    player.SetStartFullScreen(fullScreen);
+    player.SetFileName(path, TRUE);
+    const INT_PTR result = player.DoModal();
+    // Also after a failed open: what the user changed before it stays remembered.
+    m_services.SavePlayerSettings(player);
+    if (result == kPlayerOpenFailed || result == kPlayerInitFailed)
+    {
+        throw CVxException(ItemTexts().GetString(CannotPlayText));
+    }
 }
 
 void CKeldraItemModel::ResetFile()

@@ -12,6 +12,8 @@
 #include "IVxSerializable.h"
 #include "SmartPtr.h"
 
+class CWnd;
+
 class CKeldraItemModel : public stingray::foundation::CRefCountImpl<stingray::foundation::ISubjectImpl>,
                          public IVxSerializable
 {
@@ -44,6 +46,15 @@ public:
     void SetFileName(const CString& name);
     static void FixExtension(CString& name, const CString& defaultExtension);
 
+    // Plays the file in the media player dialog (parent null: the thread's main window), in full
+    // screen when the settings say so. The player values the application remembers are given to
+    // the dialog before it runs and taken back after it closed. A missing file throws
+    // CVxItemNotFoundException before any dialog; a file the player cannot play throws
+    // CVxException.
+    void Play(CWnd* parent);
+    void PlayNormalSize(CWnd* parent);
+    void PlayFullScreen(CWnd* parent);
+
     // Deletes the file so it can be recorded again (CVxException when it exists and cannot be
     // removed), then invalidates the thumbnail.
     void ResetFile();
@@ -60,6 +71,7 @@ protected:
     ~CKeldraItemModel() override;
 
 private:
+    void PlayFile(CWnd* parent, BOOL fullScreen);
     void Broadcast(unsigned int typeId);
 
     IKeldraAppServices& m_services;

@@ -28,14 +28,22 @@ void TestServices::GetSettingsModel(SmartPtr<CKeldraAppSettingsModel>& settings)
     settings = m_settings;
 }
 
-void TestServices::RestorePlayerSettings(CMMPlayerDlg&)
+void TestServices::RestorePlayerSettings(CMMPlayerDlg& player)
 {
-    ++restoredPlayers;
+    playerCalls.push_back("restore");
+    if (onRestorePlayer)
+    {
+        onRestorePlayer(player);
+    }
 }
 
-void TestServices::SavePlayerSettings(CMMPlayerDlg&)
+void TestServices::SavePlayerSettings(CMMPlayerDlg& player)
 {
-    ++savedPlayers;
+    playerCalls.push_back("save");
+    if (onSavePlayer)
+    {
+        onSavePlayer(player);
+    }
 }
 
 bool BroadcastRecorder::QueryGuid(REFGUID guid, void** object)

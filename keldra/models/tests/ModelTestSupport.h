@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,7 +16,7 @@
 #include "IObserver.h"
 
 // The application's services: the spare control and the settings model are created on first use;
-// the player dialogs handed in are counted.
+// the player dialogs handed in are logged in the order they come and given to the test's hooks.
 class TestServices : public IKeldraAppServices
 {
 public:
@@ -24,8 +25,11 @@ public:
     void RestorePlayerSettings(CMMPlayerDlg& player) override;
     void SavePlayerSettings(CMMPlayerDlg& player) override;
 
-    int restoredPlayers = 0;
-    int savedPlayers = 0;
+    // "restore" and "save", one per call, in order.
+    std::vector<std::string> playerCalls;
+    // What the application would apply to and take from the dialog; nothing when empty.
+    std::function<void(CMMPlayerDlg&)> onRestorePlayer;
+    std::function<void(CMMPlayerDlg&)> onSavePlayer;
 
 private:
     SmartPtr<CKeldraSpare> m_spare;
