@@ -3,6 +3,7 @@
 #include "CKeldraAppProjectState.h"
 #include "CKeldraAppStateChangedMessage.h"
 #include "CKeldraMainFrame.h"
+#include "CMMPlayerDlg.h"
 #include "CVxExceptionKinds.h"
 #include "CVxMessage.h"
 #include "CWaitCursor.h"
@@ -242,12 +243,47 @@ void CKeldraApp::CreateModels()
     SetState(0);
 }
 
-void CKeldraApp::RestorePlayerSettings(CMMPlayerDlg&)
+// The player window record: fit player to video, maintain aspect ratio, fit video to player,
+// x, y, width, height, placement mode, balance, volume, mute, zoom level, lock window position.
+void CKeldraApp::RestorePlayerSettings(CMMPlayerDlg& player)
 {
+    int values[CKeldraAppSettingsModel::kPlayerValueCount];
+    m_settingsModel->GetPlayerSettings(values);
+    player.SetFitPlayerToVideo(values[0]);
+    player.SetFitVideoToPlayer(values[2], values[1]);
+    const POINT position = {values[3], values[4]};
+    const SIZE size = {values[5], values[6]};
+    const int mode = values[7];
+    player.SetWindowPlacement(&position, &size, &mode);
+    player.SetBalance(values[8]);
+    player.SetVolume(values[9]);
+    player.SetMute(values[10]);
+    player.SetZoomLevel(values[11]);
+    player.SetLockWindowPos(values[12]);
 }
 
-void CKeldraApp::SavePlayerSettings(CMMPlayerDlg&)
+void CKeldraApp::SavePlayerSettings(CMMPlayerDlg& player)
 {
+    POINT position = {};
+    SIZE size = {};
+    int mode = 0;
+    player.GetWindowPlacement(&position, &size, &mode);
+    const int values[CKeldraAppSettingsModel::kPlayerValueCount] = {
+        player.GetFitPlayerToVideo(),
+        player.GetMaintainAspectRatio(),
+        player.GetFitVideoToPlayer(),
+        static_cast<int>(position.x),
+        static_cast<int>(position.y),
+        static_cast<int>(size.cx),
+        static_cast<int>(size.cy),
+        mode,
+        player.GetBalance(),
+        player.GetVolume(),
+        player.GetMute(),
+        player.GetZoomLevel(),
+        player.IsLockWindowPos(),
+    };
+    m_settingsModel->SetPlayerSettings(values);
 }
 
 void CKeldraApp::Broadcast(stingray::foundation::IMessage* message)

@@ -106,9 +106,9 @@ public:
     // Help requests go to the help file through the help-topic map: HtmlHelp maps the context to
     // its topic; WinHelp and the frames' internal entry turn the WinHelp command into HTML Help's.
     // Context-menu and WM_HELP help name the focused control, or fall back to context help.
-    void HtmlHelp(DWORD_PTR data, UINT command) override;
-    void WinHelp(DWORD_PTR data, UINT command) override;
-    void WinHelpInternal(DWORD_PTR data, UINT command) override;
+    void HtmlHelp(DWORD_PTR data, UINT command = KFW_HH_HELP_CONTEXT) override;
+    void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT) override;
+    void WinHelpInternal(DWORD_PTR data, UINT command = HELP_CONTEXT) override;
     // The help library's entry the requests go to; null (the default) loads the library's own.
     void SetHtmlHelpEntry(KeldraHtmlHelpEntry entry) { m_htmlHelpEntry = entry; }
 
@@ -145,12 +145,6 @@ public:
     // A recent-file entry: opened as the current worklist; a failure is shown with the path and
     // answers FALSE, which drops the entry.
     BOOL OpenDocumentFile(LPCSTR path) override;
-
-    // Help requests go to the HTML help file with their contexts turned into its topics; WinHelp
-    // commands become HTML Help commands first.
-    void HtmlHelp(DWORD_PTR dwData, UINT nCmd = KFW_HH_HELP_CONTEXT) override;
-    void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
-    void WinHelpInternal(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
 
     // IVxDDEOwner
     ATOM GetDDEApplicationAtom() const override { return m_ddeApplicationAtom; }

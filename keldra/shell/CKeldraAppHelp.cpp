@@ -19,8 +19,8 @@ HWND FocusedControl()
 void CKeldraApp::HtmlHelp(DWORD_PTR dwData, UINT nCmd)
 {
     CWnd* main = AfxGetMainWnd();
-    CKeldraHtmlHelp::Show(nullptr, main ? main->GetSafeHwnd() : nullptr, FocusedControl(), m_strHelpFilePath, dwData,
-                          nCmd);
+    CKeldraHtmlHelp::Show(m_htmlHelpEntry, main ? main->GetSafeHwnd() : nullptr, FocusedControl(), m_strHelpFilePath,
+                          dwData, nCmd);
 }
 
 void CKeldraApp::WinHelp(DWORD_PTR dwData, UINT nCmd)

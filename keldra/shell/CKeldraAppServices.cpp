@@ -100,20 +100,3 @@ void CKeldraApp::AssociateWorklistFiles()
 {
     SetFileAssociation(WorklistFileExtension, WorklistProgId);
 }
-
-void CKeldraApp::HtmlHelp(DWORD_PTR data, UINT command)
-{
-    CWnd* mainWindow = AfxGetMainWnd();
-    CKeldraHtmlHelp::Show(m_htmlHelpEntry, mainWindow != nullptr ? mainWindow->GetSafeHwnd() : nullptr, ::GetFocus(),
-                          m_strHelpFilePath, data, command);
-}
-
-void CKeldraApp::WinHelp(DWORD_PTR data, UINT command)
-{
-    HtmlHelp(data, CKeldraHtmlHelp::CommandFromWinHelp(command));
-}
-
-void CKeldraApp::WinHelpInternal(DWORD_PTR data, UINT command)
-{
-    WinHelp(data, command);
-}

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CKeldraAppDrawingOptionsModel.h"
+#include "CMMPlayerDlg.h"
 #include "DialogDriver.h"
 #include "KeldraAppConstants.h"
 #include "ShellAppFixture.h"
@@ -223,6 +224,24 @@ TEST_F(AppServicesTest, HotkeysHeldByAnotherProcessGiveTwoBoxesAndTheRestStaysRe
     m_app.UnregisterHotkeys();
     EXPECT_EQ(3, ProbeHotKey('N', MOD_SHIFT | MOD_CONTROL));
     EXPECT_EQ(3, ProbeHotKey(VK_F10, 0));
+}
+
+TEST_F(AppServicesTest, PlayerValuesGoToThePlayerAndComeBackInTheRecordsOrder)
+{
+    SmartPtr<CKeldraAppSettingsModel> settings;
+    m_app.GetSettingsModel(settings);
+    // Every value differs from the player's own starting value, so a value left out, swapped or
+    // read from the wrong getter shows.
+    const int stored[CKeldraAppSettingsModel::kPlayerValueCount] = {0, 0, 1, 40, 30, 500, 420, 2, 30, -12, 1, 2, 1};
+    settings->SetPlayerSettings(stored);
+    CMMPlayerDlg player(nullptr, 0x10E3BF, nullptr);
+    m_app.RestorePlayerSettings(player);
+    settings->SetPlayerSettings({});
+    m_app.SavePlayerSettings(player);
+    int saved[CKeldraAppSettingsModel::kPlayerValueCount] = {};
+    settings->GetPlayerSettings(saved);
+    for (int i = 0; i < CKeldraAppSettingsModel::kPlayerValueCount; ++i)
+        EXPECT_EQ(stored[i], saved[i]) << "value " << i;
 }
 
 } // namespace
