@@ -3,6 +3,7 @@
 #include "CArchive.h"
 #include "CFile.h"
 #include "CFileException.h"
+#include "CMMFileInfoPropertySheet.h"
 #include "CMMPlayerDlg.h"
 #include "CVxBstr.h"
 #include "CVxExceptionKinds.h"
@@ -164,13 +165,27 @@ void CKeldraItemModel::PlayFullScreen(CWnd* parent)
     PlayFile(parent, TRUE);
 }
 
-void CKeldraItemModel::PlayFile(CWnd* parent, BOOL fullScreen)
+void CKeldraItemModel::ShowProperties(CWnd* parent)
+{
+    const CString path = ExistingFullPath();
+    CWaitCursor wait;
+    CMMFileInfoPropertySheet sheet(path, parent);
+    sheet.DoModal();
+}
+
+CString CKeldraItemModel::ExistingFullPath() const
 {
     const CString path = GetFullPath();
     if (!CVxFileUtility().FileExists(path))
     {
         throw CVxItemNotFoundException(ItemTexts().GetString(FileNotFoundText));
     }
+    return path;
+}
+
+void CKeldraItemModel::PlayFile(CWnd* parent, BOOL fullScreen)
+{
+    const CString path = ExistingFullPath();
     CWaitCursor wait;
     // Declared before the dialog: the icon goes after the window that shows it.
     const ProgramIcon icon;

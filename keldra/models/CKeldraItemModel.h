@@ -54,6 +54,10 @@ public:
     void Play(CWnd* parent);
     void PlayNormalSize(CWnd* parent);
     void PlayFullScreen(CWnd* parent);
+    // Runs the File Information sheet on the file; a missing file throws
+    // CVxItemNotFoundException before any sheet, a file the sheet cannot read its
+    // CVxHRFailedException.
+    void ShowProperties(CWnd* parent);
 
     // Deletes the file so it can be recorded again (CVxException when it exists and cannot be
     // removed), then invalidates the thumbnail.
@@ -71,6 +75,8 @@ protected:
     ~CKeldraItemModel() override;
 
 private:
+    // The full path; CVxItemNotFoundException when no file is there.
+    CString ExistingFullPath() const;
     void PlayFile(CWnd* parent, BOOL fullScreen);
     void Broadcast(unsigned int typeId);
 

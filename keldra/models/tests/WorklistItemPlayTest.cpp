@@ -66,6 +66,29 @@ bool ScreenCoveredBy(DWORD threadId)
     return covered;
 }
 
+// The first text of a window below the window that holds the needle ("" when none does).
+std::string ChildTextsContaining(HWND window, const char* needle)
+{
+    struct Search
+    {
+        const char* needle;
+        std::string found;
+    } search = {needle, std::string()};
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            char text[512] = {};
+            GetWindowTextA(child, text, sizeof text);
+            if (std::string(text).find(s.needle) == std::string::npos)
+                return TRUE;
+            s.found = text;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 class WorklistItemPlayTest : public ::testing::Test
 {
 protected:
@@ -212,6 +235,37 @@ TEST_F(WorklistItemPlayTest, FileThePlayerCannotOpenGivesTheItemsTextAfterSaving
         }
         EXPECT_EQ((std::vector<std::string>{"restore", "save"}), services.playerCalls);
     }
+}
+
+TEST_F(WorklistItemPlayTest, PropertiesShowTheFileInformationSheetOnlyForAFileThatIsThere)
+{
+    item->SetFolder(folder.Path());
+    item->SetFileName("absent.avi");
+    try
+    {
+        item->ShowProperties(nullptr);
+        ADD_FAILURE() << "a sheet for a missing file";
+    }
+    catch (const CVxItemNotFoundException& e)
+    {
+        EXPECT_STREQ(e.GetText(), "File not found.");
+    }
+
+    NameRecording();
+    std::string shownName;
+    DialogDriver driver;
+    driver.Expect(
+        [&](DriverWindow& window) {
+            // The General page names the file.
+            WaitUntil([&] { return !ChildTextsContaining(window.Handle(), "worklist-play").empty(); }, 10000);
+            shownName = ChildTextsContaining(window.Handle(), "worklist-play");
+            window.Close();
+        },
+        "File Information");
+    driver.Start();
+    item->ShowProperties(nullptr);
+    EXPECT_EQ("", driver.Finish());
+    EXPECT_NE(std::string::npos, shownName.find("worklist-play.avi")) << shownName;
 }
 
 } // namespace
