@@ -385,6 +385,35 @@ void CKeldraAppProjectState::StartCapture(IKeldraOverwriteOptionsCoordinator& ov
                          targetPath);
 }
 
+void CKeldraAppProjectState::PlaySelectedItemNormal()
+{
+    SmartPtr<CKeldraItemModel> item = TheSelectedItem();
+    if (item.Get() != nullptr)
+        item->PlayNormalSize(nullptr);
+}
+
+void CKeldraAppProjectState::PlaySelectedItemFullScreen()
+{
+    SmartPtr<CKeldraItemModel> item = TheSelectedItem();
+    if (item.Get() != nullptr)
+        item->PlayFullScreen(nullptr);
+}
+
+void CKeldraAppProjectState::ShowSelectedItemInfo()
+{
+    SmartPtr<CKeldraItemModel> item = TheSelectedItem();
+    if (item.Get() != nullptr)
+        item->ShowProperties(nullptr);
+}
+
+SmartPtr<CKeldraItemModel> CKeldraAppProjectState::TheSelectedItem() const
+{
+    if (!HasOneSelectedItem())
+        return SmartPtr<CKeldraItemModel>();
+    SmartPtr<CKeldraProjectModel> worklist = Worklist();
+    return worklist->GetItem(worklist->GetFirstSelectedIndex());
+}
+
 BOOL CKeldraAppProjectState::CanSaveWorklist()
 {
     return Worklist()->m_modified && IsIdle();

@@ -44,6 +44,10 @@ public:
     // Failures pass to the caller.
     void StartCapture(IKeldraOverwriteOptionsCoordinator& overwrite, IKeldraInterleaveOptionsCoordinator& interleave,
                       IKeldraRoundSourceBoundsOptionsCoordinator& round) override;
+    // The item plays or shows its file with no parent window; its failures pass to the caller.
+    void PlaySelectedItemNormal() override;
+    void PlaySelectedItemFullScreen() override;
+    void ShowSelectedItemInfo() override;
 
     BOOL CanNewWorklist() override { return IsIdle(); }
     BOOL CanOpenWorklist() override { return IsIdle(); }
@@ -73,6 +77,8 @@ private:
     BOOL IsIdle() const;
     // Exactly one item selected and a first selected item exists.
     BOOL HasOneSelectedItem() const;
+    // The one selected item; null unless exactly one is selected.
+    SmartPtr<CKeldraItemModel> TheSelectedItem() const;
     void CheckUnsavedWorklist();
     // Reads the file into a worklist of its own, then puts what was read into the live one.
     void ReadWorklistFile(const CString& path);

@@ -33,6 +33,10 @@ public:
     virtual void StartCapture(IKeldraOverwriteOptionsCoordinator& overwrite,
                               IKeldraInterleaveOptionsCoordinator& interleave,
                               IKeldraRoundSourceBoundsOptionsCoordinator& round) = 0;
+    // The selected item's operations: nothing unless exactly one item is selected.
+    virtual void PlaySelectedItemNormal() = 0;
+    virtual void PlaySelectedItemFullScreen() = 0;
+    virtual void ShowSelectedItemInfo() = 0;
 
     virtual BOOL CanNewWorklist() = 0;
     virtual BOOL CanOpenWorklist() = 0;

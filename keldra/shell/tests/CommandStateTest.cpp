@@ -278,6 +278,45 @@ TEST_F(CommandStateTest, EnableTestsFollowTheSelection)
     EXPECT_FALSE(State().CanSaveWorklist());
 }
 
+TEST_F(CommandStateTest, ItemOperationsReachTheItemOnlyWhenExactlyOneIsSelected)
+{
+    // Neither file exists, so an operation that reaches its item ends in the item's refusal.
+    Worklist().AddFile(m_folder.c_str(), "a.avi");
+    Worklist().AddFile(m_folder.c_str(), "b.avi");
+    typedef void (CKeldraAppState::*Operation)();
+    const Operation operations[] = {&CKeldraAppState::PlaySelectedItemNormal,
+                                    &CKeldraAppState::PlaySelectedItemFullScreen,
+                                    &CKeldraAppState::ShowSelectedItemInfo};
+    struct Case
+    {
+        std::vector<int> selection;
+        bool reachesItem;
+    };
+    const Case cases[] = {{{0, 0}, false}, {{0, 1}, true}, {{1, 1}, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(c.selection));
+        CArray<int> flags;
+        for (int flag : c.selection)
+            flags.Add(flag);
+        Worklist().SetSelection(flags);
+        for (Operation operation : operations)
+        {
+            bool refused = false;
+            try
+            {
+                (State().*operation)();
+            }
+            catch (const CVxItemNotFoundException& e)
+            {
+                refused = true;
+                EXPECT_STREQ("File not found.", e.GetText());
+            }
+            EXPECT_EQ(c.reachesItem, refused);
+        }
+    }
+}
+
 TEST_F(CommandStateTest, AddFilePathAddsEachPathOnceAndAWorklistFileAddsItsItems)
 {
     const CString first = PathOf("one.avi");
