@@ -9,7 +9,8 @@ class CKeldraAboutDlg : public CDialog
 public:
     CKeldraAboutDlg();
 
-    // The maker's web site: the address a click on the link opens and the host the link shows.
+    // The maker's web site: the address a click on the link (and the web-site command) opens and
+    // the host the link shows.
     static const char kWebSiteUrl[];
     static const char kWebSiteHost[];
 

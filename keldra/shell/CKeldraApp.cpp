@@ -1,5 +1,6 @@
 #include "CKeldraApp.h"
 
+#include "CKeldraAboutDlg.h"
 #include "CKeldraAppProjectState.h"
 #include "CKeldraAppStateChangedMessage.h"
 #include "CKeldraMainFrame.h"
@@ -15,7 +16,6 @@
 namespace {
 
 const char kProductName[] = "Kova Scenecraft";
-const char kWebSiteUrl[] = "https://www.kova-scenecraft.example/";
 // The drawing pad's cursors, in the order the drawing options list them.
 const UINT kDrawingCursorIds[] = {131, 132, 133, 134, 135};
 
@@ -176,7 +176,7 @@ CString CKeldraApp::GetTipsFilePath() const
 
 CString CKeldraApp::GetWebSiteUrl() const
 {
-    return kWebSiteUrl;
+    return CKeldraAboutDlg::kWebSiteUrl;
 }
 
 void CKeldraApp::SetState(int reason)
