@@ -37,9 +37,42 @@ std::wstring TextOf(HRESULT (STDMETHODCALLTYPE IVexoraDeviceEntry::*get)(BSTR*),
     return result;
 }
 
-// Binds the filter a moniker display name names.
+// The moniker of a device name ("@device:<kind>:{category}\...") as its category's listing
+// gives it; null when the name names no category or the listing has no such entry.
+ComPtr<IMoniker> ListedMoniker(const std::wstring& name)
+{
+    const std::wstring::size_type open = name.find(L":{");
+    const std::wstring::size_type close = name.find(L'}', open);
+    if (name.compare(0, 8, L"@device:") != 0 || open == std::wstring::npos || close == std::wstring::npos)
+    {
+        return ComPtr<IMoniker>();
+    }
+    const std::wstring categoryText = name.substr(open + 1, close - open);
+    CLSID category;
+    if (FAILED(CLSIDFromString(categoryText.c_str(), &category)))
+    {
+        return ComPtr<IMoniker>();
+    }
+    for (const CategoryMoniker& entry : EnumerateCategory(category))
+    {
+        if (entry.displayName == name)
+        {
+            return entry.moniker;
+        }
+    }
+    return ComPtr<IMoniker>();
+}
+
+// Binds the filter a moniker display name names. A device name is bound through its
+// category's listing: parsing the name takes seconds under Wine, listing the category a few
+// milliseconds.
 HRESULT FilterFromName(const std::wstring& name, IBaseFilter** ppFilter)
 {
+    ComPtr<IMoniker> listed = ListedMoniker(name);
+    if (listed)
+    {
+        return listed->BindToObject(NULL, NULL, IID_IBaseFilter, reinterpret_cast<void**>(ppFilter));
+    }
     ComPtr<IBindCtx> bind;
     HRESULT hr = CreateBindCtx(0, bind.Receive());
     if (FAILED(hr))
