@@ -322,13 +322,19 @@ TEST_F(ModelRecordingTest, AFullDiskIsReportedAndTheFileKeepsItsFramesAndTheNext
     }
     const std::wstring target = folder + L"\\full.avi";
     {
-        // Three seconds of the animation's coded frames outgrow the few kilobytes left; the
-        // writer holds them until the stop writes them out.
+        // Sixty of the animation's coded frames outgrow the few kilobytes left; the writer holds
+        // them until the stop writes them out (or report the full disk at once, should they
+        // flush earlier). A loaded machine captures fewer frames in a given time, so the case
+        // waits for the frames, not for the time.
         DiskFiller filler(folder, 8 * 1024);
         CString path(Narrow(target).c_str());
         Start(path);
         EXPECT_EQ(Model().GetCaptureState(), CKeldraSourceModel::Capturing);
         RecordFor(3.0);
+        ASSERT_TRUE(
+            WaitUntil([&] { return CapturedFrames(Control()) >= 60 || recorder.Count(CaptureErrorMessageId) > 0; },
+                      kCaptureWaitMs, true))
+            << "too few frames to fill the disk";
         Model().StopCapture();
         ASSERT_TRUE(recorder.WaitFor(CaptureErrorMessageId, kCaptureWaitMs)) << "the full disk is not reported";
         EXPECT_EQ(recorder.Last(CaptureErrorMessageId)->error, HRESULT_FROM_WIN32(ERROR_DISK_FULL));
