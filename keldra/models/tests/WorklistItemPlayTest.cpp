@@ -15,6 +15,7 @@
 
 #include "CKeldraItemModel.h"
 #include "CMMPlayerDlg.h"
+#include "FileInfoResources.h"
 #include "CVxExceptionKinds.h"
 #include "CVxFileUtility.h"
 #include "ComApartment.h"
@@ -64,29 +65,6 @@ bool ScreenCoveredBy(DWORD threadId)
     bool covered = false;
     EnumThreadWindows(threadId, FindScreenCover, reinterpret_cast<LPARAM>(&covered));
     return covered;
-}
-
-// The first text of a window below the window that holds the needle ("" when none does).
-std::string ChildTextsContaining(HWND window, const char* needle)
-{
-    struct Search
-    {
-        const char* needle;
-        std::string found;
-    } search = {needle, std::string()};
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(data);
-            char text[512] = {};
-            GetWindowTextA(child, text, sizeof text);
-            if (std::string(text).find(s.needle) == std::string::npos)
-                return TRUE;
-            s.found = text;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 class WorklistItemPlayTest : public ::testing::Test
@@ -257,8 +235,7 @@ TEST_F(WorklistItemPlayTest, PropertiesShowTheFileInformationSheetOnlyForAFileTh
     driver.Expect(
         [&](DriverWindow& window) {
             // The General page names the file.
-            WaitUntil([&] { return !ChildTextsContaining(window.Handle(), "worklist-play").empty(); }, 10000);
-            shownName = ChildTextsContaining(window.Handle(), "worklist-play");
+            shownName = window.Text(IDC_MMFILEINFO_FILE_NAME);
             window.Close();
         },
         "File Information");
