@@ -22,4 +22,8 @@ CKeldraSpare::CKeldraSpare()
     }
 }
 
+CKeldraSpare::CKeldraSpare(IVexoraCapture* control) : m_control(control)
+{
+}
+
 CKeldraSpare::~CKeldraSpare() = default;

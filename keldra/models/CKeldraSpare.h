@@ -12,6 +12,8 @@ class CKeldraSpare : public CKeldraRefCounted
 public:
     // Creates the control; CVxNoInterfaceException ("multimedia library") when it cannot.
     CKeldraSpare();
+    // Over a control the caller already has (a test scripts one).
+    explicit CKeldraSpare(IVexoraCapture* control);
 
     // The control with a reference added for the caller.
     ComPtr<IVexoraCapture> GetCaptureControl() const { return m_control; }

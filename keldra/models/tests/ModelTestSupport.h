@@ -24,6 +24,8 @@ public:
     void GetSettingsModel(SmartPtr<CKeldraAppSettingsModel>& settings) override;
     void RestorePlayerSettings(CMMPlayerDlg& player) override;
     void SavePlayerSettings(CMMPlayerDlg& player) override;
+    // The spare handed out from now on, in place of one over a real control.
+    void UseSpare(const SmartPtr<CKeldraSpare>& spare) { m_spare = spare; }
 
     // "restore" and "save", one per call, in order.
     std::vector<std::string> playerCalls;

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "CArchive.h"
+#include "CForwardingCapture.h"
 #include "CFile.h"
+#include "CKeldraSpare.h"
 #include "CVxBstr.h"
 #include "CKeldraItemModel.h"
 #include "CMemFile.h"
@@ -259,6 +261,79 @@ TEST_F(WorklistItemPreallocationTest, MissingFolderThrowsTheControlsCodeAndKeeps
     EXPECT_TRUE(item->IsThumbnailValid());
     EXPECT_TRUE(recorder.Received().empty());
     EXPECT_EQ(GetFileAttributesA(missing), INVALID_FILE_ATTRIBUTES);
+}
+
+// A spare control whose pre-allocation or release the case makes fail; everything else goes to
+// the real control.
+class FailingPreallocation : public CForwardingCapture
+{
+public:
+    explicit FailingPreallocation(IVexoraCapture* pReal) : CForwardingCapture(pReal) {}
+
+    HRESULT STDMETHODCALLTYPE PreallocateFile(LONG megabytes) override
+    {
+        return preallocateResult != S_OK ? preallocateResult : Real()->PreallocateFile(megabytes);
+    }
+    HRESULT STDMETHODCALLTYPE AfterStop() override
+    {
+        const HRESULT hr = Real()->AfterStop();
+        return afterStops++ == 0 && firstAfterStopResult != S_OK ? firstAfterStopResult : hr;
+    }
+
+    HRESULT preallocateResult = S_OK;
+    HRESULT firstAfterStopResult = S_OK;
+    int afterStops = 0;
+};
+
+TEST_F(WorklistItemPreallocationTest, AFailureLetsTheControlGoOnceMoreAndKeepsTheFlag)
+{
+    ComPtr<IVexoraCapture> real;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
+                                              reinterpret_cast<void**>(real.Receive())));
+    item->SetFolder(folder.Path());
+    item->SetFileName("speedup.avi");
+    WriteFile(item->GetFullPath(), "old");
+
+    const struct
+    {
+        const char* what;
+        HRESULT preallocate;
+        HRESULT firstAfterStop;
+        int afterStops;
+    } cases[] = {
+        // The release after a refused pre-allocation is the only one.
+        {"pre-allocation refused", E_ACCESSDENIED, S_OK, 1},
+        // The release itself failed: it is asked once more before the failure leaves.
+        {"release refused", S_OK, E_UNEXPECTED, 2},
+    };
+    for (const auto& c : cases)
+    {
+        FailingPreallocation scripted(real.Get());
+        scripted.preallocateResult = c.preallocate;
+        scripted.firstAfterStopResult = c.firstAfterStop;
+        services.UseSpare(SmartPtr<CKeldraSpare>(new CKeldraSpare(&scripted)));
+        item->SetThumbnailValid(TRUE);
+        recorder.Clear();
+        HRESULT thrown = S_OK;
+        try
+        {
+            item->PreallocateFile(2);
+        }
+        catch (const CVxHRFailedException& e)
+        {
+            thrown = e.GetHResult();
+        }
+        services.UseSpare(SmartPtr<CKeldraSpare>());
+        EXPECT_EQ(c.preallocate != S_OK ? c.preallocate : c.firstAfterStop, thrown) << c.what;
+        EXPECT_EQ(c.afterStops, scripted.afterStops) << c.what;
+        EXPECT_TRUE(item->IsThumbnailValid()) << c.what;
+        EXPECT_TRUE(recorder.Received().empty()) << c.what;
+        EXPECT_EQ(scripted.References(), 0) << c.what << ": the spare kept a reference";
+        // Whatever failed, the control let the file go.
+        HANDLE file = CreateFileA(item->GetFullPath(), GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
+        EXPECT_NE(file, INVALID_HANDLE_VALUE) << c.what;
+        CloseHandle(file);
+    }
 }
 
 } // namespace

@@ -2,8 +2,12 @@
 // broadcast: a new file is added when adding captured files is on, a listed file only has its
 // picture made again, and a capture without a file of its own marks the selected item's. A
 // recording goes the whole way: listed, pictured, stored as a worklist file and as the registry
-// value, and back in fresh models with its picture from the cache file.
+// value, and back in fresh models with its picture from the cache file, where it plays.
 #include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -15,9 +19,11 @@
 #include "CVxMemMappedRGBBmp.h"
 #include "CaptureTestSupport.h"
 #include "ComApartment.h"
+#include "DialogDriver.h"
 #include "KeldraMessageIds.h"
 #include "KeldraWorklistMessageIds.h"
 #include "ModelTestSupport.h"
+#include "PlayerResources.h"
 #include "WaitUntil.h"
 #include "WorklistRegistryValue.h"
 #include "WorklistTestSupport.h"
@@ -25,6 +31,18 @@
 namespace {
 
 const RECT kRecordRegion = {40, 40, 200, 160};
+
+// The text of the player's first status pane ("Playing" while the file plays).
+std::string PlayerState(HWND player)
+{
+    HWND bar = GetDlgItem(player, IDC_MMPLAYER_STATUS_BAR);
+    char text[64] = {};
+    if (LOWORD(SendMessageA(bar, SB_GETTEXTLENGTHA, 0, 0)) < sizeof(text))
+    {
+        SendMessageA(bar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+    }
+    return text;
+}
 
 std::vector<BYTE> BytesOf(const CString& path)
 {
@@ -175,6 +193,19 @@ TEST_F(WorklistRecordingTest, ARecordingIsListedPicturedStoredAndComesBack)
     CVxBstr source;
     ASSERT_HRESULT_SUCCEEDED(convert->get_SourceFile(source.Receive()));
     EXPECT_STREQ(static_cast<LPCTSTR>(source.ToString()), static_cast<LPCTSTR>(marker)) << "the picture was made again";
+
+    // The item that came back plays in the player dialog.
+    bool playing = false;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& window) {
+        playing = WaitUntil([&] { return PlayerState(window.Handle()) == "Playing"; }, 20000);
+        window.Close();
+    });
+    driver.Start();
+    fromRegistry->GetItem(0)->PlayNormalSize(nullptr);
+    EXPECT_EQ("", driver.Finish());
+    EXPECT_TRUE(playing) << "the recording did not play";
+    EXPECT_EQ((std::vector<std::string>{"restore", "save"}), services.playerCalls);
 }
 
 } // namespace
