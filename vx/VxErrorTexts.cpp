@@ -61,3 +61,18 @@ void GetMediaFileFilters(CStringList& list)
     for (int id = 0; id < kMediaFileFilterCount; ++id)
         list.AddTail(GetMediaFileFilter(id));
 }
+
+CString GetMediaOpenFileFilter()
+{
+    CStringList filters;
+    GetMediaFileFilters(filters);
+    CString joined;
+    for (POSITION pos = filters.GetHeadPosition(); pos != nullptr;)
+    {
+        joined += filters.GetNext(pos);
+        joined += "|";
+    }
+    if (!joined.IsEmpty())
+        joined += "|";
+    return joined;
+}

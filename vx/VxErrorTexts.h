@@ -23,3 +23,6 @@ const CVxStringDepository& GetDirectShowTextTable();
 CString GetMediaFileFilter(int id);
 // Appends the 21 filter texts, id 0 first, to the end of the list.
 void GetMediaFileFilters(CStringList& list);
+// The media file filters as one open-file dialog filter: each followed by "|", and one more "|"
+// at the end.
+CString GetMediaOpenFileFilter();

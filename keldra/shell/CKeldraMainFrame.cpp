@@ -7,6 +7,7 @@
 #include "CKeldraPreviewView.h"
 #include "CKeldraSourcePreviewModel.h"
 #include "CMMPlayerDlg.h"
+#include "VxErrorTexts.h"
 #include "CVxException.h"
 #include "CVxExceptionKinds.h"
 #include "CVxTipOfTheDayDlg.h"
@@ -543,6 +544,7 @@ void CKeldraMainFrame::OnToolsPlayer()
             CMMPlayerDlg player(AfxGetMainWnd(), kPlayerFeatures, icon);
             if (app)
                 app->RestorePlayerSettings(player);
+            player.SetOpenFileFilter(GetMediaOpenFileFilter());
             result = player.DoModal();
             if (app)
                 app->SavePlayerSettings(player);

@@ -106,4 +106,14 @@ TEST(ErrorTextTest, MediaFileFilters)
     EXPECT_STREQ("AVI Files (*.avi)|*.avi", GetMediaFileFilter(1));
     EXPECT_THROW(GetMediaFileFilter(filters), CVxInvalidArgumentException);
     EXPECT_THROW(GetMediaFileFilter(-1), CVxInvalidArgumentException);
+
+    // Joined for a file dialog: each filter and its patterns, then the closing bar.
+    const CString joined = GetMediaOpenFileFilter();
+    EXPECT_EQ(0, joined.Find("All Supported Media Files|*.avi;"));
+    const CString end = "|VCD File (*.dat)|*.dat||";
+    EXPECT_STREQ(end, joined.Right(end.GetLength()));
+    int bars = 0;
+    for (int i = 0; i < joined.GetLength(); ++i)
+        bars += joined[i] == '|';
+    EXPECT_EQ(2 * filters + 1, bars);
 }

@@ -3,6 +3,7 @@
 #include <dde.h>
 
 #include "CString.h"
+#include "CWinApp.h"
 #include "VxHiddenWindow.h"
 
 BEGIN_MESSAGE_MAP(CVxDDEWnd, CWnd)
@@ -69,7 +70,11 @@ LRESULT CVxDDEWnd::OnDDEExecute(WPARAM wParam, LPARAM lParam)
     // Always a positive acknowledgement, before the command runs.
     LPARAM ack = ::ReuseDDElParam(lParam, WM_DDE_EXECUTE, WM_DDE_ACK, 0x8000, high);
     ::PostMessageA(reinterpret_cast<HWND>(wParam), WM_DDE_ACK, reinterpret_cast<WPARAM>(m_hWnd), ack);
-    if (IsWindowEnabled() && m_owner)
+    // A modal dialog disables the program's main window: a command run under it would replace
+    // what the dialog is working on, so it is acknowledged and dropped.
+    const CWnd* main = AfxGetMainWnd();
+    const bool mainEnabled = main == nullptr || main->m_hWnd == nullptr || main->IsWindowEnabled();
+    if (IsWindowEnabled() && mainEnabled && m_owner)
         m_owner->OnDDECommand(command);
     return 0;
 }

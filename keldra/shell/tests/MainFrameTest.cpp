@@ -3,6 +3,9 @@
 // placement and the Tools and Help commands' dialogs.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <commctrl.h>
 #include <dde.h>
 
 #include <memory>
@@ -11,11 +14,13 @@
 #include "CKeldraApp.h"
 #include "CKeldraMainFrame.h"
 #include "CKeldraPreviewView.h"
+#include "CaptureTestSupport.h"
 #include "DialogDriver.h"
 #include "KeldraAppConstants.h"
 #include "KeldraShellResources.h"
 #include "PlayerResources.h"
 #include "ShellTestSupport.h"
+#include "TempPath.h"
 #include "WaitUntil.h"
 
 // A window in the worklist pane with a command of its own, as the worklist's list will have.
@@ -378,6 +383,70 @@ TEST_F(MainFrameTest, ToolsAndHelpCommandsRunTheirDialogs)
         EXPECT_EQ("", driver.Finish());
         EXPECT_TRUE(seen);
     }
+}
+
+TEST_F(MainFrameTest, MediaPlayerOpensARecordingOfferingTheMediaFileFilters)
+{
+    m_frame->ShowWindow(SW_SHOWNORMAL);
+    TempPath recording(L"frame-player.avi");
+    ASSERT_GT(RecordAnimation({{40, 40, 200, 160}, {}, 1.0, 0}, recording.Path()), 0);
+    char path[MAX_PATH] = "";
+    ::WideCharToMultiByte(CP_ACP, 0, recording.Path().c_str(), -1, path, MAX_PATH, nullptr, nullptr);
+    // The open-file dialog's name box and file type list.
+    const int kFileNameBox = 1148;
+    const int kFileTypeList = 1136;
+
+    HWND player = nullptr;
+    std::string firstType;
+    bool playing = false;
+    DialogDriver driver;
+    driver.Expect(
+        [&](DriverWindow& w) {
+            player = w.Handle();
+            ::PostMessageA(player, WM_COMMAND, ID_MMPLAYER_OPEN_FILE, 0);
+        },
+        "Kova Multimedia Player");
+    driver.Expect([&](DriverWindow& w) {
+        HWND types = w.Item(kFileTypeList);
+        char text[128] = "";
+        ::SendMessageA(types, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+        firstType = text;
+        HWND name = w.ItemOfClass(kFileNameBox, "Edit");
+        if (name)
+            ::SetWindowTextA(name, path);
+        w.PostClick(IDOK);
+        DriverWindow playerWindow(player);
+        playing = WaitUntil(
+            [&] {
+                char pane[64] = "";
+                HWND bar = playerWindow.Item(IDC_MMPLAYER_STATUS_BAR);
+                if (LOWORD(::SendMessageA(bar, SB_GETTEXTLENGTHA, 0, 0)) < sizeof pane)
+                    ::SendMessageA(bar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(pane));
+                return std::string(pane) == "Playing";
+            },
+            20000);
+        playerWindow.Close();
+    });
+    driver.Start();
+    m_frame->SendMessage(WM_COMMAND, ID_KELDRA_TOOLS_PLAYER);
+    EXPECT_EQ("", driver.Finish());
+    // The first of the utility library's media filters, not the player's own "All Files".
+    EXPECT_EQ("All Supported Media Files", firstType);
+    EXPECT_TRUE(playing) << "the recording did not play";
+}
+
+TEST_F(MainFrameTest, HotkeysAreOursUntilTheFrameIsDestroyed)
+{
+    m_app->RegisterHotkeys();
+    {
+        HotkeyHolder other(VK_F10, 0);
+        EXPECT_FALSE(other.Holds()) << "another process took the start key while the program held it";
+    }
+    Close();
+    HotkeyHolder start(VK_F10, 0);
+    HotkeyHolder drawing('D', MOD_SHIFT | MOD_CONTROL);
+    EXPECT_TRUE(start.Holds());
+    EXPECT_TRUE(drawing.Holds());
 }
 
 } // namespace

@@ -8,11 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "CArchive.h"
+#include "CFile.h"
 #include "CKeldraAppDrawingOptionsModel.h"
+#include "CKeldraSourceStreamModel.h"
 #include "CVxRegistryBlob.h"
+#include "ComApartment.h"
+#include "ComPtr.h"
+#include "KeldraCaptureHelpers.h"
 #include "KeldraProcess.h"
+#include "KeldraWorklistFile.h"
 #include "ShellTestSupport.h"
 #include "SmartPtr.h"
+#include "VexoraCapture.h"
 #include "WaitUntil.h"
 #include "WinePath.h"
 
@@ -173,6 +181,18 @@ TEST_F(ProgramTest, CorruptSettingsAndDrawingAreReplacedByDefaults)
     }
     SmartPtr<CKeldraAppDrawingOptionsModel> drawing(new CKeldraAppDrawingOptionsModel());
     EXPECT_EQ(CVxRegistryBlob::Build(*drawing), ProgramRegistryKey::ReadValue("Drawing", "Data"));
+
+    // The source written back names a sound device (the session's first) and the default codecs.
+    ComApartment com{COINIT_APARTMENTTHREADED};
+    ComPtr<IVexoraCapture> control;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, nullptr, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
+                                              reinterpret_cast<void**>(control.Receive())));
+    ASSERT_TRUE(SelectFirstAudioCaptureDevice(control.Get())) << "the session offers no sound device";
+    const std::string device = static_cast<LPCTSTR>(GetCaptureAudioDeviceName(control.Get()));
+    const std::vector<BYTE> source = ProgramRegistryKey::ReadValue("Source", "Data");
+    for (const std::string& name : {device, std::string(CKeldraSourceStreamModel::DefaultVideoCompressor),
+                                    std::string(CKeldraSourceStreamModel::DefaultAudioCompressor)})
+        EXPECT_NE(source.end(), std::search(source.begin(), source.end(), name.begin(), name.end())) << name;
 }
 
 TEST_F(ProgramTest, AMissingToolkitOrCaptureFilterEndsTheStartAndKeepsTheStoredValues)
@@ -378,6 +398,49 @@ TEST_F(ProgramTest, ASecondCopyBringsTheFirstForwardAndADDEOpenMakesTheWorklistC
         ASSERT_EQ(0u, program.WaitForExit(kStartMs));
         EXPECT_TRUE(isCurrentWorklist());
     }
+    ::DeleteFileA(file.c_str());
+}
+
+TEST_F(ProgramTest, ADDEOpenWhileADialogIsUpIsAcknowledgedWithoutOpening)
+{
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string file = std::string(temp) + "KeldraDdeModal.mcw";
+    {
+        // An empty worklist file.
+        CFile out(file.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&out, CArchive::store);
+        KeldraStoreWorklistHeader(ar, TRUE, 0);
+    }
+    // No earlier run named it.
+    ProgramRegistryKey::DeleteValue("Settings", "Data");
+    ProgramRegistryKey::DeleteValue("Recent File List", "File1");
+    {
+        KeldraProcess program;
+        StartAndAnswerAssociation(program, 101, true);
+        HWND frame = program.MainFrame();
+        ASSERT_NE(nullptr, frame) << program.DescribeWindows();
+
+        // About is modal: it disables the frame until it is closed.
+        ::PostMessageA(frame, WM_COMMAND, 32834, 0);
+        HWND about = program.WaitForDialog(kStartMs);
+        ASSERT_NE(nullptr, about) << program.DescribeWindows();
+        ASSERT_TRUE(WaitUntil([&] { return !::IsWindowEnabled(frame); }, kStartMs));
+        DDEClient client;
+        client.Initiate();
+        EXPECT_EQ(1u, client.initiateAcks);
+        ASSERT_NE(nullptr, client.server);
+        EXPECT_TRUE(client.Execute("[open(\"" + file + "\")]"));
+        PressButton(about, IDOK);
+        ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(frame) != FALSE; }, kStartMs));
+        client.Terminate();
+        program.Close();
+        ASSERT_EQ(0u, program.WaitForExit(kStartMs)) << program.DescribeWindows();
+    }
+    // The open never ran: the file is neither the last worklist nor a recent file.
+    const std::vector<BYTE> settings = ProgramRegistryKey::ReadValue("Settings", "Data");
+    EXPECT_EQ(settings.end(), std::search(settings.begin(), settings.end(), file.begin(), file.end()));
+    EXPECT_NE(file, ProgramRegistryKey::ReadText("Recent File List", "File1"));
     ::DeleteFileA(file.c_str());
 }
 
