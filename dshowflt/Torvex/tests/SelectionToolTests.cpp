@@ -9,6 +9,10 @@
 
 namespace {
 
+// Waits that end as soon as the tool shows what they wait for; long, since a loaded machine can
+// take seconds to bring a new window forward or to deliver a mouse move.
+const DWORD kToolMs = 20000;
+
 // The tool's loop runs: its window has the foreground, the keyboard focus and the mouse capture.
 bool ToolLoopRuns(HWND hTool)
 {
@@ -39,7 +43,7 @@ DWORD WINAPI DriverThread(LPVOID pv)
     Driver* d = static_cast<Driver*>(pv);
     d->sawTool = WaitUntil([d] { return (d->hTool = FindWindowA(d->toolClass, NULL)) != NULL; }, 10000);
     if (d->sawTool)
-        WaitUntil([d] { return ToolLoopRuns(d->hTool); }, 5000);
+        WaitUntil([d] { return ToolLoopRuns(d->hTool); }, kToolMs);
     d->steps(d);
     d->toolLingered = !WaitUntil([d] { return FindWindowA(d->toolClass, NULL) == NULL; }, 10000);
     if (d->toolLingered)
@@ -53,7 +57,8 @@ public:
     explicit DriverRun(Driver* d) : m_h(CreateThread(NULL, 0, DriverThread, d, 0, NULL)) {}
     ~DriverRun()
     {
-        WaitForSingleObject(m_h, 30000);
+        // Every wait of the steps is bounded: the thread ends, and it reads the driver until then.
+        WaitForSingleObject(m_h, INFINITE);
         CloseHandle(m_h);
     }
 
@@ -77,7 +82,7 @@ bool RegionToolShows(HWND hTool, int x, int y)
 void MoveRegionToolTo(Driver* d, int x, int y)
 {
     MouseTo(x, y);
-    WaitUntil([d, x, y] { return RegionToolShows(d->hTool, x, y); }, 5000);
+    WaitUntil([d, x, y] { return RegionToolShows(d->hTool, x, y); }, kToolMs);
 }
 
 // The region tool reads the cursor as it takes each click: the cursor stays where the tool saw
