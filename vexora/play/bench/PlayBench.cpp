@@ -1,8 +1,10 @@
 // Playback of a 1920 x 1080, 30 fps KSCR recording (10 s of the codec's busy desktop scene) in a
 // window of the session's display, through the play control's graph with the registered decoder:
-// the video renderer's frames drawn and dropped, the time from open to the first frame, and the
-// time of a seek while paused. Figures, not checks: run by hand in a Wine session
-// (tools/wine/wine-run ... vexora_play_bench.exe).
+// the video renderer's frames drawn and dropped, the time from open to the first frame, the time
+// of a seek while paused, and the cost of one debugger trace line (the codec writes one per
+// traced step). Figures, not checks: run by hand in a Wine session
+// (tools/wine/wine-run ... vexora_play_bench.exe); with WINEDEBUG=+debugstr the trace lines of
+// the decoder can be counted in the output.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,6 +23,10 @@ namespace {
 const int kWidth = 1920;
 const int kHeight = 1080;
 const int kFrames = 300;
+// The scene is coded for one second only: a key frame and its 29 deltas, repeated. Coding
+// 300 distinct 1080p frames in-process takes minutes under Wine (the encoder's trace lines);
+// the decoder still decodes every frame, each cycle from its key frame.
+const int kCodedFrames = 30;
 const REFERENCE_TIME kFrameTime = 333333;
 
 using Clock = std::chrono::steady_clock;
@@ -37,9 +43,9 @@ TestStreamPlan BusyScenePlan()
     CScrCodec codec;
     codec.ScrInitEncoder(kWidth, kHeight, 24);
     codec.ScrStartEncoding();
-    std::vector<TestSample> samples(kFrames);
+    std::vector<TestSample> coded(kCodedFrames);
     std::vector<uint8_t> output(scene.ImageSize());
-    for (TestSample& sample : samples)
+    for (TestSample& sample : coded)
     {
         uint32_t length = 0;
         int key = 0;
@@ -50,6 +56,12 @@ TestStreamPlan BusyScenePlan()
         sample.data.assign(output.begin(), output.begin() + length);
         sample.sync = key != 0;
         scene.Advance();
+    }
+    std::vector<TestSample> samples;
+    samples.reserve(kFrames);
+    for (int i = 0; i < kFrames; ++i)
+    {
+        samples.push_back(coded[i % kCodedFrames]);
     }
     CMediaType type;
     type.SetType(&MEDIATYPE_Video);
@@ -102,7 +114,9 @@ TEST(PlayBench, FullHdKscrPlayback)
     RegisterModules();
     ComApartment com{COINIT_APARTMENTTHREADED};
     TempPath file(L"play-bench.avi");
+    const Clock::time_point making = Clock::now();
     ASSERT_HRESULT_SUCCEEDED(RecordAvi({BusyScenePlan()}, file.Path()));
+    const double makingMs = MillisecondsSince(making);
 
     WNDCLASSW wc = {};
     wc.lpfnWndProc = DefWindowProcW;
@@ -125,11 +139,11 @@ TEST(PlayBench, FullHdKscrPlayback)
     const double firstFrameMs = MillisecondsSince(opening);
 
     const Clock::time_point seeking = Clock::now();
-    ASSERT_HRESULT_SUCCEEDED(graph.Seek(5 * 10000000LL));
+    ASSERT_HRESULT_SUCCEEDED(graph.Seek(5 * 10000000LL, graph.Duration()));
     const int before = drawn;
     WaitUntil([&] { return RendererFigures(graph.Graph(), drawn, dropped) && drawn > before; }, 60000, true);
     const double seekMs = MillisecondsSince(seeking);
-    ASSERT_HRESULT_SUCCEEDED(graph.Seek(0));
+    ASSERT_HRESULT_SUCCEEDED(graph.Seek(0, graph.Duration()));
 
     ASSERT_HRESULT_SUCCEEDED(graph.Run());
     const Clock::time_point playing = Clock::now();
@@ -139,8 +153,19 @@ TEST(PlayBench, FullHdKscrPlayback)
     graph.Teardown();
     DestroyWindow(window);
 
+    // One trace line as the codec writes it, timed over many.
+    const int kTraceLines = 20000;
+    const Clock::time_point tracing = Clock::now();
+    for (int i = 0; i < kTraceLines; ++i)
+    {
+        OutputDebugStringA("Instance = 0x12345678, Function = ScrDecode\n");
+    }
+    const double traceUs = MillisecondsSince(tracing) * 1000.0 / kTraceLines;
+
+    std::printf("fixture (%d coded frames, %d samples) made in %.0f ms\n", kCodedFrames, kFrames, makingMs);
     std::printf("KSCR 1920x1080 30 fps, %d frames: open to first frame %.0f ms, seek while paused %.0f ms\n", kFrames,
                 firstFrameMs, seekMs);
     std::printf("played %.1f s: frames drawn %d, dropped %d (renderer figures %s)\n", playedMs / 1000.0, drawn, dropped,
                 figures ? "read" : "not offered");
+    std::printf("one debugger trace line: %.1f us\n", traceUs);
 }
