@@ -14,6 +14,14 @@ const DWORD kTickMs = 250;
 const REFERENCE_TIME kEndTolerance = 5000000;
 // A medium whose end the graph never reports ends this long after its duration.
 const REFERENCE_TIME kEndGrace = 10000000;
+// The creation-time setting: whether a successful open stays stopped (the player starts it
+// itself, later) or runs at once.
+const long kOpenStopped = 0;
+const long kOpenRunning = 1;
+// The audio replacer's setting: a narration is being recorded over the picture (its end holds
+// the last picture, since the narration may run on), or the medium plays as any other.
+const long kReplacerNarrating = 22;
+const long kReplacerPlaying = 23;
 
 } // namespace
 
@@ -40,8 +48,9 @@ CUnknown* CALLBACK CPlayControl::CreateLegacyInstance(LPUNKNOWN pUnk, HRESULT* p
 CPlayControl::CPlayControl(LPUNKNOWN pUnk, HRESULT*, bool legacy)
     : CUnknown(NAME("Vexora Play Control"), pUnk), m_legacy(legacy), m_pAudioRenderers(NULL), m_pMidiRenderers(NULL),
       m_state(0), m_basePosition(0), m_baseClock(0), m_rate(1.0), m_playOnce(true), m_selectionStart(0),
-      m_selectionEnd(0), m_videoWindow(NULL), m_stretch(false), m_lockWindowPos(false), m_captions(false), m_dvSize(0),
-      m_volume(0), m_balance(0), m_mute(false), m_creationOption(0), m_replacerSetting(0)
+      m_selectionEnd(0), m_runStart(0), m_runEnd(0), m_graphStop(0), m_videoWindow(NULL), m_stretch(false),
+      m_lockWindowPos(false), m_captions(false), m_dvSize(0), m_volume(0), m_balance(0), m_mute(false),
+      m_creationOption(kOpenStopped), m_replacerSetting(kReplacerPlaying)
 {
 }
 
@@ -119,7 +128,7 @@ STDMETHODIMP CPlayControl::put_Source(BSTR source)
         }
         if (SUCCEEDED(hr))
         {
-            hr = m_graph.Open(m_source, effects, soundRenderer.Get());
+            hr = m_graph.Open(m_source, effects, soundRenderer.Get(), m_pMidiRenderers);
         }
         if (SUCCEEDED(hr))
         {
@@ -131,11 +140,18 @@ STDMETHODIMP CPlayControl::put_Source(BSTR source)
             m_graph.Teardown();
             return hr;
         }
+        // A new medium is selected whole, at its decoder's own picture size.
+        m_dvSize = 0;
+        m_selectionStart = 0;
+        m_selectionEnd = DurationTime();
+        m_runStart = 0;
+        m_runEnd = m_selectionEnd;
+        m_graphStop = m_selectionEnd;
         m_graph.SetRate(m_rate);
         ApplySound();
         ApplyWindow();
         SetState(1);
-        return S_OK;
+        return m_creationOption == kOpenRunning ? StartRun() : S_OK;
     });
 }
 
@@ -156,13 +172,24 @@ STDMETHODIMP CPlayControl::Reset()
     });
 }
 
-HRESULT CPlayControl::StopAtStart()
+HRESULT CPlayControl::StopAt(REFERENCE_TIME position)
 {
     const HRESULT hr = m_graph.Stop();
-    m_basePosition = 0;
+    m_basePosition = position;
     m_baseClock = PlayClockNow();
-    m_graph.Seek(0);
+    m_graph.Seek(position, m_graphStop);
     return hr;
+}
+
+bool CPlayControl::TakeRunBounds()
+{
+    const bool inside =
+        m_selectionStart < m_selectionEnd && m_basePosition >= m_selectionStart && m_basePosition < m_selectionEnd;
+    m_runStart = inside ? m_selectionStart : 0;
+    m_runEnd = inside ? m_selectionEnd : DurationTime();
+    const bool changed = m_runEnd != m_graphStop;
+    m_graphStop = m_runEnd;
+    return changed;
 }
 
 STDMETHODIMP CPlayControl::Stop()
@@ -173,36 +200,45 @@ STDMETHODIMP CPlayControl::Stop()
         {
             return S_OK;
         }
-        const HRESULT hr = StopAtStart();
+        const HRESULT hr = StopAt(0);
         SetState(1);
         PostPosition();
         return hr;
     });
 }
 
+HRESULT CPlayControl::StartRun()
+{
+    if (!m_graph.IsOpen())
+    {
+        return VFW_E_WRONG_STATE;
+    }
+    if (m_state == 3)
+    {
+        return S_OK;
+    }
+    if (TakeRunBounds())
+    {
+        m_graph.Seek(m_basePosition, m_graphStop);
+    }
+    m_graph.DrainEvents();
+    const HRESULT hr = m_graph.Run();
+    if (FAILED(hr))
+    {
+        StopAt(0);
+        SetState(1);
+        return hr;
+    }
+    m_baseClock = PlayClockNow();
+    SetState(3);
+    return S_OK;
+}
+
 STDMETHODIMP CPlayControl::Run()
 {
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
-        if (!m_graph.IsOpen())
-        {
-            return VFW_E_WRONG_STATE;
-        }
-        if (m_state == 3)
-        {
-            return S_OK;
-        }
-        m_graph.DrainEvents();
-        const HRESULT hr = m_graph.Run();
-        if (FAILED(hr))
-        {
-            StopAtStart();
-            SetState(1);
-            return hr;
-        }
-        m_baseClock = PlayClockNow();
-        SetState(3);
-        return S_OK;
+        return StartRun();
     });
 }
 
@@ -218,7 +254,7 @@ STDMETHODIMP CPlayControl::Pause()
         const HRESULT hr = m_graph.Pause();
         if (FAILED(hr))
         {
-            StopAtStart();
+            StopAt(0);
             SetState(1);
             return hr;
         }
@@ -237,6 +273,10 @@ STDMETHODIMP CPlayControl::get_State(long* pState)
 
 STDMETHODIMP CPlayControl::put_CreationOption(long option)
 {
+    if (option != kOpenStopped && option != kOpenRunning)
+    {
+        return E_INVALIDARG;
+    }
     CTryLockGuard guard(m_lock);
     m_creationOption = option;
     return S_OK;
@@ -244,6 +284,10 @@ STDMETHODIMP CPlayControl::put_CreationOption(long option)
 
 STDMETHODIMP CPlayControl::put_ReplacerSetting(long setting)
 {
+    if (setting != kReplacerNarrating && setting != kReplacerPlaying)
+    {
+        return E_INVALIDARG;
+    }
     CTryLockGuard guard(m_lock);
     m_replacerSetting = setting;
     return S_OK;
@@ -281,8 +325,9 @@ REFERENCE_TIME CPlayControl::CurrentPosition() const
         const double elapsed = PlayClockSecondsSince(m_baseClock);
         position += static_cast<REFERENCE_TIME>(elapsed * m_rate * 10000000.0);
     }
-    const REFERENCE_TIME duration = DurationTime();
-    return position < 0 ? 0 : (position > duration ? duration : position);
+    // A run reports no position past its end.
+    const REFERENCE_TIME end = m_state == 3 ? m_runEnd : DurationTime();
+    return position < 0 ? 0 : (position > end ? end : position);
 }
 
 long CPlayControl::RelativeOf(REFERENCE_TIME position) const
@@ -302,8 +347,16 @@ void CPlayControl::PostPosition()
 
 void CPlayControl::FinishRun()
 {
-    m_target.Post(kNotifyPosition, 10000);
-    StopAtStart();
+    m_target.Post(kNotifyPosition, RelativeOf(m_runEnd));
+    if (m_replacerSetting == kReplacerNarrating)
+    {
+        m_graph.Pause();
+        m_basePosition = m_runEnd;
+        m_baseClock = PlayClockNow();
+        SetState(2);
+        return;
+    }
+    StopAt(m_runStart);
     if (!m_playOnce && SUCCEEDED(m_graph.Run()))
     {
         m_baseClock = PlayClockNow();
@@ -323,7 +376,7 @@ void CPlayControl::OnProgressTick(HANDLE quit)
         PostPosition();
         const double elapsed = PlayClockSecondsSince(m_baseClock);
         const REFERENCE_TIME unclamped = m_basePosition + static_cast<REFERENCE_TIME>(elapsed * m_rate * 10000000.0);
-        if (unclamped >= DurationTime() + kEndGrace)
+        if (unclamped >= m_runEnd + kEndGrace)
         {
             FinishRun();
         }
@@ -341,11 +394,11 @@ bool CPlayControl::OnGraphEnded(HRESULT result, HANDLE quit)
     }
     if (FAILED(result) && m_state != 0)
     {
-        StopAtStart();
+        StopAt(0);
         SetState(1);
         m_target.Post(kNotifyError, static_cast<LPARAM>(result));
     }
-    else if (SUCCEEDED(result) && m_state == 3 && CurrentPosition() + kEndTolerance >= DurationTime())
+    else if (SUCCEEDED(result) && m_state == 3 && CurrentPosition() + kEndTolerance >= m_runEnd)
     {
         FinishRun();
     }

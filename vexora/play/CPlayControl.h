@@ -3,8 +3,11 @@
 // full screen), keeps the sound settings, selection, rate and repeat across sources, and
 // reports to the caller's window by posted messages only. One lock serialises the operations;
 // the watcher thread takes it only while it is not being stopped. The position is followed on
-// the control's own clock from the last start, seek or pause, at the rate in effect. Releasing
-// the last reference tears the graph down before it returns.
+// the control's own clock from the last start, seek or pause, at the rate in effect. A run that
+// starts inside the selection ends at the selection's end and goes back to (or, repeating,
+// plays again from) the selection's start; any other run plays to the medium's end and goes
+// back to its start. A changed selection bounds the next run or seek. Releasing the last
+// reference tears the graph down before it returns.
 #pragma once
 
 #include <streams.h>
@@ -129,13 +132,20 @@ private:
 
     // Under the lock.
     void SetState(long state);
+    HRESULT StartRun();
     void CloseSource();
-    HRESULT StopAtStart();
+    // Stops the graph with the position at `position`.
+    HRESULT StopAt(REFERENCE_TIME position);
     HRESULT SeekTo(REFERENCE_TIME position);
-    // The end of the medium: again from the start while repeating, else stopped at the start.
+    // Takes the bounds of a run from the position now and the selection; true when the graph
+    // is to be given the run's new end.
+    bool TakeRunBounds();
+    // The end of a run: again from the run's start while repeating, else stopped there; while
+    // a narration is recorded, held on the last picture at the end.
     void FinishRun();
     REFERENCE_TIME CurrentPosition() const;
     REFERENCE_TIME DurationTime() const;
+    REFERENCE_TIME ClampedToMedium(REFERENCE_TIME position) const;
     long RelativeOf(REFERENCE_TIME position) const;
     void PostPosition();
     void ApplySound();
@@ -170,6 +180,10 @@ private:
     bool m_playOnce;
     REFERENCE_TIME m_selectionStart;
     REFERENCE_TIME m_selectionEnd;
+    // Where the current (or last) run goes back to and where it ends; the end the graph has.
+    REFERENCE_TIME m_runStart;
+    REFERENCE_TIME m_runEnd;
+    REFERENCE_TIME m_graphStop;
 
     HWND m_videoWindow;
     bool m_stretch;

@@ -26,7 +26,7 @@ HRESULT CPlayControl::ShowPicture(HWND window, bool stretch)
     // so the window shows it in its new place.
     if (SUCCEEDED(hr) && m_state == 2)
     {
-        m_graph.Seek(m_basePosition);
+        m_graph.Seek(m_basePosition, m_graphStop);
     }
     return hr;
 }
@@ -175,9 +175,21 @@ STDMETHODIMP CPlayControl::put_DVSize(long size)
     {
         return E_INVALIDARG;
     }
-    CTryLockGuard guard(m_lock);
-    m_dvSize = size;
-    return S_OK;
+    return GuardedCall([&]() -> HRESULT {
+        CTryLockGuard guard(m_lock);
+        m_dvSize = size;
+        if (!m_graph.IsDV())
+        {
+            return S_OK;
+        }
+        // The decoder changes its size while stopped; the caller puts back the position it
+        // kept and runs or pauses again.
+        HoldPosition();
+        const HRESULT hr = m_graph.SetDVResolution(size);
+        SetState(1);
+        ApplyWindow();
+        return hr;
+    });
 }
 
 STDMETHODIMP CPlayControl::get_Volume(long* pVolume)

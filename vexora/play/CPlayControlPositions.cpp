@@ -31,14 +31,18 @@ HRESULT CPlayControl::SeekTo(REFERENCE_TIME position)
     {
         return VFW_E_WRONG_STATE;
     }
-    const REFERENCE_TIME duration = DurationTime();
-    const REFERENCE_TIME target = position < 0 ? 0 : (position > duration ? duration : position);
+    const REFERENCE_TIME target = ClampedToMedium(position);
     const bool running = m_state == 3;
     // A running graph is held while its streams start again at the new position.
     HRESULT hr = running ? m_graph.Pause() : S_OK;
+    m_basePosition = target;
+    if (running)
+    {
+        TakeRunBounds();
+    }
     if (SUCCEEDED(hr))
     {
-        hr = m_graph.Seek(target);
+        hr = m_graph.Seek(target, m_graphStop);
     }
     m_graph.DrainEvents();
     if (running)
@@ -46,7 +50,6 @@ HRESULT CPlayControl::SeekTo(REFERENCE_TIME position)
         const HRESULT hrRun = m_graph.Run();
         hr = SUCCEEDED(hr) ? hrRun : hr;
     }
-    m_basePosition = target;
     m_baseClock = PlayClockNow();
     m_target.Post(kNotifyPosition, RelativeOf(target));
     return hr;
@@ -92,10 +95,16 @@ STDMETHODIMP CPlayControl::put_RelativePosition(long position)
     });
 }
 
+REFERENCE_TIME CPlayControl::ClampedToMedium(REFERENCE_TIME position) const
+{
+    const REFERENCE_TIME duration = DurationTime();
+    return position < 0 ? 0 : (position > duration ? duration : position);
+}
+
 STDMETHODIMP CPlayControl::put_SelectionStart(double seconds)
 {
     CTryLockGuard guard(m_lock);
-    m_selectionStart = FromSeconds(seconds);
+    m_selectionStart = ClampedToMedium(FromSeconds(seconds));
     m_target.Post(kNotifySelection, MAKELPARAM(RelativeOf(m_selectionStart), RelativeOf(m_selectionEnd)));
     return S_OK;
 }
@@ -103,7 +112,7 @@ STDMETHODIMP CPlayControl::put_SelectionStart(double seconds)
 STDMETHODIMP CPlayControl::put_SelectionEnd(double seconds)
 {
     CTryLockGuard guard(m_lock);
-    m_selectionEnd = FromSeconds(seconds);
+    m_selectionEnd = ClampedToMedium(FromSeconds(seconds));
     m_target.Post(kNotifySelection, MAKELPARAM(RelativeOf(m_selectionStart), RelativeOf(m_selectionEnd)));
     return S_OK;
 }

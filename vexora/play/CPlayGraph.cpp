@@ -6,6 +6,7 @@
 
 #include "CAviSourceFilter.h"
 #include "CProcessorList.h"
+#include "CRendererList.h"
 #include "GraphFilters.h"
 #include "PreviewLayout.h"
 #include "ProcessorChain.h"
@@ -59,9 +60,39 @@ bool IsConnected(IPin* pPin)
     return SUCCEEDED(pPin->ConnectedTo(peer.Receive()));
 }
 
-long StreamBit(const GUID& majorType)
+bool IsMidiType(const AM_MEDIA_TYPE& type)
 {
-    if (majorType == MEDIATYPE_Audio)
+    // MIDI data comes from a file source as a byte stream of the MIDI subtype.
+    return type.majortype == MEDIATYPE_Midi || type.subtype == MEDIATYPE_Midi;
+}
+
+bool OffersMidi(IBaseFilter* pFilter)
+{
+    for (const ComPtr<IPin>& pin : PinsOf(pFilter, PINDIR_OUTPUT))
+    {
+        ComPtr<IEnumMediaTypes> types;
+        if (FAILED(pin->EnumMediaTypes(types.Receive())))
+        {
+            continue;
+        }
+        AM_MEDIA_TYPE* pType = NULL;
+        while (types->Next(1, &pType, NULL) == S_OK)
+        {
+            const bool midi = IsMidiType(*pType);
+            DeleteMediaType(pType);
+            if (midi)
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+long StreamBit(const AM_MEDIA_TYPE& type)
+{
+    const GUID& majorType = type.majortype;
+    if (majorType == MEDIATYPE_Audio || IsMidiType(type))
     {
         return kStreamAudio;
     }
@@ -80,6 +111,18 @@ bool IsDVType(const AM_MEDIA_TYPE& type)
 {
     return type.majortype == MEDIATYPE_Interleaved || type.subtype == MEDIASUBTYPE_dvsd ||
            type.subtype == MEDIASUBTYPE_dvhd || type.subtype == MEDIASUBTYPE_dvsl;
+}
+
+ComPtr<IBaseFilter> DVDecoderOf(IGraphBuilder* pGraph, ComPtr<IIPDVDec>& decoder)
+{
+    for (const ComPtr<IBaseFilter>& filter : GraphFilters(pGraph))
+    {
+        if (SUCCEEDED(filter.As(IID_IIPDVDec, decoder)))
+        {
+            return filter;
+        }
+    }
+    return ComPtr<IBaseFilter>();
 }
 
 } // namespace
@@ -125,9 +168,11 @@ void CPlayGraph::ForgetStreams()
     m_rendered = 0;
     m_unrendered = UnrenderedStreams();
     m_dv = false;
+    m_dvOpenResolution = 0;
 }
 
-HRESULT CPlayGraph::Open(const std::wstring& source, const PlayEffects& effects, IBaseFilter* pSoundRenderer)
+HRESULT CPlayGraph::Open(const std::wstring& source, const PlayEffects& effects, IBaseFilter* pSoundRenderer,
+                         CRendererList* pMidiRenderers)
 {
     Teardown();
     ForgetStreams();
@@ -151,9 +196,18 @@ HRESULT CPlayGraph::Open(const std::wstring& source, const PlayEffects& effects,
         hr = AddSource(source, sourceFilter);
     }
     // A renderer in the graph is the one its connection logic tries first.
+    std::vector<ComPtr<IBaseFilter>> chosen;
     if (SUCCEEDED(hr) && pSoundRenderer != NULL)
     {
+        chosen.push_back(ComPtr<IBaseFilter>(pSoundRenderer));
         hr = m_graph->AddFilter(pSoundRenderer, L"Sound Renderer");
+    }
+    ComPtr<IBaseFilter> midiRenderer;
+    if (SUCCEEDED(hr) && pMidiRenderers != NULL && OffersMidi(sourceFilter.Get()) &&
+        SUCCEEDED(pMidiRenderers->CreateSelectedRenderer(midiRenderer.Receive())))
+    {
+        chosen.push_back(midiRenderer);
+        hr = m_graph->AddFilter(midiRenderer.Get(), L"MIDI Renderer");
     }
     if (FAILED(hr))
     {
@@ -165,13 +219,13 @@ HRESULT CPlayGraph::Open(const std::wstring& source, const PlayEffects& effects,
     {
         m_graph->Render(pin.Get());
     }
-    // A sound renderer that found no sound to play goes again.
-    if (pSoundRenderer != NULL)
+    // A chosen renderer that found nothing to play goes again.
+    for (const ComPtr<IBaseFilter>& renderer : chosen)
     {
-        const std::vector<ComPtr<IPin>> inputs = PinsOf(pSoundRenderer, PINDIR_INPUT);
+        const std::vector<ComPtr<IPin>> inputs = PinsOf(renderer.Get(), PINDIR_INPUT);
         if (std::none_of(inputs.begin(), inputs.end(), [](const ComPtr<IPin>& pin) { return IsConnected(pin.Get()); }))
         {
-            m_graph->RemoveFilter(pSoundRenderer);
+            m_graph->RemoveFilter(renderer.Get());
         }
     }
     InsertEffects(effects.audio, MEDIATYPE_Audio);
@@ -181,6 +235,11 @@ HRESULT CPlayGraph::Open(const std::wstring& source, const PlayEffects& effects,
     {
         Teardown();
         return VFW_E_CANNOT_RENDER;
+    }
+    ComPtr<IIPDVDec> dvDecoder;
+    if (m_dv && DVDecoderOf(m_graph.Get(), dvDecoder) && FAILED(dvDecoder->get_IPDisplay(&m_dvOpenResolution)))
+    {
+        m_dvOpenResolution = 0;
     }
     m_events->SetNotifyFlags(0);
     return S_OK;
@@ -216,7 +275,7 @@ void CPlayGraph::ClassifyRenderers()
             // A filter with inputs and no outputs is where a stream ends: a renderer.
             if (outputs.empty())
             {
-                m_rendered |= StreamBit(type.majortype);
+                m_rendered |= StreamBit(type);
             }
             FreeMediaType(type);
         }
@@ -285,7 +344,7 @@ void CPlayGraph::RemoveChain(CProcessorList& chain)
 
 void CPlayGraph::NoteUnrendered(const AM_MEDIA_TYPE& type)
 {
-    const long bit = StreamBit(type.majortype);
+    const long bit = StreamBit(type);
     m_unrendered.mask |= bit;
     if (bit == kStreamAudio)
     {
@@ -396,14 +455,15 @@ REFERENCE_TIME CPlayGraph::Duration() const
     return duration;
 }
 
-HRESULT CPlayGraph::Seek(REFERENCE_TIME position)
+HRESULT CPlayGraph::Seek(REFERENCE_TIME position, REFERENCE_TIME stop)
 {
     if (!m_seeking)
     {
         return VFW_E_WRONG_STATE;
     }
     LONGLONG current = position;
-    return m_seeking->SetPositions(&current, AM_SEEKING_AbsolutePositioning, NULL, AM_SEEKING_NoPositioning);
+    LONGLONG end = stop;
+    return m_seeking->SetPositions(&current, AM_SEEKING_AbsolutePositioning, &end, AM_SEEKING_AbsolutePositioning);
 }
 
 HRESULT CPlayGraph::SetRate(double rate)
@@ -515,4 +575,36 @@ HRESULT CPlayGraph::AttachWindow(HWND window, bool stretch)
     const RECT rc = PreviewRect(stretch ? kLayoutStretch : kLayoutFit, client.right, client.bottom, width, height);
     hr = m_videoWindow->SetWindowPosition(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
     return SUCCEEDED(hr) ? m_videoWindow->put_Visible(OATRUE) : hr;
+}
+
+HRESULT CPlayGraph::SetDVResolution(long resolution)
+{
+    ComPtr<IIPDVDec> dvDecoder;
+    const ComPtr<IBaseFilter> filter = m_graph ? DVDecoderOf(m_graph.Get(), dvDecoder) : ComPtr<IBaseFilter>();
+    if (!filter)
+    {
+        return VFW_E_WRONG_STATE;
+    }
+    Stop();
+    HRESULT hr = dvDecoder->put_IPDisplay(resolution != 0 ? static_cast<int>(resolution) : m_dvOpenResolution);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    for (const ComPtr<IPin>& output : PinsOf(filter.Get(), PINDIR_OUTPUT))
+    {
+        ComPtr<IPin> peer;
+        if (FAILED(output->ConnectedTo(peer.Receive())))
+        {
+            continue;
+        }
+        m_graph->Disconnect(peer.Get());
+        m_graph->Disconnect(output.Get());
+        hr = m_graph->Connect(output.Get(), peer.Get());
+        if (FAILED(hr))
+        {
+            return hr;
+        }
+    }
+    return S_OK;
 }

@@ -15,6 +15,7 @@
 #include "ComPtr.h"
 
 class CProcessorList;
+class CRendererList;
 
 // Bits of the stream masks.
 const long kStreamAudio = 1;
@@ -46,9 +47,12 @@ public:
     CPlayGraph& operator=(const CPlayGraph&) = delete;
 
     // Builds the graph for the source, with the sound renderer given (the graph's own choice
-    // when null); VFW_E_CANNOT_RENDER when no stream renders (the masks still tell what was
-    // found). Partly rendered sources succeed.
-    HRESULT Open(const std::wstring& source, const PlayEffects& effects, IBaseFilter* pSoundRenderer = NULL);
+    // when null) and, for a MIDI source, the renderer chosen in the MIDI collection (the
+    // graph's own choice when there is no collection or its choice cannot be made);
+    // VFW_E_CANNOT_RENDER when no stream renders (the masks still tell what was found). Partly
+    // rendered sources succeed. MIDI counts as sound in the masks.
+    HRESULT Open(const std::wstring& source, const PlayEffects& effects, IBaseFilter* pSoundRenderer = NULL,
+                 CRendererList* pMidiRenderers = NULL);
     // Stops the graph and lets go of every filter.
     void Teardown();
 
@@ -70,9 +74,10 @@ public:
     // The graph itself, for what the control does not report (the renderers' own figures).
     IGraphBuilder* Graph() const { return m_graph.Get(); }
 
-    // Media time positions (100 ns units).
+    // Media time positions (100 ns units). A seek also says where the streams end: a run ends
+    // there.
     REFERENCE_TIME Duration() const;
-    HRESULT Seek(REFERENCE_TIME position);
+    HRESULT Seek(REFERENCE_TIME position, REFERENCE_TIME stop);
     HRESULT SetRate(double rate);
     DWORD SeekingCapabilities() const;
     // The time of one video frame (0 without video).
@@ -86,6 +91,10 @@ public:
     // keeping the picture's proportions otherwise.
     HRESULT AttachWindow(HWND window, bool stretch);
     HRESULT VideoSize(long& width, long& height) const;
+    // A DV source's decoded picture size: one of the DV decoder's resolutions (1000 full to
+    // 1003 DC), or 0 for the one it had at open. The decoder's output is connected again so the
+    // renderer takes the new size; the graph is left stopped.
+    HRESULT SetDVResolution(long resolution);
 
 private:
     HRESULT AddSource(const std::wstring& source, ComPtr<IBaseFilter>& filter);
@@ -106,4 +115,5 @@ private:
     long m_rendered = 0;
     UnrenderedStreams m_unrendered;
     bool m_dv = false;
+    int m_dvOpenResolution = 0;
 };

@@ -1,6 +1,7 @@
 // What the play control renders and what it cannot: the recording's sound reaching the session's
 // sound server with the sound settings round tripping, the unrenderable sources reported through
-// the masks, subtype texts and FOURCC, the registered video effects, the disc object's absence,
+// the masks, subtype texts and FOURCC, a MIDI file through the MIDI renderer choice, the
+// registered video effects, the disc object's absence,
 // and the release of a playing control: no notice after detach or release, the file free at
 // once and the module unloadable.
 #include <gtest/gtest.h>
@@ -154,6 +155,55 @@ TEST_F(PlayStreamTest, UnrenderableStreamsAreNamed)
     ASSERT_HRESULT_SUCCEEDED(control->Run());
     EXPECT_TRUE(WaitUntil([&] { return PlayState(control.Get()) == 1; },
                           static_cast<DWORD>(Media().seconds * 1000) + kPlayWaitMs, true));
+}
+
+TEST_F(PlayStreamTest, MidiFileOpensThroughTheMidiRendererChoice)
+{
+    // One note of a standard MIDI file.
+    static const unsigned char kNote[] = {'M', 'T', 'h',  'd',  0,   0,   0, 6,    0,    0,  0, 1,
+                                          0,   96,  'M',  'T',  'r', 'k', 0, 0,    0,    13, 0, 0x90,
+                                          60,  100, 0x60, 0x80, 60,  0,   0, 0xFF, 0x2F, 0};
+    TempPath midi(L"note.mid");
+    HANDLE file = CreateFileW(midi.Path().c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(file, kNote, sizeof(kNote), &written, NULL));
+    CloseHandle(file);
+
+    ComPtr<IVexoraRendererList> renderers;
+    ASSERT_HRESULT_SUCCEEDED(control->get_MidiRenderers(renderers.Receive()));
+    ASSERT_HRESULT_SUCCEEDED(renderers->Select(-1));
+    long count = -1;
+    ASSERT_HRESULT_SUCCEEDED(renderers->get_Count(&count));
+    ComPtr<IBaseFilter> platformDefault;
+    const bool renderable =
+        count > 0 || SUCCEEDED(CoCreateInstance(CLSID_AVIMIDIRender, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                                reinterpret_cast<void**>(platformDefault.Receive())));
+    platformDefault.Reset();
+    const HRESULT opened = OpenSource(control.Get(), midi.Path());
+    long rendered = -1;
+    long unrendered = -1;
+    ASSERT_HRESULT_SUCCEEDED(control->get_RenderedStreams(&rendered));
+    ASSERT_HRESULT_SUCCEEDED(control->get_UnrenderedStreams(&unrendered));
+    if (renderable)
+    {
+        EXPECT_EQ(opened, S_OK);
+        EXPECT_EQ(rendered, 1);
+    }
+    else
+    {
+        // Wine has neither a MIDI renderer nor an entry in the category: the sound is named
+        // as a sound stream that cannot be rendered.
+        EXPECT_EQ(opened, VFW_E_CANNOT_RENDER);
+        EXPECT_EQ(unrendered, 1);
+        BSTR audio = NULL;
+        ASSERT_HRESULT_SUCCEEDED(control->get_UnrenderedAudioSubtype(&audio));
+        EXPECT_EQ(ToBstrText(audio), L"{7364696D-0000-0010-8000-00AA00389B71}");
+    }
+    // The MIDI choice is made only for MIDI sources: the recording opens as before.
+    ASSERT_HRESULT_SUCCEEDED(OpenSource(control.Get(), Media().recording));
+    ASSERT_HRESULT_SUCCEEDED(control->get_RenderedStreams(&rendered));
+    EXPECT_EQ(rendered & 3, 3);
 }
 
 TEST_F(PlayStreamTest, RegisteredVideoEffectsHoldTheResizeProcessor)

@@ -1,7 +1,8 @@
 // The play control's transport over the capture control's recording, on both classes: open,
 // run, pause and stop with their states and notifications, positions reported up to the end,
 // no stale completion on a second run, stop back at the start, repeat, positions put and got
-// (clamped), frame steps, rate, and seeks across the recording's RIFF chunks.
+// (clamped), frame steps, rate, seeks across the recording's RIFF chunks, the selection bounding
+// a run, the end held while a narration is recorded, and an open that runs at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,6 +51,27 @@ protected:
         }
         return WaitUntil([&] { return PlayState(control.Get()) == 1; },
                          static_cast<DWORD>(Media().seconds * 1000) + kPlayWaitMs, true);
+    }
+
+    double Duration()
+    {
+        double duration = 0;
+        EXPECT_HRESULT_SUCCEEDED(control->get_Duration(&duration));
+        return duration;
+    }
+
+    // The relative position (0..10000) of a time, as the control reports it.
+    long Relative(double seconds) { return static_cast<long>(seconds / Duration() * 10000); }
+
+    // Sets the selection and waits for the control's selection notice; its value.
+    LPARAM Select(double start, double end)
+    {
+        sink.Clear();
+        EXPECT_HRESULT_SUCCEEDED(control->put_SelectionStart(start));
+        EXPECT_HRESULT_SUCCEEDED(control->put_SelectionEnd(end));
+        EXPECT_TRUE(WaitUntil([&] { return ValuesOf(sink, 3).size() >= 2; }, kPlayWaitMs, true));
+        const std::vector<LPARAM> selections = ValuesOf(sink, 3);
+        return selections.empty() ? -1 : selections.back();
     }
 
     ComApartment com{COINIT_APARTMENTTHREADED};
@@ -210,6 +232,126 @@ TEST_P(PlayTransportTest, SeeksAcrossTheRecordingsRiffChunks)
     ASSERT_FALSE(positions.empty());
     EXPECT_GE(positions.front(), 5000);
     EXPECT_EQ(positions.back(), 10000);
+}
+
+TEST_P(PlayTransportTest, SelectionIsClampedToTheMedium)
+{
+    const LPARAM whole = Select(-1.0, Duration() + 5.0);
+    EXPECT_EQ(LOWORD(whole), 0);
+    EXPECT_EQ(HIWORD(whole), 10000);
+    const LPARAM part = Select(Duration() * 0.25, Duration() * 0.5);
+    EXPECT_NEAR(LOWORD(part), 2500, 1);
+    EXPECT_NEAR(HIWORD(part), 5000, 1);
+}
+
+TEST_P(PlayTransportTest, RunFromInsideTheSelectionEndsAtItsEnd)
+{
+    const double start = Duration() * 0.3;
+    const double end = Duration() * 0.65;
+    Select(start, end);
+    // Where the run starts, and where it ends and goes back to.
+    const struct
+    {
+        double from;
+        long lastPosition;
+        double stoppedAt;
+    } cases[] = {
+        {Duration() * 0.4, Relative(end), start},
+        {start, Relative(end), start},
+        // Before the selection: the whole medium from there.
+        {Duration() * 0.1, 10000, 0.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "from " << c.from);
+        ASSERT_HRESULT_SUCCEEDED(control->put_Position(c.from));
+        ASSERT_TRUE(PlayToTheEnd());
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const std::vector<LPARAM> states = ValuesOf(sink, 0);
+                return !states.empty() && states.back() == 1;
+            },
+            kPlayWaitMs, true));
+        const std::vector<LPARAM> positions = ValuesOf(sink, 2);
+        ASSERT_FALSE(positions.empty());
+        EXPECT_NEAR(positions.back(), c.lastPosition, 1);
+        EXPECT_LE(*std::max_element(positions.begin(), positions.end()), c.lastPosition + 1);
+        // It played on its way there.
+        EXPECT_TRUE(std::any_of(positions.begin(), positions.end(),
+                                [&](LPARAM p) { return p > Relative(c.from) && p < c.lastPosition; }));
+        EXPECT_EQ(ValuesOf(sink, 0), (std::vector<LPARAM>{3, 1}));
+        EXPECT_NEAR(PlayPosition(control.Get()), c.stoppedAt, 1e-6);
+    }
+}
+
+TEST_P(PlayTransportTest, SelectionRepeatsWhileNotPlayingOnce)
+{
+    const double start = Duration() * 0.2;
+    const double end = Duration() * 0.55;
+    Select(start, end);
+    ASSERT_HRESULT_SUCCEEDED(control->put_PlayOnce(VARIANT_FALSE));
+    ASSERT_HRESULT_SUCCEEDED(control->put_Position(start));
+    sink.Clear();
+    ASSERT_HRESULT_SUCCEEDED(control->Run());
+    const long last = Relative(end);
+    // The selection's end is reported, and it plays again from the selection's start.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<LPARAM> p = ValuesOf(sink, 2);
+            const auto reached = std::find_if(p.begin(), p.end(), [&](LPARAM v) { return std::abs(v - last) <= 1; });
+            return reached != p.end() &&
+                   std::any_of(reached + 1, p.end(), [&](LPARAM v) { return v < last - 1 && v >= Relative(start); });
+        },
+        static_cast<DWORD>(Media().seconds * 2000) + kPlayWaitMs, true));
+    EXPECT_EQ(PlayState(control.Get()), 3);
+    const std::vector<LPARAM> positions = ValuesOf(sink, 2);
+    EXPECT_LE(*std::max_element(positions.begin(), positions.end()), last + 1);
+}
+
+TEST_P(PlayTransportTest, NarrationHoldsTheLastPictureAtTheEnd)
+{
+    EXPECT_EQ(control->put_ReplacerSetting(21), E_INVALIDARG);
+    ASSERT_HRESULT_SUCCEEDED(control->put_ReplacerSetting(22));
+    sink.Clear();
+    ASSERT_HRESULT_SUCCEEDED(control->Run());
+    ASSERT_TRUE(WaitUntil([&] { return PlayState(control.Get()) == 2; },
+                          static_cast<DWORD>(Media().seconds * 1000) + kPlayWaitMs, true));
+    ASSERT_TRUE(WaitUntil([&] { return ValuesOf(sink, 0).size() >= 2; }, kPlayWaitMs, true));
+    EXPECT_EQ(ValuesOf(sink, 0), (std::vector<LPARAM>{3, 2}));
+    EXPECT_EQ(ValuesOf(sink, 2).back(), 10000);
+    EXPECT_NEAR(PlayPosition(control.Get()), Duration(), 1e-6);
+    // The replacer pauses on the end notice: the picture stays at the end.
+    ASSERT_HRESULT_SUCCEEDED(control->Pause());
+    EXPECT_NEAR(PlayPosition(control.Get()), Duration(), 1e-6);
+    // Playing as any medium again: the end goes back to the start.
+    ASSERT_HRESULT_SUCCEEDED(control->put_ReplacerSetting(23));
+    ASSERT_HRESULT_SUCCEEDED(control->Stop());
+    ASSERT_TRUE(PlayToTheEnd());
+    EXPECT_EQ(PlayPosition(control.Get()), 0.0);
+}
+
+TEST_P(PlayTransportTest, CreationSettingChoosesWhetherAnOpenRuns)
+{
+    EXPECT_EQ(control->put_CreationOption(2), E_INVALIDARG);
+    const struct
+    {
+        long option;
+        long state;
+    } cases[] = {{1, 3}, {0, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "option " << c.option);
+        ASSERT_HRESULT_SUCCEEDED(control->put_CreationOption(c.option));
+        sink.Clear();
+        ASSERT_HRESULT_SUCCEEDED(OpenSource(control.Get(), Media().recording));
+        EXPECT_EQ(PlayState(control.Get()), c.state);
+        ASSERT_TRUE(WaitUntil([&] { return !ValuesOf(sink, 0).empty() && ValuesOf(sink, 0).back() == c.state; },
+                              kPlayWaitMs, true));
+        if (c.state == 3)
+        {
+            EXPECT_TRUE(WaitUntil([&] { return PlayPosition(control.Get()) > 0.3; }, kPlayWaitMs, true));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, PlayTransportTest, testing::Values(&CLSID_VexoraPlay, &CLSID_VexoraPlayLegacy));
