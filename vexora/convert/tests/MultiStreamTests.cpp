@@ -319,6 +319,12 @@ ReadStream ReadThroughSampleTarget(const std::wstring& path, const wchar_t* majo
     while ((hr = target->NextSample(kNextSampleMs, sample.Receive())) == S_OK)
     {
         read.samples.push_back(CopyOf(sample.Get()));
+        // A coded sample is handed out as long as it is, never padded to its picture's size.
+        VARIANT data;
+        VariantInit(&data);
+        EXPECT_HRESULT_SUCCEEDED(sample->get_Data(&data));
+        EXPECT_EQ(BytesOf(data).size(), read.samples.back().data.size());
+        VariantClear(&data);
         sample.Reset();
     }
     EXPECT_EQ(hr, VEXORA_E_END_OF_STREAM);
