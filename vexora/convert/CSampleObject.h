@@ -1,5 +1,6 @@
-// One media sample as a sample target hands it out: a copy of the sample's bytes (padded with
-// zeros to at least the connected frame's row stride x height, which callers copy whole), its
+// One media sample as a sample target hands it out: a copy of the sample's bytes (an
+// uncompressed frame padded with zeros to at least its row stride x height, which callers copy
+// whole), its
 // times in 100-ns units read and written as 32-bit halves, and its three flags. An empty one is
 // the buffer a multi-stream source hands out for its caller to fill.
 #pragma once

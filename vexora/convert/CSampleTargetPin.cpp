@@ -6,6 +6,8 @@
 
 namespace {
 
+// An uncompressed frame's row stride x height; a coded frame (KSCR passed through) is only as
+// long as it is, and padding it to the size of its picture would copy megabytes per frame.
 size_t FrameBytes(const CMediaType& type)
 {
     if (*type.FormatType() != FORMAT_VideoInfo || type.FormatLength() < sizeof(VIDEOINFOHEADER))
@@ -13,6 +15,10 @@ size_t FrameBytes(const CMediaType& type)
         return 0;
     }
     const BITMAPINFOHEADER& header = reinterpret_cast<const VIDEOINFOHEADER*>(type.Format())->bmiHeader;
+    if (header.biCompression != BI_RGB && header.biCompression != BI_BITFIELDS)
+    {
+        return 0;
+    }
     const uint64_t stride =
         ((static_cast<uint64_t>(std::abs(static_cast<int64_t>(header.biWidth))) * header.biBitCount + 31) / 32) * 4;
     const uint64_t bytes = stride * static_cast<uint64_t>(std::abs(static_cast<int64_t>(header.biHeight)));

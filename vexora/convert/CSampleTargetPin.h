@@ -40,6 +40,7 @@ private:
     Owner* const m_owner;
     const int m_stream;
     CSampleQueue& m_queue;
-    // A video frame's row stride x height in the connected format (0 for other types).
+    // An uncompressed video frame's row stride x height in the connected format (0 for other
+    // types).
     size_t m_frameBytes;
 };

@@ -4,10 +4,12 @@
 // through its own convert control into a sample target, every video sample delivered before any
 // sound) reaches a third convert control's target unchanged with its times, and its AVI file
 // holds the recording's frames and the narration's whole speech frames, read back stream by
-// stream. The join's copy (the recording read twice through multi-stream targets, decoded and
-// passed through, re-timed after what was written) runs on without a gap, and written to AVI,
-// encoded again with KSCR or passed through, every frame decodes; a 320 x 240 recording read
-// through the resize processor is written at 640 x 480. A 40-stream target probes a
+// stream. The join's copy (two recordings read one after the other through multi-stream targets,
+// decoded and passed through, re-timed after what was written) runs on without a gap, and
+// written to AVI, encoded again with KSCR or passed through, every frame decodes and the frame
+// count is the sum of the two; a 320 x 240 recording joined to the 640 x 480 one through the
+// resize processor is written at 640 x 480. A conversion stopped while its source is still
+// delivering leaves an AVI of what was written. A 40-stream target probes a
 // recording and reads its types back; a finished stream fails at once with the end code and a
 // slow one at its time-out with the other; a stalled writer makes a delivery time out; a
 // sample's data takes only what its length names; the narration's coded speech stays one whole
@@ -37,6 +39,8 @@
 namespace {
 
 const RECT kRecordRegion = {20, 20, 660, 500};
+// A second recording of the same size, so the join passes both through unchanged.
+const RECT kSecondRegion = {60, 40, 700, 520};
 const RECT kSilentRegion = {20, 20, 180, 140};
 const RECT kSmallRegion = {20, 20, 340, 260};
 const wchar_t kResizeMoniker[] =
@@ -315,6 +319,12 @@ ReadStream ReadThroughSampleTarget(const std::wstring& path, const wchar_t* majo
     while ((hr = target->NextSample(kNextSampleMs, sample.Receive())) == S_OK)
     {
         read.samples.push_back(CopyOf(sample.Get()));
+        // A coded sample is handed out as long as it is, never padded to its picture's size.
+        VARIANT data;
+        VariantInit(&data);
+        EXPECT_HRESULT_SUCCEEDED(sample->get_Data(&data));
+        EXPECT_EQ(BytesOf(data).size(), read.samples.back().data.size());
+        VariantClear(&data);
         sample.Reset();
     }
     EXPECT_EQ(hr, VEXORA_E_END_OF_STREAM);
@@ -375,6 +385,9 @@ protected:
         s_parsed = new ParsedAvi;
         ASSERT_TRUE(ParseAviFile(s_file->Path(), *s_parsed));
         ASSERT_EQ(s_parsed->streams.size(), 2u);
+        s_second = new TempPath(L"multistream-second.avi");
+        RecordAnimation({kSecondRegion, kImaAdpcmMoniker, 3.0, 8}, s_second->Path());
+        ASSERT_FALSE(HasFatalFailure());
         s_small = new TempPath(L"multistream-small.avi");
         RecordAnimation({kSmallRegion, kImaAdpcmMoniker, 3.0, 8}, s_small->Path());
         ASSERT_FALSE(HasFatalFailure());
@@ -401,6 +414,7 @@ protected:
         delete s_narration;
         delete s_silent;
         delete s_small;
+        delete s_second;
     }
 
     void SetUp() override
@@ -409,16 +423,17 @@ protected:
         ASSERT_TRUE(s_video->type && s_audio->type);
     }
 
-    // The recording's video chunks that hold a frame (an empty chunk is a dropped frame).
-    static size_t RecordedFrames()
+    // A recording's video chunks that hold a frame (an empty chunk is a dropped frame).
+    static size_t FramesOf(const ParsedAvi& avi)
     {
         size_t frames = 0;
-        for (const ParsedChunkRef& chunk : s_parsed->streams[0].indexed)
+        for (const ParsedChunkRef& chunk : avi.streams[0].indexed)
         {
             frames += chunk.size > 0 ? 1 : 0;
         }
         return frames;
     }
+    static size_t RecordedFrames() { return FramesOf(*s_parsed); }
 
     // Two recordings read through multi-stream targets, as the join source reads one after the
     // other: the samples of each reading and the streams' types.
@@ -428,7 +443,9 @@ protected:
         const wchar_t* audioSubtype;
         // The video compressor of the convert control writing a file (none when empty).
         const wchar_t* compressor;
-        // Whether the second reading is of the 320 x 240 recording, resized to 640 x 480.
+        // Whether the second reading is of the 320 x 240 recording, both read through the resize
+        // processor at 640 x 480 as the join does for recordings of different sizes; else of the
+        // second 640 x 480 recording.
         bool resized;
     };
     struct Readings
@@ -470,11 +487,15 @@ protected:
     }
 
     // Each file read through a multi-stream target in turn, as the join source reads one
-    // recording after the other, resized to the case's size when it names one.
+    // recording after the other, resized to the case's size when it names one; every recorded
+    // frame of each arrives.
     static void ReadEach(const JoinCase& c, Readings& readings)
     {
-        for (const TempPath* file : {s_file, c.resized ? s_small : s_file})
+        for (const TempPath* file : {s_file, c.resized ? s_small : s_second})
         {
+            ParsedAvi recorded;
+            ASSERT_TRUE(ParseAviFile(file->Path(), recorded));
+            ASSERT_FALSE(recorded.streams.empty());
             ComPtr<IVexoraConvert> convert = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
             ComPtr<IVexoraMultiStreamTarget> target = NewTarget({{kVideo, c.videoSubtype}, {kAudio, c.audioSubtype}});
             ASSERT_TRUE(convert && target);
@@ -493,6 +514,7 @@ protected:
             }
             readings.taken.push_back(TakeAll(target.Get(), kCaptureWaitMs));
             EXPECT_EQ(readings.taken.back().last, VEXORA_E_END_OF_STREAM);
+            EXPECT_EQ(readings.taken.back().streams[0].size(), FramesOf(recorded));
             EXPECT_HRESULT_SUCCEEDED(convert->Stop());
             EXPECT_HRESULT_SUCCEEDED(convert->ResetTarget());
             EXPECT_HRESULT_SUCCEEDED(convert->ResetSource());
@@ -569,6 +591,7 @@ protected:
     static TempPath* s_narration;
     static TempPath* s_silent;
     static TempPath* s_small;
+    static TempPath* s_second;
     static ParsedAvi* s_parsed;
     static ReadStream* s_video;
     static ReadStream* s_audio;
@@ -579,6 +602,7 @@ TempPath* MultiStreamTest::s_file = NULL;
 TempPath* MultiStreamTest::s_narration = NULL;
 TempPath* MultiStreamTest::s_silent = NULL;
 TempPath* MultiStreamTest::s_small = NULL;
+TempPath* MultiStreamTest::s_second = NULL;
 ParsedAvi* MultiStreamTest::s_parsed = NULL;
 ReadStream* MultiStreamTest::s_video = NULL;
 ReadStream* MultiStreamTest::s_audio = NULL;
@@ -618,10 +642,18 @@ TEST_F(MultiStreamTest, MergeCopyDeliversEveryVideoSampleBeforeTheSoundAndBothAr
 
 TEST_F(MultiStreamTest, JoinCopyOfTwoReadingsRunsOnWithoutAGapDecodedAndPassedThrough)
 {
-    const JoinCase cases[] = {{kRgb24, kPcm, L"", false}, {kNull, kNull, L"", false}};
+    const JoinCase cases[] = {
+        {kRgb24, kPcm, L"", false},
+        {kNull, kNull, L"", false},
+        {kRgb24, kPcm, L"", true},
+    };
+    // A 640 x 480 RGB24 picture: rows of 1920 bytes, already whole words.
+    const size_t kPictureBytes = 640 * 480 * 3;
     for (const JoinCase& c : cases)
     {
-        SCOPED_TRACE(c.videoSubtype == kNull ? "passed through" : "decoded");
+        SCOPED_TRACE(c.resized                 ? "320 x 240 resized to 640 x 480"
+                     : c.videoSubtype == kNull ? "passed through"
+                                               : "decoded");
         Readings readings;
         ReadEach(c, readings);
         ASSERT_FALSE(HasFatalFailure());
@@ -629,6 +661,13 @@ TEST_F(MultiStreamTest, JoinCopyOfTwoReadingsRunsOnWithoutAGapDecodedAndPassedTh
         {
             EXPECT_EQ(SubtypeOf(readings.types[0].Get()), kRgb24);
             EXPECT_EQ(SubtypeOf(readings.types[1].Get()), kPcm);
+            for (const Taken& reading : readings.taken)
+            {
+                for (const Copied& picture : reading.streams[0])
+                {
+                    ASSERT_EQ(picture.data.size(), kPictureBytes);
+                }
+            }
         }
         ASSERT_EQ(readings.taken[0].streams[0].size(), RecordedFrames());
 
@@ -1183,6 +1222,92 @@ TEST_F(MultiStreamTest, JoinWritesBothReadingsIntoOneAviWhoseFramesAllDecodeAndR
         EXPECT_EQ(avi.height, 480u);
         const Taken back = ReadBackStreamByStream(joinedFile.Path());
         ExpectJoined(back, readings, offsets, c.videoSubtype == kNull);
+    }
+}
+
+TEST_F(MultiStreamTest, StopWhileTheSourceStillDeliversLeavesAnAviOfWhatWasWritten)
+{
+    // The picture's end is waited for (it returns once every frame went to the writer); the
+    // sound never ends, so the run is still going when it is stopped.
+    struct Case
+    {
+        const char* name;
+        size_t frames;
+        size_t sounds;
+    };
+    const Case cases[] = {
+        {"half the picture, no sound yet", s_video->samples.size() / 2, 0},
+        {"the whole picture, half the sound", s_video->samples.size(), s_audio->samples.size() / 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(c.frames, 4u);
+        TempPath stopped(L"multistream-stopped.avi");
+        {
+            ComPtr<IVexoraMultiStreamSource> source =
+                Create<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
+            ASSERT_TRUE(source);
+            ComPtr<IVexoraConvert> convert =
+                StartFileFrom(source.Get(), {s_video->type.Get(), s_audio->type.Get()}, stopped.Path(), L"");
+            ASSERT_TRUE(convert);
+            ASSERT_FALSE(HasFatalFailure());
+            for (size_t k = 0; k < c.frames; k++)
+            {
+                ASSERT_HRESULT_SUCCEEDED(Deliver(source.Get(), 0, s_video->samples[k]));
+            }
+            ASSERT_HRESULT_SUCCEEDED(source->EndStream(0, kEndMs));
+            for (size_t k = 0; k < c.sounds; k++)
+            {
+                ASSERT_HRESULT_SUCCEEDED(Deliver(source.Get(), 1, s_audio->samples[k]));
+            }
+            long state = 0;
+            ASSERT_HRESULT_SUCCEEDED(convert->get_State(&state));
+            EXPECT_EQ(state, 2);
+            EXPECT_HRESULT_SUCCEEDED(convert->Stop());
+            ASSERT_HRESULT_SUCCEEDED(convert->get_State(&state));
+            EXPECT_NE(state, 2);
+            EXPECT_HRESULT_SUCCEEDED(convert->ResetSource());
+            EXPECT_HRESULT_SUCCEEDED(convert->ResetTarget());
+        }
+
+        // Header and index whole: every frame delivered, the sound cut after some of what was
+        // delivered, each chunk as it came.
+        ParsedAvi avi;
+        ASSERT_TRUE(ParseAviFile(stopped.Path(), avi));
+        EXPECT_TRUE(avi.faults.empty()) << avi.faults.front();
+        ASSERT_EQ(avi.streams.size(), 2u);
+        std::vector<ParsedChunkRef> frames;
+        for (const ParsedChunkRef& chunk : avi.streams[0].indexed)
+        {
+            if (chunk.size > 0)
+            {
+                frames.push_back(chunk);
+            }
+        }
+        ASSERT_EQ(frames.size(), c.frames);
+        for (size_t k = 0; k < frames.size(); k++)
+        {
+            EXPECT_EQ(ChunkBytes(avi, frames[k]), s_video->samples[k].data) << k;
+        }
+        const std::vector<ParsedChunkRef>& sounds = avi.streams[1].indexed;
+        ASSERT_LE(sounds.size(), c.sounds);
+        for (size_t k = 0; k < sounds.size(); k++)
+        {
+            EXPECT_EQ(ChunkBytes(avi, sounds[k]), s_audio->samples[k].data) << k;
+        }
+        std::vector<TestSample> pictures;
+        ASSERT_HRESULT_SUCCEEDED(DecodeKscrStream(avi, pictures));
+        EXPECT_EQ(pictures.size(), c.frames);
+
+        // The toolkit's own reader opens it and gives back the same.
+        const Taken back = ReadBackStreamByStream(stopped.Path());
+        ASSERT_EQ(back.streams[0].size(), c.frames);
+        for (size_t k = 0; k < c.frames; k++)
+        {
+            EXPECT_EQ(back.streams[0][k].data, s_video->samples[k].data) << k;
+        }
+        EXPECT_EQ(back.streams[1].size(), sounds.size());
     }
 }
 
