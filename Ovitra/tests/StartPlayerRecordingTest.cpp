@@ -1,6 +1,7 @@
-// StartPlayer on a recording made by the toolkit's real capture control: the library creates
-// the toolkit's older play control, the recording plays at once, and when the user maximises
-// and closes the player the block comes back maximised with the caller's window rectangle kept.
+// StartPlayer on recordings made by the toolkit's real capture control: the library creates the
+// toolkit's older play control, the recording plays at once, and when the user maximises and
+// closes the player the block comes back maximised with the caller's window rectangle kept; a
+// missing codec is reported only when nothing of the recording could be rendered.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -15,7 +16,9 @@
 #include "DialogDriver.h"
 #include "OvitraLibrary.h"
 #include "PlayerTestSupport.h"
+#include "FileInfoClip.h"
 #include "RecordedClip.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -242,6 +245,69 @@ TEST(StartPlayerRecordingTest, TheOlderControlPlaysTheRecordingAndTheUsersMaximi
     EXPECT_EQ(20, params.y);
     EXPECT_EQ(700, params.cx);
     EXPECT_EQ(600, params.cy);
+}
+
+// The library reports a missing codec only when nothing of the medium could be rendered: a
+// recording whose video no decoder takes ends with the codec's box and 101, while one whose
+// sound still plays opens without a box.
+TEST(StartPlayerRecordingTest, MissingCodecsAreReportedOnlyWhenNothingCouldBeRendered)
+{
+    ComApartment apartment(COINIT_APARTMENTTHREADED);
+    TempPath clip(L"ovitra-video.avi");
+    TempPath soundClip(L"ovitra-sound.avi");
+    TempPath unknown(L"ovitra-zzzz.avi");
+    TempPath unknownWithSound(L"ovitra-zzzz-sound.avi");
+    SoundClipFacts facts;
+    ASSERT_TRUE(RecordClip(clip.Path()));
+    ASSERT_TRUE(RecordClipWithSound(soundClip.Path(), facts));
+    ASSERT_TRUE(CopyWithUnknownCodec(clip.Path(), unknown.Path()));
+    ASSERT_TRUE(CopyWithUnknownCodec(soundClip.Path(), unknownWithSound.Path()));
+    OvitraLibrary library;
+    ASSERT_NE(nullptr, library.StartPlayer());
+    AttendedRun attended;
+
+    const std::string videoOnly = Narrow(unknown.Path());
+    PLAYERPARAMS params = MarkedParams(PPF_FILENAME);
+    params.pszFileName = videoOnly.c_str();
+    std::string box;
+    {
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& window) {
+            box = BoxText(window.Handle());
+            window.Click(IDOK);
+        });
+        driver.Start();
+        EXPECT_EQ(101, library.StartPlayer()(nullptr, &params));
+        EXPECT_EQ("", driver.Finish());
+    }
+    EXPECT_EQ("Could not play video, required codec is not installed\nFOURCC: ZZZZ.", box);
+
+    const std::string withSound = Narrow(unknownWithSound.Path());
+    const std::string playerCaption = "Playing - " + withSound.substr(withSound.rfind('\\') + 1);
+    params = MarkedParams(PPF_FILENAME);
+    params.pszFileName = withSound.c_str();
+    std::string firstCaption;
+    {
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& window) {
+            firstCaption = window.Caption();
+            if (firstCaption == playerCaption)
+            {
+                window.Close();
+                return;
+            }
+            // A box came first: once it is answered the player still has to be closed.
+            window.Click(IDOK);
+            HWND player = nullptr;
+            WaitUntil([&] { return (player = ::FindWindowA("#32770", playerCaption.c_str())) != nullptr; }, 20000);
+            if (player)
+                ::PostMessageA(player, WM_CLOSE, 0, 0);
+        });
+        driver.Start();
+        EXPECT_EQ(IDCANCEL, library.StartPlayer()(nullptr, &params));
+        EXPECT_EQ("", driver.Finish());
+    }
+    EXPECT_EQ(playerCaption, firstCaption);
 }
 
 } // namespace
