@@ -92,15 +92,18 @@ BEGIN_MESSAGE_MAP(CMMPlayerDlg, CDialog)
     ON_UPDATE_COMMAND_UI_RANGE(ID_MMPLAYER_DVD_ROOT_MENU, ID_MMPLAYER_DVD_NEXT_CHAPTER, OnUpdateDvdCommand)
 END_MESSAGE_MAP()
 
-CMMPlayerDlg::CMMPlayerDlg(CWnd* parent, DWORD features, HICON icon)
+CMMPlayerDlg::CMMPlayerDlg(CWnd* parent, DWORD features, HICON icon, MMPlayerBuild build)
     : CDialog(IDD_MMPLAYER, parent),
       m_statusBar(::GetSysColor(COLOR_MENU), ::GetSysColor(COLOR_MENUTEXT), ::GetSysColor(COLOR_INACTIVECAPTIONTEXT)),
-      m_features(features), m_icon(icon)
+      m_features(features), m_icon(icon), m_build(build)
 {
     // The dialog's template holds track bars, whose class the system registers on request.
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&controls);
-    if (FAILED(::CoCreateInstance(CLSID_VexoraPlay, nullptr, CLSCTX_INPROC_SERVER, IID_IVexoraPlayControl,
+    // The older control's interface extends the current one, so either is held as the current.
+    const bool library = build == MMPlayerBuild::Library;
+    if (FAILED(::CoCreateInstance(library ? CLSID_VexoraPlayLegacy : CLSID_VexoraPlay, nullptr, CLSCTX_INPROC_SERVER,
+                                  library ? IID_IVexoraPlayControlLegacy : IID_IVexoraPlayControl,
                                   reinterpret_cast<void**>(m_control.Receive()))))
     {
         PlayerMessageBox(nullptr, PlayerText(PlayerTextCannotCreate));
@@ -140,6 +143,9 @@ void CMMPlayerDlg::Initialize()
     CDialog::OnInitDialog();
     if (HICON replaced = SetIcon(m_icon, FALSE))
         ::DestroyIcon(replaced);
+    // The library's build names its rate label as its own template did.
+    if (m_build == MMPlayerBuild::Library)
+        SetDlgItemText(IDC_MMPLAYER_RATE_LABEL, "&Play Rate:");
     PrunePlayerMenu(GetMenu(), m_features);
     FillRendererMenus(GetMenu());
     CreateVideoWindow();
@@ -256,7 +262,7 @@ void CMMPlayerDlg::Open()
         else
         {
             ChooseMediaState();
-            PostMessage(s_startPlaybackMessage, 0, 0);
+            StartPlayback();
         }
         UpdateCaption();
         ResetSeekSlider();
@@ -304,7 +310,8 @@ BOOL CMMPlayerDlg::SetSource()
         VxCheck(m_control->put_VideoWindow(static_cast<long>(reinterpret_cast<LONG_PTR>(m_videoWindow.m_hWnd))));
     CVxBstr source(m_fileName);
     const HRESULT hr = m_control->put_Source(source.Get());
-    if (SUCCEEDED(hr) || hr == kCannotRender)
+    const bool report = m_build == MMPlayerBuild::Library ? hr == kCannotRender : SUCCEEDED(hr) || hr == kCannotRender;
+    if (report)
         ReportUnrenderedStreams();
     return SUCCEEDED(hr);
 }
@@ -352,6 +359,18 @@ void CMMPlayerDlg::ChooseMediaState()
     {
         m_state = m_fileState.get();
     }
+}
+
+void CMMPlayerDlg::StartPlayback()
+{
+    if (m_build != MMPlayerBuild::Library)
+    {
+        PostMessage(s_startPlaybackMessage, 0, 0);
+        return;
+    }
+    const HRESULT hr = m_control->Run();
+    if (FAILED(hr))
+        ReportFailure(hr, PlayerText(PlayerTextCannotPlay));
 }
 
 LRESULT CMMPlayerDlg::OnStartPlayback(WPARAM, LPARAM)

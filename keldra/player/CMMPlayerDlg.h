@@ -36,13 +36,23 @@ struct PlayerLayoutDecision;
 struct PlayerLayoutInput;
 class CMMRenderersOptionsProxy;
 
+// Which build of the player runs: the program's, or the player library's, which drives the
+// toolkit's older play control (no discs), runs a medium as soon as it opens, reports missing
+// codecs only when nothing of the source could be rendered, has no context menu and labels its
+// rate "&Play Rate:".
+enum class MMPlayerBuild
+{
+    Program,
+    Library,
+};
+
 class CMMPlayerDlg : public CDialog
 {
 public:
     // Creates the play control; when it cannot be created a box says so and the constructor
     // throws CVxNotInitializedException. A failing setting of the new control throws
     // CVxHRFailedException.
-    CMMPlayerDlg(CWnd* parent, DWORD features, HICON icon);
+    CMMPlayerDlg(CWnd* parent, DWORD features, HICON icon, MMPlayerBuild build = MMPlayerBuild::Program);
     ~CMMPlayerDlg() override;
 
     // Stores the name; with open set and the window up, opens it at once (an empty name closes
@@ -233,6 +243,9 @@ private:
     BOOL SetSource();
     void ReportUnrenderedStreams();
     void ChooseMediaState();
+    // A medium just opened starts playing: at once in the library's build, else through the
+    // delayed start message.
+    void StartPlayback();
     void ResetSeekSlider();
     // The first DVD (VIDEO_TS\\VIDEO_TS.IFO) or VCD (MPEGAV\\*.dat) file on a CD-ROM drive that
     // holds a disc; empty when none does.
@@ -316,6 +329,7 @@ private:
     CString m_fileName;
     DWORD m_features;
     HICON m_icon;
+    MMPlayerBuild m_build;
     BOOL m_trackPlacement = FALSE;
     HACCEL m_accelerators = nullptr;
     BOOL m_startFullScreen = FALSE;

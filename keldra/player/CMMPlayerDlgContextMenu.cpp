@@ -8,6 +8,9 @@
 
 LRESULT CMMPlayerDlg::OnContextMenu(WPARAM wParam, LPARAM lParam)
 {
+    // The library's build has no context menu.
+    if (m_build == MMPlayerBuild::Library)
+        return Default();
     const BOOL fullScreen = IsFullScreen();
     POINT at;
     if (fullScreen)

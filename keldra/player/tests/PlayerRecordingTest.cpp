@@ -119,30 +119,6 @@ TEST(PlayerRecordingTest, RewindAtThreeSecondsLandsAtTheStart)
     EXPECT_EQ(0u, after.find(" 00:00:00.000/")) << after;
 }
 
-// A copy of the recording whose video stream names the FOURCC "ZZZZ" in place of the screen
-// codec's, in the headers before the frames.
-bool CopyWithUnknownCodec(const std::wstring& from, const std::wstring& to)
-{
-    std::ifstream in(from.c_str(), std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string text(bytes.begin(), bytes.end());
-    const size_t frames = text.find("movi");
-    if (frames == std::string::npos)
-        return false;
-    int replaced = 0;
-    for (const char* code : {"KSCR", "kscr"})
-    {
-        for (size_t at = text.find(code); at < frames; at = text.find(code, at + 4))
-        {
-            std::copy_n("ZZZZ", 4, bytes.begin() + static_cast<std::ptrdiff_t>(at));
-            ++replaced;
-        }
-    }
-    std::ofstream out(to.c_str(), std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return replaced > 0 && out.good();
-}
-
 TEST(PlayerRecordingTest, UnplayableMediaEndTheDialogWith101)
 {
     ComApartment apartment(COINIT_APARTMENTTHREADED);

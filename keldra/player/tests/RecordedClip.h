@@ -8,3 +8,6 @@
 // Registers the toolkit's modules, then records about the given seconds of an animation with
 // KSCR video into the file; false (with the test's failures) when it cannot.
 bool RecordClip(const std::wstring& path, double seconds = 1.5);
+// A copy of the recording whose video stream names the FOURCC "ZZZZ" in place of the screen
+// codec's, in the headers before the frames; false when there was nothing to rename.
+bool CopyWithUnknownCodec(const std::wstring& from, const std::wstring& to);

@@ -1,0 +1,7 @@
+#include "COvitraApp.h"
+
+BOOL COvitraApp::InitInstance()
+{
+    CWinApp::InitInstance();
+    return TRUE;
+}

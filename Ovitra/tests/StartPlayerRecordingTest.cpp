@@ -1,0 +1,313 @@
+// StartPlayer on recordings made by the toolkit's real capture control: the library creates the
+// toolkit's older play control, the recording plays at once, and when the user maximises and
+// closes the player the block comes back maximised with the caller's window rectangle kept; a
+// missing codec is reported only when nothing of the recording could be rendered.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CaptureTestSupport.h"
+#include "DialogDriver.h"
+#include "OvitraLibrary.h"
+#include "PlayerTestSupport.h"
+#include "FileInfoClip.h"
+#include "RecordedClip.h"
+#include "WaitUntil.h"
+
+namespace {
+
+// Stands between the library and the toolkit's factory of one play control class: every
+// control is the toolkit's own, counted and kept for the test to ask.
+class ControlWitness : public IClassFactory
+{
+public:
+    // The control is kept through the interface its class answers.
+    ControlWitness(const CLSID& clsid, const IID& iid) : m_iid(iid)
+    {
+        if (SUCCEEDED(::CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                                         reinterpret_cast<void**>(m_toolkit.Receive()))))
+            ::CoRegisterClassObject(clsid, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie);
+    }
+    ~ControlWitness()
+    {
+        if (m_cookie)
+            ::CoRevokeClassObject(m_cookie);
+    }
+    ControlWitness(const ControlWitness&) = delete;
+    ControlWitness& operator=(const ControlWitness&) = delete;
+
+    bool Registered() const { return m_cookie != 0; }
+    int Created() const { return m_created; }
+    IVexoraPlayControl* Last() const { return m_last.Get(); }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid == IID_IUnknown || riid == IID_IClassFactory)
+        {
+            *ppv = static_cast<IClassFactory*>(this);
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    // Lives on the test's stack; COM's references end with the revocation.
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
+    {
+        const HRESULT hr = m_toolkit->CreateInstance(outer, riid, ppv);
+        if (SUCCEEDED(hr))
+        {
+            ++m_created;
+            m_last.Reset();
+            static_cast<IUnknown*>(*ppv)->QueryInterface(m_iid, reinterpret_cast<void**>(m_last.Receive()));
+        }
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override { return m_toolkit->LockServer(lock); }
+
+private:
+    const IID m_iid;
+    ComPtr<IClassFactory> m_toolkit;
+    DWORD m_cookie = 0;
+    int m_created = 0;
+    ComPtr<IVexoraPlayControl> m_last;
+};
+
+// A message-only window of the test's thread: what it is sent runs on that thread, inside the
+// player's modal loop, so the control is asked from its own apartment.
+class ThreadProbe
+{
+public:
+    explicit ThreadProbe(std::function<void()> work) : m_work(std::move(work))
+    {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = Procedure;
+        windowClass.hInstance = ::GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "OvitraTestProbe";
+        ::RegisterClassA(&windowClass);
+        m_window = ::CreateWindowA("OvitraTestProbe", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, windowClass.hInstance,
+                                   nullptr);
+        ::SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~ThreadProbe() { ::DestroyWindow(m_window); }
+    ThreadProbe(const ThreadProbe&) = delete;
+    ThreadProbe& operator=(const ThreadProbe&) = delete;
+
+    // From any thread: runs the work on the probe's thread and returns when it is done.
+    void Run() const { ::SendMessageA(m_window, WM_APP, 0, 0); }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_APP)
+        {
+            reinterpret_cast<ThreadProbe*>(::GetWindowLongPtrA(window, GWLP_USERDATA))->m_work();
+            return 0;
+        }
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    }
+
+    std::function<void()> m_work;
+    HWND m_window = nullptr;
+};
+
+// The play states the control reports to the player, in order, as the player's loop takes the
+// notices off the test thread's queue.
+class StateNotices
+{
+public:
+    StateNotices()
+        : m_message(::RegisterWindowMessageA("MM_RWM_MMPLAYERDLG_PLAYERNOTIFICATION")),
+          m_hook(::SetWindowsHookExA(WH_GETMESSAGE, Procedure, nullptr, ::GetCurrentThreadId()))
+    {
+        s_current = this;
+    }
+    ~StateNotices()
+    {
+        ::UnhookWindowsHookEx(m_hook);
+        s_current = nullptr;
+    }
+    StateNotices(const StateNotices&) = delete;
+    StateNotices& operator=(const StateNotices&) = delete;
+
+    // The states reported before the first "playing" (3), and whether it came.
+    std::vector<long> BeforePlaying(bool* played) const
+    {
+        std::vector<long> before;
+        for (long state : m_states)
+        {
+            if (state == 3)
+            {
+                *played = true;
+                return before;
+            }
+            before.push_back(state);
+        }
+        *played = false;
+        return before;
+    }
+
+private:
+    static LRESULT CALLBACK Procedure(int code, WPARAM removal, LPARAM message)
+    {
+        const MSG* taken = reinterpret_cast<const MSG*>(message);
+        if (code == HC_ACTION && removal == PM_REMOVE && s_current && taken->message == s_current->m_message &&
+            taken->wParam == 0)
+            s_current->m_states.push_back(static_cast<long>(taken->lParam));
+        return ::CallNextHookEx(nullptr, code, removal, message);
+    }
+
+    static StateNotices* s_current;
+    UINT m_message;
+    HHOOK m_hook;
+    std::vector<long> m_states;
+};
+
+StateNotices* StateNotices::s_current = nullptr;
+
+std::string Narrow(const std::wstring& text)
+{
+    char buffer[MAX_PATH] = "";
+    ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, buffer, sizeof(buffer), nullptr, nullptr);
+    return buffer;
+}
+
+TEST(StartPlayerRecordingTest, TheOlderControlPlaysTheRecordingAndTheUsersMaximisingComesBack)
+{
+    ComApartment apartment(COINIT_APARTMENTTHREADED);
+    TempPath clip(L"ovitra-clip.avi");
+    ASSERT_TRUE(RecordClip(clip.Path()));
+    const std::string path = Narrow(clip.Path());
+    const std::string name = path.substr(path.rfind('\\') + 1);
+
+    ControlWitness older(CLSID_VexoraPlayLegacy, IID_IVexoraPlayControlLegacy);
+    ControlWitness current(CLSID_VexoraPlay, IID_IVexoraPlayControl);
+    ASSERT_TRUE(older.Registered());
+    ASSERT_TRUE(current.Registered());
+
+    OvitraLibrary library;
+    ASSERT_NE(nullptr, library.StartPlayer());
+    PLAYERPARAMS params = MarkedParams(PPF_FILENAME | PPF_POSITION | PPF_SIZE);
+    params.pszFileName = path.c_str();
+    params.x = 30;
+    params.y = 20;
+    params.cx = 700;
+    params.cy = 600;
+
+    long stateAtFirstSight = -1;
+    ThreadProbe readState([&] {
+        if (older.Last())
+            older.Last()->get_State(&stateAtFirstSight);
+    });
+    bool playing = false;
+    bool maximised = false;
+    std::string caption;
+    StateNotices notices;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& window) {
+        // Run inside the dialog's initialisation, right after the open: already playing when
+        // the control is asked on its own thread as soon as the dialog is seen.
+        readState.Run();
+        playing = WaitUntil([&] { return PaneText(window.Handle(), 0) == "Playing"; }, 20000);
+        caption = window.Caption();
+        ::SendMessageA(window.Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        maximised = ::IsZoomed(window.Handle()) != FALSE;
+        window.Close();
+    });
+    driver.Start();
+    const int result = library.StartPlayer()(nullptr, &params);
+    EXPECT_EQ("", driver.Finish());
+
+    EXPECT_EQ(IDCANCEL, result);
+    EXPECT_EQ(1, older.Created());
+    EXPECT_EQ(0, current.Created());
+    EXPECT_EQ(3, stateAtFirstSight);
+    // Run straight from the open: never paused on the way to playing.
+    bool played = false;
+    const std::vector<long> before = notices.BeforePlaying(&played);
+    EXPECT_TRUE(played);
+    EXPECT_EQ(0, std::count(before.begin(), before.end(), 2)) << ::testing::PrintToString(before);
+    EXPECT_TRUE(playing);
+    EXPECT_EQ("Playing - " + name, caption);
+    EXPECT_TRUE(maximised);
+
+    EXPECT_EQ(0xFFFFu, params.dwFlags);
+    EXPECT_EQ(TRUE, params.bMaximized);
+    EXPECT_EQ(FALSE, params.bMinimized);
+    EXPECT_EQ(30, params.x);
+    EXPECT_EQ(20, params.y);
+    EXPECT_EQ(700, params.cx);
+    EXPECT_EQ(600, params.cy);
+}
+
+// The library reports a missing codec only when nothing of the medium could be rendered: a
+// recording whose video no decoder takes ends with the codec's box and 101, while one whose
+// sound still plays opens without a box.
+TEST(StartPlayerRecordingTest, MissingCodecsAreReportedOnlyWhenNothingCouldBeRendered)
+{
+    ComApartment apartment(COINIT_APARTMENTTHREADED);
+    TempPath clip(L"ovitra-video.avi");
+    TempPath soundClip(L"ovitra-sound.avi");
+    TempPath unknown(L"ovitra-zzzz.avi");
+    TempPath unknownWithSound(L"ovitra-zzzz-sound.avi");
+    SoundClipFacts facts;
+    ASSERT_TRUE(RecordClip(clip.Path()));
+    ASSERT_TRUE(RecordClipWithSound(soundClip.Path(), facts));
+    ASSERT_TRUE(CopyWithUnknownCodec(clip.Path(), unknown.Path()));
+    ASSERT_TRUE(CopyWithUnknownCodec(soundClip.Path(), unknownWithSound.Path()));
+    OvitraLibrary library;
+    ASSERT_NE(nullptr, library.StartPlayer());
+    AttendedRun attended;
+
+    const std::string videoOnly = Narrow(unknown.Path());
+    PLAYERPARAMS params = MarkedParams(PPF_FILENAME);
+    params.pszFileName = videoOnly.c_str();
+    std::string box;
+    {
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& window) {
+            box = BoxText(window.Handle());
+            window.Click(IDOK);
+        });
+        driver.Start();
+        EXPECT_EQ(101, library.StartPlayer()(nullptr, &params));
+        EXPECT_EQ("", driver.Finish());
+    }
+    EXPECT_EQ("Could not play video, required codec is not installed\nFOURCC: ZZZZ.", box);
+
+    const std::string withSound = Narrow(unknownWithSound.Path());
+    const std::string playerCaption = "Playing - " + withSound.substr(withSound.rfind('\\') + 1);
+    params = MarkedParams(PPF_FILENAME);
+    params.pszFileName = withSound.c_str();
+    std::string firstCaption;
+    {
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& window) {
+            firstCaption = window.Caption();
+            if (firstCaption == playerCaption)
+            {
+                window.Close();
+                return;
+            }
+            // A box came first: once it is answered the player still has to be closed.
+            window.Click(IDOK);
+            HWND player = nullptr;
+            WaitUntil([&] { return (player = ::FindWindowA("#32770", playerCaption.c_str())) != nullptr; }, 20000);
+            if (player)
+                ::PostMessageA(player, WM_CLOSE, 0, 0);
+        });
+        driver.Start();
+        EXPECT_EQ(IDCANCEL, library.StartPlayer()(nullptr, &params));
+        EXPECT_EQ("", driver.Finish());
+    }
+    EXPECT_EQ(playerCaption, firstCaption);
+}
+
+} // namespace
