@@ -326,6 +326,9 @@ void CKeldraMainFrame::AttachViews()
     app->GetProjectModel(project);
     if (project)
         project->AddObserver(this);
+    // The worklist pane and its list show the worklist.
+    m_worklistPane.SetModel(project.Get());
+    m_worklistPane.GetThumbnailView()->SetModel(project.Get());
     SmartPtr<CKeldraSourceModel> source;
     app->GetSourceModel(source);
     if (source)
@@ -349,6 +352,9 @@ void CKeldraMainFrame::DetachViews()
     app->GetProjectModel(project);
     if (project)
         project->RemoveObserver(this);
+    m_worklistPane.SetModel(nullptr);
+    if (CKeldraProjectThumbnailView* list = m_worklistPane.GetThumbnailView())
+        list->SetModel(nullptr);
     SmartPtr<CVxHotkeyWnd> hotkeys;
     app->GetHotkeyWnd(hotkeys);
     if (hotkeys)
