@@ -108,6 +108,7 @@ protected:
     void OnRemoveToRecycleBin();
     void OnRemovePermanently();
     void OnShowInformation();
+    void OnSpeedUp();
     void OnStartCapturing();
     void OnUpdateNewVideoRecording(CCmdUI* pCmdUI);
     void OnUpdateAddExistingVideos(CCmdUI* pCmdUI);

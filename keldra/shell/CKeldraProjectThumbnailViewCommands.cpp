@@ -211,6 +211,11 @@ void CKeldraProjectThumbnailView::OnShowInformation()
     RunItemCommand([](CKeldraAppState& state) { state.ShowSelectedItemInfo(); });
 }
 
+void CKeldraProjectThumbnailView::OnSpeedUp()
+{
+    RunItemCommand([](CKeldraAppState& state) { state.SpeedUpSelectedItem(); });
+}
+
 void CKeldraProjectThumbnailView::OnStartCapturing()
 {
     if (CWnd* main = AfxGetMainWnd())

@@ -14,6 +14,7 @@
 #include "CKeldraProjectThumbnailView.h"
 #include "CaptureTestSupport.h"
 #include "DialogDriver.h"
+#include "KeldraDialogsResources.h"
 #include "KeldraShellResources.h"
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
@@ -21,6 +22,7 @@
 #include "ModelTestSupport.h"
 #include "ShellTestSupport.h"
 #include "TestRecordings.h"
+#include "VxFormatting.h"
 #include "WaitUntil.h"
 
 namespace {
@@ -465,6 +467,31 @@ TEST_F(WorklistPaneTest, StartCapturingPostsStartToTheMainWindow)
     m_list->SendMessage(WM_COMMAND, ID_KELDRA_ITEM_START_CAPTURING);
     ASSERT_TRUE(::PeekMessageA(&pending, m_frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
     EXPECT_EQ(static_cast<WPARAM>(ID_KELDRA_CAPTURE_START), pending.wParam);
+}
+
+TEST_F(WorklistPaneTest, SpeedupRunsItsDialogOnTheSelectedItem)
+{
+    m_worklist->AddFile(m_folder.c_str(), "a.avi");
+    m_worklist->AddFile(m_folder.c_str(), "b.avi");
+    ASSERT_NO_FATAL_FAILURE(WriteFile("b.avi", "recorded"));
+    m_worklist->SelectOnly(1);
+    for (UINT command : {ID_KELDRA_ITEM_SPEEDUP, ID_KELDRA_SPEEDUP_CAPTURING})
+    {
+        SCOPED_TRACE(command);
+        std::string allocated;
+        DialogDriver driver;
+        driver.Expect(
+            [&](DriverWindow& w) {
+                // The figures show the selected item's file.
+                allocated = w.Text(IDC_KELDRA_SPEEDUP_FILE_SIZE);
+                w.Close();
+            },
+            "Speedup Capturing");
+        driver.Start();
+        m_frame->SendMessage(WM_COMMAND, command);
+        EXPECT_EQ("", driver.Finish());
+        EXPECT_EQ(std::string(FormatByteSize(8).GetString()), allocated);
+    }
 }
 
 TEST_F(WorklistPaneTest, ThePaneStacksListSeparatorAndToolBar)
