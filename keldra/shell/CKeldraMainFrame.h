@@ -66,6 +66,10 @@ protected:
     void OnHelpTipOfTheDay();
     void OnHelpWebSite();
     void OnHelpAbout();
+    // Preferences: the dialog, then the tray icon and the worklist's cache folder follow the
+    // settings, whatever the dialog ended with.
+    void OnFilePreferences();
+    void OnUpdateFilePreferences(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
