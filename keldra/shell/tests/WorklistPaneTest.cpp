@@ -90,6 +90,44 @@ public:
     AttendedBoxes& operator=(const AttendedBoxes&) = delete;
 };
 
+// Records the first pop-up menu the thread opens and ends the menu at once.
+class MenuRecorder
+{
+public:
+    MenuRecorder()
+    {
+        s_firstItem = 0;
+        s_opened = false;
+        m_hook = ::SetWindowsHookExA(WH_CALLWNDPROC, &MenuRecorder::Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~MenuRecorder() { ::UnhookWindowsHookEx(m_hook); }
+    MenuRecorder(const MenuRecorder&) = delete;
+    MenuRecorder& operator=(const MenuRecorder&) = delete;
+    bool Opened() const { return s_opened; }
+    // The command of the pop-up's first item; 0 when that item opens a submenu.
+    UINT FirstItem() const { return s_firstItem; }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const CWPSTRUCT* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && message->message == WM_INITMENUPOPUP && !s_opened)
+        {
+            HMENU popup = reinterpret_cast<HMENU>(message->wParam);
+            s_opened = true;
+            s_firstItem = ::GetSubMenu(popup, 0) ? 0 : ::GetMenuItemID(popup, 0);
+            ::EndMenu();
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static UINT s_firstItem;
+    static bool s_opened;
+    HHOOK m_hook;
+};
+
+UINT MenuRecorder::s_firstItem = 0;
+bool MenuRecorder::s_opened = false;
+
 class WorklistPaneTest : public ::testing::Test
 {
 protected:
@@ -455,6 +493,22 @@ TEST_F(WorklistPaneTest, DoubleClickOnAnItemWithoutItsFileShowsAnErrorAndGoesOn)
     EXPECT_EQ("File not found.", shown);
     EXPECT_TRUE(::IsWindow(List()));
     EXPECT_EQ(1, Count());
+}
+
+TEST_F(WorklistPaneTest, TheContextMenuFollowsTheSelection)
+{
+    m_worklist->AddFile(m_folder.c_str(), "a.avi");
+    for (bool selected : {false, true})
+    {
+        SCOPED_TRACE(selected);
+        SelectInList(0, selected);
+        MenuRecorder recorder;
+        // From the menu key: no mouse position.
+        ::SendMessageA(List(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(List()), MAKELPARAM(-1, -1));
+        ASSERT_TRUE(recorder.Opened());
+        // The view's pop-up starts with New Video Recording, the item's with its Play submenu.
+        EXPECT_EQ(selected ? 0u : static_cast<UINT>(ID_KELDRA_NEW_RECORDING_ITEM), recorder.FirstItem());
+    }
 }
 
 TEST_F(WorklistPaneTest, StartCapturingPostsStartToTheMainWindow)
