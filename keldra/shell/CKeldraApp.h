@@ -22,6 +22,7 @@
 #include "CVxHotkeyWnd.h"
 #include "CWinApp.h"
 #include "IKeldraAppServices.h"
+#include "IKeldraStartupChoices.h"
 #include "ISubjectImpl.h"
 #include "IVxDDEOwner.h"
 #include "IVxExtension.h"
@@ -35,6 +36,7 @@ class CKeldraApp : public CWinApp,
                    public IVxExtension,
                    public CVxCoInitializer,
                    public IKeldraAppServices,
+                   public IKeldraStartupChoices,
                    public IVxDDEOwner
 {
 public:
@@ -97,11 +99,11 @@ public:
     int MessageBoxWithCheck(const CString& text, BOOL* checked, BOOL yesNo, CWnd* owner);
     // TRUE when the stored "Mode" is 1 (or missing) and the command line names no file and no
     // DDE start.
-    BOOL IsStartInWizardMode();
-    void SetStartInWizardMode(BOOL wizardMode);
+    BOOL IsStartInWizardMode() override;
+    void SetStartInWizardMode(BOOL wizardMode) override;
     // Associates the worklist extension with the worklist file type; CVxSecurityServicesException
     // without the right to, another CVxException for other failures.
-    void AssociateWorklistFiles();
+    void AssociateWorklistFiles() override;
 
     // Help requests go to the help file through the help-topic map: HtmlHelp maps the context to
     // its topic; WinHelp and the frames' internal entry turn the WinHelp command into HTML Help's.

@@ -3,6 +3,7 @@
 #include "CArchive.h"
 #include "CKeldraApp.h"
 #include "CKeldraCountDownDlg.h"
+#include "CKeldraMediaItemPropertiesDlg.h"
 #include "CKeldraSourceStreamModel.h"
 #include "CKeldraTargetFormats.h"
 #include "CMemFile.h"
@@ -404,6 +405,16 @@ void CKeldraAppProjectState::ShowSelectedItemInfo()
     SmartPtr<CKeldraItemModel> item = TheSelectedItem();
     if (item.Get() != nullptr)
         item->ShowProperties(nullptr);
+}
+
+void CKeldraAppProjectState::SpeedUpSelectedItem()
+{
+    SmartPtr<CKeldraItemModel> item = TheSelectedItem();
+    if (item.Get() == nullptr)
+        return;
+    CKeldraMediaItemPropertiesDlg speedUp;
+    speedUp.SetModel(item.Get());
+    speedUp.DoModal();
 }
 
 SmartPtr<CKeldraItemModel> CKeldraAppProjectState::TheSelectedItem() const

@@ -48,6 +48,8 @@ public:
     void PlaySelectedItemNormal() override;
     void PlaySelectedItemFullScreen() override;
     void ShowSelectedItemInfo() override;
+    // Runs the Speedup Capturing dialog modally with the item as its model.
+    void SpeedUpSelectedItem() override;
 
     BOOL CanNewWorklist() override { return IsIdle(); }
     BOOL CanOpenWorklist() override { return IsIdle(); }

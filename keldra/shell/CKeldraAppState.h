@@ -37,6 +37,8 @@ public:
     virtual void PlaySelectedItemNormal() = 0;
     virtual void PlaySelectedItemFullScreen() = 0;
     virtual void ShowSelectedItemInfo() = 0;
+    // The Speedup Capturing dialog on the selected item.
+    virtual void SpeedUpSelectedItem() = 0;
 
     virtual BOOL CanNewWorklist() = 0;
     virtual BOOL CanOpenWorklist() = 0;

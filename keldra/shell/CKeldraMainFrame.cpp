@@ -4,8 +4,10 @@
 
 #include "CKeldraAboutDlg.h"
 #include "CKeldraApp.h"
+#include "CKeldraPreferencesDlg.h"
 #include "CKeldraPreviewView.h"
 #include "CKeldraSourcePreviewModel.h"
+#include "CCmdUI.h"
 #include "CMMPlayerDlg.h"
 #include "VxErrorTexts.h"
 #include "CVxException.h"
@@ -91,6 +93,8 @@ BEGIN_MESSAGE_MAP(CKeldraMainFrame, SECFrameWnd)
     ON_COMMAND(ID_KELDRA_HELP_TIP_OF_THE_DAY, OnHelpTipOfTheDay)
     ON_COMMAND(ID_KELDRA_HELP_WEB_SITE, OnHelpWebSite)
     ON_COMMAND(ID_KELDRA_HELP_ABOUT, OnHelpAbout)
+    ON_COMMAND(ID_KELDRA_FILE_PREFERENCES, OnFilePreferences)
+    ON_UPDATE_COMMAND_UI(ID_KELDRA_FILE_PREFERENCES, OnUpdateFilePreferences)
 END_MESSAGE_MAP()
 
 CKeldraMainFrame::CKeldraMainFrame() = default;
@@ -327,6 +331,9 @@ void CKeldraMainFrame::AttachViews()
     app->GetProjectModel(project);
     if (project)
         project->AddObserver(this);
+    // The worklist pane and its list show the worklist.
+    m_worklistPane.SetModel(project.Get());
+    m_worklistPane.GetThumbnailView()->SetModel(project.Get());
     SmartPtr<CKeldraSourceModel> source;
     app->GetSourceModel(source);
     if (source)
@@ -350,6 +357,9 @@ void CKeldraMainFrame::DetachViews()
     app->GetProjectModel(project);
     if (project)
         project->RemoveObserver(this);
+    m_worklistPane.SetModel(nullptr);
+    if (CKeldraProjectThumbnailView* list = m_worklistPane.GetThumbnailView())
+        list->SetModel(nullptr);
     SmartPtr<CVxHotkeyWnd> hotkeys;
     app->GetHotkeyWnd(hotkeys);
     if (hotkeys)
@@ -583,4 +593,28 @@ void CKeldraMainFrame::OnHelpAbout()
         CKeldraAboutDlg about;
         about.DoModal();
     });
+}
+
+void CKeldraMainFrame::OnFilePreferences()
+{
+    CKeldraApp* app = KeldraGetApp();
+    SmartPtr<CKeldraAppSettingsModel> settings;
+    app->GetSettingsModel(settings);
+    SmartPtr<CKeldraProjectModel> worklist;
+    app->GetProjectModel(worklist);
+    RunReportingFailure([&] {
+        CKeldraPreferencesDlg preferences(*settings.Get(), *worklist.Get(), *app, this);
+        preferences.DoModal();
+    });
+    if (settings->GetShowTrayIcon())
+        m_trayIcon.Show();
+    else
+        m_trayIcon.Hide();
+    RunReportingFailure([&] { worklist->SetThumbnailsCacheFolder(settings->GetTempFolder()); });
+}
+
+void CKeldraMainFrame::OnUpdateFilePreferences(CCmdUI* pCmdUI)
+{
+    const int state = HasModel() ? GetModel()->GetCaptureState() : CKeldraSourceModel::NotReady;
+    pCmdUI->Enable(state != CKeldraSourceModel::Capturing && state != CKeldraSourceModel::Paused);
 }

@@ -7,11 +7,11 @@
 // the main menu), then the frame's own map, then the application; the preview view is not asked.
 #pragma once
 
+#include "CKeldraProjectWorkspaceView.h"
 #include "CKeldraSourceModel.h"
 #include "CVxBitmapMenuOrganizer.h"
 #include "CVxImageList.h"
 #include "CVxView.h"
-#include "SECControlBar.h"
 #include "SECFrameWnd.h"
 #include "SECStatusBar.h"
 #include "SECToolBarEx.h"
@@ -42,7 +42,7 @@ public:
     static CString BuildTitle(const CString& worklistTitle, int selectedCount, const CString& selectedPath);
 
     CKeldraPreviewView* GetPreviewView() const { return m_previewView; }
-    SECControlBar& GetWorklistPane() { return m_worklistPane; }
+    CKeldraProjectWorkspaceView& GetWorklistPane() { return m_worklistPane; }
     SECTrayIcon& GetTrayIcon() { return m_trayIcon; }
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -66,6 +66,10 @@ protected:
     void OnHelpTipOfTheDay();
     void OnHelpWebSite();
     void OnHelpAbout();
+    // Preferences: the dialog, then the tray icon and the worklist's cache folder follow the
+    // settings, whatever the dialog ended with.
+    void OnFilePreferences();
+    void OnUpdateFilePreferences(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -91,7 +95,7 @@ private:
     CVxImageList m_barImages[8];
     CVxBitmapMenuOrganizer m_menuOrganizer;
     CKeldraPreviewView* m_previewView = nullptr;
-    SECControlBar m_worklistPane;
+    CKeldraProjectWorkspaceView m_worklistPane;
     SECTrayIcon m_trayIcon;
     BOOL m_placementRestored = FALSE;
 };

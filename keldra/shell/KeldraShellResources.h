@@ -126,3 +126,20 @@
 #define ID_KELDRA_ITEM_INFORMATION 33108
 #define ID_KELDRA_ITEM_SPEEDUP 33111
 #define ID_KELDRA_ITEM_START_CAPTURING 40008
+
+// The worklist pane: its list view's context menu, accelerators and placeholder picture, its tool
+// bar (the tool-bar resource with its normal images; the hot images follow), the children's ids
+// and the list's own commands.
+#define IDR_KELDRA_WORKLIST_CONTEXT_MENU 5500
+#define IDR_KELDRA_WORKLIST_ACCELERATORS 5501
+#define IDB_KELDRA_WORKLIST_PLACEHOLDER 5502
+#define IDR_KELDRA_WORKLIST_PANE_BAR 7719
+#define IDB_KELDRA_WORKLIST_PANE_BAR_NORMAL 7720
+#define IDB_KELDRA_WORKLIST_PANE_BAR_HOT 7721
+#define ID_KELDRA_WORKLIST_LIST 0xE900
+#define ID_KELDRA_WORKLIST_PANE_TOOLS 0xE800
+#define ID_KELDRA_WORKLIST_SEPARATOR 0xFFFF
+#define ID_KELDRA_ITEM_REFRESH 33100
+#define ID_KELDRA_ITEM_SELECT_ALL 33101
+#define ID_KELDRA_NEW_RECORDING_ITEM 40005
+#define ID_KELDRA_ADD_VIDEOS_ITEM 40006

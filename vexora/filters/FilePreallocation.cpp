@@ -1,5 +1,13 @@
 #include "FilePreallocation.h"
 
+#include <vector>
+
+namespace {
+
+const DWORD kMegabyte = 1024 * 1024;
+
+} // namespace
+
 HRESULT PreallocateFile(LPCWSTR path, DWORD megabytes)
 {
     if (path == NULL || path[0] == L'\0')
@@ -11,12 +19,22 @@ HRESULT PreallocateFile(LPCWSTR path, DWORD megabytes)
     {
         return HRESULT_FROM_WIN32(GetLastError());
     }
-    LARGE_INTEGER size;
-    size.QuadPart = static_cast<LONGLONG>(megabytes) * 1024 * 1024;
+    // Setting the end of the file alone leaves a sparse file on some file systems (Wine's files
+    // on Linux): its size says megabytes, yet no block is reserved and the recording still grows
+    // it. Writing the bytes reserves them everywhere, and a full disk shows here, not later.
+    const std::vector<BYTE> zeros(kMegabyte, 0);
     HRESULT hr = S_OK;
-    if (!SetFilePointerEx(file, size, NULL, FILE_BEGIN) || !SetEndOfFile(file))
+    for (DWORD written = 0; written < megabytes && SUCCEEDED(hr); ++written)
     {
-        hr = HRESULT_FROM_WIN32(GetLastError());
+        DWORD done = 0;
+        if (!WriteFile(file, zeros.data(), kMegabyte, &done, NULL))
+        {
+            hr = HRESULT_FROM_WIN32(GetLastError());
+        }
+        else if (done != kMegabyte)
+        {
+            hr = HRESULT_FROM_WIN32(ERROR_DISK_FULL);
+        }
     }
     CloseHandle(file);
     if (FAILED(hr))

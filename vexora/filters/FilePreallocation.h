@@ -1,6 +1,6 @@
 // Reserves disk space for a capture file ahead of a recording: the file is set to the size
-// asked for, so that writing it later does not have to grow it. The writers overwrite such a
-// file from its start and cut it to the length they wrote.
+// asked for and its bytes written, so that writing it later does not have to grow it. The
+// writers overwrite such a file from its start and cut it to the length they wrote.
 #pragma once
 
 #include <windows.h>

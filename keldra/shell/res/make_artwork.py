@@ -109,6 +109,9 @@ TOOLBARS = {
     'ListMenuImages': [33104, 33105, 33106, 33103, 33102, 33110, 33109, 33108, 33111, 40008],
 }
 
+# The worklist pane's own bar: its normal and its hot (mouse over) pictures.
+PANE_BAR = [33104, 33103, 33102, 33108, 33111, 0, 40008]
+
 
 def write_bmp24(path, width, height, pixel):
     stride = (width * 3 + 3) & ~3
@@ -138,8 +141,10 @@ def luminance(colour):
     return (r * 299 + g * 587 + b * 114) // 1000
 
 
-def button_pixel(colour, sign, disabled):
+def button_pixel(colour, sign, disabled, hot=False):
     ink = (255, 255, 255) if luminance(colour) < 140 else (0, 0, 0)
+    if hot:
+        colour = tuple(min(255, c + 40) for c in colour)
     if disabled:
         grey = 128 + luminance(colour) // 4
         colour, ink = (grey, grey, grey), (grey - 60, grey - 60, grey - 60)
@@ -157,13 +162,26 @@ def button_pixel(colour, sign, disabled):
     return pixel
 
 
-def write_strip(path, ids, disabled):
+def write_strip(path, ids, disabled, hot=False):
     pictures = [BUTTONS[i] for i in ids if i != 0]
 
     def pixel(x, y):
         colour, sign = pictures[x // 16]
-        return button_pixel(colour, sign, disabled)(x % 16, y)
+        return button_pixel(colour, sign, disabled, hot)(x % 16, y)
     write_bmp24(path, 16 * len(pictures), 15, pixel)
+
+
+def write_placeholder(path):
+    """The worklist's stand-in for a missing thumbnail: a film frame, 48 x 48, on the mask colour."""
+    def pixel(x, y):
+        if x < 4 or x > 43 or y < 8 or y > 39:
+            return MASK
+        if x < 10 or x > 37:
+            # The perforated edges of the film.
+            hole = x in (6, 7, 40, 41) and (y - 10) % 6 < 3
+            return (250, 250, 250) if hole else (40, 40, 40)
+        return (70, 110, 170) if y < 28 else (60, 140, 70)
+    write_bmp24(path, 48, 48, pixel)
 
 
 def icon_image(size, draw):
@@ -298,6 +316,9 @@ def main():
     for name, draw in ICONS.items():
         write_icon(name, draw)
     write_splash('Splash.bmp')
+    write_strip('PaneBar.bmp', PANE_BAR, False)
+    write_strip('PaneBarHot.bmp', PANE_BAR, False, hot=True)
+    write_placeholder('Placeholder.bmp')
 
 
 if __name__ == '__main__':

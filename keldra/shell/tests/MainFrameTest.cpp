@@ -14,6 +14,7 @@
 #include "CKeldraApp.h"
 #include "CKeldraMainFrame.h"
 #include "CKeldraPreviewView.h"
+#include "CKeldraProjectThumbnailView.h"
 #include "CaptureTestSupport.h"
 #include "DialogDriver.h"
 #include "KeldraAppConstants.h"
@@ -22,19 +23,6 @@
 #include "ShellTestSupport.h"
 #include "TempPath.h"
 #include "WaitUntil.h"
-
-// A window in the worklist pane with a command of its own, as the worklist's list will have.
-class PaneCommandTarget : public CWnd
-{
-public:
-    int runs = 0;
-    void OnRename() { ++runs; }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(PaneCommandTarget, CWnd)
-    ON_COMMAND(ID_KELDRA_FILE_RENAME, OnRename)
-END_MESSAGE_MAP()
 
 namespace {
 
@@ -133,18 +121,31 @@ TEST_F(MainFrameTest, BarsPaneAndViewAreLaidOutAsTheProgramShowsThem)
 TEST_F(MainFrameTest, CommandsReachTheWorklistPaneFirstWhileItIsVisible)
 {
     m_frame->ShowWindow(SW_SHOWNORMAL);
-    PaneCommandTarget target;
-    ASSERT_TRUE(target.CreateEx(0, "STATIC", nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10),
-                                &m_frame->GetWorklistPane(), 1));
-    m_frame->SendMessage(WM_COMMAND, ID_KELDRA_FILE_RENAME);
-    EXPECT_EQ(1, target.runs);
+    // The pane's list renames its one selected item: a run is a label edit that starts.
+    SmartPtr<CKeldraProjectModel> worklist;
+    m_app->GetProjectModel(worklist);
+    worklist->AddFile("C:\\", "renamed.avi");
+    worklist->SelectOnly(0);
+    CKeldraProjectThumbnailView* list = m_frame->GetWorklistPane().GetThumbnailView();
+    list->UpdateSelectionFromModel();
+    int runs = 0;
+    auto rename = [&] {
+        m_frame->SendMessage(WM_COMMAND, ID_KELDRA_FILE_RENAME);
+        HWND edit = reinterpret_cast<HWND>(list->SendMessage(LVM_GETEDITCONTROL));
+        if (!edit)
+            return;
+        ++runs;
+        ::SendMessageA(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+        WaitUntil([&] { return !::IsWindow(edit); }, 5000, true);
+    };
+    rename();
+    EXPECT_EQ(1, runs);
     m_frame->ShowControlBar(&m_frame->GetWorklistPane(), FALSE);
-    m_frame->SendMessage(WM_COMMAND, ID_KELDRA_FILE_RENAME);
-    EXPECT_EQ(1, target.runs);
+    rename();
+    EXPECT_EQ(1, runs);
     m_frame->ShowControlBar(&m_frame->GetWorklistPane(), TRUE);
-    m_frame->SendMessage(WM_COMMAND, ID_KELDRA_FILE_RENAME);
-    EXPECT_EQ(2, target.runs);
-    target.DestroyWindow();
+    rename();
+    EXPECT_EQ(2, runs);
 }
 
 TEST_F(MainFrameTest, TrayIconIsShownOnlyWhenTheSettingsAskForIt)

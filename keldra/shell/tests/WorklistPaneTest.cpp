@@ -1,0 +1,752 @@
+// The worklist pane in the real main frame on the real application object, models and toolkit:
+// the list following the worklist, selection both ways, renaming, removal with its questions,
+// the accelerators, double click, the thumbnail step with pictures read back at probe pixels, and
+// the pane's layout.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "CKeldraApp.h"
+#include "CKeldraMainFrame.h"
+#include "CKeldraProjectThumbnailView.h"
+#include "CaptureTestSupport.h"
+#include "DialogDriver.h"
+#include "KeldraDialogsResources.h"
+#include "KeldraShellResources.h"
+#include "CKeldraSourceScreenCaptureModel.h"
+#include "CKeldraSourceStreamModel.h"
+#include "KeldraWorklistMessageIds.h"
+#include "ModelTestSupport.h"
+#include "ShellTestSupport.h"
+#include "TestRecordings.h"
+#include "VxFormatting.h"
+#include "WaitUntil.h"
+
+namespace {
+
+const int kMessageBoxText = 0xFFFF;
+
+// Counts the worklist's selection broadcasts.
+class SelectionCounter : public stingray::foundation::IObserver
+{
+public:
+    bool QueryGuid(REFGUID guid, void** object) override
+    {
+        bool match = guid == stingray::foundation::IID_IObserver;
+        if (object)
+            *object = match ? this : nullptr;
+        return match;
+    }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    void OnUpdate(stingray::foundation::ISubject*, stingray::foundation::IMessage* message) override
+    {
+        if (message && message->GetTypeID() == WorklistSelectionChangedMessageId)
+            ++count;
+    }
+    int count = 0;
+};
+
+// A small region of the screen as the recording's source, recorded with the default compressor.
+void ScreenRegionForRecording(CKeldraSourceModel& source)
+{
+    const RECT region = {0, 0, 64, 48};
+    source.EnsureScreenCaptureSource();
+    SmartPtr<CKeldraSourceScreenCaptureModel> screen = source.GetScreenCaptureModel();
+    screen->SelectEntireScreenSource();
+    screen->SetEnableRegion(TRUE);
+    screen->SetRegionLeft(0);
+    screen->SetRegionTop(0);
+    screen->SetRegionRight(region.right);
+    screen->SetRegionBottom(region.bottom);
+    screen->SetRegion(region);
+    source.GetStreamModel()->SetVideoCompressor(CKeldraSourceStreamModel::DefaultVideoCompressor);
+}
+
+// Records into the selected item's file through the command state, as Start does.
+void StartRecordingSelectedItem(CKeldraApp& app)
+{
+    SmartPtr<CKeldraAppSettingsModel> settings;
+    app.GetSettingsModel(settings);
+    settings->SetWaitBeforeCapture(FALSE);
+    SmartPtr<CKeldraAppState> state;
+    app.GetCurrentState(state);
+    ScriptedOverwrite overwrite(IKeldraOverwriteOptionsCoordinator::Overwrite);
+    ScriptedInterleave interleave(IKeldraInterleaveOptionsCoordinator::Start);
+    ScriptedRound round(IKeldraRoundSourceBoundsOptionsCoordinator::Round);
+    state->StartCapture(overwrite, interleave, round);
+}
+
+// Error boxes are shown (not answered at once) while the holder lives.
+class AttendedBoxes
+{
+public:
+    AttendedBoxes() { _putenv("KOVA_UNATTENDED=0"); }
+    ~AttendedBoxes() { _putenv("KOVA_UNATTENDED=1"); }
+    AttendedBoxes(const AttendedBoxes&) = delete;
+    AttendedBoxes& operator=(const AttendedBoxes&) = delete;
+};
+
+// Records the first pop-up menu the thread opens and ends the menu at once.
+class MenuRecorder
+{
+public:
+    MenuRecorder()
+    {
+        s_firstItem = 0;
+        s_opened = false;
+        m_hook = ::SetWindowsHookExA(WH_CALLWNDPROC, &MenuRecorder::Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~MenuRecorder() { ::UnhookWindowsHookEx(m_hook); }
+    MenuRecorder(const MenuRecorder&) = delete;
+    MenuRecorder& operator=(const MenuRecorder&) = delete;
+    bool Opened() const { return s_opened; }
+    // The command of the pop-up's first item; 0 when that item opens a submenu.
+    UINT FirstItem() const { return s_firstItem; }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const CWPSTRUCT* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && message->message == WM_INITMENUPOPUP && !s_opened)
+        {
+            HMENU popup = reinterpret_cast<HMENU>(message->wParam);
+            s_opened = true;
+            s_firstItem = ::GetSubMenu(popup, 0) ? 0 : ::GetMenuItemID(popup, 0);
+            ::EndMenu();
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static UINT s_firstItem;
+    static bool s_opened;
+    HHOOK m_hook;
+};
+
+UINT MenuRecorder::s_firstItem = 0;
+bool MenuRecorder::s_opened = false;
+
+class WorklistPaneTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { RegisterShellModules(); }
+
+    void SetUp() override
+    {
+        // A frame closed by an earlier case switched the capture notifications off, as the
+        // program's end does.
+        CKeldraSourceModel::EnableNotifications(TRUE);
+        m_app.reset(new CKeldraApp);
+        m_app->SetRegistryKey(kCompanyName);
+        m_app->CreateModels();
+        m_app->GetProjectModel(m_worklist);
+        m_frame.reset(new CKeldraMainFrame);
+        ASSERT_TRUE(m_frame->LoadFrame(IDR_KELDRA_MAINFRAME, WS_OVERLAPPEDWINDOW));
+        m_app->m_pMainWnd = m_frame.get();
+        m_frame->SetWindowPos(nullptr, 0, 0, 800, 600, SWP_NOZORDER);
+        m_frame->ShowWindow(SW_SHOW);
+        m_frame->RecalcLayout();
+        m_list = m_frame->GetWorklistPane().GetThumbnailView();
+        ASSERT_NE(nullptr, m_list);
+        char temp[MAX_PATH] = "";
+        ::GetTempPathA(MAX_PATH, temp);
+        m_folder = std::string(temp) + "KeldraPaneTest" + std::to_string(::GetCurrentProcessId());
+        ::CreateDirectoryA(m_folder.c_str(), nullptr);
+    }
+    void TearDown() override
+    {
+        m_worklist.Reset();
+        m_app->m_pMainWnd = nullptr;
+        if (m_frame && m_frame->m_hWnd)
+            m_frame->DestroyWindow();
+        m_frame.reset();
+        m_app.reset();
+        WIN32_FIND_DATAA found = {};
+        HANDLE search = ::FindFirstFileA((m_folder + "\\*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE)
+        {
+            do
+            {
+                ::DeleteFileA((m_folder + "\\" + found.cFileName).c_str());
+            } while (::FindNextFileA(search, &found));
+            ::FindClose(search);
+        }
+        ::RemoveDirectoryA(m_folder.c_str());
+    }
+
+    HWND List() const { return m_list->m_hWnd; }
+    std::string PathOf(const std::string& name) const { return m_folder + "\\" + name; }
+    void WriteFile(const std::string& name, const char* text)
+    {
+        HANDLE file = ::CreateFileA(PathOf(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        DWORD written = 0;
+        ::WriteFile(file, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+        ::CloseHandle(file);
+    }
+    bool Exists(const std::string& path) const { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+    int Count() const { return static_cast<int>(::SendMessageA(List(), LVM_GETITEMCOUNT, 0, 0)); }
+    std::string ItemText(int index) const
+    {
+        char text[300] = "";
+        LVITEMA item = {};
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        ::SendMessageA(List(), LVM_GETITEMTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+        return text;
+    }
+    // The info tip as the list asks its parent for it (the parent hands it back to the list).
+    std::string InfoTip(int index) const
+    {
+        char text[300] = "";
+        NMLVGETINFOTIPA tip = {};
+        tip.hdr.hwndFrom = List();
+        tip.hdr.idFrom = ID_KELDRA_WORKLIST_LIST;
+        tip.hdr.code = LVN_GETINFOTIPA;
+        tip.pszText = text;
+        tip.cchTextMax = sizeof text;
+        tip.iItem = index;
+        ::SendMessageA(::GetParent(List()), WM_NOTIFY, ID_KELDRA_WORKLIST_LIST, reinterpret_cast<LPARAM>(&tip));
+        return text;
+    }
+    void SelectInList(int index, bool selected)
+    {
+        LVITEMA item = {};
+        item.stateMask = LVIS_SELECTED;
+        item.state = selected ? LVIS_SELECTED : 0;
+        ::SendMessageA(List(), LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    }
+    bool ListSelected(int index) const
+    {
+        return (::SendMessageA(List(), LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED) & LVIS_SELECTED) !=
+               0;
+    }
+    std::string Names() const
+    {
+        std::string names;
+        for (int i = 0; i < m_worklist->GetCount(); ++i)
+            names += (i ? "," : "") + std::string(m_worklist->GetItem(i)->GetFileName().GetString());
+        return names;
+    }
+    // A key press as the message loop hands it to the list's translation first.
+    BOOL PressKey(UINT vk, bool control = false, bool shift = false, bool alt = false)
+    {
+        BYTE keys[256] = {};
+        ::GetKeyboardState(keys);
+        keys[VK_CONTROL] = control ? 0x80 : 0;
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        keys[VK_MENU] = alt ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+        MSG msg = {List(), static_cast<UINT>(alt ? WM_SYSKEYDOWN : WM_KEYDOWN), vk, alt ? (1 << 29) : 0, 0, {0, 0}};
+        BOOL translated = m_list->PreTranslateMessage(&msg);
+        keys[VK_CONTROL] = keys[VK_SHIFT] = keys[VK_MENU] = 0;
+        ::SetKeyboardState(keys);
+        return translated;
+    }
+    // Starts the label edit of an item; the edit control, or null.
+    HWND StartEdit(int index)
+    {
+        ::SetFocus(List());
+        return reinterpret_cast<HWND>(::SendMessageA(List(), LVM_EDITLABELA, static_cast<WPARAM>(index), 0));
+    }
+    void EndEdit(HWND edit, const char* text, UINT key)
+    {
+        ::SetWindowTextA(edit, text);
+        ::SendMessageA(edit, WM_KEYDOWN, key, 0);
+        ::SendMessageA(edit, WM_CHAR, key, 0);
+        WaitUntil([&] { return !::IsWindow(edit); }, 5000, true);
+    }
+
+    ProgramRegistryKey m_registry;
+    std::unique_ptr<CKeldraApp> m_app;
+    std::unique_ptr<CKeldraMainFrame> m_frame;
+    SmartPtr<CKeldraProjectModel> m_worklist;
+    CKeldraProjectThumbnailView* m_list = nullptr;
+    std::string m_folder;
+};
+
+TEST_F(WorklistPaneTest, TheListShowsTheWorklistsItemsNamesAndPaths)
+{
+    EXPECT_EQ(0, Count());
+    m_worklist->AddFile(m_folder.c_str(), "first.avi");
+    m_worklist->AddFile(m_folder.c_str(), "second.avi");
+    ASSERT_EQ(2, Count());
+    EXPECT_EQ("first.avi", ItemText(0));
+    EXPECT_EQ("second.avi", ItemText(1));
+    EXPECT_EQ(PathOf("second.avi"), InfoTip(1));
+    EXPECT_EQ(LVS_EX_INFOTIP, ::SendMessageA(List(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_INFOTIP);
+
+    m_worklist->RemoveAll();
+    EXPECT_EQ(0, Count());
+}
+
+TEST_F(WorklistPaneTest, SelectionReachesTheModelOncePerChangeAndComesBackWithoutALoop)
+{
+    for (const char* name : {"a.avi", "b.avi", "c.avi"})
+        m_worklist->AddFile(m_folder.c_str(), name);
+    SelectionCounter counter;
+    m_worklist->AddObserver(&counter);
+
+    SelectInList(1, true);
+    EXPECT_EQ(1, counter.count);
+    EXPECT_EQ(1, m_worklist->GetSelectedCount());
+    EXPECT_TRUE(m_worklist->GetItem(1)->IsSelected());
+    SelectInList(2, true);
+    EXPECT_EQ(2, counter.count);
+    EXPECT_EQ(2, m_worklist->GetSelectedCount());
+
+    // A selection the model makes shows in the list and is not written back.
+    m_worklist->SelectOnly(0);
+    const int afterModel = counter.count;
+    m_list->UpdateSelectionFromModel();
+    EXPECT_TRUE(ListSelected(0));
+    EXPECT_FALSE(ListSelected(1));
+    EXPECT_FALSE(ListSelected(2));
+    EXPECT_EQ(afterModel, counter.count);
+    EXPECT_TRUE(m_worklist->GetItem(0)->IsSelected());
+    m_worklist->RemoveObserver(&counter);
+}
+
+TEST_F(WorklistPaneTest, RenamingThroughTheLabelEdit)
+{
+    m_worklist->AddFile(m_folder.c_str(), "old.avi");
+    m_worklist->AddFile(m_folder.c_str(), "other.avi");
+
+    HWND edit = StartEdit(0);
+    ASSERT_NE(nullptr, edit);
+    EXPECT_FALSE(m_list->AreAcceleratorsActive()) << "the edit takes the keys";
+    EndEdit(edit, "new.avi", VK_RETURN);
+    EXPECT_TRUE(m_list->AreAcceleratorsActive());
+    EXPECT_EQ("new.avi,other.avi", Names());
+    EXPECT_EQ("new.avi", ItemText(0));
+
+    // An empty text and a cancelled edit change nothing.
+    edit = StartEdit(0);
+    ASSERT_NE(nullptr, edit);
+    EndEdit(edit, "", VK_RETURN);
+    edit = StartEdit(0);
+    ASSERT_NE(nullptr, edit);
+    EndEdit(edit, "cancelled.avi", VK_ESCAPE);
+    EXPECT_EQ("new.avi,other.avi", Names());
+    EXPECT_TRUE(m_list->AreAcceleratorsActive());
+
+    // A name another item has: the model's text in an error box.
+    AttendedBoxes attended;
+    std::string shown;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& w) {
+        shown = w.Text(kMessageBoxText);
+        w.Click(IDOK);
+    });
+    edit = StartEdit(0);
+    ASSERT_NE(nullptr, edit);
+    driver.Start();
+    EndEdit(edit, "other.avi", VK_RETURN);
+    EXPECT_EQ("", driver.Finish());
+    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ("new.avi,other.avi", Names());
+}
+
+TEST_F(WorklistPaneTest, RemovalAsksItsQuestionAndDeletesAsAnswered)
+{
+    const std::string stamp = std::to_string(::GetCurrentProcessId());
+    const std::string recycled = "recycled_" + stamp + ".avi";
+    const std::string gone = "gone_" + stamp + ".avi";
+    m_worklist->AddFile(m_folder.c_str(), "listed.avi");
+    m_worklist->AddFile(m_folder.c_str(), recycled.c_str());
+    m_worklist->AddFile(m_folder.c_str(), gone.c_str());
+    WriteFile("listed.avi", "l");
+    WriteFile(recycled, "r");
+    WriteFile(gone, "g");
+
+    const struct
+    {
+        UINT command;
+        const char* item;
+        const char* question;
+        bool fileStays;
+    } cases[] = {
+        {ID_KELDRA_ITEM_REMOVE, "listed.avi", "Are you sure you want to remove selected item(s) from the worklist?",
+         true},
+        {ID_KELDRA_ITEM_REMOVE_TO_RECYCLE_BIN, recycled.c_str(),
+         "Are you sure you want to remove selected item(s) from the worklist and disk?", false},
+        {ID_KELDRA_ITEM_REMOVE_PERMANENTLY, gone.c_str(),
+         "Are you sure you want to remove selected item(s) from the worklist and disk permanently?", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.item);
+        int index = -1;
+        ASSERT_FALSE(m_worklist->IsPathAbsent(PathOf(c.item).c_str(), index));
+        m_worklist->SelectOnly(index);
+        for (int answer : {IDNO, IDYES})
+        {
+            std::string asked;
+            DialogDriver driver;
+            driver.Expect([&](DriverWindow& w) {
+                asked = w.Text(kMessageBoxText);
+                w.Click(answer);
+            });
+            driver.Start();
+            m_frame->SendMessage(WM_COMMAND, c.command);
+            EXPECT_EQ("", driver.Finish());
+            EXPECT_EQ(c.question, asked);
+            int at = -1;
+            const bool listed = !m_worklist->IsPathAbsent(PathOf(c.item).c_str(), at);
+            EXPECT_EQ(answer == IDNO, listed);
+            EXPECT_EQ(answer == IDNO || c.fileStays, Exists(PathOf(c.item)));
+        }
+    }
+    EXPECT_EQ(0, Count());
+
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (!dataHome || !*dataHome)
+        GTEST_SKIP() << "XDG_DATA_HOME is not set: the trash is not ours to look into";
+    std::string trash = std::string("Z:") + dataHome + "/Trash/files/";
+    for (char& c : trash)
+        if (c == '/')
+            c = '\\';
+    EXPECT_TRUE(Exists(trash + recycled)) << "sent to the recycle bin";
+    EXPECT_FALSE(Exists(trash + gone)) << "deleted permanently";
+    ::DeleteFileA((trash + recycled).c_str());
+}
+
+TEST_F(WorklistPaneTest, AcceleratorsRunTheListsCommands)
+{
+    for (const char* name : {"a.avi", "b.avi", "c.avi"})
+        m_worklist->AddFile(m_folder.c_str(), name);
+
+    EXPECT_TRUE(PressKey('A', true));
+    EXPECT_EQ(3, m_worklist->GetSelectedCount()) << "Ctrl+A selects every item";
+
+    // Delete asks its question; No keeps everything.
+    {
+        std::string asked;
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& w) {
+            asked = w.Text(kMessageBoxText);
+            w.Click(IDNO);
+        });
+        driver.Start();
+        EXPECT_TRUE(PressKey(VK_DELETE));
+        EXPECT_EQ("", driver.Finish());
+        EXPECT_EQ("Are you sure you want to remove selected item(s) from the worklist?", asked);
+        EXPECT_EQ(3, m_worklist->GetCount());
+    }
+
+    // F5 marks the thumbnails for making again.
+    for (int i = 0; i < 3; ++i)
+        m_worklist->GetItem(i)->SetThumbnailValid(TRUE);
+    EXPECT_TRUE(PressKey(VK_F5));
+    EXPECT_FALSE(m_worklist->GetItem(0)->IsThumbnailValid());
+
+    // F2 on one selected item starts the label edit and takes the accelerators away.
+    m_worklist->SelectOnly(1);
+    m_list->UpdateSelectionFromModel();
+    EXPECT_TRUE(PressKey(VK_F2));
+    HWND edit = reinterpret_cast<HWND>(::SendMessageA(List(), LVM_GETEDITCONTROL, 0, 0));
+    ASSERT_NE(nullptr, edit);
+    EXPECT_FALSE(PressKey('A', true)) << "the edit has the keys";
+    EndEdit(edit, "", VK_ESCAPE);
+    EXPECT_TRUE(m_list->AreAcceleratorsActive());
+
+    // Enter and Alt+Enter on an item whose file is not recorded yet: the error box says so.
+    AttendedBoxes attended;
+    for (bool alt : {false, true})
+    {
+        SCOPED_TRACE(alt ? "Alt+Enter" : "Enter");
+        std::string shown;
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& w) {
+            shown = w.Text(kMessageBoxText);
+            w.Click(IDOK);
+        });
+        driver.Start();
+        EXPECT_TRUE(PressKey(VK_RETURN, false, false, alt));
+        EXPECT_EQ("", driver.Finish());
+        EXPECT_EQ("File not found.", shown);
+    }
+}
+
+TEST_F(WorklistPaneTest, DoubleClickOnAnItemWithoutItsFileShowsAnErrorAndGoesOn)
+{
+    m_worklist->AddFile(m_folder.c_str(), "not_recorded.avi");
+    m_worklist->SelectOnly(0);
+    m_list->UpdateSelectionFromModel();
+    RECT icon = {};
+    icon.left = LVIR_ICON;
+    ASSERT_TRUE(::SendMessageA(List(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&icon)));
+    const LPARAM at = MAKELPARAM((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+
+    AttendedBoxes attended;
+    std::string shown;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& w) {
+        shown = w.Text(kMessageBoxText);
+        w.Click(IDOK);
+    });
+    driver.Start();
+    ::SendMessageA(List(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    EXPECT_EQ("", driver.Finish());
+    EXPECT_EQ("File not found.", shown);
+    EXPECT_TRUE(::IsWindow(List()));
+    EXPECT_EQ(1, Count());
+}
+
+TEST_F(WorklistPaneTest, TheContextMenuFollowsTheSelection)
+{
+    m_worklist->AddFile(m_folder.c_str(), "a.avi");
+    for (bool selected : {false, true})
+    {
+        SCOPED_TRACE(selected);
+        SelectInList(0, selected);
+        MenuRecorder recorder;
+        // From the menu key: no mouse position.
+        ::SendMessageA(List(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(List()), MAKELPARAM(-1, -1));
+        ASSERT_TRUE(recorder.Opened());
+        // The view's pop-up starts with New Video Recording, the item's with its Play submenu.
+        EXPECT_EQ(selected ? 0u : static_cast<UINT>(ID_KELDRA_NEW_RECORDING_ITEM), recorder.FirstItem());
+    }
+}
+
+TEST_F(WorklistPaneTest, StartCapturingPostsStartToTheMainWindow)
+{
+    m_worklist->AddFile(m_folder.c_str(), "a.avi");
+    MSG pending = {};
+    while (::PeekMessageA(&pending, m_frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+    {
+    }
+    m_list->SendMessage(WM_COMMAND, ID_KELDRA_ITEM_START_CAPTURING);
+    ASSERT_TRUE(::PeekMessageA(&pending, m_frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(static_cast<WPARAM>(ID_KELDRA_CAPTURE_START), pending.wParam);
+}
+
+TEST_F(WorklistPaneTest, SpeedupRunsItsDialogOnTheSelectedItem)
+{
+    m_worklist->AddFile(m_folder.c_str(), "a.avi");
+    m_worklist->AddFile(m_folder.c_str(), "b.avi");
+    ASSERT_NO_FATAL_FAILURE(WriteFile("b.avi", "recorded"));
+    m_worklist->SelectOnly(1);
+    for (UINT command : {ID_KELDRA_ITEM_SPEEDUP, ID_KELDRA_SPEEDUP_CAPTURING})
+    {
+        SCOPED_TRACE(command);
+        std::string allocated;
+        DialogDriver driver;
+        driver.Expect(
+            [&](DriverWindow& w) {
+                // The figures show the selected item's file.
+                allocated = w.Text(IDC_KELDRA_SPEEDUP_FILE_SIZE);
+                w.Close();
+            },
+            "Speedup Capturing");
+        driver.Start();
+        m_frame->SendMessage(WM_COMMAND, command);
+        EXPECT_EQ("", driver.Finish());
+        EXPECT_EQ(std::string(FormatByteSize(8).GetString()), allocated);
+    }
+}
+
+TEST_F(WorklistPaneTest, ThePaneStacksListSeparatorAndToolBar)
+{
+    for (SIZE size : {SIZE{800, 600}, SIZE{640, 420}, SIZE{900, 700}})
+    {
+        SCOPED_TRACE(size.cy);
+        m_frame->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOMOVE);
+        m_frame->RecalcLayout();
+        HWND pane = m_frame->GetWorklistPane().m_hWnd;
+        auto place = [&](int id) {
+            RECT rect = {};
+            ::GetWindowRect(::GetDlgItem(pane, id), &rect);
+            ::MapWindowPoints(nullptr, pane, reinterpret_cast<POINT*>(&rect), 2);
+            return CRect(rect);
+        };
+        CRect inside;
+        m_frame->GetWorklistPane().GetInsideRect(inside);
+        const CRect list = place(ID_KELDRA_WORKLIST_LIST);
+        const CRect separator = place(ID_KELDRA_WORKLIST_SEPARATOR);
+        const CRect bar = place(ID_KELDRA_WORKLIST_PANE_TOOLS);
+        CRect button;
+        m_frame->GetWorklistPane().GetToolBar().GetItemRect(0, &button);
+        EXPECT_EQ(inside.top, list.top);
+        EXPECT_EQ(list.bottom, separator.top);
+        EXPECT_EQ(::GetSystemMetrics(SM_CYEDGE), separator.Height());
+        EXPECT_EQ(separator.bottom, bar.top);
+        EXPECT_EQ(inside.bottom, bar.bottom);
+        EXPECT_EQ(button.Height(), bar.Height());
+        for (const CRect& r : {list, separator, bar})
+        {
+            EXPECT_EQ(inside.left, r.left);
+            EXPECT_EQ(inside.right, r.right);
+        }
+    }
+}
+
+// Thumbnails from real recordings.
+class WorklistThumbnailTest : public WorklistPaneTest
+{
+protected:
+    void SetUp() override
+    {
+        WorklistPaneTest::SetUp();
+        if (!s_recording.empty())
+            return;
+        char temp[MAX_PATH] = "";
+        ::GetTempPathA(MAX_PATH, temp);
+        s_recording = std::string(temp) + "KeldraPaneRecording" + std::to_string(::GetCurrentProcessId()) + ".avi";
+        Broadcast completed;
+        // Taller than wide: the picture leaves room for the frame at its sides.
+        const RECT region = {0, 0, 64, 128};
+        ASSERT_NO_FATAL_FAILURE(RecordScreen(region, Widen(CString(s_recording.c_str())), 0.5, completed));
+    }
+    static void TearDownTestSuite()
+    {
+        if (!s_recording.empty())
+            ::DeleteFileA(s_recording.c_str());
+        s_recording.clear();
+    }
+    // Worklist items whose files are copies of the recording.
+    void AddRecordedItems(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const std::string name = "rec" + std::to_string(i) + ".avi";
+            ASSERT_TRUE(::CopyFileA(s_recording.c_str(), PathOf(name).c_str(), FALSE));
+            m_worklist->AddFile(m_folder.c_str(), name.c_str());
+        }
+        ::SendMessageA(List(), LVM_ENSUREVISIBLE, 0, FALSE);
+        ::UpdateWindow(List());
+    }
+    int ValidCount() const
+    {
+        int valid = 0;
+        for (int i = 0; i < m_worklist->GetCount(); ++i)
+            valid += m_worklist->GetItem(i)->IsThumbnailValid() ? 1 : 0;
+        return valid;
+    }
+    bool Visible(int index) const
+    {
+        RECT icon = {};
+        icon.left = LVIR_ICON;
+        RECT client = {};
+        ::GetClientRect(List(), &client);
+        RECT both = {};
+        return ::SendMessageA(List(), LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&icon)) &&
+               ::IntersectRect(&both, &icon, &client);
+    }
+    COLORREF PixelAt(int x, int y) const
+    {
+        HDC dc = ::GetDC(List());
+        COLORREF colour = ::GetPixel(dc, x, y);
+        ::ReleaseDC(List(), dc);
+        return colour;
+    }
+    static int StepOf(COLORREF colour)
+    {
+        const BYTE bgr[3] = {GetBValue(colour), GetGValue(colour), GetRValue(colour)};
+        return AnimationWindow::StepOfPixel(bgr);
+    }
+
+    static std::string s_recording;
+};
+
+std::string WorklistThumbnailTest::s_recording;
+
+TEST_F(WorklistThumbnailTest, OneThumbnailPerTickForVisibleItemsOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(AddRecordedItems(12));
+    int visible = 0;
+    for (int i = 0; i < m_worklist->GetCount(); ++i)
+        visible += Visible(i) ? 1 : 0;
+    ASSERT_GT(visible, 0);
+    ASSERT_LT(visible, 12) << "the pane must hide some items for this case";
+    // The list's own timer may have made some already; each sent tick makes at most one.
+    ::KillTimer(List(), CKeldraProjectThumbnailView::kThumbnailTimer);
+    int made = ValidCount();
+    while (made < visible)
+    {
+        ::SendMessageA(List(), WM_TIMER, CKeldraProjectThumbnailView::kThumbnailTimer, 0);
+        ::UpdateWindow(List());
+        const int now = ValidCount();
+        ASSERT_EQ(made + 1, now) << "exactly one thumbnail per tick";
+        made = now;
+    }
+    for (int extra = 0; extra < 3; ++extra)
+        ::SendMessageA(List(), WM_TIMER, CKeldraProjectThumbnailView::kThumbnailTimer, 0);
+    EXPECT_EQ(visible, ValidCount()) << "hidden items wait until they are seen";
+    for (int i = 0; i < m_worklist->GetCount(); ++i)
+        EXPECT_EQ(Visible(i), m_worklist->GetItem(i)->IsThumbnailValid() == TRUE) << i;
+}
+
+TEST_F(WorklistThumbnailTest, TheItemShowsItsPictureInAFrameFollowingSelectionAndFocus)
+{
+    ASSERT_NO_FATAL_FAILURE(AddRecordedItems(1));
+    ::KillTimer(List(), CKeldraProjectThumbnailView::kThumbnailTimer);
+    RECT iconRect = {};
+    iconRect.left = LVIR_ICON;
+    ASSERT_TRUE(::SendMessageA(List(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&iconRect)));
+    const CRect icon(iconRect);
+    ::SendMessageA(List(), WM_TIMER, CKeldraProjectThumbnailView::kThumbnailTimer, 0);
+    ASSERT_TRUE(m_worklist->GetItem(0)->IsThumbnailValid());
+    ::UpdateWindow(List());
+    const CRect picture = m_list->PictureRect(0, icon);
+    ASSERT_GT(picture.Height(), CKeldraProjectThumbnailView::kPlaceholderSize) << "the placeholder is gone";
+    const int cx = (picture.left + picture.right) / 2;
+    const int cy = (picture.top + picture.bottom) / 2;
+    EXPECT_NE(-1, StepOf(PixelAt(cx, cy))) << "the recording's colour at the picture's centre";
+
+    // The frame between the icon's border and the picture: a point of the inner rectangle
+    // outside the picture.
+    POINT probe = {icon.left + 1, icon.top + 1};
+    if (::PtInRect(&picture, probe))
+        probe = POINT{icon.right - 2, icon.bottom - 2};
+    ASSERT_FALSE(::PtInRect(&picture, probe)) << "the picture fills the icon rectangle";
+    const struct
+    {
+        bool selected;
+        bool focused;
+        int colour;
+    } cases[] = {{false, false, COLOR_WINDOW}, {true, false, COLOR_INACTIVECAPTIONTEXT}, {true, true, COLOR_HIGHLIGHT}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.colour);
+        ::SetFocus(c.focused ? List() : m_frame->m_hWnd);
+        SelectInList(0, c.selected);
+        ::InvalidateRect(List(), nullptr, TRUE);
+        ::UpdateWindow(List());
+        EXPECT_EQ(::GetSysColor(c.colour), PixelAt(probe.x, probe.y));
+    }
+}
+
+TEST_F(WorklistThumbnailTest, NoThumbnailIsMadeWhileRecording)
+{
+    ASSERT_NO_FATAL_FAILURE(AddRecordedItems(1));
+    ::KillTimer(List(), CKeldraProjectThumbnailView::kThumbnailTimer);
+    m_worklist->AddFile(m_folder.c_str(), "being_recorded.avi");
+    SmartPtr<CKeldraSourceModel> source;
+    m_app->GetSourceModel(source);
+    ScreenRegionForRecording(*source.Get());
+    m_worklist->SelectOnly(1);
+    StartRecordingSelectedItem(*m_app);
+    ASSERT_EQ(CKeldraSourceModel::Capturing, source->GetCaptureState());
+    for (int tick = 0; tick < 3; ++tick)
+        ::SendMessageA(List(), WM_TIMER, CKeldraProjectThumbnailView::kThumbnailTimer, 0);
+    EXPECT_FALSE(m_worklist->GetItem(0)->IsThumbnailValid());
+
+    // While recording, a double click does not open the player (no dialog comes).
+    m_worklist->SelectOnly(0);
+    m_list->UpdateSelectionFromModel();
+    RECT icon = {};
+    icon.left = LVIR_ICON;
+    ::SendMessageA(List(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&icon));
+    ::SendMessageA(List(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                   MAKELPARAM((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2));
+
+    source->StopCapture();
+    ASSERT_TRUE(WaitUntil([&] { return source->GetCaptureState() != CKeldraSourceModel::Capturing; }, 20000, true));
+    ::SendMessageA(List(), WM_TIMER, CKeldraProjectThumbnailView::kThumbnailTimer, 0);
+    EXPECT_TRUE(m_worklist->GetItem(0)->IsThumbnailValid()) << "made once the recording ended";
+}
+
+} // namespace
