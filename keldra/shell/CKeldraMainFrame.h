@@ -75,7 +75,8 @@ protected:
     void OnHelpAbout();
 
     // The worklist, capture, preview, source and view commands with their update rules
-    // (CKeldraMainFrameCommands.cpp) and the start confirmations (CKeldraMainFrameCoordinators.cpp).
+    // (CKeldraMainFrameCommands.cpp), the start confirmations (CKeldraMainFrameCoordinators.cpp)
+    // and the global hot keys (CKeldraMainFrameHotkeys.cpp).
 public:
     int ConfirmOverwrite(const CString& targetPath, BOOL aviFlag) override;
     int ConfirmFullInterleave() override;
@@ -83,6 +84,9 @@ public:
     // More than 245759 pixels in the capture area (the enabled region, else the whole source); an
     // area that cannot be read is not large.
     BOOL IsLargeCaptureArea() const;
+    // A pressed global hot key: the matching capture command is posted, or the drawing pad opens
+    // or closes.
+    void OnHotkey(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
     // The error text of a failed start: the HRESULT's text, with the media player hint for the
     // failures an ASF target (format 9) gives without the player's components.
     static CString StartFailureText(const CString& text, HRESULT hr, int targetFormat);

@@ -1,10 +1,13 @@
 // The main frame's commands on the real application object, models, toolkit and filters: the menu
 // and tool-bar states through a recording, the start confirmations with their check boxes, and
-// the texts of a failed start on a capture control whose start answers are scripted.
+// the texts of a failed start on a capture control whose start answers are scripted, and the
+// global hot keys pressed from another process.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CForwardingCapture.h"
@@ -13,7 +16,9 @@
 #include "CKeldraSourcePreviewModel.h"
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
+#include "CKeldraHotkeyMessage.h"
 #include "CVxCoInitializer.h"
+#include "CVxObserverDispatcher.h"
 #include "DialogDriver.h"
 #include "KeldraFrameTexts.h"
 #include "KeldraMessageIds.h"
@@ -119,6 +124,91 @@ HWND FindDescendant(HWND parent, int id)
         reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
+
+// Presses the keys (virtual key, hot-key modifiers) from the helper process; TRUE when it took them.
+bool PressKeys(std::initializer_list<std::pair<UINT, UINT>> keys)
+{
+    char self[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string program(self);
+    program = program.substr(0, program.find_last_of('\\') + 1) + "keldra_key_sender.exe";
+    std::string line = "\"" + program + "\"";
+    for (const auto& key : keys)
+        line += " " + std::to_string(key.first) + " " + std::to_string(key.second);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!::CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    ::CloseHandle(process.hThread);
+    DWORD code = 1;
+    if (::WaitForSingleObject(process.hProcess, kCaptureWaitMs) == WAIT_OBJECT_0)
+        ::GetExitCodeProcess(process.hProcess, &code);
+    ::CloseHandle(process.hProcess);
+    return code == 0;
+}
+
+// The commands taken from the thread's queue for one window, as the message loop takes them.
+class PostedCommands
+{
+public:
+    explicit PostedCommands(HWND window)
+    {
+        s_window = window;
+        s_ids.clear();
+        m_hook = ::SetWindowsHookExA(WH_GETMESSAGE, &Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~PostedCommands() { ::UnhookWindowsHookEx(m_hook); }
+    PostedCommands(const PostedCommands&) = delete;
+    PostedCommands& operator=(const PostedCommands&) = delete;
+
+    bool Hooked() const { return m_hook != nullptr; }
+    std::vector<UINT> Take()
+    {
+        std::vector<UINT> ids;
+        ids.swap(s_ids);
+        return ids;
+    }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+        if (code == HC_ACTION && wParam == PM_REMOVE && msg->hwnd == s_window && msg->message == WM_COMMAND)
+            s_ids.push_back(LOWORD(msg->wParam));
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static HWND s_window;
+    static std::vector<UINT> s_ids;
+    HHOOK m_hook = nullptr;
+};
+
+HWND PostedCommands::s_window = nullptr;
+std::vector<UINT> PostedCommands::s_ids;
+
+// Counts the hot-key window's broadcasts and hands them to the frame while the frame has no
+// observer map of its own to take them.
+class HotkeyRelay : public stingray::foundation::IObserver
+{
+public:
+    explicit HotkeyRelay(CKeldraMainFrame& frame) : m_frame(frame) {}
+    bool QueryGuid(REFGUID, void**) override { return false; }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    void OnUpdate(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message) override
+    {
+        if (!message || message->GetTypeID() != HotkeyMessageId)
+            return;
+        ++received;
+        if (!static_cast<CVxObserverDispatcher&>(m_frame).GetObserverMap())
+            m_frame.OnHotkey(subject, message);
+    }
+    int received = 0;
+
+private:
+    CKeldraMainFrame& m_frame;
+};
 
 class FrameCommandTest : public ::testing::Test
 {
@@ -555,6 +645,64 @@ TEST_F(FrameCommandTest, AFailedStartNamesTheMediaPlayerOnlyForItsFourFailuresOf
         Close();
         m_scripted.reset();
     }
+}
+
+TEST_F(FrameCommandTest, HotKeysPostTheCaptureCommandOfTheCurrentState)
+{
+    Open();
+    SelectTarget("Hotkeys.avi");
+    m_app->RegisterHotkeys();
+    SmartPtr<CVxHotkeyWnd> hotkeys;
+    m_app->GetHotkeyWnd(hotkeys);
+    HotkeyRelay relay(*m_frame);
+    hotkeys->AddObserver(&relay);
+    PostedCommands posted(m_frame->m_hWnd);
+    ASSERT_TRUE(posted.Hooked());
+
+    const std::pair<UINT, UINT> startStop(m_settings->GetStartStopHotkeyKey(),
+                                          m_settings->GetStartStopHotkeyModifiers());
+    const std::pair<UINT, UINT> pauseResume(m_settings->GetPauseResumeHotkeyKey(),
+                                            m_settings->GetPauseResumeHotkeyModifiers());
+    const std::pair<UINT, UINT> nextFrame(m_settings->GetCaptureFrameHotkeyKey(),
+                                          m_settings->GetCaptureFrameHotkeyModifiers());
+    struct Row
+    {
+        const char* name;
+        std::pair<UINT, UINT> key;
+        bool enabled;
+        std::vector<UINT> commands;
+        int stateAfter;
+    };
+    const Row rows[] = {
+        {"pause while idle", pauseResume, true, {}, kIdle},
+        {"next frame while idle", nextFrame, true, {ID_KELDRA_CAPTURE_NEXT_FRAME}, kIdle},
+        {"start while a dialog is open", startStop, false, {}, kIdle},
+        {"start while idle", startStop, true, {ID_KELDRA_CAPTURE_START}, CKeldraSourceModel::Capturing},
+        {"pause while capturing", pauseResume, true, {ID_KELDRA_CAPTURE_PAUSE}, CKeldraSourceModel::Paused},
+        {"resume while paused", pauseResume, true, {ID_KELDRA_CAPTURE_RESUME}, CKeldraSourceModel::Capturing},
+        {"pause again", pauseResume, true, {ID_KELDRA_CAPTURE_PAUSE}, CKeldraSourceModel::Paused},
+        {"stop while paused", startStop, true, {ID_KELDRA_CAPTURE_STOP}, kIdle},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        m_frame->EnableWindow(row.enabled);
+        const int before = relay.received;
+        ASSERT_TRUE(PressKeys({row.key}));
+        ASSERT_TRUE(WaitUntil([&] { return relay.received > before; }, kCaptureWaitMs, true));
+        // The command was posted inside the broadcast: one more turn of the loop takes it.
+        PumpMessages();
+        EXPECT_EQ(row.commands, posted.Take());
+        m_frame->EnableWindow(TRUE);
+        if (row.stateAfter == kIdle && m_recorder.Count(CaptureStartedMessageId) > 0)
+        {
+            ASSERT_TRUE(m_recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs));
+        }
+        EXPECT_TRUE(WaitForState(row.stateAfter)) << m_source->GetCaptureState();
+    }
+    hotkeys->RemoveObserver(&relay);
+    m_app->UnregisterHotkeys();
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((m_folder + "\\Hotkeys.avi").c_str()));
 }
 
 } // namespace
