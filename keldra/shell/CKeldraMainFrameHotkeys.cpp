@@ -1,9 +1,11 @@
 // The global hot keys as the main window answers them. The capture keys post the same commands as
 // the menu, so the commands' own enable rules decide (a key pressed while a dialog is open does
-// nothing); only the drawing key is answered while the frame is disabled.
+// nothing); only the drawing key is answered while the frame is disabled: the open drawing pad
+// disables it, and a second press closes the pad.
 #include "CKeldraMainFrame.h"
 
 #include "CKeldraApp.h"
+#include "CKeldraDrawingPadWnd.h"
 #include "CKeldraHotkeyMessage.h"
 #include "CKeldraSourceStreamModel.h"
 #include "KeldraFrameErrorBox.h"
@@ -31,11 +33,18 @@ void CKeldraMainFrame::OnHotkey(stingray::foundation::ISubject*, stingray::found
             app->GetSettingsModel(settings);
             app->GetDrawingOptionsModel(drawing);
         }
-        if (!settings || !drawing || !IsWindowEnabled())
+        if (!settings || !drawing)
             return;
         const int state = CaptureState();
         const bool capturing = state == CKeldraSourceModel::Capturing;
         const bool paused = state == CKeldraSourceModel::Paused;
+        if (!IsWindowEnabled())
+        {
+            CKeldraDrawingPadWnd* pad = CKeldraDrawingPadWnd::GetInstance();
+            if (id == drawing->GetHotkeyId() && capturing && pad && pad->m_hWnd)
+                pad->PostMessage(WM_CLOSE);
+            return;
+        }
         if (id == settings->GetStartStopHotkeyId())
         {
             PostMessage(WM_COMMAND, capturing || paused ? ID_KELDRA_CAPTURE_STOP : ID_KELDRA_CAPTURE_START);
@@ -51,8 +60,17 @@ void CKeldraMainFrame::OnHotkey(stingray::foundation::ISubject*, stingray::found
         }
         else if (id == drawing->GetHotkeyId())
         {
-            // Drawing needs a running, timed capture: a manual capture or none at all beeps.
+            // Drawing needs a running, timed capture: a manual capture or none at all beeps, and
+            // so does a pad that cannot be put up.
             if (!capturing || GetModel()->GetStreamModel()->GetCaptureMode() == kManualModeBeeps)
+            {
+                ::MessageBeep(MB_OK);
+                return;
+            }
+            CArray<UINT> cursorIds;
+            drawing->GetCursorIds(cursorIds);
+            if (!CKeldraDrawingPadWnd::Open(this, cursorIds, drawing->GetCursorIndex(), drawing->GetPenWidth(),
+                                            drawing->GetPenColor(), static_cast<CVxObserverDispatcher*>(this)))
                 ::MessageBeep(MB_OK);
         }
     }

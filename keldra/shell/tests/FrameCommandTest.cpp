@@ -12,6 +12,7 @@
 
 #include "CForwardingCapture.h"
 #include "CKeldraApp.h"
+#include "CKeldraDrawingPadWnd.h"
 #include "CKeldraMainFrame.h"
 #include "CKeldraSourcePreviewModel.h"
 #include "CKeldraSourceScreenCaptureModel.h"
@@ -203,8 +204,11 @@ public:
         ++received;
         if (!static_cast<CVxObserverDispatcher&>(m_frame).GetObserverMap())
             m_frame.OnHotkey(subject, message);
+        padOpen = CKeldraDrawingPadWnd::GetInstance() != nullptr;
     }
     int received = 0;
+    // Whether a drawing pad was up once the frame had taken the key.
+    bool padOpen = false;
 
 private:
     CKeldraMainFrame& m_frame;
@@ -665,6 +669,10 @@ TEST_F(FrameCommandTest, HotKeysPostTheCaptureCommandOfTheCurrentState)
                                             m_settings->GetPauseResumeHotkeyModifiers());
     const std::pair<UINT, UINT> nextFrame(m_settings->GetCaptureFrameHotkeyKey(),
                                           m_settings->GetCaptureFrameHotkeyModifiers());
+    SmartPtr<CKeldraAppDrawingOptionsModel> drawing;
+    m_app->GetDrawingOptionsModel(drawing);
+    const std::pair<UINT, UINT> drawingKey(drawing->GetStartDrawingHotkeyKey(),
+                                           drawing->GetStartDrawingHotkeyModifiers());
     struct Row
     {
         const char* name;
@@ -679,6 +687,7 @@ TEST_F(FrameCommandTest, HotKeysPostTheCaptureCommandOfTheCurrentState)
         {"start while a dialog is open", startStop, false, {}, kIdle},
         {"start while idle", startStop, true, {ID_KELDRA_CAPTURE_START}, CKeldraSourceModel::Capturing},
         {"pause while capturing", pauseResume, true, {ID_KELDRA_CAPTURE_PAUSE}, CKeldraSourceModel::Paused},
+        {"drawing while paused", drawingKey, true, {}, CKeldraSourceModel::Paused},
         {"resume while paused", pauseResume, true, {ID_KELDRA_CAPTURE_RESUME}, CKeldraSourceModel::Capturing},
         {"pause again", pauseResume, true, {ID_KELDRA_CAPTURE_PAUSE}, CKeldraSourceModel::Paused},
         {"stop while paused", startStop, true, {ID_KELDRA_CAPTURE_STOP}, kIdle},
@@ -699,6 +708,26 @@ TEST_F(FrameCommandTest, HotKeysPostTheCaptureCommandOfTheCurrentState)
             ASSERT_TRUE(m_recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs));
         }
         EXPECT_TRUE(WaitForState(row.stateAfter)) << m_source->GetCaptureState();
+        EXPECT_FALSE(relay.padOpen);
+
+        if (row.stateAfter == CKeldraSourceModel::Capturing && row.commands[0] == ID_KELDRA_CAPTURE_START)
+        {
+            // While capturing the drawing key puts the pad up over the disabled frame; pressed
+            // again it takes the pad down and the frame is usable again.
+            const int received = relay.received;
+            ASSERT_TRUE(PressKeys({drawingKey}));
+            ASSERT_TRUE(WaitUntil([&] { return relay.received > received; }, kCaptureWaitMs, true));
+            EXPECT_TRUE(relay.padOpen);
+            EXPECT_TRUE(posted.Take().empty());
+            if (CKeldraDrawingPadWnd::GetInstance())
+            {
+                EXPECT_FALSE(m_frame->IsWindowEnabled());
+                ASSERT_TRUE(PressKeys({drawingKey}));
+            }
+            EXPECT_TRUE(WaitUntil([] { return CKeldraDrawingPadWnd::GetInstance() == nullptr; }, kCaptureWaitMs, true));
+            EXPECT_TRUE(m_frame->IsWindowEnabled());
+            EXPECT_EQ(CKeldraSourceModel::Capturing, m_source->GetCaptureState());
+        }
     }
     hotkeys->RemoveObserver(&relay);
     m_app->UnregisterHotkeys();
