@@ -4,9 +4,26 @@
 
 #include "CArchive.h"
 #include "CVxBstr.h"
+#include "CKeldraAudioAdvancedOptionsProxy.h"
+#include "CKeldraAudioCompressorsOptionsProxy.h"
+#include "CKeldraAudioDeviceOptionsProxy.h"
+#include "CKeldraAudioRenderersOptionsProxy.h"
 #include "CKeldraCaptureCompletedMessage.h"
 #include "CKeldraCaptureErrorMessage.h"
+#include "CKeldraCursorOptionProxy.h"
+#include "CKeldraCustomCursorsOptionsProxy.h"
+#include "CKeldraFilterOnAreaChangedOptionsProxy.h"
+#include "CKeldraFilterOnCloseOptionsProxy.h"
+#include "CKeldraFilterOnMinimizeOptionsProxy.h"
+#include "CKeldraFilterWindowCaptureOptionsProxy.h"
+#include "CKeldraMasterStreamOptionsProxy.h"
 #include "CKeldraNotificationTargetWnd.h"
+#include "CKeldraPreviewTapsOptionsProxy.h"
+#include "CKeldraPreviewZoomOptionsProxy.h"
+#include "CKeldraStreamModeOptionsProxy.h"
+#include "CKeldraVideoCompressorsOptionsProxy.h"
+#include "CKeldraVideoDeviceOptionsProxy.h"
+#include "CKeldraVideoSizeOptionsProxy.h"
 #include "CKeldraRenamingTemplateModel.h"
 #include "CKeldraSourceAudioPreviewCtrlModel.h"
 #include "CKeldraSourcePreviewModel.h"
@@ -65,6 +82,23 @@ const long kVideoSourceIndex = 1;
 BOOL g_notificationsEnabled = TRUE;
 HWND g_previewWindow = NULL;
 
+// A proxy asked for before it exists.
+template <class Proxy>
+SmartPtr<Proxy> Present(const SmartPtr<Proxy>& proxy)
+{
+    if (!proxy)
+    {
+        throw CVxExtensionNotInitializedException("");
+    }
+    return proxy;
+}
+
+template <class Proxy>
+SmartPtr<Proxy> MakeProxy(CKeldraSourceModel* pModel)
+{
+    return SmartPtr<Proxy>(new Proxy(pModel));
+}
+
 // Runs a setter of the control and broadcasts the settings change whether or not it failed.
 template <class Call>
 void SetThenNotify(CKeldraSourceModel& model, Call call)
@@ -89,11 +123,53 @@ CKeldraSourceModel::CKeldraSourceModel(IKeldraAppServices& services, IVexoraCapt
         SmartPtr<CKeldraSourceAudioPreviewCtrlModel>(new CKeldraSourceAudioPreviewCtrlModel(this));
     m_previewModel = SmartPtr<CKeldraSourcePreviewModel>(new CKeldraSourcePreviewModel(this));
     m_renamingModel = SmartPtr<CKeldraRenamingTemplateModel>(new CKeldraRenamingTemplateModel());
+    m_videoDeviceProxy = MakeProxy<CKeldraVideoDeviceOptionsProxy>(this);
+    m_audioDeviceProxy = MakeProxy<CKeldraAudioDeviceOptionsProxy>(this);
+    m_videoSizeProxy = MakeProxy<CKeldraVideoSizeOptionsProxy>(this);
+    m_audioCompressorsProxy = MakeProxy<CKeldraAudioCompressorsOptionsProxy>(this);
+    m_videoCompressorsProxy = MakeProxy<CKeldraVideoCompressorsOptionsProxy>(this);
+    m_previewZoomProxy = MakeProxy<CKeldraPreviewZoomOptionsProxy>(this);
+    m_previewTapsProxy = MakeProxy<CKeldraPreviewTapsOptionsProxy>(this);
+    m_audioRenderersProxy = MakeProxy<CKeldraAudioRenderersOptionsProxy>(this);
+    m_masterStreamProxy = MakeProxy<CKeldraMasterStreamOptionsProxy>(this);
+    m_streamModeProxy = MakeProxy<CKeldraStreamModeOptionsProxy>(this);
+    m_audioAdvancedProxy = MakeProxy<CKeldraAudioAdvancedOptionsProxy>(this);
+    ObserveBy(m_videoDeviceProxy, m_audioDeviceProxy, m_videoSizeProxy, m_audioCompressorsProxy,
+              m_videoCompressorsProxy, m_previewZoomProxy, m_previewTapsProxy, m_audioRenderersProxy,
+              m_masterStreamProxy, m_streamModeProxy, m_audioAdvancedProxy);
     m_streamModel->ResetToDefaults();
     AfterCaptureStopped();
 }
 
-CKeldraSourceModel::~CKeldraSourceModel() = default;
+// The proxies stop observing and lose their pointer back first, since a dialog may keep one;
+// the members then go in the reverse of their declaration: the filter's interface, the control,
+// the sub-models, then the proxies from the cursor option back to the video device.
+CKeldraSourceModel::~CKeldraSourceModel()
+{
+    UnlinkProxies(m_videoDeviceProxy, m_audioDeviceProxy, m_videoSizeProxy, m_videoCompressorsProxy,
+                  m_audioCompressorsProxy, m_previewZoomProxy, m_previewTapsProxy, m_audioRenderersProxy,
+                  m_masterStreamProxy, m_streamModeProxy, m_windowCaptureProxy, m_onCloseProxy, m_onMinimizeProxy,
+                  m_onAreaChangedProxy, m_audioAdvancedProxy, m_customCursorsProxy, m_cursorOptionProxy);
+}
+
+template <class... Proxies>
+void CKeldraSourceModel::ObserveBy(const SmartPtr<Proxies>&... proxies)
+{
+    (AddObserver(static_cast<CVxObserverDispatcher*>(proxies.Get())), ...);
+}
+
+template <class... Proxies>
+void CKeldraSourceModel::UnlinkProxies(const SmartPtr<Proxies>&... proxies)
+{
+    auto unlink = [this](auto* pProxy) {
+        if (pProxy)
+        {
+            RemoveObserver(static_cast<CVxObserverDispatcher*>(pProxy));
+            pProxy->DetachModel();
+        }
+    };
+    (unlink(proxies.Get()), ...);
+}
 
 void CKeldraSourceModel::EnableNotifications(BOOL enable)
 {
@@ -128,6 +204,61 @@ SmartPtr<CKeldraSourceScreenCaptureModel> CKeldraSourceModel::GetScreenCaptureMo
 SmartPtr<CKeldraRenamingTemplateModel> CKeldraSourceModel::GetRenamingModel() const
 {
     return m_renamingModel;
+}
+
+SmartPtr<CKeldraAudioDeviceOptionsProxy> CKeldraSourceModel::GetAudioDeviceOptionsProxy() const
+{
+    return Present(m_audioDeviceProxy);
+}
+
+SmartPtr<CKeldraVideoCompressorsOptionsProxy> CKeldraSourceModel::GetVideoCompressorsOptionsProxy() const
+{
+    return Present(m_videoCompressorsProxy);
+}
+
+SmartPtr<CKeldraAudioCompressorsOptionsProxy> CKeldraSourceModel::GetAudioCompressorsOptionsProxy() const
+{
+    return Present(m_audioCompressorsProxy);
+}
+
+SmartPtr<CKeldraStreamModeOptionsProxy> CKeldraSourceModel::GetStreamModeOptionsProxy() const
+{
+    return Present(m_streamModeProxy);
+}
+
+SmartPtr<CKeldraFilterWindowCaptureOptionsProxy> CKeldraSourceModel::GetFilterWindowCaptureOptionsProxy() const
+{
+    return Present(m_windowCaptureProxy);
+}
+
+SmartPtr<CKeldraFilterOnCloseOptionsProxy> CKeldraSourceModel::GetFilterOnCloseOptionsProxy() const
+{
+    return Present(m_onCloseProxy);
+}
+
+SmartPtr<CKeldraFilterOnMinimizeOptionsProxy> CKeldraSourceModel::GetFilterOnMinimizeOptionsProxy() const
+{
+    return Present(m_onMinimizeProxy);
+}
+
+SmartPtr<CKeldraFilterOnAreaChangedOptionsProxy> CKeldraSourceModel::GetFilterOnAreaChangedOptionsProxy() const
+{
+    return Present(m_onAreaChangedProxy);
+}
+
+SmartPtr<CKeldraAudioAdvancedOptionsProxy> CKeldraSourceModel::GetAudioAdvancedOptionsProxy() const
+{
+    return Present(m_audioAdvancedProxy);
+}
+
+SmartPtr<CKeldraCustomCursorsOptionsProxy> CKeldraSourceModel::GetCustomCursorsOptionsProxy() const
+{
+    return Present(m_customCursorsProxy);
+}
+
+SmartPtr<CKeldraCursorOptionProxy> CKeldraSourceModel::GetCursorOptionProxy() const
+{
+    return Present(m_cursorOptionProxy);
 }
 
 ComPtr<ITorvex> CKeldraSourceModel::GetTorvex() const
@@ -732,6 +863,14 @@ void CKeldraSourceModel::AttachScreenCapture()
     }
     VxCheck(source->QueryInterface(IID_ITorvex, reinterpret_cast<void**>(m_torvex.Receive())));
     m_screenCaptureModel = SmartPtr<CKeldraSourceScreenCaptureModel>(new CKeldraSourceScreenCaptureModel(this));
+    m_windowCaptureProxy = MakeProxy<CKeldraFilterWindowCaptureOptionsProxy>(this);
+    m_onCloseProxy = MakeProxy<CKeldraFilterOnCloseOptionsProxy>(this);
+    m_onMinimizeProxy = MakeProxy<CKeldraFilterOnMinimizeOptionsProxy>(this);
+    m_onAreaChangedProxy = MakeProxy<CKeldraFilterOnAreaChangedOptionsProxy>(this);
+    m_customCursorsProxy = MakeProxy<CKeldraCustomCursorsOptionsProxy>(this);
+    m_cursorOptionProxy = MakeProxy<CKeldraCursorOptionProxy>(this);
+    ObserveBy(m_windowCaptureProxy, m_onCloseProxy, m_onMinimizeProxy, m_onAreaChangedProxy, m_customCursorsProxy,
+              m_cursorOptionProxy);
     m_screenCaptureModel->AttachFilterCallback();
 }
 

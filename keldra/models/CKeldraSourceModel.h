@@ -3,7 +3,9 @@
 // recording, turns the control's notifications (arriving at its notification window) into
 // broadcasts to its observers, and stores itself as the "Source" archive. Its sub-models
 // (stream, audio preview control, preview, screen capture, renaming) keep a plain pointer back
-// to it; it holds one reference to each. User-interface thread only, except PostDelayedStop.
+// to it; it holds one reference to each. So do its options proxies, the lists its dialogs show;
+// when the model goes it clears their pointers, since a dialog may still hold one. User-interface
+// thread only, except PostDelayedStop.
 #pragma once
 
 #include "CArray.h"
@@ -19,7 +21,24 @@
 #include "TorvexE.h"
 #include "VexoraCapture.h"
 
+class CKeldraAudioAdvancedOptionsProxy;
+class CKeldraAudioCompressorsOptionsProxy;
+class CKeldraAudioDeviceOptionsProxy;
+class CKeldraAudioRenderersOptionsProxy;
+class CKeldraCursorOptionProxy;
+class CKeldraCustomCursorsOptionsProxy;
+class CKeldraFilterOnAreaChangedOptionsProxy;
+class CKeldraFilterOnCloseOptionsProxy;
+class CKeldraFilterOnMinimizeOptionsProxy;
+class CKeldraFilterWindowCaptureOptionsProxy;
+class CKeldraMasterStreamOptionsProxy;
 class CKeldraNotificationTargetWnd;
+class CKeldraPreviewTapsOptionsProxy;
+class CKeldraPreviewZoomOptionsProxy;
+class CKeldraStreamModeOptionsProxy;
+class CKeldraVideoCompressorsOptionsProxy;
+class CKeldraVideoDeviceOptionsProxy;
+class CKeldraVideoSizeOptionsProxy;
 class CKeldraSourceAudioPreviewCtrlModel;
 class CKeldraSourcePreviewModel;
 class CKeldraSourceScreenCaptureModel;
@@ -62,6 +81,20 @@ public:
     // CVxNoInterfaceException ("Screen capture filter") before the filter is attached.
     ComPtr<ITorvex> GetTorvex() const;
     IKeldraAppServices& GetServices() const { return m_services; }
+
+    // The options proxies; CVxExtensionNotInitializedException (empty text) for one not made yet:
+    // the window and cursor ones come with the screen capture filter.
+    SmartPtr<CKeldraAudioDeviceOptionsProxy> GetAudioDeviceOptionsProxy() const;
+    SmartPtr<CKeldraVideoCompressorsOptionsProxy> GetVideoCompressorsOptionsProxy() const;
+    SmartPtr<CKeldraAudioCompressorsOptionsProxy> GetAudioCompressorsOptionsProxy() const;
+    SmartPtr<CKeldraStreamModeOptionsProxy> GetStreamModeOptionsProxy() const;
+    SmartPtr<CKeldraFilterWindowCaptureOptionsProxy> GetFilterWindowCaptureOptionsProxy() const;
+    SmartPtr<CKeldraFilterOnCloseOptionsProxy> GetFilterOnCloseOptionsProxy() const;
+    SmartPtr<CKeldraFilterOnMinimizeOptionsProxy> GetFilterOnMinimizeOptionsProxy() const;
+    SmartPtr<CKeldraFilterOnAreaChangedOptionsProxy> GetFilterOnAreaChangedOptionsProxy() const;
+    SmartPtr<CKeldraAudioAdvancedOptionsProxy> GetAudioAdvancedOptionsProxy() const;
+    SmartPtr<CKeldraCustomCursorsOptionsProxy> GetCustomCursorsOptionsProxy() const;
+    SmartPtr<CKeldraCursorOptionProxy> GetCursorOptionProxy() const;
 
     // Broadcasts.
     void Broadcast(stingray::foundation::IMessage* message);
@@ -165,7 +198,30 @@ private:
     void SetCaptureAreaSize(int width, int height);
     void FillDevices(IVxEnumeration<CString>& choices, BOOL video);
 
+    // Observers of the model, released after the sub-models, from the last one declared back.
+    template <class... Proxies>
+    void ObserveBy(const SmartPtr<Proxies>&... proxies);
+    template <class... Proxies>
+    void UnlinkProxies(const SmartPtr<Proxies>&... proxies);
+
     IKeldraAppServices& m_services;
+    SmartPtr<CKeldraVideoDeviceOptionsProxy> m_videoDeviceProxy;
+    SmartPtr<CKeldraAudioDeviceOptionsProxy> m_audioDeviceProxy;
+    SmartPtr<CKeldraVideoSizeOptionsProxy> m_videoSizeProxy;
+    SmartPtr<CKeldraVideoCompressorsOptionsProxy> m_videoCompressorsProxy;
+    SmartPtr<CKeldraAudioCompressorsOptionsProxy> m_audioCompressorsProxy;
+    SmartPtr<CKeldraPreviewZoomOptionsProxy> m_previewZoomProxy;
+    SmartPtr<CKeldraPreviewTapsOptionsProxy> m_previewTapsProxy;
+    SmartPtr<CKeldraAudioRenderersOptionsProxy> m_audioRenderersProxy;
+    SmartPtr<CKeldraMasterStreamOptionsProxy> m_masterStreamProxy;
+    SmartPtr<CKeldraStreamModeOptionsProxy> m_streamModeProxy;
+    SmartPtr<CKeldraFilterWindowCaptureOptionsProxy> m_windowCaptureProxy;
+    SmartPtr<CKeldraFilterOnCloseOptionsProxy> m_onCloseProxy;
+    SmartPtr<CKeldraFilterOnMinimizeOptionsProxy> m_onMinimizeProxy;
+    SmartPtr<CKeldraFilterOnAreaChangedOptionsProxy> m_onAreaChangedProxy;
+    SmartPtr<CKeldraAudioAdvancedOptionsProxy> m_audioAdvancedProxy;
+    SmartPtr<CKeldraCustomCursorsOptionsProxy> m_customCursorsProxy;
+    SmartPtr<CKeldraCursorOptionProxy> m_cursorOptionProxy;
     SmartPtr<CKeldraSourceStreamModel> m_streamModel;
     SmartPtr<CKeldraSourceAudioPreviewCtrlModel> m_audioPreviewCtrlModel;
     SmartPtr<CKeldraSourcePreviewModel> m_previewModel;
