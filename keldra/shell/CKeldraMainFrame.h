@@ -7,6 +7,7 @@
 // the main menu), then the frame's own map, then the application; the preview view is not asked.
 #pragma once
 
+#include "CKeldraRecordCtrl.h"
 #include "CKeldraSourceModel.h"
 #include "CVxBitmapMenuOrganizer.h"
 #include "CVxImageList.h"
@@ -45,6 +46,26 @@ public:
     SECControlBar& GetWorklistPane() { return m_worklistPane; }
     SECTrayIcon& GetTrayIcon() { return m_trayIcon; }
 
+    // The recording as the status bar and the notification-area icon show it.
+    // Mode 0 idle (the message pane only), 1 capturing (frames, elapsed time and the record
+    // indicator), 2 paused (the capturing layout kept); the tray icon follows.
+    void SetStatusMode(int mode);
+    int GetStatusMode() const { return m_statusMode; }
+    // The tray state of the status mode; the drawing pad's state ends here too.
+    void UpdateTrayIconState();
+    // Swaps a capturing tray state with its blink picture.
+    void BlinkTrayIcon();
+    // Blinks once per second of capture time; 0 or less starts counting again.
+    void AdvanceTrayBlink(LONGLONG elapsedMs);
+    // The capturing panes' texts; a pane the layout lacks is left alone.
+    void ShowProgress(LONGLONG elapsedMs, int frames, int dropped);
+    // With the preview on and a large capture area, warns (unless the settings say not to).
+    void WarnLargePreview();
+    BOOL IsLargeCaptureArea() const;
+    SECStatusBar& GetStatusBar() { return m_statusBar; }
+    CKeldraRecordCtrl& GetRecordCtrl() { return m_recordCtrl; }
+    const VXOBSERVERMAPENTRY* GetObserverMap() const override;
+
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, CMDHANDLERINFO* pHandlerInfo) override;
 
@@ -61,6 +82,7 @@ protected:
     LRESULT OnDDETerminateMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnShowMainWindow(WPARAM wParam, LPARAM lParam);
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+    void OnSize(UINT nType, int cx, int cy);
 
     void OnToolsPlayer();
     void OnHelpTipOfTheDay();
@@ -75,6 +97,20 @@ private:
     BOOL SetMenuImages(UINT barId, UINT disabledId, BOOL add);
     BOOL CreateWorklistPane();
     BOOL CreateTrayIcon();
+    void CreateRecordIndicator();
+    void DestroyRecordIndicator();
+    void PlaceRecordIndicator();
+
+    // Broadcasts of the models the frame observes.
+    void OnCaptureStarting(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+    void OnNotificationIgnored(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+    void OnCaptureProgress(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+    void OnCaptureError(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+    void OnCaptureStateChanged(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+    void OnLargePreviewCheck(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+    void OnWorklistLoadFailed(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+    void OnTitleChanged(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+
     void AttachViews();
     void DetachViews();
     // Runs a command whose failure the frame shows in an error box (its text, or text 0).
@@ -83,7 +119,8 @@ private:
 
     int m_statusMode = 0;
     UINT m_trayMenuId = kTrayMenuId;
-    int m_lastBlinkTime = 0;
+    LONGLONG m_lastBlinkTime = 0;
+    CKeldraRecordCtrl m_recordCtrl;
     SECStatusBar m_statusBar;
     // Standard, Worklist, Capture, Source.
     SECToolBarEx m_toolBars[4];
