@@ -9,75 +9,21 @@
 
 #include "CKeldraCaptureErrorMessage.h"
 #include "CKeldraMainFrame.h"
+#include "FrameFixture.h"
 #include "CKeldraSourcePreviewModel.h"
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
 #include "DialogDriver.h"
 #include "KeldraMessageIds.h"
 #include "KeldraShellResources.h"
-#include "ShellAppFixture.h"
 #include "VxErrorTexts.h"
 
 namespace {
 
 const int kCheckBoxId = 1024;
 
-class MainFrameStatusTest : public ShellAppFixture
+class MainFrameStatusTest : public FrameFixture
 {
-protected:
-    void SetUp() override
-    {
-        ShellAppFixture::SetUp();
-        m_app.GetSourceModel(m_source);
-        m_app.GetSettingsModel(m_settings);
-        // A frame that went before switched the process's notifications off as it closed.
-        CKeldraSourceModel::EnableNotifications(TRUE);
-        // The capture modes count only with the screen capture filter as the video source.
-        m_source->EnsureScreenCaptureSource();
-        m_frame.reset(new CKeldraMainFrame);
-        ASSERT_TRUE(m_frame->LoadFrame(IDR_KELDRA_MAINFRAME, WS_OVERLAPPEDWINDOW));
-        m_app.m_pMainWnd = m_frame.get();
-        m_frame->ShowWindow(SW_SHOWNORMAL);
-        m_frame->MoveWindow(0, 0, 800, 600);
-    }
-    void TearDown() override
-    {
-        m_app.m_pMainWnd = nullptr;
-        if (m_frame->m_hWnd)
-            m_frame->DestroyWindow();
-        m_frame.reset();
-        MSG quit = {};
-        ::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-        m_source->GetStreamModel()->SetCaptureMode(0);
-        m_source.Reset();
-        m_settings.Reset();
-        ShellAppFixture::TearDown();
-    }
-
-    HWND StatusBar() const { return m_frame->GetStatusBar().m_hWnd; }
-    // The panes' widths as the status control holds them.
-    std::vector<int> PaneWidths() const
-    {
-        int edges[8] = {};
-        const int count =
-            static_cast<int>(::SendMessageA(StatusBar(), SB_GETPARTS, 8, reinterpret_cast<LPARAM>(edges)));
-        std::vector<int> widths;
-        for (int i = 0; i < count; ++i)
-            widths.push_back(edges[i] - (i ? edges[i - 1] : 0));
-        return widths;
-    }
-    std::string PaneText(int index) const
-    {
-        char text[256] = "";
-        ::SendMessageA(StatusBar(), SB_GETTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
-        return text;
-    }
-    HWND Indicator() const { return ::GetDlgItem(StatusBar(), ID_KELDRA_RECORD_PANE); }
-    int TrayState() { return m_frame->GetTrayIcon().GetState(); }
-
-    SmartPtr<CKeldraSourceModel> m_source;
-    SmartPtr<CKeldraAppSettingsModel> m_settings;
-    std::unique_ptr<CKeldraMainFrame> m_frame;
 };
 
 TEST_F(MainFrameStatusTest, ModesSwitchTheLayoutTheIndicatorAndTheTrayPicture)
