@@ -45,32 +45,6 @@ const CVxStringDepository& ItemTexts()
         {CannotPlayText, "Can't play file.\nFile may be invalid, corrupted, or the required codecs is not installed."}};
     return texts;
 }
-
-// The program's icon for the player's caption, loaded unshared so that it is ours to destroy
-// once the dialog has gone; null when the program has none.
-class ProgramIcon
-{
-public:
-    ProgramIcon()
-        : m_icon(static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(KeldraProgramIconId),
-                                                 IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)))
-    {
-    }
-    ~ProgramIcon()
-    {
-        if (m_icon != nullptr)
-        {
-            ::DestroyIcon(m_icon);
-        }
-    }
-    ProgramIcon(const ProgramIcon&) = delete;
-    ProgramIcon& operator=(const ProgramIcon&) = delete;
-
-    HICON Get() const { return m_icon; }
-
-private:
-    HICON m_icon;
-};
 } // namespace
 
 CKeldraItemModel::CKeldraItemModel(IKeldraAppServices& services)
