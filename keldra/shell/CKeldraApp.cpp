@@ -229,7 +229,7 @@ void CKeldraApp::CreateModels()
     for (UINT cursorId : kDrawingCursorIds)
         m_drawingOptionsModel->AddCursorId(cursorId);
 
-    m_sourceModel = SmartPtr<CKeldraSourceModel>(new CKeldraSourceModel(*this));
+    m_sourceModel = SmartPtr<CKeldraSourceModel>(new CKeldraSourceModel(*this, m_captureControl.Get()));
     m_sourceModel->CreateNotificationTargetWnd();
     m_sourceModel->AddObserver(static_cast<CVxObserverDispatcher*>(m_projectModel.Get()));
 

@@ -79,6 +79,9 @@ public:
     BOOL InitInstance() override;
     // Builds the models, the DDE and hot-key windows and the command state, in start-up order.
     void CreateModels();
+    // A capture control that CreateModels hands the source model instead of creating the toolkit's
+    // (for a control whose answers a test scripts).
+    void SetCaptureControl(IVexoraCapture* control) { m_captureControl = ComPtr<IVexoraCapture>(control); }
     // The command line's worklist file is read but not made current; "/dde" waits for the DDE
     // open; otherwise the last worklist file, or the registry's unnamed worklist, is opened.
     void ProcessCommandLine();
@@ -168,6 +171,7 @@ private:
     CString m_worklistPath;
     BOOL m_deferredStart = FALSE;
     SmartPtr<CKeldraSourceModel> m_sourceModel;
+    ComPtr<IVexoraCapture> m_captureControl;
     SmartPtr<CKeldraProjectModel> m_projectModel;
     SmartPtr<CKeldraAppSettingsModel> m_settingsModel;
     SmartPtr<CKeldraAppDrawingOptionsModel> m_drawingOptionsModel;

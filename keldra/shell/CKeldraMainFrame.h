@@ -9,6 +9,9 @@
 
 #include "CKeldraRecordCtrl.h"
 #include "CKeldraSourceModel.h"
+#include "IKeldraInterleaveOptionsCoordinator.h"
+#include "IKeldraOverwriteOptionsCoordinator.h"
+#include "IKeldraRoundSourceBoundsOptionsCoordinator.h"
 #include "CVxBitmapMenuOrganizer.h"
 #include "CVxImageList.h"
 #include "CVxView.h"
@@ -20,7 +23,11 @@
 
 class CKeldraPreviewView;
 
-class CKeldraMainFrame : public SECFrameWnd, public CVxView<CKeldraSourceModel>
+class CKeldraMainFrame : public SECFrameWnd,
+                         public CVxView<CKeldraSourceModel>,
+                         public IKeldraOverwriteOptionsCoordinator,
+                         public IKeldraInterleaveOptionsCoordinator,
+                         public IKeldraRoundSourceBoundsOptionsCoordinator
 {
 public:
     // The tray icon's callback message and the menu it pops up.
@@ -61,7 +68,6 @@ public:
     void ShowProgress(LONGLONG elapsedMs, int frames, int dropped);
     // With the preview on and a large capture area, warns (unless the settings say not to).
     void WarnLargePreview();
-    BOOL IsLargeCaptureArea() const;
     SECStatusBar& GetStatusBar() { return m_statusBar; }
     CKeldraRecordCtrl& GetRecordCtrl() { return m_recordCtrl; }
     const VXOBSERVERMAPENTRY* GetObserverMap() const override;
@@ -88,6 +94,44 @@ protected:
     void OnHelpTipOfTheDay();
     void OnHelpWebSite();
     void OnHelpAbout();
+
+    // The worklist, capture, preview, source and view commands with their update rules
+    // (CKeldraMainFrameCommands.cpp) and the start confirmations (CKeldraMainFrameCoordinators.cpp).
+public:
+    int ConfirmOverwrite(const CString& targetPath, BOOL aviFlag) override;
+    int ConfirmFullInterleave() override;
+    int ConfirmRoundSourceBounds() override;
+    // More than 245759 pixels in the capture area (the enabled region, else the whole source); an
+    // area that cannot be read is not large.
+    BOOL IsLargeCaptureArea() const;
+    // The error text of a failed start: the HRESULT's text, with the media player hint for the
+    // failures an ASF target (format 9) gives without the player's components.
+    static CString StartFailureText(const CString& text, HRESULT hr, int targetFormat);
+
+protected:
+    void OnWorklistCommand(UINT id);
+    void OnUpdateWorklistCommand(CCmdUI* pCmdUI);
+    void OnCaptureStart();
+    void OnCaptureStop();
+    void OnCapturePause();
+    void OnCaptureResume();
+    void OnCaptureNextFrame();
+    void OnUpdateCaptureCommand(CCmdUI* pCmdUI);
+    void OnPreviewToggle();
+    void OnUpdatePreviewToggle(CCmdUI* pCmdUI);
+    void OnPreviewFilter(UINT id);
+    void OnUpdatePreviewFilter(CCmdUI* pCmdUI);
+    void OnPreviewSizeMode(UINT id);
+    void OnUpdatePreviewSizeMode(CCmdUI* pCmdUI);
+    void OnSourceCommand(UINT id);
+    void OnUpdateSourceCommand(CCmdUI* pCmdUI);
+    void OnViewWorklist();
+    void OnUpdateViewWorklist(CCmdUI* pCmdUI);
+    void OnViewToolBar(UINT id);
+    void OnUpdateViewToolBar(CCmdUI* pCmdUI);
+    void OnAppExit();
+    void OnUpdateAppExit(CCmdUI* pCmdUI);
+
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -113,6 +157,16 @@ private:
 
     void AttachViews();
     void DetachViews();
+
+    // Neither capturing nor paused, with a source model.
+    BOOL IsIdle() const;
+    // The capture state, or -1 without a source model.
+    int CaptureState() const;
+    // Runs a capture control command with the wait cursor; failures are shown with the text.
+    template <class Action>
+    void RunCaptureCommand(Action action, int failureText);
+    // The capture menu item's text with the current hot key after the tab.
+    void SetShortcutText(CCmdUI* pCmdUI);
     // Runs a command whose failure the frame shows in an error box (its text, or text 0).
     template <class Action>
     void RunReportingFailure(Action action);

@@ -5,7 +5,6 @@
 #include "CKeldraApp.h"
 #include "CKeldraCaptureErrorMessage.h"
 #include "CKeldraSourcePreviewModel.h"
-#include "CKeldraSourceScreenCaptureModel.h"
 #include "KeldraAppConstants.h"
 #include "KeldraFrameTexts.h"
 #include "KeldraMessageIds.h"
@@ -106,25 +105,6 @@ void CKeldraMainFrame::OnCaptureStateChanged(stingray::foundation::ISubject*, st
     AdvanceTrayBlink(0);
     if (HasModel())
         SetStatusMode(KeldraStatusModeFor(GetModel()->GetCaptureState()));
-}
-
-BOOL CKeldraMainFrame::IsLargeCaptureArea() const
-{
-    try
-    {
-        SmartPtr<CKeldraSourceScreenCaptureModel> screen = GetModel()->GetScreenCaptureModel();
-        if (!screen)
-            return FALSE;
-        if (screen->GetEnableRegion())
-            return KeldraIsLargeCaptureArea(screen->GetRegionRight() - screen->GetRegionLeft(),
-                                            screen->GetRegionBottom() - screen->GetRegionTop());
-        return KeldraIsLargeCaptureArea(screen->GetSourceWidth(), screen->GetSourceHeight());
-    }
-    catch (...)
-    {
-        // An area that cannot be read is not called large.
-        return FALSE;
-    }
 }
 
 void CKeldraMainFrame::WarnLargePreview()

@@ -80,9 +80,3 @@ UINT KeldraRecordIconFor(int captureState, int captureMode, LONGLONG lastBlinkMs
         return pair.steady;
     return pair.blink;
 }
-
-BOOL KeldraIsLargeCaptureArea(int width, int height)
-{
-    const LONGLONG kLargestSmallArea = 245759;
-    return static_cast<LONGLONG>(width) * height > kLargestSmallArea;
-}

@@ -1,8 +1,7 @@
 // What the main window shows of a recording, as numbers only: the status mode of a capture state,
 // the notification-area icon's state for a mode and its blink partner, the record indicator's
-// icon, when a second of capture time has passed since the last blink, and which capture area is
-// too large to preview comfortably. The frame and the record indicator apply them to what the
-// source model reports.
+// icon, and when a second of capture time has passed since the last blink. The frame and the
+// record indicator apply them to what the source model reports.
 #pragma once
 
 #include "KfwTypes.h"
@@ -43,5 +42,3 @@ BOOL KeldraIsBlinkDue(LONGLONG elapsedMs, LONGLONG lastBlinkMs);
 // icon when not blinking yet (last blink 0), else the other one of the pair than the one shown.
 // 0 (no change) for a capture mode the program does not know.
 UINT KeldraRecordIconFor(int captureState, int captureMode, LONGLONG lastBlinkMs, UINT shownIcon);
-// A capture area of more than 245759 pixels makes a live preview slow.
-BOOL KeldraIsLargeCaptureArea(int width, int height);

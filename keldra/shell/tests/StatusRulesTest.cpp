@@ -1,5 +1,5 @@
 // The numbers behind the main window's picture of a recording: status mode, tray state and its
-// blinking, the record indicator's icon and the large-area rule.
+// blinking and the record indicator's icon.
 #include <gtest/gtest.h>
 
 #include "KeldraShellResources.h"
@@ -90,16 +90,6 @@ TEST(StatusRulesTest, RecordIconIsSteadyUntilTheFirstBlinkThenAlternates)
                                         << " shown " << c.shown);
         EXPECT_EQ(c.expected, KeldraRecordIconFor(c.state, c.captureMode, c.lastBlink, c.shown));
     }
-}
-
-TEST(StatusRulesTest, AnAreaIsLargeFromTwoHundredFortyFiveThousandSevenHundredSixtyPixels)
-{
-    EXPECT_TRUE(KeldraIsLargeCaptureArea(640, 384));
-    EXPECT_FALSE(KeldraIsLargeCaptureArea(640, 383));
-    EXPECT_TRUE(KeldraIsLargeCaptureArea(640, 400));
-    EXPECT_FALSE(KeldraIsLargeCaptureArea(0, 1000000));
-    // A product beyond 32 bits is still large.
-    EXPECT_TRUE(KeldraIsLargeCaptureArea(70000, 70000));
 }
 
 } // namespace

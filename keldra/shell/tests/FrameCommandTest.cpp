@@ -1,0 +1,560 @@
+// The main frame's commands on the real application object, models, toolkit and filters: the menu
+// and tool-bar states through a recording, the start confirmations with their check boxes, and
+// the texts of a failed start on a capture control whose start answers are scripted.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CForwardingCapture.h"
+#include "CKeldraApp.h"
+#include "CKeldraMainFrame.h"
+#include "CKeldraSourcePreviewModel.h"
+#include "CKeldraSourceScreenCaptureModel.h"
+#include "CKeldraSourceStreamModel.h"
+#include "CVxCoInitializer.h"
+#include "DialogDriver.h"
+#include "KeldraFrameTexts.h"
+#include "KeldraMessageIds.h"
+#include "KeldraShellResources.h"
+#include "KfwMessages.h"
+#include "ModelTestSupport.h"
+#include "ShellAppFixture.h"
+#include "VxUiResources.h"
+#include "VxHotKeys.h"
+#include "WaitUntil.h"
+
+namespace {
+
+const DWORD kCaptureWaitMs = 20000;
+const RECT kRegion = {0, 0, 64, 48};
+const int kCheckBoxId = 1024;
+// Positions in the main menu.
+const int kFileMenu = 0;
+const int kViewMenu = 1;
+const int kPreviewMenu = 2;
+const int kCaptureMenu = 3;
+const int kSourceMenu = 4;
+const int kIdle = -1;
+
+// A capture control that forwards to the toolkit's, except that it counts its stops and, when a
+// start result is scripted, takes every target format and start mode (the session has no ASF
+// writer: the toolkit records the format it has) and fails its start with that result.
+class ScriptedCapture : public CForwardingCapture
+{
+public:
+    explicit ScriptedCapture(IVexoraCapture* pReal) : CForwardingCapture(pReal) {}
+    HRESULT STDMETHODCALLTYPE Start(LONG mode) override
+    {
+        return startResult == S_OK ? Real()->Start(mode) : startResult;
+    }
+    HRESULT STDMETHODCALLTYPE Stop() override
+    {
+        ++stops;
+        return Real()->Stop();
+    }
+    HRESULT STDMETHODCALLTYPE CanCaptureInMode(LONG mode, VARIANT_BOOL* pCan) override
+    {
+        if (startResult == S_OK)
+            return Real()->CanCaptureInMode(mode, pCan);
+        *pCan = VARIANT_TRUE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_TargetFormat(LONG* pFormat) override
+    {
+        if (startResult == S_OK)
+            return Real()->get_TargetFormat(pFormat);
+        *pFormat = targetFormat;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE put_TargetFormat(LONG format) override
+    {
+        if (startResult == S_OK)
+            return Real()->put_TargetFormat(format);
+        targetFormat = format;
+        return S_OK;
+    }
+    HRESULT startResult = S_OK;
+    LONG targetFormat = 0;
+    int stops = 0;
+};
+
+// The text of the message box with a check box, shown in a rich edit control.
+std::string RichText(const DriverWindow& w)
+{
+    std::string text;
+    ::EnumChildWindows(
+        w.Handle(),
+        [](HWND child, LPARAM data) -> BOOL {
+            char name[64] = "";
+            ::GetClassNameA(child, name, sizeof name);
+            if (std::string(name).rfind("RichEdit", 0) != 0)
+                return TRUE;
+            char buffer[2048] = "";
+            ::GetWindowTextA(child, buffer, sizeof buffer);
+            *reinterpret_cast<std::string*>(data) = buffer;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
+HWND FindDescendant(HWND parent, int id)
+{
+    struct Search
+    {
+        int id;
+        HWND found;
+    } search = {id, nullptr};
+    ::EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) -> BOOL {
+            Search* s = reinterpret_cast<Search*>(data);
+            if (::GetDlgCtrlID(child) != s->id)
+                return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+class FrameCommandTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { RegisterShellModules(); }
+
+    void SetUp() override
+    {
+        char temp[MAX_PATH] = "";
+        ::GetTempPathA(MAX_PATH, temp);
+        m_folder = std::string(temp) + "KeldraFrameCommandTest" + std::to_string(::GetCurrentProcessId());
+        ::CreateDirectoryA(m_folder.c_str(), nullptr);
+    }
+    void TearDown() override
+    {
+        Close();
+        const std::string pattern = m_folder + "\\*";
+        WIN32_FIND_DATAA found = {};
+        HANDLE search = ::FindFirstFileA(pattern.c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE)
+        {
+            do
+            {
+                ::DeleteFileA((m_folder + "\\" + found.cFileName).c_str());
+            } while (::FindNextFileA(search, &found));
+            ::FindClose(search);
+        }
+        ::RemoveDirectoryA(m_folder.c_str());
+    }
+
+    // The application with its models (on the given capture control when there is one) and the
+    // frame, recording a small region of the screen into the selected item's file.
+    void Open(IVexoraCapture* control = nullptr)
+    {
+        m_app.reset(new CKeldraApp);
+        m_app->SetRegistryKey(kCompanyName);
+        m_app->SetCaptureControl(control);
+        m_app->CreateModels();
+        m_app->GetSourceModel(m_source);
+        m_app->GetSettingsModel(m_settings);
+        m_app->GetProjectModel(m_worklist);
+        m_source->EnsureScreenCaptureSource();
+        SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+        screen->SelectEntireScreenSource();
+        screen->SetEnableRegion(TRUE);
+        screen->SetRegion(kRegion);
+        m_source->GetStreamModel()->SetVideoCompressor(CKeldraSourceStreamModel::DefaultVideoCompressor);
+        m_source->AddObserver(&m_recorder);
+        m_frame.reset(new CKeldraMainFrame);
+        ASSERT_TRUE(m_frame->LoadFrame(IDR_KELDRA_MAINFRAME, WS_OVERLAPPEDWINDOW));
+        m_app->m_pMainWnd = m_frame.get();
+        m_frame->ShowWindow(SW_SHOWNORMAL);
+    }
+    // A control forwarding to a new toolkit control, with the start result scripted.
+    ScriptedCapture* Script(HRESULT startResult)
+    {
+        ComPtr<IVexoraCapture> real;
+        if (FAILED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
+                                    reinterpret_cast<void**>(real.Receive()))))
+            return nullptr;
+        m_scripted.reset(new ScriptedCapture(real.Get()));
+        m_scripted->startResult = startResult;
+        return m_scripted.get();
+    }
+    void Close()
+    {
+        if (m_source)
+            m_source->RemoveObserver(&m_recorder);
+        if (m_app)
+            m_app->m_pMainWnd = nullptr;
+        if (m_frame && m_frame->m_hWnd)
+            m_frame->DestroyWindow();
+        m_frame.reset();
+        m_source.Reset();
+        m_settings.Reset();
+        m_worklist.Reset();
+        m_app.reset();
+    }
+    void SelectTarget(const char* name)
+    {
+        m_worklist->AddFile(m_folder.c_str(), name);
+        m_worklist->SelectOnly(m_worklist->GetCount() - 1);
+    }
+    void Command(UINT id) { m_frame->SendMessage(WM_COMMAND, id); }
+    // Waits for the capture state; kIdle for any state but capturing and paused.
+    bool WaitForState(int state)
+    {
+        return WaitUntil(
+            [&] {
+                const int current = m_source->GetCaptureState();
+                if (state == kIdle)
+                    return current != CKeldraSourceModel::Capturing && current != CKeldraSourceModel::Paused;
+                return current == state;
+            },
+            kCaptureWaitMs, true);
+    }
+
+    HMENU Popup(int position) const { return ::GetSubMenu(::GetMenu(m_frame->m_hWnd), position); }
+    // Asks the frame to update the popup, as it does when the popup opens.
+    HMENU OpenPopup(int position) const
+    {
+        HMENU popup = Popup(position);
+        m_frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(position, FALSE));
+        return popup;
+    }
+    static int PositionOf(HMENU menu, UINT id)
+    {
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
+        {
+            if (::GetMenuItemID(menu, i) == id)
+                return i;
+        }
+        return -1;
+    }
+    static bool ItemEnabled(HMENU menu, UINT id)
+    {
+        return (::GetMenuState(menu, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
+    }
+    static bool ItemChecked(HMENU menu, UINT id) { return (::GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0; }
+    static std::string ItemText(HMENU menu, UINT id)
+    {
+        char text[300] = "";
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = sizeof text;
+        ::GetMenuItemInfoA(menu, id, FALSE, &info);
+        return text;
+    }
+    // The button's state after the bar asked the frame, as it does at idle time.
+    BYTE ButtonState(UINT barId, UINT command) const
+    {
+        HWND bar = FindDescendant(m_frame->m_hWnd, static_cast<int>(barId));
+        if (!bar)
+            return 0xFF;
+        ::SendMessageA(bar, WM_IDLEUPDATECMDUI, TRUE, 0);
+        return static_cast<BYTE>(::SendMessageA(bar, TB_GETSTATE, command, 0));
+    }
+
+    ProgramRegistryKey m_registry;
+    // COM for the scripted control, which outlives the application that uses it.
+    CVxCoInitializer m_com;
+    std::unique_ptr<ScriptedCapture> m_scripted;
+    std::unique_ptr<CKeldraApp> m_app;
+    std::unique_ptr<CKeldraMainFrame> m_frame;
+    SmartPtr<CKeldraSourceModel> m_source;
+    SmartPtr<CKeldraAppSettingsModel> m_settings;
+    SmartPtr<CKeldraProjectModel> m_worklist;
+    BroadcastRecorder m_recorder;
+    std::string m_folder;
+};
+
+TEST_F(FrameCommandTest, MenuAndToolBarFollowTheCaptureStateAndAPostedStopWhileIdleIsIgnored)
+{
+    ScriptedCapture* control = Script(S_OK);
+    ASSERT_NE(nullptr, control);
+    Open(control);
+    // Without a selected item there is nothing to record into.
+    HMENU capture = OpenPopup(kCaptureMenu);
+    EXPECT_FALSE(ItemEnabled(capture, ID_KELDRA_CAPTURE_START));
+
+    SelectTarget("Menus.avi");
+    // A stop posted while idle never reaches the source model.
+    const int stops = control->stops;
+    m_frame->PostMessage(WM_COMMAND, ID_KELDRA_CAPTURE_STOP);
+    PumpMessages();
+    EXPECT_EQ(stops, control->stops);
+
+    struct Row
+    {
+        const char* name;
+        int state;
+        bool start, stop, pause, resume, preview, source;
+    };
+    const Row rows[] = {
+        {"idle", kIdle, true, false, false, false, true, true},
+        {"capturing", CKeldraSourceModel::Capturing, false, true, true, false, false, false},
+        {"paused", CKeldraSourceModel::Paused, false, true, false, true, false, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        if (row.state == CKeldraSourceModel::Capturing)
+            Command(ID_KELDRA_CAPTURE_START);
+        if (row.state == CKeldraSourceModel::Paused)
+            Command(ID_KELDRA_CAPTURE_PAUSE);
+        if (row.state != kIdle)
+        {
+            ASSERT_TRUE(WaitForState(row.state));
+        }
+
+        capture = OpenPopup(kCaptureMenu);
+        const struct
+        {
+            UINT id;
+            bool enabled;
+            const char* text;
+        } items[] = {
+            {ID_KELDRA_CAPTURE_START, row.start, "&Start\tF10"},
+            {ID_KELDRA_CAPTURE_STOP, row.stop, "Sto&p\tF10"},
+            {ID_KELDRA_CAPTURE_PAUSE, row.pause, "Pa&use\tF8"},
+            {ID_KELDRA_CAPTURE_RESUME, row.resume, "&Resume\tF8"},
+            // Next frame only in a manual capture; these record continuously.
+            {ID_KELDRA_CAPTURE_NEXT_FRAME, false, nullptr},
+        };
+        for (const auto& item : items)
+        {
+            SCOPED_TRACE(item.id);
+            EXPECT_EQ(item.enabled, ItemEnabled(capture, item.id));
+            if (item.text)
+            {
+                EXPECT_EQ(item.text, ItemText(capture, item.id));
+            }
+            // The bar shows the same state, never the hot key.
+            EXPECT_EQ(item.enabled, (ButtonState(ID_KELDRA_CAPTURE_BAR, item.id) & TBSTATE_ENABLED) != 0);
+        }
+        EXPECT_EQ(std::string::npos, ItemText(capture, ID_KELDRA_CAPTURE_NEXT_FRAME).find("\t\t"));
+
+        // The worklist commands wait for the recording to end; the view toggles never do.
+        HMENU file = OpenPopup(kFileMenu);
+        for (UINT id : {ID_KELDRA_NEW_VIDEO_RECORDING, ID_KELDRA_NEW_WORKLIST, ID_KELDRA_SAVE_WORKLIST_AS})
+        {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(row.source, ItemEnabled(file, id));
+            EXPECT_EQ(row.source, (ButtonState(ID_KELDRA_WORKLIST_BAR, id) & TBSTATE_ENABLED) != 0);
+        }
+        EXPECT_TRUE(ItemEnabled(file, ID_KELDRA_APP_EXIT));
+        HMENU bars = ::GetSubMenu(OpenPopup(kViewMenu), 1);
+        m_frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(bars), 0);
+        EXPECT_TRUE(ItemEnabled(bars, ID_KELDRA_VIEW_CAPTURE_BAR));
+        EXPECT_TRUE(ItemChecked(bars, ID_KELDRA_VIEW_CAPTURE_BAR));
+
+        HMENU preview = OpenPopup(kPreviewMenu);
+        EXPECT_EQ(row.preview, ItemEnabled(preview, ID_KELDRA_PREVIEW_ENABLED));
+        EXPECT_EQ("&Enable", ItemText(preview, ID_KELDRA_PREVIEW_ENABLED));
+        EXPECT_EQ(0, ButtonState(ID_KELDRA_STANDARD_BAR, ID_KELDRA_PREVIEW_ENABLED) & TBSTATE_CHECKED);
+
+        HMENU source = OpenPopup(kSourceMenu);
+        EXPECT_EQ(row.source, ItemEnabled(source, ID_KELDRA_SOURCE_DESKTOP));
+        EXPECT_TRUE(ItemChecked(source, ID_KELDRA_SOURCE_DESKTOP));
+        EXPECT_FALSE(ItemChecked(source, ID_KELDRA_SOURCE_ACTIVE_WINDOW));
+        EXPECT_EQ(static_cast<UINT>(PositionOf(source, ID_KELDRA_SOURCE_DESKTOP)),
+                  ::GetMenuDefaultItem(source, TRUE, GMDI_USEDISABLED));
+    }
+    Command(ID_KELDRA_CAPTURE_STOP);
+    ASSERT_TRUE(m_recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs));
+    EXPECT_LT(stops, control->stops);
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((m_folder + "\\Menus.avi").c_str()));
+
+    // Changed hot keys show on the menu at once.
+    m_settings->SetStartStopHotkey(VK_F9, HOTKEYF_CONTROL);
+    EXPECT_EQ("&Start\t" + std::string(GetHotKeyText(VK_F9, HOTKEYF_CONTROL)),
+              ItemText(OpenPopup(kCaptureMenu), ID_KELDRA_CAPTURE_START));
+
+    // With the preview on, the menu offers to disable it and the button is pressed.
+    Command(ID_KELDRA_PREVIEW_ENABLED);
+    ASSERT_TRUE(m_source->GetPreviewModel()->IsPreviewOn());
+    EXPECT_EQ("&Disable", ItemText(OpenPopup(kPreviewMenu), ID_KELDRA_PREVIEW_ENABLED));
+    EXPECT_NE(0, ButtonState(ID_KELDRA_STANDARD_BAR, ID_KELDRA_PREVIEW_ENABLED) & TBSTATE_CHECKED);
+    Command(ID_KELDRA_PREVIEW_ENABLED);
+    EXPECT_FALSE(m_source->GetPreviewModel()->IsPreviewOn());
+}
+
+TEST_F(FrameCommandTest, PreviewFilterAndSizeModeCommandsSetTheModelAndTickTheirItem)
+{
+    Open();
+    const UINT sizeIds[] = {ID_KELDRA_PREVIEW_FIT, ID_KELDRA_PREVIEW_STRETCH, ID_KELDRA_PREVIEW_50,
+                            ID_KELDRA_PREVIEW_75,  ID_KELDRA_PREVIEW_100,     ID_KELDRA_PREVIEW_200};
+    const int sizeModes[] = {0, 1, 4, 3, 2, 5};
+    for (int i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(sizeIds[i]);
+        Command(sizeIds[i]);
+        EXPECT_EQ(sizeModes[i], m_source->GetPreviewModel()->GetPreviewSizeMode());
+        HMENU sizes = ::GetSubMenu(Popup(kPreviewMenu), PositionOf(Popup(kPreviewMenu), static_cast<UINT>(-1)) + 1);
+        m_frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sizes), 0);
+        for (UINT id : sizeIds)
+            EXPECT_EQ(id == sizeIds[i], ItemChecked(sizes, id));
+    }
+    // The preview warns about areas larger than 640 x 383.
+    SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+    for (int height : {384, 383})
+    {
+        SCOPED_TRACE(height);
+        screen->SetRegion(RECT{0, 0, 640, height});
+        EXPECT_EQ(height == 384, m_frame->IsLargeCaptureArea() != FALSE);
+    }
+    for (UINT id :
+         {ID_KELDRA_PREVIEW_FILTER_NO_VIDEO, ID_KELDRA_PREVIEW_FILTER_NO_AUDIO, ID_KELDRA_PREVIEW_FILTER_NONE})
+    {
+        SCOPED_TRACE(id);
+        Command(id);
+        EXPECT_EQ(static_cast<int>(id - ID_KELDRA_PREVIEW_FILTER_NONE), CKeldraSourcePreviewModel::GetPreviewStreams());
+    }
+}
+
+TEST_F(FrameCommandTest, WarningsAnswerAndTheirCheckBoxSwitchesThemOffWhateverTheAnswer)
+{
+    Open();
+    struct Row
+    {
+        const char* name;
+        bool warn;
+        bool tick;
+        int button;
+        int interleave; // ConfirmFullInterleave's answer
+        int round;      // ConfirmRoundSourceBounds's answer
+    };
+    const Row rows[] = {
+        {"Yes, warn again", true, false, 100, 1, 0}, {"No, warn again", true, false, 101, 2, 1},
+        {"Yes, never again", true, true, 100, 1, 0}, {"No, never again", true, true, 101, 2, 1},
+        {"switched off", false, false, 0, 1, 0},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        for (bool interleave : {true, false})
+        {
+            SCOPED_TRACE(interleave ? "full interleave" : "round to four");
+            if (interleave)
+                m_settings->SetWarnFullInterleave(row.warn);
+            else
+                m_settings->SetWarnRoundToFour(row.warn);
+            std::string text;
+            DialogDriver driver;
+            if (row.button)
+            {
+                driver.Expect([&](DriverWindow& w) {
+                    text = RichText(w);
+                    if (row.tick)
+                        w.Click(kCheckBoxId);
+                    w.PostClick(row.button);
+                });
+            }
+            driver.Start();
+            const int answer = interleave ? m_frame->ConfirmFullInterleave() : m_frame->ConfirmRoundSourceBounds();
+            EXPECT_EQ("", driver.Finish());
+            EXPECT_EQ(interleave ? row.interleave : row.round, answer);
+            const BOOL warnAfter = interleave ? m_settings->GetWarnFullInterleave() : m_settings->GetWarnRoundToFour();
+            EXPECT_EQ(row.warn && !row.tick, warnAfter != FALSE);
+            if (row.button)
+            {
+                EXPECT_NE(std::string::npos,
+                          text.find(interleave ? "Do you want to continue capturing?" : "Continue?"));
+            }
+        }
+    }
+}
+
+TEST_F(FrameCommandTest, OverwritePromptOffersReuseOnlyForAviAndAnswersWithinItsMask)
+{
+    Open();
+    const CString path = (m_folder + "\\Existing.avi").c_str();
+    struct Row
+    {
+        const char* name;
+        BOOL avi;
+        int button;
+        bool applyToAll;
+        int answer;
+    };
+    const Row rows[] = {
+        {"AVI replace deletes first", TRUE, IDC_VX_OVERWRITE_REPLACE, false, 16},
+        {"AVI reuse", TRUE, IDC_VX_OVERWRITE_SKIP, false, 32},
+        {"AVI rename", TRUE, IDC_VX_OVERWRITE_RENAME, false, 4},
+        {"ASF replace", FALSE, IDC_VX_OVERWRITE_REPLACE, false, 1},
+        {"ASF abort", FALSE, IDC_VX_OVERWRITE_ABORT, false, 8},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::string caption;
+        std::string message;
+        bool reuseOffered = false;
+        bool applyToAllOffered = true;
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& w) {
+            caption = w.Caption();
+            reuseOffered = w.Exists(IDC_VX_OVERWRITE_SKIP) && w.Visible(IDC_VX_OVERWRITE_SKIP);
+            applyToAllOffered = w.Exists(IDC_VX_OVERWRITE_APPLY_ALL) && w.Visible(IDC_VX_OVERWRITE_APPLY_ALL);
+            w.Click(row.button);
+        });
+        driver.Start();
+        const int answer = m_frame->ConfirmOverwrite(path, row.avi);
+        EXPECT_EQ("", driver.Finish());
+        EXPECT_EQ(row.answer, answer);
+        EXPECT_EQ(0, answer & ~0x13F);
+        EXPECT_EQ("Overwrite", caption);
+        EXPECT_EQ(row.avi != FALSE, reuseOffered);
+        EXPECT_FALSE(applyToAllOffered);
+    }
+}
+
+TEST_F(FrameCommandTest, AFailedStartNamesTheMediaPlayerOnlyForItsFourFailuresOfAnAsfTarget)
+{
+    AttendedBoxes attended;
+    const std::string hint = "\nThis format requires Windows Media Player 9.0";
+    struct Row
+    {
+        const char* target;
+        HRESULT failure;
+        bool hint;
+    };
+    const Row rows[] = {
+        {"Failed1.asf", static_cast<HRESULT>(0x80004005), true},
+        {"Failed2.asf", static_cast<HRESULT>(0x8007007E), true},
+        {"Failed3.asf", static_cast<HRESULT>(0xC00D0BC6), true},
+        {"Failed4.asf", static_cast<HRESULT>(0x80000008), true},
+        {"Failed5.asf", static_cast<HRESULT>(0x80070005), false},
+        {"Failed6.avi", static_cast<HRESULT>(0x80004005), false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.target);
+        ASSERT_NE(nullptr, Script(row.failure));
+        Open(m_scripted.get());
+        SelectTarget(row.target);
+        std::string text;
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& w) {
+            text = w.Text(kMessageBoxTextId);
+            w.Click(IDOK);
+        });
+        driver.Start();
+        Command(ID_KELDRA_CAPTURE_START);
+        EXPECT_EQ("", driver.Finish());
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(row.hint, text.find(hint) != std::string::npos) << text;
+        if (row.hint)
+        {
+            EXPECT_EQ(text.size(), text.find(hint) + KeldraFrameText(FrameTextNeedsMediaPlayer).GetLength());
+        }
+        Close();
+        m_scripted.reset();
+    }
+}
+
+} // namespace
