@@ -21,7 +21,9 @@
 #include "SECToolBarEx.h"
 #include "SECTrayIcon.h"
 
+class CKeldraCaptureCompletedMessage;
 class CKeldraPreviewView;
+struct CAPTURINGREPORTINFO;
 
 class CKeldraMainFrame : public SECFrameWnd,
                          public CVxView<CKeldraSourceModel>,
@@ -151,6 +153,8 @@ private:
     void OnCaptureProgress(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
     void OnCaptureError(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
     void OnCaptureStateChanged(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+    void OnCaptureCompleted(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+    void FillCapturingReport(const CKeldraCaptureCompletedMessage& completed, CAPTURINGREPORTINFO& info) const;
     void OnLargePreviewCheck(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
     void OnWorklistLoadFailed(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
     void OnTitleChanged(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);

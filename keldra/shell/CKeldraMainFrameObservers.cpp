@@ -38,6 +38,7 @@ const VXOBSERVERMAPENTRY* CKeldraMainFrame::GetObserverMap() const
         VX_OBSERVER_ENTRY(CaptureProgressMessageId, CKeldraMainFrame, OnCaptureProgress),
         VX_OBSERVER_ENTRY(CaptureErrorMessageId, CKeldraMainFrame, OnCaptureError),
         VX_OBSERVER_ENTRY(CaptureStateChangedMessageId, CKeldraMainFrame, OnCaptureStateChanged),
+        VX_OBSERVER_ENTRY(CaptureCompletedMessageId, CKeldraMainFrame, OnCaptureCompleted),
         VX_OBSERVER_ENTRY(FilterCaptureSourceChangedMessageId, CKeldraMainFrame, OnLargePreviewCheck),
         VX_OBSERVER_ENTRY(PreviewChangedMessageId, CKeldraMainFrame, OnLargePreviewCheck),
         VX_OBSERVER_ENTRY(WorklistLoadFailedMessageId, CKeldraMainFrame, OnWorklistLoadFailed),

@@ -22,6 +22,7 @@
 #include "CKeldraSourceStreamModel.h"
 #include "DialogDriver.h"
 #include "KeldraMessageIds.h"
+#include "KeldraDialogsResources.h"
 #include "KeldraShellResources.h"
 #include "ModelTestSupport.h"
 #include "SmallDisk.h"
@@ -243,13 +244,63 @@ TEST_F(RecordingFromFrameTest, TheStatusBarIndicatorAndTrayFollowARecordingItsPa
     EXPECT_EQ(1, TrayState());
     EXPECT_EQ(static_cast<UINT>(IDI_KELDRA_RECORD_CONTINUOUS), IndicatorIcon());
 
+    // Stop: the report opens with the recording's figures, and the realised rate can become the
+    // target rate once.
+    m_settings->SetShowCapturingReport(TRUE);
+    SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+    const int targetRate = static_cast<int>(screen->GetCaptureFrameRate() * 1000.0f);
+    std::string file, frames, dropped, size, elapsed, realised, dataRate;
+    bool setRateEnabled = false;
+    bool setRateEnabledAfter = true;
+    DialogDriver driver;
+    driver.Expect(
+        [&](DriverWindow& w) {
+            file = w.Text(IDC_KELDRA_REPORT_FILE);
+            frames = w.Text(IDC_KELDRA_REPORT_FRAMES);
+            dropped = w.Text(IDC_KELDRA_REPORT_DROPPED);
+            size = w.Text(IDC_KELDRA_REPORT_SIZE);
+            elapsed = w.Text(IDC_KELDRA_REPORT_ELAPSED);
+            realised = w.Text(IDC_KELDRA_REPORT_REALISED_RATE);
+            dataRate = w.Text(IDC_KELDRA_REPORT_DATA_RATE);
+            setRateEnabled = w.Enabled(IDC_KELDRA_REPORT_SET_TARGET_RATE);
+            if (setRateEnabled)
+                w.Click(IDC_KELDRA_REPORT_SET_TARGET_RATE);
+            setRateEnabledAfter = w.Enabled(IDC_KELDRA_REPORT_SET_TARGET_RATE);
+            w.PostClick(IDCANCEL);
+        },
+        "Capturing Report");
+    driver.Start();
     m_source->StopCapture();
     ASSERT_TRUE(m_recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs)) << "no completion";
+    EXPECT_EQ("", driver.Finish());
     ASSERT_TRUE(WaitForStatusMode(0));
     EXPECT_EQ(1u, PaneWidths().size());
     EXPECT_EQ(nullptr, Indicator());
     EXPECT_EQ(0, TrayState());
     EXPECT_GT(PlayableDurationMs(target), 0);
+
+    const Broadcast* completed = m_recorder.Last(CaptureCompletedMessageId);
+    ASSERT_NE(nullptr, completed);
+    const std::regex countPattern("[0-9]{1,3}(,[0-9]{3})* frames");
+    EXPECT_EQ(std::string(target.GetString()), file);
+    EXPECT_TRUE(std::regex_match(frames, countPattern)) << frames;
+    EXPECT_TRUE(std::regex_match(dropped, countPattern)) << dropped;
+    std::string digits;
+    for (char c : frames)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    EXPECT_EQ(completed->frames, std::atoi(digits.c_str()));
+    for (const std::string* text : {&size, &elapsed, &realised, &dataRate})
+    {
+        EXPECT_FALSE(text->empty());
+        EXPECT_NE("N/A", *text);
+    }
+    EXPECT_EQ(completed->frameRate > 0 && completed->frameRate < targetRate, setRateEnabled);
+    EXPECT_FALSE(setRateEnabledAfter);
+    if (setRateEnabled)
+    {
+        EXPECT_NEAR(completed->frameRate, screen->GetCaptureFrameRate() * 1000.0f, 1.0f);
+    }
 }
 
 TEST_F(RecordingFromFrameTest, ARecordingWithThePreviewOnKeepsThePreviewRunning)
