@@ -54,8 +54,6 @@ const UINT kTrayIcons[9] = {
     IDI_KELDRA_TRAY_MANUAL_BLINK, IDI_KELDRA_TRAY_DRAWING,          IDI_KELDRA_TRAY_PAUSED,
 };
 
-const UINT kIdleIndicators[] = {ID_SEPARATOR};
-
 // The media player as the main program runs it, and its answers for a file it could not open or
 // play.
 const DWORD kPlayerFeatures = 0x10E3BF;
@@ -89,6 +87,7 @@ BEGIN_MESSAGE_MAP(CKeldraMainFrame, SECFrameWnd)
     ON_MESSAGE(WM_DDE_TERMINATE, OnDDETerminateMessage)
     ON_REGISTERED_MESSAGE(ShowMainWindowMessage, OnShowMainWindow)
     ON_MESSAGE(kTrayMessage, OnTrayNotify)
+    ON_WM_SIZE()
     ON_COMMAND(ID_KELDRA_TOOLS_PLAYER, OnToolsPlayer)
     ON_COMMAND(ID_KELDRA_HELP_TIP_OF_THE_DAY, OnHelpTipOfTheDay)
     ON_COMMAND(ID_KELDRA_HELP_WEB_SITE, OnHelpWebSite)
@@ -183,12 +182,6 @@ int CKeldraMainFrame::OnCreate(LPCREATESTRUCTA lpcs)
     if (!SetMenuImages(IDR_KELDRA_LIST_MENU_IMAGES, IDB_KELDRA_LIST_MENU_IMAGES_DISABLED, TRUE))
         return -1;
     return 0;
-}
-
-BOOL CKeldraMainFrame::CreateStatusBar()
-{
-    return m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP) &&
-           m_statusBar.SetIndicators(kIdleIndicators, 1);
 }
 
 BOOL CKeldraMainFrame::CreateToolBar(int index)

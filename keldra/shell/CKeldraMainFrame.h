@@ -8,6 +8,7 @@
 #pragma once
 
 #include "CKeldraProjectWorkspaceView.h"
+#include "CKeldraRecordCtrl.h"
 #include "CKeldraSourceModel.h"
 #include "IKeldraInterleaveOptionsCoordinator.h"
 #include "IKeldraOverwriteOptionsCoordinator.h"
@@ -20,7 +21,9 @@
 #include "SECToolBarEx.h"
 #include "SECTrayIcon.h"
 
+class CKeldraCaptureCompletedMessage;
 class CKeldraPreviewView;
+struct CAPTURINGREPORTINFO;
 
 class CKeldraMainFrame : public SECFrameWnd,
                          public CVxView<CKeldraSourceModel>,
@@ -52,6 +55,25 @@ public:
     CKeldraProjectWorkspaceView& GetWorklistPane() { return m_worklistPane; }
     SECTrayIcon& GetTrayIcon() { return m_trayIcon; }
 
+    // The recording as the status bar and the notification-area icon show it.
+    // Mode 0 idle (the message pane only), 1 capturing (frames, elapsed time and the record
+    // indicator), 2 paused (the capturing layout kept); the tray icon follows.
+    void SetStatusMode(int mode);
+    int GetStatusMode() const { return m_statusMode; }
+    // The tray state of the status mode; the drawing pad's state ends here too.
+    void UpdateTrayIconState();
+    // Swaps a capturing tray state with its blink picture.
+    void BlinkTrayIcon();
+    // Blinks once per second of capture time; 0 or less starts counting again.
+    void AdvanceTrayBlink(LONGLONG elapsedMs);
+    // The capturing panes' texts; a pane the layout lacks is left alone.
+    void ShowProgress(LONGLONG elapsedMs, int frames, int dropped);
+    // With the preview on and a large capture area, warns (unless the settings say not to).
+    void WarnLargePreview();
+    SECStatusBar& GetStatusBar() { return m_statusBar; }
+    CKeldraRecordCtrl& GetRecordCtrl() { return m_recordCtrl; }
+    const VXOBSERVERMAPENTRY* GetObserverMap() const override;
+
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, CMDHANDLERINFO* pHandlerInfo) override;
 
@@ -68,6 +90,7 @@ protected:
     LRESULT OnDDETerminateMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnShowMainWindow(WPARAM wParam, LPARAM lParam);
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+    void OnSize(UINT nType, int cx, int cy);
 
     void OnToolsPlayer();
     void OnHelpTipOfTheDay();
@@ -128,6 +151,25 @@ private:
     BOOL SetMenuImages(UINT barId, UINT disabledId, BOOL add);
     BOOL CreateWorklistPane();
     BOOL CreateTrayIcon();
+    void CreateRecordIndicator();
+    void DestroyRecordIndicator();
+    void PlaceRecordIndicator();
+
+    // Broadcasts of the models the frame observes.
+    void OnCaptureStarting(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+    void OnNotificationIgnored(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+    void OnCaptureProgress(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+    void OnCaptureError(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+    void OnCaptureStateChanged(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+    void OnCaptureCompleted(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+    void FillCapturingReport(const CKeldraCaptureCompletedMessage& completed, CAPTURINGREPORTINFO& info) const;
+    void OnLargePreviewCheck(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+    void OnWorklistLoadFailed(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+    void OnTitleChanged(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+    // The drawing pad is up (tray state 7) or gone (the capture's state again).
+    void OnDrawingPadOpened(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+    void OnDrawingPadClosed(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+
     void AttachViews();
     void DetachViews();
 
@@ -146,7 +188,8 @@ private:
 
     int m_statusMode = 0;
     UINT m_trayMenuId = kTrayMenuId;
-    int m_lastBlinkTime = 0;
+    LONGLONG m_lastBlinkTime = 0;
+    CKeldraRecordCtrl m_recordCtrl;
     SECStatusBar m_statusBar;
     // Standard, Worklist, Capture, Source.
     SECToolBarEx m_toolBars[4];

@@ -13,6 +13,7 @@
 #include "CForwardingCapture.h"
 #include "CKeldraApp.h"
 #include "CKeldraDrawingPadWnd.h"
+#include "KeldraStatusRules.h"
 #include "CKeldraMainFrame.h"
 #include "CKeldraSourcePreviewModel.h"
 #include "CKeldraSourceScreenCaptureModel.h"
@@ -188,30 +189,24 @@ private:
 HWND PostedCommands::s_window = nullptr;
 std::vector<UINT> PostedCommands::s_ids;
 
-// Counts the hot-key window's broadcasts and hands them to the frame while the frame has no
-// observer map of its own to take them.
-class HotkeyRelay : public stingray::foundation::IObserver
+// Counts the hot-key window's broadcasts; the frame, observing the window before it, has taken
+// each one when it is counted.
+class HotkeyCounter : public stingray::foundation::IObserver
 {
 public:
-    explicit HotkeyRelay(CKeldraMainFrame& frame) : m_frame(frame) {}
     bool QueryGuid(REFGUID, void**) override { return false; }
     ULONG AddRef() override { return 1; }
     ULONG Release() override { return 1; }
-    void OnUpdate(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message) override
+    void OnUpdate(stingray::foundation::ISubject*, stingray::foundation::IMessage* message) override
     {
         if (!message || message->GetTypeID() != HotkeyMessageId)
             return;
         ++received;
-        if (!static_cast<CVxObserverDispatcher&>(m_frame).GetObserverMap())
-            m_frame.OnHotkey(subject, message);
         padOpen = CKeldraDrawingPadWnd::GetInstance() != nullptr;
     }
     int received = 0;
     // Whether a drawing pad was up once the frame had taken the key.
     bool padOpen = false;
-
-private:
-    CKeldraMainFrame& m_frame;
 };
 
 class FrameCommandTest : public ::testing::Test
@@ -658,7 +653,7 @@ TEST_F(FrameCommandTest, HotKeysPostTheCaptureCommandOfTheCurrentState)
     m_app->RegisterHotkeys();
     SmartPtr<CVxHotkeyWnd> hotkeys;
     m_app->GetHotkeyWnd(hotkeys);
-    HotkeyRelay relay(*m_frame);
+    HotkeyCounter relay;
     hotkeys->AddObserver(&relay);
     PostedCommands posted(m_frame->m_hWnd);
     ASSERT_TRUE(posted.Hooked());
@@ -722,10 +717,15 @@ TEST_F(FrameCommandTest, HotKeysPostTheCaptureCommandOfTheCurrentState)
             if (CKeldraDrawingPadWnd::GetInstance())
             {
                 EXPECT_FALSE(m_frame->IsWindowEnabled());
+                // The pad told the frame: the notification-area icon shows drawing.
+                EXPECT_EQ(KeldraTrayDrawing, m_frame->GetTrayIcon().GetState());
                 ASSERT_TRUE(PressKeys({drawingKey}));
             }
             EXPECT_TRUE(WaitUntil([] { return CKeldraDrawingPadWnd::GetInstance() == nullptr; }, kCaptureWaitMs, true));
             EXPECT_TRUE(m_frame->IsWindowEnabled());
+            // Closed, the icon is the recording's again.
+            const int tray = m_frame->GetTrayIcon().GetState();
+            EXPECT_TRUE(tray == KeldraTrayContinuous || tray == KeldraTrayContinuousBlink) << tray;
             EXPECT_EQ(CKeldraSourceModel::Capturing, m_source->GetCaptureState());
         }
     }

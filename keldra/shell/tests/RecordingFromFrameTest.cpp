@@ -1,0 +1,390 @@
+// A recording seen from the main frame on the real models, toolkit and screen capture filter:
+// the target named through File > New Video Recording, the status bar, record indicator and tray
+// icon following the recording's progress, pause and end, a recording with the preview on, and
+// a recording that runs out of disk.
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+// The frame first: the capture support brings the DirectShow headers, whose macros would rewrite
+// the framework's window class.
+#include "FrameFixture.h"
+
+#include "CaptureTestSupport.h"
+#include "CKeldraMediaInfo.h"
+#include "CKeldraSourcePreviewModel.h"
+#include "CKeldraSourceScreenCaptureModel.h"
+#include "CKeldraSourceStreamModel.h"
+#include "DialogDriver.h"
+#include "KeldraMessageIds.h"
+#include "KeldraDialogsResources.h"
+#include "KeldraShellResources.h"
+#include "ModelTestSupport.h"
+#include "SmallDisk.h"
+#include "VxErrorTexts.h"
+#include "WaitUntil.h"
+
+namespace {
+
+const DWORD kCaptureWaitMs = 30000;
+const RECT kRegion = {0, 0, 64, 48};
+const int kFileNameCombo = 1148;
+const int kFileNameEdit = 1152;
+
+// What the frame showed after each progress report, seen by an observer listed after it.
+struct ProgressSeen
+{
+    LONGLONG elapsedMs;
+    int tray;
+    UINT icon;
+    std::string framesText;
+    std::string elapsedText;
+};
+
+class ProgressWatch : public stingray::foundation::IObserver
+{
+public:
+    ProgressWatch(CKeldraSourceModel& source, std::function<ProgressSeen()> look) : m_source(source), m_look(look)
+    {
+        m_source.AddObserver(this);
+    }
+    ~ProgressWatch() override { m_source.RemoveObserver(this); }
+    bool QueryGuid(REFGUID guid, void** object) override
+    {
+        const bool match = guid == stingray::foundation::IID_IObserver;
+        if (object)
+            *object = match ? static_cast<stingray::foundation::IObserver*>(this) : nullptr;
+        return match;
+    }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    void OnUpdate(stingray::foundation::ISubject*, stingray::foundation::IMessage* message) override
+    {
+        if (message->GetTypeID() == CaptureProgressMessageId &&
+            m_source.GetCaptureState() == CKeldraSourceModel::Capturing)
+            seen.push_back(m_look());
+    }
+
+    std::vector<ProgressSeen> seen;
+
+private:
+    CKeldraSourceModel& m_source;
+    std::function<ProgressSeen()> m_look;
+};
+
+// Checks the turns of one picture over the reports (the first report's picture is `steady`, the
+// last turn 0 ms before the watch began) and answers how many turns there were.
+int CheckBlinks(const std::vector<ProgressSeen>& seen, const std::function<UINT(const ProgressSeen&)>& picture,
+                UINT steady)
+{
+    int turns = 0;
+    UINT shown = steady;
+    LONGLONG turnedBefore = 0; // the watch's reading of the report before the last turn
+    LONGLONG turnedAt = 0;     // the watch's reading of the report of the last turn
+    for (size_t i = 0; i < seen.size(); ++i)
+    {
+        SCOPED_TRACE(testing::Message() << "report at " << seen[i].elapsedMs << " ms");
+        const LONGLONG before = i ? seen[i - 1].elapsedMs : 0;
+        if (picture(seen[i]) != shown)
+        {
+            EXPECT_GE(seen[i].elapsedMs - turnedBefore, 1000) << "turned less than a second after the last turn";
+            shown = picture(seen[i]);
+            turnedBefore = before;
+            turnedAt = seen[i].elapsedMs;
+            ++turns;
+        }
+        else
+        {
+            EXPECT_LT(before - turnedAt, 1000) << "did not turn a full second after the last turn";
+        }
+    }
+    return turns;
+}
+
+class RecordingFromFrameTest : public FrameFixture
+{
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+        screen->SelectEntireScreenSource();
+        screen->SetEnableRegion(TRUE);
+        screen->SetRegionLeft(kRegion.left);
+        screen->SetRegionTop(kRegion.top);
+        screen->SetRegionRight(kRegion.right);
+        screen->SetRegionBottom(kRegion.bottom);
+        screen->SetRegion(kRegion);
+        m_source->GetStreamModel()->SetVideoCompressor(CKeldraSourceStreamModel::DefaultVideoCompressor);
+        m_settings->SetShowCapturingReport(FALSE);
+        m_settings->SetMinimizeOnCaptureStart(FALSE);
+        m_source->AddObserver(&m_recorder);
+    }
+    void TearDown() override
+    {
+        m_source->RemoveObserver(&m_recorder);
+        FrameFixture::TearDown();
+    }
+
+    // File > New Video Recording with the name typed into the file dialog.
+    void NameTarget(const CString& path)
+    {
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& w) {
+            HWND name = w.ItemOfClass(kFileNameCombo, "Edit");
+            if (!name)
+                name = w.ItemOfClass(kFileNameEdit, "Edit");
+            ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.GetString()));
+            w.Click(IDOK);
+        });
+        driver.Start();
+        State().NewVideoRecording();
+        ASSERT_EQ("", driver.Finish());
+    }
+    void Start()
+    {
+        ScriptedOverwrite overwrite(IKeldraOverwriteOptionsCoordinator::Overwrite);
+        ScriptedInterleave interleave(IKeldraInterleaveOptionsCoordinator::Start);
+        ScriptedRound round(IKeldraRoundSourceBoundsOptionsCoordinator::Round);
+        State().StartCapture(overwrite, interleave, round);
+    }
+    IVexoraCapture* Control() const { return m_source->GetCaptureControl().Get(); }
+    bool WaitForStatusMode(int mode)
+    {
+        return WaitUntil([&] { return m_frame->GetStatusMode() == mode; }, kCaptureWaitMs, true);
+    }
+    bool RecordFor(double seconds)
+    {
+        return WaitUntil([&] { return RecordedTime(Control()) > seconds; }, kCaptureWaitMs, true);
+    }
+    ProgressSeen Look() const
+    {
+        return {m_source->GetCaptureDurationMs(), TrayState(), IndicatorIcon(), PaneText(1), PaneText(2)};
+    }
+    // A file the media information object can read a video stream of.
+    static LONGLONG PlayableDurationMs(const CString& path)
+    {
+        SmartPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo);
+        info->SetSourceFile(path);
+        return info->GetVideoDurationMs();
+    }
+
+    BroadcastRecorder m_recorder;
+};
+
+TEST_F(RecordingFromFrameTest, TheStatusBarIndicatorAndTrayFollowARecordingItsPauseAndItsEnd)
+{
+    const CString target = PathOf("frame.avi");
+    NameTarget(target);
+    ASSERT_EQ(1, Worklist().GetSelectedCount());
+    EXPECT_EQ(std::string(target.GetString()),
+              std::string(Worklist().GetItem(Worklist().GetFirstSelectedIndex())->GetFullPath().GetString()));
+    ASSERT_EQ(1u, PaneWidths().size());
+    EXPECT_EQ(0, TrayState());
+
+    Start();
+    ASSERT_TRUE(WaitForStatusMode(1)) << "the frame did not turn to the capturing layout";
+    std::vector<int> widths = PaneWidths();
+    ASSERT_EQ(4u, widths.size());
+    EXPECT_EQ(widths[1] - 150, widths[3] - ::GetSystemMetrics(SM_CXICON));
+    ASSERT_NE(nullptr, Indicator());
+    EXPECT_EQ(static_cast<UINT>(IDI_KELDRA_RECORD_CONTINUOUS), IndicatorIcon());
+
+    // Listed after the frame and the indicator, so it sees what they made of each report.
+    ProgressWatch watch(*m_source.Get(), [this] { return Look(); });
+    ASSERT_TRUE(RecordFor(3.2)) << "the recording did not run";
+    ASSERT_TRUE(
+        WaitUntil([&] { return !watch.seen.empty() && watch.seen.back().elapsedMs >= 3000; }, kCaptureWaitMs, true));
+
+    // The capture time is read live, by the frame and by the indicator a moment before the watch,
+    // so each reading of theirs lies between the watch's readings of the report before and of
+    // the report itself. A picture turns only a full second of capture time after its last turn,
+    // and never stays when the report before was already that far past it.
+    const std::regex framesPattern("Frames: [0-9]+ \\([0-9]+ dropped\\)");
+    const std::regex elapsedPattern("Elapse: [0-9]+\\.[0-9] seconds?");
+    for (const ProgressSeen& s : watch.seen)
+    {
+        SCOPED_TRACE(s.elapsedMs);
+        EXPECT_TRUE(s.tray == 1 || s.tray == 2) << s.tray;
+        EXPECT_TRUE(s.icon == IDI_KELDRA_RECORD_CONTINUOUS || s.icon == IDI_KELDRA_RECORD_CONTINUOUS_BLINK) << s.icon;
+        EXPECT_TRUE(std::regex_match(s.framesText, framesPattern)) << s.framesText;
+        EXPECT_TRUE(std::regex_match(s.elapsedText, elapsedPattern)) << s.elapsedText;
+    }
+    EXPECT_GE(CheckBlinks(
+                  watch.seen, [](const ProgressSeen& s) { return static_cast<UINT>(s.tray); }, 1),
+              2);
+    EXPECT_GE(CheckBlinks(
+                  watch.seen, [](const ProgressSeen& s) { return s.icon; }, IDI_KELDRA_RECORD_CONTINUOUS),
+              2);
+    // The frames pane counts up to what the model counts.
+    int shownFrames = 0;
+    for (const ProgressSeen& s : watch.seen)
+    {
+        const int frames = std::atoi(s.framesText.c_str() + std::strlen("Frames: "));
+        EXPECT_GE(frames, shownFrames) << s.framesText;
+        shownFrames = frames;
+    }
+    EXPECT_GT(shownFrames, 0);
+    EXPECT_LE(shownFrames, m_source->GetCapturedFrameCount());
+
+    m_source->PauseCapture();
+    ASSERT_TRUE(WaitForStatusMode(2));
+    EXPECT_EQ(8, TrayState());
+    EXPECT_EQ(4u, PaneWidths().size());
+    ASSERT_NE(nullptr, Indicator());
+    EXPECT_EQ(static_cast<UINT>(IDI_KELDRA_RECORD_PAUSED), IndicatorIcon());
+
+    m_source->ResumeCapture();
+    ASSERT_TRUE(WaitForStatusMode(1));
+    EXPECT_EQ(1, TrayState());
+    EXPECT_EQ(static_cast<UINT>(IDI_KELDRA_RECORD_CONTINUOUS), IndicatorIcon());
+
+    // Stop: the report opens with the recording's figures, and the realised rate can become the
+    // target rate once.
+    m_settings->SetShowCapturingReport(TRUE);
+    SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+    const int targetRate = static_cast<int>(screen->GetCaptureFrameRate() * 1000.0f);
+    std::string file, frames, dropped, size, elapsed, realised, dataRate;
+    bool setRateEnabled = false;
+    bool setRateEnabledAfter = true;
+    DialogDriver driver;
+    driver.Expect(
+        [&](DriverWindow& w) {
+            file = w.Text(IDC_KELDRA_REPORT_FILE);
+            frames = w.Text(IDC_KELDRA_REPORT_FRAMES);
+            dropped = w.Text(IDC_KELDRA_REPORT_DROPPED);
+            size = w.Text(IDC_KELDRA_REPORT_SIZE);
+            elapsed = w.Text(IDC_KELDRA_REPORT_ELAPSED);
+            realised = w.Text(IDC_KELDRA_REPORT_REALISED_RATE);
+            dataRate = w.Text(IDC_KELDRA_REPORT_DATA_RATE);
+            setRateEnabled = w.Enabled(IDC_KELDRA_REPORT_SET_TARGET_RATE);
+            if (setRateEnabled)
+                w.Click(IDC_KELDRA_REPORT_SET_TARGET_RATE);
+            setRateEnabledAfter = w.Enabled(IDC_KELDRA_REPORT_SET_TARGET_RATE);
+            w.PostClick(IDCANCEL);
+        },
+        "Capturing Report");
+    driver.Start();
+    m_source->StopCapture();
+    ASSERT_TRUE(m_recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs)) << "no completion";
+    EXPECT_EQ("", driver.Finish());
+    ASSERT_TRUE(WaitForStatusMode(0));
+    EXPECT_EQ(1u, PaneWidths().size());
+    EXPECT_EQ(nullptr, Indicator());
+    EXPECT_EQ(0, TrayState());
+    EXPECT_GT(PlayableDurationMs(target), 0);
+
+    const Broadcast* completed = m_recorder.Last(CaptureCompletedMessageId);
+    ASSERT_NE(nullptr, completed);
+    const std::regex countPattern("[0-9]{1,3}(,[0-9]{3})* frames");
+    EXPECT_EQ(std::string(target.GetString()), file);
+    EXPECT_TRUE(std::regex_match(frames, countPattern)) << frames;
+    EXPECT_TRUE(std::regex_match(dropped, countPattern)) << dropped;
+    std::string digits;
+    for (char c : frames)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    EXPECT_EQ(completed->frames, std::atoi(digits.c_str()));
+    for (const std::string* text : {&size, &elapsed, &realised, &dataRate})
+    {
+        EXPECT_FALSE(text->empty());
+        EXPECT_NE("N/A", *text);
+    }
+    EXPECT_EQ(completed->frameRate > 0 && completed->frameRate < targetRate, setRateEnabled);
+    EXPECT_FALSE(setRateEnabledAfter);
+    if (setRateEnabled)
+    {
+        EXPECT_NEAR(completed->frameRate, screen->GetCaptureFrameRate() * 1000.0f, 1.0f);
+    }
+}
+
+TEST_F(RecordingFromFrameTest, ARecordingWithThePreviewOnKeepsThePreviewRunning)
+{
+    SmartPtr<CKeldraSourcePreviewModel> preview = m_source->GetPreviewModel();
+    m_settings->SetWarnLargePreview(FALSE);
+    preview->StartPreview();
+    ASSERT_TRUE(preview->IsPreviewRunning());
+    const CString target = PathOf("preview.avi");
+    NameTarget(target);
+    Start();
+    ASSERT_TRUE(WaitForStatusMode(1));
+    ASSERT_TRUE(RecordFor(1.5)) << "the recording did not run with the preview on";
+    EXPECT_TRUE(preview->IsPreviewRunning());
+    m_source->StopCapture();
+    ASSERT_TRUE(m_recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs)) << "no completion";
+    ASSERT_TRUE(WaitForStatusMode(0));
+    EXPECT_TRUE(WaitUntil([&] { return preview->IsPreviewRunning() != FALSE; }, kCaptureWaitMs, true));
+    EXPECT_GT(PlayableDurationMs(target), 0);
+    preview->StopPreview();
+}
+
+TEST_F(RecordingFromFrameTest, AFullDiskShowsItsTextReturnsToIdleKeepsThePlayableFileAndTheNextRecordingWorks)
+{
+    const std::wstring folder = SmallDiskFolder();
+    if (folder.empty())
+        GTEST_SKIP() << "KOVA_SMALL_DISK is not set: the test session could not mount a small file system";
+    char narrow[MAX_PATH] = "";
+    ::WideCharToMultiByte(CP_ACP, 0, folder.c_str(), -1, narrow, MAX_PATH, nullptr, nullptr);
+    const CString target = CString(narrow) + "\\framefull.avi";
+    // A moving picture over a larger area, so that its frames outgrow the space left.
+    const RECT area = {40, 40, 203, 161};
+    SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+    screen->SetRegionRight(area.right);
+    screen->SetRegionBottom(area.bottom);
+    screen->SetRegionLeft(area.left);
+    screen->SetRegionTop(area.top);
+    screen->SetRegion(area);
+    AnimationWindow animation(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    {
+        AttendedBoxes attended;
+        DiskFiller filler(folder, 5 * 1024);
+        NameTarget(target);
+        std::string text;
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& w) {
+            text = w.Text(kMessageBoxTextId);
+            w.Click(IDOK);
+        });
+        driver.Start();
+        Start();
+        ASSERT_TRUE(WaitForStatusMode(1));
+        // The animation's frames code small (about a hundred bytes each): sixty of them with the
+        // file's headers outgrow the five kilobytes left, at the latest when the stop writes them.
+        ASSERT_TRUE(
+            WaitUntil([&] { return CapturedFrames(Control()) >= 60 || m_recorder.Count(CaptureErrorMessageId) > 0; },
+                      kCaptureWaitMs, true))
+            << "too few frames to fill the disk";
+        if (m_source->GetCaptureState() == CKeldraSourceModel::Capturing)
+            m_source->StopCapture();
+        ASSERT_TRUE(m_recorder.WaitFor(CaptureErrorMessageId, kCaptureWaitMs)) << "the full disk is not reported";
+        EXPECT_EQ("", driver.Finish());
+        EXPECT_EQ(std::string(GetHResultText(HRESULT_FROM_WIN32(ERROR_DISK_FULL)).GetString()) +
+                      "\nThe resulted file might be corrupted and not playable.",
+                  text);
+        ASSERT_TRUE(WaitForStatusMode(0));
+        EXPECT_EQ(1u, PaneWidths().size());
+        EXPECT_EQ(nullptr, Indicator());
+        EXPECT_EQ(0, TrayState());
+        EXPECT_GT(PlayableDurationMs(target), 0) << "the file recorded up to the full disk does not play";
+    }
+    ::DeleteFileA(target);
+
+    m_recorder.Clear();
+    const CString next = PathOf("afterfull.avi");
+    NameTarget(next);
+    Start();
+    ASSERT_TRUE(WaitForStatusMode(1));
+    ASSERT_TRUE(RecordFor(1.0));
+    m_source->StopCapture();
+    ASSERT_TRUE(m_recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs)) << "no completion";
+    ASSERT_TRUE(WaitForStatusMode(0));
+    EXPECT_EQ(0u, m_recorder.Count(CaptureErrorMessageId));
+    EXPECT_GT(PlayableDurationMs(next), 0);
+}
+
+} // namespace
