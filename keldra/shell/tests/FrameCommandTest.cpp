@@ -242,12 +242,18 @@ protected:
     // frame, recording a small region of the screen into the selected item's file.
     void Open(IVexoraCapture* control = nullptr)
     {
+        // A frame closed by an earlier case switched the capture notifications off, as the
+        // program's end does.
+        CKeldraSourceModel::EnableNotifications(TRUE);
         m_app.reset(new CKeldraApp);
         m_app->SetRegistryKey(kCompanyName);
         m_app->SetCaptureControl(control);
         m_app->CreateModels();
         m_app->GetSourceModel(m_source);
         m_app->GetSettingsModel(m_settings);
+        // The frame's report after each recording runs modally; these cases leave it to the
+        // report's own tests.
+        m_settings->SetShowCapturingReport(FALSE);
         m_app->GetProjectModel(m_worklist);
         m_source->EnsureScreenCaptureSource();
         SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();

@@ -142,6 +142,10 @@ protected:
         m_app->SetRegistryKey(kCompanyName);
         m_app->CreateModels();
         m_app->GetProjectModel(m_worklist);
+        // The frame's report after a recording runs modally; the pane's cases never want it.
+        SmartPtr<CKeldraAppSettingsModel> settings;
+        m_app->GetSettingsModel(settings);
+        settings->SetShowCapturingReport(FALSE);
         m_frame.reset(new CKeldraMainFrame);
         ASSERT_TRUE(m_frame->LoadFrame(IDR_KELDRA_MAINFRAME, WS_OVERLAPPEDWINDOW));
         m_app->m_pMainWnd = m_frame.get();
