@@ -493,3 +493,18 @@ void RecordNarration(const std::wstring& soundCodec, double seconds, const std::
     StopCapture(control.Get(), sink);
     ASSERT_EQ(sink.Received().back().value, 1) << "the narration did not complete";
 }
+
+ComPtr<IVexoraMediaType> TypeOf(const wchar_t* major, const wchar_t* subtype)
+{
+    ComPtr<IVexoraMediaType> type = CreateToolkitObject<IVexoraMediaType>(CLSID_VexoraMediaType, IID_IVexoraMediaType);
+    if (type)
+    {
+        BSTR majorText = SysAllocString(major);
+        BSTR subtypeText = SysAllocString(subtype);
+        EXPECT_HRESULT_SUCCEEDED(type->put_MajorType(majorText));
+        EXPECT_HRESULT_SUCCEEDED(type->put_Subtype(subtypeText));
+        SysFreeString(majorText);
+        SysFreeString(subtypeText);
+    }
+    return type;
+}

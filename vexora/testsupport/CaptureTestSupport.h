@@ -124,6 +124,19 @@ void StopCapture(IVexoraCapture* pControl, NotificationSink& sink);
 
 std::wstring ToBstrText(BSTR text);
 
+// A toolkit object of the class through the registered module; a failure is the calling case's.
+template <class T>
+ComPtr<T> CreateToolkitObject(REFCLSID clsid, REFIID iid)
+{
+    ComPtr<T> object;
+    EXPECT_HRESULT_SUCCEEDED(
+        CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER, iid, reinterpret_cast<void**>(object.Receive())));
+    return object;
+}
+// The toolkit's media type object with the major type and subtype texts; null when the toolkit
+// cannot make one.
+ComPtr<IVexoraMediaType> TypeOf(const wchar_t* major, const wchar_t* subtype);
+
 // A file for the tests that play, read or convert one: the animation window recorded by the
 // real capture control with the screen codec, with sound from the session's null sink when a
 // sound codec is named (its moniker name, or a part of its friendly name).

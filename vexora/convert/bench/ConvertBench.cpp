@@ -212,30 +212,6 @@ HRESULT WriteNarration(const std::wstring& path)
     return SUCCEEDED(hr) ? graph.RunToCompletion(kFixtureWaitMs) : hr;
 }
 
-template <class T>
-ComPtr<T> Create(REFCLSID clsid, REFIID iid)
-{
-    ComPtr<T> object;
-    EXPECT_HRESULT_SUCCEEDED(
-        CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER, iid, reinterpret_cast<void**>(object.Receive())));
-    return object;
-}
-
-ComPtr<IVexoraMediaType> TypeOf(const wchar_t* major, const wchar_t* subtype)
-{
-    ComPtr<IVexoraMediaType> type = Create<IVexoraMediaType>(CLSID_VexoraMediaType, IID_IVexoraMediaType);
-    if (type)
-    {
-        BSTR majorText = SysAllocString(major);
-        BSTR subtypeText = SysAllocString(subtype);
-        EXPECT_HRESULT_SUCCEEDED(type->put_MajorType(majorText));
-        EXPECT_HRESULT_SUCCEEDED(type->put_Subtype(subtypeText));
-        SysFreeString(majorText);
-        SysFreeString(subtypeText);
-    }
-    return type;
-}
-
 HRESULT PutText(IVexoraConvert* convert, HRESULT (STDMETHODCALLTYPE IVexoraConvert::*put)(BSTR),
                 const std::wstring& text)
 {
@@ -298,12 +274,12 @@ HRESULT CopySample(IVexoraSample* pFrom, IVexoraMultiStreamSource* pTo, long str
 void Join(const std::vector<std::wstring>& recordings, const wchar_t* videoSubtype, const wchar_t* videoCompressor,
           const std::wstring& path)
 {
-    ComPtr<IVexoraConvert> writer = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+    ComPtr<IVexoraConvert> writer = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
     ComPtr<IVexoraMultiStreamSource> joined =
-        Create<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
-    ComPtr<IVexoraConvert> reader = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+        CreateToolkitObject<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
+    ComPtr<IVexoraConvert> reader = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
     ComPtr<IVexoraMultiStreamTarget> target =
-        Create<IVexoraMultiStreamTarget>(CLSID_VexoraMultiStreamTarget, IID_IVexoraMultiStreamTarget);
+        CreateToolkitObject<IVexoraMultiStreamTarget>(CLSID_VexoraMultiStreamTarget, IID_IVexoraMultiStreamTarget);
     ASSERT_TRUE(writer && joined && reader && target);
     ASSERT_HRESULT_SUCCEEDED(writer->put_TargetFormat(0));
     if (*videoCompressor != L'\0')
@@ -390,8 +366,8 @@ void PrepareMergeInput(IVexoraConvert* convert, const std::wstring& file, const 
 {
     ASSERT_HRESULT_SUCCEEDED(PutText(convert, &IVexoraConvert::put_SourceFile, file));
     ComPtr<IVexoraMultiStreamTarget> probe =
-        Create<IVexoraMultiStreamTarget>(CLSID_VexoraMultiStreamTarget, IID_IVexoraMultiStreamTarget);
-    target = Create<IVexoraSampleTarget>(CLSID_VexoraSampleTarget, IID_IVexoraSampleTarget);
+        CreateToolkitObject<IVexoraMultiStreamTarget>(CLSID_VexoraMultiStreamTarget, IID_IVexoraMultiStreamTarget);
+    target = CreateToolkitObject<IVexoraSampleTarget>(CLSID_VexoraSampleTarget, IID_IVexoraSampleTarget);
     ASSERT_TRUE(probe && target);
     ASSERT_HRESULT_SUCCEEDED(probe->put_StreamCount(20));
     ASSERT_HRESULT_SUCCEEDED(convert->put_TargetObject(probe.Get()));
@@ -424,11 +400,11 @@ void CopySamples(IVexoraConvert* convert, IVexoraSampleTarget* target, IVexoraMu
 // The merge: the recording's picture and the narration's sound into `path`.
 void Merge(const std::wstring& recording, const std::wstring& narration, const std::wstring& path)
 {
-    ComPtr<IVexoraConvert> writer = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
-    ComPtr<IVexoraConvert> video = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
-    ComPtr<IVexoraConvert> audio = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+    ComPtr<IVexoraConvert> writer = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+    ComPtr<IVexoraConvert> video = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+    ComPtr<IVexoraConvert> audio = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
     ComPtr<IVexoraMultiStreamSource> source =
-        Create<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
+        CreateToolkitObject<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
     ASSERT_TRUE(writer && video && audio && source);
     ASSERT_HRESULT_SUCCEEDED(writer->put_TargetFormat(0));
     ASSERT_HRESULT_SUCCEEDED(source->put_StreamCount(2));

@@ -67,30 +67,6 @@ const size_t kDeliveredAtMost = 8 << 20;
 // A wait that would outlast the test program: a call given it must answer at once.
 const long kForeverMs = 600000;
 
-template <class T>
-ComPtr<T> Create(REFCLSID clsid, REFIID iid)
-{
-    ComPtr<T> object;
-    EXPECT_HRESULT_SUCCEEDED(
-        CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER, iid, reinterpret_cast<void**>(object.Receive())));
-    return object;
-}
-
-ComPtr<IVexoraMediaType> TypeOf(const wchar_t* major, const wchar_t* subtype)
-{
-    ComPtr<IVexoraMediaType> type = Create<IVexoraMediaType>(CLSID_VexoraMediaType, IID_IVexoraMediaType);
-    if (type)
-    {
-        BSTR majorText = SysAllocString(major);
-        BSTR subtypeText = SysAllocString(subtype);
-        EXPECT_HRESULT_SUCCEEDED(type->put_MajorType(majorText));
-        EXPECT_HRESULT_SUCCEEDED(type->put_Subtype(subtypeText));
-        SysFreeString(majorText);
-        SysFreeString(subtypeText);
-    }
-    return type;
-}
-
 std::wstring SubtypeOf(IVexoraMediaType* type)
 {
     BSTR text = NULL;
@@ -221,7 +197,7 @@ ComPtr<IVexoraMultiStreamTarget> NewTarget(const std::vector<std::pair<const wch
                                            long count = 0)
 {
     ComPtr<IVexoraMultiStreamTarget> target =
-        Create<IVexoraMultiStreamTarget>(CLSID_VexoraMultiStreamTarget, IID_IVexoraMultiStreamTarget);
+        CreateToolkitObject<IVexoraMultiStreamTarget>(CLSID_VexoraMultiStreamTarget, IID_IVexoraMultiStreamTarget);
     if (target)
     {
         EXPECT_HRESULT_SUCCEEDED(target->put_StreamCount(count > 0 ? count : static_cast<long>(types.size())));
@@ -303,8 +279,9 @@ struct ReadStream
 ReadStream ReadThroughSampleTarget(const std::wstring& path, const wchar_t* major)
 {
     ReadStream read;
-    ComPtr<IVexoraConvert> convert = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
-    ComPtr<IVexoraSampleTarget> target = Create<IVexoraSampleTarget>(CLSID_VexoraSampleTarget, IID_IVexoraSampleTarget);
+    ComPtr<IVexoraConvert> convert = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+    ComPtr<IVexoraSampleTarget> target =
+        CreateToolkitObject<IVexoraSampleTarget>(CLSID_VexoraSampleTarget, IID_IVexoraSampleTarget);
     if (!convert || !target)
     {
         return read;
@@ -345,8 +322,9 @@ struct Chain
 
 void BuildChain(const std::vector<IVexoraMediaType*>& types, Chain& chain)
 {
-    chain.source = Create<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
-    chain.convert = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+    chain.source =
+        CreateToolkitObject<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
+    chain.convert = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
     ASSERT_TRUE(chain.source && chain.convert);
     ASSERT_HRESULT_SUCCEEDED(chain.source->put_StreamCount(static_cast<long>(types.size())));
     std::vector<std::pair<const wchar_t*, const wchar_t*>> requests;
@@ -496,7 +474,8 @@ protected:
             ParsedAvi recorded;
             ASSERT_TRUE(ParseAviFile(file->Path(), recorded));
             ASSERT_FALSE(recorded.streams.empty());
-            ComPtr<IVexoraConvert> convert = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+            ComPtr<IVexoraConvert> convert =
+                CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
             ComPtr<IVexoraMultiStreamTarget> target = NewTarget({{kVideo, c.videoSubtype}, {kAudio, c.audioSubtype}});
             ASSERT_TRUE(convert && target);
             if (c.resized)
@@ -687,7 +666,7 @@ TEST_F(MultiStreamTest, JoinCopyOfTwoReadingsRunsOnWithoutAGapDecodedAndPassedTh
 
 TEST_F(MultiStreamTest, FortyStreamTargetProbesARecordingAndReadsItsTypesBack)
 {
-    ComPtr<IVexoraConvert> convert = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+    ComPtr<IVexoraConvert> convert = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
     ComPtr<IVexoraMultiStreamTarget> target = NewTarget({}, 40);
     ASSERT_TRUE(convert && target);
     ASSERT_HRESULT_SUCCEEDED(PutSourceFile(convert.Get(), s_file->Path()));
@@ -758,7 +737,7 @@ TEST_F(MultiStreamTest, FortyStreamProbeGivesTheStreamMaskAndTheTypesOfTheStream
         SCOPED_TRACE(c.name);
         // The join source's set-up: probe with 40 streams, then one stream per kind found, video
         // first.
-        ComPtr<IVexoraConvert> convert = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+        ComPtr<IVexoraConvert> convert = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
         ComPtr<IVexoraMultiStreamTarget> target = NewTarget({}, 40);
         ASSERT_TRUE(convert && target);
         ASSERT_HRESULT_SUCCEEDED(PutSourceFile(convert.Get(), c.file->Path()));
@@ -905,7 +884,7 @@ TEST_F(MultiStreamTest, TruncatedRecordingConvertsUpToItsLastWholeChunkAndADamag
         {"inside a chunk", middle.dataOffset + middle.size / 2},
         {"before the index", lastEnd},
     };
-    ComPtr<IVexoraConvert> convert = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+    ComPtr<IVexoraConvert> convert = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
     ASSERT_TRUE(convert);
     // Reads the file through a two-stream target, as the join source does.
     const auto convertAll = [&](const std::wstring& path, Taken& taken) -> HRESULT {
@@ -994,7 +973,7 @@ TEST_F(MultiStreamTest, SpeechNarrationKeepsOneCodedFramePerSampleAndDecodesFram
     }
 
     // Decoded: the speech decoder takes every frame and gives one block of sound for each.
-    ComPtr<IVexoraConvert> convert = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+    ComPtr<IVexoraConvert> convert = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
     ComPtr<IVexoraMultiStreamTarget> target = NewTarget({{kAudio, kPcm}});
     ASSERT_TRUE(convert && target);
     ASSERT_HRESULT_SUCCEEDED(PutSourceFile(convert.Get(), s_narration->Path()));
@@ -1052,7 +1031,7 @@ void FinishFile(IVexoraConvert* convert)
 ComPtr<IVexoraConvert> StartFileFrom(IVexoraMultiStreamSource* source, const std::vector<IVexoraMediaType*>& types,
                                      const std::wstring& path, const wchar_t* videoCompressor)
 {
-    ComPtr<IVexoraConvert> convert = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+    ComPtr<IVexoraConvert> convert = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
     if (!convert)
     {
         return convert;
@@ -1088,7 +1067,7 @@ Taken ReadBackStreamByStream(const std::wstring& path)
 {
     Taken taken;
     taken.streams.resize(2);
-    ComPtr<IVexoraConvert> convert = Create<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+    ComPtr<IVexoraConvert> convert = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
     ComPtr<IVexoraMultiStreamTarget> target = NewTarget({{kVideo, kNull}, {kAudio, kNull}});
     if (!convert || !target)
     {
@@ -1125,7 +1104,7 @@ TEST_F(MultiStreamTest, MergeWritesTheRecordingsFramesAndTheNarrationIntoOneAviR
     TempPath merged(L"multistream-merged.avi");
     {
         ComPtr<IVexoraMultiStreamSource> source =
-            Create<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
+            CreateToolkitObject<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
         ASSERT_TRUE(source);
         ComPtr<IVexoraConvert> convert =
             StartFileFrom(source.Get(), {s_video->type.Get(), narration.type.Get()}, merged.Path(), L"");
@@ -1201,8 +1180,8 @@ TEST_F(MultiStreamTest, JoinWritesBothReadingsIntoOneAviWhoseFramesAllDecodeAndR
         TempPath joinedFile(L"multistream-joined.avi");
         std::vector<REFERENCE_TIME> offsets;
         {
-            ComPtr<IVexoraMultiStreamSource> source =
-                Create<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
+            ComPtr<IVexoraMultiStreamSource> source = CreateToolkitObject<IVexoraMultiStreamSource>(
+                CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
             ASSERT_TRUE(source);
             ComPtr<IVexoraConvert> convert = StartFileFrom(
                 source.Get(), {readings.types[0].Get(), readings.types[1].Get()}, joinedFile.Path(), c.compressor);
@@ -1245,8 +1224,8 @@ TEST_F(MultiStreamTest, StopWhileTheSourceStillDeliversLeavesAnAviOfWhatWasWritt
         ASSERT_GE(c.frames, 4u);
         TempPath stopped(L"multistream-stopped.avi");
         {
-            ComPtr<IVexoraMultiStreamSource> source =
-                Create<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
+            ComPtr<IVexoraMultiStreamSource> source = CreateToolkitObject<IVexoraMultiStreamSource>(
+                CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
             ASSERT_TRUE(source);
             ComPtr<IVexoraConvert> convert =
                 StartFileFrom(source.Get(), {s_video->type.Get(), s_audio->type.Get()}, stopped.Path(), L"");
@@ -1340,8 +1319,8 @@ TEST_F(MultiStreamTest, FullDiskIsAnsweredByTheNextDeliveryOrEndAndTheControlCon
         {
             ScopedEnvironment room(L"VEXORA_FILE_ROOM_BYTES", c.roomBytes);
             std::unique_ptr<DiskFiller> filler(c.folder.empty() ? NULL : new DiskFiller(c.folder, 16 * 1024));
-            ComPtr<IVexoraMultiStreamSource> source =
-                Create<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
+            ComPtr<IVexoraMultiStreamSource> source = CreateToolkitObject<IVexoraMultiStreamSource>(
+                CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
             ASSERT_TRUE(source);
             convert = StartFileFrom(source.Get(), {s_video->type.Get()}, path, L"");
             ASSERT_TRUE(convert);
@@ -1373,7 +1352,7 @@ TEST_F(MultiStreamTest, FullDiskIsAnsweredByTheNextDeliveryOrEndAndTheControlCon
         // The same control converts again into another folder.
         TempPath again(L"multistream-after-full.avi");
         ComPtr<IVexoraMultiStreamSource> source =
-            Create<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
+            CreateToolkitObject<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
         ASSERT_TRUE(source);
         ASSERT_HRESULT_SUCCEEDED(source->put_StreamCount(1));
         ASSERT_HRESULT_SUCCEEDED(source->put_MediaType(0, s_video->type.Get()));
@@ -1400,7 +1379,7 @@ TEST_F(MultiStreamTest, FullDiskIsAnsweredByTheNextDeliveryOrEndAndTheControlCon
 TEST_F(MultiStreamTest, SampleDataTakesTheBytesItsLengthNames)
 {
     ComPtr<IVexoraMultiStreamSource> source =
-        Create<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
+        CreateToolkitObject<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
     ASSERT_TRUE(source);
     ASSERT_HRESULT_SUCCEEDED(source->put_StreamCount(1));
     ComPtr<IVexoraSample> buffer;
