@@ -12,12 +12,14 @@
 #include "KeldraAppTexts.h"
 #include "KeldraRegistryNames.h"
 #include "KeldraRegistryStore.h"
+#include "KeldraShellResources.h"
 
 namespace {
 
 const char kProductName[] = "Kova Scenecraft";
 // The drawing pad's cursors, in the order the drawing options list them.
-const UINT kDrawingCursorIds[] = {131, 132, 133, 134, 135};
+const UINT kDrawingCursorIds[] = {IDC_KELDRA_PAD_PEN, IDC_KELDRA_PAD_CROSS, IDC_KELDRA_PAD_BRUSH, IDC_KELDRA_PAD_MARKER,
+                                  IDC_KELDRA_PAD_ARROW};
 
 // Adds the atom of the name unless the slot holds one already.
 void EnsureGlobalAtom(ATOM& atom, const char* name)

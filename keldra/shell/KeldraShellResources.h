@@ -1,6 +1,6 @@
 // Resource ids of the main program's shell: the main frame's menu, accelerators and icon, the
-// tray menu, the tool bars with their image bitmaps, the icons, the splash picture, the About
-// dialog and the command ids that the menus and bars carry.
+// tray menu, the tool bars with their image bitmaps, the icons, the drawing cursors, the splash
+// picture, the About dialog and the command ids that the menus and bars carry.
 #pragma once
 
 // Menu, accelerators and icon of the main frame.
@@ -43,6 +43,13 @@
 #define IDI_KELDRA_RECORD_MANUAL_BLINK 6105
 #define IDI_KELDRA_RECORD_MANUAL 6106
 #define IDI_KELDRA_RECORD_PAUSED 6107
+
+// The drawing pad's cursors, in the order the drawing options list them.
+#define IDC_KELDRA_PAD_PEN 131
+#define IDC_KELDRA_PAD_CROSS 132
+#define IDC_KELDRA_PAD_BRUSH 133
+#define IDC_KELDRA_PAD_MARKER 134
+#define IDC_KELDRA_PAD_ARROW 135
 
 // Status-bar panes of the capturing layout.
 #define ID_KELDRA_ELAPSED_PANE 5050

@@ -1,10 +1,12 @@
-// The drawing pad on the session's screen: its window, the strokes the mouse draws, what closes
-// it, what it does to its owner, and what its opener sees when its window cannot be made.
+// The drawing pad on the session's screen with the program's drawing cursors: its window and
+// cursor, the strokes the mouse draws, what closes it, what it does to its owner, and what its
+// opener sees when its window cannot be made.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CKeldraDrawingPadWnd.h"
@@ -91,6 +93,36 @@ LPARAM At(int x, int y)
     return MAKELPARAM(x, y);
 }
 
+std::pair<DWORD, DWORD> HotSpotOf(HCURSOR cursor)
+{
+    ICONINFO info = {};
+    if (!cursor || !GetIconInfo(cursor, &info))
+        return {0xFFFF, 0xFFFF};
+    if (info.hbmMask)
+        DeleteObject(info.hbmMask);
+    if (info.hbmColor)
+        DeleteObject(info.hbmColor);
+    return {info.xHotspot, info.yHotspot};
+}
+
+// The program's drawing cursor of that resource id, told apart by its hot spot.
+std::pair<DWORD, DWORD> ProgramCursor(UINT id)
+{
+    HCURSOR cursor = static_cast<HCURSOR>(
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
+    const std::pair<DWORD, DWORD> hotSpot = HotSpotOf(cursor);
+    if (cursor)
+        DestroyCursor(cursor);
+    return hotSpot;
+}
+
+// The cursor the pad puts up when the mouse is over it.
+std::pair<DWORD, DWORD> ShownCursor(CKeldraDrawingPadWnd* pad)
+{
+    SendMessageA(pad->m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(pad->m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return HotSpotOf(GetCursor());
+}
+
 TEST(DrawingPadWndTest, CoversTheScreenOnTopOfEverythingAndLetsTheOwnerGoAfter)
 {
     Owner owner;
@@ -112,6 +144,9 @@ TEST(DrawingPadWndTest, CoversTheScreenOnTopOfEverythingAndLetsTheOwnerGoAfter)
     EXPECT_EQ(owner.window.m_hWnd, GetWindow(pad->m_hWnd, GW_OWNER));
     EXPECT_FALSE(owner.window.IsWindowEnabled());
     EXPECT_EQ(std::vector<unsigned int>{DrawingPadOpenedMessageId}, recorder.received);
+    // The chosen one of the program's cursors.
+    ASSERT_NE(ProgramCursor(131), ProgramCursor(132));
+    EXPECT_EQ(ProgramCursor(132), ShownCursor(pad));
 
     pad->PostMessage(WM_CLOSE);
     ASSERT_TRUE(PadGone());
@@ -253,6 +288,7 @@ TEST(DrawingPadWndTest, ACursorChoiceOutsideTheListTakesTheFirstCursor)
     CKeldraDrawingPadWnd* pad = nullptr;
     EXPECT_NO_THROW(pad = CKeldraDrawingPadWnd::Open(&owner.window, Cursors({131, 132}), 9, 1, 0, &recorder));
     ASSERT_NE(nullptr, pad);
+    EXPECT_EQ(ProgramCursor(131), ShownCursor(pad));
     pad->PostMessage(WM_CLOSE);
     EXPECT_TRUE(PadGone());
 }

@@ -309,6 +309,79 @@ def glyph_on_text(text, x, y, left, top, scale):
     return False
 
 
+def cursor_image(draw):
+    """32 x 32 monochrome cursor image: black and white ink, everything else transparent."""
+    size = 32
+    stride = 4
+    xor = bytearray()
+    mask = bytearray()
+    for y in range(size - 1, -1, -1):
+        xor_row, mask_row = bytearray(stride), bytearray(stride)
+        for x in range(size):
+            ink = draw(x, y)
+            if ink is None:
+                mask_row[x // 8] |= 0x80 >> (x % 8)
+            elif ink == 'white':
+                xor_row[x // 8] |= 0x80 >> (x % 8)
+        xor += xor_row
+        mask += mask_row
+    info = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 1, 0, len(xor) + len(mask), 0, 0, 2, 0)
+    colours = bytes((0, 0, 0, 0, 255, 255, 255, 0))
+    return info + colours + bytes(xor) + bytes(mask)
+
+
+def write_cursor(path, draw, hotspot):
+    image = cursor_image(draw)
+    header = struct.pack('<HHH', 0, 2, 1)
+    entry = struct.pack('<BBBBHHII', 32, 32, 0, 0, hotspot[0], hotspot[1], len(image), 6 + 16)
+    with open(path, 'wb') as f:
+        f.write(header + entry + image)
+
+
+def outlined(inside):
+    """Black ink where `inside` holds, with a white rim one pixel wide around it."""
+    def draw(x, y):
+        if inside(x, y):
+            return 'black'
+        if any(inside(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+            return 'white'
+        return None
+    return draw
+
+
+def pen_tip(x, y):
+    # A pencil lying from the top left (its point, the hot spot) to the bottom right.
+    return 0 <= x <= 20 and 0 <= y <= 20 and abs(x - y) <= min(3, x // 2)
+
+
+def cross_hair(x, y):
+    return (x == 15 and 4 <= y <= 26 and abs(y - 15) > 2) or (y == 15 and 4 <= x <= 26 and abs(x - 15) > 2)
+
+
+def round_brush(x, y):
+    dx, dy = x - 15, y - 15
+    return 16 <= dx * dx + dy * dy <= 36
+
+
+def square_marker(x, y):
+    return 8 <= x <= 22 and 8 <= y <= 22 and (x in (8, 22) or y in (8, 22) or (x, y) == (15, 15))
+
+
+def arrow(x, y):
+    # The usual pointer: a triangle from the hot spot at the top left.
+    return 0 <= y <= 16 and 0 <= x <= y * 2 // 3
+
+
+# The drawing pad's five cursors, in the order the drawing options list them, with hot spots.
+CURSORS = {
+    'DrawingPen.cur': (pen_tip, (1, 1)),
+    'DrawingCross.cur': (cross_hair, (15, 15)),
+    'DrawingBrush.cur': (round_brush, (15, 14)),
+    'DrawingMarker.cur': (square_marker, (14, 15)),
+    'DrawingArrow.cur': (arrow, (0, 0)),
+}
+
+
 def main():
     for name, ids in TOOLBARS.items():
         write_strip(name + '.bmp', ids, False)
@@ -319,6 +392,8 @@ def main():
     write_strip('PaneBar.bmp', PANE_BAR, False)
     write_strip('PaneBarHot.bmp', PANE_BAR, False, hot=True)
     write_placeholder('Placeholder.bmp')
+    for name, (draw, hotspot) in CURSORS.items():
+        write_cursor(name, outlined(draw), hotspot)
 
 
 if __name__ == '__main__':

@@ -1,8 +1,9 @@
 // The program's resources as the frame loads them: every tool bar's buttons match its normal and
-// disabled pictures, the menus and accelerators carry the commands, and every icon and the splash
-// picture load.
+// disabled pictures, the menus and accelerators carry the commands, and every icon, the drawing
+// cursors and the splash picture load.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "KeldraShellResources.h"
@@ -152,6 +153,30 @@ TEST(ShellResourcesTest, IconsAndSplashLoad)
     SIZE splash = BitmapSize(161, &bits);
     EXPECT_GT(splash.cx, 0);
     EXPECT_EQ(8, bits);
+}
+
+TEST(ShellResourcesTest, TheDrawingCursorsLoadEachWithItsOwnHotSpot)
+{
+    std::vector<std::pair<DWORD, DWORD>> hotSpots;
+    for (UINT id = IDC_KELDRA_PAD_PEN; id <= IDC_KELDRA_PAD_ARROW; ++id)
+    {
+        SCOPED_TRACE(id);
+        HCURSOR cursor = static_cast<HCURSOR>(
+            LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
+        ASSERT_TRUE(cursor);
+        ICONINFO info = {};
+        ASSERT_TRUE(GetIconInfo(cursor, &info));
+        EXPECT_FALSE(info.fIcon);
+        const std::pair<DWORD, DWORD> hotSpot(info.xHotspot, info.yHotspot);
+        for (const auto& other : hotSpots)
+            EXPECT_NE(other, hotSpot) << "the pad's cursors look alike";
+        hotSpots.push_back(hotSpot);
+        if (info.hbmMask)
+            DeleteObject(info.hbmMask);
+        if (info.hbmColor)
+            DeleteObject(info.hbmColor);
+        DestroyCursor(cursor);
+    }
 }
 
 } // namespace
