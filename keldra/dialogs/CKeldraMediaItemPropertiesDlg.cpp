@@ -4,6 +4,7 @@
 #include "CWinApp.h"
 #include "CWaitCursor.h"
 #include "KeldraDialogsResources.h"
+#include "KfwMessages.h"
 #include "SECFileSystem.h"
 #include "VxFormatting.h"
 
@@ -29,6 +30,7 @@ const char* CKeldraMediaItemPropertiesDlg::Text(TextId id)
 BEGIN_MESSAGE_MAP(CKeldraMediaItemPropertiesDlg, CDialog)
     ON_BN_CLICKED(IDC_KELDRA_SPEEDUP_ALLOCATE, OnAllocate)
     ON_BN_CLICKED(IDC_KELDRA_SPEEDUP_RESET, OnReset)
+    ON_BN_CLICKED(IDC_KELDRA_HELP, OnHelp)
     ON_WM_TIMER()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -144,4 +146,10 @@ void CKeldraMediaItemPropertiesDlg::OnReset()
     if (!Confirm())
         return;
     RunFileOperation([](CKeldraItemModel& item) { item.ResetFile(); }, TextResetFailed);
+}
+
+void CKeldraMediaItemPropertiesDlg::OnHelp()
+{
+    // The dialog's own topic, through the application's help.
+    AfxGetApp()->WinHelpInternal(HID_BASE_RESOURCE + IDD_KELDRA_SPEEDUP);
 }

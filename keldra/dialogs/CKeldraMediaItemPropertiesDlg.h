@@ -1,7 +1,8 @@
 // The "Speedup Capturing" dialog of one worklist item: it pre-allocates the item's file to a
 // chosen number of megabytes before a recording (fewer disk allocations while capturing) or
 // resets the file to nothing, and shows the file's size and the free space of its drive,
-// refreshed every 10 seconds. The opener binds the item with SetModel before DoModal.
+// refreshed every 10 seconds; Help opens the dialog's help topic. The opener binds the item with
+// SetModel before DoModal.
 //
 // Replacing the contents of a non-empty file is asked about once per dialog: after the user
 // agreed, neither Allocate nor Reset asks again; an empty file is never asked about.
@@ -40,6 +41,7 @@ public:
 protected:
     void OnAllocate();
     void OnReset();
+    void OnHelp();
     void OnTimer(UINT_PTR nIDEvent);
     void OnDestroy();
     DECLARE_MESSAGE_MAP()

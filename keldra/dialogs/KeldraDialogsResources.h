@@ -1,6 +1,9 @@
 // Resource ids of the program's recorder dialogs.
 #pragma once
 
+// The Help button of the dialogs that have one: help on the dialog itself.
+#define IDC_KELDRA_HELP 57670
+
 #define IDD_KELDRA_COUNTDOWN 9600
 #define IDC_KELDRA_COUNTDOWN_REMAINING 9601
 
@@ -11,7 +14,6 @@
 #define IDC_KELDRA_SPEEDUP_RESET 3403
 #define IDC_KELDRA_SPEEDUP_FILE_SIZE 3404
 #define IDC_KELDRA_SPEEDUP_FREE_SPACE 3405
-#define IDC_KELDRA_SPEEDUP_HELP 57670
 
 // Preferences.
 #define IDD_KELDRA_PREFERENCES 1300
@@ -37,7 +39,6 @@
 #define IDC_KELDRA_REPORT_DATA_RATE 3009
 #define IDC_KELDRA_REPORT_SET_TARGET_RATE 3010
 #define IDC_KELDRA_REPORT_NOTE 3011
-#define IDC_KELDRA_HELP 57670
 
 #define IDD_KELDRA_DRAWING 200
 #define IDC_KELDRA_DRAWING_PEN_WIDTH 1000

@@ -15,6 +15,7 @@
 #include "CVxTipOfTheDayDlg.h"
 #include "CXTWindowPos.h"
 #include "KeldraAppConstants.h"
+#include "KeldraFrameErrorBox.h"
 #include "KeldraFrameTexts.h"
 #include "KeldraShellResources.h"
 #include "KfwMessages.h"
@@ -415,15 +416,6 @@ void CKeldraMainFrame::UpdateTitle()
         SetWindowText(title);
 }
 
-namespace {
-
-void ShowError(const CString& text)
-{
-    AfxMessageBox(text.IsEmpty() ? KeldraFrameText(FrameTextUnknownError) : text, MB_OK | MB_ICONERROR);
-}
-
-} // namespace
-
 template <class Action>
 void CKeldraMainFrame::RunReportingFailure(Action action)
 {
@@ -433,11 +425,11 @@ void CKeldraMainFrame::RunReportingFailure(Action action)
     }
     catch (const CVxException& error)
     {
-        ShowError(error.GetText());
+        ShowFrameError(error.GetText(), FrameTextUnknownError);
     }
     catch (...)
     {
-        ShowError(CString());
+        ShowFrameError(nullptr, FrameTextUnknownError);
     }
 }
 
@@ -460,13 +452,12 @@ void CKeldraMainFrame::OnClose()
         catch (const CVxException& error)
         {
             // The worklist could not be written: the program stays open so nothing is lost.
-            CString text = error.GetText();
-            AfxMessageBox(text.IsEmpty() ? KeldraFrameText(FrameTextSaveWorklistFailed) : text, MB_OK | MB_ICONERROR);
+            ShowFrameError(error.GetText(), FrameTextSaveWorklistFailed);
             return;
         }
         catch (...)
         {
-            AfxMessageBox(KeldraFrameText(FrameTextSaveWorklistFailed), MB_OK | MB_ICONERROR);
+            ShowFrameError(nullptr, FrameTextSaveWorklistFailed);
             return;
         }
     }

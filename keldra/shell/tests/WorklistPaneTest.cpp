@@ -8,8 +8,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CKeldraApp.h"
+#include "CKeldraHtmlHelp.h"
 #include "CKeldraMainFrame.h"
 #include "CKeldraProjectThumbnailView.h"
 #include "CaptureTestSupport.h"
@@ -127,6 +130,28 @@ private:
 
 UINT MenuRecorder::s_firstItem = 0;
 bool MenuRecorder::s_opened = false;
+
+// Takes the help library's place while it lives and keeps each call's command and data.
+class HelpRecorder
+{
+public:
+    HelpRecorder() : m_previous(CKeldraHtmlHelp::SetDefaultEntry(&HelpRecorder::Record)) { calls.clear(); }
+    ~HelpRecorder() { CKeldraHtmlHelp::SetDefaultEntry(m_previous); }
+    HelpRecorder(const HelpRecorder&) = delete;
+    HelpRecorder& operator=(const HelpRecorder&) = delete;
+
+    static std::vector<std::pair<UINT, DWORD_PTR>> calls;
+
+private:
+    static HWND WINAPI Record(HWND, LPCSTR, UINT command, DWORD_PTR data)
+    {
+        calls.emplace_back(command, data);
+        return nullptr;
+    }
+    KeldraHtmlHelpEntry m_previous;
+};
+
+std::vector<std::pair<UINT, DWORD_PTR>> HelpRecorder::calls;
 
 class WorklistPaneTest : public ::testing::Test
 {
@@ -527,21 +552,24 @@ TEST_F(WorklistPaneTest, StartCapturingPostsStartToTheMainWindow)
     EXPECT_EQ(static_cast<WPARAM>(ID_KELDRA_CAPTURE_START), pending.wParam);
 }
 
-TEST_F(WorklistPaneTest, SpeedupRunsItsDialogOnTheSelectedItem)
+TEST_F(WorklistPaneTest, SpeedupRunsItsDialogOnTheSelectedItemAndItsHelpShowsItsTopic)
 {
     m_worklist->AddFile(m_folder.c_str(), "a.avi");
     m_worklist->AddFile(m_folder.c_str(), "b.avi");
     ASSERT_NO_FATAL_FAILURE(WriteFile("b.avi", "recorded"));
     m_worklist->SelectOnly(1);
+    HelpRecorder help;
     for (UINT command : {ID_KELDRA_ITEM_SPEEDUP, ID_KELDRA_SPEEDUP_CAPTURING})
     {
         SCOPED_TRACE(command);
         std::string allocated;
+        HelpRecorder::calls.clear();
         DialogDriver driver;
         driver.Expect(
             [&](DriverWindow& w) {
                 // The figures show the selected item's file.
                 allocated = w.Text(IDC_KELDRA_SPEEDUP_FILE_SIZE);
+                w.Click(IDC_KELDRA_HELP);
                 w.Close();
             },
             "Speedup Capturing");
@@ -549,6 +577,9 @@ TEST_F(WorklistPaneTest, SpeedupRunsItsDialogOnTheSelectedItem)
         m_frame->SendMessage(WM_COMMAND, command);
         EXPECT_EQ("", driver.Finish());
         EXPECT_EQ(std::string(FormatByteSize(8).GetString()), allocated);
+        // Help is context help of the dialog's topic.
+        const std::vector<std::pair<UINT, DWORD_PTR>> topics = {{CKeldraHtmlHelp::kHelpContext, 5598}};
+        EXPECT_EQ(topics, HelpRecorder::calls);
     }
 }
 
