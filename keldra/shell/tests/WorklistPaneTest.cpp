@@ -18,11 +18,14 @@
 #include "CaptureTestSupport.h"
 #include "DialogDriver.h"
 #include "KeldraDialogsResources.h"
+#include "KeldraMessageIds.h"
 #include "KeldraShellResources.h"
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
 #include "KeldraWorklistMessageIds.h"
+#include "KfwMessages.h"
 #include "ModelTestSupport.h"
+#include "PlayerResources.h"
 #include "ShellTestSupport.h"
 #include "TestRecordings.h"
 #include "VxFormatting.h"
@@ -52,6 +55,16 @@ public:
     }
     int count = 0;
 };
+
+// The text of a pane of the player's status bar.
+std::string PlayerPaneText(HWND player, int pane)
+{
+    HWND bar = ::GetDlgItem(player, IDC_MMPLAYER_STATUS_BAR);
+    char text[256] = "";
+    if (LOWORD(::SendMessageA(bar, SB_GETTEXTLENGTHA, static_cast<WPARAM>(pane), 0)) < sizeof text)
+        ::SendMessageA(bar, SB_GETTEXTA, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(text));
+    return text;
+}
 
 // A small region of the screen as the recording's source, recorded with the default compressor.
 void ScreenRegionForRecording(CKeldraSourceModel& source)
@@ -583,6 +596,61 @@ TEST_F(WorklistPaneTest, SpeedupRunsItsDialogOnTheSelectedItemAndItsHelpShowsIts
     }
 }
 
+TEST_F(WorklistPaneTest, ContextHelpOnTheListShowsTheWorklistTopic)
+{
+    const LRESULT context = ::SendMessageA(List(), WM_HELPHITTEST, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(0x2E8F9, context);
+    HelpRecorder help;
+    m_app->WinHelpInternal(static_cast<DWORD_PTR>(context));
+    const std::vector<std::pair<UINT, DWORD_PTR>> topics = {{CKeldraHtmlHelp::kHelpContext, 5680}};
+    EXPECT_EQ(topics, HelpRecorder::calls);
+}
+
+TEST_F(WorklistPaneTest, ThePanesToolBarFollowsTheSelectionAtOnce)
+{
+    for (const char* name : {"a.avi", "b.avi"})
+        m_worklist->AddFile(m_folder.c_str(), name);
+    const HWND bar = m_frame->GetWorklistPane().GetToolBar().m_hWnd;
+    auto enabled = [&](UINT command) { return (::SendMessageA(bar, TB_GETSTATE, command, 0) & TBSTATE_ENABLED) != 0; };
+    // No idle time passes between the changes: the selection's broadcast refreshes the bar.
+    const struct
+    {
+        const char* name;
+        bool first, second;
+        bool one, any;
+    } steps[] = {
+        {"one", true, false, true, true},
+        {"two", true, true, false, true},
+        {"none again", false, false, false, false},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        SelectInList(0, step.first);
+        SelectInList(1, step.second);
+        for (UINT command : {ID_KELDRA_ITEM_PLAY, ID_KELDRA_ITEM_RENAME, ID_KELDRA_ITEM_INFORMATION})
+            EXPECT_EQ(step.one, enabled(command)) << command;
+        EXPECT_EQ(step.any, enabled(ID_KELDRA_ITEM_REMOVE));
+    }
+}
+
+TEST_F(WorklistPaneTest, TheListRealisesItsPaletteOnRequestAndRepaintsForOtherWindowsPalettes)
+{
+    auto invalidated = [&] {
+        RECT update = {};
+        return ::GetUpdateRect(List(), &update, FALSE) != FALSE;
+    };
+    ::UpdateWindow(List());
+    ASSERT_FALSE(invalidated());
+    EXPECT_EQ(TRUE, ::SendMessageA(List(), WM_QUERYNEWPALETTE, 0, 0));
+    EXPECT_TRUE(invalidated());
+    ::UpdateWindow(List());
+    ::SendMessageA(List(), WM_PALETTECHANGED, reinterpret_cast<WPARAM>(List()), 0);
+    EXPECT_FALSE(invalidated()) << "its own palette change";
+    ::SendMessageA(List(), WM_PALETTECHANGED, reinterpret_cast<WPARAM>(m_frame->m_hWnd), 0);
+    EXPECT_TRUE(invalidated()) << "another window's palette change";
+}
+
 TEST_F(WorklistPaneTest, ThePaneStacksListSeparatorAndToolBar)
 {
     for (SIZE size : {SIZE{800, 600}, SIZE{640, 420}, SIZE{900, 700}})
@@ -754,7 +822,7 @@ TEST_F(WorklistThumbnailTest, TheItemShowsItsPictureInAFrameFollowingSelectionAn
     }
 }
 
-TEST_F(WorklistThumbnailTest, NoThumbnailIsMadeWhileRecording)
+TEST_F(WorklistThumbnailTest, NoThumbnailIsMadeWhileRecordingOrPaused)
 {
     ASSERT_NO_FATAL_FAILURE(AddRecordedItems(1));
     ::KillTimer(List(), CKeldraProjectThumbnailView::kThumbnailTimer);
@@ -765,9 +833,18 @@ TEST_F(WorklistThumbnailTest, NoThumbnailIsMadeWhileRecording)
     m_worklist->SelectOnly(1);
     StartRecordingSelectedItem(*m_app);
     ASSERT_EQ(CKeldraSourceModel::Capturing, source->GetCaptureState());
-    for (int tick = 0; tick < 3; ++tick)
-        ::SendMessageA(List(), WM_TIMER, CKeldraProjectThumbnailView::kThumbnailTimer, 0);
-    EXPECT_FALSE(m_worklist->GetItem(0)->IsThumbnailValid());
+    for (int state : {CKeldraSourceModel::Capturing, CKeldraSourceModel::Paused})
+    {
+        SCOPED_TRACE(state);
+        if (state == CKeldraSourceModel::Paused)
+        {
+            source->PauseCapture();
+            ASSERT_TRUE(WaitUntil([&] { return source->GetCaptureState() == state; }, 20000, true));
+        }
+        for (int tick = 0; tick < 3; ++tick)
+            ::SendMessageA(List(), WM_TIMER, CKeldraProjectThumbnailView::kThumbnailTimer, 0);
+        EXPECT_FALSE(m_worklist->GetItem(0)->IsThumbnailValid());
+    }
 
     // While recording, a double click does not open the player (no dialog comes).
     m_worklist->SelectOnly(0);
@@ -779,9 +856,71 @@ TEST_F(WorklistThumbnailTest, NoThumbnailIsMadeWhileRecording)
                    MAKELPARAM((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2));
 
     source->StopCapture();
-    ASSERT_TRUE(WaitUntil([&] { return source->GetCaptureState() != CKeldraSourceModel::Capturing; }, 20000, true));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const int state = source->GetCaptureState();
+            return state != CKeldraSourceModel::Capturing && state != CKeldraSourceModel::Paused;
+        },
+        20000, true));
     ::SendMessageA(List(), WM_TIMER, CKeldraProjectThumbnailView::kThumbnailTimer, 0);
     EXPECT_TRUE(m_worklist->GetItem(0)->IsThumbnailValid()) << "made once the recording ended";
+}
+
+TEST_F(WorklistThumbnailTest, ARecordingStartedFromTheFrameGetsItsThumbnailAndPlaysOnDoubleClick)
+{
+    // A moving picture beside the frame is what the recording shows.
+    const RECT area = {840, 40, 904, 104};
+    AnimationWindow animation(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    SmartPtr<CKeldraSourceModel> source;
+    m_app->GetSourceModel(source);
+    ScreenRegionForRecording(*source.Get());
+    SmartPtr<CKeldraSourceScreenCaptureModel> screen = source->GetScreenCaptureModel();
+    screen->SetRegionRight(area.right);
+    screen->SetRegionBottom(area.bottom);
+    screen->SetRegionLeft(area.left);
+    screen->SetRegionTop(area.top);
+    screen->SetRegion(area);
+    SmartPtr<CKeldraAppSettingsModel> settings;
+    m_app->GetSettingsModel(settings);
+    settings->SetWaitBeforeCapture(FALSE);
+    settings->SetMinimizeOnCaptureStart(FALSE);
+    BroadcastRecorder recorder;
+    source->AddObserver(&recorder);
+
+    m_worklist->AddFile(m_folder.c_str(), "fromframe.avi");
+    m_worklist->SelectOnly(0);
+    m_list->UpdateSelectionFromModel();
+    m_frame->SendMessage(WM_COMMAND, ID_KELDRA_CAPTURE_START);
+    ASSERT_TRUE(WaitUntil([&] { return RecordedTime(source->GetCaptureControl().Get()) > 1.0; }, 30000, true))
+        << "the frame's Start did not record";
+    m_frame->SendMessage(WM_COMMAND, ID_KELDRA_CAPTURE_STOP);
+    ASSERT_TRUE(recorder.WaitFor(CaptureCompletedMessageId, 30000)) << "no completion";
+    source->RemoveObserver(&recorder);
+
+    // The list's own timer makes the thumbnail once the recording has ended.
+    ASSERT_TRUE(WaitUntil([&] { return m_worklist->GetItem(0)->IsThumbnailValid() != FALSE; }, 30000, true))
+        << "no thumbnail for the recording";
+    ::UpdateWindow(List());
+    RECT iconRect = {};
+    iconRect.left = LVIR_ICON;
+    ASSERT_TRUE(::SendMessageA(List(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&iconRect)));
+    const CRect picture = m_list->PictureRect(0, CRect(iconRect));
+    ASSERT_GT(picture.Height(), CKeldraProjectThumbnailView::kPlaceholderSize) << "the placeholder is still shown";
+    EXPECT_NE(-1, StepOf(PixelAt((picture.left + picture.right) / 2, (picture.top + picture.bottom) / 2)))
+        << "the recording's colour at the picture's centre";
+
+    // A double click on the item plays it.
+    bool playing = false;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& w) {
+        playing = WaitUntil([&] { return PlayerPaneText(w.Handle(), 0) == "Playing"; }, 20000);
+        w.Close();
+    });
+    driver.Start();
+    ::SendMessageA(List(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                   MAKELPARAM((iconRect.left + iconRect.right) / 2, (iconRect.top + iconRect.bottom) / 2));
+    EXPECT_EQ("", driver.Finish());
+    EXPECT_TRUE(playing) << "the player did not play the recording";
 }
 
 } // namespace
