@@ -24,9 +24,11 @@
 #include "DialogDriver.h"
 #include "KeldraFrameTexts.h"
 #include "KeldraMessageIds.h"
+#include "KeldraDialogsResources.h"
 #include "KeldraShellResources.h"
 #include "KfwMessages.h"
 #include "ModelTestSupport.h"
+#include "PlayerResources.h"
 #include "ShellAppFixture.h"
 #include "VxUiResources.h"
 #include "VxHotKeys.h"
@@ -188,6 +190,54 @@ private:
 
 HWND PostedCommands::s_window = nullptr;
 std::vector<UINT> PostedCommands::s_ids;
+
+// The text of a pane of the player's status bar.
+std::string PlayerPaneText(HWND player, int pane)
+{
+    HWND bar = ::GetDlgItem(player, IDC_MMPLAYER_STATUS_BAR);
+    char text[256] = "";
+    if (LOWORD(::SendMessageA(bar, SB_GETTEXTLENGTHA, static_cast<WPARAM>(pane), 0)) < sizeof text)
+        ::SendMessageA(bar, SB_GETTEXTA, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// What one window went through, in order: hidden ('h'), shown ('s'), minimised ('m').
+class ShowWatch
+{
+public:
+    explicit ShowWatch(HWND window)
+    {
+        s_window = window;
+        s_steps.clear();
+        m_hook = ::SetWindowsHookExA(WH_CALLWNDPROC, &Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~ShowWatch() { ::UnhookWindowsHookEx(m_hook); }
+    ShowWatch(const ShowWatch&) = delete;
+    ShowWatch& operator=(const ShowWatch&) = delete;
+
+    std::string Steps() const { return s_steps; }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const CWPSTRUCT* msg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && msg->hwnd == s_window)
+        {
+            if (msg->message == WM_SHOWWINDOW)
+                s_steps += msg->wParam ? 's' : 'h';
+            else if (msg->message == WM_SIZE && msg->wParam == SIZE_MINIMIZED)
+                s_steps += 'm';
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static HWND s_window;
+    static std::string s_steps;
+    HHOOK m_hook = nullptr;
+};
+
+HWND ShowWatch::s_window = nullptr;
+std::string ShowWatch::s_steps;
 
 // Counts the hot-key window's broadcasts; the frame, observing the window before it, has taken
 // each one when it is counted.
@@ -738,6 +788,90 @@ TEST_F(FrameCommandTest, HotKeysPostTheCaptureCommandOfTheCurrentState)
     hotkeys->RemoveObserver(&relay);
     m_app->UnregisterHotkeys();
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((m_folder + "\\Hotkeys.avi").c_str()));
+}
+
+TEST_F(FrameCommandTest, StartingHidesAndMinimisesTheFrameWhenTheSettingsSay)
+{
+    const struct
+    {
+        const char* target;
+        BOOL minimise;
+        BOOL activateAfter;
+        bool iconicWhileRecording;
+        bool iconicAfter;
+    } rows[] = {
+        {"Stays.avi", FALSE, FALSE, false, false},
+        {"Minimised.avi", TRUE, FALSE, true, true},
+        {"Back.avi", TRUE, TRUE, true, false},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.target);
+        Open();
+        m_settings->SetWaitBeforeCapture(FALSE);
+        m_settings->SetMinimizeOnCaptureStart(row.minimise);
+        m_settings->SetActivateAfterCapture(row.activateAfter);
+        SelectTarget(row.target);
+        ShowWatch watch(m_frame->m_hWnd);
+        Command(ID_KELDRA_CAPTURE_START);
+        ASSERT_TRUE(WaitForState(CKeldraSourceModel::Capturing));
+        // Hidden first, then minimised: the frame is out of the recorded picture before it starts.
+        const std::string steps = watch.Steps();
+        EXPECT_EQ(row.minimise, !steps.empty() && steps[0] == 'h') << steps;
+        EXPECT_EQ(row.minimise, steps.find('m') != std::string::npos) << steps;
+        EXPECT_EQ(row.iconicWhileRecording, m_frame->IsIconic() != FALSE);
+        Command(ID_KELDRA_CAPTURE_STOP);
+        ASSERT_TRUE(m_recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs));
+        EXPECT_EQ(row.iconicAfter, m_frame->IsIconic() != FALSE);
+        Close();
+    }
+}
+
+TEST_F(FrameCommandTest, StartFromTheToolBarStopWithTheHotKeyAndPlayFromTheReport)
+{
+    Open();
+    m_settings->SetWaitBeforeCapture(FALSE);
+    m_settings->SetMinimizeOnCaptureStart(FALSE);
+    SelectTarget("Report.avi");
+    m_app->RegisterHotkeys();
+
+    // Start as the tool bar's button sends it.
+    HWND captureBar = FindDescendant(m_frame->m_hWnd, ID_KELDRA_CAPTURE_BAR);
+    ASSERT_NE(nullptr, captureBar);
+    ASSERT_NE(0, ButtonState(ID_KELDRA_CAPTURE_BAR, ID_KELDRA_CAPTURE_START) & TBSTATE_ENABLED);
+    m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_KELDRA_CAPTURE_START, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(captureBar));
+    ASSERT_TRUE(WaitForState(CKeldraSourceModel::Capturing));
+    ASSERT_TRUE(WaitUntil([&] { return m_recorder.Count(CaptureProgressMessageId) >= 3; }, kCaptureWaitMs, true));
+
+    // The report opens inside the completion's broadcast; its Play runs the player on the
+    // recording, then both are closed.
+    m_settings->SetShowCapturingReport(TRUE);
+    HWND report = nullptr;
+    std::string file;
+    bool playing = false;
+    DialogDriver driver;
+    driver.Expect(
+        [&](DriverWindow& w) {
+            report = w.Handle();
+            file = w.Text(IDC_KELDRA_REPORT_FILE);
+            w.PostClick(IDC_KELDRA_REPORT_PLAY);
+        },
+        "Capturing Report");
+    driver.Expect([&](DriverWindow& w) {
+        playing = WaitUntil([&] { return PlayerPaneText(w.Handle(), 0) == "Playing"; }, kCaptureWaitMs);
+        w.Close();
+        WaitUntil([&] { return !::IsWindow(w.Handle()); }, kCaptureWaitMs);
+        ::PostMessageA(report, WM_COMMAND, IDCANCEL, 0);
+    });
+    driver.Start();
+    ASSERT_TRUE(PressKeys({{m_settings->GetStartStopHotkeyKey(), m_settings->GetStartStopHotkeyModifiers()}}));
+    ASSERT_TRUE(m_recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs)) << "the hot key did not stop it";
+    EXPECT_EQ("", driver.Finish());
+    m_app->UnregisterHotkeys();
+    EXPECT_EQ(m_folder + "\\Report.avi", file);
+    EXPECT_TRUE(playing) << "the report's Play did not play the recording";
+    EXPECT_TRUE(WaitForState(kIdle));
 }
 
 } // namespace
