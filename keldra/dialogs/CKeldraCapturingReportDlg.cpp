@@ -10,6 +10,7 @@
 #include "CWaitCursor.h"
 #include "CWinApp.h"
 #include "IKeldraAppServices.h"
+#include "KeldraDialogHelp.h"
 #include "KeldraDialogsResources.h"
 #include "KeldraProgramIcon.h"
 #include "VxFormatting.h"
@@ -66,6 +67,7 @@ void ShowError(const CString& text)
 BEGIN_MESSAGE_MAP(CKeldraCapturingReportDlg, CDialog)
     ON_BN_CLICKED(IDC_KELDRA_REPORT_PLAY, OnPlay)
     ON_BN_CLICKED(IDC_KELDRA_REPORT_SET_TARGET_RATE, OnSetTargetFrameRate)
+    ON_BN_CLICKED(IDC_KELDRA_HELP, OnHelp)
 END_MESSAGE_MAP()
 
 CKeldraCapturingReportDlg::CKeldraCapturingReportDlg(IKeldraAppServices& services, CWnd* pParent)
@@ -179,4 +181,9 @@ void CKeldraCapturingReportDlg::PlayFile()
     }
     if (result == kPlayerOpenFailed || result == kPlayerInitFailed)
         ShowError(ReportTexts().GetString(CannotPlayText));
+}
+
+void CKeldraCapturingReportDlg::OnHelp()
+{
+    ShowDialogHelp(IDD_KELDRA_CAPTURINGREPORT);
 }

@@ -1,7 +1,7 @@
 // The "Capturing Report" shown after a recording: the file and its figures, Play in the media
-// player, and "Set as Target frame rate", which copies the realised rate into the capture
-// filter's frame rate. The caller fills the record, may bind the source model (without one the
-// frame-rate button stays disabled) and runs the dialog modally.
+// player, "Set as Target frame rate", which copies the realised rate into the capture filter's
+// frame rate, and Help on the dialog. The caller fills the record, may bind the source model
+// (without one the frame-rate button stays disabled) and runs the dialog modally.
 #pragma once
 
 #include "CAPTURINGREPORTINFO.h"
@@ -27,6 +27,7 @@ public:
 protected:
     void OnPlay();
     void OnSetTargetFrameRate();
+    void OnHelp();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -3,8 +3,8 @@
 #include "CVxException.h"
 #include "CWinApp.h"
 #include "CWaitCursor.h"
+#include "KeldraDialogHelp.h"
 #include "KeldraDialogsResources.h"
-#include "KfwMessages.h"
 #include "SECFileSystem.h"
 #include "VxFormatting.h"
 
@@ -150,6 +150,5 @@ void CKeldraMediaItemPropertiesDlg::OnReset()
 
 void CKeldraMediaItemPropertiesDlg::OnHelp()
 {
-    // The dialog's own topic, through the application's help.
-    AfxGetApp()->WinHelpInternal(HID_BASE_RESOURCE + IDD_KELDRA_SPEEDUP);
+    ShowDialogHelp(IDD_KELDRA_SPEEDUP);
 }

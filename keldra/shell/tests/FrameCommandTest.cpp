@@ -845,8 +845,9 @@ TEST_F(FrameCommandTest, StartFromTheToolBarStopWithTheHotKeyAndPlayFromTheRepor
     ASSERT_TRUE(WaitUntil([&] { return m_recorder.Count(CaptureProgressMessageId) >= 3; }, kCaptureWaitMs, true));
 
     // The report opens inside the completion's broadcast; its Play runs the player on the
-    // recording, then both are closed.
+    // recording, then both are closed. Its Help shows the report's topic.
     m_settings->SetShowCapturingReport(TRUE);
+    HelpRecorder help;
     HWND report = nullptr;
     std::string file;
     bool playing = false;
@@ -855,6 +856,7 @@ TEST_F(FrameCommandTest, StartFromTheToolBarStopWithTheHotKeyAndPlayFromTheRepor
         [&](DriverWindow& w) {
             report = w.Handle();
             file = w.Text(IDC_KELDRA_REPORT_FILE);
+            w.Click(IDC_KELDRA_HELP);
             w.PostClick(IDC_KELDRA_REPORT_PLAY);
         },
         "Capturing Report");
@@ -871,6 +873,9 @@ TEST_F(FrameCommandTest, StartFromTheToolBarStopWithTheHotKeyAndPlayFromTheRepor
     m_app->UnregisterHotkeys();
     EXPECT_EQ(m_folder + "\\Report.avi", file);
     EXPECT_TRUE(playing) << "the report's Play did not play the recording";
+    // The report's Help is context help of its topic.
+    const std::vector<std::pair<UINT, DWORD_PTR>> topics = {{CKeldraHtmlHelp::kHelpContext, 5641}};
+    EXPECT_EQ(topics, HelpRecorder::calls);
     EXPECT_TRUE(WaitForState(kIdle));
 }
 

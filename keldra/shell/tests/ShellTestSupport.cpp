@@ -136,3 +136,21 @@ bool HotkeyHolder::Holds() const
     HANDLE handles[] = {m_ready, m_process};
     return ::WaitForMultipleObjects(2, handles, FALSE, 30000) == WAIT_OBJECT_0;
 }
+
+std::vector<std::pair<UINT, DWORD_PTR>> HelpRecorder::calls;
+
+HelpRecorder::HelpRecorder() : m_previous(CKeldraHtmlHelp::SetDefaultEntry(&HelpRecorder::Record))
+{
+    calls.clear();
+}
+
+HelpRecorder::~HelpRecorder()
+{
+    CKeldraHtmlHelp::SetDefaultEntry(m_previous);
+}
+
+HWND WINAPI HelpRecorder::Record(HWND, LPCSTR, UINT command, DWORD_PTR data)
+{
+    calls.emplace_back(command, data);
+    return nullptr;
+}

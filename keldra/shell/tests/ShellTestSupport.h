@@ -1,12 +1,16 @@
 // What the shell's tests share: the modules registered into the run's prefix, the program's
-// per-user registry key cleared around each case, and a reader of the worklist's stored value.
+// per-user registry key cleared around each case, a reader of the worklist's stored value and a
+// recorder in the help library's place.
 // The header names no DirectShow type, so that it meets the framework's window class.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "CKeldraHtmlHelp.h"
 
 // The toolkit, the screen capture filter and the codec filters, registered once per process.
 void RegisterShellModules();
@@ -50,4 +54,20 @@ private:
     HANDLE m_ready = nullptr;
     HANDLE m_release = nullptr;
     HANDLE m_process = nullptr;
+};
+
+// Takes the help library's place while it lives and keeps each call's command and data.
+class HelpRecorder
+{
+public:
+    HelpRecorder();
+    ~HelpRecorder();
+    HelpRecorder(const HelpRecorder&) = delete;
+    HelpRecorder& operator=(const HelpRecorder&) = delete;
+
+    static std::vector<std::pair<UINT, DWORD_PTR>> calls;
+
+private:
+    static HWND WINAPI Record(HWND, LPCSTR, UINT command, DWORD_PTR data);
+    KeldraHtmlHelpEntry m_previous;
 };

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "CKeldraApp.h"
-#include "CKeldraHtmlHelp.h"
 #include "CKeldraMainFrame.h"
 #include "CKeldraProjectThumbnailView.h"
 #include "CaptureTestSupport.h"
@@ -143,28 +142,6 @@ private:
 
 UINT MenuRecorder::s_firstItem = 0;
 bool MenuRecorder::s_opened = false;
-
-// Takes the help library's place while it lives and keeps each call's command and data.
-class HelpRecorder
-{
-public:
-    HelpRecorder() : m_previous(CKeldraHtmlHelp::SetDefaultEntry(&HelpRecorder::Record)) { calls.clear(); }
-    ~HelpRecorder() { CKeldraHtmlHelp::SetDefaultEntry(m_previous); }
-    HelpRecorder(const HelpRecorder&) = delete;
-    HelpRecorder& operator=(const HelpRecorder&) = delete;
-
-    static std::vector<std::pair<UINT, DWORD_PTR>> calls;
-
-private:
-    static HWND WINAPI Record(HWND, LPCSTR, UINT command, DWORD_PTR data)
-    {
-        calls.emplace_back(command, data);
-        return nullptr;
-    }
-    KeldraHtmlHelpEntry m_previous;
-};
-
-std::vector<std::pair<UINT, DWORD_PTR>> HelpRecorder::calls;
 
 class WorklistPaneTest : public ::testing::Test
 {
