@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the program's tool-bar strips, icons and splash picture (our own artwork).
+"""Draws the program's tool-bar strips, icons, drawing cursors and splash picture (our own
+artwork).
 
 Run from this folder; the pictures it writes are committed beside it, so the build needs no
 Python. Tool-bar images are 16 x 15 pixels, 24-bit, on the mask colour 0xC0C0C0.
