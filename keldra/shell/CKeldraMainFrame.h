@@ -141,6 +141,11 @@ protected:
     void OnUpdateViewToolBar(CCmdUI* pCmdUI);
     void OnAppExit();
     void OnUpdateAppExit(CCmdUI* pCmdUI);
+    // Clipping and Source Options, enabled when idle: their dialogs over the source model; after
+    // Clipping, the large-preview warning when the capture area changed.
+    void OnSourceClipping();
+    void OnSourceOptions();
+    void OnUpdateSourceDialog(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 
@@ -175,6 +180,8 @@ private:
 
     // Neither capturing nor paused, with a source model.
     BOOL IsIdle() const;
+    // The capture area: the enabled region, else the whole source; FALSE when it cannot be read.
+    BOOL ReadCaptureArea(RECT& area) const;
     // The capture state, or -1 without a source model.
     int CaptureState() const;
     // Runs a capture control command with the wait cursor; failures are shown with the text.

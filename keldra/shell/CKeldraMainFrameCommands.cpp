@@ -6,6 +6,8 @@
 
 #include "CCmdUI.h"
 #include "CKeldraApp.h"
+#include "CKeldraSourceAreaOptionsDlg.h"
+#include "CKeldraSourceOptionsDlg.h"
 #include "CKeldraSourcePreviewModel.h"
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
@@ -135,7 +137,7 @@ BOOL CKeldraMainFrame::IsIdle() const
     return state >= 0 && state != CKeldraSourceModel::Capturing && state != CKeldraSourceModel::Paused;
 }
 
-BOOL CKeldraMainFrame::IsLargeCaptureArea() const
+BOOL CKeldraMainFrame::ReadCaptureArea(RECT& area) const
 {
     if (!HasModel())
         return FALSE;
@@ -144,19 +146,27 @@ BOOL CKeldraMainFrame::IsLargeCaptureArea() const
         SmartPtr<CKeldraSourceScreenCaptureModel> screen = GetModel()->GetScreenCaptureModel();
         if (!screen)
             return FALSE;
-        LONGLONG width = screen->GetSourceWidth();
-        LONGLONG height = screen->GetSourceHeight();
         if (screen->GetEnableRegion())
-        {
-            width = static_cast<LONGLONG>(screen->GetRegionRight()) - screen->GetRegionLeft();
-            height = static_cast<LONGLONG>(screen->GetRegionBottom()) - screen->GetRegionTop();
-        }
-        return width * height > kLargeCaptureArea;
+            ::SetRect(&area, screen->GetRegionLeft(), screen->GetRegionTop(), screen->GetRegionRight(),
+                      screen->GetRegionBottom());
+        else
+            ::SetRect(&area, 0, 0, screen->GetSourceWidth(), screen->GetSourceHeight());
+        return TRUE;
     }
     catch (const CVxException&)
     {
         return FALSE;
     }
+}
+
+BOOL CKeldraMainFrame::IsLargeCaptureArea() const
+{
+    RECT area = {};
+    if (!ReadCaptureArea(area))
+        return FALSE;
+    const LONGLONG width = static_cast<LONGLONG>(area.right) - area.left;
+    const LONGLONG height = static_cast<LONGLONG>(area.bottom) - area.top;
+    return width * height > kLargeCaptureArea;
 }
 
 CString CKeldraMainFrame::StartFailureText(const CString& text, HRESULT hr, int targetFormat)
@@ -598,4 +608,56 @@ void CKeldraMainFrame::OnAppExit()
 void CKeldraMainFrame::OnUpdateAppExit(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(IsWindowEnabled());
+}
+
+namespace {
+
+// Runs an option dialog bound to the source model, which the caller holds for the dialog's modal
+// life; a failure shows its text, or text 0.
+template <class Dialog>
+void RunSourceDialog(CKeldraSourceModel& source)
+{
+    try
+    {
+        Dialog dialog;
+        dialog.SetModel(&source);
+        dialog.DoModal();
+    }
+    catch (const CVxException& error)
+    {
+        ShowFrameError(error.GetText(), FrameTextUnknownError);
+    }
+    catch (...)
+    {
+        ShowFrameError(nullptr, FrameTextUnknownError);
+    }
+}
+
+} // namespace
+
+void CKeldraMainFrame::OnSourceClipping()
+{
+    if (!HasModel())
+        return;
+    const SmartPtr<CKeldraSourceModel> source(GetModel());
+    RECT before = {};
+    const BOOL readBefore = ReadCaptureArea(before);
+    RunSourceDialog<CKeldraSourceAreaOptionsDlg>(*source.Get());
+    RECT after = {};
+    const BOOL readAfter = ReadCaptureArea(after);
+    if (readBefore != readAfter || !::EqualRect(&before, &after))
+        WarnLargePreview();
+}
+
+void CKeldraMainFrame::OnSourceOptions()
+{
+    if (!HasModel())
+        return;
+    const SmartPtr<CKeldraSourceModel> source(GetModel());
+    RunSourceDialog<CKeldraSourceOptionsDlg>(*source.Get());
+}
+
+void CKeldraMainFrame::OnUpdateSourceDialog(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsIdle());
 }
