@@ -141,6 +141,9 @@ protected:
     void OnUpdateViewToolBar(CCmdUI* pCmdUI);
     void OnAppExit();
     void OnUpdateAppExit(CCmdUI* pCmdUI);
+    // Capture Options: the sheet on the source model, the global hot keys given up while it runs.
+    void OnCaptureOptions();
+    void OnUpdateCaptureOptions(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 
