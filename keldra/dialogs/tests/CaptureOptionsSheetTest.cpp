@@ -681,3 +681,63 @@ TEST_F(CaptureOptionsSheetTest, AudioPageMakesTheFirstEntryTheModelsOnceAndGoesO
         }
     }
 }
+
+TEST_F(CaptureOptionsSheetTest, VisitingEveryPageAndClosingWritesNothing)
+{
+    settings->SetStartStopHotkey(VK_F10, 0);
+    settings->SetPauseResumeHotkey(VK_F8, 0);
+    settings->SetCaptureFrameHotkey('N', HOTKEYF_CONTROL | HOTKEYF_SHIFT);
+    Stream()->SetCaptureMode(1);
+    Stream()->SetFrameDelay(2.5);
+    settings->SetStartDelay(7);
+    const CString video = Stream()->GetVideoCompressor();
+    const CString audio = Source()->GetAudioDeviceName();
+    BroadcastRecorder recorder;
+    Source()->AddObserver(&recorder);
+    std::vector<int> visited;
+    RunOnSheet(GeneralPage, [&](DriverWindow& w) {
+        for (int page : {OutputPage, AudioPage, DrawingPage, GeneralPage})
+        {
+            SendMessageA(w.Handle(), PSM_SETCURSEL, static_cast<WPARAM>(page), 0);
+            visited.push_back(current->GetActiveIndex());
+        }
+        w.Click(IDCANCEL);
+    });
+    Source()->RemoveObserver(&recorder);
+    EXPECT_EQ((std::vector<int>{OutputPage, AudioPage, DrawingPage, GeneralPage}), visited);
+    // What a write into the models broadcasts; the capture control's own state notices may come.
+    for (unsigned int written : {SourceDevicesChangedMessageId, SourceSettingsChangedMessageId,
+                                 TargetFormatChangedMessageId, CaptureModeChangedMessageId, ReservedSourceMessageId,
+                                 PreviewSettingsChangedMessageId, AudioRendererChangedMessageId})
+        EXPECT_EQ(0u, recorder.Count(written)) << written;
+    EXPECT_EQ(1, Stream()->GetCaptureMode());
+    EXPECT_DOUBLE_EQ(2.5, Stream()->GetFrameDelay());
+    EXPECT_EQ(7, settings->GetStartDelay());
+    EXPECT_EQ(video, Stream()->GetVideoCompressor());
+    EXPECT_EQ(audio, Source()->GetAudioDeviceName());
+    EXPECT_EQ(VK_F10, settings->GetStartStopHotkeyKey());
+    EXPECT_EQ(VK_F8, settings->GetPauseResumeHotkeyKey());
+    EXPECT_EQ('N', settings->GetCaptureFrameHotkeyKey());
+    EXPECT_EQ(HOTKEYF_CONTROL | HOTKEYF_SHIFT, settings->GetCaptureFrameHotkeyModifiers());
+    EXPECT_EQ(kDrawingKey, drawing.GetStartDrawingHotkeyKey());
+}
+
+TEST_F(CaptureOptionsSheetTest, AudioPageWritesTheChosenDeviceByItsEntryNotItsPlaceInTheSortedList)
+{
+    Source()->SetAudioDevice(CString());
+    SmartPtr<CKeldraAudioDeviceOptionsProxy> devices = Source()->GetAudioDeviceOptionsProxy();
+    // "<None>" first, then the session's devices.
+    ASSERT_GE(devices->GetEnumeration().GetCount(), 2);
+    const int last = devices->GetEnumeration().GetCount() - 1;
+    const CString chosen = devices->GetEnumeration().GetValue(last);
+    const std::string chosenText = static_cast<const char*>(devices->GetEnumeration().GetText(last));
+    std::string shown;
+    RunOnSheet(AudioPage, [&](DriverWindow& w) {
+        ChooseByData(w, IDC_KELDRA_AUDIO_DEVICE, last);
+        shown = SelectedText(w, IDC_KELDRA_AUDIO_DEVICE);
+        w.Click(IDCANCEL);
+    });
+    EXPECT_EQ(chosen, Source()->GetAudioDeviceName());
+    EXPECT_EQ(chosenText, shown);
+    Source()->SetAudioDevice(CString());
+}
