@@ -5,6 +5,7 @@
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CVxException.h"
 #include "CWaitCursor.h"
+#include "KeldraDialogHelp.h"
 #include "KeldraDialogsResources.h"
 #include "KeldraOptionErrors.h"
 
@@ -83,4 +84,13 @@ void CKeldraAreaSelectionToolOptionsDlg::OnOK()
         ShowOptionError(error, false);
     }
     EndDialog(IDOK);
+}
+
+BEGIN_MESSAGE_MAP(CKeldraAreaSelectionToolOptionsDlg, CDialog)
+    ON_BN_CLICKED(IDC_KELDRA_HELP, OnHelp)
+END_MESSAGE_MAP()
+
+void CKeldraAreaSelectionToolOptionsDlg::OnHelp()
+{
+    ShowDialogHelp(IDD_KELDRA_AREA_TOOL_OPTIONS);
 }

@@ -17,6 +17,10 @@ public:
     BOOL OnInitDialog() override;
     void OnOK() override;
 
+protected:
+    void OnHelp();
+    DECLARE_MESSAGE_MAP()
+
 private:
     void UpdateControls();
 };

@@ -44,7 +44,8 @@ BEGIN_MESSAGE_MAP(CKeldraDrawingPadPropDlg, CPropertyPage)
 END_MESSAGE_MAP()
 
 CKeldraDrawingPadPropDlg::CKeldraDrawingPadPropDlg(CKeldraAppDrawingOptionsModel& model)
-    : CPropertyPage(IDD_KELDRA_DRAWING), m_model(model), m_penWidthField(kMinPenWidth, kMaxPenWidth, kMinPenWidth)
+    : CPropertyPage(IDD_KELDRA_DRAWING), m_model(model), m_penWidthField(kMinPenWidth, kMaxPenWidth, kMinPenWidth),
+      m_key(model.GetStartDrawingHotkeyKey()), m_modifiers(model.GetStartDrawingHotkeyModifiers())
 {
 }
 

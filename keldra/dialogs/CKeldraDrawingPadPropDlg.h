@@ -23,6 +23,9 @@ public:
 
     // The sheet that answers whether the hot key is unique; without one every key is.
     void SetHotkeySheet(IKeldraHotkeySheet* sheet) { m_sheet = sheet; }
+    // The drawing hot key as the page holds it: the model's until the user changes it.
+    WORD GetHotkeyKey() const { return m_key; }
+    WORD GetHotkeyModifiers() const { return m_modifiers; }
 
     BOOL OnInitDialog() override;
     BOOL OnKillActive() override;

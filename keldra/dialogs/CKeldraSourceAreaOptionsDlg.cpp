@@ -8,6 +8,7 @@
 #include "CVxException.h"
 #include "CWaitCursor.h"
 #include "CWinApp.h"
+#include "KeldraDialogHelp.h"
 #include "KeldraDialogsResources.h"
 #include "KeldraMessageIds.h"
 #include "KeldraOptionErrors.h"
@@ -37,6 +38,7 @@ BEGIN_MESSAGE_MAP(CKeldraSourceAreaOptionsDlg, CDialog)
                     OnEdgeChanged)
     ON_BN_CLICKED(IDC_KELDRA_CLIPPING_FREEHAND, OnFreehandTool)
     ON_BN_CLICKED(IDC_KELDRA_CLIPPING_OPTIONS, OnToolOptions)
+    ON_BN_CLICKED(IDC_KELDRA_HELP, OnHelp)
 END_MESSAGE_MAP()
 
 CKeldraSourceAreaOptionsDlg::CKeldraSourceAreaOptionsDlg(CWnd* pParent)
@@ -208,4 +210,9 @@ void CKeldraSourceAreaOptionsDlg::OnFreehandTool()
     }
     if (main)
         BringBack(*main);
+}
+
+void CKeldraSourceAreaOptionsDlg::OnHelp()
+{
+    ShowDialogHelp(IDD_KELDRA_CLIPPING);
 }

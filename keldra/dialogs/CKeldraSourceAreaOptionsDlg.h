@@ -27,6 +27,7 @@ protected:
     void OnEdgeChanged(UINT id, NMHDR* pNMHDR, LRESULT* pResult);
     void OnFreehandTool();
     void OnToolOptions();
+    void OnHelp();
     DECLARE_MESSAGE_MAP()
 
 private:

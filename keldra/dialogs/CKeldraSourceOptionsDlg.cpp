@@ -9,6 +9,7 @@
 #include "CKeldraFilterWindowCaptureOptionsProxy.h"
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CVxException.h"
+#include "KeldraDialogHelp.h"
 #include "CWaitCursor.h"
 #include "KeldraDialogsResources.h"
 #include "KeldraMessageIds.h"
@@ -82,6 +83,7 @@ BEGIN_MESSAGE_MAP(CKeldraSourceOptionsDlg, CDialog)
     ON_BN_CLICKED(IDC_KELDRA_SOURCE_FILL_COLOR, OnFillColor)
     ON_BN_CLICKED(IDC_KELDRA_SOURCE_TRACK, OnTrackWindow)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_KELDRA_SOURCE_MINIMIZE_APP, IDC_KELDRA_SOURCE_ACTIVATE_APP, OnSettingsFlag)
+    ON_BN_CLICKED(IDC_KELDRA_HELP, OnHelp)
 END_MESSAGE_MAP()
 
 CKeldraSourceOptionsDlg::CKeldraSourceOptionsDlg(CWnd* pParent) : CDialog(IDD_KELDRA_SOURCE_OPTIONS, pParent)
@@ -327,4 +329,9 @@ void CKeldraSourceOptionsDlg::OnSettingsFlag(UINT id)
             ((*settings).*(flag->set))(checked);
         },
         false);
+}
+
+void CKeldraSourceOptionsDlg::OnHelp()
+{
+    ShowDialogHelp(IDD_KELDRA_SOURCE_OPTIONS);
 }

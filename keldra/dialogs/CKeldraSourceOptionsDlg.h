@@ -47,6 +47,7 @@ protected:
     void OnFillColor();
     void OnTrackWindow();
     void OnSettingsFlag(UINT id);
+    void OnHelp();
     DECLARE_MESSAGE_MAP()
 
 private:

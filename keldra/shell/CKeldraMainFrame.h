@@ -146,6 +146,9 @@ protected:
     void OnSourceClipping();
     void OnSourceOptions();
     void OnUpdateSourceDialog(CCmdUI* pCmdUI);
+    // Capture Options: the sheet on the source model, the global hot keys given up while it runs.
+    void OnCaptureOptions();
+    void OnUpdateCaptureOptions(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 

@@ -8,6 +8,7 @@
 #include "CKeldraApp.h"
 #include "CKeldraSourceAreaOptionsDlg.h"
 #include "CKeldraSourceOptionsDlg.h"
+#include "CKeldraCaptureSettingsPrpSht.h"
 #include "CKeldraSourcePreviewModel.h"
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
@@ -658,6 +659,46 @@ void CKeldraMainFrame::OnSourceOptions()
 }
 
 void CKeldraMainFrame::OnUpdateSourceDialog(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsIdle());
+}
+
+void CKeldraMainFrame::OnCaptureOptions()
+{
+    CKeldraApp* app = KeldraGetApp();
+    if (!app || !HasModel())
+        return;
+    // The pages' hot-key controls may take any key while the sheet runs; the keys set there are
+    // registered when it ends, however it ends.
+    bool unregistered = false;
+    bool failed = false;
+    CString failure;
+    try
+    {
+        SmartPtr<CKeldraAppDrawingOptionsModel> drawing;
+        app->GetDrawingOptionsModel(drawing);
+        CKeldraCaptureSettingsPrpSht sheet(*drawing.Get());
+        sheet.SetSourceModel(GetModel());
+        app->UnregisterHotkeys();
+        unregistered = true;
+        sheet.DoModal();
+    }
+    catch (const CVxException& error)
+    {
+        failed = true;
+        failure = error.GetText();
+    }
+    catch (...)
+    {
+        failed = true;
+    }
+    if (unregistered)
+        app->RegisterHotkeys();
+    if (failed)
+        ShowFrameError(failure, FrameTextUnknownError);
+}
+
+void CKeldraMainFrame::OnUpdateCaptureOptions(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(IsIdle());
 }
