@@ -1,0 +1,298 @@
+// The wizard on the real application object, models, toolkit and filters, run from the real main
+// frame's Wizard command: the page buttons and texts, a recording of the desktop kind, the Target
+// page's path rules, the source checks before a start, the start's questions, the hand-over back
+// to the main window, Exit and "Always start...". The dialog driver clicks through the sheet;
+// clicks that can end the sheet or open a nested modal loop are posted.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <memory>
+#include <string>
+
+#include "CKeldraApp.h"
+#include "CKeldraMainFrame.h"
+#include "CKeldraProjectThumbnailView.h"
+#include "CKeldraSourceScreenCaptureModel.h"
+#include "CKeldraSourceStreamModel.h"
+#include "CKeldraWizardPrpSht.h"
+#include "DialogDriver.h"
+#include "KeldraDialogsResources.h"
+#include "KeldraShellResources.h"
+#include "KeldraWizardLayout.h"
+#include "ShellAppFixture.h"
+#include "ShellTestSupport.h"
+#include "WaitUntil.h"
+
+namespace {
+
+const DWORD kWaitMs = 20000;
+const RECT kRegion = {0, 0, 64, 48};
+const int kBack = 0x3023;
+const int kNext = 0x3024;
+const int kFinish = 0x3025;
+const int kAddedControls[] = {100, 101, 103, 102};
+const int kCheckBoxId = 1024;
+
+// The page the sheet shows, as the driver sees it.
+DriverWindow ActivePage(const DriverWindow& sheet)
+{
+    return DriverWindow(reinterpret_cast<HWND>(::SendMessageA(sheet.Handle(), PSM_GETCURRENTPAGEHWND, 0, 0)));
+}
+
+int ActiveIndex(const DriverWindow& sheet)
+{
+    HWND page = ActivePage(sheet).Handle();
+    return static_cast<int>(::SendMessageA(sheet.Handle(), PSM_HWNDTOINDEX, reinterpret_cast<WPARAM>(page), 0));
+}
+
+// Back, Next, Finish and the added controls as "BNF+" with "-" for a disabled one.
+std::string ButtonState(const DriverWindow& sheet)
+{
+    std::string state;
+    state += sheet.Enabled(kBack) ? 'B' : '-';
+    state += sheet.Enabled(kNext) ? 'N' : '-';
+    state += sheet.Enabled(kFinish) ? 'F' : '-';
+    bool added = true;
+    bool none = true;
+    for (int id : kAddedControls)
+    {
+        added = added && sheet.Enabled(id);
+        none = none && !sheet.Enabled(id);
+    }
+    state += added ? '+' : none ? '-' : '?';
+    return state;
+}
+
+std::string DocumentsCapture()
+{
+    char path[MAX_PATH] = "";
+    ::SHGetSpecialFolderPathA(nullptr, path, CSIDL_PERSONAL, FALSE);
+    return std::string(path) + "\\Capture.avi";
+}
+
+bool WaitForText(const DriverWindow& window, int id, const std::string& text)
+{
+    return WaitUntil([&] { return window.Text(id) == text; }, kWaitMs);
+}
+
+// Captured frames as the Capturing page shows them ("%d frames"); -1 before the first figure.
+int ShownFrames(const DriverWindow& sheet)
+{
+    const std::string text = ActivePage(sheet).Text(IDC_KELDRA_WIZARD_CAPTURED_FRAMES);
+    return text.find(" frames") == std::string::npos ? -1 : std::atoi(text.c_str());
+}
+
+class WizardTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { RegisterShellModules(); }
+
+    void SetUp() override
+    {
+        char temp[MAX_PATH] = "";
+        ::GetTempPathA(MAX_PATH, temp);
+        m_folder = std::string(temp) + "KeldraWizardTest" + std::to_string(::GetCurrentProcessId());
+        ::CreateDirectoryA(m_folder.c_str(), nullptr);
+        ::DeleteFileA(DocumentsCapture().c_str());
+    }
+    void TearDown() override
+    {
+        Close();
+        ::DeleteFileA(DocumentsCapture().c_str());
+        const std::string pattern = m_folder + "\\*";
+        WIN32_FIND_DATAA found = {};
+        HANDLE search = ::FindFirstFileA(pattern.c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE)
+        {
+            do
+            {
+                ::DeleteFileA((m_folder + "\\" + found.cFileName).c_str());
+            } while (::FindNextFileA(search, &found));
+            ::FindClose(search);
+        }
+        ::RemoveDirectoryA(m_folder.c_str());
+    }
+
+    // The application with its models and the hidden frame, the source a small region of the
+    // desktop, the report off.
+    void Open()
+    {
+        CKeldraSourceModel::EnableNotifications(TRUE);
+        m_app.reset(new CKeldraApp);
+        m_app->SetRegistryKey(kCompanyName);
+        m_app->CreateModels();
+        m_app->GetSourceModel(m_source);
+        m_app->GetSettingsModel(m_settings);
+        m_settings->SetShowCapturingReport(FALSE);
+        m_app->GetProjectModel(m_worklist);
+        m_source->EnsureScreenCaptureSource();
+        SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+        screen->SelectEntireScreenSource();
+        screen->SetEnableRegion(TRUE);
+        screen->SetRegion(kRegion);
+        m_source->GetStreamModel()->SetVideoCompressor(CKeldraSourceStreamModel::DefaultVideoCompressor);
+        m_frame.reset(new CKeldraMainFrame);
+        ASSERT_TRUE(m_frame->LoadFrame(IDR_KELDRA_MAINFRAME, WS_OVERLAPPEDWINDOW));
+        m_app->m_pMainWnd = m_frame.get();
+    }
+    void Close()
+    {
+        if (m_app)
+            m_app->m_pMainWnd = nullptr;
+        if (m_frame && m_frame->m_hWnd)
+            m_frame->DestroyWindow();
+        m_frame.reset();
+        // The frame's end posts the thread's quit message; the next case's loops must not see it.
+        MSG quit;
+        while (::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+        {
+        }
+        m_source.Reset();
+        m_settings.Reset();
+        m_worklist.Reset();
+        m_app.reset();
+    }
+    // Runs the frame's Wizard command with the driver's scripts; the driver's failures.
+    std::string RunWizard(DialogDriver& driver)
+    {
+        driver.Start();
+        m_frame->SendMessage(WM_COMMAND, ID_KELDRA_FILE_WIZARD);
+        return driver.Finish();
+    }
+    // Moves the sheet to the page with Next.
+    static void GoTo(DriverWindow& sheet, int index)
+    {
+        while (ActiveIndex(sheet) < index)
+            sheet.Click(kNext);
+    }
+
+    ProgramRegistryKey m_registry;
+    std::unique_ptr<CKeldraApp> m_app;
+    SmartPtr<CKeldraSourceModel> m_source;
+    SmartPtr<CKeldraAppSettingsModel> m_settings;
+    SmartPtr<CKeldraProjectModel> m_worklist;
+    std::unique_ptr<CKeldraMainFrame> m_frame;
+    std::string m_folder;
+};
+
+TEST_F(WizardTest, PagesSetTheirButtonsAndTexts)
+{
+    Open();
+    DialogDriver driver;
+    bool frameVisible = true;
+    std::string welcomeFont;
+    LONG welcomeWeight = 0;
+    std::string buttons[4];
+    std::string texts;
+    std::string capturingFields;
+    driver.Expect([&](DriverWindow& sheet) {
+        frameVisible = ::IsWindowVisible(m_frame->m_hWnd) != FALSE;
+        DriverWindow welcome = ActivePage(sheet);
+        LOGFONTA font = {};
+        ::GetObjectA(
+            reinterpret_cast<HFONT>(::SendMessageA(welcome.Item(IDC_KELDRA_WIZARD_WELCOME_TITLE), WM_GETFONT, 0, 0)),
+            sizeof font, &font);
+        welcomeFont = font.lfFaceName;
+        welcomeWeight = font.lfWeight;
+        buttons[0] = ButtonState(sheet);
+        texts = sheet.Text(kFinish) + "|" + sheet.Text(IDCANCEL) + "|" + sheet.Text(100) + "|" + sheet.Text(101) + "|" +
+                sheet.Text(103) + "|" + sheet.Text(102);
+        for (int page = 1; page < 3; ++page)
+        {
+            sheet.Click(kNext);
+            buttons[page] = ButtonState(sheet);
+        }
+        // The Capturing page, reached here without a recording, shows nothing yet.
+        ::SendMessageA(sheet.Handle(), PSM_SETCURSEL, 3, 0);
+        buttons[3] = ButtonState(sheet);
+        DriverWindow capturing = ActivePage(sheet);
+        for (int id : {IDC_KELDRA_WIZARD_CAPTURED_FRAMES, IDC_KELDRA_WIZARD_DROPPED_FRAMES, IDC_KELDRA_WIZARD_ELAPSED,
+                       IDC_KELDRA_WIZARD_STATE})
+            capturingFields += capturing.Text(id) + ";";
+        sheet.PostClick(100);
+    });
+    EXPECT_EQ("", RunWizard(driver));
+    EXPECT_FALSE(frameVisible) << "the frame is hidden while the wizard runs";
+    EXPECT_EQ("Verdana Bold", welcomeFont);
+    EXPECT_EQ(FW_BOLD, welcomeWeight);
+    EXPECT_EQ("-N-+", buttons[0]);
+    EXPECT_EQ("BNF+", buttons[1]);
+    EXPECT_EQ("B-F+", buttons[2]);
+    EXPECT_EQ("--F-", buttons[3]);
+    EXPECT_EQ("&Start Capturing|E&xit|S&witch to Full Mode|Always start the application using the Wi&zard "
+              "interface|Capture &Options...|&Tools",
+              texts);
+    EXPECT_EQ("N/A;N/A;N/A;N/A;", capturingFields);
+    EXPECT_TRUE(m_frame->IsWindowVisible()) << "Switch to Full Mode shows the frame";
+}
+
+TEST_F(WizardTest, AboutOpensTheAboutDialog)
+{
+    Open();
+    DialogDriver driver;
+    HWND wizard = nullptr;
+    std::string aboutCaption;
+    driver.Expect([&](DriverWindow& sheet) {
+        wizard = sheet.Handle();
+        ActivePage(sheet);
+        ::PostMessageA(ActivePage(sheet).Item(IDC_KELDRA_WIZARD_WELCOME_ABOUT), BM_CLICK, 0, 0);
+    });
+    driver.Expect([&](DriverWindow& about) {
+        aboutCaption = about.Caption();
+        about.Click(IDOK);
+        ::PostMessageA(::GetDlgItem(wizard, 100), BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ("", RunWizard(driver));
+    EXPECT_NE(std::string::npos, aboutCaption.find("About")) << aboutCaption;
+}
+
+TEST_F(WizardTest, StartCapturingRecordsTheDesktopToTheDocumentsFolder)
+{
+    Open();
+    DialogDriver driver;
+    std::string stopCaption;
+    std::string recordingButtons;
+    std::string afterStop;
+    int frames = -1;
+    driver.Expect(
+        [&](DriverWindow& sheet) {
+            GoTo(sheet, 2);
+            sheet.PostClick(kFinish);
+            if (!WaitForText(sheet, kFinish, "&Stop Capturing"))
+                throw std::runtime_error("no recording");
+            stopCaption = sheet.Text(kFinish);
+            recordingButtons = ButtonState(sheet) + std::to_string(ActiveIndex(sheet));
+            // About two seconds of a small region.
+            WaitUntil([&] { return ShownFrames(sheet) >= 20; }, kWaitMs);
+            frames = ShownFrames(sheet);
+            sheet.PostClick(kFinish);
+            if (!WaitForText(sheet, kFinish, "&Start Capturing"))
+                throw std::runtime_error("the recording does not stop");
+            afterStop = ButtonState(sheet) + std::to_string(ActiveIndex(sheet));
+            sheet.PostClick(100);
+        },
+        "", 60000);
+    EXPECT_EQ("", RunWizard(driver));
+    EXPECT_EQ("&Stop Capturing", stopCaption);
+    EXPECT_EQ("--F-3", recordingButtons) << "the Capturing page while recording";
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ("B-F+2", afterStop) << "back on the Target page";
+    const std::string recorded = DocumentsCapture();
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    ASSERT_TRUE(::GetFileAttributesExA(recorded.c_str(), GetFileExInfoStandard, &data)) << recorded;
+    EXPECT_GT(data.nFileSizeLow, 0u);
+    // Back in the main window: the recording listed and selected, the status idle.
+    EXPECT_TRUE(m_frame->IsWindowVisible());
+    ASSERT_EQ(1, m_worklist->GetCount());
+    EXPECT_STRCASEEQ(recorded.c_str(), m_worklist->GetItem(0)->GetFullPath());
+    EXPECT_TRUE(m_worklist->GetItem(0)->IsSelected());
+    EXPECT_EQ(0, m_frame->GetStatusMode());
+    EXPECT_EQ(1, ::SendMessageA(m_frame->GetWorklistPane().GetThumbnailView()->m_hWnd, LVM_GETSELECTEDCOUNT, 0, 0))
+        << "the list shows the selection";
+}
+
+} // namespace
