@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "CKeldraApp.h"
 #include "CKeldraMainFrame.h"
@@ -293,6 +294,250 @@ TEST_F(WizardTest, StartCapturingRecordsTheDesktopToTheDocumentsFolder)
     EXPECT_EQ(0, m_frame->GetStatusMode());
     EXPECT_EQ(1, ::SendMessageA(m_frame->GetWorklistPane().GetThumbnailView()->m_hWnd, LVM_GETSELECTEDCOUNT, 0, 0))
         << "the list shows the selection";
+}
+
+TEST_F(WizardTest, TheTargetPageFixesExtensionsWhenTheEditIsLeftAndNeverRenamesAFile)
+{
+    Open();
+    const std::string existing = m_folder + "\\Existing.mpg";
+    HANDLE file = ::CreateFileA(existing.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ::CloseHandle(file);
+    const struct
+    {
+        std::string typed;
+        std::string shown;
+        bool speedup;
+    } cases[] = {
+        {m_folder + "\\Movie.mpg", m_folder + "\\Movie.avi", true},
+        {m_folder + "\\Movie.asf", m_folder + "\\Movie.asf", false},
+        {m_folder + "\\Movie", m_folder + "\\Movie.avi", true},
+        {"Bare.avi", "Bare.avi", true},
+        {existing, m_folder + "\\Existing.avi", true},
+    };
+    std::string results;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& sheet) {
+        GoTo(sheet, 2);
+        DriverWindow page = ActivePage(sheet);
+        HWND edit = page.Item(IDC_KELDRA_WIZARD_TARGET_FILE);
+        for (const auto& c : cases)
+        {
+            page.SetText(IDC_KELDRA_WIZARD_TARGET_FILE, c.typed);
+            // The edit tells its page that it lost the focus, as it does when the user leaves it.
+            ::SendMessageA(page.Handle(), WM_COMMAND, MAKEWPARAM(IDC_KELDRA_WIZARD_TARGET_FILE, EN_KILLFOCUS),
+                           reinterpret_cast<LPARAM>(edit));
+            results += page.Text(IDC_KELDRA_WIZARD_TARGET_FILE) +
+                       (page.Enabled(IDC_KELDRA_WIZARD_TARGET_SPEEDUP) ? " speedup\n" : " no speedup\n");
+        }
+        sheet.PostClick(100);
+    });
+    EXPECT_EQ("", RunWizard(driver));
+    std::string expected;
+    for (const auto& c : cases)
+        expected += c.shown + (c.speedup ? " speedup\n" : " no speedup\n");
+    EXPECT_EQ(expected, results);
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(existing.c_str())) << "the file on disk keeps its name";
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((m_folder + "\\Existing.avi").c_str()));
+    // The wizard remembers the last path for its next run.
+    CString path;
+    int kind = -1;
+    BOOL area = TRUE;
+    m_settings->GetWizardSourceSelection(path, kind, area);
+    EXPECT_STREQ((m_folder + "\\Existing.avi").c_str(), path);
+}
+
+TEST_F(WizardTest, ATargetPathOf260CharactersRevertsWithAnError)
+{
+    Open();
+    AttendedBoxes attended;
+    const std::string tooLong = "C:\\" + std::string(256, 'a') + ".avi";
+    std::string before;
+    std::string after;
+    std::string message;
+    HWND wizard = nullptr;
+    std::thread typing;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& sheet) {
+        wizard = sheet.Handle();
+        GoTo(sheet, 2);
+        before = ActivePage(sheet).Text(IDC_KELDRA_WIZARD_TARGET_FILE);
+        // The error box is modal inside the edit's change: typed from a thread of its own.
+        HWND edit = ActivePage(sheet).Item(IDC_KELDRA_WIZARD_TARGET_FILE);
+        typing = std::thread(
+            [edit, &tooLong] { ::SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(tooLong.c_str())); });
+    });
+    driver.Expect([&](DriverWindow& box) {
+        message = box.Text(kMessageBoxTextId);
+        box.PostClick(IDOK);
+        typing.join();
+        DriverWindow sheet(wizard);
+        after = ActivePage(sheet).Text(IDC_KELDRA_WIZARD_TARGET_FILE);
+        sheet.PostClick(100);
+    });
+    EXPECT_EQ("", RunWizard(driver));
+    if (typing.joinable())
+        typing.join();
+    EXPECT_EQ("File name or extension is too long.", message);
+    EXPECT_EQ(DocumentsCapture(), before) << "a fresh profile's target";
+    EXPECT_EQ(before, after);
+}
+
+TEST_F(WizardTest, APickedKindWithoutItsWindowOrAreaShowsTheSelectSourcePage)
+{
+    const struct
+    {
+        int radio;
+        const char* message;
+    } cases[] = {
+        {IDC_KELDRA_WIZARD_SOURCE_PICKED_WINDOW,
+         "You need to select source window before you can start capturing.\nEither you didn't specify any source "
+         "window or the selected source window has become invalid."},
+        {IDC_KELDRA_WIZARD_SOURCE_AREA, "You need to select the desktop area before you can start capturing."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.radio);
+        Open();
+        m_source->GetScreenCaptureModel()->SetEnableRegion(FALSE);
+        AttendedBoxes attended;
+        HWND wizard = nullptr;
+        std::string message;
+        int page = -1;
+        std::string tools;
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& sheet) {
+            wizard = sheet.Handle();
+            GoTo(sheet, 1);
+            DriverWindow source = ActivePage(sheet);
+            source.Click(c.radio);
+            tools = std::string(source.Enabled(IDC_KELDRA_WIZARD_SOURCE_SELECT_WINDOW) ? "W" : "-") +
+                    (source.Enabled(IDC_KELDRA_WIZARD_SOURCE_SELECT_AREA) ? "A" : "-");
+            sheet.Click(kNext);
+            sheet.PostClick(kFinish);
+        });
+        driver.Expect([&](DriverWindow& box) {
+            message = box.Text(kMessageBoxTextId);
+            DriverWindow sheet(wizard);
+            page = ActiveIndex(sheet);
+            box.PostClick(IDOK);
+            // Back to the whole desktop, so that the switch asks nothing.
+            WaitUntil([&] { return ::IsWindowEnabled(wizard) != FALSE; }, kWaitMs);
+            ActivePage(sheet).Click(IDC_KELDRA_WIZARD_SOURCE_DESKTOP);
+            sheet.PostClick(100);
+        });
+        EXPECT_EQ("", RunWizard(driver));
+        EXPECT_EQ(c.message, message);
+        EXPECT_EQ(1, page) << "the Select Source page";
+        EXPECT_EQ(c.radio == IDC_KELDRA_WIZARD_SOURCE_AREA ? "-A" : "W-", tools);
+        EXPECT_NE(CKeldraSourceModel::Capturing, m_source->GetCaptureState());
+        Close();
+    }
+}
+
+TEST_F(WizardTest, StartQuestionsAnswerAndTheirCheckBoxesAsTheWizardAsks)
+{
+    Open();
+    CKeldraWizardPrpSht& wizard = m_frame->GetWizard();
+    // Interleave: 1 goes on, 2 gives the start up; the check box is stored only with Yes.
+    // Rounding: 0 rounds, 1 gives up; the check box is stored either way.
+    const struct
+    {
+        bool round;
+        BOOL warn;
+        int button;
+        bool tick;
+        int answer;
+        BOOL warnAfter;
+    } cases[] = {
+        {false, TRUE, 100, true, 1, FALSE}, {false, TRUE, 100, false, 1, TRUE}, {false, TRUE, 101, true, 2, TRUE},
+        {false, FALSE, 0, false, 1, FALSE}, {true, TRUE, 100, true, 0, FALSE},  {true, TRUE, 101, true, 1, FALSE},
+        {true, TRUE, 101, false, 1, TRUE},  {true, FALSE, 0, false, 0, FALSE},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.round << "/" << c.warn << "/" << c.button << "/" << c.tick);
+        if (c.round)
+            m_settings->SetWarnRoundToFour(c.warn);
+        else
+            m_settings->SetWarnFullInterleave(c.warn);
+        DialogDriver driver;
+        if (c.button)
+        {
+            driver.Expect([&](DriverWindow& box) {
+                if (c.tick)
+                    box.Click(kCheckBoxId);
+                box.PostClick(c.button);
+            });
+        }
+        driver.Start();
+        const int answer = c.round ? wizard.ConfirmRoundSourceBounds() : wizard.ConfirmFullInterleave();
+        EXPECT_EQ("", driver.Finish());
+        EXPECT_EQ(c.answer, answer);
+        EXPECT_EQ(c.warnAfter, c.round ? m_settings->GetWarnRoundToFour() : m_settings->GetWarnFullInterleave());
+    }
+}
+
+TEST_F(WizardTest, TheRoundingQuestionKeepsTheWizardDisabledWhileItIsUp)
+{
+    Open();
+    m_settings->SetWarnRoundToFour(TRUE);
+    m_source->GetScreenCaptureModel()->SetRegion(RECT{0, 0, 63, 47});
+    HWND wizard = nullptr;
+    bool enabledDuringQuestion = true;
+    bool enabledAfter = false;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& sheet) {
+        wizard = sheet.Handle();
+        GoTo(sheet, 2);
+        sheet.PostClick(kFinish);
+    });
+    driver.Expect([&](DriverWindow& box) {
+        enabledDuringQuestion = ::IsWindowEnabled(wizard) != FALSE;
+        box.PostClick(101);
+        enabledAfter = WaitUntil([&] { return ::IsWindowEnabled(wizard) != FALSE; }, kWaitMs);
+        DriverWindow(wizard).PostClick(100);
+    });
+    EXPECT_EQ("", RunWizard(driver));
+    EXPECT_FALSE(enabledDuringQuestion);
+    EXPECT_TRUE(enabledAfter);
+    EXPECT_NE(CKeldraSourceModel::Capturing, m_source->GetCaptureState());
+}
+
+TEST_F(WizardTest, ExitEndsTheProgramUnlessTheSaveQuestionIsCancelled)
+{
+    for (bool cancel : {false, true})
+    {
+        SCOPED_TRACE(cancel);
+        Open();
+        AttendedBoxes attended;
+        if (cancel)
+        {
+            // A named worklist with a change the close asks to save.
+            const std::string path = m_folder + "\\Named.mcw";
+            m_app->SetWorklistPath(path.c_str());
+            m_worklist->AddFile(m_folder.c_str(), "Added.avi");
+        }
+        HWND frame = m_frame->m_hWnd;
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& sheet) { sheet.PostClick(IDCANCEL); });
+        if (cancel)
+            driver.Expect([&](DriverWindow& question) { question.PostClick(IDCANCEL); });
+        driver.Start();
+        m_frame->SendMessage(WM_COMMAND, ID_KELDRA_FILE_WIZARD);
+        if (cancel)
+        {
+            EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(frame) != FALSE; }, kWaitMs, true))
+                << "the main window comes back";
+            EXPECT_EQ("", driver.Finish());
+            EXPECT_TRUE(m_frame->GetTrayIcon().IsShown() || !m_settings->GetShowTrayIcon());
+        }
+        else
+        {
+            EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(frame); }, kWaitMs, true)) << "the main window closes";
+            EXPECT_EQ("", driver.Finish());
+        }
+        Close();
+    }
 }
 
 } // namespace
