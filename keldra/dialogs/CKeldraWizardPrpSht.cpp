@@ -551,7 +551,7 @@ LRESULT CKeldraWizardPrpSht::OnInitMenuPopup(WPARAM wParam, LPARAM lParam)
     state.UpdatePopup(CMenu::FromHandle(popup), nullptr, this, TRUE);
     HMENU tools = m_mainMenu.m_hMenu ? ::GetSubMenu(m_mainMenu.m_hMenu, kToolsPopup) : nullptr;
     if (m_menuOrganizer && popup != tools && popup != m_tools.GetPopupMenu())
-        m_menuOrganizer->OnInitMenuPopup(CMenu::FromHandle(popup), LOWORD(lParam), FALSE);
+        m_menuOrganizer->PreparePopup(CMenu::FromHandle(popup));
     return result;
 }
 

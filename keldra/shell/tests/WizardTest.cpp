@@ -11,6 +11,7 @@
 #include <shlobj.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -26,6 +27,7 @@
 #include "KeldraWizardLayout.h"
 #include "ShellAppFixture.h"
 #include "ShellTestSupport.h"
+#include "VxUiResources.h"
 #include "WaitUntil.h"
 
 namespace {
@@ -85,6 +87,43 @@ int ShownFrames(const DriverWindow& sheet)
 {
     const std::string text = ActivePage(sheet).Text(IDC_KELDRA_WIZARD_CAPTURED_FRAMES);
     return text.find(" frames") == std::string::npos ? -1 : std::atoi(text.c_str());
+}
+
+// Whether the wizard enables the command in a popup of the menu resource, as the popup shows it
+// when it opens.
+bool MenuItemEnabled(HWND wizard, UINT menuId, int popupIndex, UINT command)
+{
+    HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(menuId));
+    HMENU popup = ::GetSubMenu(menu, popupIndex);
+    ::SendMessageA(wizard, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(popupIndex, FALSE));
+    const UINT state = ::GetMenuState(popup, command, MF_BYCOMMAND);
+    ::DestroyMenu(menu);
+    return (state & (MF_GRAYED | MF_DISABLED)) == 0;
+}
+
+// The tray menu's Start, Stop and Exit and the Tools menu's player as "SPXT", "-" for disabled.
+std::string MenuState(HWND wizard)
+{
+    std::string state;
+    state += MenuItemEnabled(wizard, IDR_KELDRA_TRAY_MENU, 0, ID_KELDRA_CAPTURE_START) ? 'S' : '-';
+    state += MenuItemEnabled(wizard, IDR_KELDRA_TRAY_MENU, 0, ID_KELDRA_CAPTURE_STOP) ? 'P' : '-';
+    state += MenuItemEnabled(wizard, IDR_KELDRA_TRAY_MENU, 0, ID_KELDRA_APP_EXIT) ? 'X' : '-';
+    state += MenuItemEnabled(wizard, IDR_KELDRA_MAINFRAME, CKeldraWizardPrpSht::kToolsPopup, ID_KELDRA_TOOLS_PLAYER)
+                 ? 'T'
+                 : '-';
+    return state;
+}
+
+// A short recording started from the Target page, stopped with Finish, then Switch to Full Mode.
+void RecordAndSwitch(DriverWindow& sheet)
+{
+    if (!WaitForText(sheet, kFinish, "&Stop Capturing"))
+        throw std::runtime_error("no recording");
+    WaitUntil([&] { return ShownFrames(sheet) >= 5; }, kWaitMs);
+    sheet.PostClick(kFinish);
+    if (!WaitForText(sheet, kFinish, "&Start Capturing"))
+        throw std::runtime_error("the recording does not stop");
+    sheet.PostClick(100);
 }
 
 class WizardTest : public ::testing::Test
@@ -258,15 +297,19 @@ TEST_F(WizardTest, StartCapturingRecordsTheDesktopToTheDocumentsFolder)
     std::string stopCaption;
     std::string recordingButtons;
     std::string afterStop;
+    std::string menus[3];
     int frames = -1;
     driver.Expect(
         [&](DriverWindow& sheet) {
+            menus[0] = MenuState(sheet.Handle());
             GoTo(sheet, 2);
+            menus[1] = MenuState(sheet.Handle());
             sheet.PostClick(kFinish);
             if (!WaitForText(sheet, kFinish, "&Stop Capturing"))
                 throw std::runtime_error("no recording");
             stopCaption = sheet.Text(kFinish);
             recordingButtons = ButtonState(sheet) + std::to_string(ActiveIndex(sheet));
+            menus[2] = MenuState(sheet.Handle());
             // About two seconds of a small region.
             WaitUntil([&] { return ShownFrames(sheet) >= 20; }, kWaitMs);
             frames = ShownFrames(sheet);
@@ -282,6 +325,11 @@ TEST_F(WizardTest, StartCapturingRecordsTheDesktopToTheDocumentsFolder)
     EXPECT_EQ("--F-3", recordingButtons) << "the Capturing page while recording";
     EXPECT_GT(frames, 0);
     EXPECT_EQ("B-F+2", afterStop) << "back on the Target page";
+    // Start waits for the Welcome page to go; the frame's Exit stays disabled while the wizard runs;
+    // the tools wait for the recording to end.
+    EXPECT_EQ("---T", menus[0]);
+    EXPECT_EQ("S--T", menus[1]);
+    EXPECT_EQ("-P--", menus[2]);
     const std::string recorded = DocumentsCapture();
     WIN32_FILE_ATTRIBUTE_DATA data = {};
     ASSERT_TRUE(::GetFileAttributesExA(recorded.c_str(), GetFileExInfoStandard, &data)) << recorded;
@@ -501,6 +549,87 @@ TEST_F(WizardTest, TheRoundingQuestionKeepsTheWizardDisabledWhileItIsUp)
     EXPECT_FALSE(enabledDuringQuestion);
     EXPECT_TRUE(enabledAfter);
     EXPECT_NE(CKeldraSourceModel::Capturing, m_source->GetCaptureState());
+    // The abandoned start still lists its path.
+    ASSERT_EQ(1, m_worklist->GetCount());
+    EXPECT_STRCASEEQ(DocumentsCapture().c_str(), m_worklist->GetItem(0)->GetFullPath());
+    EXPECT_TRUE(m_worklist->GetItem(0)->IsSelected());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(DocumentsCapture().c_str())) << "nothing recorded";
+}
+
+TEST_F(WizardTest, ARecordingIsListedAndSelectedAsTheWorklistAsks)
+{
+    // A renamed recording is listed only when the worklist adds renamed files; a listed path is
+    // only selected.
+    const struct
+    {
+        const char* name;
+        bool existingFile;
+        BOOL addRenamed;
+        bool listedBefore;
+        int count;
+        bool renamedSelected;
+    } cases[] = {
+        {"renamed, adding on", true, TRUE, false, 1, true},
+        {"renamed, adding off", true, FALSE, false, 0, false},
+        {"already listed", false, FALSE, true, 2, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Open();
+        const std::string requested = DocumentsCapture();
+        if (c.existingFile)
+        {
+            HANDLE file = ::CreateFileA(requested.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            ::CloseHandle(file);
+        }
+        m_worklist->m_addCapturedFiles = c.addRenamed;
+        if (c.listedBefore)
+        {
+            m_worklist->AddFile(m_folder.c_str(), "Other.avi");
+            const std::string folder = requested.substr(0, requested.rfind('\\'));
+            m_worklist->AddFile(folder.c_str(), "Capture.avi");
+            m_worklist->SelectOnly(0);
+        }
+        HWND wizard = nullptr;
+        DialogDriver driver;
+        driver.Expect(
+            [&](DriverWindow& sheet) {
+                wizard = sheet.Handle();
+                GoTo(sheet, 2);
+                sheet.PostClick(kFinish);
+                if (!c.existingFile)
+                    RecordAndSwitch(sheet);
+            },
+            "", 60000);
+        if (c.existingFile)
+        {
+            driver.Expect(
+                [&](DriverWindow& overwrite) {
+                    overwrite.PostClick(IDC_VX_OVERWRITE_RENAME);
+                    DriverWindow sheet(wizard);
+                    RecordAndSwitch(sheet);
+                },
+                "Overwrite", 60000);
+        }
+        EXPECT_EQ("", RunWizard(driver));
+        EXPECT_EQ(c.count, m_worklist->GetCount());
+        if (c.renamedSelected)
+        {
+            ASSERT_EQ(1, m_worklist->GetCount());
+            const CString renamed = m_worklist->GetItem(0)->GetFullPath();
+            EXPECT_STRCASENE(requested.c_str(), renamed);
+            EXPECT_TRUE(m_worklist->GetItem(0)->IsSelected());
+            ::DeleteFileA(renamed);
+        }
+        if (c.listedBefore)
+        {
+            EXPECT_FALSE(m_worklist->GetItem(0)->IsSelected());
+            EXPECT_TRUE(m_worklist->GetItem(1)->IsSelected());
+        }
+        Close();
+        ::DeleteFileA(requested.c_str());
+    }
 }
 
 TEST_F(WizardTest, ExitEndsTheProgramUnlessTheSaveQuestionIsCancelled)
