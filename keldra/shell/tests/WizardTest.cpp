@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "CKeldraApp.h"
 #include "CKeldraMainFrame.h"
@@ -270,6 +271,27 @@ TEST_F(WizardTest, PagesSetTheirButtonsAndTexts)
     EXPECT_TRUE(m_frame->IsWindowVisible()) << "Switch to Full Mode shows the frame";
 }
 
+TEST_F(WizardTest, AddedControlsFollowTheHelpButtonInTheTabOrder)
+{
+    Open();
+    std::vector<int> order;
+    std::vector<LONG> styles;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& sheet) {
+        for (HWND control = sheet.Item(kNext); control && order.size() < 9; control = ::GetWindow(control, GW_HWNDNEXT))
+            order.push_back(::GetDlgCtrlID(control));
+        for (int id : kAddedControls)
+            styles.push_back(::GetWindowLongA(sheet.Item(id), GWL_STYLE));
+        sheet.PostClick(100);
+    });
+    EXPECT_EQ("", RunWizard(driver));
+    EXPECT_EQ((std::vector<int>{kNext, kBack, kFinish, IDCANCEL, IDHELP, 100, 101, 103, 102}), order);
+    ASSERT_EQ(4u, styles.size());
+    for (LONG style : styles)
+        EXPECT_EQ(static_cast<LONG>(WS_CHILD | WS_VISIBLE | WS_TABSTOP), style & (WS_CHILD | WS_VISIBLE | WS_TABSTOP));
+    EXPECT_EQ(BS_AUTOCHECKBOX, styles[1] & BS_TYPEMASK) << "Always start... is a check box";
+}
+
 TEST_F(WizardTest, AboutOpensTheAboutDialog)
 {
     Open();
@@ -316,6 +338,8 @@ TEST_F(WizardTest, StartCapturingRecordsTheDesktopToTheDocumentsFolder)
             sheet.PostClick(kFinish);
             if (!WaitForText(sheet, kFinish, "&Start Capturing"))
                 throw std::runtime_error("the recording does not stop");
+            // The completion that follows the state change brings the page of the start back.
+            WaitUntil([&] { return ActiveIndex(sheet) != 3; }, kWaitMs);
             afterStop = ButtonState(sheet) + std::to_string(ActiveIndex(sheet));
             sheet.PostClick(100);
         },
