@@ -10,10 +10,12 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "CKeldraApp.h"
@@ -22,6 +24,7 @@
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
 #include "CKeldraWizardPrpSht.h"
+#include "CKeldraDrawingPadWnd.h"
 #include "DialogDriver.h"
 #include "KeldraDialogsResources.h"
 #include "KeldraShellResources.h"
@@ -125,6 +128,30 @@ void RecordAndSwitch(DriverWindow& sheet)
     if (!WaitForText(sheet, kFinish, "&Start Capturing"))
         throw std::runtime_error("the recording does not stop");
     sheet.PostClick(100);
+}
+
+// Presses the keys (virtual key, hot-key modifiers) from the helper process, which sends them with
+// SendInput; TRUE when it took them.
+bool PressKeys(std::initializer_list<std::pair<UINT, UINT>> keys)
+{
+    char self[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string program(self);
+    program = program.substr(0, program.find_last_of('\\') + 1) + "keldra_key_sender.exe";
+    std::string line = "\"" + program + "\"";
+    for (const auto& key : keys)
+        line += " " + std::to_string(key.first) + " " + std::to_string(key.second);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!::CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    ::CloseHandle(process.hThread);
+    DWORD code = 1;
+    if (::WaitForSingleObject(process.hProcess, kWaitMs) == WAIT_OBJECT_0)
+        ::GetExitCodeProcess(process.hProcess, &code);
+    ::CloseHandle(process.hProcess);
+    return code == 0;
 }
 
 class WizardTest : public ::testing::Test
@@ -691,6 +718,56 @@ TEST_F(WizardTest, ExitEndsTheProgramUnlessTheSaveQuestionIsCancelled)
         }
         Close();
     }
+}
+
+TEST_F(WizardTest, HotKeysReachTheWizardWhichOpensItsOwnDrawingPad)
+{
+    Open();
+    m_app->RegisterHotkeys();
+    const std::pair<UINT, UINT> startStop(m_settings->GetStartStopHotkeyKey(),
+                                          m_settings->GetStartStopHotkeyModifiers());
+    SmartPtr<CKeldraAppDrawingOptionsModel> drawing;
+    m_app->GetDrawingOptionsModel(drawing);
+    const std::pair<UINT, UINT> drawingKey(drawing->GetStartDrawingHotkeyKey(),
+                                           drawing->GetStartDrawingHotkeyModifiers());
+    std::string steps;
+    DialogDriver driver;
+    driver.Expect(
+        [&](DriverWindow& sheet) {
+            GoTo(sheet, 2);
+            if (!PressKeys({startStop}) || !WaitForText(sheet, kFinish, "&Stop Capturing"))
+                throw std::runtime_error("the start key does not start");
+            steps += "started;";
+            // The pad is up once its window exists and has disabled its owner.
+            HWND pad = nullptr;
+            if (!PressKeys({drawingKey}) || !WaitUntil(
+                                                [&] {
+                                                    CKeldraDrawingPadWnd* open = CKeldraDrawingPadWnd::GetInstance();
+                                                    pad = open ? open->m_hWnd : nullptr;
+                                                    return pad && ::IsWindow(pad) && ::IsWindowVisible(pad);
+                                                },
+                                                kWaitMs))
+                throw std::runtime_error("no drawing pad");
+            steps += ::GetWindow(pad, GW_OWNER) == sheet.Handle() ? "pad over the wizard;" : "pad of another owner;";
+            steps += WaitUntil([&] { return !::IsWindowEnabled(sheet.Handle()); }, kWaitMs) ? "wizard disabled;"
+                                                                                            : "wizard enabled;";
+            if (!PressKeys({drawingKey}) ||
+                !WaitUntil([] { return CKeldraDrawingPadWnd::GetInstance() == nullptr; }, kWaitMs))
+                throw std::runtime_error("the pad stays");
+            steps += "pad closed;";
+            if (!PressKeys({startStop}) || !WaitForText(sheet, kFinish, "&Start Capturing"))
+                throw std::runtime_error("the start key does not stop");
+            steps += "stopped;";
+            WaitUntil([&] { return ActiveIndex(sheet) != 3; }, kWaitMs);
+            sheet.PostClick(100);
+        },
+        "", 90000);
+    EXPECT_EQ("", RunWizard(driver));
+    EXPECT_EQ("started;pad over the wizard;wizard disabled;pad closed;stopped;", steps);
+    // Back in the main window, which is the one the hot-key window tells again.
+    EXPECT_EQ(1, m_worklist->GetCount());
+    EXPECT_EQ(0, m_frame->GetStatusMode());
+    m_app->UnregisterHotkeys();
 }
 
 } // namespace
