@@ -71,9 +71,5 @@ for module in vexora/module/Vexora dshowflt/Torvex/TorvexE screen-codec/Pallox/P
     || { echo "run: registering $module failed" >&2; exit 1; }
 done
 
-# A fresh profile would start in wizard mode; the main window starts until the wizard exists.
-"$wine_bin/wine64" reg add 'HKCU\Software\Kova Technologies, Inc.\Kova Scenecraft\Mode' \
-  /v Mode /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
-
 echo "run: starting $program"
 "$wine_bin/wine64" "$program" "$@"

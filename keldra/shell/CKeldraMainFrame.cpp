@@ -18,6 +18,7 @@
 #include "KeldraFrameErrorBox.h"
 #include "KeldraFrameTexts.h"
 #include "KeldraShellResources.h"
+#include "KeldraTrayIcon.h"
 #include "KfwMessages.h"
 
 namespace {
@@ -46,14 +47,6 @@ const BarInfo kBars[4] = {
 };
 // Docking order, left to right on the top row: Standard, Worklist, Source, Capture.
 const int kDockOrder[4] = {0, 1, 3, 2};
-
-// The tray icon's states: not capturing; continuous, time delay and manual capture (each with its
-// blink picture); the drawing pad; paused.
-const UINT kTrayIcons[9] = {
-    IDI_KELDRA_TRAY_IDLE,         IDI_KELDRA_TRAY_CONTINUOUS,       IDI_KELDRA_TRAY_CONTINUOUS_BLINK,
-    IDI_KELDRA_TRAY_TIME_DELAY,   IDI_KELDRA_TRAY_TIME_DELAY_BLINK, IDI_KELDRA_TRAY_MANUAL,
-    IDI_KELDRA_TRAY_MANUAL_BLINK, IDI_KELDRA_TRAY_DRAWING,          IDI_KELDRA_TRAY_PAUSED,
-};
 
 // The media player as the main program runs it, and its answers for a file it could not open or
 // play.
@@ -135,6 +128,8 @@ BEGIN_MESSAGE_MAP(CKeldraMainFrame, SECFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_KELDRA_SOURCE_OPTIONS, OnUpdateSourceDialog)
     ON_COMMAND(ID_KELDRA_CAPTURE_OPTIONS, OnCaptureOptions)
     ON_UPDATE_COMMAND_UI(ID_KELDRA_CAPTURE_OPTIONS, OnUpdateCaptureOptions)
+    ON_COMMAND(ID_KELDRA_FILE_WIZARD, OnFileWizard)
+    ON_UPDATE_COMMAND_UI(ID_KELDRA_FILE_WIZARD, OnUpdateFileWizard)
 END_MESSAGE_MAP()
 
 CKeldraMainFrame::CKeldraMainFrame() = default;
@@ -266,22 +261,10 @@ BOOL CKeldraMainFrame::CreateWorklistPane()
 
 BOOL CKeldraMainFrame::CreateTrayIcon()
 {
-    if (!m_trayIcon.Create(this, kTrayIconId, kTrayMessage))
-        return FALSE;
-    HINSTANCE resources = AfxGetResourceHandle();
-    for (int state = 0; state < 9; ++state)
-    {
-        HICON icon = static_cast<HICON>(
-            ::LoadImageA(resources, MAKEINTRESOURCEA(kTrayIcons[state]), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
-        m_trayIcon.AddState(state, icon, "");
-    }
-    m_trayIcon.SetState(0);
     SmartPtr<CKeldraAppSettingsModel> settings;
     if (CKeldraApp* app = KeldraGetApp())
         app->GetSettingsModel(settings);
-    if (settings && settings->GetShowTrayIcon())
-        m_trayIcon.Show();
-    return TRUE;
+    return CreateKeldraTrayIcon(m_trayIcon, this, kTrayIconId, kTrayMessage, settings.Get());
 }
 
 BOOL CKeldraMainFrame::PreTranslateMessage(MSG* pMsg)
@@ -453,17 +436,20 @@ void CKeldraMainFrame::OnClose()
         }
         catch (const CVxUserAbortException&)
         {
+            ShowAfterWizard();
             return;
         }
         catch (const CVxException& error)
         {
             // The worklist could not be written: the program stays open so nothing is lost.
             ShowFrameError(error.GetText(), FrameTextSaveWorklistFailed);
+            ShowAfterWizard();
             return;
         }
         catch (...)
         {
             ShowFrameError(nullptr, FrameTextSaveWorklistFailed);
+            ShowAfterWizard();
             return;
         }
     }

@@ -9,6 +9,7 @@
 
 #include "CKeldraProjectWorkspaceView.h"
 #include "CKeldraRecordCtrl.h"
+#include "CKeldraWizardPrpSht.h"
 #include "CKeldraSourceModel.h"
 #include "IKeldraInterleaveOptionsCoordinator.h"
 #include "IKeldraOverwriteOptionsCoordinator.h"
@@ -54,6 +55,7 @@ public:
     CKeldraPreviewView* GetPreviewView() const { return m_previewView; }
     CKeldraProjectWorkspaceView& GetWorklistPane() { return m_worklistPane; }
     SECTrayIcon& GetTrayIcon() { return m_trayIcon; }
+    CKeldraWizardPrpSht& GetWizard() { return m_wizard; }
 
     // The recording as the status bar and the notification-area icon show it.
     // Mode 0 idle (the message pane only), 1 capturing (frames, elapsed time and the record
@@ -150,6 +152,16 @@ protected:
     void OnCaptureOptions();
     void OnUpdateCaptureOptions(CCmdUI* pCmdUI);
 
+    // The wizard (CKeldraMainFrameWizard.cpp): the frame hands the program over to it and takes it
+    // back. Leaving as closing only gives the hot keys back and unbinds the wizard; the posted close
+    // that follows ends the program, or, when it is cancelled, shows the frame again
+    // (ShowAfterWizard, which does nothing unless the frame is hidden for the wizard).
+    void OnFileWizard();
+    void OnUpdateFileWizard(CCmdUI* pCmdUI);
+    void EnterWizardMode();
+    void LeaveWizardMode(BOOL closing);
+    void ShowAfterWizard();
+
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -210,4 +222,7 @@ private:
     CKeldraProjectWorkspaceView m_worklistPane;
     SECTrayIcon m_trayIcon;
     BOOL m_placementRestored = FALSE;
+    CKeldraWizardPrpSht m_wizard{nullptr, &m_menuOrganizer};
+    // From entering wizard mode until the frame is shown again.
+    BOOL m_hiddenForWizard = FALSE;
 };

@@ -30,6 +30,7 @@
 #include "ModelTestSupport.h"
 #include "PlayerResources.h"
 #include "ShellAppFixture.h"
+#include "ShellTestSupport.h"
 #include "VxUiResources.h"
 #include "VxHotKeys.h"
 #include "WaitUntil.h"
@@ -127,29 +128,6 @@ HWND FindDescendant(HWND parent, int id)
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
-}
-
-// Presses the keys (virtual key, hot-key modifiers) from the helper process; TRUE when it took them.
-bool PressKeys(std::initializer_list<std::pair<UINT, UINT>> keys)
-{
-    char self[MAX_PATH] = "";
-    ::GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string program(self);
-    program = program.substr(0, program.find_last_of('\\') + 1) + "keldra_key_sender.exe";
-    std::string line = "\"" + program + "\"";
-    for (const auto& key : keys)
-        line += " " + std::to_string(key.first) + " " + std::to_string(key.second);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!::CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    ::CloseHandle(process.hThread);
-    DWORD code = 1;
-    if (::WaitForSingleObject(process.hProcess, kCaptureWaitMs) == WAIT_OBJECT_0)
-        ::GetExitCodeProcess(process.hProcess, &code);
-    ::CloseHandle(process.hProcess);
-    return code == 0;
 }
 
 // The commands taken from the thread's queue for one window, as the message loop takes them.

@@ -154,3 +154,26 @@ HWND WINAPI HelpRecorder::Record(HWND, LPCSTR, UINT command, DWORD_PTR data)
     calls.emplace_back(command, data);
     return nullptr;
 }
+
+bool PressKeys(std::initializer_list<std::pair<UINT, UINT>> keys)
+{
+    char self[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string program(self);
+    program = program.substr(0, program.find_last_of('\\') + 1) + "keldra_key_sender.exe";
+    std::string line = "\"" + program + "\"";
+    for (const auto& key : keys)
+        line += " " + std::to_string(key.first) + " " + std::to_string(key.second);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!::CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    ::CloseHandle(process.hThread);
+    const DWORD kSenderWaitMs = 20000;
+    DWORD code = 1;
+    if (::WaitForSingleObject(process.hProcess, kSenderWaitMs) == WAIT_OBJECT_0)
+        ::GetExitCodeProcess(process.hProcess, &code);
+    ::CloseHandle(process.hProcess);
+    return code == 0;
+}

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,10 @@ public:
 };
 
 extern const char kCompanyName[];
+
+// Presses the keys (virtual key, hot-key modifiers) from the keldra_key_sender helper process
+// beside the test program, as a user would; true when it took them within 20 seconds.
+bool PressKeys(std::initializer_list<std::pair<UINT, UINT>> keys);
 
 // Another process (the models' keldra_hotkey_holder) holding one global hot key until it goes.
 class HotkeyHolder

@@ -1,0 +1,541 @@
+// How the wizard runs a recording: Finish and the capture commands, the checks before a start,
+// the start's three questions, the source model's broadcasts and the global hot keys.
+#include "CKeldraWizardPrpSht.h"
+
+#include "CCmdUI.h"
+#include "CKeldraApp.h"
+#include "CKeldraCaptureCompletedMessage.h"
+#include "CKeldraCaptureErrorMessage.h"
+#include "CKeldraCapturingReportDlg.h"
+#include "CKeldraCountDownDlg.h"
+#include "CKeldraDrawingPadWnd.h"
+#include "CKeldraHotkeyMessage.h"
+#include "CKeldraSourceScreenCaptureModel.h"
+#include "CKeldraSourceStreamModel.h"
+#include "CKeldraTargetFormat.h"
+#include "CKeldraTargetFormats.h"
+#include "CVxExceptionKinds.h"
+#include "CVxFileUtility.h"
+#include "CVxHRFailedException.h"
+#include "CVxOverwriteDlg.h"
+#include "CWaitCursor.h"
+#include "KeldraCapturingReport.h"
+#include "KeldraMessageIds.h"
+#include "KeldraShellResources.h"
+#include "KeldraStatusRules.h"
+#include "VxErrorTexts.h"
+#include "VxFormatting.h"
+
+namespace {
+
+// The overwrite prompt's answer without its layout bits.
+const int kOverwriteAnswerMask = 0x13F;
+const int kYesButton = 100;
+const int kManualCaptureMode = 2;
+const int kCountDownStarts = 0;
+const DWORD kStartSettleMs = 100;
+// The failures of an ASF start that mean the media player's components are missing.
+const HRESULT kMediaPlayerFailures[] = {static_cast<HRESULT>(0x80004005), static_cast<HRESULT>(0x8007007E),
+                                        static_cast<HRESULT>(0xC00D0BC6), static_cast<HRESULT>(0x80000008)};
+
+SmartPtr<CKeldraAppSettingsModel> Settings()
+{
+    SmartPtr<CKeldraAppSettingsModel> settings;
+    if (CKeldraApp* app = KeldraGetApp())
+        app->GetSettingsModel(settings);
+    if (!settings)
+        throw CVxException("");
+    return settings;
+}
+
+void ShowError(const char* text, KeldraWizardErrorId fallback)
+{
+    AfxMessageBox(text && *text ? CString(text) : KeldraWizardError(fallback), MB_OK | MB_ICONERROR);
+}
+
+// The number of the first target format whose extension is the path's; the AVI format when none.
+int TargetFormatOf(const CString& path)
+{
+    const int dot = path.ReverseFind('.');
+    const CString extension = dot < 0 || dot < path.ReverseFind('\\') ? CString() : path.Mid(dot + 1);
+    SmartPtr<CKeldraTargetFormats> formats;
+    CKeldraTargetFormats::GetInstance(formats);
+    POSITION pos = formats->GetStartPosition();
+    while (pos != nullptr)
+    {
+        CKeldraTargetFormat format;
+        int number = -1;
+        formats->GetNextFormat(pos, format, number);
+        if (format.GetExtension(TRUE, TRUE).CompareNoCase(extension) == 0)
+            return number;
+    }
+    return CKeldraTargetFormats::AviFormat;
+}
+
+} // namespace
+
+const VXOBSERVERMAPENTRY* CKeldraWizardPrpSht::GetObserverMap() const
+{
+    static const VXOBSERVERMAPENTRY map[] = {
+        VX_OBSERVER_ENTRY(CaptureStartedMessageId, CKeldraWizardPrpSht, OnCaptureStarted),
+        VX_OBSERVER_ENTRY(CaptureProgressMessageId, CKeldraWizardPrpSht, OnCaptureProgress),
+        VX_OBSERVER_ENTRY(CaptureErrorMessageId, CKeldraWizardPrpSht, OnCaptureError),
+        VX_OBSERVER_ENTRY(CaptureStateChangedMessageId, CKeldraWizardPrpSht, OnCaptureStateChanged),
+        VX_OBSERVER_ENTRY(CaptureCompletedMessageId, CKeldraWizardPrpSht, OnCaptureCompleted),
+        VX_OBSERVER_ENTRY(DrawingPadOpenedMessageId, CKeldraWizardPrpSht, OnDrawingPadOpened),
+        VX_OBSERVER_ENTRY(DrawingPadClosedMessageId, CKeldraWizardPrpSht, OnDrawingPadClosed),
+        VX_OBSERVER_ENTRY(HotkeyMessageId, CKeldraWizardPrpSht, OnHotkey),
+        VX_OBSERVER_ENTRY(CaptureStateNotifiedMessageId, CKeldraWizardPrpSht, OnNotificationIgnored),
+        VX_OBSERVER_MAP_END};
+    return map;
+}
+
+void CKeldraWizardPrpSht::OnStartStop()
+{
+    try
+    {
+        const int state = CaptureState();
+        if (state == CKeldraSourceModel::Capturing || state == CKeldraSourceModel::Paused)
+            StopCapture();
+        else if (CanStart())
+            StartCapture();
+    }
+    catch (const CVxHRFailedException& error)
+    {
+        CString text = error.GetText();
+        for (HRESULT failure : kMediaPlayerFailures)
+        {
+            if (error.GetHResult() == failure && HasModel() &&
+                GetModel()->GetStreamModel()->GetTargetFormat() == CKeldraTargetFormats::AsfFormat)
+                text += KeldraWizardText(WizardTextNeedsMediaPlayer);
+        }
+        ShowError(text, WizardErrorUnknown);
+    }
+    catch (const CVxException& error)
+    {
+        ShowError(error.GetText(), WizardErrorUnknown);
+    }
+    catch (...)
+    {
+        ShowError(nullptr, WizardErrorUnknown);
+    }
+}
+
+BOOL CKeldraWizardPrpSht::CanStart()
+{
+    try
+    {
+        SmartPtr<CKeldraSourceScreenCaptureModel> screen = GetModel()->GetScreenCaptureModel();
+        switch (m_sourceKind)
+        {
+        case DesktopKind:
+            screen->SelectFullScreenSource();
+            return TRUE;
+        case ActiveWindowKind:
+        case ActiveClientKind:
+            MinimizeForSourceSelection();
+            try
+            {
+                if (m_sourceKind == ActiveWindowKind)
+                    screen->SelectActiveWindowSource();
+                else
+                    screen->SelectActiveClientSource();
+            }
+            catch (...)
+            {
+                RestoreAfterSourceSelection();
+                throw;
+            }
+            RestoreAfterSourceSelection();
+            return TRUE;
+        case PickedWindowKind:
+            if (screen->IsSelectedWindowSource() && screen->GetSourceWindowHandle() != 0)
+                return TRUE;
+            SetActivePage(&m_sourcePage);
+            AfxMessageBox(KeldraWizardError(WizardErrorNoSourceWindow), MB_OK);
+            return FALSE;
+        case DesktopAreaKind:
+            if (screen->IsDesktopAreaSource())
+                return TRUE;
+            SetActivePage(&m_sourcePage);
+            AfxMessageBox(KeldraWizardError(WizardErrorNoDesktopArea), MB_OK);
+            return FALSE;
+        default:
+            return FALSE;
+        }
+    }
+    catch (const CVxException&)
+    {
+        AfxMessageBox(KeldraWizardError(WizardErrorSelectSourceFailed), MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
+}
+
+void CKeldraWizardPrpSht::StartCapture()
+{
+    CWaitCursor wait;
+    CString path;
+    CString requested;
+    try
+    {
+        m_targetPage.CommitPath();
+        path = m_targetPage.GetPath();
+        requested = path;
+        CVxFileUtility files;
+        if (!files.IsValidPathLength(path) || !files.IsValidFileName(path.Mid(path.ReverseFind('\\') + 1)))
+        {
+            SetActivePage(&m_targetPage);
+            AfxMessageBox(KeldraWizardError(WizardErrorInvalidTarget), MB_OK);
+            return;
+        }
+        SmartPtr<CKeldraSourceStreamModel> stream = GetModel()->GetStreamModel();
+        stream->SetTargetFormat(TargetFormatOf(path));
+        SmartPtr<CKeldraAppSettingsModel> settings = Settings();
+        if (settings->GetWaitBeforeCapture())
+        {
+            CKeldraCountDownDlg countDown(nullptr);
+            countDown.SetDelay(settings->GetStartDelay());
+            if (countDown.DoModal() != kCountDownStarts)
+                return;
+        }
+        stream->StartCapture(*this, *this, *this, m_hWnd, path);
+    }
+    catch (const CVxException& error)
+    {
+        ShowError(error.GetText(), WizardErrorCaptureFailed);
+        return;
+    }
+    catch (...)
+    {
+        ShowError(nullptr, WizardErrorCaptureFailed);
+        return;
+    }
+    AddToWorklist(path, requested);
+}
+
+void CKeldraWizardPrpSht::AddToWorklist(const CString& path, const CString& requestedPath)
+{
+    try
+    {
+        SmartPtr<CKeldraProjectModel> worklist;
+        KeldraGetApp()->GetProjectModel(worklist);
+        int index = 0;
+        if (worklist->IsPathAbsent(path, index))
+        {
+            const int separator = path.ReverseFind('\\');
+            const CString folder = separator < 0 ? CString() : path.Left(separator);
+            // A renamed recording is added only when the worklist asks for it; otherwise the
+            // index stays past the end and nothing is selected.
+            if (path == requestedPath || worklist->m_addCapturedFiles)
+                index = worklist->AddFile(folder, path.Mid(separator + 1));
+        }
+        if (index >= 0 && index < worklist->GetCount())
+            worklist->SelectOnly(index);
+    }
+    catch (...)
+    {
+        // The recording is on disk whether or not the worklist lists it.
+    }
+}
+
+void CKeldraWizardPrpSht::StopCapture()
+{
+    RunCaptureCommand([](CKeldraSourceModel& source) { source.StopCapture(); }, WizardErrorStopFailed);
+}
+
+template <class Action>
+void CKeldraWizardPrpSht::RunCaptureCommand(Action action, KeldraWizardErrorId fallback)
+{
+    try
+    {
+        CWaitCursor wait;
+        action(*GetModel());
+    }
+    catch (const CVxHRFailedException& error)
+    {
+        ShowError(error.GetText(), fallback);
+    }
+    catch (const CVxException& error)
+    {
+        ShowError(error.GetText(), fallback);
+    }
+    catch (...)
+    {
+        ShowError(nullptr, fallback);
+    }
+}
+
+void CKeldraWizardPrpSht::OnCaptureStart()
+{
+    const int state = CaptureState();
+    if (GetActivePage() == &m_welcomePage || state == CKeldraSourceModel::Capturing ||
+        state == CKeldraSourceModel::Paused)
+        return;
+    OnStartStop();
+}
+
+void CKeldraWizardPrpSht::OnCaptureStop()
+{
+    const int state = CaptureState();
+    if (state == CKeldraSourceModel::Capturing || state == CKeldraSourceModel::Paused)
+        StopCapture();
+}
+
+void CKeldraWizardPrpSht::OnCapturePause()
+{
+    RunCaptureCommand([](CKeldraSourceModel& source) { source.PauseCapture(); }, WizardErrorPauseFailed);
+}
+
+void CKeldraWizardPrpSht::OnCaptureResume()
+{
+    RunCaptureCommand([](CKeldraSourceModel& source) { source.ResumeCapture(); }, WizardErrorResumeFailed);
+}
+
+void CKeldraWizardPrpSht::OnCaptureNextFrame()
+{
+    if (CaptureState() != CKeldraSourceModel::Capturing ||
+        GetModel()->GetStreamModel()->GetCaptureMode() != kManualCaptureMode)
+        return;
+    RunCaptureCommand([](CKeldraSourceModel& source) { source.CaptureNextFrame(); }, WizardErrorResumeFailed);
+}
+
+void CKeldraWizardPrpSht::OnUpdateCaptureStart(CCmdUI* pCmdUI)
+{
+    const int state = CaptureState();
+    pCmdUI->Enable(m_hWnd && IsWindowEnabled() && HasModel() && GetActivePage() != &m_welcomePage &&
+                   state != CKeldraSourceModel::Capturing && state != CKeldraSourceModel::Paused);
+}
+
+void CKeldraWizardPrpSht::OnUpdateCaptureStop(CCmdUI* pCmdUI)
+{
+    const int state = CaptureState();
+    pCmdUI->Enable(m_hWnd && IsWindowEnabled() && HasModel() &&
+                   (state == CKeldraSourceModel::Capturing || state == CKeldraSourceModel::Paused));
+}
+
+void CKeldraWizardPrpSht::OnUpdateCapturePause(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_hWnd && IsWindowEnabled() && HasModel() && CaptureState() == CKeldraSourceModel::Capturing);
+}
+
+void CKeldraWizardPrpSht::OnUpdateCaptureResume(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_hWnd && IsWindowEnabled() && HasModel() && CaptureState() == CKeldraSourceModel::Paused);
+}
+
+void CKeldraWizardPrpSht::OnUpdateCaptureNextFrame(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_hWnd && IsWindowEnabled() && HasModel() && CaptureState() == CKeldraSourceModel::Capturing &&
+                   GetModel()->GetStreamModel()->GetCaptureMode() == kManualCaptureMode);
+}
+
+int CKeldraWizardPrpSht::ConfirmOverwrite(const CString& targetPath, BOOL aviFlag)
+{
+    CString message;
+    message.Format(KeldraWizardText(WizardTextFileExists), static_cast<LPCSTR>(targetPath));
+    const CString caption = KeldraWizardText(WizardTextOverwrite);
+    CVxOverwriteDlg prompt(nullptr);
+    prompt.SetTexts(caption, message);
+    prompt.SetMode(aviFlag ? 2 : 1);
+    BringToFront();
+    return static_cast<int>(prompt.DoModal()) & kOverwriteAnswerMask;
+}
+
+int CKeldraWizardPrpSht::ConfirmFullInterleave()
+{
+    SmartPtr<CKeldraAppSettingsModel> settings = Settings();
+    if (!settings->GetWarnFullInterleave())
+        return IKeldraInterleaveOptionsCoordinator::Start;
+    BOOL checked = FALSE;
+    if (KeldraGetApp()->MessageBoxWithCheck(KeldraWizardText(WizardTextFullInterleave), &checked, TRUE, this) !=
+        kYesButton)
+        return IKeldraInterleaveOptionsCoordinator::Decline;
+    settings->SetWarnFullInterleave(!checked);
+    return IKeldraInterleaveOptionsCoordinator::Start;
+}
+
+int CKeldraWizardPrpSht::ConfirmRoundSourceBounds()
+{
+    SmartPtr<CKeldraAppSettingsModel> settings = Settings();
+    if (!settings->GetWarnRoundToFour())
+        return IKeldraRoundSourceBoundsOptionsCoordinator::Round;
+    // Owned by the wizard, so that the wizard cannot start, stop or end while the question is up.
+    BOOL checked = FALSE;
+    const int answer =
+        KeldraGetApp()->MessageBoxWithCheck(KeldraWizardText(WizardTextRoundSourceBounds), &checked, TRUE, this);
+    settings->SetWarnRoundToFour(!checked);
+    return answer == kYesButton ? IKeldraRoundSourceBoundsOptionsCoordinator::Round
+                                : IKeldraRoundSourceBoundsOptionsCoordinator::Decline;
+}
+
+void CKeldraWizardPrpSht::OnCaptureStarted(stingray::foundation::ISubject*, stingray::foundation::IMessage*)
+{
+    SmartPtr<CKeldraAppSettingsModel> settings = Settings();
+    if (settings->GetMinimizeOnCaptureStart())
+    {
+        ShowWindow(SW_HIDE);
+        ShowWindow(SW_MINIMIZE);
+        ::Sleep(kStartSettleMs);
+    }
+    if (settings->GetBeepOnStartStop())
+        ::MessageBeep(MB_OK);
+    m_returnPage = GetActivePage();
+    SetActivePage(&m_capturingPage);
+}
+
+void CKeldraWizardPrpSht::OnCaptureProgress(stingray::foundation::ISubject*, stingray::foundation::IMessage*)
+{
+    if (!m_hWnd || !HasModel() || CaptureState() != CKeldraSourceModel::Capturing)
+        return;
+    CKeldraSourceModel* source = GetModel();
+    const LONGLONG elapsed = source->GetCaptureDurationMs();
+    CString frames;
+    frames.Format(KeldraWizardText(WizardTextFrames), source->GetCapturedFrameCount());
+    CString dropped;
+    dropped.Format(KeldraWizardText(WizardTextFrames), source->GetDroppedFrameCount());
+    m_capturingPage.ShowProgress(frames, dropped, elapsed >= 0 ? FormatDuration(static_cast<int>(elapsed)) : CString());
+    BlinkTrayIcon(elapsed);
+}
+
+void CKeldraWizardPrpSht::OnCaptureStateChanged(stingray::foundation::ISubject*, stingray::foundation::IMessage*)
+{
+    m_lastBlinkTime = 0;
+    if (!HasModel())
+        return;
+    const int state = CaptureState();
+    SetTrayStatus(KeldraStatusModeFor(state));
+    const bool recording = state == CKeldraSourceModel::Capturing || state == CKeldraSourceModel::Paused;
+    if (m_hWnd)
+        SetDlgItemText(ID_WIZFINISH, KeldraWizardText(recording ? WizardTextStopCapturing : WizardTextStartCapturing));
+    m_capturingPage.ShowState(KeldraWizardStateName(state));
+}
+
+void CKeldraWizardPrpSht::OnCaptureError(stingray::foundation::ISubject*, stingray::foundation::IMessage* message)
+{
+    try
+    {
+        if (m_returnPage)
+            SetActivePage(m_returnPage);
+        m_returnPage = nullptr;
+        if (message)
+            AfxMessageBox(GetHResultText(static_cast<CKeldraCaptureErrorMessage*>(message)->GetErrorCode()),
+                          MB_OK | MB_ICONERROR);
+    }
+    catch (...)
+    {
+        // The recording has ended either way.
+    }
+}
+
+void CKeldraWizardPrpSht::OnCaptureCompleted(stingray::foundation::ISubject*, stingray::foundation::IMessage* message)
+{
+    try
+    {
+        CKeldraApp* app = KeldraGetApp();
+        SmartPtr<CKeldraAppSettingsModel> settings = Settings();
+        if (settings->GetBeepOnStartStop())
+            ::MessageBeep(MB_OK);
+        if (m_returnPage)
+            SetActivePage(m_returnPage);
+        m_returnPage = nullptr;
+        if (!settings->GetShowCapturingReport() || !message || !HasModel())
+        {
+            if (settings->GetActivateAfterCapture())
+                BringToFront();
+            return;
+        }
+        if (!m_reportDlg)
+            m_reportDlg.reset(new CKeldraCapturingReportDlg(*app));
+        CAPTURINGREPORTINFO info;
+        m_reportDlg->SetReportInfo(&info);
+        SmartPtr<CKeldraMediaInfo> media;
+        app->GetMediaInfo(media);
+        FillKeldraCapturingReport(*static_cast<CKeldraCaptureCompletedMessage*>(message), *GetModel(), media.Get(),
+                                  info);
+        BringToFront();
+        m_reportDlg->SetModel(GetModel());
+        m_reportDlg->DoModal();
+        m_reportDlg->SetModel(nullptr);
+    }
+    catch (...)
+    {
+        // The recording is complete and on disk; a report that cannot be shown is left out.
+    }
+}
+
+void CKeldraWizardPrpSht::OnNotificationIgnored(stingray::foundation::ISubject*, stingray::foundation::IMessage*)
+{
+}
+
+void CKeldraWizardPrpSht::OnDrawingPadOpened(stingray::foundation::ISubject*, stingray::foundation::IMessage*)
+{
+    m_trayIcon.SetState(KeldraTrayDrawing);
+}
+
+void CKeldraWizardPrpSht::OnDrawingPadClosed(stingray::foundation::ISubject*, stingray::foundation::IMessage*)
+{
+    RefreshTrayIcon();
+}
+
+void CKeldraWizardPrpSht::OnHotkey(stingray::foundation::ISubject*, stingray::foundation::IMessage* message)
+{
+    if (!message || !m_hWnd || !HasModel())
+        return;
+    try
+    {
+        HandleHotkey(static_cast<CKeldraHotkeyMessage*>(message)->GetHotKeyId());
+    }
+    catch (const CVxException& error)
+    {
+        ShowError(error.GetText(), WizardErrorUnknown);
+    }
+    catch (...)
+    {
+        ShowError(nullptr, WizardErrorUnknown);
+    }
+}
+
+void CKeldraWizardPrpSht::HandleHotkey(int id)
+{
+    SmartPtr<CKeldraAppSettingsModel> settings = Settings();
+    SmartPtr<CKeldraAppDrawingOptionsModel> drawing;
+    KeldraGetApp()->GetDrawingOptionsModel(drawing);
+    const int state = CaptureState();
+    const bool capturing = state == CKeldraSourceModel::Capturing;
+    const bool paused = state == CKeldraSourceModel::Paused;
+    const bool drawingKey = drawing && id == drawing->GetHotkeyId();
+    if (!IsWindowEnabled())
+    {
+        // An open pad disables its owner: only its own key counts, and it closes the pad.
+        CKeldraDrawingPadWnd* pad = CKeldraDrawingPadWnd::GetInstance();
+        if (drawingKey && capturing && pad && pad->m_hWnd)
+            pad->PostMessage(WM_CLOSE);
+        return;
+    }
+    if (id == settings->GetStartStopHotkeyId())
+    {
+        PostMessage(WM_COMMAND, capturing || paused ? ID_KELDRA_CAPTURE_STOP : ID_KELDRA_CAPTURE_START);
+    }
+    else if (id == settings->GetPauseResumeHotkeyId())
+    {
+        if (capturing || paused)
+            PostMessage(WM_COMMAND, capturing ? ID_KELDRA_CAPTURE_PAUSE : ID_KELDRA_CAPTURE_RESUME);
+    }
+    else if (id == settings->GetCaptureFrameHotkeyId())
+    {
+        PostMessage(WM_COMMAND, ID_KELDRA_CAPTURE_NEXT_FRAME);
+    }
+    else if (drawingKey)
+    {
+        if (!capturing || GetModel()->GetStreamModel()->GetCaptureMode() == kManualCaptureMode)
+        {
+            ::MessageBeep(MB_OK);
+            return;
+        }
+        CArray<UINT> cursorIds;
+        drawing->GetCursorIds(cursorIds);
+        if (!CKeldraDrawingPadWnd::Open(this, cursorIds, drawing->GetCursorIndex(), drawing->GetPenWidth(),
+                                        drawing->GetPenColor(), static_cast<CVxObserverDispatcher*>(this)))
+            ::MessageBeep(MB_OK);
+    }
+}

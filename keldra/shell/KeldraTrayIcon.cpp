@@ -1,0 +1,33 @@
+#include "KeldraTrayIcon.h"
+
+#include "CWinApp.h"
+#include "KeldraShellResources.h"
+#include "KeldraStatusRules.h"
+
+namespace {
+
+const UINT kTrayIcons[KeldraTrayStateCount] = {
+    IDI_KELDRA_TRAY_IDLE,         IDI_KELDRA_TRAY_CONTINUOUS,       IDI_KELDRA_TRAY_CONTINUOUS_BLINK,
+    IDI_KELDRA_TRAY_TIME_DELAY,   IDI_KELDRA_TRAY_TIME_DELAY_BLINK, IDI_KELDRA_TRAY_MANUAL,
+    IDI_KELDRA_TRAY_MANUAL_BLINK, IDI_KELDRA_TRAY_DRAWING,          IDI_KELDRA_TRAY_PAUSED,
+};
+
+} // namespace
+
+BOOL CreateKeldraTrayIcon(SECTrayIcon& icon, CWnd* owner, UINT id, UINT callbackMessage,
+                          const CKeldraAppSettingsModel* settings)
+{
+    if (!icon.Create(owner, id, callbackMessage))
+        return FALSE;
+    HINSTANCE resources = AfxGetResourceHandle();
+    for (int state = 0; state < KeldraTrayStateCount; ++state)
+    {
+        HICON picture = static_cast<HICON>(
+            ::LoadImageA(resources, MAKEINTRESOURCEA(kTrayIcons[state]), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+        icon.AddState(state, picture, "");
+    }
+    icon.SetState(KeldraTrayIdle);
+    if (settings && settings->GetShowTrayIcon())
+        icon.Show();
+    return TRUE;
+}

@@ -1,0 +1,751 @@
+// The wizard on the real application object, models, toolkit and filters, run from the real main
+// frame's Wizard command: the page buttons and texts, a recording of the desktop kind, the Target
+// page's path rules, the source checks before a start, the start's questions, the hand-over back
+// to the main window, Exit and "Always start...". The dialog driver clicks through the sheet;
+// clicks that can end the sheet or open a nested modal loop are posted.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "CKeldraApp.h"
+#include "CKeldraMainFrame.h"
+#include "CKeldraProjectThumbnailView.h"
+#include "CKeldraSourceScreenCaptureModel.h"
+#include "CKeldraSourceStreamModel.h"
+#include "CKeldraWizardPrpSht.h"
+#include "CKeldraDrawingPadWnd.h"
+#include "DialogDriver.h"
+#include "KeldraDialogsResources.h"
+#include "KeldraShellResources.h"
+#include "KeldraWizardLayout.h"
+#include "ShellAppFixture.h"
+#include "ShellTestSupport.h"
+#include "VxUiResources.h"
+#include "WaitUntil.h"
+
+namespace {
+
+const DWORD kWaitMs = 20000;
+const RECT kRegion = {0, 0, 64, 48};
+const int kBack = 0x3023;
+const int kNext = 0x3024;
+const int kFinish = 0x3025;
+const int kAddedControls[] = {100, 101, 103, 102};
+const int kCheckBoxId = 1024;
+
+// The page the sheet shows, as the driver sees it.
+DriverWindow ActivePage(const DriverWindow& sheet)
+{
+    return DriverWindow(reinterpret_cast<HWND>(::SendMessageA(sheet.Handle(), PSM_GETCURRENTPAGEHWND, 0, 0)));
+}
+
+int ActiveIndex(const DriverWindow& sheet)
+{
+    HWND page = ActivePage(sheet).Handle();
+    return static_cast<int>(::SendMessageA(sheet.Handle(), PSM_HWNDTOINDEX, reinterpret_cast<WPARAM>(page), 0));
+}
+
+// Back, Next, Finish and the added controls as "BNF+" with "-" for a disabled one.
+std::string ButtonState(const DriverWindow& sheet)
+{
+    std::string state;
+    state += sheet.Enabled(kBack) ? 'B' : '-';
+    state += sheet.Enabled(kNext) ? 'N' : '-';
+    state += sheet.Enabled(kFinish) ? 'F' : '-';
+    bool added = true;
+    bool none = true;
+    for (int id : kAddedControls)
+    {
+        added = added && sheet.Enabled(id);
+        none = none && !sheet.Enabled(id);
+    }
+    state += added ? '+' : none ? '-' : '?';
+    return state;
+}
+
+std::string DocumentsCapture()
+{
+    char path[MAX_PATH] = "";
+    ::SHGetSpecialFolderPathA(nullptr, path, CSIDL_PERSONAL, FALSE);
+    return std::string(path) + "\\Capture.avi";
+}
+
+bool WaitForText(const DriverWindow& window, int id, const std::string& text)
+{
+    return WaitUntil([&] { return window.Text(id) == text; }, kWaitMs);
+}
+
+// Captured frames as the Capturing page shows them ("%d frames"); -1 before the first figure.
+int ShownFrames(const DriverWindow& sheet)
+{
+    const std::string text = ActivePage(sheet).Text(IDC_KELDRA_WIZARD_CAPTURED_FRAMES);
+    return text.find(" frames") == std::string::npos ? -1 : std::atoi(text.c_str());
+}
+
+// Whether the wizard enables the command in a popup of the menu resource, as the popup shows it
+// when it opens.
+bool MenuItemEnabled(HWND wizard, UINT menuId, int popupIndex, UINT command)
+{
+    HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(menuId));
+    HMENU popup = ::GetSubMenu(menu, popupIndex);
+    ::SendMessageA(wizard, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(popupIndex, FALSE));
+    const UINT state = ::GetMenuState(popup, command, MF_BYCOMMAND);
+    ::DestroyMenu(menu);
+    return (state & (MF_GRAYED | MF_DISABLED)) == 0;
+}
+
+// The tray menu's Start, Stop and Exit and the Tools menu's player as "SPXT", "-" for disabled.
+std::string MenuState(HWND wizard)
+{
+    std::string state;
+    state += MenuItemEnabled(wizard, IDR_KELDRA_TRAY_MENU, 0, ID_KELDRA_CAPTURE_START) ? 'S' : '-';
+    state += MenuItemEnabled(wizard, IDR_KELDRA_TRAY_MENU, 0, ID_KELDRA_CAPTURE_STOP) ? 'P' : '-';
+    state += MenuItemEnabled(wizard, IDR_KELDRA_TRAY_MENU, 0, ID_KELDRA_APP_EXIT) ? 'X' : '-';
+    state += MenuItemEnabled(wizard, IDR_KELDRA_MAINFRAME, CKeldraWizardPrpSht::kToolsPopup, ID_KELDRA_TOOLS_PLAYER)
+                 ? 'T'
+                 : '-';
+    return state;
+}
+
+// A short recording started from the Target page, stopped with Finish, then Switch to Full Mode.
+void RecordAndSwitch(DriverWindow& sheet)
+{
+    if (!WaitForText(sheet, kFinish, "&Stop Capturing"))
+        throw std::runtime_error("no recording");
+    WaitUntil([&] { return ShownFrames(sheet) >= 5; }, kWaitMs);
+    sheet.PostClick(kFinish);
+    if (!WaitForText(sheet, kFinish, "&Start Capturing"))
+        throw std::runtime_error("the recording does not stop");
+    sheet.PostClick(100);
+}
+
+// Presses the keys (virtual key, hot-key modifiers) from the helper process, which sends them with
+// SendInput; TRUE when it took them.
+class WizardTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { RegisterShellModules(); }
+
+    void SetUp() override
+    {
+        char temp[MAX_PATH] = "";
+        ::GetTempPathA(MAX_PATH, temp);
+        m_folder = std::string(temp) + "KeldraWizardTest" + std::to_string(::GetCurrentProcessId());
+        ::CreateDirectoryA(m_folder.c_str(), nullptr);
+        ::DeleteFileA(DocumentsCapture().c_str());
+    }
+    void TearDown() override
+    {
+        Close();
+        ::DeleteFileA(DocumentsCapture().c_str());
+        const std::string pattern = m_folder + "\\*";
+        WIN32_FIND_DATAA found = {};
+        HANDLE search = ::FindFirstFileA(pattern.c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE)
+        {
+            do
+            {
+                ::DeleteFileA((m_folder + "\\" + found.cFileName).c_str());
+            } while (::FindNextFileA(search, &found));
+            ::FindClose(search);
+        }
+        ::RemoveDirectoryA(m_folder.c_str());
+    }
+
+    // The application with its models and the hidden frame, the source a small region of the
+    // desktop, the report off.
+    void Open()
+    {
+        CKeldraSourceModel::EnableNotifications(TRUE);
+        m_app.reset(new CKeldraApp);
+        m_app->SetRegistryKey(kCompanyName);
+        m_app->CreateModels();
+        m_app->GetSourceModel(m_source);
+        m_app->GetSettingsModel(m_settings);
+        m_settings->SetShowCapturingReport(FALSE);
+        m_app->GetProjectModel(m_worklist);
+        m_source->EnsureScreenCaptureSource();
+        SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+        screen->SelectEntireScreenSource();
+        screen->SetEnableRegion(TRUE);
+        screen->SetRegion(kRegion);
+        m_source->GetStreamModel()->SetVideoCompressor(CKeldraSourceStreamModel::DefaultVideoCompressor);
+        m_frame.reset(new CKeldraMainFrame);
+        ASSERT_TRUE(m_frame->LoadFrame(IDR_KELDRA_MAINFRAME, WS_OVERLAPPEDWINDOW));
+        m_app->m_pMainWnd = m_frame.get();
+    }
+    void Close()
+    {
+        if (m_app)
+            m_app->m_pMainWnd = nullptr;
+        if (m_frame && m_frame->m_hWnd)
+            m_frame->DestroyWindow();
+        m_frame.reset();
+        // The frame's end posts the thread's quit message; the next case's loops must not see it.
+        MSG quit;
+        while (::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+        {
+        }
+        m_source.Reset();
+        m_settings.Reset();
+        m_worklist.Reset();
+        m_app.reset();
+    }
+    // Runs the frame's Wizard command with the driver's scripts; the driver's failures.
+    std::string RunWizard(DialogDriver& driver)
+    {
+        driver.Start();
+        m_frame->SendMessage(WM_COMMAND, ID_KELDRA_FILE_WIZARD);
+        return driver.Finish();
+    }
+    // Moves the sheet to the page with Next.
+    static void GoTo(DriverWindow& sheet, int index)
+    {
+        while (ActiveIndex(sheet) < index)
+            sheet.Click(kNext);
+    }
+
+    ProgramRegistryKey m_registry;
+    std::unique_ptr<CKeldraApp> m_app;
+    SmartPtr<CKeldraSourceModel> m_source;
+    SmartPtr<CKeldraAppSettingsModel> m_settings;
+    SmartPtr<CKeldraProjectModel> m_worklist;
+    std::unique_ptr<CKeldraMainFrame> m_frame;
+    std::string m_folder;
+};
+
+TEST_F(WizardTest, PagesSetTheirButtonsAndTexts)
+{
+    Open();
+    DialogDriver driver;
+    bool frameVisible = true;
+    std::string welcomeFont;
+    LONG welcomeWeight = 0;
+    std::string buttons[4];
+    std::string texts;
+    std::string capturingFields;
+    driver.Expect([&](DriverWindow& sheet) {
+        frameVisible = ::IsWindowVisible(m_frame->m_hWnd) != FALSE;
+        DriverWindow welcome = ActivePage(sheet);
+        LOGFONTA font = {};
+        ::GetObjectA(
+            reinterpret_cast<HFONT>(::SendMessageA(welcome.Item(IDC_KELDRA_WIZARD_WELCOME_TITLE), WM_GETFONT, 0, 0)),
+            sizeof font, &font);
+        welcomeFont = font.lfFaceName;
+        welcomeWeight = font.lfWeight;
+        buttons[0] = ButtonState(sheet);
+        texts = sheet.Text(kFinish) + "|" + sheet.Text(IDCANCEL) + "|" + sheet.Text(100) + "|" + sheet.Text(101) + "|" +
+                sheet.Text(103) + "|" + sheet.Text(102);
+        for (int page = 1; page < 3; ++page)
+        {
+            sheet.Click(kNext);
+            buttons[page] = ButtonState(sheet);
+        }
+        // The Capturing page, reached here without a recording, shows nothing yet.
+        ::SendMessageA(sheet.Handle(), PSM_SETCURSEL, 3, 0);
+        buttons[3] = ButtonState(sheet);
+        DriverWindow capturing = ActivePage(sheet);
+        for (int id : {IDC_KELDRA_WIZARD_CAPTURED_FRAMES, IDC_KELDRA_WIZARD_DROPPED_FRAMES, IDC_KELDRA_WIZARD_ELAPSED,
+                       IDC_KELDRA_WIZARD_STATE})
+            capturingFields += capturing.Text(id) + ";";
+        sheet.PostClick(100);
+    });
+    EXPECT_EQ("", RunWizard(driver));
+    EXPECT_FALSE(frameVisible) << "the frame is hidden while the wizard runs";
+    EXPECT_EQ("Verdana Bold", welcomeFont);
+    EXPECT_EQ(FW_BOLD, welcomeWeight);
+    EXPECT_EQ("-N-+", buttons[0]);
+    EXPECT_EQ("BNF+", buttons[1]);
+    EXPECT_EQ("B-F+", buttons[2]);
+    EXPECT_EQ("--F-", buttons[3]);
+    EXPECT_EQ("&Start Capturing|E&xit|S&witch to Full Mode|Always start the application using the Wi&zard "
+              "interface|Capture &Options...|&Tools",
+              texts);
+    EXPECT_EQ("N/A;N/A;N/A;N/A;", capturingFields);
+    EXPECT_TRUE(m_frame->IsWindowVisible()) << "Switch to Full Mode shows the frame";
+}
+
+TEST_F(WizardTest, AddedControlsFollowTheHelpButtonInTheTabOrder)
+{
+    Open();
+    std::vector<int> order;
+    std::vector<LONG> styles;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& sheet) {
+        for (HWND control = sheet.Item(kNext); control && order.size() < 9; control = ::GetWindow(control, GW_HWNDNEXT))
+            order.push_back(::GetDlgCtrlID(control));
+        for (int id : kAddedControls)
+            styles.push_back(::GetWindowLongA(sheet.Item(id), GWL_STYLE));
+        sheet.PostClick(100);
+    });
+    EXPECT_EQ("", RunWizard(driver));
+    EXPECT_EQ((std::vector<int>{kNext, kBack, kFinish, IDCANCEL, IDHELP, 100, 101, 103, 102}), order);
+    ASSERT_EQ(4u, styles.size());
+    for (LONG style : styles)
+        EXPECT_EQ(static_cast<LONG>(WS_CHILD | WS_VISIBLE | WS_TABSTOP), style & (WS_CHILD | WS_VISIBLE | WS_TABSTOP));
+    EXPECT_EQ(BS_AUTOCHECKBOX, styles[1] & BS_TYPEMASK) << "Always start... is a check box";
+}
+
+TEST_F(WizardTest, AboutOpensTheAboutDialog)
+{
+    Open();
+    DialogDriver driver;
+    HWND wizard = nullptr;
+    std::string aboutCaption;
+    driver.Expect([&](DriverWindow& sheet) {
+        wizard = sheet.Handle();
+        ActivePage(sheet);
+        ::PostMessageA(ActivePage(sheet).Item(IDC_KELDRA_WIZARD_WELCOME_ABOUT), BM_CLICK, 0, 0);
+    });
+    driver.Expect([&](DriverWindow& about) {
+        aboutCaption = about.Caption();
+        about.Click(IDOK);
+        ::PostMessageA(::GetDlgItem(wizard, 100), BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ("", RunWizard(driver));
+    EXPECT_NE(std::string::npos, aboutCaption.find("About")) << aboutCaption;
+}
+
+TEST_F(WizardTest, StartCapturingRecordsTheDesktopToTheDocumentsFolder)
+{
+    Open();
+    DialogDriver driver;
+    std::string stopCaption;
+    std::string recordingButtons;
+    std::string afterStop;
+    std::string menus[3];
+    int frames = -1;
+    driver.Expect(
+        [&](DriverWindow& sheet) {
+            menus[0] = MenuState(sheet.Handle());
+            GoTo(sheet, 2);
+            menus[1] = MenuState(sheet.Handle());
+            sheet.PostClick(kFinish);
+            if (!WaitForText(sheet, kFinish, "&Stop Capturing"))
+                throw std::runtime_error("no recording");
+            stopCaption = sheet.Text(kFinish);
+            recordingButtons = ButtonState(sheet) + std::to_string(ActiveIndex(sheet));
+            menus[2] = MenuState(sheet.Handle());
+            // About two seconds of a small region.
+            WaitUntil([&] { return ShownFrames(sheet) >= 20; }, kWaitMs);
+            frames = ShownFrames(sheet);
+            sheet.PostClick(kFinish);
+            if (!WaitForText(sheet, kFinish, "&Start Capturing"))
+                throw std::runtime_error("the recording does not stop");
+            // The completion that follows the state change brings the page of the start back.
+            WaitUntil([&] { return ActiveIndex(sheet) != 3; }, kWaitMs);
+            afterStop = ButtonState(sheet) + std::to_string(ActiveIndex(sheet));
+            sheet.PostClick(100);
+        },
+        "", 60000);
+    EXPECT_EQ("", RunWizard(driver));
+    EXPECT_EQ("&Stop Capturing", stopCaption);
+    EXPECT_EQ("--F-3", recordingButtons) << "the Capturing page while recording";
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ("B-F+2", afterStop) << "back on the Target page";
+    // Start waits for the Welcome page to go; the frame's Exit stays disabled while the wizard runs;
+    // the tools wait for the recording to end.
+    EXPECT_EQ("---T", menus[0]);
+    EXPECT_EQ("S--T", menus[1]);
+    EXPECT_EQ("-P--", menus[2]);
+    const std::string recorded = DocumentsCapture();
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    ASSERT_TRUE(::GetFileAttributesExA(recorded.c_str(), GetFileExInfoStandard, &data)) << recorded;
+    EXPECT_GT(data.nFileSizeLow, 0u);
+    // Back in the main window: the recording listed and selected, the status idle.
+    EXPECT_TRUE(m_frame->IsWindowVisible());
+    ASSERT_EQ(1, m_worklist->GetCount());
+    EXPECT_STRCASEEQ(recorded.c_str(), m_worklist->GetItem(0)->GetFullPath());
+    EXPECT_TRUE(m_worklist->GetItem(0)->IsSelected());
+    EXPECT_EQ(0, m_frame->GetStatusMode());
+    EXPECT_EQ(1, ::SendMessageA(m_frame->GetWorklistPane().GetThumbnailView()->m_hWnd, LVM_GETSELECTEDCOUNT, 0, 0))
+        << "the list shows the selection";
+}
+
+TEST_F(WizardTest, TheTargetPageFixesExtensionsWhenTheEditIsLeftAndNeverRenamesAFile)
+{
+    Open();
+    const std::string existing = m_folder + "\\Existing.mpg";
+    HANDLE file = ::CreateFileA(existing.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ::CloseHandle(file);
+    const struct
+    {
+        std::string typed;
+        std::string shown;
+        bool speedup;
+    } cases[] = {
+        {m_folder + "\\Movie.mpg", m_folder + "\\Movie.avi", true},
+        {m_folder + "\\Movie.asf", m_folder + "\\Movie.asf", false},
+        {m_folder + "\\Movie", m_folder + "\\Movie.avi", true},
+        {"Bare.avi", "Bare.avi", true},
+        {existing, m_folder + "\\Existing.avi", true},
+    };
+    std::string results;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& sheet) {
+        GoTo(sheet, 2);
+        DriverWindow page = ActivePage(sheet);
+        HWND edit = page.Item(IDC_KELDRA_WIZARD_TARGET_FILE);
+        for (const auto& c : cases)
+        {
+            page.SetText(IDC_KELDRA_WIZARD_TARGET_FILE, c.typed);
+            // The edit tells its page that it lost the focus, as it does when the user leaves it.
+            ::SendMessageA(page.Handle(), WM_COMMAND, MAKEWPARAM(IDC_KELDRA_WIZARD_TARGET_FILE, EN_KILLFOCUS),
+                           reinterpret_cast<LPARAM>(edit));
+            results += page.Text(IDC_KELDRA_WIZARD_TARGET_FILE) +
+                       (page.Enabled(IDC_KELDRA_WIZARD_TARGET_SPEEDUP) ? " speedup\n" : " no speedup\n");
+        }
+        sheet.PostClick(100);
+    });
+    EXPECT_EQ("", RunWizard(driver));
+    std::string expected;
+    for (const auto& c : cases)
+        expected += c.shown + (c.speedup ? " speedup\n" : " no speedup\n");
+    EXPECT_EQ(expected, results);
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(existing.c_str())) << "the file on disk keeps its name";
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((m_folder + "\\Existing.avi").c_str()));
+    // The wizard remembers the last path for its next run.
+    CString path;
+    int kind = -1;
+    BOOL area = TRUE;
+    m_settings->GetWizardSourceSelection(path, kind, area);
+    EXPECT_STREQ((m_folder + "\\Existing.avi").c_str(), path);
+}
+
+TEST_F(WizardTest, ATargetPathOf260CharactersRevertsWithAnError)
+{
+    Open();
+    AttendedBoxes attended;
+    const std::string tooLong = "C:\\" + std::string(256, 'a') + ".avi";
+    std::string before;
+    std::string after;
+    std::string message;
+    HWND wizard = nullptr;
+    std::thread typing;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& sheet) {
+        wizard = sheet.Handle();
+        GoTo(sheet, 2);
+        before = ActivePage(sheet).Text(IDC_KELDRA_WIZARD_TARGET_FILE);
+        // The error box is modal inside the edit's change: typed from a thread of its own.
+        HWND edit = ActivePage(sheet).Item(IDC_KELDRA_WIZARD_TARGET_FILE);
+        typing = std::thread(
+            [edit, &tooLong] { ::SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(tooLong.c_str())); });
+    });
+    driver.Expect([&](DriverWindow& box) {
+        message = box.Text(kMessageBoxTextId);
+        box.PostClick(IDOK);
+        typing.join();
+        DriverWindow sheet(wizard);
+        after = ActivePage(sheet).Text(IDC_KELDRA_WIZARD_TARGET_FILE);
+        sheet.PostClick(100);
+    });
+    EXPECT_EQ("", RunWizard(driver));
+    if (typing.joinable())
+        typing.join();
+    EXPECT_EQ("File name or extension is too long.", message);
+    EXPECT_EQ(DocumentsCapture(), before) << "a fresh profile's target";
+    EXPECT_EQ(before, after);
+}
+
+TEST_F(WizardTest, APickedKindWithoutItsWindowOrAreaShowsTheSelectSourcePage)
+{
+    const struct
+    {
+        int radio;
+        const char* message;
+    } cases[] = {
+        {IDC_KELDRA_WIZARD_SOURCE_PICKED_WINDOW,
+         "You need to select source window before you can start capturing.\nEither you didn't specify any source "
+         "window or the selected source window has become invalid."},
+        {IDC_KELDRA_WIZARD_SOURCE_AREA, "You need to select the desktop area before you can start capturing."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.radio);
+        Open();
+        m_source->GetScreenCaptureModel()->SetEnableRegion(FALSE);
+        AttendedBoxes attended;
+        HWND wizard = nullptr;
+        std::string message;
+        int page = -1;
+        std::string tools;
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& sheet) {
+            wizard = sheet.Handle();
+            GoTo(sheet, 1);
+            DriverWindow source = ActivePage(sheet);
+            source.Click(c.radio);
+            tools = std::string(source.Enabled(IDC_KELDRA_WIZARD_SOURCE_SELECT_WINDOW) ? "W" : "-") +
+                    (source.Enabled(IDC_KELDRA_WIZARD_SOURCE_SELECT_AREA) ? "A" : "-");
+            sheet.Click(kNext);
+            sheet.PostClick(kFinish);
+        });
+        driver.Expect([&](DriverWindow& box) {
+            message = box.Text(kMessageBoxTextId);
+            DriverWindow sheet(wizard);
+            page = ActiveIndex(sheet);
+            box.PostClick(IDOK);
+            // Back to the whole desktop, so that the switch asks nothing.
+            WaitUntil([&] { return ::IsWindowEnabled(wizard) != FALSE; }, kWaitMs);
+            ActivePage(sheet).Click(IDC_KELDRA_WIZARD_SOURCE_DESKTOP);
+            sheet.PostClick(100);
+        });
+        EXPECT_EQ("", RunWizard(driver));
+        EXPECT_EQ(c.message, message);
+        EXPECT_EQ(1, page) << "the Select Source page";
+        EXPECT_EQ(c.radio == IDC_KELDRA_WIZARD_SOURCE_AREA ? "-A" : "W-", tools);
+        EXPECT_NE(CKeldraSourceModel::Capturing, m_source->GetCaptureState());
+        Close();
+    }
+}
+
+TEST_F(WizardTest, StartQuestionsAnswerAndTheirCheckBoxesAsTheWizardAsks)
+{
+    Open();
+    CKeldraWizardPrpSht& wizard = m_frame->GetWizard();
+    // Interleave: 1 goes on, 2 gives the start up; the check box is stored only with Yes.
+    // Rounding: 0 rounds, 1 gives up; the check box is stored either way.
+    const struct
+    {
+        bool round;
+        BOOL warn;
+        int button;
+        bool tick;
+        int answer;
+        BOOL warnAfter;
+    } cases[] = {
+        {false, TRUE, 100, true, 1, FALSE}, {false, TRUE, 100, false, 1, TRUE}, {false, TRUE, 101, true, 2, TRUE},
+        {false, FALSE, 0, false, 1, FALSE}, {true, TRUE, 100, true, 0, FALSE},  {true, TRUE, 101, true, 1, FALSE},
+        {true, TRUE, 101, false, 1, TRUE},  {true, FALSE, 0, false, 0, FALSE},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.round << "/" << c.warn << "/" << c.button << "/" << c.tick);
+        if (c.round)
+            m_settings->SetWarnRoundToFour(c.warn);
+        else
+            m_settings->SetWarnFullInterleave(c.warn);
+        DialogDriver driver;
+        if (c.button)
+        {
+            driver.Expect([&](DriverWindow& box) {
+                if (c.tick)
+                    box.Click(kCheckBoxId);
+                box.PostClick(c.button);
+            });
+        }
+        driver.Start();
+        const int answer = c.round ? wizard.ConfirmRoundSourceBounds() : wizard.ConfirmFullInterleave();
+        EXPECT_EQ("", driver.Finish());
+        EXPECT_EQ(c.answer, answer);
+        EXPECT_EQ(c.warnAfter, c.round ? m_settings->GetWarnRoundToFour() : m_settings->GetWarnFullInterleave());
+    }
+}
+
+TEST_F(WizardTest, TheRoundingQuestionKeepsTheWizardDisabledWhileItIsUp)
+{
+    Open();
+    m_settings->SetWarnRoundToFour(TRUE);
+    m_source->GetScreenCaptureModel()->SetRegion(RECT{0, 0, 63, 47});
+    HWND wizard = nullptr;
+    bool enabledDuringQuestion = true;
+    bool enabledAfter = false;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& sheet) {
+        wizard = sheet.Handle();
+        GoTo(sheet, 2);
+        sheet.PostClick(kFinish);
+    });
+    driver.Expect([&](DriverWindow& box) {
+        enabledDuringQuestion = ::IsWindowEnabled(wizard) != FALSE;
+        box.PostClick(101);
+        enabledAfter = WaitUntil([&] { return ::IsWindowEnabled(wizard) != FALSE; }, kWaitMs);
+        DriverWindow(wizard).PostClick(100);
+    });
+    EXPECT_EQ("", RunWizard(driver));
+    EXPECT_FALSE(enabledDuringQuestion);
+    EXPECT_TRUE(enabledAfter);
+    EXPECT_NE(CKeldraSourceModel::Capturing, m_source->GetCaptureState());
+    // The abandoned start still lists its path.
+    ASSERT_EQ(1, m_worklist->GetCount());
+    EXPECT_STRCASEEQ(DocumentsCapture().c_str(), m_worklist->GetItem(0)->GetFullPath());
+    EXPECT_TRUE(m_worklist->GetItem(0)->IsSelected());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(DocumentsCapture().c_str())) << "nothing recorded";
+}
+
+TEST_F(WizardTest, ARecordingIsListedAndSelectedAsTheWorklistAsks)
+{
+    // A renamed recording is listed only when the worklist adds renamed files; a listed path is
+    // only selected.
+    const struct
+    {
+        const char* name;
+        bool existingFile;
+        BOOL addRenamed;
+        bool listedBefore;
+        int count;
+        bool renamedSelected;
+    } cases[] = {
+        {"renamed, adding on", true, TRUE, false, 1, true},
+        {"renamed, adding off", true, FALSE, false, 0, false},
+        {"already listed", false, FALSE, true, 2, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Open();
+        const std::string requested = DocumentsCapture();
+        if (c.existingFile)
+        {
+            HANDLE file = ::CreateFileA(requested.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            ::CloseHandle(file);
+        }
+        m_worklist->m_addCapturedFiles = c.addRenamed;
+        if (c.listedBefore)
+        {
+            m_worklist->AddFile(m_folder.c_str(), "Other.avi");
+            const std::string folder = requested.substr(0, requested.rfind('\\'));
+            m_worklist->AddFile(folder.c_str(), "Capture.avi");
+            m_worklist->SelectOnly(0);
+        }
+        HWND wizard = nullptr;
+        DialogDriver driver;
+        driver.Expect(
+            [&](DriverWindow& sheet) {
+                wizard = sheet.Handle();
+                GoTo(sheet, 2);
+                sheet.PostClick(kFinish);
+                if (!c.existingFile)
+                    RecordAndSwitch(sheet);
+            },
+            "", 60000);
+        if (c.existingFile)
+        {
+            driver.Expect(
+                [&](DriverWindow& overwrite) {
+                    overwrite.PostClick(IDC_VX_OVERWRITE_RENAME);
+                    DriverWindow sheet(wizard);
+                    RecordAndSwitch(sheet);
+                },
+                "Overwrite", 60000);
+        }
+        EXPECT_EQ("", RunWizard(driver));
+        EXPECT_EQ(c.count, m_worklist->GetCount());
+        if (c.renamedSelected)
+        {
+            ASSERT_EQ(1, m_worklist->GetCount());
+            const CString renamed = m_worklist->GetItem(0)->GetFullPath();
+            EXPECT_STRCASENE(requested.c_str(), renamed);
+            EXPECT_TRUE(m_worklist->GetItem(0)->IsSelected());
+            ::DeleteFileA(renamed);
+        }
+        if (c.listedBefore)
+        {
+            EXPECT_FALSE(m_worklist->GetItem(0)->IsSelected());
+            EXPECT_TRUE(m_worklist->GetItem(1)->IsSelected());
+        }
+        Close();
+        ::DeleteFileA(requested.c_str());
+    }
+}
+
+TEST_F(WizardTest, ExitEndsTheProgramUnlessTheSaveQuestionIsCancelled)
+{
+    for (bool cancel : {false, true})
+    {
+        SCOPED_TRACE(cancel);
+        Open();
+        AttendedBoxes attended;
+        if (cancel)
+        {
+            // A named worklist with a change the close asks to save.
+            const std::string path = m_folder + "\\Named.mcw";
+            m_app->SetWorklistPath(path.c_str());
+            m_worklist->AddFile(m_folder.c_str(), "Added.avi");
+        }
+        HWND frame = m_frame->m_hWnd;
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& sheet) { sheet.PostClick(IDCANCEL); });
+        if (cancel)
+            driver.Expect([&](DriverWindow& question) { question.PostClick(IDCANCEL); });
+        driver.Start();
+        m_frame->SendMessage(WM_COMMAND, ID_KELDRA_FILE_WIZARD);
+        if (cancel)
+        {
+            EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(frame) != FALSE; }, kWaitMs, true))
+                << "the main window comes back";
+            EXPECT_EQ("", driver.Finish());
+            EXPECT_TRUE(m_frame->GetTrayIcon().IsShown() || !m_settings->GetShowTrayIcon());
+        }
+        else
+        {
+            EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(frame); }, kWaitMs, true)) << "the main window closes";
+            EXPECT_EQ("", driver.Finish());
+        }
+        Close();
+    }
+}
+
+TEST_F(WizardTest, HotKeysReachTheWizardWhichOpensItsOwnDrawingPad)
+{
+    Open();
+    m_app->RegisterHotkeys();
+    const std::pair<UINT, UINT> startStop(m_settings->GetStartStopHotkeyKey(),
+                                          m_settings->GetStartStopHotkeyModifiers());
+    SmartPtr<CKeldraAppDrawingOptionsModel> drawing;
+    m_app->GetDrawingOptionsModel(drawing);
+    const std::pair<UINT, UINT> drawingKey(drawing->GetStartDrawingHotkeyKey(),
+                                           drawing->GetStartDrawingHotkeyModifiers());
+    std::string steps;
+    DialogDriver driver;
+    driver.Expect(
+        [&](DriverWindow& sheet) {
+            GoTo(sheet, 2);
+            if (!PressKeys({startStop}) || !WaitForText(sheet, kFinish, "&Stop Capturing"))
+                throw std::runtime_error("the start key does not start");
+            steps += "started;";
+            // The pad is up once its window exists and has disabled its owner.
+            HWND pad = nullptr;
+            if (!PressKeys({drawingKey}) || !WaitUntil(
+                                                [&] {
+                                                    CKeldraDrawingPadWnd* open = CKeldraDrawingPadWnd::GetInstance();
+                                                    pad = open ? open->m_hWnd : nullptr;
+                                                    return pad && ::IsWindow(pad) && ::IsWindowVisible(pad);
+                                                },
+                                                kWaitMs))
+                throw std::runtime_error("no drawing pad");
+            steps += ::GetWindow(pad, GW_OWNER) == sheet.Handle() ? "pad over the wizard;" : "pad of another owner;";
+            steps += WaitUntil([&] { return !::IsWindowEnabled(sheet.Handle()); }, kWaitMs) ? "wizard disabled;"
+                                                                                            : "wizard enabled;";
+            if (!PressKeys({drawingKey}) ||
+                !WaitUntil([] { return CKeldraDrawingPadWnd::GetInstance() == nullptr; }, kWaitMs))
+                throw std::runtime_error("the pad stays");
+            steps += "pad closed;";
+            if (!PressKeys({startStop}) || !WaitForText(sheet, kFinish, "&Start Capturing"))
+                throw std::runtime_error("the start key does not stop");
+            steps += "stopped;";
+            WaitUntil([&] { return ActiveIndex(sheet) != 3; }, kWaitMs);
+            sheet.PostClick(100);
+        },
+        "", 90000);
+    EXPECT_EQ("", RunWizard(driver));
+    EXPECT_EQ("started;pad over the wizard;wizard disabled;pad closed;stopped;", steps);
+    // Back in the main window, which is the one the hot-key window tells again.
+    EXPECT_EQ(1, m_worklist->GetCount());
+    EXPECT_EQ(0, m_frame->GetStatusMode());
+    m_app->UnregisterHotkeys();
+}
+
+} // namespace
