@@ -29,7 +29,7 @@ CAsfPacketWriter::Placement CAsfPacketWriter::Add(uint8_t stream, uint32_t timeM
                                                   uint32_t size)
 {
     const uint8_t objectNumber = m_objectNumbers[stream & kAsfStreamNumberMask]++;
-    Placement placement = {m_packetCount, 0};
+    Placement placement = {m_packetCount, 0, 0, 0};
     uint32_t offset = 0;
     while (offset < size)
     {
@@ -40,6 +40,8 @@ CAsfPacketWriter::Placement CAsfPacketWriter::Add(uint8_t stream, uint32_t timeM
         if (offset == 0)
         {
             placement.firstPacket = m_packetCount;
+            placement.firstOffset = m_used;
+            placement.payloadsBefore = m_payloads;
         }
         if (m_payloads == 0)
         {

@@ -24,6 +24,10 @@ public:
         // The packet holding the object's first byte and how many packets it touches.
         uint64_t firstPacket;
         uint64_t packets;
+        // Where the object's first payload starts in its first packet, and the payloads before it
+        // there: what a writer cutting the object off rewrites.
+        uint32_t firstOffset;
+        uint32_t payloadsBefore;
     };
     // Stream numbers 1..127; an empty object is not written.
     Placement Add(uint8_t stream, uint32_t timeMs, bool key, const uint8_t* data, uint32_t size);
@@ -39,7 +43,7 @@ public:
 private:
     void ClosePacket();
 
-    const uint32_t m_packetSize;
+    uint32_t m_packetSize;
     std::vector<uint8_t> m_packet;
     uint32_t m_used;
     uint32_t m_payloads;
