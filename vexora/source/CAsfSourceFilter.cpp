@@ -1,42 +1,14 @@
 #include "CAsfSourceFilter.h"
 
-#include <algorithm>
 #include <new>
 
+#include "AsfStreamDescription.h"
 #include "AviMediaType.h"
 #include "CAsfSourceStream.h"
 #include "SourceFileName.h"
 
 // {4F31D797-AE2F-4B58-9927-D67A29B729B9}
 const CLSID CLSID_VexoraAsfSource = {0x4F31D797, 0xAE2F, 0x4B58, {0x99, 0x27, 0xD6, 0x7A, 0x29, 0xB7, 0x29, 0xB9}};
-
-namespace {
-
-const uint32_t kAviVideo = 0x73646976; // 'vids'
-const uint32_t kAviAudio = 0x73647561; // 'auds'
-const uint64_t kDefaultFrameTime = 333333;
-
-// The stream as the AVI layer describes one, so both sources offer the same media types: video
-// timed by its mean frame interval.
-AviStream DescribedStream(const AsfStream& stream)
-{
-    AviStream described;
-    described.format = stream.format;
-    if (stream.kind == AsfStreamKind::Audio)
-    {
-        described.type = kAviAudio;
-        return described;
-    }
-    described.type = kAviVideo;
-    const std::vector<AsfSample>& samples = stream.samples;
-    const uint64_t span = samples.size() > 1 ? samples.back().time - samples.front().time : 0;
-    const uint64_t frameTime = span > 0 ? span / (samples.size() - 1) : kDefaultFrameTime;
-    described.scale = static_cast<uint32_t>(std::min<uint64_t>(frameTime, 0xFFFFFFFFu));
-    described.rate = 10000000;
-    return described;
-}
-
-} // namespace
 
 CUnknown* WINAPI CAsfSourceFilter::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
 {
@@ -106,7 +78,7 @@ HRESULT CAsfSourceFilter::AddStreamPins()
     for (size_t i = 0; i < m_reader.Streams().size(); i++)
     {
         CMediaType type;
-        if (FAILED(AviStreamMediaType(DescribedStream(m_reader.Streams()[i]), type)))
+        if (FAILED(AviStreamMediaType(DescribeAsfStream(m_reader.Streams()[i]), type)))
         {
             // A stream the toolkit cannot describe is left out; the others still play.
             continue;
