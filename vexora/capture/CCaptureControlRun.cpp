@@ -116,6 +116,9 @@ bool CCaptureControl::CanCapture(long mode) const
     case kFormatWav:
         // Sound only: a mode that takes the selected video device cannot be written.
         return RecordsAudio(mode) && !(ModeTakesVideo(mode) && hasVideo);
+    case kFormatAsf:
+        // Video, video with sound, or sound only.
+        return RecordsVideo(mode) || RecordsAudio(mode);
     default:
         return false;
     }

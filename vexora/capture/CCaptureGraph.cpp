@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CAcmCompressor.h"
+#include "CAsfMux.h"
 #include "CAviMux.h"
 #include "CPreviewTee.h"
 #include "CRgb24Converter.h"
@@ -70,8 +71,9 @@ HRESULT CCaptureGraph::Connect(IPin* pOut, IBaseFilter* pTo)
 HRESULT CCaptureGraph::CreateSink(const CaptureGraphPlan& plan, ComPtr<IBaseFilter>& sink)
 {
     HRESULT hr = S_OK;
-    CUnknown* pObject =
-        plan.format == kFormatWav ? CWavWriter::CreateInstance(NULL, &hr) : CAviMux::CreateInstance(NULL, &hr);
+    CUnknown* pObject = plan.format == kFormatWav   ? CWavWriter::CreateInstance(NULL, &hr)
+                        : plan.format == kFormatAsf ? CAsfMux::CreateInstance(NULL, &hr)
+                                                    : CAviMux::CreateInstance(NULL, &hr);
     if (pObject != NULL && FAILED(hr))
     {
         delete pObject;
@@ -448,7 +450,7 @@ HRESULT CCaptureGraph::Build(const CaptureGraphPlan& plan)
     {
         hr = AddSoundPreview(plan);
     }
-    if (SUCCEEDED(hr) && m_recording && plan.format != kFormatWav)
+    if (SUCCEEDED(hr) && m_recording && plan.format == kFormatAvi)
     {
         hr = ConfigureAviSink(plan, sink.Get());
     }

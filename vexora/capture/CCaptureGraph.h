@@ -1,8 +1,8 @@
 // The DirectShow graph of one preview or capture run. Video goes from the device through a
 // frame gate and the video compressor (with the RGB24 converter put before a compressor that
-// does not take the device's format) into the AVI writer; sound from a waveIn source through
-// its gate and the audio compressor (an ACM codec or a DirectShow filter) into the AVI or WAV
-// writer. With a preview the device's picture goes to a video renderer shown in the preview
+// does not take the device's format) into the AVI or ASF writer; sound from a waveIn source
+// through its gate and the audio compressor (an ACM codec or a DirectShow filter) into the AVI,
+// ASF or WAV writer. With a preview the device's picture goes to a video renderer shown in the preview
 // window, split off the recorded stream by a CPreviewTee during a capture. A preview run
 // without a recording may also play the waveIn device's sound, as it comes in, on an audio
 // renderer. The device, compressor and renderer filters belong to the caller; the graph adds

@@ -2,12 +2,12 @@
 
 #include <new>
 
-#include "CAviSourceFilter.h"
 #include "ComObject.h"
 #include "CompressorEntries.h"
 #include "GuidText.h"
 #include "ProcessorCategories.h"
 #include "TargetStreams.h"
+#include "ToolkitFileSource.h"
 
 namespace {
 
@@ -121,30 +121,8 @@ STDMETHODIMP CConvertControl::put_SourceFile(BSTR path)
         {
             return S_OK;
         }
-        HRESULT hr = S_OK;
-        CUnknown* pObject = CAviSourceFilter::CreateInstance(NULL, &hr);
-        if (pObject == NULL)
-        {
-            return E_OUTOFMEMORY;
-        }
         ComPtr<IBaseFilter> source;
-        const HRESULT hrQuery =
-            pObject->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(source.Receive()));
-        if (FAILED(hrQuery))
-        {
-            delete pObject;
-            return hrQuery;
-        }
-        if (FAILED(hr))
-        {
-            return hr;
-        }
-        ComPtr<IFileSourceFilter> file;
-        hr = source->QueryInterface(IID_IFileSourceFilter, reinterpret_cast<void**>(file.Receive()));
-        if (SUCCEEDED(hr))
-        {
-            hr = file->Load(path, NULL);
-        }
+        HRESULT hr = CreateToolkitFileSource(std::wstring(path, SysStringLen(path)), source);
         if (FAILED(hr))
         {
             return hr;

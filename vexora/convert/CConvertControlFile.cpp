@@ -1,8 +1,9 @@
-// The convert control's target file: its name and format, the AVI writer that writes it, the
-// compressor lists and the pages of what writes it, and what the source holds.
+// The convert control's target file: its name and format, the AVI or ASF writer that writes it,
+// the compressor lists and the pages of what writes it, and what the source holds.
 #include "CConvertControl.h"
 
 #include "AcmCompressorList.h"
+#include "CAsfMux.h"
 #include "CAviMux.h"
 #include "CPropertyFrame.h"
 #include "ComObject.h"
@@ -13,9 +14,14 @@
 namespace {
 
 const long kFormatAvi = 0;
-// The ASF formats a caller may ask for; the toolkit writes none of them yet.
+// The ASF formats: a join asks for 8, a merge for 9; both are written by the toolkit's ASF mux.
 const long kFormatAsf = 8;
 const long kFormatAsfMerge = 9;
+
+bool IsAsfFormat(long format)
+{
+    return format == kFormatAsf || format == kFormatAsfMerge;
+}
 
 enum PageKind
 {
@@ -63,15 +69,17 @@ STDMETHODIMP CConvertControl::get_TargetFile(BSTR* pPath)
 
 STDMETHODIMP CConvertControl::put_TargetFormat(long format)
 {
-    if (format == kFormatAsf || format == kFormatAsfMerge)
-    {
-        return E_NOTIMPL;
-    }
-    if (format != kFormatAvi)
+    if (format != kFormatAvi && !IsAsfFormat(format))
     {
         return E_INVALIDARG;
     }
     CAutoLock lock(&m_lock);
+    if (IsAsfFormat(format) != IsAsfFormat(m_targetFormat))
+    {
+        // The next run takes the other container's writer.
+        FinishFileRun();
+        m_writer.Reset();
+    }
     m_targetFormat = format;
     return S_OK;
 }
@@ -116,7 +124,8 @@ HRESULT CConvertControl::EnsureWriter()
         return S_OK;
     }
     HRESULT hr = S_OK;
-    CUnknown* pObject = CAviMux::CreateInstance(NULL, &hr);
+    CUnknown* pObject =
+        IsAsfFormat(m_targetFormat) ? CAsfMux::CreateInstance(NULL, &hr) : CAviMux::CreateInstance(NULL, &hr);
     if (pObject == NULL)
     {
         return E_OUTOFMEMORY;
@@ -167,10 +176,6 @@ HRESULT CConvertControl::ChosenCompressor(CProcessorList* pList, ComPtr<IBaseFil
 
 HRESULT CConvertControl::StartFile()
 {
-    if (m_targetFormat != kFormatAvi)
-    {
-        return E_NOTIMPL;
-    }
     // A run that ended is closed before the writer takes the name again.
     FinishFileRun();
     m_writeFailure = S_OK;

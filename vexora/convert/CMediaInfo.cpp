@@ -12,9 +12,12 @@
 #include "CMediaTypeObject.h"
 #include "ComObject.h"
 #include "GuidText.h"
-#include "MediaFileReading.h"
+#include "ToolkitFileSource.h"
 
 namespace {
+
+// The format value of an ASF file.
+const long kFormatValueAsf = 2;
 
 const VIDEOINFOHEADER& VideoInfo(const CMediaType& type)
 {
@@ -102,7 +105,8 @@ STDMETHODIMP CMediaInfo::put_SourceFile(BSTR path)
             return hr;
         }
         std::vector<AviStream> headers;
-        const AviReadStatus status = ReadMediaStreams(file, headers);
+        bool asf = false;
+        const AviReadStatus status = ReadToolkitFileStreams(path, file, headers, asf);
         if (status != AviReadStatus::Ok)
         {
             return status == AviReadStatus::NotAvi ? VFW_E_INVALID_FILE_FORMAT : VFW_E_FILE_TOO_SHORT;
@@ -137,6 +141,7 @@ STDMETHODIMP CMediaInfo::put_SourceFile(BSTR path)
             return VFW_E_FILE_TOO_SHORT;
         }
         m_streams = std::move(streams);
+        m_formatValue = asf ? kFormatValueAsf : 0;
         m_path = path;
         return S_OK;
     });
@@ -219,7 +224,7 @@ STDMETHODIMP CMediaInfo::get_MajorType(BSTR* pText)
 
 STDMETHODIMP CMediaInfo::get_FormatValue(long* pValue)
 {
-    return Answer(GUID_NULL, pValue, [](const Stream&) { return 0L; });
+    return Answer(GUID_NULL, pValue, [this](const Stream&) { return m_formatValue; });
 }
 
 STDMETHODIMP CMediaInfo::get_MediaType(IVexoraMediaType** ppType)
@@ -348,6 +353,7 @@ STDMETHODIMP CMediaInfo::Reset()
     m_path.clear();
     m_streams.clear();
     m_selected = 0;
+    m_formatValue = 0;
     return S_OK;
 }
 

@@ -1,6 +1,7 @@
-// The toolkit's media information object: reads a file's streams through the toolkit's AVI or
-// WAV reader when the source file is given and closes the file at once, so that the caller may
-// rename or delete it right after; every answer comes from what was read.
+// The toolkit's media information object: reads a file's streams through the toolkit's AVI, WAV
+// or (for ".asf") ASF reader when the source file is given and closes the file at once, so that
+// the caller may rename or delete it right after; every answer comes from what was read. The
+// format value is 2 for an ASF file, 0 for AVI and WAV.
 #pragma once
 
 #include <streams.h>
@@ -64,4 +65,5 @@ private:
     std::wstring m_path;
     std::vector<Stream> m_streams;
     size_t m_selected = 0;
+    long m_formatValue = 0;
 };

@@ -5,30 +5,13 @@
 #include <cstdlib>
 #include <new>
 
+#include "MuxInputTypes.h"
 #include "VexoraFilterIds.h"
 
 namespace {
 
 const REFERENCE_TIME kUnitsPerSecond = 10000000;
 const int kMaxStreams = 8;
-
-bool IsVideoType(const CMediaType* pmt)
-{
-    return IsEqualGUID(*pmt->Type(), MEDIATYPE_Video) && IsEqualGUID(*pmt->FormatType(), FORMAT_VideoInfo) &&
-           pmt->FormatLength() >= sizeof(VIDEOINFOHEADER) && pmt->Format() != NULL;
-}
-
-bool IsAudioType(const CMediaType* pmt)
-{
-    if (!IsEqualGUID(*pmt->Type(), MEDIATYPE_Audio) || !IsEqualGUID(*pmt->FormatType(), FORMAT_WaveFormatEx) ||
-        pmt->FormatLength() < sizeof(WAVEFORMATEX) || pmt->Format() == NULL)
-    {
-        return false;
-    }
-    const WAVEFORMATEX* wfx = reinterpret_cast<const WAVEFORMATEX*>(pmt->Format());
-    return wfx->nBlockAlign != 0 && wfx->nAvgBytesPerSec != 0 &&
-           pmt->FormatLength() >= sizeof(WAVEFORMATEX) + wfx->cbSize;
-}
 
 void ReduceTo32(uint64_t& a, uint64_t& b)
 {
@@ -45,10 +28,7 @@ AviStreamInfo VideoStreamInfo(const CMediaType& mt)
     const BITMAPINFOHEADER& bih = vih->bmiHeader;
     AviStreamInfo info;
     info.video = true;
-    const uint8_t* header = reinterpret_cast<const uint8_t*>(&bih);
-    info.format.assign(header, header + sizeof(BITMAPINFOHEADER));
-    // A colour table or colour masks follow the header in the format block.
-    info.format.insert(info.format.end(), mt.Format() + sizeof(VIDEOINFOHEADER), mt.Format() + mt.FormatLength());
+    info.format = MuxVideoFormatBlock(mt);
     const bool uncompressed = bih.biCompression == BI_RGB || bih.biCompression == BI_BITFIELDS;
     info.handler = uncompressed ? MakeFourCC('D', 'I', 'B', ' ') : bih.biCompression;
     // Without a frame time in the type the file is written at 30 frames per second.
@@ -67,11 +47,7 @@ AviStreamInfo AudioStreamInfo(const CMediaType& mt)
 {
     const WAVEFORMATEX* wfx = reinterpret_cast<const WAVEFORMATEX*>(mt.Format());
     AviStreamInfo info;
-    // The whole block the type carries (IsAudioType checked it holds cbSize's bytes at least): a
-    // codec's block may be longer than cbSize counts, as the speech codec's is with the two bytes
-    // of padding before its parameters, and its decoder reads the whole block back.
-    const uint8_t* p = mt.Format();
-    info.format.assign(p, p + mt.FormatLength());
+    info.format = MuxAudioFormatBlock(mt);
     info.scale = wfx->nBlockAlign;
     info.rate = wfx->nAvgBytesPerSec;
     info.sampleSize = wfx->nBlockAlign;
@@ -112,7 +88,7 @@ STDMETHODIMP CAviMux::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 
 HRESULT CAviMux::CheckInputType(const CMediaType* pmt)
 {
-    return IsVideoType(pmt) || IsAudioType(pmt) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+    return IsMuxVideoType(pmt) || IsMuxAudioType(pmt) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
 STDMETHODIMP CAviMux::SetMasterStream(LONG iStream)
@@ -208,7 +184,7 @@ HRESULT CAviMux::OpenFile(const std::wstring& path, const std::vector<CFileSinkI
     for (size_t i = 0; i < streams.size(); i++)
     {
         const CMediaType& mt = streams[i]->CurrentMediaType();
-        if (IsVideoType(&mt))
+        if (IsMuxVideoType(&mt))
         {
             infos.push_back(VideoStreamInfo(mt));
             m_state[i].frameTime = reinterpret_cast<const VIDEOINFOHEADER*>(mt.Format())->AvgTimePerFrame;
@@ -266,13 +242,7 @@ HRESULT CAviMux::WriteSample(int stream, IMediaSample* pSample)
     {
         return E_UNEXPECTED;
     }
-    // Audio chunks and uncompressed frames are always key frames.
-    bool key = true;
-    if (IsVideoType(&mt))
-    {
-        const DWORD compression = reinterpret_cast<const VIDEOINFOHEADER*>(mt.Format())->bmiHeader.biCompression;
-        key = pSample->IsSyncPoint() == S_OK || compression == BI_RGB || compression == BI_BITFIELDS;
-    }
+    const bool key = IsMuxKeySample(mt, pSample);
     REFERENCE_TIME start = 0;
     REFERENCE_TIME stop = 0;
     const bool timeValid = SUCCEEDED(pSample->GetTime(&start, &stop));

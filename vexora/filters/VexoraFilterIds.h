@@ -9,3 +9,4 @@ extern "C" const CLSID CLSID_VexoraWaveInSource;
 extern "C" const CLSID CLSID_VexoraAcmCompressor;
 extern "C" const CLSID CLSID_VexoraAviMux;
 extern "C" const CLSID CLSID_VexoraWavWriter;
+extern "C" const CLSID CLSID_VexoraAsfMux;

@@ -4,12 +4,12 @@
 #include <cwctype>
 #include <vector>
 
-#include "CAviSourceFilter.h"
 #include "CProcessorList.h"
 #include "CRendererList.h"
 #include "GraphFilters.h"
 #include "PreviewLayout.h"
 #include "ProcessorChain.h"
+#include "ToolkitFileSource.h"
 
 namespace {
 
@@ -134,28 +134,11 @@ CPlayGraph::~CPlayGraph()
 
 HRESULT CPlayGraph::AddSource(const std::wstring& source, ComPtr<IBaseFilter>& filter)
 {
-    if (!EndsWithNoCase(source, L".avi") && !EndsWithNoCase(source, L".wav"))
+    if (!EndsWithNoCase(source, L".avi") && !EndsWithNoCase(source, L".wav") && !IsAsfPath(source))
     {
         return m_graph->AddSourceFilter(source.c_str(), L"Source", filter.Receive());
     }
-    HRESULT hr = S_OK;
-    CUnknown* pObject = CAviSourceFilter::CreateInstance(NULL, &hr);
-    if (pObject == NULL)
-    {
-        return E_OUTOFMEMORY;
-    }
-    hr = pObject->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(filter.Receive()));
-    if (FAILED(hr))
-    {
-        delete pObject;
-        return hr;
-    }
-    ComPtr<IFileSourceFilter> fileSource;
-    hr = filter.As(IID_IFileSourceFilter, fileSource);
-    if (SUCCEEDED(hr))
-    {
-        hr = fileSource->Load(source.c_str(), NULL);
-    }
+    HRESULT hr = CreateToolkitFileSource(source, filter);
     if (SUCCEEDED(hr))
     {
         hr = m_graph->AddFilter(filter.Get(), L"Source");

@@ -1,5 +1,5 @@
-// The DirectShow graph that plays one source. AVI and WAV files are read by the toolkit's own
-// AVI source filter; anything else by the platform's source for the name. Every output stream
+// The DirectShow graph that plays one source. AVI, WAV and ASF files are read by the toolkit's
+// own AVI and ASF source filters; anything else by the platform's source for the name. Every output stream
 // of the source is rendered by the graph's own connection logic, which finds decoders through
 // their registered pin media types; what renders and what does not is kept as stream masks,
 // with the subtype and FOURCC of a stream that found no way to a renderer. The selected effect

@@ -6,6 +6,7 @@
 #include "AviMediaType.h"
 #include "CAviSourceStream.h"
 #include "MediaFileReading.h"
+#include "SourceFileName.h"
 
 // {C294C215-5D67-47A3-959C-6C9071F1C43D}
 const CLSID CLSID_VexoraAviSource = {0xC294C215, 0x5D67, 0x47A3, {0x95, 0x9C, 0x6C, 0x90, 0x71, 0xF1, 0xC4, 0x3D}};
@@ -103,28 +104,6 @@ HRESULT CAviSourceFilter::AddStreamPins()
 
 STDMETHODIMP CAviSourceFilter::GetCurFile(LPOLESTR* ppszFileName, AM_MEDIA_TYPE* pmt)
 {
-    if (ppszFileName == NULL)
-    {
-        return E_POINTER;
-    }
     CAutoLock lock(&m_cStateLock);
-    *ppszFileName = NULL;
-    if (m_path.empty())
-    {
-        return E_FAIL;
-    }
-    const size_t bytes = (m_path.size() + 1) * sizeof(WCHAR);
-    *ppszFileName = static_cast<LPOLESTR>(CoTaskMemAlloc(bytes));
-    if (*ppszFileName == NULL)
-    {
-        return E_OUTOFMEMORY;
-    }
-    memcpy(*ppszFileName, m_path.c_str(), bytes);
-    if (pmt != NULL)
-    {
-        ZeroMemory(pmt, sizeof(*pmt));
-        pmt->majortype = MEDIATYPE_Stream;
-        pmt->subtype = MEDIASUBTYPE_Avi;
-    }
-    return S_OK;
+    return CopySourceFileName(m_path, MEDIASUBTYPE_Avi, ppszFileName, pmt);
 }

@@ -225,8 +225,8 @@ TEST_F(StartCaptureTest, RoundingIsAskedOnlyForAnAreaThatNeedsIt)
 TEST_F(StartCaptureTest, AModeTheControlRefusesGivesTheStartTextAndTheCodecHint)
 {
     SmartPtr<CKeldraSourceStreamModel> stream = Model().GetStreamModel();
-    // ASF is not recordable yet: the control refuses every start mode for it.
-    stream->SetTargetFormat(9);
+    // A WAV target records sound only: the control refuses the video start mode for it.
+    stream->SetTargetFormat(2);
     // Another codec of the system, which may not take every size.
     CString otherCodec;
     ComPtr<IVexoraDeviceList> codecs;
@@ -253,7 +253,7 @@ TEST_F(StartCaptureTest, AModeTheControlRefusesGivesTheStartTextAndTheCodecHint)
         }
         SCOPED_TRACE(static_cast<const char*>(c.compressor));
         stream->SetVideoCompressor(c.compressor);
-        CString path(Narrow(InFolder(L"refused.asf")).c_str());
+        CString path(Narrow(InFolder(L"refused.wav")).c_str());
         std::string error;
         EXPECT_FALSE(Start(IKeldraOverwriteOptionsCoordinator::Overwrite, path, error));
         EXPECT_EQ(error.find("Can't start capturing using the current settings."), 0u) << error;

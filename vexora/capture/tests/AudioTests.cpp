@@ -117,6 +117,26 @@ TEST(AudioCapture, ScreenWithImaAdpcmSound)
     EXPECT_EQ(bytes / blockAlign, static_cast<uint64_t>(audio.length) * (audio.sampleSize / blockAlign));
 }
 
+// An ASF target records sound only too, once a sound device is chosen.
+TEST(AudioCapture, AsfTargetRecordsSoundOnly)
+{
+    ComApartment com{COINIT_APARTMENTTHREADED};
+    RegisterModules();
+    ComPtr<IVexoraCapture> control;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
+                                              reinterpret_cast<void**>(control.Receive())));
+    ASSERT_HRESULT_SUCCEEDED(control->put_TargetFormat(9));
+    VARIANT_BOOL can = VARIANT_TRUE;
+    ASSERT_HRESULT_SUCCEEDED(control->CanCaptureInMode(3, &can));
+    EXPECT_EQ(can, VARIANT_FALSE) << "no sound device yet";
+    ASSERT_HRESULT_SUCCEEDED(SelectMonitor(control.Get()));
+    ASSERT_HRESULT_SUCCEEDED(control->CanCaptureInMode(3, &can));
+    EXPECT_EQ(can, VARIANT_TRUE);
+    ASSERT_HRESULT_SUCCEEDED(control->put_TargetFormat(0));
+    ASSERT_HRESULT_SUCCEEDED(control->CanCaptureInMode(3, &can));
+    EXPECT_EQ(can, VARIANT_FALSE) << "AVI records video";
+}
+
 TEST(AudioCapture, NarrationIntoWavFile)
 {
     ComApartment com{COINIT_APARTMENTTHREADED};

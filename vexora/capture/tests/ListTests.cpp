@@ -213,7 +213,7 @@ TEST_F(ListTest, StoredValuesAndReservedSlots)
     EXPECT_EQ(real, 1.25);
     EXPECT_EQ(first->Reserved13(), E_NOTIMPL);
     EXPECT_EQ(first->Reserved121(), E_NOTIMPL);
-    // ASF is refused until its writer exists; AfterStop is harmless on a fresh control.
+    // A fresh control has no device to record from, in ASF as in AVI; AfterStop is harmless.
     ASSERT_HRESULT_SUCCEEDED(first->put_TargetFormat(9));
     VARIANT_BOOL can = VARIANT_TRUE;
     ASSERT_HRESULT_SUCCEEDED(first->CanCaptureInMode(0, &can));

@@ -20,6 +20,7 @@
 #include "ScopedEnvironment.h"
 #include "ScrKscrDecoding.h"
 #include "SmallDisk.h"
+#include "TestAsfParser.h"
 #include "TestAviParser.h"
 
 namespace {
@@ -275,6 +276,59 @@ TEST_F(ConvertFileTest, WritesTheRecordingAsItArrivesOrThroughTheChosenCompresso
     }
 }
 
+// Both ASF formats are written by the toolkit's ASF mux as the samples come, and an ASF file is
+// a source again: the recording goes to ASF and back to AVI with every frame and sound block.
+TEST_F(ConvertFileTest, WritesAsfTargetsAndReadsThemBack)
+{
+    ComApartment com{COINIT_APARTMENTTHREADED};
+    for (long format : {8L, 9L})
+    {
+        SCOPED_TRACE(format);
+        TempPath asfTarget(L"convert-file-target.asf");
+        ComPtr<IVexoraConvert> convert = NewConvert();
+        ASSERT_TRUE(convert);
+        EXPECT_HRESULT_SUCCEEDED(convert->put_CreationOption(0));
+        EXPECT_HRESULT_SUCCEEDED(convert->put_TargetFormat(format));
+        ASSERT_HRESULT_SUCCEEDED(Convert(convert.Get(), s_file->Path(), asfTarget.Path()));
+        EXPECT_EQ(StateOf(convert.Get()), 0);
+        ParsedAsf asf;
+        ASSERT_TRUE(ParseAsfFile(asfTarget.Path(), asf));
+        EXPECT_TRUE(asf.faults.empty()) << asf.faults.front();
+        ASSERT_EQ(asf.streams.size(), 2u);
+        for (size_t stream = 0; stream < 2; stream++)
+        {
+            const ParsedStream& in = s_parsed->streams[stream];
+            std::vector<std::vector<uint8_t>> expected;
+            for (const ParsedChunkRef& chunk : in.indexed)
+            {
+                if (chunk.size != 0)
+                {
+                    expected.emplace_back(s_parsed->bytes.begin() + chunk.dataOffset,
+                                          s_parsed->bytes.begin() + chunk.dataOffset + chunk.size);
+                }
+            }
+            const std::vector<ParsedAsfObject>& objects = asf.streams[stream].objects;
+            ASSERT_EQ(objects.size(), expected.size()) << stream;
+            for (size_t i = 0; i < objects.size(); i++)
+            {
+                EXPECT_EQ(objects[i].data, expected[i]) << stream << " " << i;
+            }
+        }
+
+        TempPath aviTarget(L"convert-file-back.avi");
+        ComPtr<IVexoraConvert> back = NewConvert();
+        ASSERT_TRUE(back);
+        EXPECT_HRESULT_SUCCEEDED(back->put_CreationOption(0));
+        EXPECT_HRESULT_SUCCEEDED(back->put_TargetFormat(0));
+        ASSERT_HRESULT_SUCCEEDED(Convert(back.Get(), asfTarget.Path(), aviTarget.Path()));
+        ParsedAvi avi;
+        ASSERT_TRUE(ParseAviFile(aviTarget.Path(), avi));
+        ASSERT_EQ(avi.streams.size(), 2u);
+        EXPECT_EQ(FramesWithData(avi.streams[0]), asf.streams[0].objects.size());
+        EXPECT_EQ(avi.streams[1].indexed.size(), asf.streams[1].objects.size());
+    }
+}
+
 TEST_F(ConvertFileTest, TellsTheSourceStreamsAndDuration)
 {
     ComApartment com{COINIT_APARTMENTTHREADED};
@@ -294,13 +348,14 @@ TEST_F(ConvertFileTest, TellsTheSourceStreamsAndDuration)
     EXPECT_HRESULT_SUCCEEDED(convert->ResetSource());
     EXPECT_EQ(convert->get_SourceDuration(&seconds), VFW_E_WRONG_STATE);
 
-    // Only AVI is written for now: the ASF formats fail and the format stays.
+    // AVI and the two ASF formats are written; another format fails and the format stays.
     long format = -1;
-    EXPECT_EQ(convert->put_TargetFormat(8), E_NOTIMPL);
-    EXPECT_EQ(convert->put_TargetFormat(9), E_NOTIMPL);
+    EXPECT_HRESULT_SUCCEEDED(convert->put_TargetFormat(8));
+    EXPECT_HRESULT_SUCCEEDED(convert->put_TargetFormat(9));
     EXPECT_EQ(convert->put_TargetFormat(3), E_INVALIDARG);
     ASSERT_HRESULT_SUCCEEDED(convert->get_TargetFormat(&format));
-    EXPECT_EQ(format, 0);
+    EXPECT_EQ(format, 9);
+    EXPECT_HRESULT_SUCCEEDED(convert->put_TargetFormat(0));
 }
 
 TEST_F(ConvertFileTest, CompressorListsHoldWhatTheCaptureControlLists)

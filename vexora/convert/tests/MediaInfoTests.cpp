@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "AviTestPlans.h"
+#include "CAsfMux.h"
 #include "CChunkBuilder.h"
 #include "CaptureTestSupport.h"
 #include "ScopedEnvironment.h"
 #include "TempPath.h"
+#include "TestGraphPins.h"
 
 namespace {
 
@@ -118,6 +120,40 @@ TEST_F(MediaInfoTest, RecordingOfSeveralRiffChunksGivesTheWholeFilesValues)
     EXPECT_EQ(info->get_FrameCount(&unused), VFW_E_INVALID_MEDIA_TYPE);
     EXPECT_DOUBLE_EQ(Value(&IVexoraMediaInfo::get_PlayLength), kInfoFrames / 25.0);
     EXPECT_EQ(info->put_SelectedStream(2), E_INVALIDARG);
+}
+
+// A file of the toolkit's ASF mux: format value 2 and the same figures as the AVI recording's;
+// the next AVI file answers 0 again.
+TEST_F(MediaInfoTest, AsfRecordingReportsFormatValueTwoAndItsFigures)
+{
+    TempPath file(L"info.asf");
+    ComPtr<IBaseFilter> mux;
+    ASSERT_HRESULT_SUCCEEDED(CreateFilter(CAsfMux::CreateInstance, mux));
+    ASSERT_HRESULT_SUCCEEDED(
+        RecordPlans(mux.Get(), {CodedVideoPlan(kInfoFrames), PcmPlan(kInfoPcmSamples)}, file.Path()));
+    ASSERT_HRESULT_SUCCEEDED(Open(file.Path()));
+    EXPECT_EQ(Value(&IVexoraMediaInfo::get_StreamCount), 2);
+
+    ASSERT_HRESULT_SUCCEEDED(info->put_SelectedStream(0));
+    EXPECT_EQ(Text(&IVexoraMediaInfo::get_MajorType), kVideoMajor);
+    EXPECT_EQ(Value(&IVexoraMediaInfo::get_FormatValue), 2);
+    EXPECT_EQ(Text(&IVexoraMediaInfo::get_CompressionName), L"VXTS");
+    EXPECT_EQ(Value(&IVexoraMediaInfo::get_FrameCount), kInfoFrames);
+    EXPECT_EQ(Value(&IVexoraMediaInfo::get_FrameWidth), 64);
+    EXPECT_EQ(Value(&IVexoraMediaInfo::get_FrameHeight), 48);
+    EXPECT_DOUBLE_EQ(Value(&IVexoraMediaInfo::get_FrameRate), 25.0);
+    EXPECT_DOUBLE_EQ(Value(&IVexoraMediaInfo::get_Duration), kInfoFrames / 25.0);
+
+    ASSERT_HRESULT_SUCCEEDED(info->put_SelectedStream(1));
+    EXPECT_EQ(Text(&IVexoraMediaInfo::get_MajorType), kAudioMajor);
+    EXPECT_EQ(Value(&IVexoraMediaInfo::get_FormatValue), 2);
+    EXPECT_EQ(Value(&IVexoraMediaInfo::get_SampleRate), 22050);
+    EXPECT_DOUBLE_EQ(Value(&IVexoraMediaInfo::get_Duration), kInfoPcmSamples * 0.1);
+    // The file is free at once.
+    EXPECT_TRUE(DeleteFileW(file.Path().c_str()));
+
+    ASSERT_HRESULT_SUCCEEDED(Open(s_both->Path()));
+    EXPECT_EQ(Value(&IVexoraMediaInfo::get_FormatValue), 0);
 }
 
 TEST_F(MediaInfoTest, AudioOnlyFileHasNoVideoStream)

@@ -63,35 +63,12 @@ TestStreamPlan PcmPlan(int samples)
     return plan;
 }
 
-HRESULT RecordAvi(const std::vector<TestStreamPlan>& plans, const std::wstring& path, InterleavingMode mode,
-                  LONG master)
+HRESULT RecordPlans(IBaseFilter* mux, const std::vector<TestStreamPlan>& plans, const std::wstring& path)
 {
     CTestGraph graph;
-    ComPtr<IBaseFilter> mux;
-    HRESULT hr = CreateFilter(CAviMux::CreateInstance, mux);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
     ComPtr<IFileSinkFilter> sink;
-    ComPtr<IConfigInterleaving> interleaving;
-    ComPtr<IConfigAviMux> config;
-    mux.As(IID_IFileSinkFilter, sink);
-    mux.As(IID_IConfigInterleaving, interleaving);
-    mux.As(IID_IConfigAviMux, config);
-    if (!sink || !interleaving || !config)
-    {
-        return E_NOINTERFACE;
-    }
-    if (FAILED(hr = sink->SetFileName(path.c_str(), NULL)) || FAILED(hr = interleaving->put_Mode(mode)) ||
-        FAILED(hr = config->SetMasterStream(master)) || FAILED(hr = graph.Add(mux.Get(), L"mux")))
-    {
-        return hr;
-    }
-    // The test sources push as fast as they can, not in real time: a window longer than the
-    // recording keeps full interleaving exact however the threads run.
-    const REFERENCE_TIME window = 100000000;
-    if (FAILED(hr = interleaving->put_Interleaving(&window, NULL)))
+    HRESULT hr = mux->QueryInterface(IID_IFileSinkFilter, reinterpret_cast<void**>(sink.Receive()));
+    if (FAILED(hr) || FAILED(hr = sink->SetFileName(path.c_str(), NULL)) || FAILED(hr = graph.Add(mux, L"mux")))
     {
         return hr;
     }
@@ -99,13 +76,40 @@ HRESULT RecordAvi(const std::vector<TestStreamPlan>& plans, const std::wstring& 
     for (size_t i = 0; i < plans.size(); i++)
     {
         if (FAILED(hr = CTestPushSource::Create(plans[i], sources[i].Receive())) ||
-            FAILED(hr = graph.Add(sources[i].Get(), NULL)) ||
-            FAILED(hr = graph.ConnectDirect(sources[i].Get(), mux.Get())))
+            FAILED(hr = graph.Add(sources[i].Get(), NULL)) || FAILED(hr = graph.ConnectDirect(sources[i].Get(), mux)))
         {
             return hr;
         }
     }
     return graph.RunToCompletion(20000);
+}
+
+HRESULT RecordAvi(const std::vector<TestStreamPlan>& plans, const std::wstring& path, InterleavingMode mode,
+                  LONG master)
+{
+    ComPtr<IBaseFilter> mux;
+    HRESULT hr = CreateFilter(CAviMux::CreateInstance, mux);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    ComPtr<IConfigInterleaving> interleaving;
+    ComPtr<IConfigAviMux> config;
+    mux.As(IID_IConfigInterleaving, interleaving);
+    mux.As(IID_IConfigAviMux, config);
+    if (!interleaving || !config)
+    {
+        return E_NOINTERFACE;
+    }
+    // The test sources push as fast as they can, not in real time: a window longer than the
+    // recording keeps full interleaving exact however the threads run.
+    const REFERENCE_TIME window = 100000000;
+    if (FAILED(hr = interleaving->put_Mode(mode)) || FAILED(hr = config->SetMasterStream(master)) ||
+        FAILED(hr = interleaving->put_Interleaving(&window, NULL)))
+    {
+        return hr;
+    }
+    return RecordPlans(mux.Get(), plans, path);
 }
 
 void ExpectConsistentAvi(const ParsedAvi& avi, uint64_t split)

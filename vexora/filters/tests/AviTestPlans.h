@@ -25,8 +25,11 @@ const long kPcmSampleBytes = 4410;
 // The stream holds frames 0 .. frames - 1 of CodedVideoPlan, byte for byte, in its index.
 void ExpectCodedFrames(const ParsedAvi& avi, size_t stream, int frames);
 
-// Records the plans, one source per plan in pin order, into `path` through the toolkit's
-// AVI mux in a platform graph.
+// Records the plans, one source per plan in pin order, into `path` through a file writer `mux`
+// (one of the toolkit's multiplexers) in a platform graph.
+HRESULT RecordPlans(IBaseFilter* mux, const std::vector<TestStreamPlan>& plans, const std::wstring& path);
+
+// The same through the toolkit's AVI mux.
 HRESULT RecordAvi(const std::vector<TestStreamPlan>& plans, const std::wstring& path,
                   InterleavingMode mode = INTERLEAVE_CAPTURE, LONG master = -1);
 
