@@ -68,6 +68,15 @@ BEGIN_MESSAGE_MAP(CMMPlayerDlg, CDialog)
     ON_UPDATE_COMMAND_UI(ID_MMPLAYER_FIT_STRETCH, OnUpdateStretch)
     ON_COMMAND(ID_MMPLAYER_FULL_SCREEN, OnFullScreen)
     ON_UPDATE_COMMAND_UI(ID_MMPLAYER_FULL_SCREEN, OnUpdateFullScreen)
+    // The library's menu and accelerator give the same View commands under its own ids.
+    ON_COMMAND(ID_MMPLAYER_LIBRARY_FIT_PLAYER_TO_VIDEO, OnFitPlayerToVideo)
+    ON_UPDATE_COMMAND_UI(ID_MMPLAYER_LIBRARY_FIT_PLAYER_TO_VIDEO, OnUpdateFitPlayerToVideo)
+    ON_COMMAND(ID_MMPLAYER_LIBRARY_FIT_MAINTAIN_ASPECT, OnMaintainAspect)
+    ON_UPDATE_COMMAND_UI(ID_MMPLAYER_LIBRARY_FIT_MAINTAIN_ASPECT, OnUpdateMaintainAspect)
+    ON_COMMAND(ID_MMPLAYER_LIBRARY_FIT_STRETCH, OnStretch)
+    ON_UPDATE_COMMAND_UI(ID_MMPLAYER_LIBRARY_FIT_STRETCH, OnUpdateStretch)
+    ON_COMMAND(ID_MMPLAYER_LIBRARY_FULL_SCREEN, OnFullScreen)
+    ON_UPDATE_COMMAND_UI(ID_MMPLAYER_LIBRARY_FULL_SCREEN, OnUpdateFullScreen)
     ON_COMMAND_RANGE(ID_MMPLAYER_PLAY, ID_MMPLAYER_REPEAT, OnTransport)
     ON_UPDATE_COMMAND_UI_RANGE(ID_MMPLAYER_PLAY, ID_MMPLAYER_REPEAT, OnUpdateTransport)
     ON_COMMAND(ID_MMPLAYER_CLOSE, OnClose)
@@ -100,13 +109,14 @@ CMMPlayerDlg::CMMPlayerDlg(CWnd* parent, DWORD features, HICON icon, MMPlayerBui
     // The dialog's template holds track bars, whose class the system registers on request.
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&controls);
+    RegisterMessages(build);
     // The older control's interface extends the current one, so either is held as the current.
     const bool library = build == MMPlayerBuild::Library;
     if (FAILED(::CoCreateInstance(library ? CLSID_VexoraPlayLegacy : CLSID_VexoraPlay, nullptr, CLSCTX_INPROC_SERVER,
                                   library ? IID_IVexoraPlayControlLegacy : IID_IVexoraPlayControl,
                                   reinterpret_cast<void**>(m_control.Receive()))))
     {
-        PlayerMessageBox(nullptr, PlayerText(PlayerTextCannotCreate));
+        PlayerMessageBox(nullptr, Text(PlayerTextCannotCreate));
         throw CVxNotInitializedException("");
     }
     VxCheck(m_control->put_CreationOption(0));
@@ -320,7 +330,7 @@ void CMMPlayerDlg::ReportUnrenderedStreams()
 {
     long unrendered = 0;
     VxCheck(m_control->get_UnrenderedStreams(&unrendered));
-    const CString noSubtype = PlayerText(PlayerTextNullSubtype);
+    const CString noSubtype = Text(PlayerTextNullSubtype);
     if (unrendered & kUnrenderedVideo)
     {
         CVxBstr subtype;
@@ -329,11 +339,11 @@ void CMMPlayerDlg::ReportUnrenderedStreams()
         VxCheck(m_control->get_UnrenderedVideoFourCC(&fourCC));
         if (subtype.ToString() == noSubtype)
             return;
-        CString text = PlayerText(PlayerTextVideoCodec);
+        CString text = Text(PlayerTextVideoCodec);
         if (fourCC != 0)
         {
             const DWORD code = static_cast<DWORD>(fourCC);
-            text.Format(PlayerText(PlayerTextVideoCodecFourCC), static_cast<int>(code & 0xFF),
+            text.Format(Text(PlayerTextVideoCodecFourCC), static_cast<int>(code & 0xFF),
                         static_cast<int>((code >> 8) & 0xFF), static_cast<int>((code >> 16) & 0xFF),
                         static_cast<int>((code >> 24) & 0xFF));
         }
@@ -344,7 +354,7 @@ void CMMPlayerDlg::ReportUnrenderedStreams()
         CVxBstr subtype;
         VxCheck(m_control->get_UnrenderedAudioSubtype(subtype.Receive()));
         if (subtype.ToString() != noSubtype)
-            PlayerMessageBox(m_hWnd, PlayerText(PlayerTextAudioCodec));
+            PlayerMessageBox(m_hWnd, Text(PlayerTextAudioCodec));
     }
 }
 
@@ -370,7 +380,7 @@ void CMMPlayerDlg::StartPlayback()
     }
     const HRESULT hr = m_control->Run();
     if (FAILED(hr))
-        ReportFailure(hr, PlayerText(PlayerTextCannotPlay));
+        ReportFailure(hr, Text(PlayerTextCannotPlay));
 }
 
 LRESULT CMMPlayerDlg::OnStartPlayback(WPARAM, LPARAM)
@@ -382,7 +392,7 @@ LRESULT CMMPlayerDlg::OnStartPlayback(WPARAM, LPARAM)
     ::Sleep(100);
     const HRESULT hr = m_control->Run();
     if (FAILED(hr))
-        ReportFailure(hr, PlayerText(PlayerTextCannotPlay));
+        ReportFailure(hr, Text(PlayerTextCannotPlay));
     return 0;
 }
 
@@ -392,12 +402,12 @@ void CMMPlayerDlg::UpdateCaption()
         return;
     if (m_fileName.IsEmpty())
     {
-        SetWindowText(PlayerText(PlayerTextBoxCaption));
+        SetWindowText(Text(PlayerTextBoxCaption));
         return;
     }
     const int slash = m_fileName.ReverseFind('\\');
     CString caption;
-    caption.Format(PlayerText(PlayerTextCaption), static_cast<const char*>(m_fileName.Mid(slash + 1)));
+    caption.Format(Text(PlayerTextCaption), static_cast<const char*>(m_fileName.Mid(slash + 1)));
     SetWindowText(caption);
 }
 
@@ -417,7 +427,7 @@ void CMMPlayerDlg::UpdateStateText()
     long state = -1;
     m_control->get_State(&state);
     if (state >= 0 && state <= 3)
-        m_statusBar.SetPaneText(0, PlayerText(texts[state]));
+        m_statusBar.SetPaneText(0, Text(texts[state]));
 }
 
 void CMMPlayerDlg::UpdatePositionText()
@@ -430,7 +440,7 @@ void CMMPlayerDlg::UpdatePositionText()
     CMMTimeParts position;
     position.SetSeconds(seconds);
     CString text;
-    text.Format(PlayerText(PlayerTextPosition), position.m_hours, position.m_minutes, position.m_seconds,
+    text.Format(Text(PlayerTextPosition), position.m_hours, position.m_minutes, position.m_seconds,
                 position.m_milliseconds, m_duration.m_hours, m_duration.m_minutes, m_duration.m_seconds,
                 m_duration.m_milliseconds);
     m_statusBar.SetPaneText(1, text);

@@ -23,6 +23,8 @@
 #include "CVxStatusBar.h"
 #include "CVxToolBarCtrl.h"
 #include "CVxVolumeSlider.h"
+#include "MMPlayerBuild.h"
+#include "PlayerTexts.h"
 #include "ComPtr.h"
 #include "VXPROCESSORINFO.h"
 #include "VexoraCapture.h"
@@ -35,16 +37,6 @@ class CDVDAvailableState;
 struct PlayerLayoutDecision;
 struct PlayerLayoutInput;
 class CMMRenderersOptionsProxy;
-
-// Which build of the player runs: the program's, or the player library's, which drives the
-// toolkit's older play control (no discs), runs a medium as soon as it opens, reports missing
-// codecs only when nothing of the source could be rendered, has no context menu and labels its
-// rate "&Play Rate:".
-enum class MMPlayerBuild
-{
-    Program,
-    Library,
-};
 
 class CMMPlayerDlg : public CDialog
 {
@@ -178,10 +170,12 @@ public:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
     // The registered messages: the play control's notifications, the delayed start and the
-    // video window's move while the window is locked.
-    static const UINT s_notificationMessage;
-    static const UINT s_startPlaybackMessage;
-    static const UINT s_previewWindowPosChangingMessage;
+    // video window's move while the window is locked. Every dialog registers those its build
+    // uses as it is built, the library's build only the notifications; a message never
+    // registered stays 0, which the message map passes by.
+    static UINT s_notificationMessage;
+    static UINT s_startPlaybackMessage;
+    static UINT s_previewWindowPosChangingMessage;
 
 protected:
     LRESULT OnPlayerNotification(WPARAM kind, LPARAM value);
@@ -231,6 +225,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    static void RegisterMessages(MMPlayerBuild build);
+    // The text of the id in this build's table.
+    CString Text(PlayerTextId id) const { return PlayerTexts(m_build).GetString(id); }
     void Initialize();
     void CreateVideoWindow();
     void ShowBottomRow();

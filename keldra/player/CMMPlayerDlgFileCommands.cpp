@@ -51,7 +51,7 @@ void CMMPlayerDlg::OnPlayDisc()
     CWaitCursor wait;
     const CString disc = FindDisc();
     if (disc.IsEmpty())
-        AfxMessageBox(PlayerText(PlayerTextCannotPlayDisc));
+        AfxMessageBox(Text(PlayerTextCannotPlayDisc));
     else
         SetFileName(disc, TRUE);
 }
@@ -66,7 +66,7 @@ void CMMPlayerDlg::OnOpenFile()
     const CVxFileUtility files;
     const CString folder = files.GetPath(m_fileName);
     const CString extension = files.GetExtension(m_fileName);
-    const CString filter = m_openFileFilter.IsEmpty() ? PlayerText(PlayerTextOpenFilter) : m_openFileFilter;
+    const CString filter = m_openFileFilter.IsEmpty() ? Text(PlayerTextOpenFilter) : m_openFileFilter;
     CFileDialog dialog(TRUE, OrNull(extension), OrNull(m_fileName), OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, filter,
                        this);
     dialog.m_ofn.lpstrInitialDir = OrNull(folder);
@@ -85,7 +85,7 @@ void CMMPlayerDlg::OnOpenFile()
 void CMMPlayerDlg::OnOpenURL()
 {
     CString url;
-    CMMPlayerOpenURLDlg dialog(this);
+    CMMPlayerOpenURLDlg dialog(this, m_build);
     dialog.SetResultString(&url);
     if (dialog.DoModal() != IDOK || url.IsEmpty())
         return;

@@ -1,7 +1,16 @@
-// The player's registered messages, registered once when the program starts.
+// The player's registered messages.
 #include "CMMPlayerDlg.h"
 
-const UINT CMMPlayerDlg::s_notificationMessage = ::RegisterWindowMessageA("MM_RWM_MMPLAYERDLG_PLAYERNOTIFICATION");
-const UINT CMMPlayerDlg::s_startPlaybackMessage = ::RegisterWindowMessageA("MM_RWM_MMPLAYERDLG_STARTPLAYBACK");
-const UINT CMMPlayerDlg::s_previewWindowPosChangingMessage =
-    ::RegisterWindowMessageA("MM_RWM_MMPLAYERPREVIEWWND_WINDOWPOSCHANGING");
+UINT CMMPlayerDlg::s_notificationMessage = 0;
+UINT CMMPlayerDlg::s_startPlaybackMessage = 0;
+UINT CMMPlayerDlg::s_previewWindowPosChangingMessage = 0;
+
+void CMMPlayerDlg::RegisterMessages(MMPlayerBuild build)
+{
+    s_notificationMessage = ::RegisterWindowMessageA("MM_RWM_MMPLAYERDLG_PLAYERNOTIFICATION");
+    // The library's medium runs as soon as it opens and its video window moves as it is asked.
+    if (build == MMPlayerBuild::Library)
+        return;
+    s_startPlaybackMessage = ::RegisterWindowMessageA("MM_RWM_MMPLAYERDLG_STARTPLAYBACK");
+    s_previewWindowPosChangingMessage = ::RegisterWindowMessageA("MM_RWM_MMPLAYERPREVIEWWND_WINDOWPOSCHANGING");
+}

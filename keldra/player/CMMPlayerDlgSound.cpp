@@ -97,7 +97,7 @@ CString CMMPlayerDlg::VolumeTipText()
     VxCheck(m_control->get_Volume(&volume));
     const int quieter = ::MulDiv(volume < 0 ? -volume : volume, 100, -kQuietestControlVolume);
     CString text;
-    text.Format(PlayerText(PlayerTextPercent), 100 - quieter);
+    text.Format(Text(PlayerTextPercent), 100 - quieter);
     return text;
 }
 
@@ -108,10 +108,10 @@ CString CMMPlayerDlg::BalanceTipText()
     const int side = static_cast<int>(balance / kControlPerSliderStep);
     CString text;
     if (side == 0)
-        text.Format(PlayerText(PlayerTextPlain), static_cast<const char*>(PlayerText(PlayerTextCenter)));
+        text.Format(Text(PlayerTextPlain), static_cast<const char*>(Text(PlayerTextCenter)));
     else
-        text.Format(PlayerText(PlayerTextPercentSide), side < 0 ? -side : side,
-                    static_cast<const char*>(PlayerText(side < 0 ? PlayerTextLeft : PlayerTextRight)));
+        text.Format(Text(PlayerTextPercentSide), side < 0 ? -side : side,
+                    static_cast<const char*>(Text(side < 0 ? PlayerTextLeft : PlayerTextRight)));
     return text;
 }
 

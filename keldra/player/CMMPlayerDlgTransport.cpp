@@ -68,7 +68,7 @@ void CMMPlayerDlg::RunTransport(UINT id)
     case ID_MMPLAYER_PLAY:
         hr = m_control->Run();
         if (FAILED(hr))
-            ReportFailure(hr, PlayerText(PlayerTextCannotPlay));
+            ReportFailure(hr, Text(PlayerTextCannotPlay));
         break;
     case ID_MMPLAYER_PAUSE:
     {
@@ -76,13 +76,13 @@ void CMMPlayerDlg::RunTransport(UINT id)
         VxCheck(m_control->get_State(&state));
         hr = state == kRunning ? m_control->Pause() : m_control->Run();
         if (FAILED(hr))
-            ReportFailure(hr, PlayerText(PlayerTextCannotPause));
+            ReportFailure(hr, Text(PlayerTextCannotPause));
         break;
     }
     case ID_MMPLAYER_STOP:
         hr = m_control->Stop();
         if (FAILED(hr))
-            ReportFailure(hr, PlayerText(PlayerTextCannotStop));
+            ReportFailure(hr, Text(PlayerTextCannotStop));
         break;
     case ID_MMPLAYER_GO_TO_START:
         m_state->GoToStart();

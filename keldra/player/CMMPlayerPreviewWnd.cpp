@@ -21,7 +21,8 @@ LRESULT CMMPlayerPreviewWnd::OnWindowPosChanging(WPARAM, LPARAM windowPos)
 {
     try
     {
-        if (!m_dialog->IsLockWindowPos())
+        // The library's build registers no message for the move: its video window moves as asked.
+        if (!CMMPlayerDlg::s_previewWindowPosChangingMessage || !m_dialog->IsLockWindowPos())
             return Default();
         // The player lays the video out with the lock off, so its own moves go through.
         m_dialog->SetLockWindowPos(FALSE);

@@ -1,8 +1,14 @@
 #include "PlayerTexts.h"
 
-const CVxStringDepository& PlayerTexts()
+namespace {
+
+const int kProgramCount = PlayerTextCannotPlayDisc + 1;
+
+// The library's table is the first PlayerTextLibraryCount entries: it has neither the
+// full-screen context menu nor discs.
+const CVxStringDepositoryEntry* Entries()
 {
-    static const CVxStringDepository texts{
+    static const CVxStringDepositoryEntry texts[kProgramCount] = {
         {PlayerTextNotReady, "Not Ready"},
         {PlayerTextStopped, "Stopped"},
         {PlayerTextPaused, "Paused"},
@@ -33,7 +39,16 @@ const CVxStringDepository& PlayerTexts()
     return texts;
 }
 
+} // namespace
+
+const CVxStringDepository& PlayerTexts(MMPlayerBuild build)
+{
+    static const CVxStringDepository program(kProgramCount, Entries());
+    static const CVxStringDepository library(PlayerTextLibraryCount, Entries());
+    return build == MMPlayerBuild::Library ? library : program;
+}
+
 CString PlayerText(PlayerTextId id)
 {
-    return PlayerTexts().GetString(id);
+    return PlayerTexts(MMPlayerBuild::Program).GetString(id);
 }

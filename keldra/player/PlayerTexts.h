@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CVxStringDepository.h"
+#include "MMPlayerBuild.h"
 
 enum PlayerTextId
 {
@@ -33,6 +34,10 @@ enum PlayerTextId
     PlayerTextCannotPlayDisc = 25,
 };
 
-// The dialog's texts by PlayerTextId.
-const CVxStringDepository& PlayerTexts();
+// The library's table holds the ids below this one.
+const int PlayerTextLibraryCount = PlayerTextExitFullScreen;
+
+// The dialog's texts by PlayerTextId, as the build has them.
+const CVxStringDepository& PlayerTexts(MMPlayerBuild build);
+// The text of the id in the program's table; the library's ids read the same there.
 CString PlayerText(PlayerTextId id);

@@ -6,8 +6,6 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +19,7 @@
 #include "ComApartment.h"
 #include "DialogDriver.h"
 #include "MMPlacementMode.h"
+#include "PlayerPanes.h"
 #include "PlayerResources.h"
 #include "TempPath.h"
 #include "TestRecordings.h"
@@ -35,15 +34,6 @@ const char kCannotPlayText[] =
 // Where the application's remembered values put the player, and where the user moves it.
 const POINT kRestoredPosition = {37, 29};
 const POINT kMovedPosition = {91, 73};
-
-std::string PaneText(HWND player, int pane)
-{
-    HWND bar = GetDlgItem(player, IDC_MMPLAYER_STATUS_BAR);
-    const LRESULT length = SendMessageA(bar, SB_GETTEXTLENGTHA, static_cast<WPARAM>(pane), 0);
-    std::vector<char> text(static_cast<size_t>(LOWORD(length)) + 1);
-    SendMessageA(bar, SB_GETTEXTA, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(text.data()));
-    return text.data();
-}
 
 BOOL CALLBACK FindScreenCover(HWND window, LPARAM found)
 {
@@ -164,7 +154,7 @@ TEST_F(WorklistItemPlayTest, RecordingPlaysBetweenRestoredAndSavedPlayerValues)
         RECT shownAt = {};
         DialogDriver driver;
         driver.Expect([&](DriverWindow& window) {
-            playing = WaitUntil([&] { return PaneText(window.Handle(), 0) == "Playing"; }, 20000);
+            playing = WaitUntil([&] { return PlayerStateText(window.Handle()) == "Playing"; }, 20000);
             // Full screen comes when the player is shown; normal size never brings it.
             covered = c.fullScreen ? WaitUntil([&] { return ScreenCoveredBy(testThread); }, 10000)
                                    : ScreenCoveredBy(testThread);

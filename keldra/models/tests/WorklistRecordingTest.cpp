@@ -7,8 +7,6 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
-
 #include <string>
 #include <vector>
 
@@ -23,7 +21,7 @@
 #include "KeldraMessageIds.h"
 #include "KeldraWorklistMessageIds.h"
 #include "ModelTestSupport.h"
-#include "PlayerResources.h"
+#include "PlayerPanes.h"
 #include "WaitUntil.h"
 #include "WorklistRegistryValue.h"
 #include "WorklistTestSupport.h"
@@ -31,18 +29,6 @@
 namespace {
 
 const RECT kRecordRegion = {40, 40, 200, 160};
-
-// The text of the player's first status pane ("Playing" while the file plays).
-std::string PlayerState(HWND player)
-{
-    HWND bar = GetDlgItem(player, IDC_MMPLAYER_STATUS_BAR);
-    char text[64] = {};
-    if (LOWORD(SendMessageA(bar, SB_GETTEXTLENGTHA, 0, 0)) < sizeof(text))
-    {
-        SendMessageA(bar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
-    }
-    return text;
-}
 
 std::vector<BYTE> BytesOf(const CString& path)
 {
@@ -198,7 +184,7 @@ TEST_F(WorklistRecordingTest, ARecordingIsListedPicturedStoredAndComesBack)
     bool playing = false;
     DialogDriver driver;
     driver.Expect([&](DriverWindow& window) {
-        playing = WaitUntil([&] { return PlayerState(window.Handle()) == "Playing"; }, 20000);
+        playing = WaitUntil([&] { return PlayerStateText(window.Handle()) == "Playing"; }, 20000);
         window.Close();
     });
     driver.Start();

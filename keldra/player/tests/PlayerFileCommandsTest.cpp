@@ -77,11 +77,13 @@ TEST_F(PlayerFileCommandsTest, TheOpenUrlDialogHandsTheAddressBackOnlyOnOk)
     {
         CString url("unchanged");
         std::string caption, label, initial;
+        bool help = false;
         CMMPlayerOpenURLDlg dialog(nullptr);
         dialog.SetResultString(&url);
         DialogDriver driver;
         driver.Expect([&](DriverWindow& window) {
             caption = window.Caption();
+            help = window.Exists(ID_MMPLAYER_HELP);
             initial = window.Text(kUrlEdit);
             window.SetText(kUrlEdit, c.typed);
             window.Click(c.button);
@@ -90,6 +92,8 @@ TEST_F(PlayerFileCommandsTest, TheOpenUrlDialogHandsTheAddressBackOnlyOnOk)
         EXPECT_EQ(c.result, dialog.DoModal()) << c.typed;
         EXPECT_EQ("", driver.Finish()) << c.typed;
         EXPECT_EQ("Open URL", caption);
+        // The program's build offers Help; the library's has none.
+        EXPECT_TRUE(help);
         EXPECT_EQ("", initial);
         EXPECT_EQ(c.after, std::string(url)) << c.typed;
     }

@@ -7,10 +7,10 @@
 
 #include <string>
 
+#include "PlayerPanes.h"
+
 // The longest static text of a message box: its message.
 std::string BoxText(HWND box);
-// The text of a status bar pane of the player.
-std::string PaneText(HWND player, int pane);
 std::string WindowCaption(HWND window);
 
 // Shows the OK-only boxes that an unattended run skips, for the holder's lifetime. The C

@@ -19,6 +19,7 @@
 #include "DialogDriver.h"
 #include "KeldraAppConstants.h"
 #include "KeldraShellResources.h"
+#include "PlayerPanes.h"
 #include "PlayerResources.h"
 #include "ShellTestSupport.h"
 #include "TempPath.h"
@@ -417,15 +418,7 @@ TEST_F(MainFrameTest, MediaPlayerOpensARecordingOfferingTheMediaFileFilters)
             ::SetWindowTextA(name, path);
         w.PostClick(IDOK);
         DriverWindow playerWindow(player);
-        playing = WaitUntil(
-            [&] {
-                char pane[64] = "";
-                HWND bar = playerWindow.Item(IDC_MMPLAYER_STATUS_BAR);
-                if (LOWORD(::SendMessageA(bar, SB_GETTEXTLENGTHA, 0, 0)) < sizeof pane)
-                    ::SendMessageA(bar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(pane));
-                return std::string(pane) == "Playing";
-            },
-            20000);
+        playing = WaitUntil([&] { return PlayerStateText(player) == "Playing"; }, 20000);
         playerWindow.Close();
     });
     driver.Start();
