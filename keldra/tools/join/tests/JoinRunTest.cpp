@@ -372,11 +372,12 @@ TEST_F(JoinRunTest, RecordingsJoinIntoOneFileWhoseFramesAreTheSumAndRunOn)
         const FrameCount second = FramesOf(c.second->Path());
         const FrameCount joined = FramesOf(destination.Path());
         EXPECT_EQ(joined.frames, first.frames + second.frames);
-        // Passed through, every chunk of both recordings is there and nothing comes between them:
-        // the second follows the first without a gap.
+        // Passed through, the frames follow one another with no empty chunk anywhere: nothing comes
+        // between the first recording and the second. (Encoded again, the codec itself writes an
+        // empty chunk for a frame equal to the one before.)
         if (c.keepVideo)
         {
-            EXPECT_EQ(joined.chunks, first.chunks + second.chunks);
+            EXPECT_EQ(joined.chunks, joined.frames);
         }
         ParsedAvi avi;
         ASSERT_TRUE(ParseAviFile(destination.Path(), avi));
