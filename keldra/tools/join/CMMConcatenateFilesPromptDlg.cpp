@@ -269,7 +269,7 @@ void CMMConcatenateFilesPromptDlg::RunSteps()
         CopyRecording(i);
     }
     SetTitleSuffix(CString());
-    target->FinishJoin();
+    target->CompleteJoin();
 }
 
 void CMMConcatenateFilesPromptDlg::CopyRecording(int index)

@@ -182,41 +182,52 @@ void CMMMediaTarget::Stop()
 
 void CMMMediaTarget::FinishJoin() noexcept
 {
+    FinishSteps();
+}
+
+void CMMMediaTarget::CompleteJoin()
+{
+    VxCheck(FinishSteps());
+}
+
+HRESULT CMMMediaTarget::FinishSteps() noexcept
+{
     // Each step is tried whatever the one before answered, so a destination whose disk filled up
-    // is still closed and let go of.
+    // is still closed and let go of; the first failure is the answer.
+    HRESULT first = S_OK;
+    const auto keep = [&first](HRESULT hr) {
+        if (SUCCEEDED(first) && FAILED(hr))
+        {
+            first = hr;
+        }
+    };
     long state = 0;
-    if (SUCCEEDED(m_convert->get_State(&state)) && state == kJoinConvertRunning)
+    keep(m_convert->get_State(&state));
+    if (state == kJoinConvertRunning)
     {
         m_timeline.Reset();
-        FinishStreams();
-        if (SUCCEEDED(m_convert->get_State(&state)) && state == kJoinConvertRunning)
+        long count = 0;
+        keep(m_source->get_StreamCount(&count));
+        for (long i = 0; i < count; ++i)
         {
-            m_convert->Stop();
+            keep(m_source->EndStream(i, kEndStreamMs));
         }
     }
+    // Stopped also when the run has ended on its own: a write failure that ended it (a full disk)
+    // is answered by the next Stop.
+    keep(m_convert->Stop());
     try
     {
         CVxBstr dummy(TargetTexts().GetString(kDummyFileText));
-        m_convert->put_TargetFile(dummy.Get());
+        keep(m_convert->put_TargetFile(dummy.Get()));
     }
     catch (...)
     {
         // Without memory for the name the target file is let go of by the source's reset.
+        keep(E_OUTOFMEMORY);
     }
-    m_convert->ResetSource();
-}
-
-void CMMMediaTarget::FinishStreams()
-{
-    long count = 0;
-    if (FAILED(m_source->get_StreamCount(&count)))
-    {
-        return;
-    }
-    for (long i = 0; i < count; ++i)
-    {
-        m_source->EndStream(i, kEndStreamMs);
-    }
+    keep(m_convert->ResetSource());
+    return first;
 }
 
 void CMMMediaTarget::SetTargetFormat(int format)

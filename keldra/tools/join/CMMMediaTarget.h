@@ -49,6 +49,10 @@ public:
     void Stop();
     // Ends every stream, stops writing and lets go of the destination; never throws.
     void FinishJoin() noexcept;
+    // The same at the end of a join that went through, raising CVxHRFailedException with the first
+    // failure: a destination that could not be written (a full disk) is often told only when the
+    // file is closed.
+    void CompleteJoin();
 
     // The dialog's operations.
     void SetTargetFormat(int format);
@@ -78,7 +82,7 @@ private:
     ComPtr<IVexoraProcessorList> VideoCompressors();
     ComPtr<IVexoraProcessorList> AudioCompressors();
     BOOL HasPage(long kind);
-    void FinishStreams();
+    HRESULT FinishSteps() noexcept;
 
     ComPtr<IVexoraConvert> m_convert;
     ComPtr<IVexoraMultiStreamSource> m_source;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@
 #include "CWnd.h"
 #include "CaptureTestSupport.h"
 #include "IMessage.h"
+#include "JoinCommand.h"
+#include "JoinErrorTexts.h"
 #include "JoinSourceChecks.h"
 #include "SmallDisk.h"
 #include "SmartPtr.h"
@@ -562,6 +565,88 @@ TEST_F(JoinRunTest, ASlowSourceNeverCutsARecordingShortAndAnEndedOneIsNotWaitedF
         ASSERT_FALSE(slow.answers.empty());
         EXPECT_EQ(slow.answers.back(), VEXORA_E_END_OF_STREAM);
         EXPECT_EQ(FramesOf(destination.Path()).frames, FramesOf(s_first->Path()).frames);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(JoinRunTest, TheJoinCommandAnswersTheTextOfHowTheJoinEnded)
+{
+    TempPath notMedia(L"join-not-media.avi");
+    WriteBytes(notMedia.Path(), std::vector<char>(4096, 't'));
+    TempPath joined(L"join-command.avi");
+    TempPath single(L"join-single.avi");
+    TempPath partial(L"join-command-partial.avi");
+    std::wstring upperFirst = s_first->Path();
+    for (wchar_t& ch : upperFirst)
+    {
+        ch = static_cast<wchar_t>(towupper(ch));
+    }
+    const std::wstring smallDisk = SmallDiskFolder();
+    const struct
+    {
+        const char* name;
+        std::wstring destination;
+        std::vector<std::wstring> entries;
+        CString text;
+        bool needsSmallDisk;
+    } cases[] = {
+        {"joined", joined.Path(), {s_first->Path(), L"", s_second->Path()}, CString(), false},
+        {"a single recording: nothing to join", single.Path(), {s_first->Path()}, CString(), false},
+        {"the destination is a recording spelled in capitals",
+         upperFirst,
+         {s_first->Path(), s_second->Path()},
+         JoinErrorTexts().GetString(kJoinDestinationIsSourceText),
+         false},
+        {"a second source that is not media",
+         partial.Path(),
+         {s_first->Path(), notMedia.Path()},
+         JoinErrorTexts().GetString(kJoinFailedText),
+         false},
+        {"a full disk",
+         smallDisk + L"\\join-command-full.avi",
+         {s_first->Path(), s_second->Path()},
+         CString(CVxHRFailedException(HRESULT_FROM_WIN32(ERROR_DISK_FULL)).GetText()),
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        if (c.needsSmallDisk && smallDisk.empty())
+        {
+            continue;
+        }
+        SCOPED_TRACE(c.name);
+        // The small disk keeps little more room than the file's headers take.
+        std::unique_ptr<DiskFiller> filler(c.needsSmallDisk ? new DiskFiller(smallDisk, 16 * 1024) : nullptr);
+        SmartPtr<CMMMediaTarget> target(new CMMMediaTarget());
+        CStringArray entries;
+        for (const std::wstring& entry : c.entries)
+        {
+            entries.Add(Ansi(entry));
+        }
+        EXPECT_EQ(RunJoinCommand(target.Get(), Ansi(c.destination), entries), c.text);
+    }
+    EXPECT_EQ(FramesOf(joined.Path()).frames, FramesOf(s_first->Path()).frames + FramesOf(s_second->Path()).frames);
+    EXPECT_FALSE(single.Exists());
+    if (!smallDisk.empty())
+    {
+        DeleteFileW((smallDisk + L"\\join-command-full.avi").c_str());
+    }
+}
+
+TEST(JoinTargetFormat, AsfDestinationsAreFormat8AndEverythingElseAvi)
+{
+    const struct
+    {
+        const char* destination;
+        int format;
+    } cases[] = {{"C:\\clip.asf", 8}, {"C:\\clip.ASF", 8}, {"C:\\clip.avi", 0},
+                 {"C:\\clip.mpg", 0}, {"C:\\clip", 0},     {"C:\\dir.asf\\clip", 0}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(JoinTargetFormat(c.destination), c.format) << c.destination;
     }
 }
 
