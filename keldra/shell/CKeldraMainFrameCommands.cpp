@@ -7,6 +7,7 @@
 #include "CCmdUI.h"
 #include "CKeldraApp.h"
 #include "CKeldraSourcePreviewModel.h"
+#include "CMMConcatenateFilesDlg.h"
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
 #include "CVxExceptionKinds.h"
@@ -598,4 +599,51 @@ void CKeldraMainFrame::OnAppExit()
 void CKeldraMainFrame::OnUpdateAppExit(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(IsWindowEnabled());
+}
+
+namespace {
+
+// The recordings Join Files starts with: the selected items when at least two are, else all, in
+// worklist order.
+void WorklistFilesToJoin(const CKeldraProjectModel& project, CStringArray& files)
+{
+    const bool selectedOnly = project.GetSelectedCount() >= 2;
+    for (int i = 0; i < project.GetCount(); ++i)
+    {
+        SmartPtr<CKeldraItemModel> item = project.GetItem(i);
+        if (!selectedOnly || item->IsSelected())
+            files.Add(item->GetFullPath());
+    }
+}
+
+} // namespace
+
+void CKeldraMainFrame::OnToolsJoinFiles()
+{
+    try
+    {
+        SmartPtr<CKeldraAppSettingsModel> settings = Settings();
+        JoinFilesOptions options;
+        settings->GetJoinFilesSettings(options);
+        SmartPtr<CKeldraProjectModel> project;
+        KeldraGetApp()->GetProjectModel(project);
+        WorklistFilesToJoin(*project, options.sourceFiles);
+        CMMConcatenateFilesDlg dialog;
+        dialog.SetJoinFilesOptions(&options);
+        dialog.DoModal();
+        settings->SetJoinFilesSettings(options);
+    }
+    catch (const CVxException& error)
+    {
+        ShowFrameError(error.GetText(), FrameTextUnknownError);
+    }
+    catch (...)
+    {
+        ShowFrameError("", FrameTextUnknownError);
+    }
+}
+
+void CKeldraMainFrame::OnUpdateToolsJoinFiles(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsIdle());
 }
