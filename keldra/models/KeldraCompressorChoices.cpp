@@ -56,11 +56,12 @@ void SwapChoices(IVxEnumeration<CString>& choices, int first, int second)
     choices.SetText(second, text);
 }
 
-void MoveMakerEntriesForward(IVxEnumeration<CString>& choices)
+// Moves the entries from `first` on whose text holds our maker's word, in turn, to indices 1, 2, ...
+void MoveMakerEntriesForward(IVxEnumeration<CString>& choices, int first)
 {
     const CString word = MakerWord().GetString(0);
     int next = 1;
-    for (int i = 2; i < choices.GetCount(); ++i)
+    for (int i = first; i < choices.GetCount(); ++i)
     {
         if (choices.GetText(i).Find(word) >= 0)
         {
@@ -82,11 +83,8 @@ int FindChoiceText(const IVxEnumeration<CString>& choices, const CString& text)
     return -1;
 }
 
-} // namespace
-
-void KeldraOrderVideoCompressors(IVxEnumeration<CString>& choices)
+void PreferOwnVideoCompressors(IVxEnumeration<CString>& choices)
 {
-    MoveMakerEntriesForward(choices);
     int next = 1;
     for (int id = 0; id < kPreferredVideoCount; ++id)
     {
@@ -99,9 +97,28 @@ void KeldraOrderVideoCompressors(IVxEnumeration<CString>& choices)
     }
 }
 
+} // namespace
+
+void KeldraOrderVideoCompressors(IVxEnumeration<CString>& choices)
+{
+    MoveMakerEntriesForward(choices, 2);
+    PreferOwnVideoCompressors(choices);
+}
+
 void KeldraOrderAudioCompressors(IVxEnumeration<CString>& choices)
 {
-    MoveMakerEntriesForward(choices);
+    MoveMakerEntriesForward(choices, 2);
+}
+
+void KeldraOrderJoinVideoCompressors(IVxEnumeration<CString>& choices)
+{
+    MoveMakerEntriesForward(choices, 1);
+    PreferOwnVideoCompressors(choices);
+}
+
+void KeldraOrderJoinAudioCompressors(IVxEnumeration<CString>& choices)
+{
+    MoveMakerEntriesForward(choices, 1);
 }
 
 BOOL KeldraIsVideoCompressorAllowed(const CString& name)

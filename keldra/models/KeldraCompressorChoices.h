@@ -13,6 +13,11 @@
 void KeldraOrderVideoCompressors(IVxEnumeration<CString>& choices);
 // As for video, without the preferred codecs.
 void KeldraOrderAudioCompressors(IVxEnumeration<CString>& choices);
+// The join's lists: every entry from index 1 on whose text holds the maker's word moves forward in
+// turn (so maker entries keep their order), then, for video, our own codecs take indices 1, 2, ...
+// as above.
+void KeldraOrderJoinVideoCompressors(IVxEnumeration<CString>& choices);
+void KeldraOrderJoinAudioCompressors(IVxEnumeration<CString>& choices);
 
 // FALSE for a hidden codec's friendly name, compared exactly and with case.
 BOOL KeldraIsVideoCompressorAllowed(const CString& name);

@@ -95,6 +95,9 @@ protected:
     void OnSize(UINT nType, int cx, int cy);
 
     void OnToolsPlayer();
+    // Join Files over the worklist's selected items (all of them when fewer than two are selected).
+    void OnToolsJoinFiles();
+    void OnUpdateToolsJoinFiles(CCmdUI* pCmdUI);
     void OnHelpTipOfTheDay();
     void OnHelpWebSite();
     void OnHelpAbout();

@@ -6,12 +6,13 @@
 
 #include "CCmdUI.h"
 #include "CKeldraApp.h"
+#include "CKeldraCaptureSettingsPrpSht.h"
 #include "CKeldraSourceAreaOptionsDlg.h"
 #include "CKeldraSourceOptionsDlg.h"
-#include "CKeldraCaptureSettingsPrpSht.h"
 #include "CKeldraSourcePreviewModel.h"
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
+#include "CMMConcatenateFilesDlg.h"
 #include "CVxExceptionKinds.h"
 #include "CVxHRFailedException.h"
 #include "CWaitCursor.h"
@@ -699,6 +700,53 @@ void CKeldraMainFrame::OnCaptureOptions()
 }
 
 void CKeldraMainFrame::OnUpdateCaptureOptions(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsIdle());
+}
+
+namespace {
+
+// The recordings Join Files starts with: the selected items when at least two are, else all, in
+// worklist order.
+void WorklistFilesToJoin(const CKeldraProjectModel& project, CStringArray& files)
+{
+    const bool selectedOnly = project.GetSelectedCount() >= 2;
+    for (int i = 0; i < project.GetCount(); ++i)
+    {
+        SmartPtr<CKeldraItemModel> item = project.GetItem(i);
+        if (!selectedOnly || item->IsSelected())
+            files.Add(item->GetFullPath());
+    }
+}
+
+} // namespace
+
+void CKeldraMainFrame::OnToolsJoinFiles()
+{
+    try
+    {
+        SmartPtr<CKeldraAppSettingsModel> settings = Settings();
+        JoinFilesOptions options;
+        settings->GetJoinFilesSettings(options);
+        SmartPtr<CKeldraProjectModel> project;
+        KeldraGetApp()->GetProjectModel(project);
+        WorklistFilesToJoin(*project, options.sourceFiles);
+        CMMConcatenateFilesDlg dialog;
+        dialog.SetJoinFilesOptions(&options);
+        dialog.DoModal();
+        settings->SetJoinFilesSettings(options);
+    }
+    catch (const CVxException& error)
+    {
+        ShowFrameError(error.GetText(), FrameTextUnknownError);
+    }
+    catch (...)
+    {
+        ShowFrameError(nullptr, FrameTextUnknownError);
+    }
+}
+
+void CKeldraMainFrame::OnUpdateToolsJoinFiles(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(IsIdle());
 }

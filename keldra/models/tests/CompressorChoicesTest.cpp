@@ -73,6 +73,22 @@ TEST(CompressorChoices, OrderOfTheLists)
          &KeldraOrderAudioCompressors,
          {"<None>", "IMA ADPCM", "Kova Speech Encoder", "PCM", kEncoder},
          {"<None>", "Kova Speech Encoder", kEncoder, "PCM", "IMA ADPCM"}},
+        {"the join's maker pass keeps entry 1 and the maker entries' order",
+         &KeldraOrderJoinAudioCompressors,
+         {"No Recompression", "Kova A", "X", "Kova B"},
+         {"No Recompression", "Kova A", "Kova B", "X"}},
+        {"the join's maker pass over a list without our codecs",
+         &KeldraOrderJoinAudioCompressors,
+         {"No Recompression", "X", "Y"},
+         {"No Recompression", "X", "Y"}},
+        {"the join's video list: our codecs in our order, then the maker's others",
+         &KeldraOrderJoinVideoCompressors,
+         {"No Recompression", "Kova Other Codec", "X", kVfwCodec, "Y", kEncoder},
+         {"No Recompression", kEncoder, kVfwCodec, "Kova Other Codec", "Y", "X"}},
+        {"the join's video list without our first codec leaves no gap",
+         &KeldraOrderJoinVideoCompressors,
+         {"No Recompression", "X", kVfwCodec},
+         {"No Recompression", kVfwCodec, "X"}},
     };
     for (const auto& c : cases)
     {

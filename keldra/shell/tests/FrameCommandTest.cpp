@@ -4,6 +4,10 @@
 // global hot keys pressed from another process.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -15,6 +19,7 @@
 #include "CKeldraDrawingPadWnd.h"
 #include "KeldraStatusRules.h"
 #include "CKeldraMainFrame.h"
+#include "KeldraJoinResources.h"
 #include "CKeldraSourcePreviewModel.h"
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
@@ -677,6 +682,62 @@ TEST_F(FrameCommandTest, AFailedStartNamesTheMediaPlayerOnlyForItsFourFailuresOf
         }
         Close();
         m_scripted.reset();
+    }
+}
+
+// Join Files starts with the worklist's selected items when two or more are selected, else with
+// every item, in worklist order.
+TEST_F(FrameCommandTest, JoinFilesListsTheSelectedItemsWhenTwoAreSelectedElseEveryItem)
+{
+    Open();
+    const char* const names[] = {"a.avi", "b.avi", "c.avi", "d.avi"};
+    for (const char* name : names)
+        m_worklist->AddFile(m_folder.c_str(), name);
+    const struct
+    {
+        const char* name;
+        std::vector<int> selected;
+        std::vector<int> listed;
+    } cases[] = {
+        {"two selected", {3, 1}, {1, 3}},
+        {"one selected", {2}, {0, 1, 2, 3}},
+        {"none selected", {}, {0, 1, 2, 3}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CArray<int> flags;
+        for (int i = 0; i < m_worklist->GetCount(); ++i)
+            flags.Add(0);
+        for (int index : c.selected)
+            flags[index] = 1;
+        m_worklist->SetSelection(flags);
+        std::vector<std::string> expected;
+        for (int index : c.listed)
+            expected.push_back(m_folder + "\\" + names[index]);
+
+        std::vector<std::string> listed;
+        DialogDriver driver;
+        driver.Expect(
+            [&](DriverWindow& w) {
+                const HWND list = w.Item(IDC_MM_JOIN_FILES);
+                const int count = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+                for (int i = 0; i < count; ++i)
+                {
+                    char text[MAX_PATH] = {};
+                    LVITEMA item = {};
+                    item.pszText = text;
+                    item.cchTextMax = MAX_PATH;
+                    ::SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+                    listed.push_back(text);
+                }
+                w.Click(IDOK);
+            },
+            "Join Files");
+        driver.Start();
+        Command(ID_KELDRA_TOOLS_JOIN_FILES);
+        EXPECT_EQ("", driver.Finish());
+        EXPECT_EQ(listed, expected);
     }
 }
 

@@ -1,0 +1,62 @@
+// The small modal window that carries out one join: it reads the recordings one after the other
+// through a join source into the join target, shows the progress of the whole join and of the
+// current recording, and lets the user abort. The work runs on the user-interface thread inside
+// the dialog's own modal run, which pumps the queue between steps and on every progress message
+// of the target.
+//
+// Abort, Enter and Esc only note the wish; the pump, back in our own code, raises
+// CVxAbortException, so the exception never crosses the system's message dispatch. Whatever ends
+// the run, the target is finished (the destination closed) and the owner enabled again.
+#pragma once
+
+#include "CDialog.h"
+#include "CMMMediaTarget.h"
+#include "CProgressCtrl.h"
+#include "CString.h"
+#include "CVxView.h"
+#include "JoinParams.h"
+#include "SmartPtr.h"
+
+class CMMMediaSource;
+
+class CMMConcatenateFilesPromptDlg : public CDialog, public CVxView<CMMMediaTarget>
+{
+public:
+    explicit CMMConcatenateFilesPromptDlg(CWnd* pParent = nullptr);
+    ~CMMConcatenateFilesPromptDlg() override;
+
+    void SetJoinParams(JoinParams* pParams) { m_pParams = pParams; }
+
+    // Creates the window, disables the owner, runs the join, then hides and destroys the window
+    // and enables the owner again; an exception of the join goes on to the caller after that.
+    INT_PTR DoModal() override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    // Dispatches the waiting messages; CVxAbortException once the user asked to abort, and any
+    // exception a handler kept.
+    void PumpMessages();
+    // Joins the recordings of the parameters into the target's destination.
+    virtual void RunJoin();
+
+    const VXOBSERVERMAPENTRY* GetObserverMap() const override;
+    void OnTargetProgress(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
+
+    // Read by tests while the join runs.
+    const CProgressCtrl& TotalProgress() const { return m_total; }
+    const CProgressCtrl& CurrentProgress() const { return m_current; }
+
+private:
+    void RunSteps();
+    void SetTitleSuffix(const CString& suffix);
+    void SetBar(CProgressCtrl& bar, int upper, int position);
+    void CopyRecording(int index);
+
+    CProgressCtrl m_total;
+    CProgressCtrl m_current;
+    JoinParams* m_pParams = nullptr;
+    SmartPtr<CMMMediaSource> m_source;
+    bool m_abortRequested = false;
+};

@@ -1,0 +1,90 @@
+#include "JoinCommand.h"
+
+#include <algorithm>
+
+#include "CMMConcatenateFilesPromptDlg.h"
+#include "CMMMediaTarget.h"
+#include "CVxExceptionKinds.h"
+#include "CVxHRFailedException.h"
+#include "JoinDestination.h"
+#include "JoinErrorTexts.h"
+#include "JoinSourceChecks.h"
+
+namespace {
+
+const int kJoinAviFormat = 0;
+const int kJoinAsfFormat = 8;
+const HRESULT kJoinDiskFull = HRESULT_FROM_WIN32(ERROR_DISK_FULL);
+
+CString TextOr(const CVxException& e, JoinErrorText fallback)
+{
+    const CString text = e.GetText();
+    return text.IsEmpty() ? JoinErrorTexts().GetString(fallback) : text;
+}
+
+void Join(CMMMediaTarget* pTarget, const CString& destination, const CStringArray& entries)
+{
+    JoinParams params;
+    params.destination = destination;
+    if (JoinDestinationIsSource(destination, entries))
+    {
+        throw CVxException(JoinErrorTexts().GetString(kJoinDestinationIsSourceText));
+    }
+    for (INT_PTR i = 0; i < entries.GetSize(); ++i)
+    {
+        if (!entries[i].IsEmpty())
+        {
+            params.sources.Add(entries[i]);
+        }
+    }
+    if (params.sources.GetSize() >= 2)
+    {
+        DecideJoinStreams(params, pTarget->GetSelectedVideoCompressor(), pTarget->GetSelectedAudioCompressor(),
+                          &ProbeFile);
+    }
+    pTarget->SetTargetFormat(JoinTargetFormat(destination));
+    if (params.sources.GetSize() < 2)
+    {
+        return;
+    }
+    CMMConcatenateFilesPromptDlg progress;
+    progress.SetJoinParams(&params);
+    progress.SetModel(pTarget);
+    progress.DoModal();
+}
+
+} // namespace
+
+int JoinTargetFormat(const CString& destination)
+{
+    const int dot = destination.ReverseFind('.');
+    const int slash = std::max(destination.ReverseFind('\\'), destination.ReverseFind('/'));
+    if (dot < 0 || dot < slash)
+    {
+        return kJoinAviFormat;
+    }
+    return destination.Mid(dot + 1).CompareNoCase("asf") == 0 ? kJoinAsfFormat : kJoinAviFormat;
+}
+
+CString RunJoinCommand(CMMMediaTarget* pTarget, const CString& destination, const CStringArray& entries)
+{
+    try
+    {
+        Join(pTarget, destination, entries);
+        return CString();
+    }
+    catch (const CVxAbortException&)
+    {
+        return JoinErrorTexts().GetString(kJoinAbortedText);
+    }
+    catch (const CVxHRFailedException& e)
+    {
+        // A destination that cannot be written is no fault of the recordings: the system says why.
+        return e.GetHResult() == kJoinDiskFull ? TextOr(e, kJoinFailedText)
+                                               : JoinErrorTexts().GetString(kJoinFailedText);
+    }
+    catch (const CVxException& e)
+    {
+        return TextOr(e, kJoinFailedText);
+    }
+}

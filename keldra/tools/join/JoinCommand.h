@@ -1,0 +1,18 @@
+// The Join command of the Join Files dialog, apart from its window: it refuses a destination that
+// names a recording, decides how each stream is written, applies the destination's format and runs
+// the progress dialog. It answers the text the dialog shows in a box: empty after a join that went
+// through (or with fewer than two recordings), "Join aborted." after Abort, the system's own text
+// for a destination that cannot be written (a full disk), whose fault is not the recordings', and
+// else the failure's text, or the join failure text that blames the recordings.
+#pragma once
+
+#include "CString.h"
+#include "CStringArray.h"
+
+class CMMMediaTarget;
+
+// The list's entries in order; empty ones are passed over.
+CString RunJoinCommand(CMMMediaTarget* pTarget, const CString& destination, const CStringArray& entries);
+
+// The target format of a destination: 8 for an "asf" extension (case ignored), else 0 (AVI).
+int JoinTargetFormat(const CString& destination);

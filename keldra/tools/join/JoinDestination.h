@@ -1,0 +1,12 @@
+// Whether a join's destination names one of its recordings. Paths are compared as full paths
+// with long names and without case, so no spelling (another letter case, a relative path, "..",
+// a short 8.3 name) lets a join write over a recording it is still reading.
+#pragma once
+
+#include "CString.h"
+#include "CStringArray.h"
+
+// The full path with long names of a file (a file that does not exist keeps the names given).
+CString JoinCanonicalPath(const CString& path);
+
+bool JoinDestinationIsSource(const CString& destination, const CStringArray& sources);

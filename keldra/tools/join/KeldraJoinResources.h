@@ -1,0 +1,33 @@
+// Resource ids of the Join Files tool: its dialog, the progress dialog and their controls.
+#pragma once
+
+#define IDD_MM_CONCATENATE_FILES 102
+#define IDD_MM_CONCATENATE_FILES_PROMPT 1021
+
+// The progress dialog's bars.
+#define IDC_MM_JOIN_CURRENT_PROGRESS 1002
+#define IDC_MM_JOIN_TOTAL_PROGRESS 1003
+
+// The Join Files dialog's controls.
+#define IDC_MM_JOIN_VIDEO_COMPRESSOR 557
+#define IDC_MM_JOIN_AUDIO_COMPRESSOR 558
+#define IDC_MM_JOIN_FORMAT_PROPERTIES 559
+#define IDC_MM_JOIN_VIDEO_PROPERTIES 560
+#define IDC_MM_JOIN_AUDIO_PROPERTIES 561
+#define IDC_MM_JOIN_PLAY_DESTINATION 562
+#define IDC_MM_JOIN_FILES 565
+#define IDC_MM_JOIN_ADD 567
+#define IDC_MM_JOIN_MOVE_UP 568
+#define IDC_MM_JOIN_REMOVE 570
+#define IDC_MM_JOIN_REMOVE_ALL 571
+#define IDC_MM_JOIN_MOVE_DOWN 572
+#define IDC_MM_JOIN_PLAY_SOURCE 573
+#define IDC_MM_JOIN_DESTINATION 1002
+#define IDC_MM_JOIN_JOIN 1006
+#define IDC_MM_JOIN_WARNING 2403
+#define IDC_MM_JOIN_HELP 57670
+
+// Commands the dialog posts to itself for its keys.
+#define ID_MM_JOIN_REMOVE_COMMAND 40001
+#define ID_MM_JOIN_ADD_COMMAND 40002
+#define ID_MM_JOIN_PLAY_COMMAND 40003

@@ -1,0 +1,86 @@
+// The destination of a join against its recordings, on real files: every spelling of a recording
+// is refused, another file is not.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "JoinDestination.h"
+
+namespace {
+
+std::string TempFolder()
+{
+    char buffer[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, buffer);
+    std::string folder = std::string(buffer) + "kova join destination";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    CreateDirectoryA((folder + "\\sub").c_str(), nullptr);
+    return folder;
+}
+
+class CurrentFolder
+{
+public:
+    explicit CurrentFolder(const std::string& folder)
+    {
+        GetCurrentDirectoryA(MAX_PATH, m_previous);
+        SetCurrentDirectoryA(folder.c_str());
+    }
+    ~CurrentFolder() { SetCurrentDirectoryA(m_previous); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    char m_previous[MAX_PATH] = {};
+};
+
+TEST(JoinDestination, EverySpellingOfARecordingIsRefused)
+{
+    const std::string folder = TempFolder();
+    const std::string recording = folder + "\\Recording of today.avi";
+    const std::string other = folder + "\\Another recording.avi";
+    for (const std::string& path : {recording, other})
+    {
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        CloseHandle(file);
+    }
+    char shortName[MAX_PATH] = {};
+    ASSERT_GT(GetShortPathNameA(recording.c_str(), shortName, MAX_PATH), 0u);
+    std::string upper = recording;
+    for (char& ch : upper)
+    {
+        ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+    }
+    CurrentFolder current(folder);
+    CStringArray sources;
+    sources.Add(CString("C:\\elsewhere\\first.avi"));
+    sources.Add(CString(recording.c_str()));
+
+    const struct
+    {
+        const char* name;
+        std::string destination;
+        bool refused;
+    } cases[] = {
+        {"the same text", recording, true},
+        {"other letter case", upper, true},
+        {"relative to the current folder", "Recording of today.avi", true},
+        {"through ..", folder + "\\sub\\..\\Recording of today.avi", true},
+        {"the short name", shortName, true},
+        {"another file", other, false},
+        {"a file that does not exist yet", folder + "\\Joined.avi", false},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(JoinDestinationIsSource(c.destination.c_str(), sources), c.refused) << c.name;
+    }
+    EXPECT_NE(std::string(shortName), recording);
+    DeleteFileA(recording.c_str());
+    DeleteFileA(other.c_str());
+    RemoveDirectoryA((folder + "\\sub").c_str());
+}
+
+} // namespace

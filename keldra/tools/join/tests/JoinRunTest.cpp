@@ -1,0 +1,653 @@
+// The join run on the real toolkit, over short recordings of the session's screen made by the
+// real capture control: the progress dialog joins them into one file whose frames are the sum and
+// run on, scales a recording of another size, passes a stream through or encodes it with the
+// chosen compressor, ends on Abort clicked from a timer, on a source it cannot read and on a full
+// disk with the destination closed, and a slow source never cuts a recording short.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CForwardingDispatch.h"
+#include "CMMConcatenateFilesPromptDlg.h"
+#include "CMMMediaSource.h"
+#include "CMMMediaTarget.h"
+#include "CMMMediaTargetProgressMessage.h"
+#include "CVxExceptionKinds.h"
+#include "CVxHRFailedException.h"
+#include "CWnd.h"
+#include "CaptureTestSupport.h"
+#include "IMessage.h"
+#include "JoinCommand.h"
+#include "JoinErrorTexts.h"
+#include "JoinSourceChecks.h"
+#include "SmallDisk.h"
+#include "SmartPtr.h"
+#include "TestAviParser.h"
+
+namespace {
+
+const RECT kFirstRegion = {20, 20, 340, 260};
+const RECT kSecondRegion = {60, 40, 380, 280};
+const RECT kBigRegion = {20, 20, 660, 500};
+const double kRecordSeconds = 2.0;
+const long kMinFrames = 8;
+const int kAbortCopies = 8;
+const HRESULT kDiskFull = HRESULT_FROM_WIN32(ERROR_DISK_FULL);
+
+CString Ansi(const std::wstring& text)
+{
+    return CString(std::string(text.begin(), text.end()).c_str());
+}
+
+std::vector<char> BytesOf(const std::wstring& path)
+{
+    std::ifstream in(std::string(path.begin(), path.end()).c_str(), std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::wstring& path, const std::vector<char>& bytes)
+{
+    std::ofstream out(std::string(path.begin(), path.end()).c_str(), std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The video stream of a parsed AVI, or null.
+const ParsedStream* VideoOf(const ParsedAvi& avi)
+{
+    for (const ParsedStream& stream : avi.streams)
+    {
+        if (stream.type == Fourcc("vids"))
+        {
+            return &stream;
+        }
+    }
+    return nullptr;
+}
+
+// The video chunks of a file that hold a frame, and all of its video chunks (an empty one is a
+// frame that was dropped or a gap).
+struct FrameCount
+{
+    size_t frames = 0;
+    size_t chunks = 0;
+};
+FrameCount FramesOf(const std::wstring& path)
+{
+    FrameCount count;
+    ParsedAvi avi;
+    EXPECT_TRUE(ParseAviFile(path, avi));
+    EXPECT_TRUE(avi.faults.empty()) << (avi.faults.empty() ? std::string() : avi.faults.front());
+    const ParsedStream* video = VideoOf(avi);
+    if (!video)
+    {
+        return count;
+    }
+    for (const ParsedChunkRef& chunk : video->indexed)
+    {
+        count.frames += chunk.size > 0 ? 1 : 0;
+        ++count.chunks;
+    }
+    return count;
+}
+
+// What the dialog showed at each progress message of the target.
+struct Seen
+{
+    int total;
+    int current;
+    int currentUpper;
+    int seconds;
+};
+
+// Watches the target after the dialog has handled each progress message; `onProgress` lets a case
+// act inside the run.
+class ProgressWatcher : public stingray::foundation::IObserver
+{
+public:
+    explicit ProgressWatcher(CMMConcatenateFilesPromptDlg& dialog) : m_dialog(dialog) {}
+
+    bool QueryGuid(REFGUID, void**) override { return false; }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    void OnUpdate(stingray::foundation::ISubject*, stingray::foundation::IMessage* message) override
+    {
+        if (message->GetTypeID() != MediaTargetProgressMessageId || m_inside)
+        {
+            return;
+        }
+        m_inside = true;
+        int lower = 0;
+        int upper = 0;
+        m_dialog.CurrentProgress().GetRange(lower, upper);
+        seen.push_back({m_dialog.TotalProgress().GetPos(), m_dialog.CurrentProgress().GetPos(), upper,
+                        static_cast<CMMMediaTargetProgressMessage*>(message)->GetSeconds()});
+        if (onProgress)
+        {
+            onProgress();
+        }
+        m_inside = false;
+    }
+
+    std::vector<Seen> seen;
+    std::function<void()> onProgress;
+
+private:
+    CMMConcatenateFilesPromptDlg& m_dialog;
+    bool m_inside = false;
+};
+
+// The progress dialog, keeping the total bar as the run left it.
+class WatchedPromptDlg : public CMMConcatenateFilesPromptDlg
+{
+public:
+    using CMMConcatenateFilesPromptDlg::CMMConcatenateFilesPromptDlg;
+    void RunJoin() override
+    {
+        CMMConcatenateFilesPromptDlg::RunJoin();
+        finalTotal = TotalProgress().GetPos();
+    }
+    int finalTotal = -1;
+};
+
+// A top-level window standing for the Join Files dialog that owns the progress dialog.
+class OwnerWindow
+{
+public:
+    OwnerWindow()
+        : m_window(CreateWindowExA(0, "STATIC", "Join owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                                   nullptr, nullptr, nullptr))
+    {
+    }
+    ~OwnerWindow() { DestroyWindow(m_window); }
+    OwnerWindow(const OwnerWindow&) = delete;
+    OwnerWindow& operator=(const OwnerWindow&) = delete;
+    HWND Handle() const { return m_window; }
+
+private:
+    HWND m_window;
+};
+
+// The progress dialog's window while a run shows it.
+HWND g_runningDialog = nullptr;
+
+void CALLBACK ClickAbort(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    HWND abort = GetDlgItem(g_runningDialog, IDCANCEL);
+    PostMessageA(g_runningDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(abort));
+}
+
+// A multi-stream target that can hold one sample back: its first wait after `holdAfter` samples
+// answers the toolkit's time-out after the wait asked for, and the sample comes `holdMs` after the
+// hold began. Every answer of the waits is kept. Other interfaces (the filter the convert control
+// connects) are the real object's.
+class SlowTarget : public CForwardingDispatch<IVexoraMultiStreamTarget, &IID_IVexoraMultiStreamTarget>
+{
+public:
+    SlowTarget(IVexoraMultiStreamTarget* pReal, int holdAfter, DWORD holdMs)
+        : CForwardingDispatch(pReal), m_holdAfter(holdAfter), m_holdMs(holdMs)
+    {
+    }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        const HRESULT own = CForwardingDispatch::QueryInterface(riid, ppv);
+        return own == E_NOINTERFACE ? m_real->QueryInterface(riid, ppv) : own;
+    }
+    HRESULT STDMETHODCALLTYPE get_StreamCount(long* pCount) override { return m_real->get_StreamCount(pCount); }
+    HRESULT STDMETHODCALLTYPE put_StreamCount(long count) override { return m_real->put_StreamCount(count); }
+    HRESULT STDMETHODCALLTYPE get_MediaType(long stream, IVexoraMediaType** ppType) override
+    {
+        return m_real->get_MediaType(stream, ppType);
+    }
+    HRESULT STDMETHODCALLTYPE put_MediaType(long stream, IVexoraMediaType* pType) override
+    {
+        return m_real->put_MediaType(stream, pType);
+    }
+    HRESULT STDMETHODCALLTYPE WaitForSample(long timeoutMs, long* pStream) override
+    {
+        HRESULT answer = S_OK;
+        if (m_taken == m_holdAfter && m_holdStart == 0)
+        {
+            m_holdStart = GetTickCount();
+            Sleep(static_cast<DWORD>(timeoutMs));
+            answer = VEXORA_E_TIMEOUT;
+        }
+        else
+        {
+            const DWORD held = m_holdStart ? GetTickCount() - m_holdStart : m_holdMs;
+            if (held < m_holdMs)
+            {
+                Sleep(m_holdMs - held);
+            }
+            answer = m_real->WaitForSample(timeoutMs, pStream);
+        }
+        answers.push_back(answer);
+        return answer;
+    }
+    HRESULT STDMETHODCALLTYPE TakeSample(long stream, long timeoutMs, IVexoraSample** ppSample) override
+    {
+        ++m_taken;
+        return m_real->TakeSample(stream, timeoutMs, ppSample);
+    }
+
+    std::vector<HRESULT> answers;
+
+private:
+    int m_holdAfter;
+    DWORD m_holdMs;
+    int m_taken = 0;
+    DWORD m_holdStart = 0;
+};
+
+class JoinRunTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterModules();
+        ComApartment com{COINIT_APARTMENTTHREADED};
+        s_first = new TempPath(L"join-first.avi");
+        RecordAnimation({kFirstRegion, kImaAdpcmMoniker, kRecordSeconds, kMinFrames}, s_first->Path());
+        ASSERT_FALSE(HasFatalFailure());
+        s_second = new TempPath(L"join-second.avi");
+        RecordAnimation({kSecondRegion, kImaAdpcmMoniker, kRecordSeconds, kMinFrames}, s_second->Path());
+        ASSERT_FALSE(HasFatalFailure());
+        s_big = new TempPath(L"join-big.avi");
+        RecordAnimation({kBigRegion, kImaAdpcmMoniker, kRecordSeconds, kMinFrames}, s_big->Path());
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_first;
+        delete s_second;
+        delete s_big;
+    }
+
+    void SetUp() override { ASSERT_TRUE(s_first && s_second && s_big); }
+
+    // Runs the progress dialog over the parameters into the target; the run's exception goes on.
+    static void Run(CMMMediaTarget* target, JoinParams& params, WatchedPromptDlg& dialog, ProgressWatcher& watcher)
+    {
+        dialog.SetJoinParams(&params);
+        dialog.SetModel(target);
+        target->AddObserver(&watcher);
+        struct Detach
+        {
+            CMMMediaTarget* target;
+            ProgressWatcher* watcher;
+            ~Detach() { target->RemoveObserver(watcher); }
+        } detach{target, &watcher};
+        dialog.DoModal();
+    }
+
+    // The current bar never moves back within a recording, and a recording's progress is its own
+    // time (read before the offset), within the bar's range.
+    static void ExpectProgressOfEachRecording(const std::vector<Seen>& seen)
+    {
+        ASSERT_FALSE(seen.empty());
+        for (size_t i = 1; i < seen.size(); ++i)
+        {
+            ASSERT_GE(seen[i].total, seen[i - 1].total) << i;
+            if (seen[i].total == seen[i - 1].total)
+            {
+                ASSERT_GE(seen[i].current, seen[i - 1].current) << i;
+            }
+        }
+        for (const Seen& s : seen)
+        {
+            ASSERT_LE(s.seconds, s.currentUpper + 1);
+        }
+    }
+
+    static TempPath* s_first;
+    static TempPath* s_second;
+    static TempPath* s_big;
+    ComApartment m_com{COINIT_APARTMENTTHREADED};
+};
+
+TempPath* JoinRunTest::s_first = nullptr;
+TempPath* JoinRunTest::s_second = nullptr;
+TempPath* JoinRunTest::s_big = nullptr;
+
+TEST_F(JoinRunTest, RecordingsJoinIntoOneFileWhoseFramesAreTheSumAndRunOn)
+{
+    const struct
+    {
+        const char* name;
+        TempPath* first;
+        TempPath* second;
+        // The video compressor chosen (its name in the toolkit's list), none when empty.
+        const wchar_t* compressor;
+        BOOL keepVideo;
+        BOOL resize;
+        uint32_t width;
+        uint32_t height;
+    } cases[] = {
+        {"equal recordings passed through", s_first, s_second, L"", TRUE, FALSE, 320, 240},
+        {"a smaller second recording scaled and encoded with the chosen codec", s_big, s_first, kKscrEncoderMoniker,
+         FALSE, TRUE, 640, 480},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CMMMediaTarget> target(new CMMMediaTarget());
+        target->SelectVideoCompressor(Ansi(c.compressor));
+        TempPath destination(L"join-destination.avi");
+        JoinParams params;
+        params.destination = Ansi(destination.Path());
+        params.sources.Add(Ansi(c.first->Path()));
+        params.sources.Add(Ansi(c.second->Path()));
+        DecideJoinStreams(params, target->GetSelectedVideoCompressor(), target->GetSelectedAudioCompressor(),
+                          &ProbeFile);
+        EXPECT_EQ(params.keepVideo, c.keepVideo);
+        EXPECT_EQ(params.resize, c.resize);
+
+        WatchedPromptDlg dialog;
+        ProgressWatcher watcher(dialog);
+        // Once, a progress message of fewer seconds than the bar shows: the bar stays.
+        bool lowered = false;
+        watcher.onProgress = [&]() {
+            if (lowered || dialog.CurrentProgress().GetPos() < 1)
+            {
+                return;
+            }
+            lowered = true;
+            const int before = dialog.CurrentProgress().GetPos();
+            CMMMediaTargetProgressMessage fewer(0);
+            target->Notify(&fewer);
+            EXPECT_EQ(dialog.CurrentProgress().GetPos(), before);
+        };
+        ASSERT_NO_THROW(Run(target.Get(), params, dialog, watcher));
+        EXPECT_TRUE(lowered);
+        EXPECT_EQ(dialog.finalTotal, 2);
+        ExpectProgressOfEachRecording(watcher.seen);
+
+        const FrameCount first = FramesOf(c.first->Path());
+        const FrameCount second = FramesOf(c.second->Path());
+        const FrameCount joined = FramesOf(destination.Path());
+        EXPECT_EQ(joined.frames, first.frames + second.frames);
+        // Passed through, the frames follow one another with no empty chunk anywhere: nothing comes
+        // between the first recording and the second. (Encoded again, the codec itself writes an
+        // empty chunk for a frame equal to the one before.)
+        if (c.keepVideo)
+        {
+            EXPECT_EQ(joined.chunks, joined.frames);
+        }
+        ParsedAvi avi;
+        ASSERT_TRUE(ParseAviFile(destination.Path(), avi));
+        EXPECT_EQ(avi.width, c.width);
+        EXPECT_EQ(avi.height, c.height);
+        const ParsedStream* video = VideoOf(avi);
+        ASSERT_TRUE(video);
+        EXPECT_EQ(video->handler, Fourcc("KSCR"));
+    }
+}
+
+TEST_F(JoinRunTest, AbortClickedFromATimerEndsTheRunWithTheDestinationClosedAndTheOwnerEnabled)
+{
+    SmartPtr<CMMMediaTarget> target(new CMMMediaTarget());
+    target->SelectVideoCompressor(Ansi(kKscrEncoderMoniker));
+    TempPath destination(L"join-aborted.avi");
+    JoinParams params;
+    params.destination = Ansi(destination.Path());
+    for (int i = 0; i < kAbortCopies; ++i)
+    {
+        params.sources.Add(Ansi(s_first->Path()));
+    }
+    OwnerWindow owner;
+    WatchedPromptDlg dialog(CWnd::FromHandle(owner.Handle()));
+    ProgressWatcher watcher(dialog);
+    watcher.onProgress = [&]() {
+        if (!g_runningDialog)
+        {
+            g_runningDialog = dialog.m_hWnd;
+            SetTimer(nullptr, 0, 50, &ClickAbort);
+        }
+    };
+    g_runningDialog = nullptr;
+    EXPECT_THROW(Run(target.Get(), params, dialog, watcher), CVxAbortException);
+    g_runningDialog = nullptr;
+    EXPECT_TRUE(IsWindowEnabled(owner.Handle()));
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+    const FrameCount joined = FramesOf(destination.Path());
+    EXPECT_GT(joined.frames, 0u);
+    EXPECT_LT(joined.frames, kAbortCopies * FramesOf(s_first->Path()).frames);
+}
+
+TEST_F(JoinRunTest, AnUnreadableSecondSourceEndsTheRunWithTheFirstRecordingClosedInTheDestination)
+{
+    const std::vector<char> recording = BytesOf(s_second->Path());
+    std::vector<char> damaged = recording;
+    std::fill(damaged.begin(), damaged.begin() + 64, 'x');
+    const struct
+    {
+        const char* name;
+        std::vector<char> bytes;
+    } cases[] = {
+        {"not a media file", std::vector<char>(4096, 't')},
+        {"a damaged header", damaged},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempPath bad(L"join-bad.avi");
+        WriteBytes(bad.Path(), c.bytes);
+        SmartPtr<CMMMediaTarget> target(new CMMMediaTarget());
+        TempPath destination(L"join-partial.avi");
+        JoinParams params;
+        params.destination = Ansi(destination.Path());
+        params.sources.Add(Ansi(s_first->Path()));
+        params.sources.Add(Ansi(bad.Path()));
+        DecideJoinStreams(params, CString(), CString(), &ProbeFile);
+        WatchedPromptDlg dialog;
+        ProgressWatcher watcher(dialog);
+        EXPECT_THROW(Run(target.Get(), params, dialog, watcher), CVxHRFailedException);
+        EXPECT_EQ(FramesOf(destination.Path()).frames, FramesOf(s_first->Path()).frames);
+    }
+}
+
+TEST_F(JoinRunTest, ACopyCutInTheMiddleOfAChunkJoinsUpToItsLastWholeChunk)
+{
+    std::vector<char> bytes = BytesOf(s_second->Path());
+    bytes.resize(bytes.size() * 2 / 3 + 7);
+    TempPath cut(L"join-cut.avi");
+    WriteBytes(cut.Path(), bytes);
+    SmartPtr<CMMMediaTarget> target(new CMMMediaTarget());
+    TempPath destination(L"join-with-cut.avi");
+    JoinParams params;
+    params.destination = Ansi(destination.Path());
+    params.sources.Add(Ansi(s_first->Path()));
+    params.sources.Add(Ansi(cut.Path()));
+    DecideJoinStreams(params, CString(), CString(), &ProbeFile);
+    WatchedPromptDlg dialog;
+    ProgressWatcher watcher(dialog);
+    ASSERT_NO_THROW(Run(target.Get(), params, dialog, watcher));
+    const size_t joined = FramesOf(destination.Path()).frames;
+    EXPECT_GT(joined, FramesOf(s_first->Path()).frames);
+    EXPECT_LT(joined, FramesOf(s_first->Path()).frames + FramesOf(s_second->Path()).frames);
+}
+
+TEST_F(JoinRunTest, AFullDiskEndsTheRunWithTheSystemsCodeTheSourcesUntouchedAndAnotherFolderStillJoins)
+{
+    const std::wstring smallDisk = SmallDiskFolder();
+    if (smallDisk.empty())
+    {
+        GTEST_SKIP() << "the session has no small file system (no mount allowed here)";
+    }
+    const std::vector<char> firstBefore = BytesOf(s_first->Path());
+    const std::vector<char> secondBefore = BytesOf(s_second->Path());
+    SmartPtr<CMMMediaTarget> target(new CMMMediaTarget());
+    // Decoded frames are far more than the small disk holds.
+    JoinParams params;
+    params.destination = Ansi(smallDisk + L"\\join-full.avi");
+    params.sources.Add(Ansi(s_first->Path()));
+    params.sources.Add(Ansi(s_second->Path()));
+    {
+        WatchedPromptDlg dialog;
+        ProgressWatcher watcher(dialog);
+        try
+        {
+            Run(target.Get(), params, dialog, watcher);
+            ADD_FAILURE() << "the join filled the disk without a failure";
+        }
+        catch (const CVxHRFailedException& e)
+        {
+            EXPECT_EQ(e.GetHResult(), kDiskFull);
+        }
+    }
+    DeleteFileW((smallDisk + L"\\join-full.avi").c_str());
+    EXPECT_EQ(BytesOf(s_first->Path()), firstBefore);
+    EXPECT_EQ(BytesOf(s_second->Path()), secondBefore);
+
+    TempPath elsewhere(L"join-after-full.avi");
+    params.destination = Ansi(elsewhere.Path());
+    WatchedPromptDlg dialog;
+    ProgressWatcher watcher(dialog);
+    ASSERT_NO_THROW(Run(target.Get(), params, dialog, watcher));
+    EXPECT_EQ(FramesOf(elsewhere.Path()).frames, FramesOf(s_first->Path()).frames + FramesOf(s_second->Path()).frames);
+}
+
+TEST_F(JoinRunTest, ASlowSourceNeverCutsARecordingShortAndAnEndedOneIsNotWaitedFor)
+{
+    const struct
+    {
+        const char* name;
+        int holdAfter;
+        size_t timeouts;
+    } cases[] = {
+        {"one sample held back for 1500 ms", 5, 1},
+        {"no sample held back", -1, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ComPtr<IVexoraConvert> convert = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+        ComPtr<IVexoraMultiStreamTarget> real =
+            CreateToolkitObject<IVexoraMultiStreamTarget>(CLSID_VexoraMultiStreamTarget, IID_IVexoraMultiStreamTarget);
+        ASSERT_TRUE(convert && real);
+        SlowTarget slow(real.Get(), c.holdAfter, 1500);
+        SmartPtr<CMMMediaSource> source(new CMMMediaSource(convert.Get(), &slow));
+        SmartPtr<CMMMediaTarget> target(new CMMMediaTarget());
+        TempPath destination(L"join-slow.avi");
+        JoinParams params;
+        params.destination = Ansi(destination.Path());
+        source->SetVideoSubtype("{00000000-0000-0000-0000-000000000000}");
+        source->SetAudioSubtype("{00000000-0000-0000-0000-000000000000}");
+        source->OpenSource(Ansi(s_first->Path()));
+        target->SetStreamCount(source->GetStreamCount());
+        for (int i = 0; i < source->GetStreamCount(); ++i)
+        {
+            target->SetStreamMediaType(i, source->GetStreamMediaType(i).Get());
+        }
+        target->StartJoin(params);
+        target->AdvanceOffset();
+        int pumps = 0;
+        source->CopyTo(target.Get(), [&pumps]() { ++pumps; });
+        target->FinishJoin();
+        source->OpenSource(CString());
+
+        size_t timeouts = 0;
+        for (HRESULT answer : slow.answers)
+        {
+            timeouts += answer == VEXORA_E_TIMEOUT ? 1 : 0;
+        }
+        EXPECT_EQ(timeouts, c.timeouts);
+        EXPECT_EQ(pumps, static_cast<int>(c.timeouts));
+        ASSERT_FALSE(slow.answers.empty());
+        EXPECT_EQ(slow.answers.back(), VEXORA_E_END_OF_STREAM);
+        EXPECT_EQ(FramesOf(destination.Path()).frames, FramesOf(s_first->Path()).frames);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(JoinRunTest, TheJoinCommandAnswersTheTextOfHowTheJoinEnded)
+{
+    TempPath notMedia(L"join-not-media.avi");
+    WriteBytes(notMedia.Path(), std::vector<char>(4096, 't'));
+    TempPath joined(L"join-command.avi");
+    TempPath single(L"join-single.avi");
+    TempPath partial(L"join-command-partial.avi");
+    std::wstring upperFirst = s_first->Path();
+    for (wchar_t& ch : upperFirst)
+    {
+        ch = static_cast<wchar_t>(towupper(ch));
+    }
+    const std::wstring smallDisk = SmallDiskFolder();
+    const struct
+    {
+        const char* name;
+        std::wstring destination;
+        std::vector<std::wstring> entries;
+        CString text;
+        bool needsSmallDisk;
+    } cases[] = {
+        {"joined", joined.Path(), {s_first->Path(), L"", s_second->Path()}, CString(), false},
+        {"a single recording: nothing to join", single.Path(), {s_first->Path()}, CString(), false},
+        {"the destination is a recording spelled in capitals",
+         upperFirst,
+         {s_first->Path(), s_second->Path()},
+         JoinErrorTexts().GetString(kJoinDestinationIsSourceText),
+         false},
+        {"a second source that is not media",
+         partial.Path(),
+         {s_first->Path(), notMedia.Path()},
+         JoinErrorTexts().GetString(kJoinFailedText),
+         false},
+        {"a full disk",
+         smallDisk + L"\\join-command-full.avi",
+         {s_first->Path(), s_second->Path()},
+         CString(CVxHRFailedException(HRESULT_FROM_WIN32(ERROR_DISK_FULL)).GetText()),
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        if (c.needsSmallDisk && smallDisk.empty())
+        {
+            continue;
+        }
+        SCOPED_TRACE(c.name);
+        // The small disk keeps little more room than the file's headers take.
+        std::unique_ptr<DiskFiller> filler(c.needsSmallDisk ? new DiskFiller(smallDisk, 16 * 1024) : nullptr);
+        SmartPtr<CMMMediaTarget> target(new CMMMediaTarget());
+        CStringArray entries;
+        for (const std::wstring& entry : c.entries)
+        {
+            entries.Add(Ansi(entry));
+        }
+        EXPECT_EQ(RunJoinCommand(target.Get(), Ansi(c.destination), entries), c.text);
+    }
+    EXPECT_EQ(FramesOf(joined.Path()).frames, FramesOf(s_first->Path()).frames + FramesOf(s_second->Path()).frames);
+    EXPECT_FALSE(single.Exists());
+    if (!smallDisk.empty())
+    {
+        DeleteFileW((smallDisk + L"\\join-command-full.avi").c_str());
+    }
+}
+
+TEST(JoinTargetFormat, AsfDestinationsAreFormat8AndEverythingElseAvi)
+{
+    const struct
+    {
+        const char* destination;
+        int format;
+    } cases[] = {{"C:\\clip.asf", 8}, {"C:\\clip.ASF", 8}, {"C:\\clip.avi", 0},
+                 {"C:\\clip.mpg", 0}, {"C:\\clip", 0},     {"C:\\dir.asf\\clip", 0}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(JoinTargetFormat(c.destination), c.format) << c.destination;
+    }
+}
+
+} // namespace
