@@ -1,18 +1,13 @@
 #include "CAudioRepRecordingState.h"
 
-namespace {
-
-const long kCapturing = 4;
-const long kCapturePaused = 5;
-
-} // namespace
+#include "ReplacerCaptureStates.h"
 
 BOOL CAudioRepRecordingState::CanRecord()
 {
-    return m_owner->GetCaptureState() == kCapturePaused;
+    return m_owner->GetCaptureState() == kReplacerCapturePaused;
 }
 
 BOOL CAudioRepRecordingState::CanPause()
 {
-    return m_owner->GetCaptureState() == kCapturing;
+    return m_owner->GetCaptureState() == kReplacerCapturing;
 }
