@@ -132,8 +132,9 @@ void CMMNarrationMerge::MergeAudioAndVideo(const CString& video, const CString& 
     CopySamples(videoInput.Get(), pictures.Get(), source.Get(), 0);
     prompt->SetProgressText("Copying audio samples...");
     CopySamples(audioInput.Get(), sound.Get(), source.Get(), 1);
-    if (IsConverting(m_convert.Get()))
-        m_convert->Stop();
+    // Stopping the writer, running or not, also answers a write failure (a full disk) that ended
+    // its run early: a merge file that could not be written is never reported done.
+    VxCheck(m_convert->Stop());
 
     pictures.Reset();
     sound.Reset();

@@ -14,6 +14,7 @@
 #include "ComPtr.h"
 #include "NarrationClips.h"
 #include "ScriptedSampleTarget.h"
+#include "SmallDisk.h"
 #include "TempPath.h"
 #include "VexoraCapture.h"
 
@@ -192,6 +193,38 @@ TEST_F(MergeTest, ASampleHeldBackLongerThanOneWaitStillReachesTheMerge)
     ASSERT_TRUE(slow.Registered());
     ASSERT_EQ(RunPrompt(s_clip->Path(), s_narration->Path()), IDOK);
     EXPECT_GE(slow.TimedOutWaits(), 1) << "no wait of the merge timed out";
+    ExpectMergeOf(m_merged.Path(), s_clip->Path(), s_narration->Path());
+}
+
+TEST_F(MergeTest, ARecordingCutInAChunkGivesAMergeOfItsCompleteFrames)
+{
+    TempPath cut(L"replacer-merge-cut.avi");
+    const int complete = CopyCutInAVideoChunk(s_clip->Path(), cut.Path());
+    ASSERT_GT(complete, 0);
+    ASSERT_EQ(RunPrompt(cut.Path(), s_narration->Path()), IDOK);
+    const std::vector<ClipStream> source = ReadClipStreams(s_clip->Path());
+    const std::vector<ClipStream> result = ReadClipStreams(m_merged.Path());
+    ASSERT_EQ(result.size(), 2u);
+    ASSERT_EQ(result[0].chunks.size(), static_cast<size_t>(complete));
+    EXPECT_TRUE(std::equal(result[0].chunks.begin(), result[0].chunks.end(), source.at(0).chunks.begin()));
+    EXPECT_TRUE(Joined(result[1].chunks) == ReadWavSound(s_narration->Path()).data);
+}
+
+TEST_F(MergeTest, AMergeFileThatRunsOutOfRoomEndsThePromptWithCancelAndTheNextMergeRuns)
+{
+    const std::wstring disk = SmallDiskFolder();
+    if (disk.empty())
+        GTEST_SKIP() << "the session has no small file system (no mount is allowed here)";
+    const std::wstring full = disk + L"\\KMMMergeTmp.avi";
+    {
+        // Room for far less than the merge.
+        const DiskFiller filler(disk, 16 * 1024);
+        m_merge->SetMergeTempPath(Ansi(full));
+        EXPECT_EQ(RunPrompt(s_clip->Path(), s_narration->Path()), IDCANCEL);
+    }
+    DeleteFileW(full.c_str());
+    m_merge->SetMergeTempPath(Ansi(m_merged.Path()));
+    ASSERT_EQ(RunPrompt(s_clip->Path(), s_narration->Path()), IDOK);
     ExpectMergeOf(m_merged.Path(), s_clip->Path(), s_narration->Path());
 }
 

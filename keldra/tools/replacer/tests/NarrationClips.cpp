@@ -128,6 +128,23 @@ double ToneFrequency(const std::vector<uint8_t>& format, const std::vector<uint8
     return hz[hz.size() / 2];
 }
 
+int CopyCutInAVideoChunk(const std::wstring& from, const std::wstring& to)
+{
+    ParsedAvi avi;
+    if (!ParseAviFile(from, avi) || avi.streams.empty() || avi.streams[0].walked.size() < 4)
+    {
+        ADD_FAILURE() << "the recording does not parse or holds too few frames";
+        return -1;
+    }
+    const std::vector<ParsedChunkRef>& frames = avi.streams[0].walked;
+    const ParsedChunkRef& cut = frames[frames.size() / 2];
+    const size_t end = static_cast<size_t>(cut.dataOffset) + cut.size / 2;
+    std::ofstream out(to.c_str(), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(avi.bytes.data()), static_cast<std::streamsize>(end));
+    EXPECT_TRUE(out.good());
+    return static_cast<int>(frames.size() / 2);
+}
+
 std::vector<uint8_t> FileBytes(const std::wstring& path)
 {
     std::ifstream in(path.c_str(), std::ios::binary);

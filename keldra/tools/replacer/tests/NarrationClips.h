@@ -38,5 +38,8 @@ ClipSound ReadWavSound(const std::wstring& path);
 // The frequency of 16-bit PCM sound (its first channel), the median over the tenths of a second
 // that hold the test tone without a gap; 0 when none does.
 double ToneFrequency(const std::vector<uint8_t>& format, const std::vector<uint8_t>& data);
+// A copy of an AVI file cut in the middle of the data of its middle video chunk; the number of
+// video chunks complete before the cut, or -1 (with the test's failures) when it cannot.
+int CopyCutInAVideoChunk(const std::wstring& from, const std::wstring& to);
 // The bytes of a whole file.
 std::vector<uint8_t> FileBytes(const std::wstring& path);
