@@ -222,7 +222,8 @@ TEST_F(MergeTest, AMergeFileThatRunsOutOfRoomEndsThePromptWithCancelAndTheNextMe
         m_merge->SetMergeTempPath(Ansi(full));
         EXPECT_EQ(RunPrompt(s_clip->Path(), s_narration->Path()), IDCANCEL);
     }
-    DeleteFileW(full.c_str());
+    // The failed merge let go of its file.
+    EXPECT_TRUE(DeleteFileW(full.c_str()));
     m_merge->SetMergeTempPath(Ansi(m_merged.Path()));
     ASSERT_EQ(RunPrompt(s_clip->Path(), s_narration->Path()), IDOK);
     ExpectMergeOf(m_merged.Path(), s_clip->Path(), s_narration->Path());
