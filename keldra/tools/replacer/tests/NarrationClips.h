@@ -1,0 +1,45 @@
+// Test-only: the files a replacer test works on, made by the toolkit's real capture control, and
+// what a test reads back from a merged file. The header names no DirectShow or framework type, so
+// that a test of a dialog can use it: the framework's window class and the DirectShow headers do
+// not meet in one source.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Registers the toolkit's modules into the test prefix (once per process).
+void RegisterToolkit();
+// Registers the toolkit's modules, then records about `seconds` of an animation with KSCR video,
+// with IMA ADPCM sound from the null sink unless `withSound` is false, into the file; false (with
+// the test's failures) when it cannot.
+bool RecordVideoClip(const std::wstring& path, double seconds, bool withSound = true);
+// Records a PCM narration into the WAV file while a tone of `hz` plays into the null sink, until
+// the capture control's recorded time reaches `seconds`.
+bool RecordToneNarration(const std::wstring& path, double seconds, double hz);
+
+// One stream of an AVI file: its kind ('vids' or 'auds'), its format block and the data of its
+// chunks in order.
+struct ClipStream
+{
+    uint32_t type = 0;
+    std::vector<uint8_t> format;
+    std::vector<std::vector<uint8_t>> chunks;
+};
+// The streams of an AVI file, empty (with the test's failures) when it does not parse.
+std::vector<ClipStream> ReadClipStreams(const std::wstring& path);
+// The sound of a WAV file: its format block and its data.
+struct ClipSound
+{
+    std::vector<uint8_t> format;
+    std::vector<uint8_t> data;
+};
+ClipSound ReadWavSound(const std::wstring& path);
+// The frequency of 16-bit PCM sound (its first channel), the median over the tenths of a second
+// that hold the test tone without a gap; 0 when none does.
+double ToneFrequency(const std::vector<uint8_t>& format, const std::vector<uint8_t>& data);
+// A copy of an AVI file cut in the middle of the data of its middle video chunk; the number of
+// video chunks complete before the cut, or -1 (with the test's failures) when it cannot.
+int CopyCutInAVideoChunk(const std::wstring& from, const std::wstring& to);
+// The bytes of a whole file.
+std::vector<uint8_t> FileBytes(const std::wstring& path);

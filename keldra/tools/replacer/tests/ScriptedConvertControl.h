@@ -1,0 +1,93 @@
+// Test-only: a convert control whose audio compressor list a test sets, for the choices the
+// toolkit's real lists never offer (an entry without a name, a codec known to be unstable). It
+// has a property page for its audio compressor while one is selected; the rest of the control
+// is not offered. The test owns it; references are only counted.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "VexoraCapture.h"
+
+// A list of (name, friendly name) entries with a selection.
+class ScriptedProcessorList : public IVexoraProcessorList
+{
+public:
+    std::vector<std::pair<std::wstring, std::wstring>> entries;
+    // Read by a test script on the driver thread while the dialog selects.
+    std::atomic<long> selected{-1};
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE get_Count(long* pCount) override;
+    HRESULT STDMETHODCALLTYPE get_Item(long index, IVexoraDeviceEntry** ppEntry) override;
+    HRESULT STDMETHODCALLTYPE get_SelectedIndex(long* pIndex) override;
+    HRESULT STDMETHODCALLTYPE Find(BSTR, long*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Select(long index) override;
+    HRESULT STDMETHODCALLTYPE Refresh() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Insert(IVexoraDeviceEntry*, VARIANT) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE RemoveAt(long) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE RemoveAll() override { return E_NOTIMPL; }
+};
+
+class ScriptedConvertControl : public IVexoraConvert
+{
+public:
+    ScriptedProcessorList videoCompressors;
+    ScriptedProcessorList audioCompressors;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&m_refs)); }
+    ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(InterlockedDecrement(&m_refs)); }
+    LONG References() const { return m_refs; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE put_CreationOption(long) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_SourceFile(BSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_SourceFile(BSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_TargetFile(BSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_TargetFile(BSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_TargetFormat(long) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_TargetFormat(long*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Start() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Stop() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_State(long*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_SourceDuration(double*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_StreamMask(long*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ResetSource() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ResetTarget() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_SourceObject(IUnknown*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_SourceObject(IUnknown**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_TargetObject(IUnknown*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_TargetObject(IUnknown**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Reserved25() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_RegisteredAudioProcessors(IVexoraProcessorList**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_RegisteredVideoProcessors(IVexoraProcessorList**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_SelectedAudioProcessors(IVexoraProcessorList**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_SelectedVideoProcessors(IVexoraProcessorList**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_ProcessorObject(long, IUnknown**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_VideoCompressors(IVexoraProcessorList** ppList) override;
+    HRESULT STDMETHODCALLTYPE get_AudioCompressors(IVexoraProcessorList** ppList) override;
+    HRESULT STDMETHODCALLTYPE HasPropertyPage(long kind, VARIANT_BOOL* pHas) override;
+    HRESULT STDMETHODCALLTYPE ShowPropertyPage(long, long) override { return E_NOTIMPL; }
+
+private:
+    LONG m_refs = 0;
+};
