@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "CForwardingCapture.h"
 #include "CKeldraAudioDeviceOptionsProxy.h"
 #include "CKeldraCaptureSettingsPrpSht.h"
+#include "CKeldraSourcePreviewModel.h"
 #include "CKeldraSourceStreamModel.h"
 #include "CKeldraVideoCompressorsOptionsProxy.h"
 #include "CaptureTestSupport.h"
@@ -144,6 +146,19 @@ std::vector<std::string> Texts(IVxEnumeration<T>& choices)
     return texts;
 }
 
+// The capture control with its preview switched on but stopped, as a codec that cannot take the
+// source's size leaves it; everything else is the real control's.
+class StoppedPreviewCapture : public CForwardingCapture
+{
+public:
+    explicit StoppedPreviewCapture(IVexoraCapture* pReal) : CForwardingCapture(pReal) {}
+    HRESULT STDMETHODCALLTYPE get_PreviewOn(VARIANT_BOOL* pOn) override
+    {
+        *pOn = VARIANT_TRUE;
+        return S_OK;
+    }
+};
+
 class CaptureOptionsSheetTest : public ::testing::Test
 {
 protected:
@@ -185,6 +200,8 @@ protected:
 
     ComApartment com{COINIT_APARTMENTTHREADED};
     TestServices services;
+    // Outlives the model made on it.
+    std::unique_ptr<StoppedPreviewCapture> stoppedPreview;
     std::unique_ptr<SourceModelHolder> model;
     SmartPtr<CKeldraAppSettingsModel> settings;
     CKeldraAppDrawingOptionsModel drawing;
@@ -740,4 +757,53 @@ TEST_F(CaptureOptionsSheetTest, AudioPageWritesTheChosenDeviceByItsEntryNotItsPl
     EXPECT_EQ(chosen, Source()->GetAudioDeviceName());
     EXPECT_EQ(chosenText, shown);
     Source()->SetAudioDevice(CString());
+}
+
+TEST_F(CaptureOptionsSheetTest, OutputPageAsksAboutTheCodecsSizesWithThePreviewOnButStoppedAndNoRestores)
+{
+    ComPtr<IVexoraCapture> real;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
+                                              reinterpret_cast<void**>(real.Receive())));
+    stoppedPreview.reset(new StoppedPreviewCapture(real.Get()));
+    // The fixture's model lets the screen capture filter go before the one on the stopped preview.
+    model.reset();
+    model.reset(new SourceModelHolder(services, kRegion, stoppedPreview.get()));
+    ASSERT_TRUE(Source()->GetPreviewModel()->IsPreviewOn());
+    ASSERT_FALSE(Source()->GetPreviewModel()->IsPreviewRunning());
+    Attended attended;
+    settings->SetWarnUnstableCompressors(TRUE);
+    const struct
+    {
+        const char* name;
+        int answer;
+        bool taken;
+    } rows[] = {{"answered No", IDNO, false}, {"answered Yes", IDYES, true}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Stream()->SetVideoCompressor(CKeldraSourceStreamModel::DefaultVideoCompressor);
+        const CString before = Stream()->GetVideoCompressor();
+        SmartPtr<CKeldraVideoCompressorsOptionsProxy> video = Source()->GetVideoCompressorsOptionsProxy();
+        IVxEnumeration<CString>& entries = video->GetEnumeration();
+        ASSERT_GE(entries.GetCount(), 2);
+        // An entry other than the one in use.
+        const int chosen = entries.GetValue(0) == before ? 1 : 0;
+        const CString chosenValue = entries.GetValue(chosen);
+        HWND sheet = nullptr;
+        std::string box;
+        Run(OutputPage, {{[&](DriverWindow& w) {
+                              sheet = w.Handle();
+                              ChooseByData(w, IDC_KELDRA_OUTPUT_VIDEO, chosen, true);
+                          },
+                          kSheetCaption},
+                         {[&](DriverWindow& w) {
+                              box = w.Text(kBoxText);
+                              w.Click(row.answer);
+                              WaitUntil([&] { return !IsWindow(w.Handle()); }, 10000);
+                              DriverWindow(sheet).PostClick(IDCANCEL);
+                          },
+                          kBoxCaption}});
+        EXPECT_EQ(0u, box.rfind("We are unable to use the selected video codec.\n", 0)) << box;
+        EXPECT_EQ(std::string(row.taken ? chosenValue : before), std::string(Stream()->GetVideoCompressor()));
+    }
 }
