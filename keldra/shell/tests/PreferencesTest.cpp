@@ -146,6 +146,8 @@ TEST_F(PreferencesTest, SetAssociationNowAssociatesEvenWhenCancelled)
         w.Click(IDCANCEL);
     });
     EXPECT_EQ(2, GetFileAssociationState(WorklistFileExtension, WorklistProgId));
+    // The prefix is shared: the next program's first start expects the question again.
+    RemoveWorklistAssociation();
 }
 
 TEST_F(PreferencesTest, TheTrayIconFollowsTheFlagAfterwards)

@@ -51,12 +51,6 @@ std::string ClassesText(const std::string& key)
     return text;
 }
 
-void RemoveAssociation()
-{
-    ::RegDeleteTreeA(HKEY_CLASSES_ROOT, "Kova.Scenecraft.Worklist");
-    ::RegDeleteTreeA(HKEY_CLASSES_ROOT, ".mcw");
-}
-
 // A module of the run's prefix unregistered while the holder lives.
 class UnregisteredModule
 {
@@ -91,12 +85,12 @@ protected:
     static void SetUpTestSuite() { RegisterShellModules(); }
     void SetUp() override
     {
-        RemoveAssociation();
+        RemoveWorklistAssociation();
         // The main window starts (no wizard) and no tip of the day is offered.
         ProgramRegistryKey::WriteDword("Mode", "Mode", 0);
         ProgramRegistryKey::WriteDword("Tip", "StartUp", 1);
     }
-    void TearDown() override { RemoveAssociation(); }
+    void TearDown() override { RemoveWorklistAssociation(); }
 
     // Starts the program, answers the association prompt of a start whose settings ask for it,
     // and waits until the program takes input.

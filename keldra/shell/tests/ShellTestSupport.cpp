@@ -177,3 +177,9 @@ bool PressKeys(std::initializer_list<std::pair<UINT, UINT>> keys)
     ::CloseHandle(process.hProcess);
     return code == 0;
 }
+
+void RemoveWorklistAssociation()
+{
+    ::RegDeleteTreeA(HKEY_CLASSES_ROOT, "Kova.Scenecraft.Worklist");
+    ::RegDeleteTreeA(HKEY_CLASSES_ROOT, ".mcw");
+}

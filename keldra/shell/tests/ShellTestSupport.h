@@ -39,6 +39,10 @@ public:
 
 extern const char kCompanyName[];
 
+// Removes the worklist files' association from the prefix's classes, so that a start of the
+// program asks about it again; the prefix is shared by every test program of the run.
+void RemoveWorklistAssociation();
+
 // Presses the keys (virtual key, hot-key modifiers) from the keldra_key_sender helper process
 // beside the test program, as a user would; true when it took them within 20 seconds.
 bool PressKeys(std::initializer_list<std::pair<UINT, UINT>> keys);

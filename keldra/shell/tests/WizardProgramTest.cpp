@@ -119,8 +119,18 @@ class WizardProgramTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { RegisterShellModules(); }
-    void SetUp() override { ::DeleteFileA(DocumentsCapture().c_str()); }
-    void TearDown() override { ::DeleteFileA(DocumentsCapture().c_str()); }
+    // A fresh install: no recording in the documents folder and the worklist files not associated
+    // (an earlier test program may have associated them), so the main window owes the question.
+    void SetUp() override
+    {
+        ::DeleteFileA(DocumentsCapture().c_str());
+        RemoveWorklistAssociation();
+    }
+    void TearDown() override
+    {
+        ::DeleteFileA(DocumentsCapture().c_str());
+        RemoveWorklistAssociation();
+    }
 
     ProgramRegistryKey m_registry;
 };
