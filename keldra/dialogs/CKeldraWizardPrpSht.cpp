@@ -17,6 +17,7 @@
 #include "CVxExceptionKinds.h"
 #include "CVxFileUtility.h"
 #include "DeviceContexts.h"
+#include "KeldraDialogHelp.h"
 #include "KeldraDialogsResources.h"
 #include "KeldraShellResources.h"
 #include "KeldraStatusRules.h"
@@ -119,6 +120,7 @@ BEGIN_MESSAGE_MAP(CKeldraWizardPrpSht, CPropertySheet)
     ON_COMMAND(kAlwaysStartWizardId, OnAlwaysStartWizard)
     ON_COMMAND(kCaptureOptionsId, OnCaptureOptions)
     ON_COMMAND(ID_KELDRA_TOOLS_PLAYER, OnToolsPlayer)
+    ON_COMMAND(IDHELP, OnHelp)
     ON_UPDATE_COMMAND_UI(ID_KELDRA_TOOLS_PLAYER, OnUpdateTools)
     ON_UPDATE_COMMAND_UI(ID_KELDRA_TOOLS_REPLACE_AUDIO, OnUpdateTools)
     ON_UPDATE_COMMAND_UI(ID_KELDRA_TOOLS_JOIN_FILES, OnUpdateTools)
@@ -406,6 +408,15 @@ void CKeldraWizardPrpSht::OnToolsPlayer()
             throw CVxException(KeldraWizardError(WizardErrorCannotPlay));
     });
     ::DestroyIcon(icon);
+}
+
+void CKeldraWizardPrpSht::OnHelp()
+{
+    // The page templates are numbered resources, so the template name holds the dialog id.
+    CPropertyPage* page = GetActivePage();
+    if (!page)
+        return;
+    ShowDialogHelp(static_cast<UINT>(reinterpret_cast<UINT_PTR>(page->m_psp.pszTemplate)));
 }
 
 void CKeldraWizardPrpSht::OnUpdateTools(CCmdUI* pCmdUI)

@@ -6,6 +6,7 @@
 //
 // The view part's reference counting answers 1 and never frees the sheet, which lives as long as
 // the frame. Commands it does not handle go on to its owner, the frame, and then the application.
+// Help, like the frame's, is the application's help for a resource id: the active page's dialog.
 #pragma once
 
 #include <memory>
@@ -129,6 +130,8 @@ protected:
     void OnUpdateCaptureResume(CCmdUI* pCmdUI);
     void OnUpdateCaptureNextFrame(CCmdUI* pCmdUI);
     void OnToolsPlayer();
+    // The Help button: the application's help for the active page's dialog, over the main frame.
+    void OnHelp();
     void OnUpdateTools(CCmdUI* pCmdUI);
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);

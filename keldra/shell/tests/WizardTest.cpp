@@ -11,6 +11,7 @@
 #include <shlobj.h>
 
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,7 @@
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
 #include "CKeldraWizardPrpSht.h"
+#include "CToolBar.h"
 #include "CKeldraDrawingPadWnd.h"
 #include "DialogDriver.h"
 #include "KeldraDialogsResources.h"
@@ -315,6 +317,32 @@ TEST_F(WizardTest, AboutOpensTheAboutDialog)
     });
     EXPECT_EQ("", RunWizard(driver));
     EXPECT_NE(std::string::npos, aboutCaption.find("About")) << aboutCaption;
+}
+
+// Help on each page the user can reach asks the application for that page's dialog; all four
+// pages share one topic, which a request without the page's id (the default topic) would miss.
+TEST_F(WizardTest, HelpOpensTheActivePagesTopic)
+{
+    Open();
+    HelpRecorder help;
+    const int pages[] = {0, 1, 2};
+    std::vector<std::vector<std::pair<UINT, DWORD_PTR>>> calls;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& sheet) {
+        for (int index : pages)
+        {
+            GoTo(sheet, index);
+            HelpRecorder::calls.clear();
+            sheet.Click(IDHELP);
+            calls.push_back(HelpRecorder::calls);
+        }
+        sheet.PostClick(100);
+    });
+    EXPECT_EQ("", RunWizard(driver));
+    const std::vector<std::pair<UINT, DWORD_PTR>> topic = {{CKeldraHtmlHelp::kHelpContext, 5704}};
+    ASSERT_EQ(std::size(pages), calls.size());
+    for (size_t index = 0; index < calls.size(); ++index)
+        EXPECT_EQ(topic, calls[index]) << "page " << pages[index];
 }
 
 TEST_F(WizardTest, StartCapturingRecordsTheDesktopToTheDocumentsFolder)
@@ -693,6 +721,86 @@ TEST_F(WizardTest, ExitEndsTheProgramUnlessTheSaveQuestionIsCancelled)
         {
             EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(frame); }, kWaitMs, true)) << "the main window closes";
             EXPECT_EQ("", driver.Finish());
+        }
+        Close();
+    }
+}
+
+// Switch to Full Mode hands the chosen source to the main window: the active kinds select
+// themselves, a picked kind without its window asks first (No takes the whole desktop), the area
+// kind turns the region on. The frame comes back with its bars as they were and its tray icon as
+// the setting says.
+TEST_F(WizardTest, SwitchToFullModeHandsTheSourceKindToTheMainWindow)
+{
+    using Screen = CKeldraSourceScreenCaptureModel;
+    const std::string selectFirst =
+        "You\x92ve selected to capture from a source window but you either didn't specify any source window or the "
+        "selected source window has become invalid.\nDo you want to select source window before switching to full "
+        "mode?";
+    const struct
+    {
+        int radio;
+        bool asks;
+        bool trayIcon;
+        bool (*applied)(const Screen&);
+    } cases[] = {
+        {IDC_KELDRA_WIZARD_SOURCE_ACTIVE_WINDOW, false, true,
+         [](const Screen& s) { return s.IsActiveWindowSource() != FALSE; }},
+        {IDC_KELDRA_WIZARD_SOURCE_ACTIVE_CLIENT, false, false,
+         [](const Screen& s) { return s.IsActiveClientSource() != FALSE; }},
+        {IDC_KELDRA_WIZARD_SOURCE_PICKED_WINDOW, true, true,
+         [](const Screen& s) { return s.IsEntireScreenSource() && !s.GetEnableRegion(); }},
+        {IDC_KELDRA_WIZARD_SOURCE_AREA, false, false,
+         [](const Screen& s) { return s.IsEntireScreenSource() && s.GetEnableRegion(); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.radio);
+        Open();
+        SmartPtr<Screen> screen = m_source->GetScreenCaptureModel();
+        screen->SelectEntireScreenSource();
+        screen->SetEnableRegion(FALSE);
+        m_settings->SetShowTrayIcon(c.trayIcon ? TRUE : FALSE);
+        // One bar hidden by the user; the switch puts every bar back as it was.
+        m_frame->SendMessage(WM_COMMAND, ID_KELDRA_VIEW_SOURCE_BAR);
+        m_frame->ShowWindow(SW_SHOW);
+        const auto bars = [&] {
+            std::vector<std::pair<bool, RECT>> shown;
+            for (CControlBar* bar : m_frame->GetControlBars())
+            {
+                if (!dynamic_cast<CToolBar*>(bar))
+                    continue;
+                RECT rect = {};
+                ::GetWindowRect(bar->m_hWnd, &rect);
+                ::MapWindowPoints(nullptr, m_frame->m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+                shown.emplace_back(::IsWindowVisible(bar->m_hWnd) != FALSE, rect);
+            }
+            return shown;
+        };
+        const auto before = bars();
+        std::string question;
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& sheet) {
+            GoTo(sheet, 1);
+            ActivePage(sheet).Click(c.radio);
+            sheet.PostClick(100);
+        });
+        if (c.asks)
+            driver.Expect([&](DriverWindow& box) {
+                question = box.Text(kMessageBoxTextId);
+                box.PostClick(IDNO);
+            });
+        EXPECT_EQ("", RunWizard(driver));
+        EXPECT_EQ(c.asks ? selectFirst : std::string(), question);
+        EXPECT_TRUE(c.applied(*screen));
+        EXPECT_TRUE(m_frame->IsWindowVisible());
+        EXPECT_EQ(c.trayIcon, m_frame->GetTrayIcon().IsShown() != FALSE);
+        const auto after = bars();
+        ASSERT_EQ(before.size(), after.size());
+        for (size_t i = 0; i < before.size(); ++i)
+        {
+            EXPECT_EQ(before[i].first, after[i].first) << "bar " << i;
+            EXPECT_TRUE(::EqualRect(&before[i].second, &after[i].second)) << "bar " << i;
         }
         Close();
     }
