@@ -1,39 +1,28 @@
 // The toolkit's ASF source filter (demultiplexer): loads a file through the toolkit's own ASF
 // reader and offers one output pin per video or audio stream, in the file's order, each with its
-// stream's whole format block. The pins position themselves as the AVI source's do. The file
-// stays open, for reading only and shared with every other opener, until the filter goes.
+// stream's whole format block. The pins position themselves as the AVI source's do. A file that is
+// not ASF, or a damaged one, fails to load with VFW_E_INVALID_FILE_FORMAT; one without a whole
+// object to offer with VFW_E_FILE_TOO_SHORT.
 #pragma once
 
-#include <streams.h>
-
-#include <string>
-
 #include "CAsfReader.h"
-#include "CAviFileSource.h"
+#include "CFileSourceFilter.h"
 
 extern const CLSID CLSID_VexoraAsfSource;
 
-class CAsfSourceFilter : public CSource, public IFileSourceFilter
+class CAsfSourceFilter : public CFileSourceFilter
 {
 public:
     static CUnknown* WINAPI CreateInstance(LPUNKNOWN pUnk, HRESULT* phr);
 
-    DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
-
-    // IFileSourceFilter. Load takes one file per filter; a file that is not ASF fails with
-    // VFW_E_INVALID_FILE_FORMAT, a damaged one with VFW_E_INVALID_FILE_FORMAT too, and one without
-    // a whole object to offer with VFW_E_FILE_TOO_SHORT.
-    STDMETHODIMP Load(LPCOLESTR pszFileName, const AM_MEDIA_TYPE* pmt) override;
-    STDMETHODIMP GetCurFile(LPOLESTR* ppszFileName, AM_MEDIA_TYPE* pmt) override;
-
 private:
     explicit CAsfSourceFilter(LPUNKNOWN pUnk);
 
-    HRESULT AddStreamPins();
+    HRESULT ReadStreams(CAviFileSource& file) override;
+    size_t StreamCount() const override;
+    HRESULT DescribeStream(size_t stream, CMediaType& type) const override;
+    CSourceStream* CreatePin(size_t stream, LPCWSTR name, const CMediaType& type, CAviFileSource& file,
+                             CCritSec& readLock, HRESULT* phr) override;
 
-    CAviFileSource m_file;
     CAsfReader m_reader;
-    CCritSec m_readLock;
-    std::wstring m_path;
 };

@@ -1,12 +1,10 @@
 #include "CAviSourceFilter.h"
 
 #include <new>
-#include <string>
 
 #include "AviMediaType.h"
 #include "CAviSourceStream.h"
 #include "MediaFileReading.h"
-#include "SourceFileName.h"
 
 // {C294C215-5D67-47A3-959C-6C9071F1C43D}
 const CLSID CLSID_VexoraAviSource = {0xC294C215, 0x5D67, 0x47A3, {0x95, 0x9C, 0x6C, 0x90, 0x71, 0xF1, 0xC4, 0x3D}};
@@ -21,89 +19,37 @@ CUnknown* WINAPI CAviSourceFilter::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
     return filter;
 }
 
-CAviSourceFilter::CAviSourceFilter(LPUNKNOWN pUnk) : CSource(TEXT("Vexora AVI Source"), pUnk, CLSID_VexoraAviSource)
+CAviSourceFilter::CAviSourceFilter(LPUNKNOWN pUnk)
+    : CFileSourceFilter(TEXT("Vexora AVI Source"), pUnk, CLSID_VexoraAviSource, MEDIASUBTYPE_Avi)
 {
 }
 
-STDMETHODIMP CAviSourceFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv)
+HRESULT CAviSourceFilter::ReadStreams(CAviFileSource& file)
 {
-    if (riid == IID_IFileSourceFilter)
-    {
-        return GetInterface(static_cast<IFileSourceFilter*>(this), ppv);
-    }
-    return CSource::NonDelegatingQueryInterface(riid, ppv);
-}
-
-STDMETHODIMP CAviSourceFilter::Load(LPCOLESTR pszFileName, const AM_MEDIA_TYPE* /*pmt*/)
-{
-    if (pszFileName == NULL)
-    {
-        return E_POINTER;
-    }
-    CAutoLock lock(&m_cStateLock);
-    if (!m_path.empty())
-    {
-        return E_UNEXPECTED;
-    }
-    HRESULT hr = m_file.Open(pszFileName);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    switch (ReadMediaStreams(m_file, m_streams))
+    switch (ReadMediaStreams(file, m_streams))
     {
     case AviReadStatus::NotAvi:
-        m_file.Close();
         return VFW_E_INVALID_FILE_FORMAT;
     case AviReadStatus::NothingReadable:
-        m_file.Close();
         return VFW_E_FILE_TOO_SHORT;
     case AviReadStatus::Ok:
         break;
     }
-    hr = AddStreamPins();
-    if (FAILED(hr))
-    {
-        m_file.Close();
-        return hr;
-    }
-    m_path = pszFileName;
     return S_OK;
 }
 
-HRESULT CAviSourceFilter::AddStreamPins()
+size_t CAviSourceFilter::StreamCount() const
 {
-    int video = 0;
-    int audio = 0;
-    for (const AviStream& stream : m_streams)
-    {
-        CMediaType type;
-        if (FAILED(AviStreamMediaType(stream, type)))
-        {
-            // A stream the toolkit cannot describe is left out; the others still play.
-            continue;
-        }
-        const bool isVideo = *type.Type() == MEDIATYPE_Video;
-        const std::wstring name =
-            (isVideo ? L"Video " + std::to_wstring(video++) : L"Audio " + std::to_wstring(audio++));
-        HRESULT hr = S_OK;
-        // The pin adds itself to the filter, which deletes it.
-        auto* pin = new (std::nothrow) CAviSourceStream(this, name.c_str(), stream, type, m_file, m_readLock, &hr);
-        if (pin == NULL)
-        {
-            return E_OUTOFMEMORY;
-        }
-        if (FAILED(hr))
-        {
-            delete pin;
-            return hr;
-        }
-    }
-    return m_iPins > 0 ? S_OK : VFW_E_FILE_TOO_SHORT;
+    return m_streams.size();
 }
 
-STDMETHODIMP CAviSourceFilter::GetCurFile(LPOLESTR* ppszFileName, AM_MEDIA_TYPE* pmt)
+HRESULT CAviSourceFilter::DescribeStream(size_t stream, CMediaType& type) const
 {
-    CAutoLock lock(&m_cStateLock);
-    return CopySourceFileName(m_path, MEDIASUBTYPE_Avi, ppszFileName, pmt);
+    return AviStreamMediaType(m_streams[stream], type);
+}
+
+CSourceStream* CAviSourceFilter::CreatePin(size_t stream, LPCWSTR name, const CMediaType& type, CAviFileSource& file,
+                                           CCritSec& readLock, HRESULT* phr)
+{
+    return new (std::nothrow) CAviSourceStream(this, name, m_streams[stream], type, file, readLock, phr);
 }
