@@ -533,19 +533,8 @@ LRESULT CKeldraWizardPrpSht::OnTrayNotify(WPARAM, LPARAM lParam)
         BringToFront();
         break;
     case WM_RBUTTONUP:
-    {
-        HMENU menu = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_trayMenuId));
-        if (!menu)
-            break;
-        POINT cursor = {};
-        ::GetCursorPos(&cursor);
-        ::SetForegroundWindow(m_hWnd);
-        ::TrackPopupMenu(::GetSubMenu(menu, 0), TPM_CENTERALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, m_hWnd,
-                         nullptr);
-        ::SetForegroundWindow(m_hWnd);
-        ::DestroyMenu(menu);
+        ShowKeldraTrayMenu(m_hWnd, m_trayMenuId);
         break;
-    }
     default:
         break;
     }

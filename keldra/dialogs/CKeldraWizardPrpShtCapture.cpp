@@ -20,6 +20,7 @@
 #include "CVxOverwriteDlg.h"
 #include "CWaitCursor.h"
 #include "KeldraCapturingReport.h"
+#include "KeldraHotkeyAction.h"
 #include "KeldraMessageIds.h"
 #include "KeldraShellResources.h"
 #include "KeldraStatusRules.h"
@@ -500,42 +501,6 @@ void CKeldraWizardPrpSht::HandleHotkey(int id)
     SmartPtr<CKeldraAppSettingsModel> settings = Settings();
     SmartPtr<CKeldraAppDrawingOptionsModel> drawing;
     KeldraGetApp()->GetDrawingOptionsModel(drawing);
-    const int state = CaptureState();
-    const bool capturing = state == CKeldraSourceModel::Capturing;
-    const bool paused = state == CKeldraSourceModel::Paused;
-    const bool drawingKey = drawing && id == drawing->GetHotkeyId();
-    if (!IsWindowEnabled())
-    {
-        // An open pad disables its owner: only its own key counts, and it closes the pad.
-        CKeldraDrawingPadWnd* pad = CKeldraDrawingPadWnd::GetInstance();
-        if (drawingKey && capturing && pad && pad->m_hWnd)
-            pad->PostMessage(WM_CLOSE);
-        return;
-    }
-    if (id == settings->GetStartStopHotkeyId())
-    {
-        PostMessage(WM_COMMAND, capturing || paused ? ID_KELDRA_CAPTURE_STOP : ID_KELDRA_CAPTURE_START);
-    }
-    else if (id == settings->GetPauseResumeHotkeyId())
-    {
-        if (capturing || paused)
-            PostMessage(WM_COMMAND, capturing ? ID_KELDRA_CAPTURE_PAUSE : ID_KELDRA_CAPTURE_RESUME);
-    }
-    else if (id == settings->GetCaptureFrameHotkeyId())
-    {
-        PostMessage(WM_COMMAND, ID_KELDRA_CAPTURE_NEXT_FRAME);
-    }
-    else if (drawingKey)
-    {
-        if (!capturing || GetModel()->GetStreamModel()->GetCaptureMode() == kManualCaptureMode)
-        {
-            ::MessageBeep(MB_OK);
-            return;
-        }
-        CArray<UINT> cursorIds;
-        drawing->GetCursorIds(cursorIds);
-        if (!CKeldraDrawingPadWnd::Open(this, cursorIds, drawing->GetCursorIndex(), drawing->GetPenWidth(),
-                                        drawing->GetPenColor(), static_cast<CVxObserverDispatcher*>(this)))
-            ::MessageBeep(MB_OK);
-    }
+    RunKeldraHotkey(*this, static_cast<CVxObserverDispatcher*>(this), id, *settings, *drawing, CaptureState(),
+                    HasModel() ? GetModel() : nullptr);
 }

@@ -5,18 +5,10 @@
 #include "CKeldraMainFrame.h"
 
 #include "CKeldraApp.h"
-#include "CKeldraDrawingPadWnd.h"
 #include "CKeldraHotkeyMessage.h"
-#include "CKeldraSourceStreamModel.h"
 #include "KeldraFrameErrorBox.h"
+#include "KeldraHotkeyAction.h"
 #include "KeldraShellResources.h"
-
-namespace {
-
-// The capture mode in which the drawing key only beeps: frames are taken one by one.
-const int kManualModeBeeps = 2;
-
-} // namespace
 
 void CKeldraMainFrame::OnHotkey(stingray::foundation::ISubject*, stingray::foundation::IMessage* message)
 {
@@ -35,44 +27,8 @@ void CKeldraMainFrame::OnHotkey(stingray::foundation::ISubject*, stingray::found
         }
         if (!settings || !drawing)
             return;
-        const int state = CaptureState();
-        const bool capturing = state == CKeldraSourceModel::Capturing;
-        const bool paused = state == CKeldraSourceModel::Paused;
-        if (!IsWindowEnabled())
-        {
-            CKeldraDrawingPadWnd* pad = CKeldraDrawingPadWnd::GetInstance();
-            if (id == drawing->GetHotkeyId() && capturing && pad && pad->m_hWnd)
-                pad->PostMessage(WM_CLOSE);
-            return;
-        }
-        if (id == settings->GetStartStopHotkeyId())
-        {
-            PostMessage(WM_COMMAND, capturing || paused ? ID_KELDRA_CAPTURE_STOP : ID_KELDRA_CAPTURE_START);
-        }
-        else if (id == settings->GetPauseResumeHotkeyId())
-        {
-            if (capturing || paused)
-                PostMessage(WM_COMMAND, capturing ? ID_KELDRA_CAPTURE_PAUSE : ID_KELDRA_CAPTURE_RESUME);
-        }
-        else if (id == settings->GetCaptureFrameHotkeyId())
-        {
-            PostMessage(WM_COMMAND, ID_KELDRA_CAPTURE_NEXT_FRAME);
-        }
-        else if (id == drawing->GetHotkeyId())
-        {
-            // Drawing needs a running, timed capture: a manual capture or none at all beeps, and
-            // so does a pad that cannot be put up.
-            if (!capturing || GetModel()->GetStreamModel()->GetCaptureMode() == kManualModeBeeps)
-            {
-                ::MessageBeep(MB_OK);
-                return;
-            }
-            CArray<UINT> cursorIds;
-            drawing->GetCursorIds(cursorIds);
-            if (!CKeldraDrawingPadWnd::Open(this, cursorIds, drawing->GetCursorIndex(), drawing->GetPenWidth(),
-                                            drawing->GetPenColor(), static_cast<CVxObserverDispatcher*>(this)))
-                ::MessageBeep(MB_OK);
-        }
+        RunKeldraHotkey(*this, static_cast<CVxObserverDispatcher*>(this), id, *settings, *drawing, CaptureState(),
+                        HasModel() ? GetModel() : nullptr);
     }
     catch (const CVxException& error)
     {

@@ -31,3 +31,16 @@ BOOL CreateKeldraTrayIcon(SECTrayIcon& icon, CWnd* owner, UINT id, UINT callback
         icon.Show();
     return TRUE;
 }
+
+void ShowKeldraTrayMenu(HWND owner, UINT menuId)
+{
+    HMENU menu = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(menuId));
+    if (!menu)
+        return;
+    POINT cursor = {};
+    ::GetCursorPos(&cursor);
+    ::SetForegroundWindow(owner);
+    ::TrackPopupMenu(::GetSubMenu(menu, 0), TPM_CENTERALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, owner, nullptr);
+    ::SetForegroundWindow(owner);
+    ::DestroyMenu(menu);
+}

@@ -10,3 +10,8 @@ class CWnd;
 
 BOOL CreateKeldraTrayIcon(SECTrayIcon& icon, CWnd* owner, UINT id, UINT callbackMessage,
                           const CKeldraAppSettingsModel* settings);
+
+// The icon's menu (the first pop-up of the menu resource) at the cursor, for a right click on
+// the icon; the owner gets its commands. The owner comes to the foreground around the menu, so
+// that a click elsewhere closes it.
+void ShowKeldraTrayMenu(HWND owner, UINT menuId);

@@ -119,12 +119,15 @@ class WizardProgramTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { RegisterShellModules(); }
-    // A fresh install: no recording in the documents folder and the worklist files not associated
-    // (an earlier test program may have associated them), so the main window owes the question.
+    // A fresh install: no recording in the documents folder, the worklist files not associated
+    // (an earlier test program may have associated them), so the main window owes the question,
+    // and the screen capture filter's machine-wide settings gone (an earlier program's region
+    // would ask the round question), so the desktop is recorded whole.
     void SetUp() override
     {
         ::DeleteFileA(DocumentsCapture().c_str());
         RemoveWorklistAssociation();
+        ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Kova Technologies, Inc.\\DShow\\Filters\\Torvex");
     }
     void TearDown() override
     {
@@ -150,7 +153,7 @@ TEST_F(WizardProgramTest, AFreshStartRecordsInTheWizardAndHandsTheRecordingToThe
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(::GetDlgItem(wizard, kFinish)) != FALSE; }, kStartMs));
     Click(wizard, kFinish);
     ASSERT_TRUE(WaitUntil([&] { return WindowText(::GetDlgItem(wizard, kFinish)) == "&Stop Capturing"; }, kStartMs))
-        << program.DescribeWindows();
+        << program.DescribeWindows() << " box: " << DescribeDialog(FindDialog(program, "Kova Scenecraft"));
     // The Capturing page counts the frames.
     EXPECT_TRUE(WaitUntil([&] { return CapturedFrames(wizard) >= 20; }, kStartMs));
     Click(wizard, kFinish);
@@ -162,7 +165,7 @@ TEST_F(WizardProgramTest, AFreshStartRecordsInTheWizardAndHandsTheRecordingToThe
     EXPECT_NE(std::string::npos, reported.find("Capture.avi")) << reported;
     PressButton(report, IDCANCEL);
     ASSERT_TRUE(WaitUntil([&] { return WindowText(::GetDlgItem(wizard, kFinish)) == "&Start Capturing"; }, kStartMs))
-        << program.DescribeWindows();
+        << program.DescribeWindows() << " box: " << DescribeDialog(FindDialog(program, "Kova Scenecraft"));
     WIN32_FILE_ATTRIBUTE_DATA data = {};
     ASSERT_TRUE(::GetFileAttributesExA(DocumentsCapture().c_str(), GetFileExInfoStandard, &data));
     EXPECT_GT(data.nFileSizeLow, 0u);
