@@ -83,9 +83,12 @@ class ProgramTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { RegisterShellModules(); }
+    // A first start: no association and the screen capture filter's own stored settings gone (an
+    // earlier test program's cursor or region would otherwise be read by the first run).
     void SetUp() override
     {
         RemoveWorklistAssociation();
+        ResetScreenCaptureSettings();
         // The main window starts (no wizard) and no tip of the day is offered.
         ProgramRegistryKey::WriteDword("Mode", "Mode", 0);
         ProgramRegistryKey::WriteDword("Tip", "StartUp", 1);

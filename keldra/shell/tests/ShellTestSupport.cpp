@@ -183,3 +183,8 @@ void RemoveWorklistAssociation()
     ::RegDeleteTreeA(HKEY_CLASSES_ROOT, "Kova.Scenecraft.Worklist");
     ::RegDeleteTreeA(HKEY_CLASSES_ROOT, ".mcw");
 }
+
+void ResetScreenCaptureSettings()
+{
+    ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Kova Technologies, Inc.\\DShow\\Filters\\Torvex");
+}

@@ -43,6 +43,10 @@ extern const char kCompanyName[];
 // program asks about it again; the prefix is shared by every test program of the run.
 void RemoveWorklistAssociation();
 
+// Deletes the screen capture filter's machine-wide stored settings (region, cursor, frame rate),
+// which outlive a test program in the shared prefix, so that a start finds a fresh install's.
+void ResetScreenCaptureSettings();
+
 // Presses the keys (virtual key, hot-key modifiers) from the keldra_key_sender helper process
 // beside the test program, as a user would; true when it took them within 20 seconds.
 bool PressKeys(std::initializer_list<std::pair<UINT, UINT>> keys);

@@ -127,7 +127,7 @@ protected:
     {
         ::DeleteFileA(DocumentsCapture().c_str());
         RemoveWorklistAssociation();
-        ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Kova Technologies, Inc.\\DShow\\Filters\\Torvex");
+        ResetScreenCaptureSettings();
     }
     void TearDown() override
     {
@@ -190,8 +190,9 @@ TEST_F(WizardProgramTest, AFreshStartRecordsInTheWizardAndHandsTheRecordingToThe
         << "the recording is the one selected item: " << WindowText(frame);
     EXPECT_NE(std::string::npos, promptText.find("associat")) << promptText;
     ASSERT_TRUE(program.WaitForInputIdle(kStartMs));
-    HWND left = program.FindWindowOfClass("#32770");
-    EXPECT_EQ(nullptr, left) << "no tip of the day: " << DescribeDialog(left);
+    // The question just answered may still be on its way out; a tip of the day would stay.
+    EXPECT_TRUE(WaitUntil([&] { return program.FindWindowOfClass("#32770") == nullptr; }, kStartMs))
+        << "no tip of the day: " << DescribeDialog(program.FindWindowOfClass("#32770"));
     program.Close();
     EXPECT_EQ(0u, program.WaitForExit(kStartMs)) << program.DescribeWindows();
 }
