@@ -11,6 +11,7 @@
 #include "CKeldraCapturingReportDlg.h"
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
+#include "CMMConcatenateFilesDlg.h"
 #include "CMMPlayerDlg.h"
 #include "CMenuCmdUI.h"
 #include "CVxBitmapMenuOrganizer.h"
@@ -120,6 +121,7 @@ BEGIN_MESSAGE_MAP(CKeldraWizardPrpSht, CPropertySheet)
     ON_COMMAND(kAlwaysStartWizardId, OnAlwaysStartWizard)
     ON_COMMAND(kCaptureOptionsId, OnCaptureOptions)
     ON_COMMAND(ID_KELDRA_TOOLS_PLAYER, OnToolsPlayer)
+    ON_COMMAND(ID_KELDRA_TOOLS_JOIN_FILES, OnToolsJoinFiles)
     ON_COMMAND(IDHELP, OnHelp)
     ON_UPDATE_COMMAND_UI(ID_KELDRA_TOOLS_PLAYER, OnUpdateTools)
     ON_UPDATE_COMMAND_UI(ID_KELDRA_TOOLS_REPLACE_AUDIO, OnUpdateTools)
@@ -408,6 +410,22 @@ void CKeldraWizardPrpSht::OnToolsPlayer()
             throw CVxException(KeldraWizardError(WizardErrorCannotPlay));
     });
     ::DestroyIcon(icon);
+}
+
+void CKeldraWizardPrpSht::OnToolsJoinFiles()
+{
+    // Without a handler of its own the command would reach the frame's, which lists the worklist.
+    // A failure of the dialog (one that leaves its modal run) is shown here and goes no further.
+    RunReportingFailure([&] {
+        SmartPtr<CKeldraAppSettingsModel> settings = WizardSettings();
+        JoinFilesOptions options;
+        settings->GetJoinFilesSettings(options);
+        options.sourceFiles.RemoveAll();
+        CMMConcatenateFilesDlg dialog(this);
+        dialog.SetJoinFilesOptions(&options);
+        dialog.DoModal();
+        settings->SetJoinFilesSettings(options);
+    });
 }
 
 void CKeldraWizardPrpSht::OnHelp()

@@ -130,6 +130,8 @@ protected:
     void OnUpdateCaptureResume(CCmdUI* pCmdUI);
     void OnUpdateCaptureNextFrame(CCmdUI* pCmdUI);
     void OnToolsPlayer();
+    // Join Files over an empty list (the wizard has no worklist selection to offer).
+    void OnToolsJoinFiles();
     // The Help button: the application's help for the active page's dialog, over the main frame.
     void OnHelp();
     void OnUpdateTools(CCmdUI* pCmdUI);

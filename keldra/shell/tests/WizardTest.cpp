@@ -26,9 +26,11 @@
 #include "CKeldraSourceStreamModel.h"
 #include "CKeldraWizardPrpSht.h"
 #include "CToolBar.h"
+#include "CVxHRFailedException.h"
 #include "CKeldraDrawingPadWnd.h"
 #include "DialogDriver.h"
 #include "KeldraDialogsResources.h"
+#include "KeldraJoinResources.h"
 #include "KeldraShellResources.h"
 #include "KeldraWizardLayout.h"
 #include "ShellAppFixture.h"
@@ -317,6 +319,65 @@ TEST_F(WizardTest, AboutOpensTheAboutDialog)
     });
     EXPECT_EQ("", RunWizard(driver));
     EXPECT_NE(std::string::npos, aboutCaption.find("About")) << aboutCaption;
+}
+
+// Join Files from the Tools menu opens the join dialog over the wizard with an empty list, though
+// the worklist has two selected items, and the destination typed there is remembered; a failure
+// that leaves the dialog (its video Properties command while no compressor is chosen, which the
+// toolkit refuses) is shown in the wizard's error box, and the wizard goes on.
+TEST_F(WizardTest, JoinFilesOpensOverTheWizardWithAnEmptyListAndShowsAFailure)
+{
+    Open();
+    for (const char* name : {"a.avi", "b.avi"})
+        m_worklist->AddFile(m_folder.c_str(), name);
+    CArray<int> flags;
+    flags.Add(1);
+    flags.Add(1);
+    m_worklist->SetSelection(flags);
+    AttendedBoxes attended;
+    const std::string destination = m_folder + "\\joined.avi";
+    HWND wizard = nullptr;
+    HWND owner = nullptr;
+    int listed = -1;
+    bool propertiesEnabled = true;
+    std::string text;
+    const auto postJoinFiles = [&] { ::PostMessageA(wizard, WM_COMMAND, ID_KELDRA_TOOLS_JOIN_FILES, 0); };
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& sheet) {
+        wizard = sheet.Handle();
+        postJoinFiles();
+    });
+    driver.Expect(
+        [&](DriverWindow& w) {
+            owner = ::GetWindow(w.Handle(), GW_OWNER);
+            listed = static_cast<int>(::SendMessageA(w.Item(IDC_MM_JOIN_FILES), LVM_GETITEMCOUNT, 0, 0));
+            w.SetText(IDC_MM_JOIN_DESTINATION, destination);
+            w.Click(IDOK);
+            postJoinFiles();
+        },
+        "Join Files");
+    driver.Expect(
+        [&](DriverWindow& w) {
+            const HWND properties = w.Item(IDC_MM_JOIN_VIDEO_PROPERTIES);
+            propertiesEnabled = ::IsWindowEnabled(properties) != FALSE;
+            ::PostMessageA(w.Handle(), WM_COMMAND, MAKEWPARAM(IDC_MM_JOIN_VIDEO_PROPERTIES, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(properties));
+        },
+        "Join Files");
+    driver.Expect([&](DriverWindow& box) {
+        text = box.Text(kMessageBoxTextId);
+        box.Click(IDOK);
+        ::PostMessageA(::GetDlgItem(wizard, 100), BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ("", RunWizard(driver));
+    EXPECT_EQ(wizard, owner);
+    EXPECT_EQ(0, listed);
+    EXPECT_FALSE(propertiesEnabled) << "no video compressor is chosen";
+    EXPECT_EQ(std::string(CVxHRFailedException(E_INVALIDARG).GetText()), text);
+    JoinFilesOptions stored;
+    m_settings->GetJoinFilesSettings(stored);
+    EXPECT_EQ(destination, std::string(stored.destinationFile));
+    EXPECT_TRUE(m_frame->IsWindowVisible()) << "the wizard went on to Switch to Full Mode";
 }
 
 // Help on each page the user can reach asks the application for that page's dialog; all four
