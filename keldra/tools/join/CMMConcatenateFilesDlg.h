@@ -54,6 +54,9 @@ protected:
     void OnRemoveAll();
     void OnWarningClicked();
 
+    // The join target, once OnInitDialog has made it.
+    CMMMediaTarget* GetTarget() const { return m_pTarget; }
+
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -1,18 +1,26 @@
 // The Join Files dialog driven as a user would on the real toolkit: the list's buttons follow the
 // selection, Move Down, Delete and Insert act on the list, Esc writes the destination and the
-// chosen compressor back, and Join run from the dialog joins two real recordings.
+// chosen compressor back, a codec known to misbehave is taken only after the question's Yes, Play
+// runs the player on a source and on the destination, each failure shows its own text, and Join
+// run from the dialog joins a real recording with itself.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CMMConcatenateFilesDlg.h"
+#include "CMMMediaTarget.h"
+#include "CMMVideoCompressorsOptionsProxy.h"
 #include "CaptureTestSupport.h"
 #include "DialogDriver.h"
+#include "JoinErrorTexts.h"
 #include "KeldraJoinResources.h"
 #include "TestAviParser.h"
 #include "WaitUntil.h"
@@ -20,11 +28,97 @@
 namespace {
 
 const DWORD kWaitMs = 15000;
+// The text of a message box, as the dialog driver sees it.
+const int kBoxText = 0xFFFF;
+// A name on the list of video codecs known to misbehave; no such codec is installed here.
+const char kUnstableName[] = "Microsoft H.263 Video Codec";
+const char kUnstableQuestion[] =
+    "In our tests, the compressor you have selected has caused unexpected behavior on some computers.\nCapturing "
+    "and Previewing might fail if you select this compressor.\n\nAre you sure you want to use it?";
 
 CString Ansi(const std::wstring& text)
 {
     return CString(std::string(text.begin(), text.end()).c_str());
 }
+
+std::string FileNameOf(const std::wstring& path)
+{
+    const std::string text(path.begin(), path.end());
+    return text.substr(text.find_last_of('\\') + 1);
+}
+
+// OK-only boxes are shown (not answered at once) while the holder lives, so the driver reads them.
+class AttendedBoxes
+{
+public:
+    AttendedBoxes() { _putenv("KOVA_UNATTENDED=0"); }
+    ~AttendedBoxes() { _putenv("KOVA_UNATTENDED=1"); }
+    AttendedBoxes(const AttendedBoxes&) = delete;
+    AttendedBoxes& operator=(const AttendedBoxes&) = delete;
+};
+
+// While it lives, the toolkit's convert control cannot be created in this apartment.
+class FailingConvertFactory : public IClassFactory
+{
+public:
+    FailingConvertFactory()
+    {
+        m_registered = SUCCEEDED(
+            CoRegisterClassObject(CLSID_VexoraConvert, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie));
+    }
+    ~FailingConvertFactory()
+    {
+        if (m_registered)
+        {
+            CoRevokeClassObject(m_cookie);
+        }
+    }
+    FailingConvertFactory(const FailingConvertFactory&) = delete;
+    FailingConvertFactory& operator=(const FailingConvertFactory&) = delete;
+    bool Registered() const { return m_registered; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid == IID_IUnknown || riid == IID_IClassFactory)
+        {
+            *ppv = static_cast<IClassFactory*>(this);
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown*, REFIID, void** ppv) override
+    {
+        *ppv = nullptr;
+        return E_FAIL;
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+
+private:
+    DWORD m_cookie = 0;
+    bool m_registered = false;
+};
+
+// The dialog with the last entry of its video list wearing the name of a codec known to misbehave
+// until the list is filled again; the entry's value stays the real codec's.
+class UnstableEntryDlg : public CMMConcatenateFilesDlg
+{
+public:
+    BOOL OnInitDialog() override
+    {
+        const BOOL result = CMMConcatenateFilesDlg::OnInitDialog();
+        IVxEnumeration<CString>& entries = GetTarget()->GetVideoCompressorsProxy()->GetEnumeration();
+        entry = entries.GetCount() - 1;
+        entryValue = entries.GetValue(entry);
+        entries.SetText(entry, kUnstableName);
+        return result;
+    }
+
+    int entry = -1;
+    CString entryValue;
+};
 
 std::vector<std::string> ListedFiles(const DriverWindow& w)
 {
@@ -59,6 +153,49 @@ void FocusItem(const DriverWindow& w, int id)
     ::SendMessageA(w.Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(w.Item(id)), TRUE);
 }
 
+// The combo's item that stands for the proxy's entry (its item data), or -1.
+int ComboItemOfEntry(HWND combo, int entry)
+{
+    const int count = static_cast<int>(::SendMessageA(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+    {
+        if (static_cast<int>(::SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(i), 0)) == entry)
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The proxy's entry the combo shows selected, or -1.
+int SelectedEntry(HWND combo)
+{
+    const LRESULT item = ::SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    return item < 0 ? -1 : static_cast<int>(::SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(item), 0));
+}
+
+// The selection of a combo changed as a user's pick changes it; posted when the handler opens a
+// box, so the driver is free to answer it.
+void PickComboItem(const DriverWindow& w, int id, int item, bool post)
+{
+    const HWND combo = w.Item(id);
+    ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    const WPARAM command = MAKEWPARAM(id, CBN_SELCHANGE);
+    if (post)
+    {
+        ::PostMessageA(w.Handle(), WM_COMMAND, command, reinterpret_cast<LPARAM>(combo));
+    }
+    else
+    {
+        ::SendMessageA(w.Handle(), WM_COMMAND, command, reinterpret_cast<LPARAM>(combo));
+    }
+}
+
+void PostCancel(HWND dialog)
+{
+    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
 // Video frames of a file: its indexed video chunks that carry data.
 long VideoFrames(const std::wstring& path)
 {
@@ -82,23 +219,49 @@ long VideoFrames(const std::wstring& path)
 class JoinDialogTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite() { RegisterModules(); }
+    typedef std::vector<std::pair<DialogDriver::Script, std::string>> Steps;
 
-    INT_PTR Run(const DialogDriver::Script& script)
+    static void SetUpTestSuite()
     {
-        CMMConcatenateFilesDlg dialog;
-        dialog.SetJoinFilesOptions(&m_options);
+        RegisterModules();
+        ComApartment com{COINIT_APARTMENTTHREADED};
+        s_recording = new TempPath(L"join-dialog-recording.avi");
+        RecordAnimation({{20, 20, 340, 260}, kImaAdpcmMoniker, 2.0, 8}, s_recording->Path());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_recording;
+        s_recording = nullptr;
+    }
+
+    // Runs the dialog over the options with a script for each window it opens, in order (the
+    // dialog's own caption, or "" for any).
+    static INT_PTR Run(CMMConcatenateFilesDlg& dialog, JoinFilesOptions& options, const Steps& steps)
+    {
+        dialog.SetJoinFilesOptions(&options);
         DialogDriver driver;
-        driver.Expect(script, "Join Files");
+        for (const auto& step : steps)
+        {
+            driver.Expect(step.first, step.second);
+        }
         driver.Start();
         const INT_PTR result = dialog.DoModal();
         EXPECT_EQ("", driver.Finish());
         return result;
     }
 
+    INT_PTR Run(const DialogDriver::Script& script)
+    {
+        CMMConcatenateFilesDlg dialog;
+        return Run(dialog, m_options, {{script, "Join Files"}});
+    }
+
+    static TempPath* s_recording;
     ComApartment m_com{COINIT_APARTMENTTHREADED};
     JoinFilesOptions m_options;
 };
+
+TempPath* JoinDialogTest::s_recording = nullptr;
 
 TEST_F(JoinDialogTest, ListButtonsMovesKeysAndEscWriteBack)
 {
@@ -152,9 +315,7 @@ TEST_F(JoinDialogTest, ListButtonsMovesKeysAndEscWriteBack)
         // A compressor chosen and another destination, then Esc.
         const HWND video = w.Item(IDC_MM_JOIN_VIDEO_COMPRESSOR);
         ASSERT_GT(::SendMessageA(video, CB_GETCOUNT, 0, 0), 1);
-        ::SendMessageA(video, CB_SETCURSEL, 1, 0);
-        ::SendMessageA(w.Handle(), WM_COMMAND, MAKEWPARAM(IDC_MM_JOIN_VIDEO_COMPRESSOR, CBN_SELCHANGE),
-                       reinterpret_cast<LPARAM>(video));
+        PickComboItem(w, IDC_MM_JOIN_VIDEO_COMPRESSOR, 1, false);
         char name[256] = {};
         ::SendMessageA(video, WM_GETTEXT, sizeof(name), reinterpret_cast<LPARAM>(name));
         chosenVideo = name;
@@ -169,18 +330,204 @@ TEST_F(JoinDialogTest, ListButtonsMovesKeysAndEscWriteBack)
     EXPECT_EQ(m_options.sourceFiles.GetSize(), 4);
 }
 
-TEST_F(JoinDialogTest, JoinFromTheDialogJoinsTwoRecordings)
+TEST_F(JoinDialogTest, ACodecKnownToMisbehaveIsTakenOnlyAfterYesWhileTheWarningIsOn)
 {
-    TempPath first(L"join-dialog-first.avi");
-    TempPath second(L"join-dialog-second.avi");
-    RecordAnimation({{20, 20, 340, 260}, kImaAdpcmMoniker, 2.0, 8}, first.Path());
-    ASSERT_FALSE(HasFatalFailure());
-    RecordAnimation({{60, 40, 380, 280}, kImaAdpcmMoniker, 2.0, 8}, second.Path());
-    ASSERT_FALSE(HasFatalFailure());
+    const struct
+    {
+        const char* name;
+        BOOL warn;
+        int answer;
+        bool taken;
+    } rows[] = {
+        {"warning off: no question", FALSE, 0, true},
+        {"answered No", TRUE, IDNO, false},
+        {"answered Yes", TRUE, IDYES, true},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        JoinFilesOptions options;
+        options.warning = row.warn;
+        UnstableEntryDlg dialog;
+        HWND window = nullptr;
+        bool propertiesBefore = false;
+        bool propertiesAfter = false;
+        int shownAfter = -2;
+        std::string question;
+        // Once the choice is handled: what the combo and the Properties button show; then Esc.
+        const auto readAndClose = [&](int expectedEntry) {
+            DriverWindow w(window);
+            const HWND combo = w.Item(IDC_MM_JOIN_VIDEO_COMPRESSOR);
+            WaitUntil([&] { return SelectedEntry(combo) == expectedEntry; }, kWaitMs);
+            shownAfter = SelectedEntry(combo);
+            propertiesAfter = w.Enabled(IDC_MM_JOIN_VIDEO_PROPERTIES);
+            PostCancel(window);
+        };
+        const bool asked = row.warn != FALSE;
+        Steps steps = {{[&](DriverWindow& w) {
+                            window = w.Handle();
+                            propertiesBefore = w.Enabled(IDC_MM_JOIN_VIDEO_PROPERTIES);
+                            const int item = ComboItemOfEntry(w.Item(IDC_MM_JOIN_VIDEO_COMPRESSOR), dialog.entry);
+                            ASSERT_GT(item, 0);
+                            PickComboItem(w, IDC_MM_JOIN_VIDEO_COMPRESSOR, item, asked);
+                            if (!asked)
+                            {
+                                readAndClose(dialog.entry);
+                            }
+                        },
+                        "Join Files"}};
+        if (asked)
+        {
+            steps.push_back({[&](DriverWindow& w) {
+                                 question = w.Text(kBoxText);
+                                 w.Click(row.answer);
+                                 WaitUntil([&] { return !::IsWindow(w.Handle()); }, kWaitMs);
+                                 readAndClose(row.taken ? dialog.entry : 0);
+                             },
+                             ""});
+        }
+        Run(dialog, options, steps);
+        EXPECT_EQ(question, asked ? kUnstableQuestion : "");
+        EXPECT_EQ(shownAfter, row.taken ? dialog.entry : 0);
+        EXPECT_EQ(options.videoCompressorName, row.taken ? dialog.entryValue : CString());
+        if (!row.taken)
+        {
+            EXPECT_EQ(propertiesAfter, propertiesBefore);
+        }
+    }
+}
+
+TEST_F(JoinDialogTest, PlayRunsThePlayerOnTheChosenSourceAndOnTheDestination)
+{
+    ASSERT_TRUE(s_recording && s_recording->Exists());
+    m_options.sourceFiles.Add("C:\\not-played.avi");
+    m_options.sourceFiles.Add(Ansi(s_recording->Path()));
+    m_options.destinationFile = Ansi(s_recording->Path());
+    const std::string playing = "Playing - " + FileNameOf(s_recording->Path());
+    HWND window = nullptr;
+    std::vector<std::string> captions;
+    std::vector<HWND> owners;
+    // The player of each Play: its caption and owner are kept, then it is closed and `next` runs.
+    const auto player = [&](std::function<void()> next) {
+        return [&, next](DriverWindow& w) {
+            WaitUntil([&] { return w.Caption() == playing; }, kWaitMs);
+            captions.push_back(w.Caption());
+            owners.push_back(::GetWindow(w.Handle(), GW_OWNER));
+            w.Close();
+            WaitUntil([&] { return !::IsWindow(w.Handle()); }, kWaitMs);
+            next();
+        };
+    };
+    CMMConcatenateFilesDlg dialog;
+    Run(dialog, m_options,
+        {{[&](DriverWindow& w) {
+              window = w.Handle();
+              SelectOnly(w, 1);
+              w.PostClick(IDC_MM_JOIN_PLAY_SOURCE);
+          },
+          "Join Files"},
+         {player([&] { DriverWindow(window).PostClick(IDC_MM_JOIN_PLAY_DESTINATION); }), ""},
+         {player([&] { PostCancel(window); }), ""}});
+    EXPECT_EQ(captions, (std::vector<std::string>{playing, playing}));
+    EXPECT_EQ(owners, (std::vector<HWND>{window, window}));
+}
+
+TEST_F(JoinDialogTest, EachFailureShowsItsOwnText)
+{
+    TempPath notMedia(L"join-dialog-not-media.avi");
+    {
+        HANDLE file = CreateFileW(notMedia.Path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        const std::string text(4096, 't');
+        DWORD written = 0;
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+    const CString video = Ansi(kKscrEncoderMoniker);
+    const CString audio = Ansi(kImaAdpcmMoniker);
+    // Picks an entry the proxy does not have in a compressor combo.
+    const auto pickMissingEntry = [](int combo) {
+        return [combo](DriverWindow& w) {
+            const HWND control = w.Item(combo);
+            ::SendMessageA(control, CB_SETITEMDATA, 0, 999);
+            PickComboItem(w, combo, 0, true);
+        };
+    };
+    const auto playSource = [](DriverWindow& w) {
+        SelectOnly(w, 0);
+        w.PostClick(IDC_MM_JOIN_PLAY_SOURCE);
+    };
+    const struct
+    {
+        const char* name;
+        std::wstring source;
+        bool toolkitFails;
+        // What the user does in the dialog; nothing when the dialog never shows.
+        DialogDriver::Script act;
+        JoinErrorText text;
+        // The dialog's result when it ends by itself; 0 when it stays open.
+        INT_PTR ended;
+    } rows[] = {
+        {"the toolkit cannot be created", L"", true, nullptr, kJoinLibraryFailedText, IDCANCEL},
+        {"a missing file played", L"C:\\join-dialog-missing.avi", false, playSource, kJoinFileNotFoundText, 0},
+        {"a file that is not media played", notMedia.Path(), false, playSource, kJoinCannotPlayText, 0},
+        {"a video compressor that cannot be selected", L"", false, pickMissingEntry(IDC_MM_JOIN_VIDEO_COMPRESSOR),
+         kJoinVideoCompressorFailedText, -1},
+        {"an audio compressor that cannot be selected", L"", false, pickMissingEntry(IDC_MM_JOIN_AUDIO_COMPRESSOR),
+         kJoinAudioCompressorFailedText, -1},
+    };
+    AttendedBoxes attended;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        JoinFilesOptions options;
+        options.videoCompressorName = video;
+        options.audioCompressorName = audio;
+        if (!row.source.empty())
+        {
+            options.sourceFiles.Add(Ansi(row.source));
+        }
+        std::unique_ptr<FailingConvertFactory> failing(row.toolkitFails ? new FailingConvertFactory : nullptr);
+        ASSERT_TRUE(!failing || failing->Registered());
+        HWND window = nullptr;
+        std::string text;
+        Steps steps;
+        if (row.act)
+        {
+            steps.push_back({[&](DriverWindow& w) {
+                                 window = w.Handle();
+                                 row.act(w);
+                             },
+                             "Join Files"});
+        }
+        steps.push_back({[&](DriverWindow& w) {
+                             text = w.Text(kBoxText);
+                             w.Click(IDOK);
+                             if (row.ended == 0)
+                             {
+                                 WaitUntil([&] { return !::IsWindow(w.Handle()); }, kWaitMs);
+                                 PostCancel(window);
+                             }
+                         },
+                         ""});
+        CMMConcatenateFilesDlg dialog;
+        const INT_PTR result = Run(dialog, options, steps);
+        EXPECT_EQ(text, std::string(JoinErrorTexts().GetString(row.text)));
+        EXPECT_EQ(result, row.ended == 0 ? IDCANCEL : row.ended);
+        // A failed selection forgets both names, so the next opening starts with none.
+        const bool forgotten = row.ended == -1;
+        EXPECT_EQ(options.videoCompressorName.IsEmpty(), forgotten);
+        EXPECT_EQ(options.audioCompressorName.IsEmpty(), forgotten);
+    }
+}
+
+TEST_F(JoinDialogTest, JoinFromTheDialogJoinsARecordingWithItself)
+{
+    ASSERT_TRUE(s_recording && s_recording->Exists());
     TempPath destination(L"join-dialog-destination.avi");
     m_options.destinationFile = Ansi(destination.Path());
-    m_options.sourceFiles.Add(Ansi(first.Path()));
-    m_options.sourceFiles.Add(Ansi(second.Path()));
+    m_options.sourceFiles.Add(Ansi(s_recording->Path()));
+    m_options.sourceFiles.Add(Ansi(s_recording->Path()));
 
     Run([&](DriverWindow& w) {
         w.PostClick(IDC_MM_JOIN_JOIN);
@@ -189,7 +536,7 @@ TEST_F(JoinDialogTest, JoinFromTheDialogJoinsTwoRecordings)
         EXPECT_TRUE(WaitUntil([&] { return destination.Exists() && ::IsWindowEnabled(w.Handle()); }, 120000));
         w.Click(IDOK);
     });
-    EXPECT_EQ(VideoFrames(destination.Path()), VideoFrames(first.Path()) + VideoFrames(second.Path()));
+    EXPECT_EQ(VideoFrames(destination.Path()), 2 * VideoFrames(s_recording->Path()));
     EXPECT_EQ(m_options.destinationFile, Ansi(destination.Path()));
 }
 
