@@ -25,6 +25,7 @@
 #include "CKeldraSourceStreamModel.h"
 #include "CKeldraHotkeyMessage.h"
 #include "CVxCoInitializer.h"
+#include "CVxHRFailedException.h"
 #include "CVxObserverDispatcher.h"
 #include "DialogDriver.h"
 #include "KeldraFrameTexts.h"
@@ -739,6 +740,42 @@ TEST_F(FrameCommandTest, JoinFilesListsTheSelectedItemsWhenTwoAreSelectedElseEve
         EXPECT_EQ("", driver.Finish());
         EXPECT_EQ(listed, expected);
     }
+}
+
+// A failure that leaves the Join Files dialog (its video Properties command while no compressor
+// is chosen, which the toolkit refuses) is shown in the frame's error box and goes no further:
+// the frame stays usable and Join Files opens again.
+TEST_F(FrameCommandTest, AFailureOfJoinFilesIsShownInTheFramesErrorBox)
+{
+    Open();
+    AttendedBoxes attended;
+    std::string text;
+    bool opensAgain = false;
+    DialogDriver driver;
+    driver.Expect(
+        [&](DriverWindow& w) {
+            const HWND properties = w.Item(IDC_MM_JOIN_VIDEO_PROPERTIES);
+            ::PostMessageA(w.Handle(), WM_COMMAND, MAKEWPARAM(IDC_MM_JOIN_VIDEO_PROPERTIES, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(properties));
+        },
+        "Join Files");
+    driver.Expect([&](DriverWindow& w) {
+        text = w.Text(kMessageBoxTextId);
+        w.Click(IDOK);
+    });
+    driver.Expect(
+        [&](DriverWindow& w) {
+            opensAgain = true;
+            w.Click(IDOK);
+        },
+        "Join Files");
+    driver.Start();
+    Command(ID_KELDRA_TOOLS_JOIN_FILES);
+    Command(ID_KELDRA_TOOLS_JOIN_FILES);
+    EXPECT_EQ("", driver.Finish());
+    EXPECT_EQ(std::string(CVxHRFailedException(E_INVALIDARG).GetText()), text);
+    EXPECT_TRUE(opensAgain);
+    EXPECT_TRUE(m_frame->IsWindowEnabled());
 }
 
 TEST_F(FrameCommandTest, HotKeysPostTheCaptureCommandOfTheCurrentState)
