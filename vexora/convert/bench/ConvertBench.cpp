@@ -3,7 +3,8 @@
 // scripts/convert-bench.sh, which pins it to one core; KOVA_CONVERT_BENCH_SECONDS sets another
 // length). The program writes its own fixtures: two recordings of generated typing on a desktop
 // coded by the screen codec's encoder filter, each with a generated tone as IMA ADPCM sound,
-// through the toolkit's AVI writer, and a narration (a PCM tone) through the toolkit's WAV
+// through the toolkit's AVI writer (ConvertBenchRecordings, which the Join Files tool's
+// benchmark shares), and a narration (a PCM tone) through the toolkit's WAV
 // writer. It then runs, through the registered toolkit and in the order its callers use it, the
 // join with both streams passed through, the join with the picture decoded and coded again with
 // KSCR, and the merge of a recording's picture with the narration. It also prints what one
@@ -21,182 +22,17 @@
 #include <string>
 #include <vector>
 
-#include "CAcmCompressor.h"
-#include "CAviMux.h"
 #include "CTestGraph.h"
 #include "CTestPushSource.h"
 #include "CWavWriter.h"
 #include "CaptureTestSupport.h"
-#include "ScrBenchScenes.h"
+#include "ConvertBenchRecordings.h"
 #include "TestAviParser.h"
 #include "TestGraphPins.h"
 #include "TestMediaTypes.h"
 #include "ToneTools.h"
 
 namespace {
-
-const long kWidth = 1920;
-const long kHeight = 1080;
-// The length of every fixture, a minute unless the environment names another.
-const int kSeconds = [] {
-    const char* text = std::getenv("KOVA_CONVERT_BENCH_SECONDS");
-    const int seconds = text != NULL ? std::atoi(text) : 0;
-    return seconds > 0 ? seconds : 60;
-}();
-const int kFramesPerSecond = 10;
-const REFERENCE_TIME kSecond = 10000000;
-const REFERENCE_TIME kFrameTime = kSecond / kFramesPerSecond;
-// The tone: 16-bit mono, a tenth of a second per sample, as a recording's sound arrives.
-const DWORD kToneRate = 22050;
-const int kToneBlocksPerSecond = 10;
-const long kToneBlockFrames = kToneRate / kToneBlocksPerSecond;
-// Writing a fixture codes every frame; far beyond what a loaded machine takes.
-const DWORD kFixtureWaitMs = 30 * 60 * 1000;
-// The screen codec's encoder filter.
-const CLSID CLSID_ScreenEncoder = {0xE2B7DC23, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
-const wchar_t kVideo[] = L"{73646976-0000-0010-8000-00AA00389B71}";
-const wchar_t kAudio[] = L"{73647561-0000-0010-8000-00AA00389B71}";
-const wchar_t kRgb24[] = L"{E436EB7D-524F-11CE-9F53-0020AF0BA770}";
-const wchar_t kNull[] = L"{00000000-0000-0000-0000-000000000000}";
-const wchar_t kJoinDummyName[] = L"VxMMJoinDummyFileName";
-// The callers' time-outs: a sample of a join source, the next sample of a merge input, a buffer
-// and a delivery, the end of a stream.
-const long kJoinWaitMs = 1000;
-const long kNextSampleMs = 3000;
-const long kBufferMs = 2000;
-const long kEndMs = 5000;
-
-double Seconds(LARGE_INTEGER from, LARGE_INTEGER to)
-{
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-class Stopwatch
-{
-public:
-    Stopwatch() { QueryPerformanceCounter(&m_start); }
-    double Elapsed() const
-    {
-        LARGE_INTEGER now;
-        QueryPerformanceCounter(&now);
-        return Seconds(m_start, now);
-    }
-
-private:
-    LARGE_INTEGER m_start;
-};
-
-// Someone typing on a 1920 x 1080 desktop, from `first` steps on: frame n is the scene after
-// first + n steps. Typing, the common screen recording, is what the fixtures hold: in the
-// scenes that change more (a dragged window, scrolling) the screen codec writes a debugger trace
-// line for each of thousands of steps per frame, a wineserver round trip each under Wine, which
-// makes writing a one-minute fixture take far longer than the conversions measured here.
-TestStreamPlan TypingPlan(int first)
-{
-    TestStreamPlan plan;
-    MakeVideoType(&plan.type, MEDIASUBTYPE_RGB24, 24, BI_RGB, kWidth, kHeight, kFrameTime);
-    std::shared_ptr<CScrBenchScene> scene = std::make_shared<CScrBenchScene>(CScrBenchScene::Typing, kWidth, kHeight);
-    for (int n = 0; n < first; n++)
-    {
-        scene->Advance();
-    }
-    plan.samples = kSeconds * kFramesPerSecond;
-    plan.bufferSize = static_cast<long>(scene->ImageSize());
-    plan.fill = [scene](int, BYTE* data, long capacity) {
-        const long bytes = std::min(capacity, static_cast<long>(scene->ImageSize()));
-        std::memcpy(data, scene->Picture(), static_cast<size_t>(bytes));
-        scene->Advance();
-        return bytes;
-    };
-    plan.start = [](int n) { return REFERENCE_TIME(n) * kFrameTime; };
-    plan.stop = [](int n) { return REFERENCE_TIME(n + 1) * kFrameTime; };
-    return plan;
-}
-
-TestStreamPlan TonePlan(double hz)
-{
-    TestStreamPlan plan;
-    MakePcmType(&plan.type, kToneRate, 1, 16);
-    std::shared_ptr<std::vector<int16_t>> tone = std::make_shared<std::vector<int16_t>>(
-        MakeTone(hz, 8000, kToneRate, static_cast<size_t>(kToneRate) * kSeconds));
-    const long blockBytes = kToneBlockFrames * static_cast<long>(sizeof(int16_t));
-    plan.samples = kSeconds * kToneBlocksPerSecond;
-    plan.bufferSize = blockBytes;
-    plan.fill = [tone, blockBytes](int n, BYTE* data, long) {
-        std::memcpy(data, tone->data() + static_cast<size_t>(n) * kToneBlockFrames, static_cast<size_t>(blockBytes));
-        return blockBytes;
-    };
-    plan.start = [](int n) { return REFERENCE_TIME(n) * kSecond / kToneBlocksPerSecond; };
-    plan.stop = [](int n) { return REFERENCE_TIME(n + 1) * kSecond / kToneBlocksPerSecond; };
-    return plan;
-}
-
-// Adds a source of the plan and connects it through the transforms (in order) to `to`.
-HRESULT AddStream(CTestGraph& graph, const TestStreamPlan& plan, const std::vector<IBaseFilter*>& transforms,
-                  IBaseFilter* to)
-{
-    ComPtr<IBaseFilter> source;
-    HRESULT hr = CTestPushSource::Create(plan, source.Receive());
-    if (SUCCEEDED(hr))
-    {
-        hr = graph.Add(source.Get(), NULL);
-    }
-    IBaseFilter* from = source.Get();
-    for (IBaseFilter* transform : transforms)
-    {
-        if (SUCCEEDED(hr))
-        {
-            hr = graph.Add(transform, NULL);
-        }
-        if (SUCCEEDED(hr))
-        {
-            hr = graph.ConnectDirect(from, transform);
-        }
-        from = transform;
-    }
-    return SUCCEEDED(hr) ? graph.ConnectDirect(from, to) : hr;
-}
-
-// A recording as the capture control writes one: the scene coded by the screen codec's encoder
-// filter and the tone coded as IMA ADPCM (the toolkit's ACM compressor's default), interleaved
-// a second at a time by the toolkit's AVI writer.
-HRESULT WriteRecording(int firstStep, double hz, const std::wstring& path)
-{
-    CTestGraph graph;
-    ComPtr<IBaseFilter> mux;
-    ComPtr<IBaseFilter> encoder;
-    ComPtr<IBaseFilter> compressor;
-    ComPtr<IFileSinkFilter> sink;
-    ComPtr<IConfigInterleaving> interleaving;
-    HRESULT hr = CreateFilter(CAviMux::CreateInstance, mux);
-    if (SUCCEEDED(hr))
-    {
-        hr = CreateFilter(CAcmCompressor::CreateInstance, compressor);
-    }
-    if (SUCCEEDED(hr))
-    {
-        hr = CoCreateInstance(CLSID_ScreenEncoder, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                              reinterpret_cast<void**>(encoder.Receive()));
-    }
-    if (SUCCEEDED(hr))
-    {
-        hr = mux.As(IID_IFileSinkFilter, sink);
-    }
-    if (SUCCEEDED(hr))
-    {
-        hr = mux.As(IID_IConfigInterleaving, interleaving);
-    }
-    const REFERENCE_TIME period = kSecond;
-    hr = SUCCEEDED(hr) ? sink->SetFileName(path.c_str(), NULL) : hr;
-    hr = SUCCEEDED(hr) ? interleaving->put_Mode(INTERLEAVE_FULL) : hr;
-    hr = SUCCEEDED(hr) ? interleaving->put_Interleaving(&period, NULL) : hr;
-    hr = SUCCEEDED(hr) ? graph.Add(mux.Get(), L"mux") : hr;
-    hr = SUCCEEDED(hr) ? AddStream(graph, TypingPlan(firstStep), {encoder.Get()}, mux.Get()) : hr;
-    hr = SUCCEEDED(hr) ? AddStream(graph, TonePlan(hz), {compressor.Get()}, mux.Get()) : hr;
-    return SUCCEEDED(hr) ? graph.RunToCompletion(kFixtureWaitMs) : hr;
-}
 
 // A narration as the capture control writes one: PCM sound through the toolkit's WAV writer.
 HRESULT WriteNarration(const std::wstring& path)
@@ -210,152 +46,6 @@ HRESULT WriteNarration(const std::wstring& path)
     hr = SUCCEEDED(hr) ? graph.Add(writer.Get(), L"writer") : hr;
     hr = SUCCEEDED(hr) ? AddStream(graph, TonePlan(330.0), {}, writer.Get()) : hr;
     return SUCCEEDED(hr) ? graph.RunToCompletion(kFixtureWaitMs) : hr;
-}
-
-HRESULT PutText(IVexoraConvert* convert, HRESULT (STDMETHODCALLTYPE IVexoraConvert::*put)(BSTR),
-                const std::wstring& text)
-{
-    BSTR value = SysAllocString(text.c_str());
-    const HRESULT hr = (convert->*put)(value);
-    SysFreeString(value);
-    return hr;
-}
-
-// A sample of a reader copied into a free buffer of a stream of the multi-stream source, its
-// times moved by `offset`, as the join target and the merge copy one: its stop time after the
-// move goes to `pStop`.
-HRESULT CopySample(IVexoraSample* pFrom, IVexoraMultiStreamSource* pTo, long stream, REFERENCE_TIME offset,
-                   REFERENCE_TIME* pStop)
-{
-    ComPtr<IVexoraSample> buffer;
-    HRESULT hr = pTo->GetBuffer(stream, kBufferMs, buffer.Receive());
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    long t[4] = {};
-    if (pFrom->GetTime(&t[0], &t[1], &t[2], &t[3]) == S_OK)
-    {
-        const uint64_t start =
-            ((static_cast<uint64_t>(static_cast<uint32_t>(t[1])) << 32) | static_cast<uint32_t>(t[0])) +
-            static_cast<uint64_t>(offset);
-        const uint64_t stop =
-            ((static_cast<uint64_t>(static_cast<uint32_t>(t[3])) << 32) | static_cast<uint32_t>(t[2])) +
-            static_cast<uint64_t>(offset);
-        *pStop = static_cast<REFERENCE_TIME>(stop);
-        hr = buffer->SetTime(static_cast<long>(start), static_cast<long>(start >> 32), static_cast<long>(stop),
-                             static_cast<long>(stop >> 32));
-    }
-    else
-    {
-        hr = buffer->ClearTime();
-    }
-    long length = 0;
-    VARIANT data;
-    VariantInit(&data);
-    hr = SUCCEEDED(hr) ? pFrom->get_ActualLength(&length) : hr;
-    hr = SUCCEEDED(hr) ? pFrom->get_Data(&data) : hr;
-    hr = SUCCEEDED(hr) ? buffer->SetData(length, data) : hr;
-    VariantClear(&data);
-    VARIANT_BOOL flags[3] = {VARIANT_FALSE, VARIANT_FALSE, VARIANT_FALSE};
-    hr = SUCCEEDED(hr) ? pFrom->get_SyncPoint(&flags[0]) : hr;
-    hr = SUCCEEDED(hr) ? pFrom->get_Preroll(&flags[1]) : hr;
-    hr = SUCCEEDED(hr) ? pFrom->get_Discontinuity(&flags[2]) : hr;
-    hr = SUCCEEDED(hr) ? buffer->put_SyncPoint(flags[0]) : hr;
-    hr = SUCCEEDED(hr) ? buffer->put_Preroll(flags[1]) : hr;
-    hr = SUCCEEDED(hr) ? buffer->put_Discontinuity(flags[2]) : hr;
-    return SUCCEEDED(hr) ? pTo->Deliver(stream, buffer.Get(), kBufferMs) : hr;
-}
-
-// The join: each recording read through a convert control into a multi-stream target (video
-// stream 0, sound stream 1, of the subtypes asked for), every sample copied after the last one
-// written into a multi-stream source whose convert control writes `path`, with the video
-// compressor of that name (none when empty).
-void Join(const std::vector<std::wstring>& recordings, const wchar_t* videoSubtype, const wchar_t* videoCompressor,
-          const std::wstring& path)
-{
-    ComPtr<IVexoraConvert> writer = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
-    ComPtr<IVexoraMultiStreamSource> joined =
-        CreateToolkitObject<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
-    ComPtr<IVexoraConvert> reader = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
-    ComPtr<IVexoraMultiStreamTarget> target =
-        CreateToolkitObject<IVexoraMultiStreamTarget>(CLSID_VexoraMultiStreamTarget, IID_IVexoraMultiStreamTarget);
-    ASSERT_TRUE(writer && joined && reader && target);
-    ASSERT_HRESULT_SUCCEEDED(writer->put_TargetFormat(0));
-    if (*videoCompressor != L'\0')
-    {
-        ComPtr<IVexoraProcessorList> list;
-        ASSERT_HRESULT_SUCCEEDED(writer->get_VideoCompressors(list.Receive()));
-        ASSERT_HRESULT_SUCCEEDED(list->Refresh());
-        BSTR name = SysAllocString(videoCompressor);
-        long index = -1;
-        const HRESULT hr = list->Find(name, &index);
-        SysFreeString(name);
-        ASSERT_HRESULT_SUCCEEDED(hr);
-        ASSERT_HRESULT_SUCCEEDED(list->Select(index));
-    }
-    REFERENCE_TIME offset = 0;
-    REFERENCE_TIME lastEnd = 0;
-    for (size_t r = 0; r < recordings.size(); r++)
-    {
-        // The join source opens the recording: its streams found by a 40-stream probe, then
-        // read in the types asked for.
-        ASSERT_HRESULT_SUCCEEDED(reader->ResetTarget());
-        ASSERT_HRESULT_SUCCEEDED(reader->ResetSource());
-        ASSERT_HRESULT_SUCCEEDED(PutText(reader.Get(), &IVexoraConvert::put_SourceFile, recordings[r]));
-        ASSERT_HRESULT_SUCCEEDED(target->put_StreamCount(40));
-        ASSERT_HRESULT_SUCCEEDED(reader->put_TargetObject(target.Get()));
-        long mask = 0;
-        ASSERT_HRESULT_SUCCEEDED(reader->get_StreamMask(&mask));
-        ASSERT_EQ(mask, 3);
-        ASSERT_HRESULT_SUCCEEDED(reader->ResetTarget());
-        ASSERT_HRESULT_SUCCEEDED(target->put_StreamCount(2));
-        ASSERT_HRESULT_SUCCEEDED(target->put_MediaType(0, TypeOf(kVideo, videoSubtype).Get()));
-        ASSERT_HRESULT_SUCCEEDED(target->put_MediaType(1, TypeOf(kAudio, kNull).Get()));
-        ASSERT_HRESULT_SUCCEEDED(reader->put_TargetObject(target.Get()));
-        ASSERT_HRESULT_SUCCEEDED(reader->Start());
-        if (r == 0)
-        {
-            // The join target takes the first recording's types and starts writing.
-            ASSERT_HRESULT_SUCCEEDED(joined->put_StreamCount(2));
-            for (long s = 0; s < 2; s++)
-            {
-                ComPtr<IVexoraMediaType> type;
-                ASSERT_HRESULT_SUCCEEDED(target->get_MediaType(s, type.Receive()));
-                ASSERT_HRESULT_SUCCEEDED(joined->put_MediaType(s, type.Get()));
-            }
-            ASSERT_HRESULT_SUCCEEDED(writer->ResetSource());
-            ASSERT_HRESULT_SUCCEEDED(PutText(writer.Get(), &IVexoraConvert::put_TargetFile, kJoinDummyName));
-            ASSERT_HRESULT_SUCCEEDED(PutText(writer.Get(), &IVexoraConvert::put_TargetFile, path));
-            ASSERT_HRESULT_SUCCEEDED(writer->put_SourceObject(joined.Get()));
-            ASSERT_HRESULT_SUCCEEDED(writer->Start());
-        }
-        offset = lastEnd;
-        long stream = -1;
-        while (target->WaitForSample(kJoinWaitMs, &stream) == S_OK)
-        {
-            ComPtr<IVexoraSample> sample;
-            ASSERT_HRESULT_SUCCEEDED(target->TakeSample(stream, 0, sample.Receive()));
-            ASSERT_HRESULT_SUCCEEDED(CopySample(sample.Get(), joined.Get(), stream, offset, &lastEnd));
-        }
-        ASSERT_HRESULT_SUCCEEDED(reader->Stop());
-    }
-    // The end of the join: every stream ended, the writer stopped when still running, the file
-    // closed by the dummy name.
-    for (long s = 0; s < 2; s++)
-    {
-        ASSERT_HRESULT_SUCCEEDED(joined->EndStream(s, kEndMs));
-    }
-    long state = 0;
-    ASSERT_HRESULT_SUCCEEDED(writer->get_State(&state));
-    if (state == 2)
-    {
-        ASSERT_HRESULT_SUCCEEDED(writer->Stop());
-    }
-    ASSERT_HRESULT_SUCCEEDED(PutText(writer.Get(), &IVexoraConvert::put_TargetFile, kJoinDummyName));
-    ASSERT_HRESULT_SUCCEEDED(writer->ResetSource());
-    ASSERT_HRESULT_SUCCEEDED(reader->ResetTarget());
-    ASSERT_HRESULT_SUCCEEDED(reader->ResetSource());
 }
 
 // One input of the merge: the file's stream of the major type (its bit of the stream mask)
@@ -437,32 +127,6 @@ void Merge(const std::wstring& recording, const std::wstring& narration, const s
     ASSERT_HRESULT_SUCCEEDED(writer->ResetTarget());
 }
 
-// A file's chunks that hold data, stream by stream.
-std::vector<size_t> ChunksOf(const std::wstring& path)
-{
-    ParsedAvi avi;
-    std::vector<size_t> chunks;
-    EXPECT_TRUE(ParseAviFile(path, avi));
-    EXPECT_TRUE(avi.faults.empty()) << avi.faults.front();
-    for (const ParsedStream& stream : avi.streams)
-    {
-        size_t count = 0;
-        for (const ParsedChunkRef& chunk : stream.indexed)
-        {
-            count += chunk.size > 0 ? 1 : 0;
-        }
-        chunks.push_back(count);
-    }
-    return chunks;
-}
-
-void Report(const char* what, double mediaSeconds, double elapsed, const char* target)
-{
-    std::printf("%-46s %7.1f s of media in %7.2f s: %6.2f x real time%s\n", what, mediaSeconds, elapsed,
-                mediaSeconds / elapsed, target);
-    std::fflush(stdout);
-}
-
 class ConvertBench : public testing::Test
 {
 protected:
@@ -476,27 +140,8 @@ protected:
         s_first = new TempPath(L"convert-bench-first.avi");
         s_second = new TempPath(L"convert-bench-second.avi");
         s_narration = new TempPath(L"convert-bench-narration.wav");
-        const struct
-        {
-            TempPath* file;
-            int firstStep;
-            double hz;
-            const char* name;
-        } recordings[] = {{s_first, 0, 440.0, "first recording"},
-                          {s_second, kSeconds * kFramesPerSecond, 550.0, "second recording"}};
-        for (const auto& r : recordings)
-        {
-            Stopwatch watch;
-            ASSERT_HRESULT_SUCCEEDED(WriteRecording(r.firstStep, r.hz, r.file->Path()));
-            const double elapsed = watch.Elapsed();
-            const std::vector<size_t> chunks = ChunksOf(r.file->Path());
-            ASSERT_EQ(chunks.size(), 2u);
-            ASSERT_EQ(chunks[0], static_cast<size_t>(kSeconds * kFramesPerSecond));
-            std::printf("fixture %s: %zu frames coded by the screen encoder filter, %zu sound chunks, "
-                        "%.1f MB in %.1f s (%.1f ms per frame)\n",
-                        r.name, chunks[0], chunks[1], FileMegabytes(r.file->Path()), elapsed,
-                        1000.0 * elapsed / static_cast<double>(chunks[0]));
-        }
+        WriteBenchRecordings(s_first->Path(), s_second->Path());
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_HRESULT_SUCCEEDED(WriteNarration(s_narration->Path()));
     }
     static void TearDownTestSuite()
@@ -505,16 +150,6 @@ protected:
         delete s_second;
         delete s_narration;
         s_first = s_second = s_narration = NULL;
-    }
-
-    static double FileMegabytes(const std::wstring& path)
-    {
-        WIN32_FILE_ATTRIBUTE_DATA data;
-        if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
-        {
-            return 0;
-        }
-        return static_cast<double>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow) / 1e6;
     }
 
     // What one debugger trace line costs in this process: the screen codec writes one per
