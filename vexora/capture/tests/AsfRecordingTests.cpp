@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "CaptureTestSupport.h"
+#include "SmallDisk.h"
 #include "TestAsfParser.h"
 
 namespace {
@@ -198,4 +199,57 @@ TEST_F(AsfRecordingTest, ScreenWithImaAdpcmSoundFromTheNullSink)
     // The sound's last object ends within the file's play duration.
     EXPECT_LE(sound.objects.back().timeMs / 1000.0, videoSeconds + 0.6);
     ExpectMediaInfo(file.Path(), asf);
+}
+
+// A recording that fills the session's small file system ends with the capture error, as an
+// AVI recording does, leaves a finished file of whole frames, and the control records again.
+TEST_F(AsfRecordingTest, FullDiskEndsTheCaptureWithTheErrorAndKeepsWholeFrames)
+{
+    const std::wstring folder = SmallDiskFolder();
+    if (folder.empty())
+    {
+        GTEST_SKIP() << "KOVA_SMALL_DISK is not set: the test session could not mount a small file system";
+    }
+    const ULONGLONG freeBefore = FreeBytes(folder);
+    const std::wstring path = folder + L"\\full.asf";
+    {
+        // Uncompressed frames of 320 x 240: four fit in the room left, and the writer's buffer
+        // fills while recording.
+        const RECT large = {40, 40, 360, 280};
+        SetCaptureRegion(capture.torvex.Get(), large);
+        DiskFiller filler(folder, 1280 * 1024);
+        StartCapture(capture.control.Get(), sink, path, 0);
+        ASSERT_TRUE(sink.WaitFor(2, kCaptureWaitMs)) << "the full disk is not reported";
+        for (const Notification& n : sink.Received())
+        {
+            EXPECT_NE(n.code, 1u) << "a capture that ran out of room is not completed";
+            if (n.code == 2)
+            {
+                EXPECT_EQ(static_cast<HRESULT>(n.value), HRESULT_FROM_WIN32(ERROR_DISK_FULL));
+            }
+        }
+        long state = -1;
+        ASSERT_HRESULT_SUCCEEDED(capture.control->get_State(&state));
+        EXPECT_EQ(state, 1);
+        ParsedAsf asf;
+        ASSERT_TRUE(ParseAsfFile(path, asf));
+        EXPECT_TRUE(asf.faults.empty()) << asf.faults.front();
+        EXPECT_EQ(asf.packetsWalked, asf.packetCount);
+        ASSERT_EQ(asf.streams.size(), 1u);
+        EXPECT_GE(asf.streams[0].objects.size(), 1u) << "no frame kept";
+        for (const ParsedAsfObject& frame : asf.streams[0].objects)
+        {
+            EXPECT_EQ(frame.data.size(), 320u * 240u * 4u);
+        }
+        EXPECT_TRUE(DeleteFileW(path.c_str()));
+    }
+    EXPECT_EQ(FreeBytes(folder), freeBefore) << "room still taken on the small disk";
+
+    SetCaptureRegion(capture.torvex.Get(), kAsfRegion);
+    sink.Clear();
+    TempPath file(L"after_full.asf");
+    ParsedAsf asf;
+    Record(file, 1.0, asf);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GT(asf.streams[0].objects.size(), 0u);
 }
