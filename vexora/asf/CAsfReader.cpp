@@ -258,13 +258,14 @@ bool CAsfReader::ReadStreamProperties(const uint8_t* p, uint64_t size)
         {
             return false;
         }
-        const uint32_t formatSize = kAsfWaveFormatSize + LeU16(typeData + 16);
-        if (formatSize > typeDataSize)
+        // The whole type-specific block is the stream's format: a codec's block may run past
+        // what its cbSize claims (the speech codec's 124 bytes claim 104 extra bytes of 106).
+        if (kAsfWaveFormatSize + static_cast<uint32_t>(LeU16(typeData + 16)) > typeDataSize)
         {
             return false;
         }
         stream.kind = AsfStreamKind::Audio;
-        stream.format.assign(typeData, typeData + formatSize);
+        stream.format.assign(typeData, typeData + typeDataSize);
     }
     else
     {

@@ -32,14 +32,15 @@ std::vector<uint8_t> VideoFormat()
 
 std::vector<uint8_t> AudioFormat()
 {
-    // A wave format of 124 bytes: 18 plus 106 extra bytes.
+    // A wave format of 124 bytes whose cbSize counts only 104 of the 106 bytes behind it, as the
+    // speech codec's block does: the stream's whole block is what a decoder needs.
     std::vector<uint8_t> format(124, 0);
     format[0] = 0x51;
     format[2] = 1;                      // mono
     format[4] = 0x40, format[5] = 0x1F; // 8000 Hz
     format[8] = 0xE8, format[9] = 0x03; // 1000 bytes/s
     format[12] = 100;                   // block
-    format[16] = 106;                   // extra bytes
+    format[16] = 104;                   // extra bytes claimed
     for (size_t i = 18; i < format.size(); i++)
     {
         format[i] = static_cast<uint8_t>(i * 7);

@@ -34,35 +34,6 @@ WAVEFORMATEX Pcm16Mono(DWORD rate)
     return f;
 }
 
-// Decodes coded blocks back to 16-bit PCM with the platform's codec.
-std::vector<int16_t> Decode(const std::vector<uint8_t>& format, const std::vector<uint8_t>& coded)
-{
-    std::vector<int16_t> pcm;
-    std::vector<uint8_t> in(format);
-    WAVEFORMATEX out = Pcm16Mono(reinterpret_cast<const WAVEFORMATEX*>(format.data())->nSamplesPerSec);
-    HACMSTREAM stream = NULL;
-    if (acmStreamOpen(&stream, NULL, reinterpret_cast<WAVEFORMATEX*>(in.data()), &out, NULL, 0, 0, 0) !=
-        MMSYSERR_NOERROR)
-    {
-        return pcm;
-    }
-    DWORD size = 0;
-    acmStreamSize(stream, static_cast<DWORD>(coded.size()), &size, ACM_STREAMSIZEF_SOURCE);
-    pcm.resize(size / 2);
-    ACMSTREAMHEADER h = {};
-    h.cbStruct = sizeof(h);
-    h.pbSrc = const_cast<BYTE*>(coded.data());
-    h.cbSrcLength = static_cast<DWORD>(coded.size());
-    h.pbDst = reinterpret_cast<BYTE*>(pcm.data());
-    h.cbDstLength = size;
-    acmStreamPrepareHeader(stream, &h, 0);
-    acmStreamConvert(stream, &h, ACM_STREAMCONVERTF_BLOCKALIGN);
-    pcm.resize(h.cbDstLengthUsed / 2);
-    acmStreamUnprepareHeader(stream, &h, 0);
-    acmStreamClose(stream, 0);
-    return pcm;
-}
-
 TEST(AcmCompressorList, ListsImaAdpcmUnderItsDeviceName)
 {
     const std::vector<AcmCompressorEntry> entries = EnumerateAcmCompressors();
@@ -125,7 +96,7 @@ TEST(AcmStreamEncoder, CarriesTailsBetweenCallsAndDecodesBack)
         }
         EXPECT_TRUE(coded == reference) << "the split into calls changed the coded stream";
     }
-    const std::vector<int16_t> decoded = Decode(format, reference);
+    const std::vector<int16_t> decoded = DecodeWithAcm(format, reference);
     ASSERT_GE(decoded.size(), frames);
     EXPECT_GT(SnrDb(tone, decoded), 30.0);
 }
@@ -198,7 +169,8 @@ TEST(AcmCompressor, CompressesPcmIntoAnImaAdpcmWav)
     memcpy(&fact, &bytes[12 + 8 + 20 + 8], 4);
     EXPECT_EQ(fact, blocks * 1017);
     std::vector<uint8_t> format(bytes.begin() + 20, bytes.begin() + 40);
-    const std::vector<int16_t> decoded = Decode(format, std::vector<uint8_t>(bytes.begin() + header, bytes.end()));
+    const std::vector<int16_t> decoded =
+        DecodeWithAcm(format, std::vector<uint8_t>(bytes.begin() + header, bytes.end()));
     ASSERT_GE(decoded.size(), frames);
     EXPECT_GT(SnrDb(tone, decoded), 30.0);
     EXPECT_NEAR(ZeroCrossingHz(decoded, kRate), 440.0, 2.0);

@@ -15,6 +15,7 @@
 #include "CAviMemorySource.h"
 #include "ComApartment.h"
 #include "ScopedEnvironment.h"
+#include "SmallDisk.h"
 #include "TempPath.h"
 #include "TestAsfParser.h"
 #include "TestGraphPins.h"
@@ -231,6 +232,19 @@ struct AsfRoomCase
     uint64_t roomBytes;
 };
 
+// The file as the toolkit's reader takes it: every object the checker found.
+void ExpectReaderTakesTheFile(const ParsedAsf& asf)
+{
+    CAviMemorySource source(asf.bytes.data(), asf.bytes.size());
+    CAsfReader reader;
+    ASSERT_EQ(reader.Read(source), AsfReadStatus::Ok);
+    ASSERT_EQ(reader.Streams().size(), asf.streams.size());
+    for (size_t s = 0; s < asf.streams.size(); s++)
+    {
+        EXPECT_EQ(reader.Streams()[s].samples.size(), asf.streams[s].objects.size()) << "stream " << s;
+    }
+}
+
 // A recording cut short by a full disk: a finished file of whole objects, each stream a prefix
 // of what was sent, and nothing that fitted dropped.
 TEST(AsfMux, FullDiskKeepsEveryPacketWrittenBeforeTheFailure)
@@ -269,6 +283,37 @@ TEST(AsfMux, FullDiskKeepsEveryPacketWrittenBeforeTheFailure)
             ExpectSoundObjects(asf.streams[1], sounds);
         }
     }
+}
+
+// The session's 2 MB file system filled by 2.3 MB of frames and sound: the write that finds no
+// room fails with the disk-full error, and the file left is a finished one of whole packets
+// that fills the disk up to the next packet, its objects a prefix of what was sent.
+TEST(AsfMux, RealFullFileSystemEndsTheFileAtItsLastWholePacket)
+{
+    const std::wstring folder = SmallDiskFolder();
+    if (folder.empty())
+    {
+        GTEST_SKIP() << "KOVA_SMALL_DISK is not set: the test session could not mount a small file system";
+    }
+    ComApartment com;
+    const ULONGLONG freeBefore = FreeBytes(folder);
+    ASSERT_GT(freeBefore, 0u);
+    const std::wstring path = folder + L"\\full.asf";
+    EXPECT_EQ(RecordAsf({CodedVideoPlan(1000), PcmPlan(400)}, path), kAsfDiskFull);
+    ParsedAsf asf;
+    ASSERT_TRUE(ParseAsfFile(path, asf));
+    ExpectFinishedAsf(asf, true);
+    EXPECT_GT(asf.bytes.size() + 64 * 1024ull, freeBefore);
+    ASSERT_EQ(asf.streams.size(), 2u);
+    const int frames = static_cast<int>(asf.streams[0].objects.size());
+    const int sounds = static_cast<int>(asf.streams[1].objects.size());
+    EXPECT_GT(frames, 0);
+    EXPECT_GT(sounds, 0);
+    ExpectVideoObjects(asf.streams[0], frames);
+    ExpectSoundObjects(asf.streams[1], sounds);
+    ExpectReaderTakesTheFile(asf);
+    ASSERT_TRUE(DeleteFileW(path.c_str()));
+    EXPECT_EQ(FreeBytes(folder), freeBefore);
 }
 
 } // namespace

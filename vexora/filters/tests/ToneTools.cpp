@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <algorithm>
 
+#include <mmreg.h>
+#include <msacm.h>
+
 std::vector<int16_t> MakeTone(double hz, int amplitude, DWORD rate, size_t frames)
 {
     std::vector<int16_t> s(frames);
@@ -95,4 +98,42 @@ TonePlayer::~TonePlayer()
         waveOutUnprepareHeader(m_wave, &m_header, sizeof(m_header));
         waveOutClose(m_wave);
     }
+}
+
+std::vector<int16_t> DecodeWithAcm(const std::vector<uint8_t>& format, const std::vector<uint8_t>& coded)
+{
+    std::vector<int16_t> pcm;
+    if (format.size() < sizeof(WAVEFORMATEX))
+    {
+        return pcm;
+    }
+    std::vector<uint8_t> in(format);
+    WAVEFORMATEX out = {};
+    out.wFormatTag = WAVE_FORMAT_PCM;
+    out.nChannels = 1;
+    out.nSamplesPerSec = reinterpret_cast<const WAVEFORMATEX*>(format.data())->nSamplesPerSec;
+    out.wBitsPerSample = 16;
+    out.nBlockAlign = 2;
+    out.nAvgBytesPerSec = out.nSamplesPerSec * 2;
+    HACMSTREAM stream = NULL;
+    if (acmStreamOpen(&stream, NULL, reinterpret_cast<WAVEFORMATEX*>(in.data()), &out, NULL, 0, 0, 0) !=
+        MMSYSERR_NOERROR)
+    {
+        return pcm;
+    }
+    DWORD size = 0;
+    acmStreamSize(stream, static_cast<DWORD>(coded.size()), &size, ACM_STREAMSIZEF_SOURCE);
+    pcm.resize(size / 2);
+    ACMSTREAMHEADER h = {};
+    h.cbStruct = sizeof(h);
+    h.pbSrc = const_cast<BYTE*>(coded.data());
+    h.cbSrcLength = static_cast<DWORD>(coded.size());
+    h.pbDst = reinterpret_cast<BYTE*>(pcm.data());
+    h.cbDstLength = size;
+    acmStreamPrepareHeader(stream, &h, 0);
+    acmStreamConvert(stream, &h, ACM_STREAMCONVERTF_BLOCKALIGN);
+    pcm.resize(h.cbDstLengthUsed / 2);
+    acmStreamUnprepareHeader(stream, &h, 0);
+    acmStreamClose(stream, 0);
+    return pcm;
 }

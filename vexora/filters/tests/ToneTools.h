@@ -14,6 +14,9 @@ double Peak(const std::vector<int16_t>& samples);
 // Frequency from the rising zero crossings, ignoring leading and trailing silence.
 double ZeroCrossingHz(const std::vector<int16_t>& samples, DWORD rate);
 double SnrDb(const std::vector<int16_t>& reference, const std::vector<int16_t>& decoded);
+// Coded sound blocks of the wave format decoded to 16-bit mono PCM by the platform's codec; empty
+// when the codec cannot take them.
+std::vector<int16_t> DecodeWithAcm(const std::vector<uint8_t>& format, const std::vector<uint8_t>& coded);
 
 // Plays mono 16-bit PCM to the default output device while the object lives.
 class TonePlayer

@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "AviTestPlans.h"
+#include "CAsfMux.h"
 #include "ScopedEnvironment.h"
 #include "TestAviParser.h"
+#include "TestGraphPins.h"
 #include "TestMediaTypes.h"
 #include "ToneTools.h"
 
@@ -142,6 +144,7 @@ void MakeMedia(PlayMedia& media)
     static TempPath unknownVideo(L"play-zzzz.avi");
     static TempPath unknownSound(L"play-unknown-sound.avi");
     static TempPath unknownWav(L"play-unknown.wav");
+    static TempPath recordingAsf(L"play-recording.asf");
     RecordWithCaptureControl(media, recording);
     ParsedAvi avi;
     ASSERT_TRUE(ParseAviFile(recording.Path(), avi));
@@ -161,6 +164,10 @@ void MakeMedia(PlayMedia& media)
     media.seconds = std::max(media.frames * media.frameSeconds, static_cast<double>(soundBytes) / wave.nAvgBytesPerSec);
     media.riffChunks = avi.riffTypes.size();
 
+    ComPtr<IBaseFilter> asfMux;
+    ASSERT_HRESULT_SUCCEEDED(CreateFilter(CAsfMux::CreateInstance, asfMux));
+    ASSERT_HRESULT_SUCCEEDED(RecordPlans(asfMux.Get(), {RecordedPicturePlan(avi)}, recordingAsf.Path()));
+    media.recordingAsf = recordingAsf.Path();
     ASSERT_HRESULT_SUCCEEDED(RecordAvi({ZzzzPlan(50)}, unknownVideo.Path()));
     media.unknownVideo = unknownVideo.Path();
     const int blocks = static_cast<int>(media.seconds * 10);

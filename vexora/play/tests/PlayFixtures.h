@@ -1,6 +1,6 @@
 // The media the play control tests play, made once per test program: a recording by the real
 // capture control (KSCR of the known animation with IMA ADPCM sound of a tone, its RIFF chunks
-// split small so it spans several), files written by the toolkit's own mux with a video FOURCC
+// split small so it spans several), its picture alone in an ASF file, files written by the toolkit's own mux with a video FOURCC
 // no decoder knows ("ZZZZ") and with the recording's KSCR picture beside a sound stream of an
 // unknown format tag, and a WAV file of that unknown tag. Also the play control's test window
 // and the helpers that create the control and wait for its notifications.
@@ -27,6 +27,8 @@ struct PlayMedia
     double frameSeconds = 0.0;
     double seconds = 0.0;
     size_t riffChunks = 0;
+    // The recording's picture alone, written by the toolkit's ASF mux.
+    std::wstring recordingAsf;
     std::wstring unknownVideo;
     std::wstring unknownSound;
     std::wstring unknownWav;

@@ -1,0 +1,108 @@
+// The play control over an ASF file (the capture control's KSCR recording of the animation,
+// written again by the toolkit's ASF mux): it opens with the file's duration and picture size,
+// plays to the end with its positions rising, and a paused seek shows the animation's picture
+// of that time, decoded from the key frame before it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "PlayFixtures.h"
+
+namespace {
+
+class PlayAsfTest : public testing::Test
+{
+protected:
+    // Made before the test's notification sink: making it records with a sink of its own.
+    static void SetUpTestSuite() { Media(); }
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(Media().recordingAsf.empty());
+        control = CreatePlayControl();
+        ASSERT_TRUE(control);
+        ASSERT_HRESULT_SUCCEEDED(control->SetNotificationTarget(
+            static_cast<long>(reinterpret_cast<LONG_PTR>(sink.Window())), static_cast<long>(sink.Message())));
+        ASSERT_HRESULT_SUCCEEDED(control->put_VideoWindow(host.Handle()));
+        ASSERT_HRESULT_SUCCEEDED(OpenSource(control.Get(), Media().recordingAsf));
+        ASSERT_TRUE(sink.WaitFor(0, kPlayWaitMs));
+        sink.Clear();
+    }
+
+    void TearDown() override
+    {
+        if (control)
+        {
+            control->Stop();
+            control->SetNotificationTarget(0, 0);
+        }
+    }
+
+    // The step the window shows once a paused seek to `seconds` has drawn a picture other than
+    // `before`.
+    int ShownStepAt(double seconds, int before)
+    {
+        EXPECT_HRESULT_SUCCEEDED(control->put_Position(seconds));
+        int step = -1;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                step = AnimationWindow::StepShownBy(host.Window());
+                return step >= 0 && step != before;
+            },
+            kPlayWaitMs, true));
+        return step;
+    }
+
+    ComApartment com{COINIT_APARTMENTTHREADED};
+    NotificationSink sink;
+    VideoHost host{300, 40, 320, 240};
+    ComPtr<IVexoraPlayControl> control;
+};
+
+TEST_F(PlayAsfTest, OpensWithTheFilesDurationAndPictureAndPlaysToTheEnd)
+{
+    EXPECT_EQ(PlayState(control.Get()), 1);
+    double duration = 0;
+    ASSERT_HRESULT_SUCCEEDED(control->get_Duration(&duration));
+    EXPECT_NEAR(duration, Media().frames * Media().frameSeconds, 1e-3);
+    long width = 0;
+    long height = 0;
+    ASSERT_HRESULT_SUCCEEDED(control->get_VideoWidth(&width));
+    ASSERT_HRESULT_SUCCEEDED(control->get_VideoHeight(&height));
+    EXPECT_EQ(width, 160);
+    EXPECT_EQ(height, 120);
+    long unrendered = -1;
+    ASSERT_HRESULT_SUCCEEDED(control->get_UnrenderedStreams(&unrendered));
+    EXPECT_EQ(unrendered, 0);
+
+    ASSERT_HRESULT_SUCCEEDED(control->Run());
+    ASSERT_TRUE(WaitUntil([&] { return PlayState(control.Get()) == 1; },
+                          static_cast<DWORD>(duration * 1000) + kPlayWaitMs, true));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<LPARAM> states = ValuesOf(sink, 0);
+            return !states.empty() && states.back() == 1;
+        },
+        kPlayWaitMs, true));
+    const std::vector<LPARAM> positions = ValuesOf(sink, 2);
+    ASSERT_GE(positions.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    EXPECT_EQ(positions.back(), 10000);
+}
+
+TEST_F(PlayAsfTest, PausedSeeksShowThePictureOfTheirTime)
+{
+    ASSERT_HRESULT_SUCCEEDED(control->Pause());
+    int first = -1;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (first = AnimationWindow::StepShownBy(host.Window())) >= 0; }, kPlayWaitMs, true));
+    // The animation steps every 100 ms: 1.5 s in is about 15 steps on, 0.5 s about 5, whichever
+    // way the seek goes.
+    const int later = ShownStepAt(1.5, first);
+    EXPECT_NEAR(later - first, 15, 3);
+    const int back = ShownStepAt(0.5, later);
+    EXPECT_NEAR(back - first, 5, 3);
+    EXPECT_NEAR(PlayPosition(control.Get()), 0.5, 1e-6);
+}
+
+} // namespace
