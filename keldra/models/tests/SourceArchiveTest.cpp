@@ -87,6 +87,8 @@ TEST_F(SourceArchiveTest, ARoundTripGivesTheSameBytes)
     EXPECT_EQ(holder->GetScreenCaptureModel()->GetCaptureWidth(), 160);
     EXPECT_EQ(holder->GetScreenCaptureModel()->GetCursorOption(), CKeldraSourceScreenCaptureModel::CustomCursor);
     EXPECT_EQ(holder->GetScreenCaptureModel()->GetCursorIcon(), kArchiveCursorIcon);
+    // The filter keeps its settings for the programs after this one: the actual cursor again.
+    holder->GetScreenCaptureModel()->SetCursorOption(CKeldraSourceScreenCaptureModel::ActualCursor);
 
     // Loading applies every value through its setter, so it broadcasts like a user change: the
     // ten window options and the nine area values of the filter each once, the settings last.

@@ -47,6 +47,8 @@ const int kOutputPage = 1;
 const int kAudioPage = 2;
 // A stock cursor picture other than the arrow, which a custom cursor starts with.
 const int kCursorPicture = 7;
+// The frame rate the restart case starts from; it chooses 12.50.
+const float kStartFrameRate = 10.0f;
 // Where a choice is shown: a page of the sheet, or the Source Options dialog.
 const int kSourceOptionsDialog = -1;
 
@@ -417,6 +419,12 @@ TEST_F(CaptureOptionsCommandTest, TheChoicesMadeInTheDialogsComeBackAfterARestar
 {
     // No question about the compressor picked.
     m_settings->SetWarnUnstableCompressors(FALSE);
+    // The filter keeps its settings machine-wide from one program to the next: the case starts
+    // from the actual cursor and a rate it does not choose, whatever an earlier program left.
+    SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+    screen->SetCursorOption(CKeldraSourceScreenCaptureModel::ActualCursor);
+    screen->SetCaptureFrameRate(kStartFrameRate);
+    screen.Reset();
     const std::map<std::string, std::string> before = ShowChoices(false);
     const std::map<std::string, std::string> chosen = ShowChoices(true);
     ASSERT_EQ(kTimeDelayMode, m_source->GetStreamModel()->GetCaptureMode());
