@@ -585,10 +585,13 @@ void CKeldraSourceScreenCaptureModel::Serialize(CArchive& ar)
     SetOnSourceClose(values[1]);
     SetOnSourceMinimize(values[2]);
     SetOnSourceAreaChange(values[3]);
+    // The actual-cursor flag goes in before the cursor picture: switched off it writes the arrow
+    // picture, which would replace a custom picture stored with it. The picture stored is the
+    // one the filter showed, and the flag was read from that same picture.
+    SetActualCursor(values[7]);
     SetCursorIcon(values[4]);
     SetShowCursor(values[5]);
     SetTrackWindow(values[6]);
-    SetActualCursor(values[7]);
     SetFillColor(static_cast<COLORREF>(values[8]));
     SetCaptureFrameRate(rate);
     SetEnableRegion(values[10]);

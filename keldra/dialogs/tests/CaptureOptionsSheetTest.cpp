@@ -1,7 +1,8 @@
 // The Capture Options sheet on the real source model, toolkit, screen capture filter and codecs:
 // only "&Close" offered, Esc keeping what the pages wrote, which page may hold which hot key, the
 // General page's mode, delays, flags and hot keys, the Output Format page's compressor lists and
-// questions, and the Audio page's device list. The sheet runs modally; the driver works on it.
+// questions, and the Audio page's device list and sound-side pages (offered by a scripted capture
+// control). The sheet runs modally; the driver works on it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,10 +11,12 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "CForwardingCapture.h"
+#include "CKeldraAudioAdvancedOptionsProxy.h"
 #include "CKeldraAudioDeviceOptionsProxy.h"
 #include "CKeldraCaptureSettingsPrpSht.h"
 #include "CKeldraSourcePreviewModel.h"
@@ -159,6 +162,37 @@ public:
     }
 };
 
+// The capture control's pages for the sound side run from 5 to 13; the toolkit offers none of
+// them, but it shows its own page for the selected sound device (16) in its property frame.
+const LONG kFirstSoundSidePage = 5;
+const LONG kLastSoundSidePage = 13;
+const LONG kSoundDevicePage = 16;
+
+// The capture control offering the sound side's pages a case names: it logs the kind each page
+// is asked for and shows it as the toolkit's sound device page, in the toolkit's own frame.
+class SoundSidePagesCapture : public CForwardingCapture
+{
+public:
+    explicit SoundSidePagesCapture(IVexoraCapture* pReal) : CForwardingCapture(pReal) {}
+    HRESULT STDMETHODCALLTYPE HasPropertyPage(LONG kind, VARIANT_BOOL* pHas) override
+    {
+        if (kind < kFirstSoundSidePage || kind > kLastSoundSidePage)
+            return Real()->HasPropertyPage(kind, pHas);
+        *pHas = offered.count(kind) ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ShowPropertyPage(LONG kind, LONG parentWindow) override
+    {
+        if (!offered.count(kind))
+            return Real()->ShowPropertyPage(kind, parentWindow);
+        shown.push_back(kind);
+        return Real()->ShowPropertyPage(kSoundDevicePage, parentWindow);
+    }
+
+    std::set<LONG> offered;
+    std::vector<LONG> shown;
+};
+
 class CaptureOptionsSheetTest : public ::testing::Test
 {
 protected:
@@ -202,6 +236,7 @@ protected:
     TestServices services;
     // Outlives the model made on it.
     std::unique_ptr<StoppedPreviewCapture> stoppedPreview;
+    std::unique_ptr<SoundSidePagesCapture> soundSidePages;
     std::unique_ptr<SourceModelHolder> model;
     SmartPtr<CKeldraAppSettingsModel> settings;
     CKeldraAppDrawingOptionsModel drawing;
@@ -806,4 +841,50 @@ TEST_F(CaptureOptionsSheetTest, OutputPageAsksAboutTheCodecsSizesWithThePreviewO
         EXPECT_EQ(0u, box.rfind("We are unable to use the selected video codec.\n", 0)) << box;
         EXPECT_EQ(std::string(row.taken ? chosenValue : before), std::string(Stream()->GetVideoCompressor()));
     }
+}
+
+TEST_F(CaptureOptionsSheetTest, AudioPagePropertiesOpensTheChosenSoundSidePageInTheToolkitsFrame)
+{
+    ComPtr<IVexoraCapture> real;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
+                                              reinterpret_cast<void**>(real.Receive())));
+    soundSidePages.reset(new SoundSidePagesCapture(real.Get()));
+    soundSidePages->offered = {7, 11};
+    model.reset();
+    model.reset(new SourceModelHolder(services, kRegion, soundSidePages.get()));
+    Source()->EnsureAudioDevice();
+    ASSERT_TRUE(Source()->IsAudioAvailable()) << "the session's null sink gives a sound capture device";
+    // The proxy lists the kinds from the highest down: entry 1 is the capture pin's page (7).
+    IVxEnumeration<long>& kinds = Source()->GetAudioAdvancedOptionsProxy()->GetEnumeration();
+    ASSERT_EQ(2, kinds.GetCount());
+    ASSERT_EQ(7, kinds.GetValue(1));
+
+    HWND sheet = nullptr;
+    bool enabled = false;
+    std::vector<std::string> listed;
+    HWND owner = nullptr;
+    bool hasPage = false;
+    Run(AudioPage, {{[&](DriverWindow& w) {
+                         sheet = w.Handle();
+                         enabled = w.Enabled(IDC_KELDRA_AUDIO_PROPERTIES);
+                         listed = ComboTexts(w, IDC_KELDRA_AUDIO_OPTIONS);
+                         ChooseByData(w, IDC_KELDRA_AUDIO_OPTIONS, 1);
+                         w.PostClick(IDC_KELDRA_AUDIO_PROPERTIES);
+                     },
+                     kSheetCaption},
+                    {[&](DriverWindow& w) {
+                         owner = GetWindow(w.Handle(), GW_OWNER);
+                         hasPage = w.ChildDialog() != nullptr;
+                         w.Click(IDCANCEL);
+                         WaitUntil([&] { return !IsWindow(w.Handle()); }, 10000);
+                         DriverWindow(sheet).PostClick(IDCANCEL);
+                     },
+                     ""}});
+    EXPECT_TRUE(enabled);
+    // The page's list is sorted by text.
+    EXPECT_EQ((std::vector<std::string>{"Audio capture pin", "TV audio controls"}), listed);
+    EXPECT_EQ((std::vector<LONG>{7}), soundSidePages->shown);
+    // The toolkit's frame belongs to the sheet and shows a page.
+    EXPECT_TRUE(owner == sheet || GetAncestor(owner, GA_ROOT) == sheet);
+    EXPECT_TRUE(hasPage);
 }

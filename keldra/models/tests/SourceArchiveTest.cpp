@@ -1,6 +1,7 @@
 // The "Source" archive of the capture source model on the real control and filter: a round trip
-// gives the same bytes, another signature changes nothing, loading goes through the setters, and
-// a model without the screen capture filter keeps the blocks after it in place.
+// gives the same bytes (a custom cursor picture among them), another signature changes nothing,
+// loading goes through the setters, and a model without the screen capture filter keeps the
+// blocks after it in place.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 namespace {
 
 const RECT kArchiveRegion = {40, 40, 200, 160};
+// One of the filter's stock cursor pictures other than the arrow.
+const int kArchiveCursorIcon = 5;
 
 std::vector<BYTE> Store(CKeldraSourceModel& model)
 {
@@ -54,6 +57,9 @@ protected:
 TEST_F(SourceArchiveTest, ARoundTripGivesTheSameBytes)
 {
     SourceModelHolder holder(services, kArchiveRegion);
+    // A custom cursor picture, which the actual-cursor flag stored after it must not replace.
+    holder->GetScreenCaptureModel()->SetCursorOption(CKeldraSourceScreenCaptureModel::CustomCursor);
+    holder->GetScreenCaptureModel()->SetCursorIcon(kArchiveCursorIcon);
     const std::vector<BYTE> stored = Store(*holder.Get());
     const char signature[] = "Vexora CAPTURING SOURCE";
     ASSERT_GT(stored.size(), sizeof(signature));
@@ -79,6 +85,10 @@ TEST_F(SourceArchiveTest, ARoundTripGivesTheSameBytes)
     EXPECT_EQ(Store(*holder.Get()), stored);
     EXPECT_EQ(holder->GetStreamModel()->GetCaptureMode(), 0);
     EXPECT_EQ(holder->GetScreenCaptureModel()->GetCaptureWidth(), 160);
+    EXPECT_EQ(holder->GetScreenCaptureModel()->GetCursorOption(), CKeldraSourceScreenCaptureModel::CustomCursor);
+    EXPECT_EQ(holder->GetScreenCaptureModel()->GetCursorIcon(), kArchiveCursorIcon);
+    // The filter keeps its settings for the programs after this one: the actual cursor again.
+    holder->GetScreenCaptureModel()->SetCursorOption(CKeldraSourceScreenCaptureModel::ActualCursor);
 
     // Loading applies every value through its setter, so it broadcasts like a user change: the
     // ten window options and the nine area values of the filter each once, the settings last.

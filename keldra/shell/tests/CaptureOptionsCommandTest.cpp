@@ -44,6 +44,11 @@ const int kEdgeEditId = 1000;
 const char kSourceOptions[] = "Source Options";
 const int kGeneralPage = 0;
 const int kOutputPage = 1;
+const int kAudioPage = 2;
+// A stock cursor picture other than the arrow, which a custom cursor starts with.
+const int kCursorPicture = 7;
+// The frame rate the restart case starts from; it chooses 12.50.
+const float kStartFrameRate = 10.0f;
 // Where a choice is shown: a page of the sheet, or the Source Options dialog.
 const int kSourceOptionsDialog = -1;
 
@@ -60,6 +65,8 @@ const struct Choice
     {"video compressor", kOutputPage, IDC_KELDRA_OUTPUT_VIDEO},
     {"frame rate", kSourceOptionsDialog, IDC_KELDRA_SOURCE_FRAME_RATE},
     {"cursor", kSourceOptionsDialog, IDC_KELDRA_SOURCE_CURSOR},
+    {"cursor picture", kSourceOptionsDialog, IDC_KELDRA_SOURCE_CURSOR_PICTURE},
+    {"audio device", kAudioPage, IDC_KELDRA_AUDIO_DEVICE},
 };
 
 // The edit of an entry: the control itself, or the edit inside a value list.
@@ -178,6 +185,7 @@ protected:
                     ::SendMessageA(EntryOf(rate), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("12.50"));
                     ::SendMessageA(rate, WM_KILLFOCUS, 0, 0);
                     Pick(w.Item(IDC_KELDRA_SOURCE_CURSOR), CKeldraSourceScreenCaptureModel::CustomCursor);
+                    Pick(w.Item(IDC_KELDRA_SOURCE_CURSOR_PICTURE), kCursorPicture);
                 }
                 read(w, kSourceOptionsDialog);
                 w.Click(IDOK);
@@ -208,6 +216,17 @@ protected:
                 Pick(video, ::SendMessageA(video, CB_GETCOUNT, 0, 0) - 1);
             }
             read(w, kOutputPage);
+            ::SendMessageA(w.Handle(), PSM_SETCURSEL, kAudioPage, 0);
+            if (change)
+            {
+                // The last device listed other than the one in use ("<None>" sorts first).
+                const HWND device = w.Item(IDC_KELDRA_AUDIO_DEVICE);
+                const LRESULT count = ::SendMessageA(device, CB_GETCOUNT, 0, 0);
+                const LRESULT current = ::SendMessageA(device, CB_GETCURSEL, 0, 0);
+                EXPECT_GE(count, 2) << "the session's null sink gives a sound capture device";
+                Pick(device, current == count - 1 ? count - 2 : count - 1);
+            }
+            read(w, kAudioPage);
             w.Click(IDCANCEL);
         });
         return shown;
@@ -400,14 +419,24 @@ TEST_F(CaptureOptionsCommandTest, TheChoicesMadeInTheDialogsComeBackAfterARestar
 {
     // No question about the compressor picked.
     m_settings->SetWarnUnstableCompressors(FALSE);
+    // The filter keeps its settings machine-wide from one program to the next: the case starts
+    // from the actual cursor and a rate it does not choose, whatever an earlier program left.
+    SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+    screen->SetCursorOption(CKeldraSourceScreenCaptureModel::ActualCursor);
+    screen->SetCaptureFrameRate(kStartFrameRate);
+    screen.Reset();
     const std::map<std::string, std::string> before = ShowChoices(false);
     const std::map<std::string, std::string> chosen = ShowChoices(true);
     ASSERT_EQ(kTimeDelayMode, m_source->GetStreamModel()->GetCaptureMode());
     ASSERT_DOUBLE_EQ(0.5, m_source->GetStreamModel()->GetFrameDelay());
     ASSERT_EQ('S', m_settings->GetStartStopHotkeyKey());
+    ASSERT_EQ(kCursorPicture, m_source->GetScreenCaptureModel()->GetCursorIcon());
+    const CString audioDevice = m_source->GetAudioDeviceName();
 
     Restart();
     EXPECT_EQ('S', m_settings->GetStartStopHotkeyKey());
+    EXPECT_EQ(kCursorPicture, m_source->GetScreenCaptureModel()->GetCursorIcon());
+    EXPECT_STREQ(audioDevice, m_source->GetAudioDeviceName());
     const std::map<std::string, std::string> after = ShowChoices(false);
     for (const Choice& choice : kChoices)
     {

@@ -2,8 +2,14 @@
 // screen capture filter (seen through a double that can fail the region tool): each opens its
 // dialog when idle, Clipping warns of a large preview only when it changed the area, and the
 // free-hand tool run from Clipping takes a dragged region with the frame out of the way and
-// brings the frame and the preview back, also when the tool fails.
+// brings the frame and the preview back, also when the tool fails. A dialog of these commands or
+// of Capture Options that fails as it sets itself up (a value the filter or the capture control
+// refuses to give) is reported in the frame's error box, and nothing leaves the command.
 #include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstdio>
 #include <memory>
@@ -21,6 +27,7 @@
 #include "DialogDriver.h"
 #include "KeldraDialogsResources.h"
 #include "KeldraShellResources.h"
+#include "KfwCallbacks.h"
 #include "ShellAppFixture.h"
 #include "VxErrorTexts.h"
 #include "WaitUntil.h"
@@ -39,10 +46,16 @@ const int kCheckBoxOkId = 102;
 const int kValueEditId = 1000;
 const char kClipping[] = "Clipping";
 const char kSourceOptions[] = "Source Options";
+const char kCaptureOptions[] = "Capture Options";
+const int kOutputFormatPage = 1;
+// The capture control's page kind of the video compressor.
+const LONG kVideoCompressorPage = 14;
 const char kAppName[] = "Kova Scenecraft";
 const int kEdges[] = {IDC_KELDRA_CLIPPING_LEFT, IDC_KELDRA_CLIPPING_TOP, IDC_KELDRA_CLIPPING_RIGHT,
                       IDC_KELDRA_CLIPPING_BOTTOM};
 
+// The filter through a double that fails, when a case asks, the region tool or a value a dialog
+// reads as it sets itself up (Clipping the region's switch, Source Options the fill colour).
 class ToolTorvex : public CForwardingTorvex
 {
 public:
@@ -51,7 +64,30 @@ public:
     {
         return FAILED(toolFailure) ? toolFailure : Real()->SelectRegionTool();
     }
+    HRESULT STDMETHODCALLTYPE get_EnableRegion(VARIANT_BOOL* pVal) override
+    {
+        return FAILED(regionFailure) ? regionFailure : Real()->get_EnableRegion(pVal);
+    }
+    HRESULT STDMETHODCALLTYPE get_FillColor(long* pVal) override
+    {
+        return FAILED(fillColorFailure) ? fillColorFailure : Real()->get_FillColor(pVal);
+    }
     HRESULT toolFailure = S_OK;
+    HRESULT regionFailure = S_OK;
+    HRESULT fillColorFailure = S_OK;
+};
+
+// The toolkit's control with the filter seen through the double; it can fail the question whether
+// the video compressor has a page, which only the Output Format page of Capture Options asks.
+class ToolCapture : public CTorvexDoubleCapture<ToolTorvex>
+{
+public:
+    explicit ToolCapture(IVexoraCapture* pReal) : CTorvexDoubleCapture<ToolTorvex>(pReal) {}
+    HRESULT STDMETHODCALLTYPE HasPropertyPage(LONG kind, VARIANT_BOOL* pHas) override
+    {
+        return kind == kVideoCompressorPage && FAILED(pageFailure) ? pageFailure : Real()->HasPropertyPage(kind, pHas);
+    }
+    HRESULT pageFailure = S_OK;
 };
 
 std::string EdgeText(const DriverWindow& w, int id)
@@ -166,7 +202,7 @@ protected:
         ComPtr<IVexoraCapture> real;
         ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                                   reinterpret_cast<void**>(real.Receive())));
-        m_capture.reset(new CTorvexDoubleCapture<ToolTorvex>(real.Get()));
+        m_capture.reset(new ToolCapture(real.Get()));
         m_app.reset(new CKeldraApp);
         m_app->SetRegistryKey(kCompanyName);
         m_app->SetCaptureControl(m_capture.get());
@@ -215,7 +251,7 @@ protected:
 
     ProgramRegistryKey m_registry;
     CVxCoInitializer m_com;
-    std::unique_ptr<CTorvexDoubleCapture<ToolTorvex>> m_capture;
+    std::unique_ptr<ToolCapture> m_capture;
     std::unique_ptr<CKeldraApp> m_app;
     SmartPtr<CKeldraSourceModel> m_source;
     SmartPtr<CKeldraAppSettingsModel> m_settings;
@@ -373,6 +409,56 @@ TEST_F(SourceDialogCommandTest, AFailedToolBringsTheFrameAndThePreviewBackAndIsR
     EXPECT_TRUE(FrameShown());
     EXPECT_TRUE(preview->IsPreviewOn());
     EXPECT_EQ(nullptr, ::FindWindowA("#32770", kClipping));
+}
+
+TEST_F(SourceDialogCommandTest, ADialogThatFailsToSetItselfUpIsReportedInTheFramesErrorBox)
+{
+    // Capture Options gives up the global hot keys and takes them again: with none set, no box
+    // about a key held elsewhere comes between.
+    m_settings->SetStartStopHotkey(0, 0);
+    m_settings->SetPauseResumeHotkey(0, 0);
+    m_settings->SetCaptureFrameHotkey(0, 0);
+    SmartPtr<CKeldraAppDrawingOptionsModel> drawing;
+    m_app->GetDrawingOptionsModel(drawing);
+    drawing->SetStartDrawingHotkey(0, 0);
+    const HRESULT failure = E_ACCESSDENIED;
+    const struct
+    {
+        const char* name;
+        UINT id;
+        HRESULT* failing;
+        // The sheet whose Output Format page the user turns to, for the command that runs one.
+        const char* sheet;
+    } cases[] = {
+        {kClipping, ID_KELDRA_SOURCE_CLIPPING, &m_capture->torvex->regionFailure, nullptr},
+        {kSourceOptions, ID_KELDRA_SOURCE_OPTIONS, &m_capture->torvex->fillColorFailure, nullptr},
+        {kCaptureOptions, ID_KELDRA_CAPTURE_OPTIONS, &m_capture->pageFailure, kCaptureOptions},
+    };
+    AttendedBoxes attended;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string box;
+        DialogDriver driver;
+        if (c.sheet)
+        {
+            driver.Expect([](DriverWindow& w) { ::SendMessageA(w.Handle(), PSM_SETCURSEL, kOutputFormatPage, 0); },
+                          c.sheet);
+        }
+        driver.Expect([&](DriverWindow& w) {
+            box = w.Text(kMessageBoxTextId);
+            w.Click(IDOK);
+        });
+        driver.Start();
+        *c.failing = failure;
+        Command(c.id);
+        *c.failing = S_OK;
+        EXPECT_EQ("", driver.Finish());
+        EXPECT_EQ(std::string(GetHResultText(failure).GetString()), box);
+        EXPECT_FALSE(kfw::HasPendingException()) << "an exception left the command";
+        EXPECT_TRUE(m_frame->IsWindowEnabled());
+        EXPECT_EQ(nullptr, ::FindWindowA("#32770", c.name));
+    }
 }
 
 } // namespace
