@@ -106,6 +106,35 @@ bool OpenThroughDialog(HWND replacer, const std::string& path)
     return WaitUntil([&] { return PaneText(replacer, 0) == "Playing"; }, kWaitMs);
 }
 
+// Record over the open video until the recorded time passes the bound, then Stop: TRUE when the
+// merged file plays.
+bool NarrateAndMerge(HWND replacer)
+{
+    // While a narration runs the time pane shows only the recorded time, 22 blanks first.
+    const std::string blanks(22, ' ');
+    Command(replacer, ID_MMAUDIOREPLACER_RECORD);
+    if (!WaitUntil(
+            [&] {
+                const std::string time = PaneText(replacer, 1);
+                return time.rfind(blanks, 0) == 0 && LastSeconds(time) >= kNarrationSeconds;
+            },
+            kWaitMs))
+        return false;
+    Command(replacer, ID_MMAUDIOREPLACER_STOP);
+    return WaitUntil([&] { return PaneText(replacer, 0) == "Playing" && PaneText(replacer, 1).rfind(blanks, 0) != 0; },
+                     60000);
+}
+
+// The replacer's own box (caption "Replace Audio" alone) answered with the button.
+bool AnswerBox(HWND replacer, int button)
+{
+    HWND box = WaitForDialog(replacer, "Replace Audio");
+    if (!box)
+        return false;
+    DriverWindow(box).PostClick(button);
+    return WaitUntil([&] { return !IsWindow(box); }, kWaitMs);
+}
+
 bool FileExists(const std::string& path)
 {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -256,6 +285,53 @@ TEST_F(ReplacerDialogTest, StopDuringPlainPlaybackMergesNothing)
     EXPECT_EQ("Stopped", stopped);
     EXPECT_FALSE(FileExists(m_mergeTemp));
     EXPECT_TRUE(before == FileBytes(m_video.Path()));
+}
+
+TEST_F(ReplacerDialogTest, TheSaveQuestionKeepsTheMergeOnCancelDiscardsItOnNoAndSavesItOnYes)
+{
+    const std::string video = Narrow(m_video.Path());
+    const std::vector<uint8_t> recording = FileBytes(m_video.Path());
+    const PlayingTone tone(kToneHz);
+    ASSERT_TRUE(tone.Playing());
+    const struct
+    {
+        const char* name;
+        bool saves;
+    } cases[] = {{"Cancel, then No", false}, {"Yes", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        bool merged = false, keptOnCancel = false, answered = false;
+        {
+            CMMAudioReplacerDlg replacer(nullptr, nullptr);
+            replacer.SetTempFolder(Narrow(m_folder.Path()).c_str());
+            ASSERT_TRUE(SelectNarrationDevice(replacer.GetCaptureControl()));
+            DialogDriver driver;
+            driver.Expect([&](DriverWindow& w) {
+                const HWND h = w.Handle();
+                merged = OpenThroughDialog(h, video) && NarrateAndMerge(h);
+                if (!merged)
+                    return w.Close();
+                if (!c.saves)
+                {
+                    // Cancel keeps the dialog and its merge.
+                    Command(h, ID_MMAUDIOREPLACER_EXIT);
+                    keptOnCancel = AnswerBox(h, IDCANCEL) && IsWindowVisible(h) && FileExists(m_mergeTemp);
+                }
+                Command(h, ID_MMAUDIOREPLACER_EXIT);
+                answered = AnswerBox(h, c.saves ? IDYES : IDNO);
+            });
+            driver.Start();
+            EXPECT_EQ(IDCANCEL, replacer.DoModal());
+            EXPECT_EQ("", driver.Finish());
+        }
+        ASSERT_TRUE(merged);
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(!c.saves, keptOnCancel);
+        EXPECT_EQ(c.saves, recording != FileBytes(m_video.Path()));
+        EXPECT_FALSE(FileExists(m_audioTemp));
+        EXPECT_FALSE(FileExists(m_mergeTemp));
+    }
 }
 
 } // namespace
