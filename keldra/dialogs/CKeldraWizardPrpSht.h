@@ -130,6 +130,8 @@ protected:
     void OnUpdateCaptureResume(CCmdUI* pCmdUI);
     void OnUpdateCaptureNextFrame(CCmdUI* pCmdUI);
     void OnToolsPlayer();
+    // The audio replacer over the wizard; a failure is told in the wizard's error box.
+    void OnToolsReplaceAudio();
     // The Help button: the application's help for the active page's dialog, over the main frame.
     void OnHelp();
     void OnUpdateTools(CCmdUI* pCmdUI);

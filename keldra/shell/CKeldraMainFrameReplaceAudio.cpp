@@ -9,12 +9,10 @@
 #include "CKeldraApp.h"
 #include "CKeldraHoldPreview.h"
 #include "CKeldraSourcePreviewModel.h"
-#include "CMMAudioReplacerDlg.h"
 #include "CVxException.h"
 #include "KeldraFrameErrorBox.h"
 #include "KeldraFrameTexts.h"
-#include "KeldraShellResources.h"
-#include "SECFileSystem.h"
+#include "KeldraAudioReplacerRun.h"
 
 namespace {
 
@@ -40,7 +38,6 @@ void HoldPreviewForNarration(CKeldraSourceModel* source, CKeldraAppSettingsModel
 
 void CKeldraMainFrame::OnToolsReplaceAudio()
 {
-    HICON icon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_KELDRA_REPLACE_AUDIO));
     SmartPtr<CKeldraHoldPreview> hold;
     try
     {
@@ -49,17 +46,9 @@ void CKeldraMainFrame::OnToolsReplaceAudio()
             app->GetSettingsModel(settings);
         if (!settings)
             throw CVxException("");
-        const CString folder = settings->GetTempFolder();
-        SECFileSystem files;
-        if (!files.FolderExists(folder))
-            files.CreateFolder(folder);
-        CMMAudioReplacerDlg replacer(nullptr, icon);
-        replacer.SetTempFolder(folder);
-        replacer.SetShowUnstableCodecWarning(settings->GetAudioReplacerSettings());
-        HoldPreviewForNarration(HasModel() ? GetModel() : nullptr, settings.Get(), hold);
-        replacer.DoModal();
+        RunAudioReplacer(nullptr, *settings,
+                         [&] { HoldPreviewForNarration(HasModel() ? GetModel() : nullptr, settings.Get(), hold); });
         hold.Reset();
-        settings->SetAudioReplacerSettings(replacer.GetShowUnstableCodecWarning());
     }
     catch (const CVxException& error)
     {
@@ -71,8 +60,6 @@ void CKeldraMainFrame::OnToolsReplaceAudio()
         hold.Reset();
         ShowFrameError(nullptr, FrameTextUnknownError);
     }
-    if (icon)
-        ::DestroyIcon(icon);
 }
 
 void CKeldraMainFrame::OnUpdateToolsReplaceAudio(CCmdUI* pCmdUI)

@@ -8,6 +8,7 @@
 #include "CAudioReplacerState.h"
 #include "CCmdUI.h"
 #include "CMMAudioReplacerDlg.h"
+#include "CMMPlayerPreviewWnd.h"
 #include "CVxExceptionKinds.h"
 #include "CVxHRFailedException.h"
 #include "CWinApp.h"
@@ -345,7 +346,7 @@ LRESULT CMMAudioReplacerDlg::OnWindowPosChanging(WPARAM, LPARAM windowPos)
     {
         // The dialog keeps its place whatever the layout met.
     }
-    reinterpret_cast<WINDOWPOS*>(windowPos)->flags |= SWP_NOMOVE | SWP_NOSIZE;
+    reinterpret_cast<WINDOWPOS*>(windowPos)->flags = CMMPlayerPreviewWnd::kKeepPlace;
     return 0;
 }
 
