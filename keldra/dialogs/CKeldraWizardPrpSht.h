@@ -132,6 +132,8 @@ protected:
     void OnToolsPlayer();
     // Join Files over an empty list (the wizard has no worklist selection to offer).
     void OnToolsJoinFiles();
+    // The audio replacer over the wizard; a failure is told in the wizard's error box.
+    void OnToolsReplaceAudio();
     // The Help button: the application's help for the active page's dialog, over the main frame.
     void OnHelp();
     void OnUpdateTools(CCmdUI* pCmdUI);

@@ -21,16 +21,13 @@
 #include "PlayerMessageBox.h"
 #include "PlayerResources.h"
 #include "PlayerTexts.h"
+#include "PlayerUnrenderedStreams.h"
 
 namespace {
 
 // The result of DoModal when the first open fails, and when initialisation fails otherwise.
 const int kOpenFailed = 101;
 const int kInitFailed = 102;
-
-// Masks of the streams the control could not render.
-const long kUnrenderedAudio = 0x1;
-const long kUnrenderedVideo = 0x2;
 
 const UINT kStatusBarStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_BORDER_TOP;
 const UINT kStatusPanes[] = {ID_MMPLAYER_STATE_PANE, ID_MMPLAYER_POSITION_PANE};
@@ -166,7 +163,7 @@ void CMMPlayerDlg::Initialize()
     GetWindowRect(&m_minimumWindowRect);
     CreateToolBar();
     SetUpResizeRules();
-    if (m_placementMode != MMPlacementNone)
+    if (m_placement.mode != MMPlacementNone)
         ApplyWindowPlacement();
     CreateMuteButton();
     Open();
@@ -328,34 +325,11 @@ BOOL CMMPlayerDlg::SetSource()
 
 void CMMPlayerDlg::ReportUnrenderedStreams()
 {
-    long unrendered = 0;
-    VxCheck(m_control->get_UnrenderedStreams(&unrendered));
-    const CString noSubtype = Text(PlayerTextNullSubtype);
-    if (unrendered & kUnrenderedVideo)
-    {
-        CVxBstr subtype;
-        VxCheck(m_control->get_UnrenderedVideoSubtype(subtype.Receive()));
-        long fourCC = 0;
-        VxCheck(m_control->get_UnrenderedVideoFourCC(&fourCC));
-        if (subtype.ToString() == noSubtype)
-            return;
-        CString text = Text(PlayerTextVideoCodec);
-        if (fourCC != 0)
-        {
-            const DWORD code = static_cast<DWORD>(fourCC);
-            text.Format(Text(PlayerTextVideoCodecFourCC), static_cast<int>(code & 0xFF),
-                        static_cast<int>((code >> 8) & 0xFF), static_cast<int>((code >> 16) & 0xFF),
-                        static_cast<int>((code >> 24) & 0xFF));
-        }
+    const CString text =
+        UnrenderedStreamsText(m_control.Get(), {Text(PlayerTextNullSubtype), Text(PlayerTextVideoCodecFourCC),
+                                                Text(PlayerTextVideoCodec), Text(PlayerTextAudioCodec)});
+    if (!text.IsEmpty())
         PlayerMessageBox(m_hWnd, text);
-    }
-    else if (unrendered & kUnrenderedAudio)
-    {
-        CVxBstr subtype;
-        VxCheck(m_control->get_UnrenderedAudioSubtype(subtype.Receive()));
-        if (subtype.ToString() != noSubtype)
-            PlayerMessageBox(m_hWnd, Text(PlayerTextAudioCodec));
-    }
 }
 
 void CMMPlayerDlg::ChooseMediaState()

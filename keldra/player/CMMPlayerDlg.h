@@ -25,6 +25,7 @@
 #include "CVxVolumeSlider.h"
 #include "MMPlayerBuild.h"
 #include "PlayerTexts.h"
+#include "PlayerWindowPlacement.h"
 #include "ComPtr.h"
 #include "VXPROCESSORINFO.h"
 #include "VexoraCapture.h"
@@ -36,6 +37,7 @@ class CFileAvailableState;
 class CDVDAvailableState;
 struct PlayerLayoutDecision;
 struct PlayerLayoutInput;
+struct PlayerVideoWindows;
 class CMMRenderersOptionsProxy;
 
 class CMMPlayerDlg : public CDialog
@@ -273,9 +275,9 @@ private:
     // at and carrying them out, the zoom combo, placement and its tracking.
     void DropBottomRow();
     void SetUpResizeRules();
+    PlayerVideoWindows VideoWindows();
     PlayerLayoutInput LayoutInput();
     void CarryOut(const PlayerLayoutDecision& decision, const PlayerLayoutInput& input);
-    void FillVideoArea(BOOL keepAspect);
     void UpdateZoomCombo();
     void SelectZoomItem();
     // The video area was resized: the video fills it or keeps its zoomed size.
@@ -337,9 +339,7 @@ private:
     BOOL m_fitPlayerToVideo = TRUE;
     BOOL m_fitVideoToPlayer = FALSE;
     BOOL m_maintainAspect = TRUE;
-    POINT m_placementPosition = {-1, -1};
-    SIZE m_placementSize = {-1, -1};
-    int m_placementMode = 0;
+    PlayerWindowPlacement m_placement;
     RECT m_minimumWindowRect = {0, 0, 0, 0};
     CVxButton m_muteButton;
     CString m_openFileFilter;

@@ -7,6 +7,7 @@
 #include "VxHResult.h"
 #include "PlayerResources.h"
 #include "PlayerVideoLayout.h"
+#include "PlayerVideoWindow.h"
 
 namespace {
 
@@ -14,11 +15,6 @@ const DWORD kBottomRowFeatures = MMPlayerFeatureZoom | MMPlayerFeatureRate | MMP
 const int kBottomRow[] = {IDC_MMPLAYER_ZOOM_LABEL, IDC_MMPLAYER_ZOOM,          IDC_MMPLAYER_RATE_LABEL,
                           IDC_MMPLAYER_RATE,       IDC_MMPLAYER_BALANCE_LABEL, IDC_MMPLAYER_BALANCE};
 const int kFollowSeekSlider[] = {IDC_MMPLAYER_MUTE, IDC_MMPLAYER_VOLUME};
-
-SIZE SizeOf(const RECT& rect)
-{
-    return {rect.right - rect.left, rect.bottom - rect.top};
-}
 
 } // namespace
 
@@ -89,84 +85,26 @@ void CMMPlayerDlg::OnVideoAreaResized()
     ShowingFailures(&CMMPlayerDlg::ApplyFitVideoToPlayer);
 }
 
+PlayerVideoWindows CMMPlayerDlg::VideoWindows()
+{
+    return {this, &m_videoArea, &m_videoWindow, m_control.Get()};
+}
+
 PlayerLayoutInput CMMPlayerDlg::LayoutInput()
 {
-    PlayerLayoutInput input = {};
-    input.options = {m_fitPlayerToVideo, m_fitVideoToPlayer, m_maintainAspect};
-    input.hasVideo = m_state->HasVideo();
-    if (input.hasVideo)
-    {
-        long width = 0;
-        long height = 0;
-        VxCheck(m_control->get_VideoWidth(&width));
-        VxCheck(m_control->get_VideoHeight(&height));
-        ZoomVideoSize(m_zoomLevel, {width, height}, &input.zoomed);
-    }
-    RECT area;
-    m_videoArea.GetClientRect(&area);
-    input.area = SizeOf(area);
-    GetWindowRect(&input.window);
-    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &input.workArea, 0);
-    return input;
+    return ReadPlayerLayoutInput(VideoWindows(), {m_fitPlayerToVideo, m_fitVideoToPlayer, m_maintainAspect},
+                                 m_state->HasVideo(), m_zoomLevel);
 }
 
 void CMMPlayerDlg::CarryOut(const PlayerLayoutDecision& decision, const PlayerLayoutInput& input)
 {
-    if (decision.window == PlayerWindowGrown)
-    {
-        const PlayerGrowth growth = GrowPlayerWindow(input);
-        if (growth.resize)
-        {
-            const SIZE size = SizeOf(growth.window);
-            MoveWindow(growth.window.left, growth.window.top, size.cx, size.cy, TRUE);
-            if (growth.center)
-                CenterWindow();
-        }
-    }
-    else if (decision.window == PlayerWindowWorkArea)
-    {
-        const SIZE size = SizeOf(input.workArea);
-        SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER);
-    }
-    if (decision.video == PlayerVideoZoomed)
-        ApplyZoom(m_zoomLevel);
-    else if (decision.video == PlayerVideoFilled)
-        FillVideoArea(decision.keepAspect);
-}
-
-void CMMPlayerDlg::FillVideoArea(BOOL keepAspect)
-{
-    RECT area;
-    m_videoArea.GetClientRect(&area);
-    m_videoWindow.SetWindowPos(nullptr, 0, 0, area.right, area.bottom, SWP_NOZORDER | SWP_SHOWWINDOW);
-    VxCheck(m_control->put_Stretch(keepAspect ? VARIANT_FALSE : VARIANT_TRUE));
-    m_videoWindow.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    CarryOutPlayerLayout(VideoWindows(), decision, input, m_zoomLevel);
 }
 
 void CMMPlayerDlg::ApplyZoom(int level)
 {
-    long width = 0;
-    long height = 0;
-    VARIANT_BOOL stretch = VARIANT_FALSE;
-    VxCheck(m_control->get_VideoHeight(&height));
-    VxCheck(m_control->get_VideoWidth(&width));
-    VxCheck(m_control->get_Stretch(&stretch));
-    SIZE zoomed;
-    if (!ZoomVideoSize(level, {width, height}, &zoomed))
-        return;
-    RECT area;
-    m_videoArea.GetClientRect(&area);
-    const RECT wanted = {(area.right - zoomed.cx) / 2, (area.bottom - zoomed.cy) / 2, 0, 0};
-    RECT now;
-    m_videoWindow.GetWindowRect(&now);
-    m_videoArea.ScreenToClient(&now);
-    if (now.left != wanted.left || now.top != wanted.top || SizeOf(now).cx != zoomed.cx || SizeOf(now).cy != zoomed.cy)
-        m_videoWindow.SetWindowPos(nullptr, wanted.left, wanted.top, zoomed.cx, zoomed.cy,
-                                   SWP_NOZORDER | SWP_SHOWWINDOW);
-    // Written back unchanged: the control places its picture in the window again.
-    VxCheck(m_control->put_Stretch(stretch));
-    m_videoWindow.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    m_zoomLevel = level;
+    if (ZoomPlayerVideo(VideoWindows(), level))
+        m_zoomLevel = level;
 }
 
 void CMMPlayerDlg::ApplyVideoLayout()

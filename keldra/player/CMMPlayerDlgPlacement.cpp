@@ -1,17 +1,17 @@
 // The player's window placement (applied, tracked, the minimum size) and the lock that keeps the
 // window in place.
 #include "CMMPlayerDlg.h"
-#include "MMPlacementMode.h"
+#include "PlayerWindowPlacement.h"
 #include "VxHResult.h"
 
 void CMMPlayerDlg::SetWindowPlacement(const POINT* position, const SIZE* size, const int* mode)
 {
     if (position)
-        m_placementPosition = *position;
+        m_placement.position = *position;
     if (size)
-        m_placementSize = *size;
+        m_placement.size = *size;
     if (mode)
-        m_placementMode = *mode;
+        m_placement.mode = *mode;
     if (m_hWnd)
         ApplyWindowPlacement();
 }
@@ -19,51 +19,22 @@ void CMMPlayerDlg::SetWindowPlacement(const POINT* position, const SIZE* size, c
 void CMMPlayerDlg::GetWindowPlacement(POINT* position, SIZE* size, int* mode) const
 {
     if (position)
-        *position = m_placementPosition;
+        *position = m_placement.position;
     if (size)
-        *size = m_placementSize;
+        *size = m_placement.size;
     if (mode)
-        *mode = m_placementMode;
+        *mode = m_placement.mode;
 }
 
 void CMMPlayerDlg::ApplyWindowPlacement()
 {
-    const UINT flags = SWP_NOOWNERZORDER | SWP_NOZORDER;
-    const POINT& at = m_placementPosition;
-    const SIZE& size = m_placementSize;
-    switch (m_placementMode)
-    {
-    case MMPlacementPositionAndSize:
-        SetWindowPos(nullptr, 0, 0, size.cx, size.cy, flags | SWP_NOMOVE);
-        SetWindowPos(nullptr, at.x, at.y, 0, 0, flags | SWP_NOSIZE);
-        break;
-    case MMPlacementPosition:
-        SetWindowPos(nullptr, at.x, at.y, 0, 0, flags | SWP_NOSIZE);
-        break;
-    case MMPlacementSize:
-        SetWindowPos(nullptr, 0, 0, size.cx, size.cy, flags | SWP_NOMOVE);
-        break;
-    case MMPlacementMinimized:
-        ShowWindow(SW_MINIMIZE);
-        break;
-    case MMPlacementMaximized:
-        ShowWindow(SW_SHOWMAXIMIZED);
-        break;
-    default:
-        break;
-    }
+    ApplyPlayerWindowPlacement(this, m_placement);
 }
 
-// A minimised or disabled window says nothing about where the user wants the player.
 void CMMPlayerDlg::TrackPlacement()
 {
-    if (!m_trackPlacement || !IsWindowEnabled() || IsIconic())
-        return;
-    RECT window;
-    GetWindowRect(&window);
-    m_placementPosition = {window.left, window.top};
-    m_placementSize = {window.right - window.left, window.bottom - window.top};
-    m_placementMode = IsZoomed() ? MMPlacementMaximized : MMPlacementPositionAndSize;
+    if (m_trackPlacement)
+        TrackPlayerWindowPlacement(this, m_placement);
 }
 
 LRESULT CMMPlayerDlg::OnMove(WPARAM, LPARAM)

@@ -6,6 +6,7 @@
 #include "VxHResult.h"
 #include "PlayerResources.h"
 #include "PlayerTexts.h"
+#include "PlayerVolumeSlider.h"
 #include "VxErrorTexts.h"
 
 // After the framework's headers: windowsx.h names a member of its window class as a macro.
@@ -13,10 +14,7 @@
 
 namespace {
 
-const int kMinVolume = -40;
 const long kQuietestControlVolume = -4000;
-// A control quieter than the slider reaches is brought to the middle of its range.
-const int kMiddleVolume = -20;
 const int kBalanceRange = 100;
 const long kControlPerSliderStep = 100;
 
@@ -36,30 +34,7 @@ const int kNormalRate = 3;
 
 void CMMPlayerDlg::UpdateVolumeSlider()
 {
-    m_volumeSlider.SetRange(kMinVolume, 0);
-    try
-    {
-        long volume = 0;
-        VxCheck(m_control->get_Volume(&volume));
-        if (volume < kQuietestControlVolume)
-        {
-            m_volumeSlider.SetPos(kMiddleVolume);
-            VxCheck(m_control->put_Volume(kMiddleVolume * kControlPerSliderStep));
-        }
-        else
-        {
-            m_volumeSlider.SetPos(static_cast<int>(volume / kControlPerSliderStep));
-        }
-        const BOOL enabled = m_state->CanSetVolume();
-        m_volumeSlider.EnableWindow(enabled);
-        m_volumeSlider.ShowThumb(enabled);
-    }
-    catch (const CVxHRFailedException&)
-    {
-        m_volumeSlider.EnableWindow(FALSE);
-        m_volumeSlider.ShowThumb(FALSE);
-    }
-    m_volumeSlider.Invalidate();
+    RefreshPlayerVolumeSlider(m_volumeSlider, m_control.Get(), [this] { return m_state->CanSetVolume(); });
 }
 
 void CMMPlayerDlg::UpdateBalanceSlider()

@@ -5,7 +5,7 @@
 #include "VxHResult.h"
 #include "PlayerMessageBox.h"
 #include "PlayerResources.h"
-#include "PlayerVideoLayout.h"
+#include "PlayerZoomCombo.h"
 
 namespace {
 
@@ -20,40 +20,20 @@ const long kDVResumeRunning = 3;
 
 void CMMPlayerDlg::UpdateZoomCombo()
 {
-    HWND combo = ::GetDlgItem(m_hWnd, IDC_MMPLAYER_ZOOM);
-    ::SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-    ::EnableWindow(combo, m_state->CanZoom());
-    for (int level = 0; level < kPlayerZoomLevels; ++level)
-    {
-        const LRESULT item = ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kPlayerZooms[level].text));
-        ::SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(item), level);
-    }
-    const bool known = m_zoomLevel >= 0 && m_zoomLevel < kPlayerZoomLevels;
-    ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(known ? m_zoomLevel : kPlayerNormalZoom), 0);
+    FillPlayerZoomCombo(::GetDlgItem(m_hWnd, IDC_MMPLAYER_ZOOM), m_zoomLevel, m_state->CanZoom());
 }
 
-// The item whose data is the zoom level; nothing is selected for an unknown level.
 void CMMPlayerDlg::SelectZoomItem()
 {
-    HWND combo = ::GetDlgItem(m_hWnd, IDC_MMPLAYER_ZOOM);
-    const LRESULT count = ::SendMessageA(combo, CB_GETCOUNT, 0, 0);
-    for (LRESULT item = 0; item < count; ++item)
-    {
-        if (::SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(item), 0) == m_zoomLevel)
-        {
-            ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
-            return;
-        }
-    }
+    SelectPlayerZoomItem(::GetDlgItem(m_hWnd, IDC_MMPLAYER_ZOOM), m_zoomLevel);
 }
 
 void CMMPlayerDlg::OnZoomChange()
 {
-    HWND combo = ::GetDlgItem(m_hWnd, IDC_MMPLAYER_ZOOM);
-    const LRESULT item = ::SendMessageA(combo, CB_GETCURSEL, 0, 0);
-    if (item < 0)
+    const int level = SelectedPlayerZoomLevel(::GetDlgItem(m_hWnd, IDC_MMPLAYER_ZOOM));
+    if (level < 0)
         return;
-    m_zoomLevel = static_cast<int>(::SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(item), 0));
+    m_zoomLevel = level;
     ShowingFailures(&CMMPlayerDlg::ApplyVideoLayout);
 }
 

@@ -95,6 +95,10 @@ protected:
     void OnSize(UINT nType, int cx, int cy);
 
     void OnToolsPlayer();
+    // Replace Audio with the capture preview held off while the replacer runs, so that its
+    // narration can take the sound device.
+    void OnToolsReplaceAudio();
+    void OnUpdateToolsReplaceAudio(CCmdUI* pCmdUI);
     // Join Files over the worklist's selected items (all of them when fewer than two are selected).
     void OnToolsJoinFiles();
     void OnUpdateToolsJoinFiles(CCmdUI* pCmdUI);

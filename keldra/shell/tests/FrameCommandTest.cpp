@@ -28,6 +28,7 @@
 #include "CVxHRFailedException.h"
 #include "CVxObserverDispatcher.h"
 #include "DialogDriver.h"
+#include "KeldraCaptureHelpers.h"
 #include "KeldraFrameTexts.h"
 #include "KeldraMessageIds.h"
 #include "KeldraDialogsResources.h"
@@ -956,3 +957,56 @@ TEST_F(FrameCommandTest, StartFromTheToolBarStopWithTheHotKeyAndPlayFromTheRepor
 }
 
 } // namespace
+
+TEST_F(FrameCommandTest, ReplaceAudioHoldsThePreviewWithItsNoticeAndStoresTheWarningFlagBack)
+{
+    Open();
+    {
+        // The session's first sound device becomes the source's.
+        ComPtr<IVexoraCapture> control;
+        ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, nullptr, CLSCTX_INPROC_SERVER,
+                                                  IID_IVexoraCapture, reinterpret_cast<void**>(control.Receive())));
+        ASSERT_TRUE(SelectFirstAudioCaptureDevice(control.Get())) << "the session offers no sound device";
+        m_source->SetAudioDevice(GetCaptureAudioDeviceName(control.Get()));
+    }
+    ASSERT_TRUE(m_source->IsAudioAvailable());
+    Command(ID_KELDRA_PREVIEW_ENABLED);
+    ASSERT_TRUE(m_source->GetPreviewModel()->IsPreviewOn());
+    m_settings->SetNotifyPreviewDisabled(TRUE);
+    m_settings->SetAudioReplacerSettings(0);
+
+    std::string notice, caption;
+    bool previewOnDuringReplacer = true;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& w) {
+        notice = RichText(w);
+        w.Click(kCheckBoxId);
+        w.PostClick(102);
+    });
+    driver.Expect(
+        [&](DriverWindow& w) {
+            caption = w.Caption();
+            previewOnDuringReplacer = m_source->GetPreviewModel()->IsPreviewRunning() != FALSE;
+            w.Close();
+        },
+        "Replace Audio");
+    driver.Start();
+    Command(ID_KELDRA_TOOLS_REPLACE_AUDIO);
+    EXPECT_EQ("", driver.Finish());
+    EXPECT_EQ(std::string(KeldraFrameText(FrameTextPreviewOffForAudio)), notice);
+    EXPECT_EQ("Replace Audio", caption);
+    EXPECT_FALSE(previewOnDuringReplacer);
+    // The preview runs again, the notice is off and the replacer's flag came back unchanged.
+    EXPECT_TRUE(m_source->GetPreviewModel()->IsPreviewOn());
+    EXPECT_FALSE(m_settings->GetNotifyPreviewDisabled());
+    EXPECT_EQ(0, m_settings->GetAudioReplacerSettings());
+
+    // With the notice off and the preview off nothing is asked and nothing is held.
+    Command(ID_KELDRA_PREVIEW_ENABLED);
+    DialogDriver quiet;
+    quiet.Expect([&](DriverWindow& w) { w.Close(); }, "Replace Audio");
+    quiet.Start();
+    Command(ID_KELDRA_TOOLS_REPLACE_AUDIO);
+    EXPECT_EQ("", quiet.Finish());
+    EXPECT_FALSE(m_source->GetPreviewModel()->IsPreviewOn());
+}

@@ -30,6 +30,7 @@
 #define IDC_MMAUDIOREPLACER_SEEK 1106
 #define IDC_MMAUDIOREPLACER_VIDEO_AREA 1108
 #define IDC_MMAUDIOREPLACER_ZOOM 1109
+#define IDC_MMAUDIOREPLACER_ZOOM_LABEL 1111
 #define IDC_MMAUDIOREPLACER_STATUS_BAR 26002
 
 // Its menu, accelerators, context menu, tool bar and the mute button's pictures.

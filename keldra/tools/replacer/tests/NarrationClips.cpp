@@ -40,10 +40,46 @@ bool RecordVideoClip(const std::wstring& path, double seconds, bool withSound)
 bool RecordToneNarration(const std::wstring& path, double seconds, double hz)
 {
     RegisterModules();
-    const TonePlayer tone(MakeTone(hz, kToneAmplitude, kToneRate, kToneFrames), kToneRate);
+    const PlayingTone tone(hz);
     EXPECT_TRUE(tone.Playing());
     RecordNarration(std::wstring(), seconds, path);
     return !::testing::Test::HasFailure();
+}
+
+bool SelectNarrationDevice(IVexoraCapture* control)
+{
+    ComPtr<IVexoraDeviceList> list;
+    EXPECT_HRESULT_SUCCEEDED(control->get_AudioDevices(list.Receive()));
+    const std::wstring monitor = list ? NameWithFriendlyText(list.Get(), L"Monitor of Null") : std::wstring();
+    EXPECT_FALSE(monitor.empty()) << "the session has no null sink monitor";
+    if (!monitor.empty())
+    {
+        EXPECT_HRESULT_SUCCEEDED(SelectByName(list.Get(), monitor));
+    }
+    // No compressor: the narration is plain PCM.
+    EXPECT_HRESULT_SUCCEEDED(control->get_AudioCompressors(list.Receive()));
+    if (list)
+    {
+        EXPECT_HRESULT_SUCCEEDED(SelectByName(list.Get(), std::wstring()));
+    }
+    return !::testing::Test::HasFailure();
+}
+
+struct PlayingTone::Player
+{
+    explicit Player(double hz) : tone(MakeTone(hz, kToneAmplitude, kToneRate, kToneFrames), kToneRate) {}
+    TonePlayer tone;
+};
+
+PlayingTone::PlayingTone(double hz) : m_player(new Player(hz))
+{
+}
+
+PlayingTone::~PlayingTone() = default;
+
+bool PlayingTone::Playing() const
+{
+    return m_player->tone.Playing();
 }
 
 std::vector<ClipStream> ReadClipStreams(const std::wstring& path)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,27 @@ bool RecordVideoClip(const std::wstring& path, double seconds, bool withSound = 
 // Records a PCM narration into the WAV file while a tone of `hz` plays into the null sink, until
 // the capture control's recorded time reaches `seconds`.
 bool RecordToneNarration(const std::wstring& path, double seconds, double hz);
+
+struct IVexoraCapture;
+// The null sink's monitor becomes the capture control's sound device and the narration is
+// recorded as plain PCM; false (with the test's failures) when it cannot.
+bool SelectNarrationDevice(IVexoraCapture* control);
+
+// A tone of `hz` played into the null sink while the object lives, for a narration recorded by
+// the code under test.
+class PlayingTone
+{
+public:
+    explicit PlayingTone(double hz);
+    ~PlayingTone();
+    PlayingTone(const PlayingTone&) = delete;
+    PlayingTone& operator=(const PlayingTone&) = delete;
+    bool Playing() const;
+
+private:
+    struct Player;
+    std::unique_ptr<Player> m_player;
+};
 
 // One stream of an AVI file: its kind ('vids' or 'auds'), its format block and the data of its
 // chunks in order.

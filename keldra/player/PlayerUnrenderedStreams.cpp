@@ -1,0 +1,43 @@
+#include "PlayerUnrenderedStreams.h"
+
+#include "CVxBstr.h"
+#include "VxHResult.h"
+
+namespace {
+
+// Masks of the streams the control could not render.
+const long kUnrenderedAudio = 0x1;
+const long kUnrenderedVideo = 0x2;
+
+} // namespace
+
+CString UnrenderedStreamsText(IVexoraPlayControl* control, const PlayerUnrenderedStreamTexts& texts)
+{
+    long unrendered = 0;
+    VxCheck(control->get_UnrenderedStreams(&unrendered));
+    if (unrendered & kUnrenderedVideo)
+    {
+        CVxBstr subtype;
+        VxCheck(control->get_UnrenderedVideoSubtype(subtype.Receive()));
+        long fourCC = 0;
+        VxCheck(control->get_UnrenderedVideoFourCC(&fourCC));
+        if (subtype.ToString() == texts.noSubtype)
+            return CString();
+        if (fourCC == 0)
+            return texts.videoCodec;
+        // The letters lowest byte first, as the code reads in a file.
+        const DWORD code = static_cast<DWORD>(fourCC);
+        CString text;
+        text.Format(texts.videoCodecFourCC, static_cast<int>(code & 0xFF), static_cast<int>((code >> 8) & 0xFF),
+                    static_cast<int>((code >> 16) & 0xFF), static_cast<int>((code >> 24) & 0xFF));
+        return text;
+    }
+    if (unrendered & kUnrenderedAudio)
+    {
+        CVxBstr subtype;
+        VxCheck(control->get_UnrenderedAudioSubtype(subtype.Receive()));
+        if (subtype.ToString() != texts.noSubtype)
+            return texts.audioCodec;
+    }
+    return CString();
+}

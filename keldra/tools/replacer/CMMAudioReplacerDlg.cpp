@@ -1,0 +1,470 @@
+#include "CMMAudioReplacerDlg.h"
+
+#include <commctrl.h>
+
+#include "AudioReplacerTexts.h"
+#include "CAudioRepFileAvailableState.h"
+#include "CAudioRepNoFileAvailableState.h"
+#include "CAudioRepRecordingState.h"
+#include "CCmdUI.h"
+#include "CDataExchange.h"
+#include "CMenu.h"
+#include "CMenuCmdUI.h"
+#include "CVxBstr.h"
+#include "CVxExceptionKinds.h"
+#include "CVxHRFailedException.h"
+#include "CWinApp.h"
+#include "KeldraReplacerResources.h"
+#include "MMPlacementMode.h"
+#include "PlayerMessageBox.h"
+#include "PlayerUnrenderedStreams.h"
+#include "ReplacerCaptureStates.h"
+#include "VxErrorTexts.h"
+#include "VxHResult.h"
+
+namespace {
+
+const UINT kStatusBarStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_BORDER_TOP;
+const UINT kStatusPanes[] = {ID_MMAUDIOREPLACER_STATE_PANE, ID_MMAUDIOREPLACER_POSITION_PANE};
+const int kSeekRange = 10000;
+// The capture control writes the narration in the audio temporary file's format, with the
+// creation option the replacer's narration needs.
+const long kNarrationTargetFormat = 2;
+const long kNarrationCreationOption = 1;
+const long kAviTargetFormat = 0;
+// The replacer setting of the play control once no narration runs.
+const long kPlaybackSetting = 23;
+
+// The play control's notifications.
+enum PlayNotification
+{
+    StateChanged = 0,
+    PlaybackError = 1,
+    PositionChanged = 2,
+    SelectionChanged = 3,
+};
+const LPARAM kEndPosition = 10000;
+
+template <class T>
+bool CreateToolkitControl(REFCLSID clsid, REFIID iid, ComPtr<T>& object)
+{
+    return SUCCEEDED(
+        ::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, iid, reinterpret_cast<void**>(object.Receive())));
+}
+
+CString Text(int id)
+{
+    return AudioReplacerTexts().GetString(id);
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CMMAudioReplacerDlg, CDialog)
+    ON_REGISTERED_MESSAGE(CMMAudioReplacerDlg::s_notificationMessage, OnPlayNotification)
+    ON_REGISTERED_MESSAGE(CMMAudioReplacerDlg::s_captureNotificationMessage, OnCaptureNotification)
+    ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
+    ON_WM_HSCROLL()
+    ON_COMMAND_RANGE(ID_MMAUDIOREPLACER_RECORD, ID_MMAUDIOREPLACER_REPEAT, OnTransport)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_MMAUDIOREPLACER_RECORD, ID_MMAUDIOREPLACER_REPEAT, OnUpdateTransport)
+    ON_BN_CLICKED(IDC_MMAUDIOREPLACER_MUTE, OnMute)
+    ON_CBN_SELCHANGE(IDC_MMAUDIOREPLACER_ZOOM, OnZoomChange)
+    ON_WM_DESTROY()
+    ON_COMMAND(ID_MMAUDIOREPLACER_OPEN, OnOpen)
+    ON_UPDATE_COMMAND_UI(ID_MMAUDIOREPLACER_OPEN, OnUpdateOpen)
+    ON_COMMAND(ID_MMAUDIOREPLACER_SAVE, OnSave)
+    ON_UPDATE_COMMAND_UI(ID_MMAUDIOREPLACER_SAVE, OnUpdateSave)
+    ON_COMMAND(ID_MMAUDIOREPLACER_SAVE_AS, OnSaveAs)
+    ON_UPDATE_COMMAND_UI(ID_MMAUDIOREPLACER_SAVE_AS, OnUpdateClose)
+    ON_COMMAND(ID_MMAUDIOREPLACER_CLOSE, OnClose)
+    ON_UPDATE_COMMAND_UI(ID_MMAUDIOREPLACER_CLOSE, OnUpdateClose)
+    ON_COMMAND(ID_MMAUDIOREPLACER_SETTINGS, OnSettings)
+    ON_UPDATE_COMMAND_UI(ID_MMAUDIOREPLACER_SETTINGS, OnUpdateAlwaysEnabled)
+    ON_COMMAND(ID_MMAUDIOREPLACER_EXIT, OnExit)
+    ON_UPDATE_COMMAND_UI(ID_MMAUDIOREPLACER_EXIT, OnUpdateAlwaysEnabled)
+    ON_COMMAND(ID_MMAUDIOREPLACER_FULL_SCREEN, OnFullScreen)
+    ON_UPDATE_COMMAND_UI(ID_MMAUDIOREPLACER_FULL_SCREEN, OnUpdateFullScreen)
+    ON_COMMAND(ID_MMAUDIOREPLACER_FIT_WINDOW_TO_VIDEO, OnFitWindowToVideo)
+    ON_UPDATE_COMMAND_UI(ID_MMAUDIOREPLACER_FIT_WINDOW_TO_VIDEO, OnUpdateFitWindowToVideo)
+    ON_COMMAND(ID_MMAUDIOREPLACER_FIT_MAINTAIN_ASPECT, OnMaintainAspect)
+    ON_UPDATE_COMMAND_UI(ID_MMAUDIOREPLACER_FIT_MAINTAIN_ASPECT, OnUpdateMaintainAspect)
+    ON_COMMAND(ID_MMAUDIOREPLACER_FIT_STRETCH, OnStretch)
+    ON_UPDATE_COMMAND_UI(ID_MMAUDIOREPLACER_FIT_STRETCH, OnUpdateStretch)
+    ON_COMMAND(ID_MMAUDIOREPLACER_CLOSE_CAPTIONING, OnCaptions)
+    ON_UPDATE_COMMAND_UI(ID_MMAUDIOREPLACER_CLOSE_CAPTIONING, OnUpdateCaptions)
+    ON_COMMAND(ID_MMAUDIOREPLACER_AUDIO_DECOMPRESSOR, OnAudioDecompressor)
+    ON_UPDATE_COMMAND_UI(ID_MMAUDIOREPLACER_AUDIO_DECOMPRESSOR, OnUpdateAudioDecompressor)
+    ON_COMMAND(ID_MMAUDIOREPLACER_VIDEO_DECOMPRESSOR, OnVideoDecompressor)
+    ON_UPDATE_COMMAND_UI(ID_MMAUDIOREPLACER_VIDEO_DECOMPRESSOR, OnUpdateVideoDecompressor)
+    ON_WM_SIZE()
+    ON_MESSAGE(WM_MOVE, OnMove)
+    ON_MESSAGE(WM_GETMINMAXINFO, OnGetMinMaxInfo)
+    ON_MESSAGE(WM_WINDOWPOSCHANGING, OnWindowPosChanging)
+    ON_MESSAGE(WM_SHOWWINDOW, OnShowWindow)
+    ON_MESSAGE(WM_KEYDOWN, OnKeyDown)
+    ON_MESSAGE(WM_SYSKEYDOWN, OnSysKeyDown)
+    ON_MESSAGE(WM_CONTEXTMENU, OnContextMenu)
+END_MESSAGE_MAP()
+
+CMMAudioReplacerDlg::CMMAudioReplacerDlg(CWnd* parent, HICON icon)
+    : CDialog(IDD_MMAUDIOREPLACER, parent), CMMNarrationMerge(nullptr),
+      m_statusBar(::GetSysColor(COLOR_MENU), ::GetSysColor(COLOR_MENUTEXT), ::GetSysColor(COLOR_INACTIVECAPTIONTEXT)),
+      m_icon(icon)
+{
+    // The template holds track bars, whose class the system registers on request.
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    ComPtr<IVexoraConvert> convert;
+    const struct
+    {
+        bool created;
+        int text;
+    } objects[] = {
+        {CreateToolkitControl(CLSID_VexoraPlay, IID_IVexoraPlayControl, m_control), CannotCreatePlayerText},
+        {CreateToolkitControl(CLSID_VexoraCapture, IID_IVexoraCapture, m_capture), CannotCreateCaptureText},
+        {CreateToolkitControl(CLSID_VexoraConvert, IID_IVexoraConvert, convert), CannotCreateConverterText},
+    };
+    for (const auto& object : objects)
+    {
+        if (!object.created)
+        {
+            CaptionedPlayerMessageBox(nullptr, Text(object.text), Text(BoxCaptionText), MB_OK | MB_ICONERROR);
+            throw CVxNotInitializedException("");
+        }
+    }
+    m_convert = convert;
+    m_convert->put_CreationOption(0);
+    VxCheck(m_control->put_CreationOption(0));
+    VxCheck(m_control->put_LockWindowPos(VARIANT_FALSE));
+    VxCheck(m_capture->put_TargetFormat(kNarrationTargetFormat));
+    VxCheck(m_capture->put_CreationOption(kNarrationCreationOption));
+    VxCheck(m_capture->put_PreviewOn(VARIANT_FALSE));
+    ComPtr<IVexoraDeviceList> devices;
+    VxCheck(m_capture->get_AudioDevices(devices.Receive()));
+    VxCheck(devices->Select(0));
+    VxCheck(m_convert->put_TargetFormat(kAviTargetFormat));
+    m_noFileState.reset(new CAudioRepNoFileAvailableState(m_control.Get(), this));
+    m_fileState.reset(new CAudioRepFileAvailableState(m_control.Get(), this));
+    m_recordingState.reset(new CAudioRepRecordingState(m_control.Get(), this));
+    m_state = m_noFileState.get();
+    m_accelerators = ::LoadAcceleratorsA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MMAUDIOREPLACER_ACCELERATORS));
+}
+
+CMMAudioReplacerDlg::~CMMAudioReplacerDlg() = default;
+
+void CMMAudioReplacerDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_MMAUDIOREPLACER_SEEK, m_seekSlider);
+    DDX_Control(pDX, IDC_MMAUDIOREPLACER_VOLUME, m_volumeSlider);
+    DDX_Control(pDX, IDC_MMAUDIOREPLACER_VIDEO_AREA, m_videoArea);
+    DDX_Control(pDX, IDC_MMAUDIOREPLACER_MUTE, m_muteButton);
+    DDX_Control(pDX, IDC_MMAUDIOREPLACER_ZOOM, m_zoomCombo);
+}
+
+BOOL CMMAudioReplacerDlg::OnInitDialog()
+{
+    // Nothing leaves a window procedure: a replacer that cannot set itself up ends at once.
+    try
+    {
+        CDialog::OnInitDialog();
+        if (HICON replaced = SetIcon(m_icon, FALSE))
+            ::DestroyIcon(replaced);
+        CreateControls();
+        CreateStatusBar();
+        GetWindowRect(&m_minimumWindowRect);
+        CreateToolBar();
+        SetUpResizeRules();
+        if (m_placement.mode != MMPlacementNone)
+            ApplyPlayerWindowPlacement(this, m_placement);
+        try
+        {
+            Open(TRUE);
+        }
+        catch (const CVxInvalidArgumentException&)
+        {
+            // The name could not be played: the replacer starts with nothing open.
+        }
+        VxCheck(m_capture->SetNotificationTarget(static_cast<long>(reinterpret_cast<LONG_PTR>(m_hWnd)),
+                                                 static_cast<long>(s_captureNotificationMessage)));
+        m_trackPlacement = TRUE;
+    }
+    catch (const CVxException& error)
+    {
+        if (error.GetText()[0])
+            ReplacerBox(error.GetText());
+        EndDialog(IDCANCEL);
+    }
+    return TRUE;
+}
+
+void CMMAudioReplacerDlg::CreateControls()
+{
+    CRect area;
+    m_videoArea.GetClientRect(&area);
+    m_videoArea.SetColor(RGB(0, 0, 0));
+    m_videoWindow.SetColor(RGB(0, 0, 0));
+    if (!m_videoWindow.CStatic::Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, area, &m_videoArea,
+                                       IDC_MMAUDIOREPLACER_VIDEO_WINDOW))
+        throw CVxNotInitializedException("");
+}
+
+void CMMAudioReplacerDlg::CreateStatusBar()
+{
+    if (!m_statusBar.Create(this, kStatusBarStyle, IDC_MMAUDIOREPLACER_STATUS_BAR, TRUE) ||
+        !m_statusBar.SetIndicators(kStatusPanes, 2))
+        throw CVxNotInitializedException("");
+    m_statusBar.SetPaneInfo(0, ID_MMAUDIOREPLACER_STATE_PANE, SBPS_STRETCH, 0);
+    m_statusBar.SetBkColor(RGB(0, 0, 0));
+    m_statusBar.SetTextColor(RGB(255, 255, 255));
+    // The bar takes the bottom of a dialog grown by its height, so the controls keep their places.
+    CRect client;
+    GetClientRect(&client);
+    const int height = m_statusBar.CalcFixedLayout(TRUE, TRUE).cy;
+    CRect window;
+    GetWindowRect(&window);
+    SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() + height, SWP_NOMOVE | SWP_NOZORDER);
+    m_statusBar.SetWindowPos(nullptr, 0, client.bottom, client.Width(), height, SWP_NOZORDER);
+}
+
+void CMMAudioReplacerDlg::CreateToolBar()
+{
+    CWnd* place = GetDlgItem(IDC_MMAUDIOREPLACER_TOOLBAR_PLACE);
+    if (!place ||
+        !m_toolBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TOOLTIPS, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP,
+                            CRect(0, 0, 0, 0), IDR_MMAUDIOREPLACER_TOOLBAR) ||
+        !m_toolBar.LoadToolBar(IDR_MMAUDIOREPLACER_TOOLBAR))
+        throw CVxNotInitializedException("");
+    CRect rect;
+    place->GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    m_toolBar.SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER);
+}
+
+void CMMAudioReplacerDlg::SetFileName(const CString& name, BOOL play)
+{
+    m_fileName = name;
+    if (m_control && m_hWnd)
+        Open(play);
+}
+
+void CMMAudioReplacerDlg::EnterState(CAudioReplacerState* state)
+{
+    m_state = state;
+}
+
+void CMMAudioReplacerDlg::Open(BOOL play)
+{
+    BOOL failed = FALSE;
+    try
+    {
+        VxCheck(m_control->Stop());
+        VxCheck(m_control->Reset());
+        if (m_fileName.IsEmpty())
+        {
+            m_control->SetNotificationTarget(0, 0);
+            VxCheck(m_control->put_VideoWindow(0));
+            EnterState(m_noFileState.get());
+        }
+        else if (!SetSource())
+        {
+            EnterState(m_noFileState.get());
+            failed = TRUE;
+        }
+        else
+        {
+            EnterState(m_fileState.get());
+            if (play)
+                m_control->Run();
+        }
+        RefreshControls();
+        UpdatePositionText();
+        UpdateStateText();
+        UpdateLayoutIfVideo();
+        UpdateToolBar();
+        SetFocus();
+        UpdateTitle();
+    }
+    catch (const CVxHRFailedException& error)
+    {
+        EnterState(m_noFileState.get());
+        try
+        {
+            RefreshControls();
+            UpdateStateText();
+            UpdateLayoutIfVideo();
+        }
+        catch (const CVxException&)
+        {
+            // The box below tells the first failure.
+        }
+        ReplacerBox(error.GetText());
+        return;
+    }
+    if (failed && !m_fileName.IsEmpty())
+    {
+        m_fileName.Empty();
+        throw CVxInvalidArgumentException("");
+    }
+}
+
+BOOL CMMAudioReplacerDlg::SetSource()
+{
+    VxCheck(m_control->SetNotificationTarget(static_cast<long>(reinterpret_cast<LONG_PTR>(m_hWnd)),
+                                             static_cast<long>(s_notificationMessage)));
+    VARIANT_BOOL ownWindow = VARIANT_FALSE;
+    VxCheck(m_control->get_HasOwnWindow(&ownWindow));
+    if (ownWindow == VARIANT_FALSE)
+        VxCheck(m_control->put_VideoWindow(static_cast<long>(reinterpret_cast<LONG_PTR>(m_videoWindow.m_hWnd))));
+    const HRESULT hr = m_control->put_Source(CVxBstr(m_fileName).Get());
+    // The control could render none of the streams: it still names what it lacked.
+    const HRESULT cannotRender = static_cast<HRESULT>(0x80040218);
+    if (SUCCEEDED(hr) || hr == cannotRender)
+    {
+        const CString missing =
+            UnrenderedStreamsText(m_control.Get(), {Text(NoSubtypeText), Text(MissingVideoCodecWithFourccText),
+                                                    Text(MissingVideoCodecText), Text(MissingAudioCodecText)});
+        if (!missing.IsEmpty())
+            ReplacerBox(missing);
+    }
+    return SUCCEEDED(hr);
+}
+
+void CMMAudioReplacerDlg::RefreshControls()
+{
+    UpdateSeekSlider();
+    UpdateVolumeSlider();
+    UpdateZoomCombo();
+    UpdateMuteButton();
+    UpdateDuration();
+}
+
+void CMMAudioReplacerDlg::UpdateSeekSlider()
+{
+    m_seekSlider.SetRange(0, kSeekRange, FALSE);
+    m_seekSlider.ModifyStyle(TBS_ENABLESELRANGE, 0);
+    m_seekSlider.SetPos(0);
+    m_seekSlider.EnableWindow(m_state->CanSeek());
+}
+
+void CMMAudioReplacerDlg::UpdateDuration()
+{
+    double seconds = 0.0;
+    if (m_state != m_noFileState.get())
+        VxCheck(m_control->get_Duration(&seconds));
+    m_duration.SetSeconds(seconds);
+}
+
+void CMMAudioReplacerDlg::UpdateToolBar()
+{
+    if (m_toolBar.m_hWnd)
+        m_toolBar.UpdateCmdUI(this, TRUE);
+}
+
+long CMMAudioReplacerDlg::GetCaptureState()
+{
+    long state = 0;
+    if (FAILED(m_capture->get_State(&state)))
+        return 0;
+    return state;
+}
+
+void CMMAudioReplacerDlg::CloseAll()
+{
+    try
+    {
+        SetFileName(CString(), TRUE);
+    }
+    catch (const CVxHRFailedException& error)
+    {
+        ReplacerBox(error.GetText());
+    }
+    m_control->put_ReplacerSetting(kPlaybackSetting);
+    const long captureState = GetCaptureState();
+    if (captureState == kReplacerCapturing || captureState == kReplacerCapturePaused)
+        m_capture->Stop();
+    m_capture->AfterStop();
+    m_convert->ResetSource();
+    m_convert->ResetTarget();
+}
+
+void CMMAudioReplacerDlg::ReleasePlayback()
+{
+    VxCheck(m_control->Stop());
+    VxCheck(m_control->SetNotificationTarget(0, 0));
+    VxCheck(m_control->put_VideoWindow(0));
+    VxCheck(m_control->Reset());
+}
+
+void CMMAudioReplacerDlg::OnDestroy()
+{
+    try
+    {
+        ReleasePlayback();
+    }
+    catch (const CVxException&)
+    {
+        // The window goes whatever the control answers.
+    }
+    m_capture->SetNotificationTarget(0, 0);
+    Default();
+}
+
+LRESULT CMMAudioReplacerDlg::OnPlayNotification(WPARAM code, LPARAM value)
+{
+    try
+    {
+        switch (code)
+        {
+        case StateChanged:
+            UpdateStateText();
+            UpdateToolBar();
+            break;
+        case PlaybackError:
+            ReplacerBox(GetHResultText(static_cast<HRESULT>(value)));
+            CloseAll();
+            break;
+        case PositionChanged:
+            m_seekSlider.SetPos(static_cast<int>(value));
+            UpdatePositionText();
+            UpdateToolBar();
+            // The video ended while the narration goes on: the picture waits on its last frame.
+            if (value == kEndPosition && GetCaptureState() == kReplacerCapturing)
+                m_control->Pause();
+            break;
+        case SelectionChanged:
+            m_seekSlider.SetSelection(LOWORD(value), HIWORD(value));
+            break;
+        default:
+            break;
+        }
+    }
+    catch (const CVxException& error)
+    {
+        ReplacerBox(error.GetText());
+    }
+    return 0;
+}
+
+LRESULT CMMAudioReplacerDlg::OnInitMenuPopup(WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = Default();
+    if (HIWORD(lParam))
+        return result;
+    CMenuCmdUI state;
+    state.UpdatePopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), nullptr, this, TRUE);
+    return result;
+}
+
+int CMMAudioReplacerDlg::ReplacerBox(const char* text, UINT type)
+{
+    return CaptionedPlayerMessageBox(m_hWnd, text, Text(BoxCaptionText), type);
+}
+
+void CMMAudioReplacerDlg::OnOK()
+{
+}
+
+void CMMAudioReplacerDlg::OnCancel()
+{
+    OnExit();
+}
