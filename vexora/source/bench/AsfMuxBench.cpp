@@ -235,10 +235,16 @@ HRESULT Mux(LPFNNewCOMObject create, const CodedStream& video, const CodedStream
     return hr;
 }
 
-// Every stream of the file through a toolkit source of the factory into recording sinks; the
-// run's seconds go to `elapsed`.
+// The seconds a read back takes: the file's load (the reader walks the file) and the whole run.
+struct ReadTimes
+{
+    double load = 0;
+    double total = 0;
+};
+
+// Every stream of the file through a toolkit source of the factory into recording sinks.
 HRESULT ReadBack(LPFNNewCOMObject create, const std::wstring& path, std::vector<std::vector<TestSample>>& streams,
-                 double& elapsed)
+                 ReadTimes& times)
 {
     const Clock::time_point start = Clock::now();
     ComPtr<IBaseFilter> source;
@@ -246,6 +252,7 @@ HRESULT ReadBack(LPFNNewCOMObject create, const std::wstring& path, std::vector<
     HRESULT hr = CreateFilter(create, source);
     hr = SUCCEEDED(hr) ? source.As(IID_IFileSourceFilter, file) : hr;
     hr = SUCCEEDED(hr) ? file->Load(path.c_str(), NULL) : hr;
+    times.load = SecondsSince(start);
     CTestGraph graph;
     hr = SUCCEEDED(hr) ? graph.Add(source.Get(), L"source") : hr;
     std::vector<ComPtr<IBaseFilter>> holders(2);
@@ -259,7 +266,7 @@ HRESULT ReadBack(LPFNNewCOMObject create, const std::wstring& path, std::vector<
         sinks.push_back(sink);
     }
     hr = SUCCEEDED(hr) ? RunUntilSinksEnd(graph, sinks, kRunWaitMs) : hr;
-    elapsed = SecondsSince(start);
+    times.total = SecondsSince(start);
     if (SUCCEEDED(hr))
     {
         streams.clear();
@@ -308,10 +315,10 @@ void ReportMux(const char* what, const std::vector<double>& rounds, uint64_t byt
     std::fflush(stdout);
 }
 
-void ReportRead(const char* what, double elapsed)
+void ReportRead(const char* what, const ReadTimes& times)
 {
-    std::printf("%-4s source: read back in %.2f s, %.3f ms per frame, %6.1f x real time\n", what, elapsed,
-                1000.0 * elapsed / kFrames, kSeconds / elapsed);
+    std::printf("%-4s source: read back in %.2f s (load %.2f s), %.3f ms per frame, %6.1f x real time\n", what,
+                times.total, times.load, 1000.0 * times.total / kFrames, kSeconds / times.total);
     std::fflush(stdout);
 }
 
@@ -394,9 +401,9 @@ void MeasureMuxes(const char* scene, const CodedStream& video, const CodedStream
     {
         SCOPED_TRACE(source.name);
         std::vector<std::vector<TestSample>> streams;
-        double elapsed = 0;
-        ASSERT_HRESULT_SUCCEEDED(ReadBack(source.create, source.path, streams, elapsed));
-        ReportRead(source.name, elapsed);
+        ReadTimes times;
+        ASSERT_HRESULT_SUCCEEDED(ReadBack(source.create, source.path, streams, times));
+        ReportRead(source.name, times);
         EXPECT_EQ(Differing(video.samples, streams[0]), 0u);
         EXPECT_EQ(BytesOf(streams[1]), BytesOf(sound.samples));
     }
