@@ -3,7 +3,8 @@
 # vexora_asf_bench in a Wine session of its own, pinned to one core with taskset (the figures the
 # targets name), and on all cores as well when asked. It codes a minute of 1920 x 1080, 30 fps
 # KSCR typing with IMA ADPCM sound, pushes it through the ASF mux and the AVI mux (time per frame,
-# multiple of real time, file sizes) and reads both files back through the toolkit's sources.
+# multiple of real time, file sizes) and reads both files back through the toolkit's sources;
+# then it records the whole screen live at 15 fps into AVI and into ASF (frames dropped).
 # KOVA_ASF_BENCH_SECONDS sets another length for the fixture.
 # Usage: scripts/asf-bench.sh [core for the one-core run] [all]
 set -euo pipefail
