@@ -1,5 +1,5 @@
-// A live recording of the session's whole screen at 15 frames a second into each target format in
-// turn, AVI then ASF, through the registered capture control with the screen codec and IMA ADPCM
+// Live recordings of the session's whole screen at 15 frames a second into each target format in
+// turn, two each, through the registered capture control with the screen codec and IMA ADPCM
 // sound from the null sink's monitor, an animation window changing the screen: the frames the
 // control captured and dropped (a full-screen grab alone runs near 17 frames a second under
 // Wine, so the mux's share shows as frames dropped beyond the AVI recording's). Each recording
@@ -66,8 +66,11 @@ TEST(LiveRecordingBench, WholeScreenAt15FramesPerSecondIntoAviAndAsf)
         long format;
         const wchar_t* file;
     } targets[] = {{"AVI", kFormatAvi, L"live-bench.avi"}, {"ASF", kFormatAsf, L"live-bench.asf"}};
-    long dropped[2] = {-1, -1};
-    for (size_t t = 0; t < 2; t++)
+    // AVI, ASF, ASF, AVI: a drift of the machine's load over the run falls on both alike.
+    const size_t order[] = {0, 1, 1, 0};
+    long captured[2] = {0, 0};
+    long dropped[2] = {0, 0};
+    for (size_t t : order)
     {
         SCOPED_TRACE(targets[t].name);
         TempPath file(targets[t].file);
@@ -75,11 +78,14 @@ TEST(LiveRecordingBench, WholeScreenAt15FramesPerSecondIntoAviAndAsf)
         RecordScreen(targets[t].format, file, figures);
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_GT(figures.captured, 0);
-        dropped[t] = figures.dropped;
+        captured[t] += figures.captured;
+        dropped[t] += figures.dropped;
         std::printf("live %s: %d x %d at %.0f fps for %.1f s: %ld frames captured, %ld dropped, file %.2f MB\n",
                     targets[t].name, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), kLiveFrameRate,
                     figures.seconds, figures.captured, figures.dropped, static_cast<double>(figures.bytes) / 1e6);
         std::fflush(stdout);
     }
-    std::printf("live ASF dropped %+ld frames against AVI (target: no more)\n", dropped[1] - dropped[0]);
+    std::printf("live, two recordings each: AVI %ld captured, %ld dropped; ASF %ld captured, %ld dropped: ASF dropped "
+                "%+ld against AVI (target: no more)\n",
+                captured[0], dropped[0], captured[1], dropped[1], dropped[1] - dropped[0]);
 }
