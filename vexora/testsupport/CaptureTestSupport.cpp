@@ -413,10 +413,6 @@ std::vector<int> PictureSteps(const std::vector<TestSample>& pictures, long widt
     return steps;
 }
 
-namespace {
-
-// The null sink's monitor as the sound device, and the sound codec of that name (its moniker
-// name, or a part of its friendly name; none, for PCM, when the name is empty).
 void SelectSound(IVexoraCapture* pControl, const std::wstring& soundCodec)
 {
     ComPtr<IVexoraDeviceList> list;
@@ -436,6 +432,8 @@ void SelectSound(IVexoraCapture* pControl, const std::wstring& soundCodec)
     ASSERT_FALSE(codec.empty()) << "no sound codec named like that";
     ASSERT_HRESULT_SUCCEEDED(SelectByName(list.Get(), codec));
 }
+
+namespace {
 
 void RecordInto(const AnimationRecording& recording, const std::wstring& path, long& captured)
 {

@@ -117,6 +117,10 @@ std::vector<std::wstring> EntryNames(IVexoraDeviceList* pList, std::vector<std::
 // The name of the first entry whose friendly name contains the text, or "".
 std::wstring NameWithFriendlyText(IVexoraDeviceList* pList, const std::wstring& text);
 
+// The null sink's monitor as the sound device, and the sound codec of that name (its moniker
+// name, or a part of its friendly name; none, for PCM, when the name is empty).
+void SelectSound(IVexoraCapture* pControl, const std::wstring& soundCodec);
+
 // Prepares and starts a capture into `path`.
 void StartCapture(IVexoraCapture* pControl, NotificationSink& sink, const std::wstring& path, long mode);
 // Stops and waits for the completion notification.
