@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "Ovitra.h"
 
 class OvitraLibrary
@@ -24,3 +26,6 @@ private:
 
 // A block with every field set to a value no player would write back, flags as given.
 PLAYERPARAMS MarkedParams(DWORD flags);
+
+// A path as the block's narrow file name carries it.
+std::string Narrow(const std::wstring& text);

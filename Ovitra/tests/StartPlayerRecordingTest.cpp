@@ -172,13 +172,6 @@ private:
 
 StateNotices* StateNotices::s_current = nullptr;
 
-std::string Narrow(const std::wstring& text)
-{
-    char buffer[MAX_PATH] = "";
-    ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, buffer, sizeof(buffer), nullptr, nullptr);
-    return buffer;
-}
-
 TEST(StartPlayerRecordingTest, TheOlderControlPlaysTheRecordingAndTheUsersMaximisingComesBack)
 {
     ComApartment apartment(COINIT_APARTMENTTHREADED);

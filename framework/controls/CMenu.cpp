@@ -5,11 +5,28 @@
 
 #include "CWinApp.h"
 #include "CWnd.h"
+#include "KfwThreadObjects.h"
 
 namespace {
 
-thread_local std::map<HMENU, CMenu*> t_permanentMenus;
-thread_local std::map<HMENU, std::unique_ptr<CMenu>> t_tempMenus;
+typedef std::map<HMENU, CMenu*> PermanentMenus;
+
+// The temporary objects of the thread's menus, which they wrap without owning.
+struct TempMenus
+{
+    std::map<HMENU, std::unique_ptr<CMenu>> menus;
+
+    ~TempMenus() { Clear(); }
+    void Clear()
+    {
+        for (auto& entry : menus)
+            entry.second->m_hMenu = nullptr;
+        menus.clear();
+    }
+};
+
+kfw::ThreadObject<PermanentMenus> t_permanentMenus;
+kfw::ThreadObject<TempMenus> t_tempMenus;
 
 } // namespace
 
@@ -20,8 +37,11 @@ CMenu::~CMenu()
 
 CMenu* CMenu::FromHandlePermanent(HMENU hMenu)
 {
-    auto found = t_permanentMenus.find(hMenu);
-    return found != t_permanentMenus.end() ? found->second : nullptr;
+    const PermanentMenus* menus = t_permanentMenus.Find();
+    if (!menus)
+        return nullptr;
+    auto found = menus->find(hMenu);
+    return found != menus->end() ? found->second : nullptr;
 }
 
 CMenu* CMenu::FromHandle(HMENU hMenu)
@@ -30,7 +50,7 @@ CMenu* CMenu::FromHandle(HMENU hMenu)
         return nullptr;
     if (CMenu* permanent = FromHandlePermanent(hMenu))
         return permanent;
-    std::unique_ptr<CMenu>& temp = t_tempMenus[hMenu];
+    std::unique_ptr<CMenu>& temp = t_tempMenus.Get().menus[hMenu];
     if (!temp)
         temp.reset(new CMenu);
     // A temporary object whose handle was attached to (or detached into) another object in the
@@ -41,9 +61,8 @@ CMenu* CMenu::FromHandle(HMENU hMenu)
 
 void CMenu::DeleteTempMap()
 {
-    for (auto& entry : t_tempMenus)
-        entry.second->m_hMenu = nullptr; // temporary objects never own their menu
-    t_tempMenus.clear();
+    if (TempMenus* temp = t_tempMenus.Find())
+        temp->Clear();
 }
 
 BOOL CMenu::Attach(HMENU hMenu)
@@ -51,10 +70,13 @@ BOOL CMenu::Attach(HMENU hMenu)
     if (!hMenu || m_hMenu || FromHandlePermanent(hMenu))
         return FALSE;
     m_hMenu = hMenu;
-    t_permanentMenus[hMenu] = this;
-    auto temp = t_tempMenus.find(hMenu);
-    if (temp != t_tempMenus.end())
-        temp->second->m_hMenu = nullptr;
+    t_permanentMenus.Get()[hMenu] = this;
+    if (TempMenus* temps = t_tempMenus.Find())
+    {
+        auto temp = temps->menus.find(hMenu);
+        if (temp != temps->menus.end())
+            temp->second->m_hMenu = nullptr;
+    }
     return TRUE;
 }
 
@@ -62,7 +84,7 @@ HMENU CMenu::Detach()
 {
     HMENU hMenu = m_hMenu;
     if (hMenu && FromHandlePermanent(hMenu) == this)
-        t_permanentMenus.erase(hMenu);
+        t_permanentMenus.Find()->erase(hMenu);
     m_hMenu = nullptr;
     return hMenu;
 }

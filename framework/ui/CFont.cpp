@@ -3,9 +3,25 @@
 #include <map>
 #include <memory>
 
+#include "KfwThreadObjects.h"
+
 namespace {
 
-thread_local std::map<HFONT, std::unique_ptr<CFont>> t_tempFonts;
+// The temporary objects of the thread's fonts: never delete a font that someone else owns.
+struct TempFonts
+{
+    std::map<HFONT, std::unique_ptr<CFont>> fonts;
+
+    ~TempFonts() { Clear(); }
+    void Clear()
+    {
+        for (auto& entry : fonts)
+            entry.second->Detach();
+        fonts.clear();
+    }
+};
+
+kfw::ThreadObject<TempFonts> t_tempFonts;
 
 } // namespace
 
@@ -37,7 +53,7 @@ CFont* CFont::FromHandle(HFONT hFont)
 {
     if (!hFont)
         return nullptr;
-    std::unique_ptr<CFont>& temp = t_tempFonts[hFont];
+    std::unique_ptr<CFont>& temp = t_tempFonts.Get().fonts[hFont];
     if (!temp)
     {
         temp.reset(new CFont);
@@ -48,7 +64,6 @@ CFont* CFont::FromHandle(HFONT hFont)
 
 void CFont::DeleteTempMap()
 {
-    for (auto& entry : t_tempFonts)
-        entry.second->Detach(); // never delete a font that someone else owns
-    t_tempFonts.clear();
+    if (TempFonts* temp = t_tempFonts.Find())
+        temp->Clear();
 }

@@ -8,13 +8,28 @@
 #include "CWinApp.h"
 #include "KfwCallbacks.h"
 #include "KfwModule.h"
+#include "KfwThreadObjects.h"
 #include "WindowCreateHook.h"
 
 namespace {
 
 const char kObjectProperty[] = "KfwWindowObject";
 
-thread_local std::map<HWND, std::unique_ptr<CWnd>> t_tempWindows;
+// The temporary objects of the thread's windows, which they wrap without owning.
+struct TempWindows
+{
+    std::map<HWND, std::unique_ptr<CWnd>> windows;
+
+    ~TempWindows() { Clear(); }
+    void Clear()
+    {
+        for (auto& entry : windows)
+            entry.second->m_hWnd = nullptr;
+        windows.clear();
+    }
+};
+
+kfw::ThreadObject<TempWindows> t_tempWindows;
 thread_local CWnd* t_pendingCreate = nullptr;
 thread_local HHOOK t_createHook = nullptr;
 
@@ -64,6 +79,13 @@ bool UnhookWindowCreate()
 {
     bool taken = t_pendingCreate == nullptr;
     t_pendingCreate = nullptr;
+    // The hook lives only around a creation: a thread that outlives the module holding this code
+    // (a library the caller unloads) must not keep a hook that calls into it.
+    if (t_createHook)
+    {
+        ::UnhookWindowsHookEx(t_createHook);
+        t_createHook = nullptr;
+    }
     return taken;
 }
 
@@ -109,7 +131,7 @@ CWnd* CWnd::FromHandle(HWND hWnd)
         return nullptr;
     if (CWnd* permanent = FromHandlePermanent(hWnd))
         return permanent;
-    std::unique_ptr<CWnd>& temp = t_tempWindows[hWnd];
+    std::unique_ptr<CWnd>& temp = t_tempWindows.Get().windows[hWnd];
     if (!temp)
     {
         temp.reset(new CWnd);
@@ -120,9 +142,8 @@ CWnd* CWnd::FromHandle(HWND hWnd)
 
 void CWnd::DeleteTempMap()
 {
-    for (auto& entry : t_tempWindows)
-        entry.second->m_hWnd = nullptr; // temporary objects never own their window
-    t_tempWindows.clear();
+    if (TempWindows* temp = t_tempWindows.Find())
+        temp->Clear();
     CFont::DeleteTempMap();
 }
 
@@ -133,9 +154,12 @@ BOOL CWnd::Attach(HWND hWnd)
     if (!::SetPropA(hWnd, kObjectProperty, this))
         return FALSE;
     m_hWnd = hWnd;
-    auto temp = t_tempWindows.find(hWnd);
-    if (temp != t_tempWindows.end())
-        temp->second->m_hWnd = nullptr;
+    if (TempWindows* temps = t_tempWindows.Find())
+    {
+        auto temp = temps->windows.find(hWnd);
+        if (temp != temps->windows.end())
+            temp->second->m_hWnd = nullptr;
+    }
     return TRUE;
 }
 

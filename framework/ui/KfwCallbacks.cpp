@@ -2,18 +2,28 @@
 
 #include <windows.h>
 
+#include "KfwThreadObjects.h"
+
 namespace kfw {
 namespace {
 
-thread_local std::exception_ptr t_pending;
+ThreadObject<std::exception_ptr> t_pending;
 thread_local ModalScope* t_innermost = nullptr;
 
 } // namespace
 
 void StoreCallbackException() noexcept
 {
-    if (!t_pending)
-        t_pending = std::current_exception();
+    try
+    {
+        std::exception_ptr& pending = t_pending.Get();
+        if (!pending)
+            pending = std::current_exception();
+    }
+    catch (...)
+    {
+        // No memory to keep it: the loop still ends below, as it would for the exception.
+    }
     if (t_innermost)
         t_innermost->End();
     // Wake a loop that waits for messages so it sees the exception at once.
@@ -22,15 +32,17 @@ void StoreCallbackException() noexcept
 
 bool HasPendingException() noexcept
 {
-    return static_cast<bool>(t_pending);
+    const std::exception_ptr* pending = t_pending.Find();
+    return pending && *pending;
 }
 
 void RethrowPendingException()
 {
-    if (!t_pending)
+    std::exception_ptr* kept = t_pending.Find();
+    if (!kept || !*kept)
         return;
-    std::exception_ptr pending = t_pending;
-    t_pending = nullptr;
+    std::exception_ptr pending = *kept;
+    *kept = nullptr;
     std::rethrow_exception(pending);
 }
 
