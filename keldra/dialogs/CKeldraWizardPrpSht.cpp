@@ -9,6 +9,7 @@
 #include "CCmdUI.h"
 #include "CKeldraApp.h"
 #include "CKeldraCapturingReportDlg.h"
+#include "CKeldraSourceOptionsDlg.h"
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
 #include "CMMConcatenateFilesDlg.h"
@@ -18,6 +19,7 @@
 #include "CVxExceptionKinds.h"
 #include "CVxFileUtility.h"
 #include "DeviceContexts.h"
+#include "KeldraCaptureOptions.h"
 #include "KeldraDialogHelp.h"
 #include "KeldraDialogsResources.h"
 #include "KeldraShellResources.h"
@@ -82,6 +84,16 @@ SmartPtr<CKeldraAppSettingsModel> WizardSettings()
     if (!settings)
         throw CVxException("");
     return settings;
+}
+
+SmartPtr<CKeldraSourceModel> ApplicationSource()
+{
+    SmartPtr<CKeldraSourceModel> source;
+    if (CKeldraApp* app = KeldraGetApp())
+        app->GetSourceModel(source);
+    if (!source)
+        throw CVxException("");
+    return source;
 }
 
 BOOL IsUsableTarget(const CString& path)
@@ -385,13 +397,22 @@ void CKeldraWizardPrpSht::OnAlwaysStartWizard()
 
 void CKeldraWizardPrpSht::OnCaptureOptions()
 {
-    // The Capture Options sheet is the main window's; it answers the command for the wizard too.
-    SendMessage(WM_COMMAND, ID_KELDRA_CAPTURE_OPTIONS);
+    // The application's source model: while the wizard runs the main window holds none to pass
+    // the command on to.
+    RunReportingFailure([] {
+        SmartPtr<CKeldraSourceModel> source = ApplicationSource();
+        RunKeldraCaptureOptions(*KeldraGetApp(), *source.Get());
+    });
 }
 
 void CKeldraWizardPrpSht::RunSourceOptions()
 {
-    SendMessage(WM_COMMAND, ID_KELDRA_SOURCE_OPTIONS);
+    RunReportingFailure([] {
+        SmartPtr<CKeldraSourceModel> source = ApplicationSource();
+        CKeldraSourceOptionsDlg dialog;
+        dialog.SetModel(source.Get());
+        dialog.DoModal();
+    });
 }
 
 void CKeldraWizardPrpSht::OnToolsPlayer()

@@ -32,6 +32,7 @@
 
 class CKeldraCapturingReportDlg;
 class CVxBitmapMenuOrganizer;
+class CVxHRFailedException;
 
 class CKeldraWizardPrpSht : public CPropertySheet,
                             public IKeldraOverwriteOptionsCoordinator,
@@ -152,6 +153,11 @@ private:
     void CreateTrayIcon();
     void RefreshTrayIcon();
     void BlinkTrayIcon(LONGLONG elapsedMs);
+    // A failed start's text: the failure's own, with the media player hint when an ASF target
+    // fails for want of the player's components.
+    CString StartFailureText(const CVxHRFailedException& error) const;
+    // Makes the page that was active when the recording started active again, and forgets it.
+    void ReturnToStartPage();
     // Puts the added worklist item of a finished start in the worklist and selects it.
     void AddToWorklist(const CString& path, const CString& requestedPath);
     // Runs a capture control command with the wait cursor; failures are shown.

@@ -12,7 +12,6 @@
 #include "CKeldraHotkeyMessage.h"
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
-#include "CKeldraTargetFormat.h"
 #include "CKeldraTargetFormats.h"
 #include "CVxExceptionKinds.h"
 #include "CVxFileUtility.h"
@@ -23,6 +22,7 @@
 #include "KeldraHotkeyAction.h"
 #include "KeldraMessageIds.h"
 #include "KeldraShellResources.h"
+#include "KeldraStartFailure.h"
 #include "KeldraStatusRules.h"
 #include "VxErrorTexts.h"
 #include "VxFormatting.h"
@@ -35,9 +35,6 @@ const int kYesButton = 100;
 const int kManualCaptureMode = 2;
 const int kCountDownStarts = 0;
 const DWORD kStartSettleMs = 100;
-// The failures of an ASF start that mean the media player's components are missing.
-const HRESULT kMediaPlayerFailures[] = {static_cast<HRESULT>(0x80004005), static_cast<HRESULT>(0x8007007E),
-                                        static_cast<HRESULT>(0xC00D0BC6), static_cast<HRESULT>(0x80000008)};
 
 SmartPtr<CKeldraAppSettingsModel> Settings()
 {
@@ -61,16 +58,8 @@ int TargetFormatOf(const CString& path)
     const CString extension = dot < 0 || dot < path.ReverseFind('\\') ? CString() : path.Mid(dot + 1);
     SmartPtr<CKeldraTargetFormats> formats;
     CKeldraTargetFormats::GetInstance(formats);
-    POSITION pos = formats->GetStartPosition();
-    while (pos != nullptr)
-    {
-        CKeldraTargetFormat format;
-        int number = -1;
-        formats->GetNextFormat(pos, format, number);
-        if (format.GetExtension(TRUE, TRUE).CompareNoCase(extension) == 0)
-            return number;
-    }
-    return CKeldraTargetFormats::AviFormat;
+    const int number = formats->FindByExtension(extension);
+    return number < 0 ? CKeldraTargetFormats::AviFormat : number;
 }
 
 } // namespace
@@ -103,14 +92,7 @@ void CKeldraWizardPrpSht::OnStartStop()
     }
     catch (const CVxHRFailedException& error)
     {
-        CString text = error.GetText();
-        for (HRESULT failure : kMediaPlayerFailures)
-        {
-            if (error.GetHResult() == failure && HasModel() &&
-                GetModel()->GetStreamModel()->GetTargetFormat() == CKeldraTargetFormats::AsfFormat)
-                text += KeldraWizardText(WizardTextNeedsMediaPlayer);
-        }
-        ShowError(text, WizardErrorUnknown);
+        ShowError(StartFailureText(error), WizardErrorUnknown);
     }
     catch (const CVxException& error)
     {
@@ -120,6 +102,22 @@ void CKeldraWizardPrpSht::OnStartStop()
     {
         ShowError(nullptr, WizardErrorUnknown);
     }
+}
+
+CString CKeldraWizardPrpSht::StartFailureText(const CVxHRFailedException& error) const
+{
+    CString text = error.GetText();
+    try
+    {
+        if (HasModel() &&
+            KeldraIsMediaPlayerFailure(error.GetHResult(), GetModel()->GetStreamModel()->GetTargetFormat()))
+            text += KeldraWizardText(WizardTextNeedsMediaPlayer);
+    }
+    catch (const CVxException&)
+    {
+        // Without the format the hint is left out.
+    }
+    return text;
 }
 
 BOOL CKeldraWizardPrpSht::CanStart()
@@ -201,17 +199,35 @@ void CKeldraWizardPrpSht::StartCapture()
         }
         stream->StartCapture(*this, *this, *this, m_hWnd, path);
     }
+    catch (const CVxHRFailedException& error)
+    {
+        // The model announces a start before the capture control starts: when the control then
+        // fails, no recording began and the Capturing page gives way to the page of the start
+        // (in each handler). An ASF target's failure names what it needs.
+        ReturnToStartPage();
+        ShowError(StartFailureText(error), WizardErrorCaptureFailed);
+        return;
+    }
     catch (const CVxException& error)
     {
+        ReturnToStartPage();
         ShowError(error.GetText(), WizardErrorCaptureFailed);
         return;
     }
     catch (...)
     {
+        ReturnToStartPage();
         ShowError(nullptr, WizardErrorCaptureFailed);
         return;
     }
     AddToWorklist(path, requested);
+}
+
+void CKeldraWizardPrpSht::ReturnToStartPage()
+{
+    if (m_returnPage)
+        SetActivePage(m_returnPage);
+    m_returnPage = nullptr;
 }
 
 void CKeldraWizardPrpSht::AddToWorklist(const CString& path, const CString& requestedPath)
@@ -415,9 +431,7 @@ void CKeldraWizardPrpSht::OnCaptureError(stingray::foundation::ISubject*, stingr
 {
     try
     {
-        if (m_returnPage)
-            SetActivePage(m_returnPage);
-        m_returnPage = nullptr;
+        ReturnToStartPage();
         if (message)
             AfxMessageBox(GetHResultText(static_cast<CKeldraCaptureErrorMessage*>(message)->GetErrorCode()),
                           MB_OK | MB_ICONERROR);
@@ -436,9 +450,7 @@ void CKeldraWizardPrpSht::OnCaptureCompleted(stingray::foundation::ISubject*, st
         SmartPtr<CKeldraAppSettingsModel> settings = Settings();
         if (settings->GetBeepOnStartStop())
             ::MessageBeep(MB_OK);
-        if (m_returnPage)
-            SetActivePage(m_returnPage);
-        m_returnPage = nullptr;
+        ReturnToStartPage();
         if (!settings->GetShowCapturingReport() || !message || !HasModel())
         {
             if (settings->GetActivateAfterCapture())

@@ -6,7 +6,6 @@
 
 #include "CCmdUI.h"
 #include "CKeldraApp.h"
-#include "CKeldraCaptureSettingsPrpSht.h"
 #include "CKeldraSourceAreaOptionsDlg.h"
 #include "CKeldraSourceOptionsDlg.h"
 #include "CKeldraSourcePreviewModel.h"
@@ -16,20 +15,17 @@
 #include "CVxExceptionKinds.h"
 #include "CVxHRFailedException.h"
 #include "CWaitCursor.h"
+#include "KeldraCaptureOptions.h"
 #include "KeldraFrameErrorBox.h"
 #include "KeldraShellResources.h"
+#include "KeldraStartFailure.h"
 #include "VxHotKeys.h"
 
 namespace {
 
 const int kManualCaptureMode = 2;
-const int kAsfTargetFormat = 9;
 // Larger capture areas make the preview slow the machine down.
 const LONGLONG kLargeCaptureArea = 245759;
-
-// Start failures of an ASF target that mean the platform's media player components are missing.
-const HRESULT kMediaPlayerFailures[] = {static_cast<HRESULT>(0x80004005), static_cast<HRESULT>(0x8007007E),
-                                        static_cast<HRESULT>(0xC00D0BC6), static_cast<HRESULT>(0x80000008)};
 
 // A worklist command: what it runs on the command state, its enable test, its failure text and
 // whether a user cancel ends it silently and an exception's own text is shown.
@@ -174,13 +170,8 @@ BOOL CKeldraMainFrame::IsLargeCaptureArea() const
 CString CKeldraMainFrame::StartFailureText(const CString& text, HRESULT hr, int targetFormat)
 {
     CString result = text;
-    if (targetFormat != kAsfTargetFormat)
-        return result;
-    for (HRESULT failure : kMediaPlayerFailures)
-    {
-        if (hr == failure)
-            return result + KeldraFrameText(FrameTextNeedsMediaPlayer);
-    }
+    if (KeldraIsMediaPlayerFailure(hr, targetFormat))
+        result += KeldraFrameText(FrameTextNeedsMediaPlayer);
     return result;
 }
 
@@ -669,34 +660,18 @@ void CKeldraMainFrame::OnCaptureOptions()
     CKeldraApp* app = KeldraGetApp();
     if (!app || !HasModel())
         return;
-    // The pages' hot-key controls may take any key while the sheet runs; the keys set there are
-    // registered when it ends, however it ends.
-    bool unregistered = false;
-    bool failed = false;
-    CString failure;
     try
     {
-        SmartPtr<CKeldraAppDrawingOptionsModel> drawing;
-        app->GetDrawingOptionsModel(drawing);
-        CKeldraCaptureSettingsPrpSht sheet(*drawing.Get());
-        sheet.SetSourceModel(GetModel());
-        app->UnregisterHotkeys();
-        unregistered = true;
-        sheet.DoModal();
+        RunKeldraCaptureOptions(*app, *GetModel());
     }
     catch (const CVxException& error)
     {
-        failed = true;
-        failure = error.GetText();
+        ShowFrameError(error.GetText(), FrameTextUnknownError);
     }
     catch (...)
     {
-        failed = true;
+        ShowFrameError(nullptr, FrameTextUnknownError);
     }
-    if (unregistered)
-        app->RegisterHotkeys();
-    if (failed)
-        ShowFrameError(failure, FrameTextUnknownError);
 }
 
 void CKeldraMainFrame::OnUpdateCaptureOptions(CCmdUI* pCmdUI)

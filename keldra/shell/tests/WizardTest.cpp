@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "CForwardingCapture.h"
 #include "CKeldraApp.h"
 #include "CKeldraMainFrame.h"
 #include "CKeldraProjectThumbnailView.h"
@@ -26,6 +27,7 @@
 #include "CKeldraSourceStreamModel.h"
 #include "CKeldraWizardPrpSht.h"
 #include "CToolBar.h"
+#include "CVxCoInitializer.h"
 #include "CVxHRFailedException.h"
 #include "CKeldraDrawingPadWnd.h"
 #include "DialogDriver.h"
@@ -134,8 +136,35 @@ void RecordAndSwitch(DriverWindow& sheet)
     sheet.PostClick(100);
 }
 
-// Presses the keys (virtual key, hot-key modifiers) from the helper process, which sends them with
-// SendInput; TRUE when it took them.
+// A capture control that forwards to the toolkit's but fails its start with the scripted result,
+// as an ASF start fails on a machine without the media player's components, which the session
+// cannot produce.
+class FailingStartCapture : public CForwardingCapture
+{
+public:
+    explicit FailingStartCapture(IVexoraCapture* pReal) : CForwardingCapture(pReal) {}
+    HRESULT STDMETHODCALLTYPE Start(LONG) override { return failure; }
+    HRESULT failure = E_FAIL;
+};
+
+// A user's pick in a list: the selection moves and the owner hears of it.
+void Pick(HWND combo, LRESULT item)
+{
+    ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    ::SendMessageA(::GetParent(combo), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(combo), CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(combo));
+}
+
+// Whether this thread can take the key for itself now, that is, nobody holds it; given back at once.
+bool KeyIsFree(UINT modifiers, UINT virtualKey)
+{
+    const int kTestHotkeyId = 0x7F00;
+    if (!::RegisterHotKey(nullptr, kTestHotkeyId, modifiers, virtualKey))
+        return false;
+    ::UnregisterHotKey(nullptr, kTestHotkeyId);
+    return true;
+}
+
 class WizardTest : public ::testing::Test
 {
 protected:
@@ -152,6 +181,7 @@ protected:
     void TearDown() override
     {
         Close();
+        m_failingStart.reset();
         ::DeleteFileA(DocumentsCapture().c_str());
         const std::string pattern = m_folder + "\\*";
         WIN32_FIND_DATAA found = {};
@@ -167,13 +197,14 @@ protected:
         ::RemoveDirectoryA(m_folder.c_str());
     }
 
-    // The application with its models and the hidden frame, the source a small region of the
-    // desktop, the report off.
-    void Open()
+    // The application with its models (on the given capture control when there is one) and the
+    // hidden frame, the source a small region of the desktop, the report off.
+    void Open(IVexoraCapture* control = nullptr)
     {
         CKeldraSourceModel::EnableNotifications(TRUE);
         m_app.reset(new CKeldraApp);
         m_app->SetRegistryKey(kCompanyName);
+        m_app->SetCaptureControl(control);
         m_app->CreateModels();
         m_app->GetSourceModel(m_source);
         m_app->GetSettingsModel(m_settings);
@@ -221,11 +252,15 @@ protected:
     }
 
     ProgramRegistryKey m_registry;
+    // COM for the failing control, which outlives the application that uses it.
+    CVxCoInitializer m_com;
     std::unique_ptr<CKeldraApp> m_app;
     SmartPtr<CKeldraSourceModel> m_source;
     SmartPtr<CKeldraAppSettingsModel> m_settings;
     SmartPtr<CKeldraProjectModel> m_worklist;
     std::unique_ptr<CKeldraMainFrame> m_frame;
+    // Outlives the application that holds it.
+    std::unique_ptr<FailingStartCapture> m_failingStart;
     std::string m_folder;
 };
 
@@ -748,6 +783,256 @@ TEST_F(WizardTest, ARecordingIsListedAndSelectedAsTheWorklistAsks)
         Close();
         ::DeleteFileA(requested.c_str());
     }
+}
+
+// The remembered selection as the wizard reads it when it opens and writes it when it goes. The
+// sheet runs here without the source model, whose source would otherwise decide the kind shown.
+TEST_F(WizardTest, TheStoredSourceSelectionIsReadAndWrittenWithItsEdgeCases)
+{
+    Open();
+    const std::string stored = m_folder + "\\Stored.avi";
+    const std::string documents = DocumentsCapture();
+    // Rows run in order: a stored kind out of range leaves the kind of the row before.
+    const struct
+    {
+        const char* name;
+        std::string path;
+        int kind;
+        BOOL area;
+        int shownRadio;
+        std::string shownPath;
+        int savedKind;
+        BOOL savedArea;
+    } rows[] = {
+        {"desktop with the area flag is the area kind", stored, 0, TRUE, IDC_KELDRA_WIZARD_SOURCE_AREA, stored, 0,
+         TRUE},
+        {"the area flag counts for the desktop only", stored, 2, TRUE, IDC_KELDRA_WIZARD_SOURCE_ACTIVE_CLIENT, stored,
+         2, FALSE},
+        {"picked window", stored, 3, FALSE, IDC_KELDRA_WIZARD_SOURCE_PICKED_WINDOW, stored, 3, FALSE},
+        {"a kind past the last keeps the kind", stored, 4, TRUE, IDC_KELDRA_WIZARD_SOURCE_PICKED_WINDOW, stored, 3,
+         FALSE},
+        {"a negative kind keeps the kind", stored, -1, FALSE, IDC_KELDRA_WIZARD_SOURCE_PICKED_WINDOW, stored, 3, FALSE},
+        {"an empty path takes the default", "", 0, FALSE, IDC_KELDRA_WIZARD_SOURCE_DESKTOP, documents, 0, FALSE},
+        {"a path of 260 characters takes the default", "C:\\" + std::string(253, 'a') + ".avi", 1, FALSE,
+         IDC_KELDRA_WIZARD_SOURCE_ACTIVE_WINDOW, documents, 1, FALSE},
+        {"a name with ? takes the default", m_folder + "\\What?.avi", 0, FALSE, IDC_KELDRA_WIZARD_SOURCE_DESKTOP,
+         documents, 0, FALSE},
+    };
+    const int radios[] = {IDC_KELDRA_WIZARD_SOURCE_DESKTOP, IDC_KELDRA_WIZARD_SOURCE_ACTIVE_WINDOW,
+                          IDC_KELDRA_WIZARD_SOURCE_ACTIVE_CLIENT, IDC_KELDRA_WIZARD_SOURCE_PICKED_WINDOW,
+                          IDC_KELDRA_WIZARD_SOURCE_AREA};
+    CKeldraWizardPrpSht& wizard = m_frame->GetWizard();
+    ASSERT_FALSE(wizard.HasModel());
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        m_settings->SetWizardSourceSelection(row.path.c_str(), row.kind, row.area);
+        std::vector<int> checked;
+        std::string shownPath;
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& sheet) {
+            GoTo(sheet, 1);
+            for (int radio : radios)
+            {
+                if (ActivePage(sheet).Checked(radio))
+                    checked.push_back(radio);
+            }
+            GoTo(sheet, 2);
+            shownPath = ActivePage(sheet).Text(IDC_KELDRA_WIZARD_TARGET_FILE);
+            sheet.PostClick(IDCANCEL);
+        });
+        driver.Start();
+        EXPECT_EQ(IDCANCEL, wizard.DoModal());
+        EXPECT_EQ("", driver.Finish());
+        EXPECT_EQ(std::vector<int>{row.shownRadio}, checked);
+        EXPECT_EQ(row.shownPath, shownPath);
+        CString path;
+        int kind = -2;
+        BOOL area = -1;
+        m_settings->GetWizardSourceSelection(path, kind, area);
+        EXPECT_EQ(row.shownPath, static_cast<const char*>(path));
+        EXPECT_EQ(row.savedKind, kind);
+        EXPECT_EQ(row.savedArea, area);
+    }
+}
+
+// The Source Options button and "Capture &Options..." run their dialogs over the disabled wizard
+// on the application's source model (the hidden main window holds none meanwhile); the global hot
+// keys are given up while the sheet runs and taken again when it closes.
+TEST_F(WizardTest, SourceAndCaptureOptionsRunOverTheWizardOnTheSourceModel)
+{
+    Open();
+    m_settings->SetStartStopHotkey(VK_F10, 0);
+    m_app->RegisterHotkeys();
+    ASSERT_FALSE(KeyIsFree(0, VK_F10));
+    SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+    SmartPtr<CKeldraSourceStreamModel> stream = m_source->GetStreamModel();
+    screen->SetCursorOption(0);
+    stream->SetCaptureMode(0);
+    const int kTimeDelayMode = 1;
+    HWND wizard = nullptr;
+    // For each dialog: the wizard enabled while it is up, the key free meanwhile, the wizard
+    // enabled again after it.
+    std::string seen[2];
+    const auto look = [&](int dialog) {
+        seen[dialog] += ::IsWindowEnabled(wizard) ? "enabled," : "disabled,";
+        seen[dialog] += KeyIsFree(0, VK_F10) ? "key free," : "key held,";
+    };
+    const auto back = [&](int dialog) {
+        seen[dialog] += WaitUntil([&] { return ::IsWindowEnabled(wizard) != FALSE; }, kWaitMs) ? "back" : "stuck";
+    };
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& sheet) {
+        wizard = sheet.Handle();
+        GoTo(sheet, 1);
+        // Each click opens a nested modal loop: posted.
+        ActivePage(sheet).PostClick(IDC_KELDRA_WIZARD_SOURCE_OPTIONS);
+    });
+    driver.Expect(
+        [&](DriverWindow& options) {
+            look(0);
+            Pick(options.Item(IDC_KELDRA_SOURCE_CURSOR), CKeldraSourceScreenCaptureModel::CustomCursor);
+            options.PostClick(IDOK);
+            back(0);
+            DriverWindow(wizard).PostClick(103);
+        },
+        "Source Options");
+    driver.Expect(
+        [&](DriverWindow& sheet) {
+            look(1);
+            ::SendMessageA(sheet.Handle(), PSM_SETCURSEL, 0, 0);
+            const HWND modes = sheet.Item(IDC_KELDRA_GENERAL_MODE);
+            for (LRESULT item = 0; item < ::SendMessageA(modes, CB_GETCOUNT, 0, 0); ++item)
+            {
+                if (::SendMessageA(modes, CB_GETITEMDATA, static_cast<WPARAM>(item), 0) == kTimeDelayMode)
+                    Pick(modes, item);
+            }
+            sheet.PostClick(IDCANCEL);
+            back(1);
+            DriverWindow(wizard).PostClick(100);
+        },
+        "Capture Options");
+    EXPECT_EQ("", RunWizard(driver));
+    EXPECT_EQ("disabled,key held,back", seen[0]);
+    EXPECT_EQ("disabled,key free,back", seen[1]);
+    EXPECT_EQ(CKeldraSourceScreenCaptureModel::CustomCursor, screen->GetCursorOption());
+    EXPECT_EQ(kTimeDelayMode, stream->GetCaptureMode());
+    EXPECT_FALSE(KeyIsFree(0, VK_F10)) << "the keys are the program's again";
+    m_app->UnregisterHotkeys();
+}
+
+// A count-down the user aborts starts nothing: no file, the worklist as it was, and the wizard on
+// the Target page, ready to start again.
+TEST_F(WizardTest, AnAbortedCountDownRecordsNothingAndLeavesTheWizardReady)
+{
+    Open();
+    m_settings->SetWaitBeforeCapture(TRUE);
+    m_settings->SetStartDelay(60);
+    HWND wizard = nullptr;
+    bool disabledDuringCountDown = false;
+    std::string after;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& sheet) {
+        wizard = sheet.Handle();
+        GoTo(sheet, 2);
+        sheet.PostClick(kFinish);
+    });
+    driver.Expect(
+        [&](DriverWindow& countDown) {
+            disabledDuringCountDown = !::IsWindowEnabled(wizard);
+            countDown.PostClick(IDCANCEL);
+            DriverWindow sheet(wizard);
+            WaitUntil([&] { return ::IsWindowEnabled(wizard) != FALSE; }, kWaitMs);
+            after = sheet.Text(kFinish) + " " + ButtonState(sheet) + std::to_string(ActiveIndex(sheet));
+            sheet.PostClick(100);
+        },
+        "Countdown to Capture");
+    EXPECT_EQ("", RunWizard(driver));
+    EXPECT_TRUE(disabledDuringCountDown);
+    EXPECT_EQ("&Start Capturing B-F+2", after);
+    EXPECT_NE(CKeldraSourceModel::Capturing, m_source->GetCaptureState());
+    EXPECT_EQ(0, m_worklist->GetCount());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(DocumentsCapture().c_str())) << "nothing recorded";
+}
+
+// A start that fails names the media player only for its four failures of an ASF target, after
+// the failure's own text; the wizard stays open and ready for the next start.
+TEST_F(WizardTest, AFailedStartNamesTheMediaPlayerOnlyForItsFourFailuresOfAnAsfTarget)
+{
+    ComPtr<IVexoraCapture> real;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, nullptr, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
+                                              reinterpret_cast<void**>(real.Receive())));
+    m_failingStart.reset(new FailingStartCapture(real.Get()));
+    Open(m_failingStart.get());
+    AttendedBoxes attended;
+    const std::string hint =
+        "\nThis format requires Windows Media Player 9.0 (or greater) to be installed, please make "
+        "sure you have it in your system.";
+    const struct
+    {
+        const char* target;
+        HRESULT failure;
+        bool hint;
+    } rows[] = {
+        {"Failed1.asf", static_cast<HRESULT>(0x80004005), true},
+        {"Failed2.ASF", static_cast<HRESULT>(0x8007007E), true},
+        {"Failed3.asf", static_cast<HRESULT>(0xC00D0BC6), true},
+        {"Failed4.asf", static_cast<HRESULT>(0x80000008), true},
+        {"Failed5.asf", static_cast<HRESULT>(0x80070005), false},
+        {"Failed6.avi", static_cast<HRESULT>(0x80004005), false},
+    };
+    const size_t count = std::size(rows);
+    std::vector<std::string> texts(count);
+    // The page shown with each failure: the start was announced before the control failed it.
+    std::vector<int> pages(count, -1);
+    HWND wizard = nullptr;
+    const auto start = [&](DriverWindow& sheet, size_t row) {
+        // A wizard left elsewhere ends, so that the case fails rather than waits.
+        if (ActiveIndex(sheet) != 2)
+            return sheet.PostClick(100);
+        m_failingStart->failure = rows[row].failure;
+        ActivePage(sheet).SetText(IDC_KELDRA_WIZARD_TARGET_FILE, m_folder + "\\" + rows[row].target);
+        sheet.PostClick(kFinish);
+    };
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& sheet) {
+        wizard = sheet.Handle();
+        GoTo(sheet, 2);
+        start(sheet, 0);
+    });
+    for (size_t row = 0; row < count; ++row)
+    {
+        driver.Expect([&, row](DriverWindow& box) {
+            texts[row] = box.Text(kMessageBoxTextId);
+            pages[row] = ActiveIndex(DriverWindow(wizard));
+            box.PostClick(IDOK);
+            WaitUntil([&] { return !::IsWindow(box.Handle()) && ::IsWindowEnabled(wizard); }, kWaitMs);
+            DriverWindow sheet(wizard);
+            if (row + 1 < count)
+                start(sheet, row + 1);
+            else
+                sheet.PostClick(100);
+        });
+    }
+    EXPECT_EQ("", RunWizard(driver));
+    for (size_t row = 0; row < count; ++row)
+    {
+        SCOPED_TRACE(rows[row].target);
+        const std::string& text = texts[row];
+        const size_t at = text.find(hint);
+        EXPECT_EQ(2, pages[row]) << "back on the Target page";
+        EXPECT_EQ(rows[row].hint, at != std::string::npos) << text;
+        if (rows[row].hint)
+        {
+            EXPECT_GT(at, 0u) << "the failure's own text comes first";
+            EXPECT_EQ(text.size(), at + hint.size());
+        }
+        else
+        {
+            EXPECT_FALSE(text.empty());
+        }
+    }
+    EXPECT_NE(CKeldraSourceModel::Capturing, m_source->GetCaptureState());
 }
 
 TEST_F(WizardTest, ExitEndsTheProgramUnlessTheSaveQuestionIsCancelled)
