@@ -123,6 +123,12 @@ CMMConcatenateFilesDlg::~CMMConcatenateFilesDlg()
 
 CString CMMConcatenateFilesDlg::NormalizeDestination(const CString& path)
 {
+    // No destination stays none: an extension alone would name a file ".avi" in whatever folder
+    // is current, and the join would write there instead of refusing.
+    if (path.IsEmpty())
+    {
+        return path;
+    }
     const CString extension = Extension(path);
     if (extension.CompareNoCase(DialogText(kAviExtensionText)) == 0 ||
         extension.CompareNoCase(DialogText(kAsfExtensionText)) == 0)

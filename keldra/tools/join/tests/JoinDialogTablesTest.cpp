@@ -34,7 +34,7 @@ TEST(JoinButtonStates, FollowTheCountAndTheSelection)
     }
 }
 
-TEST(JoinNormalizeDestination, OtherExtensionsBecomeAviAndAviOrAsfStay)
+TEST(JoinNormalizeDestination, OtherExtensionsBecomeAviAviOrAsfStayAndNoneStaysEmpty)
 {
     const struct
     {
@@ -47,6 +47,7 @@ TEST(JoinNormalizeDestination, OtherExtensionsBecomeAviAndAviOrAsfStay)
         {"C:\\clip", "C:\\clip.avi"},
         {"C:\\my.folder\\clip", "C:\\my.folder\\clip.avi"},
         {"C:\\clip.wav", "C:\\clip.avi"},
+        {"", ""},
     };
     for (const auto& c : cases)
     {

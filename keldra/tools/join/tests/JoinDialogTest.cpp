@@ -18,6 +18,7 @@
 #include "CMMConcatenateFilesDlg.h"
 #include "CMMMediaTarget.h"
 #include "CMMVideoCompressorsOptionsProxy.h"
+#include "CWinApp.h"
 #include "CaptureTestSupport.h"
 #include "DialogDriver.h"
 #include "JoinErrorTexts.h"
@@ -519,6 +520,40 @@ TEST_F(JoinDialogTest, EachFailureShowsItsOwnText)
         EXPECT_EQ(options.videoCompressorName.IsEmpty(), forgotten);
         EXPECT_EQ(options.audioCompressorName.IsEmpty(), forgotten);
     }
+}
+
+TEST_F(JoinDialogTest, AnEmptyDestinationStaysEmptyAndJoinRefusesIt)
+{
+    ASSERT_TRUE(s_recording && s_recording->Exists());
+    m_options.sourceFiles.Add(Ansi(s_recording->Path()));
+    m_options.sourceFiles.Add(Ansi(s_recording->Path()));
+    // What an extension alone would name: a file in the current folder.
+    ::DeleteFileA(".avi");
+    HWND window = nullptr;
+    std::string shown = "-";
+    std::string text;
+    AttendedBoxes attended;
+    CMMConcatenateFilesDlg dialog;
+    Run(dialog, m_options,
+        {{[&](DriverWindow& w) {
+              window = w.Handle();
+              shown = w.Text(IDC_MM_JOIN_DESTINATION);
+              w.PostClick(IDC_MM_JOIN_JOIN);
+          },
+          "Join Files"},
+         // The progress dialog, which bears the same caption, is passed over: the box is the
+         // application's.
+         {[&](DriverWindow& w) {
+              text = w.Text(kBoxText);
+              w.Click(IDOK);
+              WaitUntil([&] { return !::IsWindow(w.Handle()); }, kWaitMs);
+              PostCancel(window);
+          },
+          AfxGetApp()->GetAppName()}});
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(text, std::string(JoinErrorTexts().GetString(kJoinFailedText)));
+    EXPECT_EQ(m_options.destinationFile, CString());
+    EXPECT_EQ(::GetFileAttributesA(".avi"), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(JoinDialogTest, JoinFromTheDialogJoinsARecordingWithItself)
