@@ -11,7 +11,6 @@
 #include "CKeldraCapturingReportDlg.h"
 #include "CKeldraSourceOptionsDlg.h"
 #include "CKeldraSourceScreenCaptureModel.h"
-#include "CKeldraSourceStreamModel.h"
 #include "CMMConcatenateFilesDlg.h"
 #include "CMMPlayerDlg.h"
 #include "CMenuCmdUI.h"
@@ -19,12 +18,14 @@
 #include "CVxExceptionKinds.h"
 #include "CVxFileUtility.h"
 #include "DeviceContexts.h"
+#include "KeldraAppSettings.h"
 #include "KeldraCaptureOptions.h"
 #include "KeldraDialogHelp.h"
 #include "KeldraDialogsResources.h"
 #include "KeldraShellResources.h"
 #include "KeldraStatusRules.h"
 #include "KeldraTrayIcon.h"
+#include "KeldraWindowFront.h"
 #include "KeldraWizardLayout.h"
 #include "VxErrorTexts.h"
 
@@ -74,16 +75,6 @@ void Place(HWND control, const RECT& rect)
 {
     ::SetWindowPos(control, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-}
-
-SmartPtr<CKeldraAppSettingsModel> WizardSettings()
-{
-    SmartPtr<CKeldraAppSettingsModel> settings;
-    if (CKeldraApp* app = KeldraGetApp())
-        app->GetSettingsModel(settings);
-    if (!settings)
-        throw CVxException("");
-    return settings;
 }
 
 SmartPtr<CKeldraSourceModel> ApplicationSource()
@@ -290,7 +281,7 @@ void CKeldraWizardPrpSht::LoadSourceSelection()
     CString path;
     int kind = 0;
     BOOL area = FALSE;
-    WizardSettings()->GetWizardSourceSelection(path, kind, area);
+    KeldraRequireSettings()->GetWizardSourceSelection(path, kind, area);
     if (!IsUsableTarget(path))
         path = DefaultTarget();
     m_targetPage.SetPath(path);
@@ -301,7 +292,7 @@ void CKeldraWizardPrpSht::LoadSourceSelection()
 
 void CKeldraWizardPrpSht::SaveSourceSelection()
 {
-    SmartPtr<CKeldraAppSettingsModel> settings = WizardSettings();
+    SmartPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
     CString path;
     int kind = 0;
     BOOL area = FALSE;
@@ -439,7 +430,7 @@ void CKeldraWizardPrpSht::OnToolsJoinFiles()
     // Without a handler of its own the command would reach the frame's, which lists the worklist.
     // A failure of the dialog (one that leaves its modal run) is shown here and goes no further.
     RunReportingFailure([&] {
-        SmartPtr<CKeldraAppSettingsModel> settings = WizardSettings();
+        SmartPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
         JoinFilesOptions options;
         settings->GetJoinFilesSettings(options);
         options.sourceFiles.RemoveAll();
@@ -467,7 +458,7 @@ void CKeldraWizardPrpSht::OnUpdateTools(CCmdUI* pCmdUI)
 
 void CKeldraWizardPrpSht::MinimizeForSourceSelection()
 {
-    if (WizardSettings()->GetMinimizeOnSelectingSource())
+    if (KeldraRequireSettings()->GetMinimizeOnSelectingSource())
     {
         ShowWindow(SW_HIDE);
         ShowWindow(SW_MINIMIZE);
@@ -477,20 +468,14 @@ void CKeldraWizardPrpSht::MinimizeForSourceSelection()
 
 void CKeldraWizardPrpSht::RestoreAfterSourceSelection()
 {
-    SmartPtr<CKeldraAppSettingsModel> settings = WizardSettings();
+    SmartPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
     if (settings->GetActivateAfterSelectingSource() && settings->GetMinimizeOnSelectingSource())
         BringToFront();
 }
 
 void CKeldraWizardPrpSht::BringToFront()
 {
-    if (!m_hWnd)
-        return;
-    if (!IsWindowVisible())
-        ShowWindow(SW_SHOW);
-    if (IsIconic())
-        ShowWindow(SW_RESTORE);
-    ::SetForegroundWindow(m_hWnd);
+    KeldraBringToFront(*this);
 }
 
 void CKeldraWizardPrpSht::SelectSourceWindow()
@@ -526,7 +511,7 @@ void CKeldraWizardPrpSht::SelectSourceArea()
 void CKeldraWizardPrpSht::CreateTrayIcon()
 {
     m_trayStatus = KeldraStatusIdle;
-    CreateKeldraTrayIcon(m_trayIcon, this, kTrayIconId, kTrayMessage, WizardSettings().Get());
+    CreateKeldraTrayIcon(m_trayIcon, this, kTrayIconId, kTrayMessage, KeldraRequireSettings().Get());
 }
 
 void CKeldraWizardPrpSht::SetTrayStatus(int status)
@@ -539,45 +524,21 @@ void CKeldraWizardPrpSht::SetTrayStatus(int status)
 
 void CKeldraWizardPrpSht::RefreshTrayIcon()
 {
-    int captureMode = -1;
-    if (HasModel())
-        captureMode = GetModel()->GetStreamModel()->GetCaptureMode();
-    m_trayIcon.SetState(KeldraTrayStateFor(m_trayStatus, captureMode, m_trayIcon.GetState()));
+    ShowKeldraTrayState(m_trayIcon, m_trayStatus, HasModel() ? GetModel() : nullptr);
 }
 
 void CKeldraWizardPrpSht::BlinkTrayIcon(LONGLONG elapsedMs)
 {
-    if (elapsedMs <= 0)
-    {
-        m_lastBlinkTime = 0;
-        return;
-    }
-    if (!KeldraIsBlinkDue(elapsedMs, m_lastBlinkTime))
-        return;
-    m_lastBlinkTime = elapsedMs;
-    m_trayIcon.SetState(KeldraBlinkedTrayState(m_trayIcon.GetState()));
+    if (KeldraAdvanceBlinkClock(elapsedMs, m_lastBlinkTime))
+        m_trayIcon.SetState(KeldraBlinkedTrayState(m_trayIcon.GetState()));
 }
 
 LRESULT CKeldraWizardPrpSht::OnTrayNotify(WPARAM, LPARAM lParam)
 {
-    switch (static_cast<UINT>(lParam))
-    {
-    case WM_MOUSEMOVE:
-    {
-        static const KeldraWizardTextId kStatusTexts[3] = {WizardTextReady, WizardTextCapturing, WizardTextPaused};
-        if (m_trayStatus >= 0 && m_trayStatus < 3)
-            m_trayIcon.SetTip(KeldraWizardText(WizardTextAppName) + KeldraWizardText(kStatusTexts[m_trayStatus]));
-        break;
-    }
-    case WM_LBUTTONDBLCLK:
-        BringToFront();
-        break;
-    case WM_RBUTTONUP:
-        ShowKeldraTrayMenu(m_hWnd, m_trayMenuId);
-        break;
-    default:
-        break;
-    }
+    const KeldraTrayTexts texts = {
+        KeldraWizardText(WizardTextAppName),
+        {KeldraWizardText(WizardTextReady), KeldraWizardText(WizardTextCapturing), KeldraWizardText(WizardTextPaused)}};
+    AnswerKeldraTrayNotify(m_trayIcon, *this, m_trayMenuId, static_cast<UINT>(lParam), m_trayStatus, texts);
     return 0;
 }
 

@@ -18,13 +18,14 @@
 #include "CVxHRFailedException.h"
 #include "CVxOverwriteDlg.h"
 #include "CWaitCursor.h"
+#include "KeldraAppSettings.h"
+#include "KeldraCaptureEvents.h"
 #include "KeldraCapturingReport.h"
 #include "KeldraHotkeyAction.h"
 #include "KeldraMessageIds.h"
 #include "KeldraShellResources.h"
 #include "KeldraStartFailure.h"
 #include "KeldraStatusRules.h"
-#include "VxErrorTexts.h"
 #include "VxFormatting.h"
 
 namespace {
@@ -34,17 +35,6 @@ const int kOverwriteAnswerMask = 0x13F;
 const int kYesButton = 100;
 const int kManualCaptureMode = 2;
 const int kCountDownStarts = 0;
-const DWORD kStartSettleMs = 100;
-
-SmartPtr<CKeldraAppSettingsModel> Settings()
-{
-    SmartPtr<CKeldraAppSettingsModel> settings;
-    if (CKeldraApp* app = KeldraGetApp())
-        app->GetSettingsModel(settings);
-    if (!settings)
-        throw CVxException("");
-    return settings;
-}
 
 void ShowError(const char* text, KeldraWizardErrorId fallback)
 {
@@ -189,7 +179,7 @@ void CKeldraWizardPrpSht::StartCapture()
         }
         SmartPtr<CKeldraSourceStreamModel> stream = GetModel()->GetStreamModel();
         stream->SetTargetFormat(TargetFormatOf(path));
-        SmartPtr<CKeldraAppSettingsModel> settings = Settings();
+        SmartPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
         if (settings->GetWaitBeforeCapture())
         {
             CKeldraCountDownDlg countDown(nullptr);
@@ -360,7 +350,7 @@ int CKeldraWizardPrpSht::ConfirmOverwrite(const CString& targetPath, BOOL aviFla
 
 int CKeldraWizardPrpSht::ConfirmFullInterleave()
 {
-    SmartPtr<CKeldraAppSettingsModel> settings = Settings();
+    SmartPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
     if (!settings->GetWarnFullInterleave())
         return IKeldraInterleaveOptionsCoordinator::Start;
     BOOL checked = FALSE;
@@ -373,7 +363,7 @@ int CKeldraWizardPrpSht::ConfirmFullInterleave()
 
 int CKeldraWizardPrpSht::ConfirmRoundSourceBounds()
 {
-    SmartPtr<CKeldraAppSettingsModel> settings = Settings();
+    SmartPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
     if (!settings->GetWarnRoundToFour())
         return IKeldraRoundSourceBoundsOptionsCoordinator::Round;
     // Owned by the wizard, so that the wizard cannot start, stop or end while the question is up.
@@ -387,15 +377,7 @@ int CKeldraWizardPrpSht::ConfirmRoundSourceBounds()
 
 void CKeldraWizardPrpSht::OnCaptureStarted(stingray::foundation::ISubject*, stingray::foundation::IMessage*)
 {
-    SmartPtr<CKeldraAppSettingsModel> settings = Settings();
-    if (settings->GetMinimizeOnCaptureStart())
-    {
-        ShowWindow(SW_HIDE);
-        ShowWindow(SW_MINIMIZE);
-        ::Sleep(kStartSettleMs);
-    }
-    if (settings->GetBeepOnStartStop())
-        ::MessageBeep(MB_OK);
+    KeldraHideForCaptureStart(*this, *KeldraRequireSettings(), KeldraSettleAfterHiding);
     m_returnPage = GetActivePage();
     SetActivePage(&m_capturingPage);
 }
@@ -432,9 +414,9 @@ void CKeldraWizardPrpSht::OnCaptureError(stingray::foundation::ISubject*, stingr
     try
     {
         ReturnToStartPage();
+        // Unlike the main window's, the wizard's box adds nothing on a full disk.
         if (message)
-            AfxMessageBox(GetHResultText(static_cast<CKeldraCaptureErrorMessage*>(message)->GetErrorCode()),
-                          MB_OK | MB_ICONERROR);
+            ShowKeldraCaptureError(static_cast<CKeldraCaptureErrorMessage*>(message)->GetErrorCode(), CString());
     }
     catch (...)
     {
@@ -446,8 +428,7 @@ void CKeldraWizardPrpSht::OnCaptureCompleted(stingray::foundation::ISubject*, st
 {
     try
     {
-        CKeldraApp* app = KeldraGetApp();
-        SmartPtr<CKeldraAppSettingsModel> settings = Settings();
+        SmartPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
         if (settings->GetBeepOnStartStop())
             ::MessageBeep(MB_OK);
         ReturnToStartPage();
@@ -458,17 +439,9 @@ void CKeldraWizardPrpSht::OnCaptureCompleted(stingray::foundation::ISubject*, st
             return;
         }
         if (!m_reportDlg)
-            m_reportDlg.reset(new CKeldraCapturingReportDlg(*app));
-        CAPTURINGREPORTINFO info;
-        m_reportDlg->SetReportInfo(&info);
-        SmartPtr<CKeldraMediaInfo> media;
-        app->GetMediaInfo(media);
-        FillKeldraCapturingReport(*static_cast<CKeldraCaptureCompletedMessage*>(message), *GetModel(), media.Get(),
-                                  info);
-        BringToFront();
-        m_reportDlg->SetModel(GetModel());
-        m_reportDlg->DoModal();
-        m_reportDlg->SetModel(nullptr);
+            m_reportDlg.reset(new CKeldraCapturingReportDlg(*KeldraGetApp()));
+        RunKeldraCapturingReport(*m_reportDlg, *static_cast<CKeldraCaptureCompletedMessage*>(message), *GetModel(),
+                                 *this);
     }
     catch (...)
     {
@@ -510,7 +483,7 @@ void CKeldraWizardPrpSht::OnHotkey(stingray::foundation::ISubject*, stingray::fo
 
 void CKeldraWizardPrpSht::HandleHotkey(int id)
 {
-    SmartPtr<CKeldraAppSettingsModel> settings = Settings();
+    SmartPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
     SmartPtr<CKeldraAppDrawingOptionsModel> drawing;
     KeldraGetApp()->GetDrawingOptionsModel(drawing);
     RunKeldraHotkey(*this, static_cast<CVxObserverDispatcher*>(this), id, *settings, *drawing, CaptureState(),

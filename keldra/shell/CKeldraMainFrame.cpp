@@ -19,6 +19,7 @@
 #include "KeldraFrameTexts.h"
 #include "KeldraShellResources.h"
 #include "KeldraTrayIcon.h"
+#include "KeldraWindowFront.h"
 #include "KfwMessages.h"
 
 namespace {
@@ -309,11 +310,7 @@ LRESULT CKeldraMainFrame::OnShowMainWindow(WPARAM, LPARAM)
 
 void CKeldraMainFrame::ShowAndActivate()
 {
-    if (!IsWindowVisible())
-        ShowWindow(SW_SHOW);
-    if (IsIconic())
-        ShowWindow(SW_RESTORE);
-    ::SetForegroundWindow(m_hWnd);
+    KeldraBringToFront(*this);
 }
 
 void CKeldraMainFrame::RestoreWindowPlacement()
@@ -526,23 +523,10 @@ LRESULT CKeldraMainFrame::OnTrayNotify(WPARAM wParam, LPARAM lParam)
 {
     if (wParam != kTrayIconId)
         return 0;
-    switch (static_cast<UINT>(lParam))
-    {
-    case WM_MOUSEMOVE:
-    {
-        static const KeldraFrameTextId kModeTexts[3] = {FrameTextReady, FrameTextCapturing, FrameTextPaused};
-        m_trayIcon.SetTip(KeldraFrameText(FrameTextAppName) + KeldraFrameText(kModeTexts[m_statusMode]));
-        break;
-    }
-    case WM_LBUTTONDBLCLK:
-        ShowAndActivate();
-        break;
-    case WM_RBUTTONUP:
-        ShowKeldraTrayMenu(m_hWnd, m_trayMenuId);
-        break;
-    default:
-        break;
-    }
+    const KeldraTrayTexts texts = {
+        KeldraFrameText(FrameTextAppName),
+        {KeldraFrameText(FrameTextReady), KeldraFrameText(FrameTextCapturing), KeldraFrameText(FrameTextPaused)}};
+    AnswerKeldraTrayNotify(m_trayIcon, *this, m_trayMenuId, static_cast<UINT>(lParam), m_statusMode, texts);
     return 0;
 }
 

@@ -22,9 +22,7 @@
 #include "SECToolBarEx.h"
 #include "SECTrayIcon.h"
 
-class CKeldraCaptureCompletedMessage;
 class CKeldraPreviewView;
-struct CAPTURINGREPORTINFO;
 
 class CKeldraMainFrame : public SECFrameWnd,
                          public CVxView<CKeldraSourceModel>,
@@ -189,7 +187,6 @@ private:
     void OnCaptureError(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
     void OnCaptureStateChanged(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
     void OnCaptureCompleted(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
-    void FillCapturingReport(const CKeldraCaptureCompletedMessage& completed, CAPTURINGREPORTINFO& info) const;
     void OnLargePreviewCheck(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
     void OnWorklistLoadFailed(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
     void OnTitleChanged(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);

@@ -7,29 +7,13 @@
 #include "CKeldraDrawingPadWnd.h"
 #include "CKeldraSourcePreviewModel.h"
 #include "KeldraAppConstants.h"
+#include "KeldraAppSettings.h"
+#include "KeldraCaptureEvents.h"
 #include "KeldraFrameTexts.h"
 #include "KeldraMessageIds.h"
 #include "KeldraStatusRules.h"
 #include "KeldraWorklistMessageIds.h"
 #include "KfwMessages.h"
-#include "VxErrorTexts.h"
-
-namespace {
-
-// The pause after the frame has gone, so that the recording does not start with its picture.
-const DWORD kStartSettleMs = 100;
-
-SmartPtr<CKeldraAppSettingsModel> FrameSettings()
-{
-    SmartPtr<CKeldraAppSettingsModel> settings;
-    if (CKeldraApp* app = KeldraGetApp())
-        app->GetSettingsModel(settings);
-    if (!settings)
-        throw CVxException("");
-    return settings;
-}
-
-} // namespace
 
 const VXOBSERVERMAPENTRY* CKeldraMainFrame::GetObserverMap() const
 {
@@ -56,15 +40,7 @@ const VXOBSERVERMAPENTRY* CKeldraMainFrame::GetObserverMap() const
 
 void CKeldraMainFrame::OnCaptureStarting(stingray::foundation::ISubject*, stingray::foundation::IMessage*)
 {
-    SmartPtr<CKeldraAppSettingsModel> settings = FrameSettings();
-    if (settings->GetMinimizeOnCaptureStart())
-    {
-        ShowWindow(SW_HIDE);
-        ShowWindow(SW_MINIMIZE);
-    }
-    if (settings->GetBeepOnStartStop())
-        ::MessageBeep(MB_OK);
-    ::Sleep(kStartSettleMs);
+    KeldraHideForCaptureStart(*this, *KeldraRequireSettings(), KeldraSettleAlways);
 }
 
 void CKeldraMainFrame::OnNotificationIgnored(stingray::foundation::ISubject*, stingray::foundation::IMessage*)
@@ -93,11 +69,8 @@ void CKeldraMainFrame::OnCaptureError(stingray::foundation::ISubject*, stingray:
         return;
     try
     {
-        const HRESULT error = static_cast<CKeldraCaptureErrorMessage*>(message)->GetErrorCode();
-        CString text = GetHResultText(error);
-        if (HRESULT_FACILITY(error) == FACILITY_WIN32 && HRESULT_CODE(error) == ERROR_DISK_FULL)
-            text += KeldraFrameText(FrameTextMayBeCorrupted);
-        AfxMessageBox(text, MB_OK | MB_ICONERROR);
+        ShowKeldraCaptureError(static_cast<CKeldraCaptureErrorMessage*>(message)->GetErrorCode(),
+                               KeldraFrameText(FrameTextMayBeCorrupted));
     }
     catch (...)
     {
@@ -116,7 +89,7 @@ void CKeldraMainFrame::WarnLargePreview()
 {
     if (!m_hWnd || !IsWindowEnabled() || !HasModel())
         return;
-    SmartPtr<CKeldraAppSettingsModel> settings = FrameSettings();
+    SmartPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
     if (!settings->GetWarnLargePreview() || !GetModel()->GetPreviewModel()->IsPreviewOn() || !IsLargeCaptureArea())
         return;
     ShowAndActivate();

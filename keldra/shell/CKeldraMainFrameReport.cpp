@@ -5,23 +5,14 @@
 #include "CKeldraApp.h"
 #include "CKeldraCaptureCompletedMessage.h"
 #include "CKeldraCapturingReportDlg.h"
+#include "KeldraAppSettings.h"
 #include "KeldraCapturingReport.h"
-
-void CKeldraMainFrame::FillCapturingReport(const CKeldraCaptureCompletedMessage& completed,
-                                           CAPTURINGREPORTINFO& info) const
-{
-    SmartPtr<CKeldraMediaInfo> media;
-    KeldraGetApp()->GetMediaInfo(media);
-    FillKeldraCapturingReport(completed, *GetModel(), media.Get(), info);
-}
 
 void CKeldraMainFrame::OnCaptureCompleted(stingray::foundation::ISubject*, stingray::foundation::IMessage* message)
 {
     try
     {
-        CKeldraApp* app = KeldraGetApp();
-        SmartPtr<CKeldraAppSettingsModel> settings;
-        app->GetSettingsModel(settings);
+        SmartPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
         if (settings->GetBeepOnStartStop())
             ::MessageBeep(MB_OK);
         if (!settings->GetShowCapturingReport())
@@ -32,13 +23,8 @@ void CKeldraMainFrame::OnCaptureCompleted(stingray::foundation::ISubject*, sting
         }
         if (!message || !HasModel())
             return;
-        CAPTURINGREPORTINFO info;
-        FillCapturingReport(*static_cast<CKeldraCaptureCompletedMessage*>(message), info);
-        CKeldraCapturingReportDlg report(*app, this);
-        report.SetModel(GetModel());
-        report.SetReportInfo(&info);
-        ShowAndActivate();
-        report.DoModal();
+        CKeldraCapturingReportDlg report(*KeldraGetApp(), this);
+        RunKeldraCapturingReport(report, *static_cast<CKeldraCaptureCompletedMessage*>(message), *GetModel(), *this);
     }
     catch (...)
     {

@@ -2,10 +2,10 @@
 // notification-area icon's state and blinking.
 #include "CKeldraMainFrame.h"
 
-#include "CKeldraSourceStreamModel.h"
 #include "KeldraFrameTexts.h"
 #include "KeldraShellResources.h"
 #include "KeldraStatusRules.h"
+#include "KeldraTrayIcon.h"
 #include "VxFormatting.h"
 
 namespace {
@@ -103,10 +103,7 @@ void CKeldraMainFrame::ShowProgress(LONGLONG elapsedMs, int frames, int dropped)
 
 void CKeldraMainFrame::UpdateTrayIconState()
 {
-    int captureMode = -1;
-    if (m_statusMode == KeldraStatusCapturing && HasModel())
-        captureMode = GetModel()->GetStreamModel()->GetCaptureMode();
-    m_trayIcon.SetState(KeldraTrayStateFor(m_statusMode, captureMode, m_trayIcon.GetState()));
+    ShowKeldraTrayState(m_trayIcon, m_statusMode, HasModel() ? GetModel() : nullptr);
 }
 
 void CKeldraMainFrame::BlinkTrayIcon()
@@ -116,13 +113,6 @@ void CKeldraMainFrame::BlinkTrayIcon()
 
 void CKeldraMainFrame::AdvanceTrayBlink(LONGLONG elapsedMs)
 {
-    if (elapsedMs <= 0)
-    {
-        m_lastBlinkTime = 0;
-        return;
-    }
-    if (!KeldraIsBlinkDue(elapsedMs, m_lastBlinkTime))
-        return;
-    m_lastBlinkTime = elapsedMs;
-    BlinkTrayIcon();
+    if (KeldraAdvanceBlinkClock(elapsedMs, m_lastBlinkTime))
+        BlinkTrayIcon();
 }

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 
+#include "CKeldraApp.h"
 #include "CKeldraCaptureCompletedMessage.h"
+#include "CKeldraCapturingReportDlg.h"
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
+#include "KeldraWindowFront.h"
 
 namespace {
 
@@ -45,4 +48,18 @@ void FillKeldraCapturingReport(const CKeldraCaptureCompletedMessage& completed, 
     {
         // A file the media information cannot read keeps the message's figures.
     }
+}
+
+void RunKeldraCapturingReport(CKeldraCapturingReportDlg& report, const CKeldraCaptureCompletedMessage& completed,
+                              CKeldraSourceModel& source, CWnd& window)
+{
+    CAPTURINGREPORTINFO info;
+    report.SetReportInfo(&info);
+    SmartPtr<CKeldraMediaInfo> media;
+    KeldraGetApp()->GetMediaInfo(media);
+    FillKeldraCapturingReport(completed, source, media.Get(), info);
+    KeldraBringToFront(window);
+    report.SetModel(&source);
+    report.DoModal();
+    report.SetModel(nullptr);
 }

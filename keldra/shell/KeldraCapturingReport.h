@@ -9,6 +9,14 @@
 #include "CKeldraSourceModel.h"
 
 class CKeldraCaptureCompletedMessage;
+class CKeldraCapturingReportDlg;
+class CWnd;
 
 void FillKeldraCapturingReport(const CKeldraCaptureCompletedMessage& completed, const CKeldraSourceModel& source,
                                CKeldraMediaInfo* media, CAPTURINGREPORTINFO& info);
+
+// The report of a finished recording: a record filled as above with the application's media
+// information, then the dialog run modally over the source model, `window` brought to the front
+// first. The dialog is bound to the source model only for its run.
+void RunKeldraCapturingReport(CKeldraCapturingReportDlg& report, const CKeldraCaptureCompletedMessage& completed,
+                              CKeldraSourceModel& source, CWnd& window);

@@ -69,6 +69,19 @@ BOOL KeldraIsBlinkDue(LONGLONG elapsedMs, LONGLONG lastBlinkMs)
     return elapsedMs - lastBlinkMs >= kBlinkPeriodMs;
 }
 
+BOOL KeldraAdvanceBlinkClock(LONGLONG elapsedMs, LONGLONG& lastBlinkMs)
+{
+    if (elapsedMs <= 0)
+    {
+        lastBlinkMs = 0;
+        return FALSE;
+    }
+    if (!KeldraIsBlinkDue(elapsedMs, lastBlinkMs))
+        return FALSE;
+    lastBlinkMs = elapsedMs;
+    return TRUE;
+}
+
 UINT KeldraRecordIconFor(int captureState, int captureMode, LONGLONG lastBlinkMs, UINT shownIcon)
 {
     if (captureState == kCaptureStatePaused)

@@ -38,6 +38,10 @@ int KeldraTrayStateFor(int statusMode, int captureMode, int currentState);
 int KeldraBlinkedTrayState(int state);
 // Whether a blink is due: a full second of capture time since the last one.
 BOOL KeldraIsBlinkDue(LONGLONG elapsedMs, LONGLONG lastBlinkMs);
+// The tray icon's blink clock, as the frame and the wizard keep it: a capture time of 0 or less
+// starts counting again (FALSE); otherwise, when a blink is due, the time becomes the last blink's
+// and the answer is TRUE.
+BOOL KeldraAdvanceBlinkClock(LONGLONG elapsedMs, LONGLONG& lastBlinkMs);
 // The record indicator's icon: the paused icon in state 5; otherwise the capture mode's steady
 // icon when not blinking yet (last blink 0), else the other one of the pair than the one shown.
 // 0 (no change) for a capture mode the program does not know.

@@ -1,8 +1,10 @@
 #include "KeldraTrayIcon.h"
 
+#include "CKeldraSourceStreamModel.h"
 #include "CWinApp.h"
 #include "KeldraShellResources.h"
 #include "KeldraStatusRules.h"
+#include "KeldraWindowFront.h"
 
 namespace {
 
@@ -43,4 +45,32 @@ void ShowKeldraTrayMenu(HWND owner, UINT menuId)
     ::TrackPopupMenu(::GetSubMenu(menu, 0), TPM_CENTERALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, owner, nullptr);
     ::SetForegroundWindow(owner);
     ::DestroyMenu(menu);
+}
+
+void ShowKeldraTrayState(SECTrayIcon& icon, int statusMode, CKeldraSourceModel* source)
+{
+    int captureMode = -1;
+    if (statusMode == KeldraStatusCapturing && source)
+        captureMode = source->GetStreamModel()->GetCaptureMode();
+    icon.SetState(KeldraTrayStateFor(statusMode, captureMode, icon.GetState()));
+}
+
+void AnswerKeldraTrayNotify(SECTrayIcon& icon, CWnd& owner, UINT menuId, UINT mouseMessage, int statusMode,
+                            const KeldraTrayTexts& texts)
+{
+    switch (mouseMessage)
+    {
+    case WM_MOUSEMOVE:
+        if (statusMode >= KeldraStatusIdle && statusMode <= KeldraStatusPaused)
+            icon.SetTip(texts.appName + texts.modes[statusMode]);
+        break;
+    case WM_LBUTTONDBLCLK:
+        KeldraBringToFront(owner);
+        break;
+    case WM_RBUTTONUP:
+        ShowKeldraTrayMenu(owner.m_hWnd, menuId);
+        break;
+    default:
+        break;
+    }
 }

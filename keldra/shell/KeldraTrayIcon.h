@@ -4,6 +4,8 @@
 #pragma once
 
 #include "CKeldraAppSettingsModel.h"
+#include "CKeldraSourceModel.h"
+#include "CString.h"
 #include "SECTrayIcon.h"
 
 class CWnd;
@@ -15,3 +17,20 @@ BOOL CreateKeldraTrayIcon(SECTrayIcon& icon, CWnd* owner, UINT id, UINT callback
 // the icon; the owner gets its commands. The owner comes to the foreground around the menu, so
 // that a click elsewhere closes it.
 void ShowKeldraTrayMenu(HWND owner, UINT menuId);
+
+// The picture of a status mode (idle, capturing, paused); while capturing, the capture mode of
+// the source model chooses it (a window without a source model keeps the current picture).
+void ShowKeldraTrayState(SECTrayIcon& icon, int statusMode, CKeldraSourceModel* source);
+
+// The tip's words, each window's own: the product's name and the word of each status mode.
+struct KeldraTrayTexts
+{
+    CString appName;
+    CString modes[3];
+};
+
+// The icon's mouse messages as the owner answers them: a move sets the tip to the product's name
+// followed by the status mode's word (another mode leaves the tip), a double click brings the
+// owner to the front and a right click pops up the menu.
+void AnswerKeldraTrayNotify(SECTrayIcon& icon, CWnd& owner, UINT menuId, UINT mouseMessage, int statusMode,
+                            const KeldraTrayTexts& texts);
