@@ -8,22 +8,12 @@
 # KOVA_ASF_BENCH_SECONDS sets another length for the fixture.
 # Usage: scripts/asf-bench.sh [core for the one-core run] [all]
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
 core=${1:-0}
 cores=${2:-}
-build=$here/build/win64
+# shellcheck source=scripts/wine-bench-session.sh
+. "$(dirname "$0")/wine-bench-session.sh"
 
-export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$here}
-"$here/scripts/build.sh" win64
-base=$build/wine-session
-export KOVA_WINE_SESSION=$base/bench-$$
-"$here/tools/wine/wine-session" start "$base" "$build/tools/wine/kova_session_keeper.exe"
-trap '"$here/tools/wine/wine-session" stop "$base"' EXIT
-bench=$build/vexora/source/bench/vexora_asf_bench.exe
-
-echo "== asf bench: one core (taskset -c $core); load: $(uptime)"
-taskset -c "$core" "$here/tools/wine/wine-run" "$base" "$bench"
+bench_run asf vexora/source/bench/vexora_asf_bench.exe "$core"
 if [ "$cores" = all ]; then
-  echo "== asf bench: all cores ($(nproc)); load: $(uptime)"
-  "$here/tools/wine/wine-run" "$base" "$bench"
+  bench_run asf vexora/source/bench/vexora_asf_bench.exe
 fi

@@ -4,19 +4,9 @@
 # with taskset. It prints milliseconds per 100 x 75 picture of a 1920 x 1080 KSCR recording.
 # Usage: scripts/thumbnail-bench.sh [core for the one-core run]
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
 core=${1:-0}
-build=$here/build/win64
+# shellcheck source=scripts/wine-bench-session.sh
+. "$(dirname "$0")/wine-bench-session.sh"
 
-export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$here}
-"$here/scripts/build.sh" win64
-base=$build/wine-session
-export KOVA_WINE_SESSION=$base/bench-$$
-"$here/tools/wine/wine-session" start "$base" "$build/tools/wine/kova_session_keeper.exe"
-trap '"$here/tools/wine/wine-session" stop "$base"' EXIT
-bench=$build/vexora/convert/bench/vexora_thumbnail_bench.exe
-
-echo "== thumbnail bench: all cores ($(nproc)); load: $(uptime)"
-"$here/tools/wine/wine-run" "$base" "$bench"
-echo "== thumbnail bench: one core (taskset -c $core); load: $(uptime)"
-taskset -c "$core" "$here/tools/wine/wine-run" "$base" "$bench"
+bench_run thumbnail vexora/convert/bench/vexora_thumbnail_bench.exe
+bench_run thumbnail vexora/convert/bench/vexora_thumbnail_bench.exe "$core"
