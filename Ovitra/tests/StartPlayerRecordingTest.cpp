@@ -18,13 +18,14 @@
 #include "PlayerTestSupport.h"
 #include "FileInfoClip.h"
 #include "RecordedClip.h"
+#include "StandInClassFactory.h"
 #include "WaitUntil.h"
 
 namespace {
 
 // Stands between the library and the toolkit's factory of one play control class: every
 // control is the toolkit's own, counted and kept for the test to ask.
-class ControlWitness : public IClassFactory
+class ControlWitness : public StandInClassFactory
 {
 public:
     // The control is kept through the interface its class answers.
@@ -32,33 +33,12 @@ public:
     {
         if (SUCCEEDED(::CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
                                          reinterpret_cast<void**>(m_toolkit.Receive()))))
-            ::CoRegisterClassObject(clsid, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie);
+            StandIn(clsid);
     }
-    ~ControlWitness()
-    {
-        if (m_cookie)
-            ::CoRevokeClassObject(m_cookie);
-    }
-    ControlWitness(const ControlWitness&) = delete;
-    ControlWitness& operator=(const ControlWitness&) = delete;
 
-    bool Registered() const { return m_cookie != 0; }
     int Created() const { return m_created; }
     IVexoraPlayControl* Last() const { return m_last.Get(); }
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IClassFactory)
-        {
-            *ppv = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    // Lives on the test's stack; COM's references end with the revocation.
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
     {
         const HRESULT hr = m_toolkit->CreateInstance(outer, riid, ppv);
@@ -75,7 +55,6 @@ public:
 private:
     const IID m_iid;
     ComPtr<IClassFactory> m_toolkit;
-    DWORD m_cookie = 0;
     int m_created = 0;
     ComPtr<IVexoraPlayControl> m_last;
 };

@@ -325,6 +325,21 @@ void StopCapture(IVexoraCapture* pControl, NotificationSink& sink)
     ASSERT_TRUE(sink.WaitFor(1, 10000)) << "no completion notification";
 }
 
+void ExpectEndedByFullDisk(IVexoraCapture* pControl, const NotificationSink& sink)
+{
+    for (const Notification& n : sink.Received())
+    {
+        EXPECT_NE(n.code, 1u) << "a capture that ran out of room is not completed";
+        if (n.code == 2)
+        {
+            EXPECT_EQ(static_cast<HRESULT>(n.value), HRESULT_FROM_WIN32(ERROR_DISK_FULL));
+        }
+    }
+    long state = -1;
+    ASSERT_HRESULT_SUCCEEDED(pControl->get_State(&state));
+    EXPECT_EQ(state, 1);
+}
+
 bool RunHostCommand(const std::wstring& commandLine, DWORD timeoutMs, std::string& output)
 {
     // Wine starts a host program without a process handle to wait on and without passing it
@@ -505,4 +520,47 @@ ComPtr<IVexoraMediaType> TypeOf(const wchar_t* major, const wchar_t* subtype)
         SysFreeString(subtypeText);
     }
     return type;
+}
+
+bool operator==(const CopiedSample& a, const CopiedSample& b)
+{
+    return a.data == b.data && a.hasTime == b.hasTime && a.start == b.start && a.stop == b.stop && a.sync == b.sync &&
+           a.discontinuity == b.discontinuity;
+}
+
+namespace {
+
+REFERENCE_TIME JoinedTime(long low, long high)
+{
+    return static_cast<REFERENCE_TIME>((static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) |
+                                       static_cast<uint32_t>(low));
+}
+
+} // namespace
+
+CopiedSample CopyOfSample(IVexoraSample* pSample)
+{
+    CopiedSample copy;
+    long length = 0;
+    EXPECT_HRESULT_SUCCEEDED(pSample->get_ActualLength(&length));
+    VARIANT data;
+    VariantInit(&data);
+    EXPECT_HRESULT_SUCCEEDED(pSample->get_Data(&data));
+    if (data.vt == (VT_ARRAY | VT_UI1) && length >= 0 &&
+        static_cast<ULONG>(length) <= data.parray->rgsabound[0].cElements)
+    {
+        const BYTE* bytes = static_cast<const BYTE*>(data.parray->pvData);
+        copy.data.assign(bytes, bytes + length);
+    }
+    VariantClear(&data);
+    long t[4] = {};
+    copy.hasTime = pSample->GetTime(&t[0], &t[1], &t[2], &t[3]) == S_OK;
+    copy.start = JoinedTime(t[0], t[1]);
+    copy.stop = JoinedTime(t[2], t[3]);
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    EXPECT_HRESULT_SUCCEEDED(pSample->get_SyncPoint(&flag));
+    copy.sync = flag != VARIANT_FALSE;
+    EXPECT_HRESULT_SUCCEEDED(pSample->get_Discontinuity(&flag));
+    copy.discontinuity = flag != VARIANT_FALSE;
+    return copy;
 }

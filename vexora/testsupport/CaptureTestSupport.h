@@ -125,6 +125,9 @@ void SelectSound(IVexoraCapture* pControl, const std::wstring& soundCodec);
 void StartCapture(IVexoraCapture* pControl, NotificationSink& sink, const std::wstring& path, long mode);
 // Stops and waits for the completion notification.
 void StopCapture(IVexoraCapture* pControl, NotificationSink& sink);
+// Checks a capture that a full disk has ended: no completion among the sink's notifications, the
+// error notification's value the disk-full error, and the control stopped.
+void ExpectEndedByFullDisk(IVexoraCapture* pControl, const NotificationSink& sink);
 
 std::wstring ToBstrText(BSTR text);
 
@@ -140,6 +143,20 @@ ComPtr<T> CreateToolkitObject(REFCLSID clsid, REFIID iid)
 // The toolkit's media type object with the major type and subtype texts; null when the toolkit
 // cannot make one.
 ComPtr<IVexoraMediaType> TypeOf(const wchar_t* major, const wchar_t* subtype);
+
+// A toolkit sample as the convert control's callers copy one: the bytes of its actual length
+// (none when the length does not fit its data), its times when it has them, and its flags.
+struct CopiedSample
+{
+    std::vector<BYTE> data;
+    bool hasTime = false;
+    REFERENCE_TIME start = 0;
+    REFERENCE_TIME stop = 0;
+    bool sync = false;
+    bool discontinuity = false;
+};
+bool operator==(const CopiedSample& a, const CopiedSample& b);
+CopiedSample CopyOfSample(IVexoraSample* pSample);
 
 // A file for the tests that play, read or convert one: the animation window recorded by the
 // real capture control with the screen codec, with sound from the session's null sink when a

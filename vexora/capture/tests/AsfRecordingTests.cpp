@@ -40,19 +40,6 @@ protected:
         ASSERT_HRESULT_SUCCEEDED(capture.control->put_TargetFormat(9));
     }
 
-    void SelectImaAdpcmSound()
-    {
-        ComPtr<IVexoraDeviceList> devices;
-        ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioDevices(devices.Receive()));
-        const std::wstring monitor = NameWithFriendlyText(devices.Get(), L"Monitor of Null");
-        ASSERT_FALSE(monitor.empty());
-        ASSERT_HRESULT_SUCCEEDED(SelectByName(devices.Get(), monitor));
-        ComPtr<IVexoraDeviceList> codecs;
-        ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioCompressors(codecs.Receive()));
-        ASSERT_HRESULT_SUCCEEDED(SelectByName(codecs.Get(), kImaAdpcmMoniker));
-        ASSERT_HRESULT_SUCCEEDED(capture.control->put_MasterStream(-1));
-    }
-
     // Records until the control's recorded time (the video's) passes `seconds`, then checks
     // the completion and the file's structure.
     void Record(const TempPath& file, double seconds, ParsedAsf& asf)
@@ -157,8 +144,8 @@ TEST_F(AsfRecordingTest, ScreenAloneIsACompleteFileOfTheAnimation)
 
 TEST_F(AsfRecordingTest, ScreenWithImaAdpcmSoundFromTheNullSink)
 {
-    SelectImaAdpcmSound();
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(SelectSound(capture.control.Get(), kImaAdpcmMoniker));
+    ASSERT_HRESULT_SUCCEEDED(capture.control->put_MasterStream(-1));
     TempPath file(L"screen_ima.asf");
     ParsedAsf asf;
     // The sound server starts its capture stream 0.2 to 2 s late: the recording runs until the
@@ -220,17 +207,7 @@ TEST_F(AsfRecordingTest, FullDiskEndsTheCaptureWithTheErrorAndKeepsWholeFrames)
         DiskFiller filler(folder, 1280 * 1024);
         StartCapture(capture.control.Get(), sink, path, 0);
         ASSERT_TRUE(sink.WaitFor(2, kCaptureWaitMs)) << "the full disk is not reported";
-        for (const Notification& n : sink.Received())
-        {
-            EXPECT_NE(n.code, 1u) << "a capture that ran out of room is not completed";
-            if (n.code == 2)
-            {
-                EXPECT_EQ(static_cast<HRESULT>(n.value), HRESULT_FROM_WIN32(ERROR_DISK_FULL));
-            }
-        }
-        long state = -1;
-        ASSERT_HRESULT_SUCCEEDED(capture.control->get_State(&state));
-        EXPECT_EQ(state, 1);
+        ASSERT_NO_FATAL_FAILURE(ExpectEndedByFullDisk(capture.control.Get(), sink));
         ParsedAsf asf;
         ASSERT_TRUE(ParseAsfFile(path, asf));
         EXPECT_TRUE(asf.faults.empty()) << asf.faults.front();

@@ -92,14 +92,7 @@ TEST_F(KscrRecordingTest, ContinuousRecordingDecodesToTheAnimation)
 
 TEST_F(KscrRecordingTest, KscrVideoWithImaAdpcmSound)
 {
-    ComPtr<IVexoraDeviceList> devices;
-    ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioDevices(devices.Receive()));
-    const std::wstring monitor = NameWithFriendlyText(devices.Get(), L"Monitor of Null");
-    ASSERT_FALSE(monitor.empty());
-    ASSERT_HRESULT_SUCCEEDED(SelectByName(devices.Get(), monitor));
-    ComPtr<IVexoraDeviceList> codecs;
-    ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioCompressors(codecs.Receive()));
-    ASSERT_HRESULT_SUCCEEDED(SelectByName(codecs.Get(), kImaAdpcmMoniker));
+    ASSERT_NO_FATAL_FAILURE(SelectSound(capture.control.Get(), kImaAdpcmMoniker));
 
     TempPath file(L"kscr_ima.avi");
     ParsedAvi avi;
@@ -120,14 +113,7 @@ TEST_F(KscrRecordingTest, KscrVideoWithImaAdpcmSound)
 
 TEST_F(KscrRecordingTest, SpeechEncoderFromTheAudioCompressorList)
 {
-    ComPtr<IVexoraDeviceList> devices;
-    ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioDevices(devices.Receive()));
-    ASSERT_HRESULT_SUCCEEDED(SelectByName(devices.Get(), NameWithFriendlyText(devices.Get(), L"Monitor of Null")));
-    ComPtr<IVexoraDeviceList> codecs;
-    ASSERT_HRESULT_SUCCEEDED(capture.control->get_AudioCompressors(codecs.Receive()));
-    const std::wstring speech = NameWithFriendlyText(codecs.Get(), L"Kova Speech Encoder");
-    ASSERT_FALSE(speech.empty());
-    ASSERT_HRESULT_SUCCEEDED(SelectByName(codecs.Get(), speech));
+    ASSERT_NO_FATAL_FAILURE(SelectSound(capture.control.Get(), L"Kova Speech Encoder"));
 
     TempPath file(L"kscr_speech.avi");
     ParsedAvi avi;

@@ -187,17 +187,7 @@ TEST_F(ErrorTest, FullDiskEndsTheCaptureWithAnErrorAndKeepsTheFrames)
                 ASSERT_HRESULT_SUCCEEDED(capture.control->Stop());
             }
             ASSERT_TRUE(sink.WaitFor(2, kCaptureWaitMs)) << "the full disk is not reported";
-            for (const Notification& n : sink.Received())
-            {
-                EXPECT_NE(n.code, 1u) << "a capture that ran out of room is not completed";
-                if (n.code == 2)
-                {
-                    EXPECT_EQ(static_cast<HRESULT>(n.value), HRESULT_FROM_WIN32(ERROR_DISK_FULL));
-                }
-            }
-            long state = -1;
-            ASSERT_HRESULT_SUCCEEDED(capture.control->get_State(&state));
-            EXPECT_EQ(state, 1);
+            ASSERT_NO_FATAL_FAILURE(ExpectEndedByFullDisk(capture.control.Get(), sink));
             long result = -1;
             ASSERT_HRESULT_SUCCEEDED(capture.control->get_CaptureResult(&result));
             EXPECT_NE(result, 1);

@@ -132,16 +132,13 @@ class ConvertBench : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        RegisterModules();
-        ComApartment com{COINIT_APARTMENTTHREADED};
-        std::printf("fixtures: %d s each, %ld x %ld at %d frames per second\n", kSeconds, kWidth, kHeight,
-                    kFramesPerSecond);
         ReportTraceCost();
         s_first = new TempPath(L"convert-bench-first.avi");
         s_second = new TempPath(L"convert-bench-second.avi");
         s_narration = new TempPath(L"convert-bench-narration.wav");
         WriteBenchRecordings(s_first->Path(), s_second->Path());
         ASSERT_FALSE(HasFatalFailure());
+        ComApartment com{COINIT_APARTMENTTHREADED};
         ASSERT_HRESULT_SUCCEEDED(WriteNarration(s_narration->Path()));
     }
     static void TearDownTestSuite()

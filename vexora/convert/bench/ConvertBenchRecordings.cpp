@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <mmreg.h>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
+#include "BenchScenePlan.h"
 #include "CAcmCompressor.h"
 #include "CAviMux.h"
 #include "CTestGraph.h"
@@ -17,7 +15,6 @@
 #include "ScrBenchScenes.h"
 #include "TestAviParser.h"
 #include "TestGraphPins.h"
-#include "TestMediaTypes.h"
 #include "ToneTools.h"
 
 namespace {
@@ -25,31 +22,14 @@ namespace {
 // The screen codec's encoder filter.
 const CLSID CLSID_ScreenEncoder = {0xE2B7DC23, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
 
-// Someone typing on a 1920 x 1080 desktop, from `first` steps on: frame n is the scene after
-// first + n steps. Typing, the common screen recording, is what the fixtures hold: in the
-// scenes that change more (a dragged window, scrolling) the screen codec writes a debugger trace
-// line for each of thousands of steps per frame, a wineserver round trip each under Wine, which
-// makes writing a one-minute fixture take far longer than the conversions measured here.
+// Someone typing on a 1920 x 1080 desktop, from `first` steps on. Typing, the common screen
+// recording, is what the fixtures hold: in the scenes that change more (a dragged window,
+// scrolling) the screen codec writes a debugger trace line for each of thousands of steps per
+// frame, a wineserver round trip each under Wine, which makes writing a one-minute fixture take
+// far longer than the conversions measured here.
 TestStreamPlan TypingPlan(int first)
 {
-    TestStreamPlan plan;
-    MakeVideoType(&plan.type, MEDIASUBTYPE_RGB24, 24, BI_RGB, kWidth, kHeight, kFrameTime);
-    std::shared_ptr<CScrBenchScene> scene = std::make_shared<CScrBenchScene>(CScrBenchScene::Typing, kWidth, kHeight);
-    for (int n = 0; n < first; n++)
-    {
-        scene->Advance();
-    }
-    plan.samples = kSeconds * kFramesPerSecond;
-    plan.bufferSize = static_cast<long>(scene->ImageSize());
-    plan.fill = [scene](int, BYTE* data, long capacity) {
-        const long bytes = std::min(capacity, static_cast<long>(scene->ImageSize()));
-        std::memcpy(data, scene->Picture(), static_cast<size_t>(bytes));
-        scene->Advance();
-        return bytes;
-    };
-    plan.start = [](int n) { return REFERENCE_TIME(n) * kFrameTime; };
-    plan.stop = [](int n) { return REFERENCE_TIME(n + 1) * kFrameTime; };
-    return plan;
+    return ScenePlan(CScrBenchScene::Typing, kWidth, kHeight, kSeconds * kFramesPerSecond, kFrameTime, first);
 }
 
 // A recording as the capture control writes one: the scene coded by the screen codec's encoder
@@ -94,20 +74,8 @@ HRESULT WriteRecording(int firstStep, double hz, const std::wstring& path)
 
 TestStreamPlan TonePlan(double hz)
 {
-    TestStreamPlan plan;
-    MakePcmType(&plan.type, kToneRate, 1, 16);
-    std::shared_ptr<std::vector<int16_t>> tone = std::make_shared<std::vector<int16_t>>(
-        MakeTone(hz, 8000, kToneRate, static_cast<size_t>(kToneRate) * kSeconds));
-    const long blockBytes = kToneBlockFrames * static_cast<long>(sizeof(int16_t));
-    plan.samples = kSeconds * kToneBlocksPerSecond;
-    plan.bufferSize = blockBytes;
-    plan.fill = [tone, blockBytes](int n, BYTE* data, long) {
-        std::memcpy(data, tone->data() + static_cast<size_t>(n) * kToneBlockFrames, static_cast<size_t>(blockBytes));
-        return blockBytes;
-    };
-    plan.start = [](int n) { return REFERENCE_TIME(n) * kSecond / kToneBlocksPerSecond; };
-    plan.stop = [](int n) { return REFERENCE_TIME(n + 1) * kSecond / kToneBlocksPerSecond; };
-    return plan;
+    return TonePlan(MakeTone(hz, 8000, kToneRate, static_cast<size_t>(kToneRate) * kSeconds), kToneRate,
+                    kToneBlockFrames);
 }
 
 HRESULT AddStream(CTestGraph& graph, const TestStreamPlan& plan, const std::vector<IBaseFilter*>& transforms,
@@ -311,6 +279,10 @@ double FileMegabytes(const std::wstring& path)
 
 void WriteBenchRecordings(const std::wstring& first, const std::wstring& second)
 {
+    RegisterModules();
+    ComApartment com{COINIT_APARTMENTTHREADED};
+    std::printf("fixtures: %d s each, %ld x %ld at %d frames per second\n", kSeconds, kWidth, kHeight,
+                kFramesPerSecond);
     const struct
     {
         const std::wstring* file;

@@ -89,6 +89,6 @@ void Join(const std::vector<std::wstring>& recordings, const wchar_t* videoSubty
 std::vector<size_t> ChunksOf(const std::wstring& path);
 double FileMegabytes(const std::wstring& path);
 void Report(const char* what, double mediaSeconds, double elapsed, const char* target);
-// Writes the two recordings (the second's typing goes on where the first's ends) and prints what
-// each took.
+// Registers the modules the recordings are coded by, prints the fixtures' size, writes the two
+// recordings (the second's typing goes on where the first's ends) and prints what each took.
 void WriteBenchRecordings(const std::wstring& first, const std::wstring& second);

@@ -21,44 +21,20 @@ const int kAsfFrames = 20;
 const int kAsfPcmSamples = 6;
 const long kAsfWaitMs = 10000;
 
-struct AsfSampleCopy
+// A sample as read: every sample of these files has its time.
+CopiedSample CopyTimedSample(IVexoraSample* sample)
 {
-    std::vector<BYTE> data;
-    REFERENCE_TIME start = 0;
-    bool sync = false;
-};
-
-AsfSampleCopy CopyAsfSample(IVexoraSample* sample)
-{
-    AsfSampleCopy copy;
-    long length = 0;
-    EXPECT_HRESULT_SUCCEEDED(sample->get_ActualLength(&length));
-    VARIANT data;
-    VariantInit(&data);
-    EXPECT_HRESULT_SUCCEEDED(sample->get_Data(&data));
-    if (data.vt == (VT_ARRAY | VT_UI1) && length >= 0 &&
-        static_cast<ULONG>(length) <= data.parray->rgsabound[0].cElements)
-    {
-        const BYTE* bytes = static_cast<const BYTE*>(data.parray->pvData);
-        copy.data.assign(bytes, bytes + length);
-    }
-    VariantClear(&data);
-    long t[4] = {};
-    EXPECT_EQ(sample->GetTime(&t[0], &t[1], &t[2], &t[3]), S_OK);
-    copy.start = static_cast<REFERENCE_TIME>((static_cast<uint64_t>(static_cast<uint32_t>(t[1])) << 32) |
-                                             static_cast<uint32_t>(t[0]));
-    VARIANT_BOOL sync = VARIANT_FALSE;
-    EXPECT_HRESULT_SUCCEEDED(sample->get_SyncPoint(&sync));
-    copy.sync = sync != VARIANT_FALSE;
+    const CopiedSample copy = CopyOfSample(sample);
+    EXPECT_TRUE(copy.hasTime);
     return copy;
 }
 
-void ExpectCodedVideo(const std::vector<AsfSampleCopy>& frames)
+void ExpectCodedVideo(const std::vector<CopiedSample>& frames)
 {
     ASSERT_EQ(frames.size(), static_cast<size_t>(kAsfFrames));
     for (int n = 0; n < kAsfFrames; ++n)
     {
-        const AsfSampleCopy& frame = frames[n];
+        const CopiedSample& frame = frames[n];
         ASSERT_EQ(frame.data.size(), static_cast<size_t>(CodedFrameSize(n))) << n;
         int wrong = 0;
         for (long i = 0; i < CodedFrameSize(n); ++i)
@@ -136,12 +112,12 @@ TEST_F(AsfReadTest, SampleTargetReceivesEveryCodedFrameAsItIs)
     ASSERT_HRESULT_SUCCEEDED(target->put_AcceptedType(TypeOf(kAsfVideo, kAsfAsItIs).Get()));
     ASSERT_HRESULT_SUCCEEDED(convert->put_TargetObject(target.Get()));
     ASSERT_HRESULT_SUCCEEDED(convert->Start());
-    std::vector<AsfSampleCopy> frames;
+    std::vector<CopiedSample> frames;
     ComPtr<IVexoraSample> sample;
     HRESULT hr = S_OK;
     while ((hr = target->NextSample(kAsfWaitMs, sample.Receive())) == S_OK)
     {
-        frames.push_back(CopyAsfSample(sample.Get()));
+        frames.push_back(CopyTimedSample(sample.Get()));
         sample.Reset();
     }
     EXPECT_EQ(hr, VEXORA_E_END_OF_STREAM);
@@ -158,7 +134,7 @@ TEST_F(AsfReadTest, MultiStreamTargetTakesBothStreamsWhole)
     ASSERT_HRESULT_SUCCEEDED(target->put_MediaType(1, TypeOf(kAsfAudio, kAsfAsItIs).Get()));
     ASSERT_HRESULT_SUCCEEDED(convert->put_TargetObject(target.Get()));
     ASSERT_HRESULT_SUCCEEDED(convert->Start());
-    std::vector<AsfSampleCopy> streams[2];
+    std::vector<CopiedSample> streams[2];
     long stream = -1;
     HRESULT hr = S_OK;
     while ((hr = target->WaitForSample(kAsfWaitMs, &stream)) == S_OK)
@@ -166,7 +142,7 @@ TEST_F(AsfReadTest, MultiStreamTargetTakesBothStreamsWhole)
         ASSERT_TRUE(stream == 0 || stream == 1) << stream;
         ComPtr<IVexoraSample> sample;
         ASSERT_HRESULT_SUCCEEDED(target->TakeSample(stream, 0, sample.Receive()));
-        streams[stream].push_back(CopyAsfSample(sample.Get()));
+        streams[stream].push_back(CopyTimedSample(sample.Get()));
     }
     EXPECT_EQ(hr, VEXORA_E_END_OF_STREAM);
     ExpectCodedVideo(streams[0]);

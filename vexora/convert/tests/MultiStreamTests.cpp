@@ -108,54 +108,8 @@ VARIANT ByteArray(const std::vector<BYTE>& bytes)
     return data;
 }
 
-// A sample as the callers copy it: the bytes of its actual length, its times and flags.
-struct Copied
-{
-    std::vector<BYTE> data;
-    bool hasTime = false;
-    REFERENCE_TIME start = 0;
-    REFERENCE_TIME stop = 0;
-    bool sync = false;
-    bool discontinuity = false;
-};
-
-bool operator==(const Copied& a, const Copied& b)
-{
-    return a.data == b.data && a.hasTime == b.hasTime && a.start == b.start && a.stop == b.stop && a.sync == b.sync &&
-           a.discontinuity == b.discontinuity;
-}
-
-REFERENCE_TIME Join(long low, long high)
-{
-    return static_cast<REFERENCE_TIME>((static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) |
-                                       static_cast<uint32_t>(low));
-}
-
-Copied CopyOf(IVexoraSample* sample)
-{
-    Copied copy;
-    long length = 0;
-    EXPECT_HRESULT_SUCCEEDED(sample->get_ActualLength(&length));
-    VARIANT data;
-    VariantInit(&data);
-    EXPECT_HRESULT_SUCCEEDED(sample->get_Data(&data));
-    copy.data = BytesOf(data);
-    VariantClear(&data);
-    copy.data.resize(static_cast<size_t>(length));
-    long t[4] = {};
-    copy.hasTime = sample->GetTime(&t[0], &t[1], &t[2], &t[3]) == S_OK;
-    copy.start = Join(t[0], t[1]);
-    copy.stop = Join(t[2], t[3]);
-    VARIANT_BOOL flag = VARIANT_FALSE;
-    EXPECT_HRESULT_SUCCEEDED(sample->get_SyncPoint(&flag));
-    copy.sync = flag != VARIANT_FALSE;
-    EXPECT_HRESULT_SUCCEEDED(sample->get_Discontinuity(&flag));
-    copy.discontinuity = flag != VARIANT_FALSE;
-    return copy;
-}
-
 // The join target's and the merge's copy into a buffer of the source, `offset` added to its times.
-HRESULT Deliver(IVexoraMultiStreamSource* source, long stream, const Copied& copy, REFERENCE_TIME offset = 0)
+HRESULT Deliver(IVexoraMultiStreamSource* source, long stream, const CopiedSample& copy, REFERENCE_TIME offset = 0)
 {
     ComPtr<IVexoraSample> buffer;
     HRESULT hr = source->GetBuffer(stream, kDeliverMs, buffer.Receive());
@@ -213,7 +167,7 @@ ComPtr<IVexoraMultiStreamTarget> NewTarget(const std::vector<std::pair<const wch
 // What a reader of a multi-stream target took, stream by stream, and how its last wait ended.
 struct Taken
 {
-    std::vector<std::vector<Copied>> streams;
+    std::vector<std::vector<CopiedSample>> streams;
     HRESULT last = S_OK;
 };
 
@@ -234,7 +188,7 @@ Taken TakeAll(IVexoraMultiStreamTarget* target, long waitMs)
         {
             break;
         }
-        taken.streams[stream].push_back(CopyOf(sample.Get()));
+        taken.streams[stream].push_back(CopyOfSample(sample.Get()));
     }
     return taken;
 }
@@ -273,7 +227,7 @@ private:
 struct ReadStream
 {
     ComPtr<IVexoraMediaType> type;
-    std::vector<Copied> samples;
+    std::vector<CopiedSample> samples;
 };
 
 ReadStream ReadThroughSampleTarget(const std::wstring& path, const wchar_t* major)
@@ -295,7 +249,7 @@ ReadStream ReadThroughSampleTarget(const std::wstring& path, const wchar_t* majo
     HRESULT hr = S_OK;
     while ((hr = target->NextSample(kNextSampleMs, sample.Receive())) == S_OK)
     {
-        read.samples.push_back(CopyOf(sample.Get()));
+        read.samples.push_back(CopyOfSample(sample.Get()));
         // A coded sample is handed out as long as it is, never padded to its picture's size.
         VARIANT data;
         VariantInit(&data);
@@ -518,7 +472,7 @@ protected:
                                         reading.streams[0][next[0]].start <= reading.streams[1][next[1]].start)
                                    ? 0
                                    : 1;
-                const Copied& sample = reading.streams[s][next[s]++];
+                const CopiedSample& sample = reading.streams[s][next[s]++];
                 ASSERT_HRESULT_SUCCEEDED(Deliver(source, s, sample, offset));
                 lastEnd = sample.stop + offset;
             }
@@ -559,7 +513,7 @@ protected:
     static size_t RecordingBytes()
     {
         size_t bytes = 0;
-        for (const Copied& sample : s_video->samples)
+        for (const CopiedSample& sample : s_video->samples)
         {
             bytes += sample.data.size();
         }
@@ -595,12 +549,12 @@ TEST_F(MultiStreamTest, MergeCopyDeliversEveryVideoSampleBeforeTheSoundAndBothAr
         BuildChain({s_video->type.Get(), s_audio->type.Get()}, chain);
         ASSERT_FALSE(HasFatalFailure());
         TargetReader reader(chain.target.Get(), kCaptureWaitMs);
-        for (const Copied& sample : s_video->samples)
+        for (const CopiedSample& sample : s_video->samples)
         {
             ASSERT_HRESULT_SUCCEEDED(Deliver(chain.source.Get(), 0, sample));
         }
         ASSERT_HRESULT_SUCCEEDED(chain.source->EndStream(0, kEndMs));
-        for (const Copied& sample : s_audio->samples)
+        for (const CopiedSample& sample : s_audio->samples)
         {
             ASSERT_HRESULT_SUCCEEDED(Deliver(chain.source.Get(), 1, sample));
         }
@@ -642,7 +596,7 @@ TEST_F(MultiStreamTest, JoinCopyOfTwoReadingsRunsOnWithoutAGapDecodedAndPassedTh
             EXPECT_EQ(SubtypeOf(readings.types[1].Get()), kPcm);
             for (const Taken& reading : readings.taken)
             {
-                for (const Copied& picture : reading.streams[0])
+                for (const CopiedSample& picture : reading.streams[0])
                 {
                     ASSERT_EQ(picture.data.size(), kPictureBytes);
                 }
@@ -812,7 +766,7 @@ TEST_F(MultiStreamTest, AFinishedStreamFailsAtOnceWithTheEndAndASlowOneAtItsTime
             EXPECT_EQ(stream, 0);
             ComPtr<IVexoraSample> sample;
             ASSERT_HRESULT_SUCCEEDED(chain.target->TakeSample(0, 0, sample.Receive()));
-            EXPECT_TRUE(CopyOf(sample.Get()) == s_audio->samples[k]) << k;
+            EXPECT_TRUE(CopyOfSample(sample.Get()) == s_audio->samples[k]) << k;
         }
         for (int again = 0; again < 2; again++)
         {
@@ -924,7 +878,7 @@ TEST_F(MultiStreamTest, TruncatedRecordingConvertsUpToItsLastWholeChunkAndADamag
             {
                 whole += chunk.dataOffset + chunk.size <= c.cut ? 1 : 0;
             }
-            const std::vector<Copied>& read = s == 0 ? s_video->samples : s_audio->samples;
+            const std::vector<CopiedSample>& read = s == 0 ? s_video->samples : s_audio->samples;
             ASSERT_EQ(taken.streams[s].size(), whole) << "stream " << s;
             for (size_t k = 0; k < whole; k++)
             {
@@ -982,7 +936,7 @@ TEST_F(MultiStreamTest, SpeechNarrationKeepsOneCodedFramePerSampleAndDecodesFram
     const Taken decoded = TakeAll(target.Get(), kCaptureWaitMs);
     EXPECT_EQ(decoded.last, VEXORA_E_END_OF_STREAM);
     EXPECT_EQ(decoded.streams[0].size(), coded.samples.size());
-    for (const Copied& block : decoded.streams[0])
+    for (const CopiedSample& block : decoded.streams[0])
     {
         EXPECT_FALSE(block.data.empty());
     }
@@ -995,12 +949,12 @@ TEST_F(MultiStreamTest, SpeechNarrationKeepsOneCodedFramePerSampleAndDecodesFram
     BuildChain({s_video->type.Get(), coded.type.Get()}, chain);
     ASSERT_FALSE(HasFatalFailure());
     TargetReader reader(chain.target.Get(), kCaptureWaitMs);
-    for (const Copied& sample : s_video->samples)
+    for (const CopiedSample& sample : s_video->samples)
     {
         ASSERT_HRESULT_SUCCEEDED(Deliver(chain.source.Get(), 0, sample));
     }
     ASSERT_HRESULT_SUCCEEDED(chain.source->EndStream(0, kEndMs));
-    for (const Copied& sample : coded.samples)
+    for (const CopiedSample& sample : coded.samples)
     {
         ASSERT_HRESULT_SUCCEEDED(Deliver(chain.source.Get(), 1, sample));
     }
@@ -1081,7 +1035,7 @@ Taken ReadBackStreamByStream(const std::wstring& path)
         ComPtr<IVexoraSample> sample;
         while ((taken.last = target->TakeSample(s, kNextSampleMs, sample.Receive())) == S_OK)
         {
-            taken.streams[s].push_back(CopyOf(sample.Get()));
+            taken.streams[s].push_back(CopyOfSample(sample.Get()));
         }
         EXPECT_EQ(taken.last, VEXORA_E_END_OF_STREAM) << "stream " << s;
     }
@@ -1111,12 +1065,12 @@ TEST_F(MultiStreamTest, MergeWritesTheRecordingsFramesAndTheNarrationIntoOneAviR
         ASSERT_TRUE(convert);
         ASSERT_FALSE(HasFatalFailure());
         // Every video sample first, then every sound sample: the writer never waits for the other.
-        for (const Copied& sample : s_video->samples)
+        for (const CopiedSample& sample : s_video->samples)
         {
             ASSERT_HRESULT_SUCCEEDED(Deliver(source.Get(), 0, sample));
         }
         ASSERT_HRESULT_SUCCEEDED(source->EndStream(0, kEndMs));
-        for (const Copied& sample : narration.samples)
+        for (const CopiedSample& sample : narration.samples)
         {
             ASSERT_HRESULT_SUCCEEDED(Deliver(source.Get(), 1, sample));
         }
@@ -1332,7 +1286,7 @@ TEST_F(MultiStreamTest, FullDiskIsAnsweredByTheNextDeliveryOrEndAndTheControlCon
             HRESULT hr = S_OK;
             for (size_t k = 0; SUCCEEDED(hr) && k < rounds * s_video->samples.size(); k++)
             {
-                Copied sample = s_video->samples[k % s_video->samples.size()];
+                CopiedSample sample = s_video->samples[k % s_video->samples.size()];
                 const REFERENCE_TIME round = static_cast<REFERENCE_TIME>(k / s_video->samples.size());
                 sample.start += round * s_video->samples.back().stop;
                 sample.stop += round * s_video->samples.back().stop;
@@ -1361,7 +1315,7 @@ TEST_F(MultiStreamTest, FullDiskIsAnsweredByTheNextDeliveryOrEndAndTheControlCon
         ASSERT_HRESULT_SUCCEEDED(convert->put_TargetFile(target));
         SysFreeString(target);
         ASSERT_HRESULT_SUCCEEDED(convert->Start());
-        for (const Copied& sample : s_video->samples)
+        for (const CopiedSample& sample : s_video->samples)
         {
             ASSERT_HRESULT_SUCCEEDED(Deliver(source.Get(), 0, sample));
         }
@@ -1415,7 +1369,7 @@ TEST_F(MultiStreamTest, SampleDataTakesTheBytesItsLengthNames)
         VARIANT data = ByteArray(bytes);
         EXPECT_EQ(buffer->SetData(c.length, c.wrongType ? words : data), c.expected);
         VariantClear(&data);
-        const Copied copy = CopyOf(buffer.Get());
+        const CopiedSample copy = CopyOfSample(buffer.Get());
         EXPECT_EQ(copy.data, std::vector<BYTE>(bytes.begin(), bytes.begin() + c.kept));
     }
     VariantClear(&words);

@@ -101,24 +101,6 @@ TEST(AcmStreamEncoder, CarriesTailsBetweenCallsAndDecodesBack)
     EXPECT_GT(SnrDb(tone, decoded), 30.0);
 }
 
-// PCM samples of a 440 Hz tone.
-TestStreamPlan TonePlan(const std::vector<int16_t>& tone, long frameCount)
-{
-    TestStreamPlan plan;
-    MakePcmType(&plan.type, kRate, 1, 16);
-    plan.samples = static_cast<int>((tone.size() + frameCount - 1) / frameCount);
-    plan.bufferSize = frameCount * 2;
-    plan.fill = [tone, frameCount](int n, BYTE* data, long) {
-        const size_t first = static_cast<size_t>(n) * frameCount;
-        const size_t count = std::min<size_t>(frameCount, tone.size() - first);
-        memcpy(data, tone.data() + first, count * 2);
-        return static_cast<long>(count * 2);
-    };
-    plan.start = [frameCount](int n) { return REFERENCE_TIME(n) * frameCount * 10000000 / kRate; };
-    plan.stop = [frameCount](int n) { return REFERENCE_TIME(n + 1) * frameCount * 10000000 / kRate; };
-    return plan;
-}
-
 std::vector<uint8_t> FileBytes(const std::wstring& path)
 {
     ParsedAvi raw;
@@ -145,7 +127,7 @@ TEST(AcmCompressor, CompressesPcmIntoAnImaAdpcmWav)
     ComPtr<IBaseFilter> compressor;
     ComPtr<IBaseFilter> writer;
     ComPtr<IFileSinkFilter> sink;
-    ASSERT_HRESULT_SUCCEEDED(CTestPushSource::Create(TonePlan(tone, 2205), source.Receive()));
+    ASSERT_HRESULT_SUCCEEDED(CTestPushSource::Create(TonePlan(tone, kRate, 2205), source.Receive()));
     ASSERT_HRESULT_SUCCEEDED(CreateFilter(CAcmCompressor::CreateInstance, compressor));
     ASSERT_HRESULT_SUCCEEDED(CreateFilter(CWavWriter::CreateInstance, writer));
     ASSERT_HRESULT_SUCCEEDED(writer.As(IID_IFileSinkFilter, sink));

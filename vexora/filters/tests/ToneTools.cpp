@@ -2,10 +2,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 
 #include <mmreg.h>
 #include <msacm.h>
+
+#include "TestMediaTypes.h"
+#include "TestStreamPlan.h"
 
 std::vector<int16_t> MakeTone(double hz, int amplitude, DWORD rate, size_t frames)
 {
@@ -15,6 +19,23 @@ std::vector<int16_t> MakeTone(double hz, int amplitude, DWORD rate, size_t frame
         s[i] = static_cast<int16_t>(std::lround(amplitude * std::sin(2 * 3.14159265358979 * hz * i / rate)));
     }
     return s;
+}
+
+TestStreamPlan TonePlan(const std::vector<int16_t>& tone, DWORD rate, long blockFrames)
+{
+    TestStreamPlan plan;
+    MakePcmType(&plan.type, rate, 1, 16);
+    plan.samples = static_cast<int>((tone.size() + blockFrames - 1) / blockFrames);
+    plan.bufferSize = blockFrames * 2;
+    plan.fill = [tone, blockFrames](int n, BYTE* data, long) {
+        const size_t first = static_cast<size_t>(n) * blockFrames;
+        const size_t count = std::min<size_t>(blockFrames, tone.size() - first);
+        memcpy(data, tone.data() + first, count * 2);
+        return static_cast<long>(count * 2);
+    };
+    plan.start = [rate, blockFrames](int n) { return REFERENCE_TIME(n) * blockFrames * 10000000 / rate; };
+    plan.stop = [rate, blockFrames](int n) { return REFERENCE_TIME(n + 1) * blockFrames * 10000000 / rate; };
+    return plan;
 }
 
 double Peak(const std::vector<int16_t>& samples)

@@ -1,5 +1,6 @@
-// Test tones: a sine wave in 16-bit PCM, played to the default output (the session's null
-// sink, whose monitor is a capture device), and measured back (peak, frequency, SNR).
+// Test tones: a sine wave in 16-bit PCM, delivered by a push source, played to the default
+// output (the session's null sink, whose monitor is a capture device), and measured back (peak,
+// frequency, SNR).
 #pragma once
 
 #include <windows.h>
@@ -8,7 +9,12 @@
 #include <cstdint>
 #include <vector>
 
+struct TestStreamPlan;
+
 std::vector<int16_t> MakeTone(double hz, int amplitude, DWORD rate, size_t frames);
+// A push source's plan of the tone as 16-bit mono PCM at the rate, in samples of `blockFrames`
+// frames (the last one shorter where the tone ends within it), each at its time in the tone.
+TestStreamPlan TonePlan(const std::vector<int16_t>& tone, DWORD rate, long blockFrames);
 
 double Peak(const std::vector<int16_t>& samples);
 // Frequency from the rising zero crossings, ignoring leading and trailing silence.

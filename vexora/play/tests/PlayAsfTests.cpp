@@ -10,53 +10,14 @@
 
 namespace {
 
-class PlayAsfTest : public testing::Test
+class PlayAsfTest : public NotifyingPlayTest<testing::Test>
 {
 protected:
-    // Made before the test's notification sink: making it records with a sink of its own.
-    static void SetUpTestSuite() { Media(); }
-
     void SetUp() override
     {
         ASSERT_FALSE(Media().recordingAsf.empty());
-        control = CreatePlayControl();
-        ASSERT_TRUE(control);
-        ASSERT_HRESULT_SUCCEEDED(control->SetNotificationTarget(
-            static_cast<long>(reinterpret_cast<LONG_PTR>(sink.Window())), static_cast<long>(sink.Message())));
-        ASSERT_HRESULT_SUCCEEDED(control->put_VideoWindow(host.Handle()));
-        ASSERT_HRESULT_SUCCEEDED(OpenSource(control.Get(), Media().recordingAsf));
-        ASSERT_TRUE(sink.WaitFor(0, kPlayWaitMs));
-        sink.Clear();
+        ASSERT_NO_FATAL_FAILURE(Open(CLSID_VexoraPlay, Media().recordingAsf));
     }
-
-    void TearDown() override
-    {
-        if (control)
-        {
-            control->Stop();
-            control->SetNotificationTarget(0, 0);
-        }
-    }
-
-    // The step the window shows once a paused seek to `seconds` has drawn a picture other than
-    // `before`.
-    int ShownStepAt(double seconds, int before)
-    {
-        EXPECT_HRESULT_SUCCEEDED(control->put_Position(seconds));
-        int step = -1;
-        EXPECT_TRUE(WaitUntil(
-            [&] {
-                step = AnimationWindow::StepShownBy(host.Window());
-                return step >= 0 && step != before;
-            },
-            kPlayWaitMs, true));
-        return step;
-    }
-
-    ComApartment com{COINIT_APARTMENTTHREADED};
-    NotificationSink sink;
-    VideoHost host{300, 40, 320, 240};
-    ComPtr<IVexoraPlayControl> control;
 };
 
 TEST_F(PlayAsfTest, OpensWithTheFilesDurationAndPictureAndPlaysToTheEnd)
@@ -93,15 +54,12 @@ TEST_F(PlayAsfTest, OpensWithTheFilesDurationAndPictureAndPlaysToTheEnd)
 TEST_F(PlayAsfTest, PausedSeeksShowThePictureOfTheirTime)
 {
     ASSERT_HRESULT_SUCCEEDED(control->Pause());
-    int first = -1;
-    ASSERT_TRUE(
-        WaitUntil([&] { return (first = AnimationWindow::StepShownBy(host.Window())) >= 0; }, kPlayWaitMs, true));
+    const PausedSeekSteps steps = SeekPaused(control.Get(), host, false);
+    ASSERT_GE(steps.first, 0);
     // The animation steps every 100 ms: 1.5 s in is about 15 steps on, 0.5 s about 5, whichever
     // way the seek goes.
-    const int later = ShownStepAt(1.5, first);
-    EXPECT_NEAR(later - first, 15, 3);
-    const int back = ShownStepAt(0.5, later);
-    EXPECT_NEAR(back - first, 5, 3);
+    EXPECT_NEAR(steps.later - steps.first, 15, 3);
+    EXPECT_NEAR(steps.back - steps.first, 5, 3);
     EXPECT_NEAR(PlayPosition(control.Get()), 0.5, 1e-6);
 }
 

@@ -235,6 +235,43 @@ std::vector<LPARAM> ValuesOf(const NotificationSink& sink, WPARAM code)
     return values;
 }
 
+namespace {
+
+int ShownStepAt(IVexoraPlayControl* pControl, const VideoHost& host, double seconds, int before, bool held)
+{
+    EXPECT_HRESULT_SUCCEEDED(pControl->put_Position(seconds));
+    int step = -1;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            step = AnimationWindow::StepShownBy(host.Window());
+            return step >= 0 && step != before;
+        },
+        kPlayWaitMs, true));
+    if (held)
+    {
+        PumpMessagesFor(300);
+        EXPECT_EQ(AnimationWindow::StepShownBy(host.Window()), step);
+    }
+    return step;
+}
+
+} // namespace
+
+PausedSeekSteps SeekPaused(IVexoraPlayControl* pControl, const VideoHost& host, bool held)
+{
+    PausedSeekSteps steps;
+    int first = -1;
+    if (!WaitUntil([&] { return (first = AnimationWindow::StepShownBy(host.Window())) >= 0; }, kPlayWaitMs, true))
+    {
+        ADD_FAILURE() << "the paused control shows no picture of the animation";
+        return steps;
+    }
+    steps.first = first;
+    steps.later = ShownStepAt(pControl, host, 1.5, steps.first, held);
+    steps.back = ShownStepAt(pControl, host, 0.5, steps.later, held);
+    return steps;
+}
+
 VideoHost::VideoHost(int left, int top, int width, int height)
 {
     WNDCLASSW wc = {};

@@ -2,8 +2,9 @@
 // capture control (KSCR of the known animation with IMA ADPCM sound of a tone, its RIFF chunks
 // split small so it spans several), its picture alone in an ASF file, files written by the toolkit's own mux with a video FOURCC
 // no decoder knows ("ZZZZ") and with the recording's KSCR picture beside a sound stream of an
-// unknown format tag, and a WAV file of that unknown tag. Also the play control's test window
-// and the helpers that create the control and wait for its notifications.
+// unknown format tag, and a WAV file of that unknown tag. Also the play control's test window,
+// the helpers that create the control and wait for its notifications, the fixture of a control
+// opened with its notices and the paused seeks that show the animation's steps.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -64,3 +65,53 @@ private:
 
 // How long a test waits at most for what playing makes.
 const DWORD kPlayWaitMs = 20000;
+
+// A fixture's play control that posts its notices to the fixture's sink and draws into its host,
+// opened on a source before each test and stopped after it.
+template <class TestBase>
+class NotifyingPlayTest : public TestBase
+{
+protected:
+    // Made before the test's notification sink: making the media records with a sink of its own.
+    static void SetUpTestSuite() { Media(); }
+
+    // Makes the control of the class and opens the source; waits for the open's own notice and
+    // clears it, so that a test sees only the notices of what it does.
+    void Open(const CLSID& clsid, const std::wstring& source)
+    {
+        control = CreatePlayControl(clsid);
+        ASSERT_TRUE(control);
+        ASSERT_HRESULT_SUCCEEDED(control->SetNotificationTarget(
+            static_cast<long>(reinterpret_cast<LONG_PTR>(sink.Window())), static_cast<long>(sink.Message())));
+        ASSERT_HRESULT_SUCCEEDED(control->put_VideoWindow(host.Handle()));
+        ASSERT_HRESULT_SUCCEEDED(OpenSource(control.Get(), source));
+        ASSERT_TRUE(sink.WaitFor(0, kPlayWaitMs));
+        sink.Clear();
+    }
+
+    void TearDown() override
+    {
+        if (control)
+        {
+            control->Stop();
+            control->SetNotificationTarget(0, 0);
+        }
+    }
+
+    ComApartment com{COINIT_APARTMENTTHREADED};
+    NotificationSink sink;
+    VideoHost host{300, 40, 320, 240};
+    ComPtr<IVexoraPlayControl> control;
+};
+
+// The animation steps a paused control's window shows: where it stands, after a seek to 1.5 s and
+// after a seek back to 0.5 s; -1 for each not shown (the failure recorded). Each seek waits for a
+// picture other than the one before it; with `held`, the picture must then stay while the
+// control is paused.
+struct PausedSeekSteps
+{
+    int first = -1;
+    int later = -1;
+    int back = -1;
+};
+PausedSeekSteps SeekPaused(IVexoraPlayControl* pControl, const VideoHost& host, bool held);

@@ -53,23 +53,6 @@ protected:
         return rect;
     }
 
-    // The step the window shows once a seek has drawn a picture other than `before`; the
-    // paused picture then stays.
-    int ShownStepAt(double seconds, int before)
-    {
-        EXPECT_HRESULT_SUCCEEDED(control->put_Position(seconds));
-        int step = -1;
-        EXPECT_TRUE(WaitUntil(
-            [&] {
-                step = AnimationWindow::StepShownBy(host.Window());
-                return step >= 0 && step != before;
-            },
-            kPlayWaitMs, true));
-        PumpMessagesFor(300);
-        EXPECT_EQ(AnimationWindow::StepShownBy(host.Window()), step);
-        return step;
-    }
-
     ComApartment com{COINIT_APARTMENTTHREADED};
     VideoHost host{300, 40, 320, 240};
     ComPtr<IVexoraPlayControl> control;
@@ -83,15 +66,13 @@ TEST_F(PlayPictureTest, PausedFramesShowTheAnimationInTheCallersWindow)
     ASSERT_HRESULT_SUCCEEDED(control->get_VideoHeight(&height));
     EXPECT_EQ(width, 160);
     EXPECT_EQ(height, 120);
-    int first = -1;
-    ASSERT_TRUE(
-        WaitUntil([&] { return (first = AnimationWindow::StepShownBy(host.Window())) >= 0; }, kPlayWaitMs, true));
+    // Each paused picture stays once drawn.
+    const PausedSeekSteps steps = SeekPaused(control.Get(), host, true);
+    ASSERT_GE(steps.first, 0);
     // The animation steps every 100 ms: the frame at 1.5 s shows about 15 steps on, and the
     // frame at 0.5 s about 5 steps on.
-    const int later = ShownStepAt(1.5, first);
-    EXPECT_NEAR(later - first, 15, 3);
-    const int back = ShownStepAt(0.5, later);
-    EXPECT_NEAR(back - first, 5, 3);
+    EXPECT_NEAR(steps.later - steps.first, 15, 3);
+    EXPECT_NEAR(steps.back - steps.first, 5, 3);
 }
 
 TEST_F(PlayPictureTest, StretchFillsTheWindowAndLockRoundTrips)

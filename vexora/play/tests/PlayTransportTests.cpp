@@ -12,33 +12,13 @@
 
 namespace {
 
-class PlayTransportTest : public testing::TestWithParam<const CLSID*>
+class PlayTransportTest : public NotifyingPlayTest<testing::TestWithParam<const CLSID*>>
 {
 protected:
-    // Made before the test's notification sink: making it records with a sink of its own.
-    static void SetUpTestSuite() { Media(); }
-
     void SetUp() override
     {
         ASSERT_FALSE(Media().recording.empty());
-        control = CreatePlayControl(*GetParam());
-        ASSERT_TRUE(control);
-        ASSERT_HRESULT_SUCCEEDED(control->SetNotificationTarget(
-            static_cast<long>(reinterpret_cast<LONG_PTR>(sink.Window())), static_cast<long>(sink.Message())));
-        ASSERT_HRESULT_SUCCEEDED(control->put_VideoWindow(host.Handle()));
-        ASSERT_HRESULT_SUCCEEDED(OpenSource(control.Get(), Media().recording));
-        // The open's own notice, before each test's.
-        ASSERT_TRUE(sink.WaitFor(0, kPlayWaitMs));
-        sink.Clear();
-    }
-
-    void TearDown() override
-    {
-        if (control)
-        {
-            control->Stop();
-            control->SetNotificationTarget(0, 0);
-        }
+        ASSERT_NO_FATAL_FAILURE(Open(*GetParam(), Media().recording));
     }
 
     // Runs and waits until the control has stopped by itself at the end.
@@ -73,11 +53,6 @@ protected:
         const std::vector<LPARAM> selections = ValuesOf(sink, 3);
         return selections.empty() ? -1 : selections.back();
     }
-
-    ComApartment com{COINIT_APARTMENTTHREADED};
-    NotificationSink sink;
-    VideoHost host{300, 40, 320, 240};
-    ComPtr<IVexoraPlayControl> control;
 };
 
 TEST_P(PlayTransportTest, OpenRunPauseStopGoThroughTheStatesWithNotices)

@@ -18,11 +18,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchScenePlan.h"
 #include "CAcmCompressor.h"
 #include "CAsfMux.h"
 #include "CAsfSourceFilter.h"
@@ -36,7 +36,6 @@
 #include "TestAsfParser.h"
 #include "TestAviParser.h"
 #include "TestGraphPins.h"
-#include "TestMediaTypes.h"
 #include "ToneTools.h"
 
 namespace {
@@ -81,38 +80,13 @@ double SecondsSince(Clock::time_point start)
 // `frames` pictures of the scene, a frame every 30th of a second.
 TestStreamPlan ScenePlan(CScrBenchScene::Kind kind, int frames)
 {
-    TestStreamPlan plan;
-    MakeVideoType(&plan.type, MEDIASUBTYPE_RGB24, 24, BI_RGB, kWidth, kHeight, kFrameTime);
-    std::shared_ptr<CScrBenchScene> scene = std::make_shared<CScrBenchScene>(kind, kWidth, kHeight);
-    plan.samples = frames;
-    plan.bufferSize = static_cast<long>(scene->ImageSize());
-    plan.fill = [scene](int, BYTE* data, long capacity) {
-        const long bytes = std::min(capacity, static_cast<long>(scene->ImageSize()));
-        std::memcpy(data, scene->Picture(), static_cast<size_t>(bytes));
-        scene->Advance();
-        return bytes;
-    };
-    plan.start = [](int n) { return REFERENCE_TIME(n) * kFrameTime; };
-    plan.stop = [](int n) { return REFERENCE_TIME(n + 1) * kFrameTime; };
-    return plan;
+    return ::ScenePlan(kind, kWidth, kHeight, frames, kFrameTime);
 }
 
 TestStreamPlan TonePlan()
 {
-    TestStreamPlan plan;
-    MakePcmType(&plan.type, kToneRate, 1, 16);
-    std::shared_ptr<std::vector<int16_t>> tone = std::make_shared<std::vector<int16_t>>(
-        MakeTone(440.0, 8000, kToneRate, static_cast<size_t>(kToneRate) * kSeconds));
-    const long blockBytes = kToneBlockFrames * static_cast<long>(sizeof(int16_t));
-    plan.samples = kSeconds * kToneBlocksPerSecond;
-    plan.bufferSize = blockBytes;
-    plan.fill = [tone, blockBytes](int n, BYTE* data, long) {
-        std::memcpy(data, tone->data() + static_cast<size_t>(n) * kToneBlockFrames, static_cast<size_t>(blockBytes));
-        return blockBytes;
-    };
-    plan.start = [](int n) { return REFERENCE_TIME(n) * kSecond / kToneBlocksPerSecond; };
-    plan.stop = [](int n) { return REFERENCE_TIME(n + 1) * kSecond / kToneBlocksPerSecond; };
-    return plan;
+    return ::TonePlan(MakeTone(440.0, 8000, kToneRate, static_cast<size_t>(kToneRate) * kSeconds), kToneRate,
+                      kToneBlockFrames);
 }
 
 // A coded stream as its coder delivered it: the connected type and every sample with its times.

@@ -30,10 +30,6 @@ class JoinBench : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        RegisterModules();
-        ComApartment com{COINIT_APARTMENTTHREADED};
-        std::printf("fixtures: %d s each, %ld x %ld at %d frames per second\n", kSeconds, kWidth, kHeight,
-                    kFramesPerSecond);
         s_first = new TempPath(L"join-bench-first.avi");
         s_second = new TempPath(L"join-bench-second.avi");
         WriteBenchRecordings(s_first->Path(), s_second->Path());

@@ -23,6 +23,7 @@
 #include "DialogDriver.h"
 #include "JoinErrorTexts.h"
 #include "KeldraJoinResources.h"
+#include "StandInClassFactory.h"
 #include "TestAviParser.h"
 #include "WaitUntil.h"
 
@@ -59,47 +60,17 @@ public:
 };
 
 // While it lives, the toolkit's convert control cannot be created in this apartment.
-class FailingConvertFactory : public IClassFactory
+class FailingConvertFactory : public StandInClassFactory
 {
 public:
-    FailingConvertFactory()
-    {
-        m_registered = SUCCEEDED(
-            CoRegisterClassObject(CLSID_VexoraConvert, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie));
-    }
-    ~FailingConvertFactory()
-    {
-        if (m_registered)
-        {
-            CoRevokeClassObject(m_cookie);
-        }
-    }
-    FailingConvertFactory(const FailingConvertFactory&) = delete;
-    FailingConvertFactory& operator=(const FailingConvertFactory&) = delete;
-    bool Registered() const { return m_registered; }
+    FailingConvertFactory() { StandIn(CLSID_VexoraConvert); }
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IClassFactory)
-        {
-            *ppv = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown*, REFIID, void** ppv) override
     {
         *ppv = nullptr;
         return E_FAIL;
     }
     HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-
-private:
-    DWORD m_cookie = 0;
-    bool m_registered = false;
 };
 
 // The dialog with the last entry of its video list wearing the name of a codec known to misbehave
