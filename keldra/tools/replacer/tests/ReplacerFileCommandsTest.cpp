@@ -145,10 +145,11 @@ TEST_F(ReplacerFileCommandsTest, SaveAsAddsAviOnlyToAFileNameWithoutADotAndCutsA
                     break;
                 // Nothing unsaved: Save As copies the opened video and then shows the copy.
                 Command(h, ID_MMAUDIOREPLACER_SAVE_AS);
-                const std::string before = w.Caption();
                 if (!AnswerFileDialog(h, "Save As", c.typed))
                     break;
-                WaitUntil([&] { return FileExists(c.saved) && w.Caption() != before; }, kReplacerWaitMs);
+                // The copy appears whole (it is moved into place), then the caption names it.
+                const std::string named = "Replace Audio - " + c.saved.substr(c.saved.rfind('\\') + 1);
+                WaitUntil([&] { return FileExists(c.saved) && w.Caption() == named; }, kReplacerWaitMs);
                 captions.push_back(w.Caption());
             }
             Command(h, ID_MMAUDIOREPLACER_EXIT);

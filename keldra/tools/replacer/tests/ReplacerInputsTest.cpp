@@ -1,8 +1,8 @@
 // What the replacer does with input it cannot use as it is, on the toolkit's real objects: a file
 // with a damaged header, a recording cut in the middle of a chunk, a sound-only file whose merge
-// finds no picture, and a sound device that another program holds (a scripted capture control:
-// the session's sound server never refuses one); and Rewind, which goes back 5 s over a medium
-// with sound and one frame over a picture alone.
+// finds no picture, a merge that runs out of room, and a sound device that another program holds
+// (a scripted capture control: the session's sound server never refuses one); and Rewind, which
+// goes back 5 s over a medium with sound and one frame over a picture alone.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -21,6 +21,7 @@
 #include "NarrationClips.h"
 #include "PlayerPanes.h"
 #include "ReplacerDriving.h"
+#include "SmallDisk.h"
 #include "WaitUntil.h"
 
 namespace {
@@ -183,6 +184,64 @@ TEST_F(ReplacerInputsTest, ACutRecordingNarratesOverItsCompleteFramesAndASoundOn
     EXPECT_EQ("Unable to merge audio and video streams", mergeText);
     EXPECT_EQ("Stopped", reopenedState);
     EXPECT_EQ("Replace Audio - " + soundName, reopenedCaption);
+}
+
+// The temporary folder on the session's small file system, filled while the narration is paused:
+// the narration ends, but the merge runs out of room; the video opens again and nothing is left
+// unsaved.
+TEST_F(ReplacerInputsTest, AMergeThatRunsOutOfRoomReopensTheVideoAndLeavesNothingUnsaved)
+{
+    const std::wstring disk = SmallDiskFolder();
+    if (disk.empty())
+        GTEST_SKIP() << "the session has no small file system (no mount is allowed here)";
+    const std::string folder = Narrow(disk) + "\\replacer-temp";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::vector<uint8_t> before = FileBytes(m_video.Path());
+    const std::string videoName = Narrow(m_video.Path()).substr(Narrow(m_video.Path()).rfind('\\') + 1);
+    bool paused = false;
+    std::string text, state, caption;
+    {
+        const PlayingTone tone(kToneHz);
+        ASSERT_TRUE(tone.Playing());
+        CMMAudioReplacerDlg replacer(nullptr, nullptr);
+        replacer.SetTempFolder(folder.c_str());
+        ASSERT_TRUE(SelectNarrationDevice(replacer.GetCaptureControl()));
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& w) {
+            const HWND h = w.Handle();
+            if (OpenThroughDialog(h, Narrow(m_video.Path())))
+            {
+                Command(h, ID_MMAUDIOREPLACER_RECORD);
+                WaitUntil([&] { return RecordedSeconds(h) >= kNarrationSeconds; }, kReplacerWaitMs);
+                Command(h, ID_MMAUDIOREPLACER_PAUSE);
+                paused = WaitUntil([&] { return PaneText(h, 0) == "Paused"; }, kReplacerWaitMs);
+                // Room for the rest of the narration, not for the merge.
+                const DiskFiller filler(disk, 16 * 1024);
+                const AttendedBoxes attended;
+                Command(h, ID_MMAUDIOREPLACER_STOP);
+                text = BoxText(h, AfxGetAppName());
+                WaitUntil([&] { return PaneText(h, 0) == "Stopped"; }, kReplacerWaitMs);
+                state = PaneText(h, 0);
+                caption = w.Caption();
+            }
+            // Nothing unsaved: Exit asks nothing.
+            Command(h, ID_MMAUDIOREPLACER_EXIT);
+        });
+        driver.Start();
+        EXPECT_EQ(IDCANCEL, replacer.DoModal());
+        EXPECT_EQ("", driver.Finish());
+        EXPECT_TRUE(replacer.IsSaved());
+    }
+    EXPECT_FALSE(FileExists(folder + "\\KMMAudioTmp.wav") || FileExists(folder + "\\KMMMergeTmp.avi"))
+        << "Exit left a temporary file";
+    DeleteFileA((folder + "\\KMMAudioTmp.wav").c_str());
+    DeleteFileA((folder + "\\KMMMergeTmp.avi").c_str());
+    RemoveDirectoryA(folder.c_str());
+    EXPECT_TRUE(paused);
+    EXPECT_EQ("Unable to merge audio and video streams", text);
+    EXPECT_EQ("Stopped", state);
+    EXPECT_EQ("Replace Audio - " + videoName, caption);
+    EXPECT_TRUE(FileBytes(m_video.Path()) == before);
 }
 
 TEST_F(ReplacerInputsTest, ABusyDeviceIsToldAndTheNarrationDoesNotStart)
