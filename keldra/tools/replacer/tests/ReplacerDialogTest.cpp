@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <string>
 #include <vector>
 
@@ -25,6 +27,44 @@ const uint32_t kVids = 0x73646976;
 const uint32_t kAuds = 0x73647561;
 
 const uint16_t kKqelTag = 0x514B;
+// The speech encoder's page: its bit rate slider, in hundreds of bits per second.
+const int kBitRateSlider = 1010;
+const int kChosenBitRateHundreds = 100;
+const char kEncoderOptionsKey[] = "SOFTWARE\\Kova Technologies, Inc.\\DShow\\Codecs\\ULVADEX";
+
+// The speech encoder keeps its settings in the prefix every test program shares: the value a
+// case's encoder leaves there is put back as it was when the holder goes.
+class KeptEncoderOptions
+{
+public:
+    KeptEncoderOptions()
+    {
+        DWORD size = 0;
+        m_had = RegGetValueA(HKEY_LOCAL_MACHINE, kEncoderOptionsKey, "Options", RRF_RT_REG_BINARY, nullptr, nullptr,
+                             &size) == ERROR_SUCCESS;
+        m_bytes.resize(size);
+        if (m_had && size > 0)
+            RegGetValueA(HKEY_LOCAL_MACHINE, kEncoderOptionsKey, "Options", RRF_RT_REG_BINARY, nullptr, m_bytes.data(),
+                         &size);
+    }
+    ~KeptEncoderOptions()
+    {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kEncoderOptionsKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+            return;
+        if (m_had)
+            RegSetValueExA(key, "Options", 0, REG_BINARY, m_bytes.data(), static_cast<DWORD>(m_bytes.size()));
+        else
+            RegDeleteValueA(key, "Options");
+        RegCloseKey(key);
+    }
+    KeptEncoderOptions(const KeptEncoderOptions&) = delete;
+    KeptEncoderOptions& operator=(const KeptEncoderOptions&) = delete;
+
+private:
+    bool m_had = false;
+    std::vector<BYTE> m_bytes;
+};
 
 using ReplacerDialogTest = ReplacerDialogFixture;
 
@@ -205,12 +245,13 @@ TEST_F(ReplacerDialogTest, TheSaveQuestionKeepsTheMergeOnCancelDiscardsItOnNoAnd
 }
 
 // The sound device and the recording compressor chosen in Settings (the null sink's monitor and
-// the speech encoder) give a KQEL narration, which the merged file carries and which plays, its
-// sound decoded by the speech decoder.
+// the speech encoder, whose page's bit rate is changed and confirmed with OK in the toolkit's
+// property frame) give a KQEL narration at that bit rate, which the merged file carries and which
+// plays, its sound decoded by the speech decoder.
 TEST_F(ReplacerDialogTest, TheSettingsChoicesGiveAKqelNarrationThatTheMergedFileCarriesAndPlays)
 {
-    std::string settingsCaption;
-    bool chose = false, merged = false, soundPlays = false;
+    const KeptEncoderOptions kept;
+    bool chose = false, pageChanged = false, merged = false, soundPlays = false;
     {
         const PlayingTone tone(kToneHz);
         ASSERT_TRUE(tone.Playing());
@@ -226,6 +267,25 @@ TEST_F(ReplacerDialogTest, TheSettingsChoicesGiveAKqelNarrationThatTheMergedFile
                 DriverWindow settings(dialog);
                 chose = ChooseEntryWith(settings, IDC_MMAUDIOREPLACER_DEVICE, "Monitor of Null") &&
                         ChooseEntryWith(settings, IDC_MMAUDIOREPLACER_RECORDING_COMPRESSOR, "Kova Speech Encoder");
+                WaitUntil([&] { return settings.Enabled(IDC_MMAUDIOREPLACER_RECORDING_COMPRESSOR_PROPERTIES); },
+                          kReplacerWaitMs);
+                settings.PostClick(IDC_MMAUDIOREPLACER_RECORDING_COMPRESSOR_PROPERTIES);
+                if (HWND frame = WaitForDialog(h, "Properties"))
+                {
+                    DriverWindow properties(frame);
+                    WaitUntil([&] { return properties.Exists(kBitRateSlider); }, kReplacerWaitMs);
+                    const HWND slider = properties.Item(kBitRateSlider);
+                    if (slider)
+                    {
+                        // As a drag of the slider ends.
+                        SendMessageA(slider, TBM_SETPOS, TRUE, kChosenBitRateHundreds);
+                        SendMessageA(GetParent(slider), WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0),
+                                     reinterpret_cast<LPARAM>(slider));
+                        pageChanged = true;
+                    }
+                    properties.PostClick(IDOK);
+                    WaitUntil([&] { return !IsWindow(frame); }, kReplacerWaitMs);
+                }
                 // Close: each choice acted on its control at once.
                 settings.PostClick(IDCANCEL);
                 WaitUntil([&] { return !IsWindow(dialog); }, kReplacerWaitMs);
@@ -244,13 +304,18 @@ TEST_F(ReplacerDialogTest, TheSettingsChoicesGiveAKqelNarrationThatTheMergedFile
         EXPECT_EQ("", driver.Finish());
     }
     ASSERT_TRUE(chose) << "the lists offer no null sink monitor or no speech encoder";
+    EXPECT_TRUE(pageChanged) << "the speech encoder's page did not show";
     ASSERT_TRUE(merged);
     EXPECT_TRUE(soundPlays);
     const std::vector<ClipStream> result = ReadClipStreams(m_video.Path());
     ASSERT_EQ(2u, result.size());
     EXPECT_EQ(kAuds, result[1].type);
-    ASSERT_GE(result[1].format.size(), 2u);
+    ASSERT_GE(result[1].format.size(), 12u);
     EXPECT_EQ(kKqelTag, result[1].format[0] | (result[1].format[1] << 8));
+    const uint32_t bytesPerSecond = result[1].format[8] | (result[1].format[9] << 8) | (result[1].format[10] << 16) |
+                                    (static_cast<uint32_t>(result[1].format[11]) << 24);
+    EXPECT_EQ(static_cast<uint32_t>(kChosenBitRateHundreds * 100 / 8), bytesPerSecond)
+        << "the page's bit rate did not reach the encoder";
     EXPECT_FALSE(result[1].chunks.empty());
 }
 
