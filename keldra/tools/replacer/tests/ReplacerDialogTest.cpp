@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,10 @@ const double kToneHz = 440.0;
 const uint32_t kVids = 0x73646976;
 const uint32_t kAuds = 0x73647561;
 
+const uint16_t kPcmTag = 1;
 const uint16_t kKqelTag = 0x514B;
+// The sound device page's format list.
+const int kSoundFormatCombo = 1010;
 // The speech encoder's page: its bit rate slider, in hundreds of bits per second.
 const int kBitRateSlider = 1010;
 const int kChosenBitRateHundreds = 100;
@@ -34,6 +38,31 @@ const char kEncoderOptionsKey[] = "SOFTWARE\\Kova Technologies, Inc.\\DShow\\Cod
 
 // The speech encoder keeps its settings in the prefix every test program shares: the value a
 // case's encoder leaves there is put back as it was when the holder goes.
+// In the toolkit's property frame that the Settings button opens, the change made and confirmed
+// with OK; false when the frame or the change's control did not come.
+bool ChangeOnPage(HWND replacer, DriverWindow& settings, int button, int control,
+                  const std::function<void(HWND)>& change)
+{
+    WaitUntil([&] { return settings.Enabled(button); }, kReplacerWaitMs);
+    settings.PostClick(button);
+    const HWND frame = WaitForDialog(replacer, "Properties");
+    if (!frame)
+        return false;
+    DriverWindow properties(frame);
+    const bool shown = WaitUntil([&] { return properties.Exists(control); }, kReplacerWaitMs);
+    if (shown)
+        change(properties.Item(control));
+    properties.PostClick(IDOK);
+    WaitUntil([&] { return !IsWindow(frame); }, kReplacerWaitMs);
+    return shown;
+}
+
+// A format block's 32-bit field at the offset.
+uint32_t Le32At(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<uint32_t>(bytes[at + 3]) << 24);
+}
+
 class KeptEncoderOptions
 {
 public:
@@ -160,8 +189,7 @@ TEST_F(ReplacerDialogTest, ANarrationReplacesTheRecordingsSoundAndExitDeletesThe
     for (const std::vector<uint8_t>& chunk : result[1].chunks)
         sound.insert(sound.end(), chunk.begin(), chunk.end());
     ASSERT_GE(result[1].format.size(), 16u);
-    const uint32_t bytesPerSecond = result[1].format[8] | (result[1].format[9] << 8) | (result[1].format[10] << 16) |
-                                    (static_cast<uint32_t>(result[1].format[11]) << 24);
+    const uint32_t bytesPerSecond = Le32At(result[1].format, 8);
     ASSERT_GT(bytesPerSecond, 0u);
     EXPECT_GE(static_cast<double>(sound.size()) / bytesPerSecond, kNarrationSeconds - 0.1);
     EXPECT_NEAR(kToneHz, ToneFrequency(result[1].format, sound), kToneHz * 0.05);
@@ -244,79 +272,96 @@ TEST_F(ReplacerDialogTest, TheSaveQuestionKeepsTheMergeOnCancelDiscardsItOnNoAnd
     }
 }
 
-// The sound device and the recording compressor chosen in Settings (the null sink's monitor and
-// the speech encoder, whose page's bit rate is changed and confirmed with OK in the toolkit's
-// property frame) give a KQEL narration at that bit rate, which the merged file carries and which
-// plays, its sound decoded by the speech decoder.
-TEST_F(ReplacerDialogTest, TheSettingsChoicesGiveAKqelNarrationThatTheMergedFileCarriesAndPlays)
+// The sound device and the recording compressor chosen in Settings, with a change on a page of
+// either confirmed with OK in the toolkit's property frame, make the next narration: the sound
+// device page's format gives a PCM narration in that format; the speech encoder's page's bit rate
+// gives a KQEL narration at that rate. The merged file carries the narration and plays it (the
+// KQEL sound decoded by the speech decoder).
+TEST_F(ReplacerDialogTest, ThePagesOpenedFromSettingsShapeTheNextNarrationThatTheMergedFileCarriesAndPlays)
 {
     const KeptEncoderOptions kept;
-    bool chose = false, pageChanged = false, merged = false, soundPlays = false;
+    const struct
     {
-        const PlayingTone tone(kToneHz);
-        ASSERT_TRUE(tone.Playing());
-        CMMAudioReplacerDlg replacer(nullptr, nullptr);
-        replacer.SetTempFolder(Narrow(m_folder.Path()).c_str());
-        DialogDriver driver;
-        driver.Expect([&](DriverWindow& w) {
-            const HWND h = w.Handle();
-            Command(h, ID_MMAUDIOREPLACER_SETTINGS);
-            HWND dialog = WaitForDialog(h, "Settings");
-            if (dialog)
-            {
-                DriverWindow settings(dialog);
-                chose = ChooseEntryWith(settings, IDC_MMAUDIOREPLACER_DEVICE, "Monitor of Null") &&
-                        ChooseEntryWith(settings, IDC_MMAUDIOREPLACER_RECORDING_COMPRESSOR, "Kova Speech Encoder");
-                WaitUntil([&] { return settings.Enabled(IDC_MMAUDIOREPLACER_RECORDING_COMPRESSOR_PROPERTIES); },
-                          kReplacerWaitMs);
-                settings.PostClick(IDC_MMAUDIOREPLACER_RECORDING_COMPRESSOR_PROPERTIES);
-                if (HWND frame = WaitForDialog(h, "Properties"))
+        const char* what;
+        const char* compressor;
+        int properties;
+        int control;
+        std::function<void(HWND)> change;
+        uint16_t tag;
+        uint32_t samplesPerSecond;
+        uint32_t bytesPerSecond;
+    } cases[] = {
+        {"the sound device's format", "<None>", IDC_MMAUDIOREPLACER_DEVICE_PROPERTIES, kSoundFormatCombo,
+         [](HWND combo) {
+             const LRESULT at = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                             reinterpret_cast<LPARAM>("11025 Hz, 16-bit, Mono"));
+             SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+             SendMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(kSoundFormatCombo, CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(combo));
+         },
+         kPcmTag, 11025, 22050},
+        {"the speech encoder's bit rate", "Kova Speech Encoder", IDC_MMAUDIOREPLACER_RECORDING_COMPRESSOR_PROPERTIES,
+         kBitRateSlider,
+         [](HWND slider) {
+             // As a drag of the slider ends.
+             SendMessageA(slider, TBM_SETPOS, TRUE, kChosenBitRateHundreds);
+             SendMessageA(GetParent(slider), WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider));
+         },
+         kKqelTag, 0, kChosenBitRateHundreds * 100 / 8},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        bool chose = false, changed = false, merged = false, soundPlays = false;
+        {
+            const PlayingTone tone(kToneHz);
+            ASSERT_TRUE(tone.Playing());
+            CMMAudioReplacerDlg replacer(nullptr, nullptr);
+            replacer.SetTempFolder(Narrow(m_folder.Path()).c_str());
+            DialogDriver driver;
+            driver.Expect([&](DriverWindow& w) {
+                const HWND h = w.Handle();
+                Command(h, ID_MMAUDIOREPLACER_SETTINGS);
+                if (HWND dialog = WaitForDialog(h, "Settings"))
                 {
-                    DriverWindow properties(frame);
-                    WaitUntil([&] { return properties.Exists(kBitRateSlider); }, kReplacerWaitMs);
-                    const HWND slider = properties.Item(kBitRateSlider);
-                    if (slider)
-                    {
-                        // As a drag of the slider ends.
-                        SendMessageA(slider, TBM_SETPOS, TRUE, kChosenBitRateHundreds);
-                        SendMessageA(GetParent(slider), WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0),
-                                     reinterpret_cast<LPARAM>(slider));
-                        pageChanged = true;
-                    }
-                    properties.PostClick(IDOK);
-                    WaitUntil([&] { return !IsWindow(frame); }, kReplacerWaitMs);
+                    DriverWindow settings(dialog);
+                    chose = ChooseEntryWith(settings, IDC_MMAUDIOREPLACER_DEVICE, "Monitor of Null") &&
+                            ChooseEntryWith(settings, IDC_MMAUDIOREPLACER_RECORDING_COMPRESSOR, c.compressor);
+                    changed = chose && ChangeOnPage(h, settings, c.properties, c.control, c.change);
+                    // Close: each choice acted on its control at once.
+                    settings.PostClick(IDCANCEL);
+                    WaitUntil([&] { return !IsWindow(dialog); }, kReplacerWaitMs);
                 }
-                // Close: each choice acted on its control at once.
-                settings.PostClick(IDCANCEL);
-                WaitUntil([&] { return !IsWindow(dialog); }, kReplacerWaitMs);
-            }
-            merged = chose && OpenThroughDialog(h, Narrow(m_video.Path())) && NarrateAndMerge(h);
-            if (!merged)
-                return w.Close();
-            // The volume slider serves a file with sound only.
-            soundPlays = IsWindowEnabled(GetDlgItem(h, IDC_MMAUDIOREPLACER_VOLUME)) != FALSE;
-            Command(h, ID_MMAUDIOREPLACER_SAVE);
-            WaitUntil([&] { return PaneText(h, 0) == "Stopped"; }, kReplacerWaitMs);
-            Command(h, ID_MMAUDIOREPLACER_EXIT);
-        });
-        driver.Start();
-        EXPECT_EQ(IDCANCEL, replacer.DoModal());
-        EXPECT_EQ("", driver.Finish());
+                merged = changed && OpenThroughDialog(h, Narrow(m_video.Path())) && NarrateAndMerge(h);
+                if (!merged)
+                    return w.Close();
+                // The volume slider serves a file with sound only.
+                soundPlays = IsWindowEnabled(GetDlgItem(h, IDC_MMAUDIOREPLACER_VOLUME)) != FALSE;
+                Command(h, ID_MMAUDIOREPLACER_SAVE);
+                WaitUntil([&] { return PaneText(h, 0) == "Stopped"; }, kReplacerWaitMs);
+                Command(h, ID_MMAUDIOREPLACER_EXIT);
+            });
+            driver.Start();
+            EXPECT_EQ(IDCANCEL, replacer.DoModal());
+            EXPECT_EQ("", driver.Finish());
+        }
+        ASSERT_TRUE(chose) << "the lists offer no null sink monitor or no such compressor";
+        ASSERT_TRUE(changed) << "the page did not show";
+        ASSERT_TRUE(merged);
+        EXPECT_TRUE(soundPlays);
+        const std::vector<ClipStream> result = ReadClipStreams(m_video.Path());
+        ASSERT_EQ(2u, result.size());
+        EXPECT_EQ(kAuds, result[1].type);
+        ASSERT_GE(result[1].format.size(), 12u);
+        EXPECT_EQ(c.tag, result[1].format[0] | (result[1].format[1] << 8));
+        if (c.samplesPerSecond)
+        {
+            EXPECT_EQ(c.samplesPerSecond, Le32At(result[1].format, 4));
+        }
+        EXPECT_EQ(c.bytesPerSecond, Le32At(result[1].format, 8)) << "the page's change did not reach the narration";
+        EXPECT_FALSE(result[1].chunks.empty());
+        ASSERT_TRUE(CopyFileW(Clip().c_str(), m_video.Path().c_str(), FALSE));
     }
-    ASSERT_TRUE(chose) << "the lists offer no null sink monitor or no speech encoder";
-    EXPECT_TRUE(pageChanged) << "the speech encoder's page did not show";
-    ASSERT_TRUE(merged);
-    EXPECT_TRUE(soundPlays);
-    const std::vector<ClipStream> result = ReadClipStreams(m_video.Path());
-    ASSERT_EQ(2u, result.size());
-    EXPECT_EQ(kAuds, result[1].type);
-    ASSERT_GE(result[1].format.size(), 12u);
-    EXPECT_EQ(kKqelTag, result[1].format[0] | (result[1].format[1] << 8));
-    const uint32_t bytesPerSecond = result[1].format[8] | (result[1].format[9] << 8) | (result[1].format[10] << 16) |
-                                    (static_cast<uint32_t>(result[1].format[11]) << 24);
-    EXPECT_EQ(static_cast<uint32_t>(kChosenBitRateHundreds * 100 / 8), bytesPerSecond)
-        << "the page's bit rate did not reach the encoder";
-    EXPECT_FALSE(result[1].chunks.empty());
 }
 
 } // namespace
