@@ -1,8 +1,9 @@
 // The audio replacer dialog on the toolkit's real objects: a recording of the session's screen
 // opened through File > Open, a narration of a tone played into the null sink recorded over it,
 // merged by Stop, saved over the recording, and the temporary files gone after Exit; Stop during
-// plain playback merges nothing. Each dialog is driven from the driver's thread through posted
-// commands, as the menu would send them.
+// plain playback merges nothing; the save question; the Settings pages that shape the next
+// narration. Each dialog is driven from the driver's thread through posted commands, as the menu
+// would send them.
 #include <gtest/gtest.h>
 
 #include <windows.h>
