@@ -1010,3 +1010,49 @@ TEST_F(FrameCommandTest, ReplaceAudioHoldsThePreviewWithItsNoticeAndStoresTheWar
     EXPECT_EQ("", quiet.Finish());
     EXPECT_FALSE(m_source->GetPreviewModel()->IsPreviewOn());
 }
+
+// A failure of Replace Audio (the replacer cannot create its play control) is told in the
+// replacer's box and then in the frame's error box (text 0: the failure has no text); nothing
+// leaves the handler, the preview runs on and Replace Audio opens again.
+TEST_F(FrameCommandTest, AFailureOfReplaceAudioIsShownInTheFramesErrorBox)
+{
+    Open();
+    Command(ID_KELDRA_PREVIEW_ENABLED);
+    ASSERT_TRUE(m_source->GetPreviewModel()->IsPreviewOn());
+    AttendedBoxes attended;
+    std::string replacerText, frameText;
+    bool opensAgain = false;
+    {
+        const RefusedClass refused(CLSID_VexoraPlay);
+        ASSERT_TRUE(refused.Refuses());
+        DialogDriver driver;
+        driver.Expect(
+            [&](DriverWindow& w) {
+                replacerText = w.Text(kMessageBoxTextId);
+                w.Click(IDOK);
+            },
+            "Replace Audio");
+        driver.Expect([&](DriverWindow& w) {
+            frameText = w.Text(kMessageBoxTextId);
+            w.Click(IDOK);
+        });
+        driver.Start();
+        Command(ID_KELDRA_TOOLS_REPLACE_AUDIO);
+        EXPECT_EQ("", driver.Finish());
+    }
+    DialogDriver again;
+    again.Expect(
+        [&](DriverWindow& w) {
+            opensAgain = true;
+            w.Close();
+        },
+        "Replace Audio");
+    again.Start();
+    Command(ID_KELDRA_TOOLS_REPLACE_AUDIO);
+    EXPECT_EQ("", again.Finish());
+    EXPECT_EQ("Can't instantiate player library.", replacerText);
+    EXPECT_EQ(std::string(KeldraFrameText(FrameTextUnknownError)), frameText);
+    EXPECT_TRUE(m_source->GetPreviewModel()->IsPreviewOn());
+    EXPECT_TRUE(opensAgain);
+    EXPECT_TRUE(m_frame->IsWindowEnabled());
+}

@@ -188,3 +188,32 @@ void ResetScreenCaptureSettings()
 {
     ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Kova Technologies, Inc.\\DShow\\Filters\\Torvex");
 }
+
+RefusedClass::RefusedClass(REFCLSID clsid)
+{
+    if (FAILED(::CoRegisterClassObject(clsid, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie)))
+        m_cookie = 0;
+}
+
+RefusedClass::~RefusedClass()
+{
+    if (m_cookie)
+        ::CoRevokeClassObject(m_cookie);
+}
+
+HRESULT RefusedClass::QueryInterface(REFIID riid, void** ppv)
+{
+    if (riid == IID_IUnknown || riid == IID_IClassFactory)
+    {
+        *ppv = static_cast<IClassFactory*>(this);
+        return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+}
+
+HRESULT RefusedClass::CreateInstance(IUnknown*, REFIID, void** ppv)
+{
+    *ppv = nullptr;
+    return REGDB_E_CLASSNOTREG;
+}

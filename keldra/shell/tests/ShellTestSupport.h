@@ -69,6 +69,28 @@ private:
     HANDLE m_process = nullptr;
 };
 
+// While the holder lives, the process's creations of the class (a toolkit object, say) fail as
+// though it were not registered: the one failure of an object the real toolkit never shows.
+class RefusedClass : public IClassFactory
+{
+public:
+    explicit RefusedClass(REFCLSID clsid);
+    ~RefusedClass();
+    RefusedClass(const RefusedClass&) = delete;
+    RefusedClass& operator=(const RefusedClass&) = delete;
+    bool Refuses() const { return m_cookie != 0; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+    // Lives on the test's stack; COM's references end with the revocation.
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override;
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+
+private:
+    DWORD m_cookie = 0;
+};
+
 // Takes the help library's place while it lives and keeps each call's command and data.
 class HelpRecorder
 {

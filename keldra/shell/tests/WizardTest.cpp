@@ -37,6 +37,7 @@
 #include "KeldraWizardLayout.h"
 #include "ShellAppFixture.h"
 #include "ShellTestSupport.h"
+#include "VexoraCapture.h"
 #include "VxUiResources.h"
 #include "WaitUntil.h"
 
@@ -412,6 +413,39 @@ TEST_F(WizardTest, JoinFilesOpensOverTheWizardWithAnEmptyListAndShowsAFailure)
     JoinFilesOptions stored;
     m_settings->GetJoinFilesSettings(stored);
     EXPECT_EQ(destination, std::string(stored.destinationFile));
+    EXPECT_TRUE(m_frame->IsWindowVisible()) << "the wizard went on to Switch to Full Mode";
+}
+
+// Replace Audio from the Tools menu with a replacer that cannot be built (its play control
+// cannot be created): the replacer's box, then the wizard's error box with its text for a failure
+// without one; nothing leaves the command and the wizard goes on.
+TEST_F(WizardTest, AFailureOfReplaceAudioIsShownInTheWizardsErrorBox)
+{
+    Open();
+    AttendedBoxes attended;
+    const RefusedClass refused(CLSID_VexoraPlay);
+    ASSERT_TRUE(refused.Refuses());
+    HWND wizard = nullptr;
+    std::string replacerText, wizardText;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& sheet) {
+        wizard = sheet.Handle();
+        ::PostMessageA(wizard, WM_COMMAND, ID_KELDRA_TOOLS_REPLACE_AUDIO, 0);
+    });
+    driver.Expect(
+        [&](DriverWindow& box) {
+            replacerText = box.Text(kMessageBoxTextId);
+            box.Click(IDOK);
+        },
+        "Replace Audio");
+    driver.Expect([&](DriverWindow& box) {
+        wizardText = box.Text(kMessageBoxTextId);
+        box.Click(IDOK);
+        ::PostMessageA(::GetDlgItem(wizard, 100), BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ("", RunWizard(driver));
+    EXPECT_EQ("Can't instantiate player library.", replacerText);
+    EXPECT_EQ("Unknown error occurred.", wizardText);
     EXPECT_TRUE(m_frame->IsWindowVisible()) << "the wizard went on to Switch to Full Mode";
 }
 

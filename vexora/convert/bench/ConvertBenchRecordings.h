@@ -1,8 +1,8 @@
 // What the toolkit's conversion benchmarks share (not tests: CI runs none of them): the two
 // recordings they write as the capture control would (someone typing on a 1920 x 1080 desktop,
-// coded by the screen codec's encoder filter, with a tone as IMA ADPCM sound), the bare join
-// through the toolkit's objects that the program's own join is measured against, and the
-// figures' stopwatch and report line.
+// coded by the screen codec's encoder filter, with a tone as IMA ADPCM sound) and a narration,
+// the bare join and the bare merge through the toolkit's objects that the program's own join and
+// merge are measured against, and the figures' stopwatch and report line.
 #pragma once
 
 #include <windows.h>
@@ -89,6 +89,13 @@ void Join(const std::vector<std::wstring>& recordings, const wchar_t* videoSubty
 std::vector<size_t> ChunksOf(const std::wstring& path);
 double FileMegabytes(const std::wstring& path);
 void Report(const char* what, double mediaSeconds, double elapsed, const char* target);
+// A narration as the capture control writes one, as long as a fixture: a PCM tone through the
+// toolkit's WAV writer.
+HRESULT WriteNarration(const std::wstring& path);
+// The bare merge through the toolkit's objects, as the audio replacer runs it: the recording's
+// picture and the narration's sound, every sample copied into a two-stream source whose
+// convert control writes `path` as AVI.
+void Merge(const std::wstring& recording, const std::wstring& narration, const std::wstring& path);
 // Registers the modules the recordings are coded by, prints the fixtures' size, writes the two
 // recordings (the second's typing goes on where the first's ends) and prints what each took.
 void WriteBenchRecordings(const std::wstring& first, const std::wstring& second);

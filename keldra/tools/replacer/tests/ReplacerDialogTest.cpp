@@ -1,184 +1,123 @@
 // The audio replacer dialog on the toolkit's real objects: a recording of the session's screen
 // opened through File > Open, a narration of a tone played into the null sink recorded over it,
 // merged by Stop, saved over the recording, and the temporary files gone after Exit; Stop during
-// plain playback merges nothing. Each dialog is driven from the driver's thread through posted
-// commands, as the menu would send them.
+// plain playback merges nothing; the save question; the Settings pages that shape the next
+// narration. Each dialog is driven from the driver's thread through posted commands, as the menu
+// would send them.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <cstdio>
+#include <commctrl.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "CMMAudioReplacerDlg.h"
-#include "ComApartment.h"
 #include "DialogDriver.h"
 #include "KeldraReplacerResources.h"
 #include "NarrationClips.h"
 #include "PlayerPanes.h"
-#include "TempPath.h"
+#include "ReplacerDriving.h"
 #include "WaitUntil.h"
 
 namespace {
 
 const double kToneHz = 440.0;
-// The narration runs until the recorded-time pane passes this many seconds.
-const double kNarrationSeconds = 1.5;
-const DWORD kWaitMs = 20000;
 const uint32_t kVids = 0x73646976;
 const uint32_t kAuds = 0x73647561;
-const int kFileNameBox = 1148;
 
-std::string Narrow(const std::wstring& text)
+const uint16_t kPcmTag = 1;
+const uint16_t kKqelTag = 0x514B;
+// The sound device page's format list.
+const int kSoundFormatCombo = 1010;
+// The speech encoder's page: its bit rate slider, in hundreds of bits per second.
+const int kBitRateSlider = 1010;
+const int kChosenBitRateHundreds = 100;
+const char kEncoderOptionsKey[] = "SOFTWARE\\Kova Technologies, Inc.\\DShow\\Codecs\\ULVADEX";
+
+// The speech encoder keeps its settings in the prefix every test program shares: the value a
+// case's encoder leaves there is put back as it was when the holder goes.
+// In the toolkit's property frame that the Settings button opens, the change made and confirmed
+// with OK; false when the frame or the change's control did not come.
+bool ChangeOnPage(HWND replacer, DriverWindow& settings, int button, int control,
+                  const std::function<void(HWND)>& change)
 {
-    char buffer[MAX_PATH] = "";
-    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, buffer, sizeof(buffer), nullptr, nullptr);
-    return buffer;
+    WaitUntil([&] { return settings.Enabled(button); }, kReplacerWaitMs);
+    settings.PostClick(button);
+    const HWND frame = WaitForDialog(replacer, "Properties");
+    if (!frame)
+        return false;
+    DriverWindow properties(frame);
+    const bool shown = WaitUntil([&] { return properties.Exists(control); }, kReplacerWaitMs);
+    if (shown)
+        change(properties.Item(control));
+    properties.PostClick(IDOK);
+    WaitUntil([&] { return !IsWindow(frame); }, kReplacerWaitMs);
+    return shown;
 }
 
-// Seconds of the last "hh:mm:ss.mmm" in a pane's text; -1 when there is none.
-double LastSeconds(const std::string& text)
+// A format block's 32-bit field at the offset.
+uint32_t Le32At(const std::vector<uint8_t>& bytes, size_t at)
 {
-    const size_t colon = text.rfind(':');
-    if (colon == std::string::npos || colon < 5)
-        return -1.0;
-    int hours = 0, minutes = 0, seconds = 0, milliseconds = 0;
-    if (std::sscanf(text.c_str() + colon - 5, "%d:%d:%d.%d", &hours, &minutes, &seconds, &milliseconds) != 4)
-        return -1.0;
-    return hours * 3600.0 + minutes * 60.0 + seconds + milliseconds / 1000.0;
+    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<uint32_t>(bytes[at + 3]) << 24);
 }
 
-struct ThreadDialogSearch
+class KeptEncoderOptions
 {
-    std::string caption;
-    HWND found = nullptr;
+public:
+    KeptEncoderOptions()
+    {
+        DWORD size = 0;
+        m_had = RegGetValueA(HKEY_LOCAL_MACHINE, kEncoderOptionsKey, "Options", RRF_RT_REG_BINARY, nullptr, nullptr,
+                             &size) == ERROR_SUCCESS;
+        m_bytes.resize(size);
+        if (m_had && size > 0)
+            RegGetValueA(HKEY_LOCAL_MACHINE, kEncoderOptionsKey, "Options", RRF_RT_REG_BINARY, nullptr, m_bytes.data(),
+                         &size);
+    }
+    ~KeptEncoderOptions()
+    {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kEncoderOptionsKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+            return;
+        if (m_had)
+            RegSetValueExA(key, "Options", 0, REG_BINARY, m_bytes.data(), static_cast<DWORD>(m_bytes.size()));
+        else
+            RegDeleteValueA(key, "Options");
+        RegCloseKey(key);
+    }
+    KeptEncoderOptions(const KeptEncoderOptions&) = delete;
+    KeptEncoderOptions& operator=(const KeptEncoderOptions&) = delete;
+
+private:
+    bool m_had = false;
+    std::vector<BYTE> m_bytes;
 };
 
-BOOL CALLBACK FindThreadDialog(HWND window, LPARAM context)
+using ReplacerDialogTest = ReplacerDialogFixture;
+
+// The settings dialog's choice of the combo box's first entry that holds the text, as the user
+// makes it; false when no entry does.
+bool ChooseEntryWith(DriverWindow& settings, int combo, const std::string& part)
 {
-    ThreadDialogSearch* search = reinterpret_cast<ThreadDialogSearch*>(context);
-    char className[16] = "";
-    char caption[128] = "";
-    GetClassNameA(window, className, sizeof(className));
-    GetWindowTextA(window, caption, sizeof(caption));
-    if (IsWindowVisible(window) && std::string(className) == "#32770" && search->caption == caption)
+    const HWND box = settings.Item(combo);
+    const int count = static_cast<int>(SendMessageA(box, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
     {
-        search->found = window;
-        return FALSE;
+        char text[256] = "";
+        SendMessageA(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        if (std::string(text).find(part) != std::string::npos)
+        {
+            SendMessageA(box, CB_SETCURSEL, i, 0);
+            PostMessageA(settings.Handle(), WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(box));
+            return true;
+        }
     }
-    return TRUE;
+    return false;
 }
-
-// A visible dialog of the replacer's thread with the caption; null when none came in time.
-HWND WaitForDialog(HWND replacer, const std::string& caption)
-{
-    const DWORD thread = GetWindowThreadProcessId(replacer, nullptr);
-    ThreadDialogSearch search;
-    search.caption = caption;
-    WaitUntil(
-        [&] {
-            EnumThreadWindows(thread, FindThreadDialog, reinterpret_cast<LPARAM>(&search));
-            return search.found != nullptr;
-        },
-        kWaitMs);
-    return search.found;
-}
-
-void Command(HWND replacer, UINT id)
-{
-    PostMessageA(replacer, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-}
-
-// File > Open with the file typed into the file dialog.
-bool OpenThroughDialog(HWND replacer, const std::string& path)
-{
-    Command(replacer, ID_MMAUDIOREPLACER_OPEN);
-    HWND dialog = WaitForDialog(replacer, "Open");
-    if (!dialog)
-        return false;
-    DriverWindow window(dialog);
-    HWND name = window.ItemOfClass(kFileNameBox, "Edit");
-    if (!name)
-        return false;
-    SetWindowTextA(name, path.c_str());
-    window.PostClick(IDOK);
-    return WaitUntil([&] { return PaneText(replacer, 0) == "Playing"; }, kWaitMs);
-}
-
-// Record over the open video until the recorded time passes the bound, then Stop: TRUE when the
-// merged file plays.
-bool NarrateAndMerge(HWND replacer)
-{
-    // While a narration runs the time pane shows only the recorded time, 22 blanks first.
-    const std::string blanks(22, ' ');
-    Command(replacer, ID_MMAUDIOREPLACER_RECORD);
-    if (!WaitUntil(
-            [&] {
-                const std::string time = PaneText(replacer, 1);
-                return time.rfind(blanks, 0) == 0 && LastSeconds(time) >= kNarrationSeconds;
-            },
-            kWaitMs))
-        return false;
-    Command(replacer, ID_MMAUDIOREPLACER_STOP);
-    return WaitUntil([&] { return PaneText(replacer, 0) == "Playing" && PaneText(replacer, 1).rfind(blanks, 0) != 0; },
-                     60000);
-}
-
-// The replacer's own box (caption "Replace Audio" alone) answered with the button.
-bool AnswerBox(HWND replacer, int button)
-{
-    HWND box = WaitForDialog(replacer, "Replace Audio");
-    if (!box)
-        return false;
-    DriverWindow(box).PostClick(button);
-    return WaitUntil([&] { return !IsWindow(box); }, kWaitMs);
-}
-
-bool FileExists(const std::string& path)
-{
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-class ReplacerDialogTest : public testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        ComApartment com{COINIT_APARTMENTTHREADED};
-        s_clip = new TempPath(L"replacer-dialog-clip.avi");
-        ASSERT_TRUE(RecordVideoClip(s_clip->Path(), 2.0));
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_clip;
-        s_clip = nullptr;
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_clip->Exists()) << "the recording was not made";
-        ASSERT_TRUE(CopyFileW(s_clip->Path().c_str(), m_video.Path().c_str(), FALSE));
-        CreateDirectoryW(m_folder.Path().c_str(), nullptr);
-        m_audioTemp = Narrow(m_folder.Path()) + "\\KMMAudioTmp.wav";
-        m_mergeTemp = Narrow(m_folder.Path()) + "\\KMMMergeTmp.avi";
-    }
-    void TearDown() override
-    {
-        DeleteFileA(m_audioTemp.c_str());
-        DeleteFileA(m_mergeTemp.c_str());
-        RemoveDirectoryW(m_folder.Path().c_str());
-    }
-
-    static TempPath* s_clip;
-    ComApartment m_com{COINIT_APARTMENTTHREADED};
-    TempPath m_video{L"replacer-dialog-video.avi"};
-    TempPath m_folder{L"replacer-dialog-temp"};
-    std::string m_audioTemp;
-    std::string m_mergeTemp;
-};
-
-TempPath* ReplacerDialogTest::s_clip = nullptr;
 
 TEST_F(ReplacerDialogTest, ANarrationReplacesTheRecordingsSoundAndExitDeletesTheTemporaries)
 {
@@ -199,25 +138,26 @@ TEST_F(ReplacerDialogTest, ANarrationReplacesTheRecordingsSoundAndExitDeletesThe
             if (!opened)
                 return w.Close();
             Command(h, ID_MMAUDIOREPLACER_RECORD);
-            WaitUntil([&] { return PaneText(h, 0) == "Recording"; }, kWaitMs);
+            WaitUntil([&] { return PaneText(h, 0) == "Recording"; }, kReplacerWaitMs);
             recordingState = PaneText(h, 0);
             // The sink's monitor starts late: the narration runs until its recorded time passes
-            // the bound.
-            WaitUntil([&] { return LastSeconds(PaneText(h, 1)) >= kNarrationSeconds; }, kWaitMs);
-            recorded = LastSeconds(PaneText(h, 1));
+            // the bound (the pane shows the video's position and duration until the capture
+            // control's first progress notice).
+            WaitUntil([&] { return RecordedSeconds(h) >= kNarrationSeconds; }, kReplacerWaitMs);
+            recorded = RecordedSeconds(h);
             Command(h, ID_MMAUDIOREPLACER_PAUSE);
-            WaitUntil([&] { return PaneText(h, 0) == "Paused"; }, kWaitMs);
+            WaitUntil([&] { return PaneText(h, 0) == "Paused"; }, kReplacerWaitMs);
             pausedState = PaneText(h, 0);
             // Stop while paused still merges; the merged file then plays.
             Command(h, ID_MMAUDIOREPLACER_STOP);
-            merged = WaitUntil([&] { return PaneText(h, 0) == "Playing"; }, 60000);
+            merged = WaitUntil([&] { return PaneText(h, 0) == "Playing"; }, kMergeWaitMs);
             afterMerge = PaneText(h, 0);
             mergedCaption = w.Caption();
             tempsDuringRun = FileExists(m_audioTemp) && FileExists(m_mergeTemp);
             if (!merged)
                 return w.Close();
             Command(h, ID_MMAUDIOREPLACER_SAVE);
-            WaitUntil([&] { return PaneText(h, 0) == "Stopped"; }, kWaitMs);
+            WaitUntil([&] { return PaneText(h, 0) == "Stopped"; }, kReplacerWaitMs);
             savedCaption = w.Caption();
             Command(h, ID_MMAUDIOREPLACER_EXIT);
         });
@@ -238,7 +178,7 @@ TEST_F(ReplacerDialogTest, ANarrationReplacesTheRecordingsSoundAndExitDeletesThe
     EXPECT_FALSE(FileExists(m_mergeTemp));
 
     // The saved video: the recording's picture and the narration's tone in place of its sound.
-    const std::vector<ClipStream> source = ReadClipStreams(s_clip->Path());
+    const std::vector<ClipStream> source = ReadClipStreams(Clip());
     const std::vector<ClipStream> result = ReadClipStreams(m_video.Path());
     ASSERT_EQ(2u, source.size());
     ASSERT_EQ(2u, result.size());
@@ -250,8 +190,7 @@ TEST_F(ReplacerDialogTest, ANarrationReplacesTheRecordingsSoundAndExitDeletesThe
     for (const std::vector<uint8_t>& chunk : result[1].chunks)
         sound.insert(sound.end(), chunk.begin(), chunk.end());
     ASSERT_GE(result[1].format.size(), 16u);
-    const uint32_t bytesPerSecond = result[1].format[8] | (result[1].format[9] << 8) | (result[1].format[10] << 16) |
-                                    (static_cast<uint32_t>(result[1].format[11]) << 24);
+    const uint32_t bytesPerSecond = Le32At(result[1].format, 8);
     ASSERT_GT(bytesPerSecond, 0u);
     EXPECT_GE(static_cast<double>(sound.size()) / bytesPerSecond, kNarrationSeconds - 0.1);
     EXPECT_NEAR(kToneHz, ToneFrequency(result[1].format, sound), kToneHz * 0.05);
@@ -271,7 +210,7 @@ TEST_F(ReplacerDialogTest, StopDuringPlainPlaybackMergesNothing)
             const HWND h = w.Handle();
             opened = OpenThroughDialog(h, video);
             Command(h, ID_MMAUDIOREPLACER_STOP);
-            WaitUntil([&] { return PaneText(h, 0) == "Stopped"; }, kWaitMs);
+            WaitUntil([&] { return PaneText(h, 0) == "Stopped"; }, kReplacerWaitMs);
             stopped = PaneText(h, 0);
             // Nothing unsaved: Exit asks nothing.
             Command(h, ID_MMAUDIOREPLACER_EXIT);
@@ -331,6 +270,98 @@ TEST_F(ReplacerDialogTest, TheSaveQuestionKeepsTheMergeOnCancelDiscardsItOnNoAnd
         EXPECT_EQ(c.saves, recording != FileBytes(m_video.Path()));
         EXPECT_FALSE(FileExists(m_audioTemp));
         EXPECT_FALSE(FileExists(m_mergeTemp));
+    }
+}
+
+// The sound device and the recording compressor chosen in Settings, with a change on a page of
+// either confirmed with OK in the toolkit's property frame, make the next narration: the sound
+// device page's format gives a PCM narration in that format; the speech encoder's page's bit rate
+// gives a KQEL narration at that rate. The merged file carries the narration and plays it (the
+// KQEL sound decoded by the speech decoder).
+TEST_F(ReplacerDialogTest, ThePagesOpenedFromSettingsShapeTheNextNarrationThatTheMergedFileCarriesAndPlays)
+{
+    const KeptEncoderOptions kept;
+    const struct
+    {
+        const char* what;
+        const char* compressor;
+        int properties;
+        int control;
+        std::function<void(HWND)> change;
+        uint16_t tag;
+        uint32_t samplesPerSecond;
+        uint32_t bytesPerSecond;
+    } cases[] = {
+        {"the sound device's format", "<None>", IDC_MMAUDIOREPLACER_DEVICE_PROPERTIES, kSoundFormatCombo,
+         [](HWND combo) {
+             const LRESULT at = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                             reinterpret_cast<LPARAM>("11025 Hz, 16-bit, Mono"));
+             SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+             SendMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(kSoundFormatCombo, CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(combo));
+         },
+         kPcmTag, 11025, 22050},
+        {"the speech encoder's bit rate", "Kova Speech Encoder", IDC_MMAUDIOREPLACER_RECORDING_COMPRESSOR_PROPERTIES,
+         kBitRateSlider,
+         [](HWND slider) {
+             // As a drag of the slider ends.
+             SendMessageA(slider, TBM_SETPOS, TRUE, kChosenBitRateHundreds);
+             SendMessageA(GetParent(slider), WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider));
+         },
+         kKqelTag, 0, kChosenBitRateHundreds * 100 / 8},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        bool chose = false, changed = false, merged = false, soundPlays = false;
+        {
+            const PlayingTone tone(kToneHz);
+            ASSERT_TRUE(tone.Playing());
+            CMMAudioReplacerDlg replacer(nullptr, nullptr);
+            replacer.SetTempFolder(Narrow(m_folder.Path()).c_str());
+            DialogDriver driver;
+            driver.Expect([&](DriverWindow& w) {
+                const HWND h = w.Handle();
+                Command(h, ID_MMAUDIOREPLACER_SETTINGS);
+                if (HWND dialog = WaitForDialog(h, "Settings"))
+                {
+                    DriverWindow settings(dialog);
+                    chose = ChooseEntryWith(settings, IDC_MMAUDIOREPLACER_DEVICE, "Monitor of Null") &&
+                            ChooseEntryWith(settings, IDC_MMAUDIOREPLACER_RECORDING_COMPRESSOR, c.compressor);
+                    changed = chose && ChangeOnPage(h, settings, c.properties, c.control, c.change);
+                    // Close: each choice acted on its control at once.
+                    settings.PostClick(IDCANCEL);
+                    WaitUntil([&] { return !IsWindow(dialog); }, kReplacerWaitMs);
+                }
+                merged = changed && OpenThroughDialog(h, Narrow(m_video.Path())) && NarrateAndMerge(h);
+                if (!merged)
+                    return w.Close();
+                // The volume slider serves a file with sound only.
+                soundPlays = IsWindowEnabled(GetDlgItem(h, IDC_MMAUDIOREPLACER_VOLUME)) != FALSE;
+                Command(h, ID_MMAUDIOREPLACER_SAVE);
+                WaitUntil([&] { return PaneText(h, 0) == "Stopped"; }, kReplacerWaitMs);
+                Command(h, ID_MMAUDIOREPLACER_EXIT);
+            });
+            driver.Start();
+            EXPECT_EQ(IDCANCEL, replacer.DoModal());
+            EXPECT_EQ("", driver.Finish());
+        }
+        ASSERT_TRUE(chose) << "the lists offer no null sink monitor or no such compressor";
+        ASSERT_TRUE(changed) << "the page did not show";
+        ASSERT_TRUE(merged);
+        EXPECT_TRUE(soundPlays);
+        const std::vector<ClipStream> result = ReadClipStreams(m_video.Path());
+        ASSERT_EQ(2u, result.size());
+        EXPECT_EQ(kAuds, result[1].type);
+        ASSERT_GE(result[1].format.size(), 12u);
+        EXPECT_EQ(c.tag, result[1].format[0] | (result[1].format[1] << 8));
+        if (c.samplesPerSecond)
+        {
+            EXPECT_EQ(c.samplesPerSecond, Le32At(result[1].format, 4));
+        }
+        EXPECT_EQ(c.bytesPerSecond, Le32At(result[1].format, 8)) << "the page's change did not reach the narration";
+        EXPECT_FALSE(result[1].chunks.empty());
+        ASSERT_TRUE(CopyFileW(Clip().c_str(), m_video.Path().c_str(), FALSE));
     }
 }
 

@@ -1,0 +1,182 @@
+#include "ReplacerDriving.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+
+#include "DialogDriver.h"
+#include "KeldraReplacerResources.h"
+#include "NarrationClips.h"
+#include "PlayerPanes.h"
+#include "WaitUntil.h"
+
+namespace {
+
+const int kFileNameBox = 1148;
+const int kBoxTextId = 0xFFFF;
+
+struct ThreadDialogSearch
+{
+    std::string caption;
+    // The replacer itself is captioned "Replace Audio" until an opened file's name joins it.
+    HWND replacer = nullptr;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindThreadDialog(HWND window, LPARAM context)
+{
+    ThreadDialogSearch* search = reinterpret_cast<ThreadDialogSearch*>(context);
+    char className[16] = "";
+    char caption[128] = "";
+    GetClassNameA(window, className, sizeof(className));
+    GetWindowTextA(window, caption, sizeof(caption));
+    if (window != search->replacer && IsWindowVisible(window) && std::string(className) == "#32770" &&
+        search->caption == caption)
+    {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string bytes(text.size() * 2 + 1, '\0');
+    const int length = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), &bytes[0],
+                                           static_cast<int>(bytes.size()), nullptr, nullptr);
+    bytes.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    return bytes;
+}
+
+double LastSeconds(const std::string& text)
+{
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon < 5)
+        return -1.0;
+    int hours = 0, minutes = 0, seconds = 0, milliseconds = 0;
+    if (std::sscanf(text.c_str() + colon - 5, "%d:%d:%d.%d", &hours, &minutes, &seconds, &milliseconds) != 4)
+        return -1.0;
+    return hours * 3600.0 + minutes * 60.0 + seconds + milliseconds / 1000.0;
+}
+
+double RecordedSeconds(HWND replacer)
+{
+    const std::string time = PaneText(replacer, 1);
+    return time.rfind(std::string(22, ' '), 0) == 0 ? LastSeconds(time) : -1.0;
+}
+
+bool FileExists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+HWND WaitForDialog(HWND replacer, const std::string& caption)
+{
+    const DWORD thread = GetWindowThreadProcessId(replacer, nullptr);
+    ThreadDialogSearch search;
+    search.caption = caption;
+    search.replacer = replacer;
+    WaitUntil(
+        [&] {
+            EnumThreadWindows(thread, FindThreadDialog, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        kReplacerWaitMs);
+    return search.found;
+}
+
+void Command(HWND replacer, UINT id)
+{
+    PostMessageA(replacer, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+bool AnswerFileDialog(HWND replacer, const std::string& caption, const std::string& path)
+{
+    HWND dialog = WaitForDialog(replacer, caption);
+    if (!dialog)
+        return false;
+    DriverWindow window(dialog);
+    HWND name = window.ItemOfClass(kFileNameBox, "Edit");
+    if (!name)
+        return false;
+    SetWindowTextA(name, path.c_str());
+    window.PostClick(IDOK);
+    return WaitUntil([&] { return !IsWindow(dialog); }, kReplacerWaitMs);
+}
+
+bool OpenThroughDialog(HWND replacer, const std::string& path)
+{
+    Command(replacer, ID_MMAUDIOREPLACER_OPEN);
+    if (!AnswerFileDialog(replacer, "Open", path))
+        return false;
+    // The caption names the file last of all.
+    const std::string caption = "Replace Audio - " + path.substr(path.rfind('\\') + 1);
+    return WaitUntil(
+        [&] {
+            char text[MAX_PATH] = "";
+            GetWindowTextA(replacer, text, sizeof(text));
+            return PaneText(replacer, 0) == "Playing" && caption == text;
+        },
+        kReplacerWaitMs);
+}
+
+bool NarrateAndMerge(HWND replacer)
+{
+    Command(replacer, ID_MMAUDIOREPLACER_RECORD);
+    if (!WaitUntil([&] { return RecordedSeconds(replacer) >= kNarrationSeconds; }, kReplacerWaitMs))
+        return false;
+    Command(replacer, ID_MMAUDIOREPLACER_STOP);
+    return WaitUntil([&] { return PaneText(replacer, 0) == "Playing" && RecordedSeconds(replacer) < 0; }, kMergeWaitMs);
+}
+
+bool AnswerBox(HWND replacer, int button)
+{
+    HWND box = WaitForDialog(replacer, "Replace Audio");
+    if (!box)
+        return false;
+    DriverWindow(box).PostClick(button);
+    return WaitUntil([&] { return !IsWindow(box); }, kReplacerWaitMs);
+}
+
+std::string BoxText(HWND replacer, const std::string& caption)
+{
+    HWND box = WaitForDialog(replacer, caption);
+    if (!box)
+        return std::string();
+    DriverWindow window(box);
+    const std::string text = window.Text(kBoxTextId);
+    window.PostClick(IDOK);
+    WaitUntil([&] { return !IsWindow(box); }, kReplacerWaitMs);
+    return text;
+}
+
+bool ToolBarEnabled(HWND replacer, UINT command)
+{
+    const HWND toolBar = GetDlgItem(replacer, IDR_MMAUDIOREPLACER_TOOLBAR);
+    return toolBar && SendMessageA(toolBar, TB_ISBUTTONENABLED, command, 0) != 0;
+}
+
+const std::wstring& ReplacerDialogFixture::Clip()
+{
+    static const TempPath clip(L"replacer-dialog-clip.avi");
+    static const bool recorded = RecordVideoClip(clip.Path(), 2.0);
+    EXPECT_TRUE(recorded) << "the recording was not made";
+    return clip.Path();
+}
+
+void ReplacerDialogFixture::SetUp()
+{
+    ASSERT_TRUE(CopyFileW(Clip().c_str(), m_video.Path().c_str(), FALSE));
+    CreateDirectoryW(m_folder.Path().c_str(), nullptr);
+    m_audioTemp = Narrow(m_folder.Path()) + "\\KMMAudioTmp.wav";
+    m_mergeTemp = Narrow(m_folder.Path()) + "\\KMMMergeTmp.avi";
+}
+
+void ReplacerDialogFixture::TearDown()
+{
+    DeleteFileA(m_audioTemp.c_str());
+    DeleteFileA(m_mergeTemp.c_str());
+    RemoveDirectoryW(m_folder.Path().c_str());
+}

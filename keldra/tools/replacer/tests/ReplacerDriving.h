@@ -1,0 +1,73 @@
+// Test-only: the audio replacer dialog driven from the dialog driver's thread, as a user would
+// drive it (commands posted as the menu sends them, file dialogs typed into, boxes answered),
+// and the fixture its dialog tests share: a copy of one recording of the session's screen per
+// test program, and a temporary folder of the case's own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "ComApartment.h"
+#include "TempPath.h"
+
+// What a step of a case waits for at most; a merge gets longer.
+const DWORD kReplacerWaitMs = 20000;
+const DWORD kMergeWaitMs = 60000;
+// A narration runs until the recorded-time pane passes this many seconds.
+const double kNarrationSeconds = 1.5;
+
+std::string Narrow(const std::wstring& text);
+// Seconds of the last "hh:mm:ss.mmm" in a pane's text; -1 when there is none.
+double LastSeconds(const std::string& text);
+bool FileExists(const std::string& path);
+// The recorded time while a narration runs or is paused (the time pane then shows it alone, 22
+// blanks first); -1 while the pane still shows the position and duration of the video, which it
+// does until the capture control's first progress notice.
+double RecordedSeconds(HWND replacer);
+
+// A visible dialog of the replacer's thread with the caption; null when none came in time.
+HWND WaitForDialog(HWND replacer, const std::string& caption);
+void Command(HWND replacer, UINT id);
+// The file dialog of that caption answered with the name typed in; false when it did not come.
+bool AnswerFileDialog(HWND replacer, const std::string& caption, const std::string& path);
+// File > Open of the file, waiting until it plays and the caption names it.
+bool OpenThroughDialog(HWND replacer, const std::string& path);
+// Record over the open video until the recorded time passes the bound, then Stop: true when the
+// merged file plays.
+bool NarrateAndMerge(HWND replacer);
+// The replacer's own box (caption "Replace Audio" alone) answered with the button.
+bool AnswerBox(HWND replacer, int button);
+// The text of the next box of that caption, answered with OK; "" when none came.
+std::string BoxText(HWND replacer, const std::string& caption);
+// Whether the tool bar's button of the command is enabled.
+bool ToolBarEnabled(HWND replacer, UINT command);
+
+// OK-only boxes wait for their answer while the holder lives (an unattended run answers them at
+// once), so that a case reads their texts.
+class AttendedBoxes
+{
+public:
+    AttendedBoxes() { _putenv("KOVA_UNATTENDED=0"); }
+    ~AttendedBoxes() { _putenv("KOVA_UNATTENDED=1"); }
+    AttendedBoxes(const AttendedBoxes&) = delete;
+    AttendedBoxes& operator=(const AttendedBoxes&) = delete;
+};
+
+class ReplacerDialogFixture : public testing::Test
+{
+protected:
+    // The program's recording (about 2 s with sound), made once.
+    static const std::wstring& Clip();
+
+    void SetUp() override;
+    void TearDown() override;
+
+    ComApartment m_com{COINIT_APARTMENTTHREADED};
+    TempPath m_video{L"replacer-dialog-video.avi"};
+    TempPath m_folder{L"replacer-dialog-temp"};
+    std::string m_audioTemp;
+    std::string m_mergeTemp;
+};
