@@ -7,7 +7,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "DialogDriver.h"
 #include "KeldraReplacerResources.h"
 #include "NarrationClips.h"
+#include "ReplacerDriving.h"
 #include "PlayerPanes.h"
 #include "TempPath.h"
 #include "WaitUntil.h"
@@ -25,10 +25,9 @@ namespace {
 const double kToneHz = 440.0;
 // The narration runs until the recorded-time pane passes this many seconds.
 const double kNarrationSeconds = 1.5;
-const DWORD kWaitMs = 20000;
+const DWORD kWaitMs = kReplacerWaitMs;
 const uint32_t kVids = 0x73646976;
 const uint32_t kAuds = 0x73647561;
-const int kFileNameBox = 1148;
 
 std::string Narrow(const std::wstring& text)
 {
@@ -37,98 +36,10 @@ std::string Narrow(const std::wstring& text)
     return buffer;
 }
 
-// Seconds of the last "hh:mm:ss.mmm" in a pane's text; -1 when there is none.
-double LastSeconds(const std::string& text)
-{
-    const size_t colon = text.rfind(':');
-    if (colon == std::string::npos || colon < 5)
-        return -1.0;
-    int hours = 0, minutes = 0, seconds = 0, milliseconds = 0;
-    if (std::sscanf(text.c_str() + colon - 5, "%d:%d:%d.%d", &hours, &minutes, &seconds, &milliseconds) != 4)
-        return -1.0;
-    return hours * 3600.0 + minutes * 60.0 + seconds + milliseconds / 1000.0;
-}
-
-struct ThreadDialogSearch
-{
-    std::string caption;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK FindThreadDialog(HWND window, LPARAM context)
-{
-    ThreadDialogSearch* search = reinterpret_cast<ThreadDialogSearch*>(context);
-    char className[16] = "";
-    char caption[128] = "";
-    GetClassNameA(window, className, sizeof(className));
-    GetWindowTextA(window, caption, sizeof(caption));
-    if (IsWindowVisible(window) && std::string(className) == "#32770" && search->caption == caption)
-    {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// A visible dialog of the replacer's thread with the caption; null when none came in time.
-HWND WaitForDialog(HWND replacer, const std::string& caption)
-{
-    const DWORD thread = GetWindowThreadProcessId(replacer, nullptr);
-    ThreadDialogSearch search;
-    search.caption = caption;
-    WaitUntil(
-        [&] {
-            EnumThreadWindows(thread, FindThreadDialog, reinterpret_cast<LPARAM>(&search));
-            return search.found != nullptr;
-        },
-        kWaitMs);
-    return search.found;
-}
-
-void Command(HWND replacer, UINT id)
-{
-    PostMessageA(replacer, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-}
-
-// File > Open with the file typed into the file dialog.
-bool OpenThroughDialog(HWND replacer, const std::string& path)
-{
-    Command(replacer, ID_MMAUDIOREPLACER_OPEN);
-    HWND dialog = WaitForDialog(replacer, "Open");
-    if (!dialog)
-        return false;
-    DriverWindow window(dialog);
-    HWND name = window.ItemOfClass(kFileNameBox, "Edit");
-    if (!name)
-        return false;
-    SetWindowTextA(name, path.c_str());
-    window.PostClick(IDOK);
-    return WaitUntil([&] { return PaneText(replacer, 0) == "Playing"; }, kWaitMs);
-}
-
-// Record over the open video until the recorded time passes the bound, then Stop: TRUE when the
-// merged file plays.
-bool NarrateAndMerge(HWND replacer)
-{
-    // While a narration runs the time pane shows only the recorded time, 22 blanks first.
-    const std::string blanks(22, ' ');
-    Command(replacer, ID_MMAUDIOREPLACER_RECORD);
-    if (!WaitUntil(
-            [&] {
-                const std::string time = PaneText(replacer, 1);
-                return time.rfind(blanks, 0) == 0 && LastSeconds(time) >= kNarrationSeconds;
-            },
-            kWaitMs))
-        return false;
-    Command(replacer, ID_MMAUDIOREPLACER_STOP);
-    return WaitUntil([&] { return PaneText(replacer, 0) == "Playing" && PaneText(replacer, 1).rfind(blanks, 0) != 0; },
-                     60000);
-}
-
 // The replacer's own box (caption "Replace Audio" alone) answered with the button.
 bool AnswerBox(HWND replacer, int button)
 {
-    HWND box = WaitForDialog(replacer, "Replace Audio");
+    HWND box = WaitForReplacerDialog(replacer, "Replace Audio");
     if (!box)
         return false;
     DriverWindow(box).PostClick(button);
@@ -198,28 +109,28 @@ TEST_F(ReplacerDialogTest, ANarrationReplacesTheRecordingsSoundAndExitDeletesThe
             opened = OpenThroughDialog(h, video);
             if (!opened)
                 return w.Close();
-            Command(h, ID_MMAUDIOREPLACER_RECORD);
+            PostReplacerCommand(h, ID_MMAUDIOREPLACER_RECORD);
             WaitUntil([&] { return PaneText(h, 0) == "Recording"; }, kWaitMs);
             recordingState = PaneText(h, 0);
             // The sink's monitor starts late: the narration runs until its recorded time passes
             // the bound.
             WaitUntil([&] { return LastSeconds(PaneText(h, 1)) >= kNarrationSeconds; }, kWaitMs);
             recorded = LastSeconds(PaneText(h, 1));
-            Command(h, ID_MMAUDIOREPLACER_PAUSE);
+            PostReplacerCommand(h, ID_MMAUDIOREPLACER_PAUSE);
             WaitUntil([&] { return PaneText(h, 0) == "Paused"; }, kWaitMs);
             pausedState = PaneText(h, 0);
             // Stop while paused still merges; the merged file then plays.
-            Command(h, ID_MMAUDIOREPLACER_STOP);
-            merged = WaitUntil([&] { return PaneText(h, 0) == "Playing"; }, 60000);
+            PostReplacerCommand(h, ID_MMAUDIOREPLACER_STOP);
+            merged = WaitUntil([&] { return PaneText(h, 0) == "Playing"; }, kReplacerMergeWaitMs);
             afterMerge = PaneText(h, 0);
             mergedCaption = w.Caption();
             tempsDuringRun = FileExists(m_audioTemp) && FileExists(m_mergeTemp);
             if (!merged)
                 return w.Close();
-            Command(h, ID_MMAUDIOREPLACER_SAVE);
+            PostReplacerCommand(h, ID_MMAUDIOREPLACER_SAVE);
             WaitUntil([&] { return PaneText(h, 0) == "Stopped"; }, kWaitMs);
             savedCaption = w.Caption();
-            Command(h, ID_MMAUDIOREPLACER_EXIT);
+            PostReplacerCommand(h, ID_MMAUDIOREPLACER_EXIT);
         });
         driver.Start();
         EXPECT_EQ(IDCANCEL, replacer.DoModal());
@@ -270,11 +181,11 @@ TEST_F(ReplacerDialogTest, StopDuringPlainPlaybackMergesNothing)
         driver.Expect([&](DriverWindow& w) {
             const HWND h = w.Handle();
             opened = OpenThroughDialog(h, video);
-            Command(h, ID_MMAUDIOREPLACER_STOP);
+            PostReplacerCommand(h, ID_MMAUDIOREPLACER_STOP);
             WaitUntil([&] { return PaneText(h, 0) == "Stopped"; }, kWaitMs);
             stopped = PaneText(h, 0);
             // Nothing unsaved: Exit asks nothing.
-            Command(h, ID_MMAUDIOREPLACER_EXIT);
+            PostReplacerCommand(h, ID_MMAUDIOREPLACER_EXIT);
         });
         driver.Start();
         EXPECT_EQ(IDCANCEL, replacer.DoModal());
@@ -309,16 +220,16 @@ TEST_F(ReplacerDialogTest, TheSaveQuestionKeepsTheMergeOnCancelDiscardsItOnNoAnd
             DialogDriver driver;
             driver.Expect([&](DriverWindow& w) {
                 const HWND h = w.Handle();
-                merged = OpenThroughDialog(h, video) && NarrateAndMerge(h);
+                merged = OpenThroughDialog(h, video) && NarrateAndMerge(h, kNarrationSeconds);
                 if (!merged)
                     return w.Close();
                 if (!c.saves)
                 {
                     // Cancel keeps the dialog and its merge.
-                    Command(h, ID_MMAUDIOREPLACER_EXIT);
+                    PostReplacerCommand(h, ID_MMAUDIOREPLACER_EXIT);
                     keptOnCancel = AnswerBox(h, IDCANCEL) && IsWindowVisible(h) && FileExists(m_mergeTemp);
                 }
-                Command(h, ID_MMAUDIOREPLACER_EXIT);
+                PostReplacerCommand(h, ID_MMAUDIOREPLACER_EXIT);
                 answered = AnswerBox(h, c.saves ? IDYES : IDNO);
             });
             driver.Start();
