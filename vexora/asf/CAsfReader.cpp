@@ -12,6 +12,9 @@ namespace {
 constexpr uint64_t kMaxHeaderSize = 16u << 20;
 constexpr uint64_t kMaxPrerollMs = 0xFFFFFFFFu;
 constexpr int kMaxObjectsAfterData = 16;
+// Packets are read this many bytes at a time (at least one packet): a long recording opens in a
+// few hundred calls instead of one call per packet.
+constexpr uint64_t kPacketReadBytes = 1u << 20;
 
 // Reads fields of one packet; a read past `end` leaves the cursor failed and answers 0.
 struct PacketCursor
@@ -120,19 +123,33 @@ AsfReadStatus CAsfReader::ReadFile(CAviByteSource& source)
         }
     }
 
-    std::vector<uint8_t> packet(m_packetSize);
-    for (uint64_t n = 0; n < packets; n++)
+    const uint64_t batch = std::max<uint64_t>(1, kPacketReadBytes / m_packetSize);
+    std::vector<uint8_t> packetBytes;
+    bool stopped = false;
+    for (uint64_t first = 0; first < packets && !stopped; first += batch)
     {
-        const uint64_t position = dataStart + n * m_packetSize;
-        if (!source.Read(position, packet.data(), packet.size()) || !ReadPacket(packet, position, n))
+        const uint64_t count = std::min(batch, packets - first);
+        const uint64_t start = dataStart + first * m_packetSize;
+        packetBytes.resize(static_cast<size_t>(count * m_packetSize));
+        // A batch that cannot be read whole is read packet by packet, so that every packet
+        // before an unreadable one still counts.
+        const bool whole = source.Read(start, packetBytes.data(), packetBytes.size());
+        for (uint64_t k = 0; k < count; k++)
         {
-            if (m_finished)
+            const uint64_t n = first + k;
+            const uint64_t position = start + k * m_packetSize;
+            uint8_t* packet = packetBytes.data() + k * m_packetSize;
+            if ((!whole && !source.Read(position, packet, m_packetSize)) || !ReadPacket(packet, position, n))
             {
-                return AsfReadStatus::Damaged;
+                if (m_finished)
+                {
+                    return AsfReadStatus::Damaged;
+                }
+                stopped = true;
+                break;
             }
-            break;
+            m_packetCount = n + 1;
         }
-        m_packetCount = n + 1;
     }
 
     if (dataEnd != 0 && dataEnd <= size - kAsfObjectHeaderSize)
@@ -278,9 +295,9 @@ bool CAsfReader::ReadStreamProperties(const uint8_t* p, uint64_t size)
     return true;
 }
 
-bool CAsfReader::ReadPacket(const std::vector<uint8_t>& packet, uint64_t position, uint64_t number)
+bool CAsfReader::ReadPacket(const uint8_t* packet, uint64_t position, uint64_t number)
 {
-    PacketCursor c = {packet.data(), 0, static_cast<uint32_t>(packet.size()), true};
+    PacketCursor c = {packet, 0, m_packetSize, true};
     uint32_t lengthFlags = c.Field(1);
     if (lengthFlags & kAsfErrorCorrectionPresent)
     {

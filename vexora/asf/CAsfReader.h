@@ -79,7 +79,8 @@ private:
     AsfReadStatus ReadFile(CAviByteSource& source);
     AsfReadStatus ReadHeader(CAviByteSource& source, uint64_t size);
     bool ReadStreamProperties(const uint8_t* p, uint64_t size);
-    bool ReadPacket(const std::vector<uint8_t>& packet, uint64_t position, uint64_t number);
+    // One packet of m_packetSize bytes.
+    bool ReadPacket(const uint8_t* packet, uint64_t position, uint64_t number);
     bool TakePayload(const Payload& payload, uint64_t number);
     void ReadIndex(CAviByteSource& source, uint64_t position);
     AsfStream* StreamByNumber(uint8_t number);

@@ -1,8 +1,10 @@
 #include "ToolkitFileSource.h"
 
+#include "AsfGuid.h"
 #include "AsfStreamDescription.h"
 #include "CAsfReader.h"
 #include "CAsfSourceFilter.h"
+#include "CAviFileSource.h"
 #include "CAviSourceFilter.h"
 #include "MediaFileReading.h"
 
@@ -13,12 +15,36 @@ bool IsAsfPath(const std::wstring& path)
            _wcsicmp(path.c_str() + path.size() - extension.size(), extension.c_str()) == 0;
 }
 
+namespace {
+
+bool ReadsAsAsf(const std::wstring& path, CAviByteSource& file)
+{
+    uint8_t id[sizeof(AsfGuid)] = {};
+    if (file.Size() >= sizeof(id) && file.Read(0, id, sizeof(id)))
+    {
+        return ReadAsfGuid(id) == kAsfHeaderObject;
+    }
+    return IsAsfPath(path);
+}
+
+} // namespace
+
+bool IsAsfFile(const std::wstring& path)
+{
+    CAviFileSource file;
+    if (FAILED(file.Open(path)))
+    {
+        return IsAsfPath(path);
+    }
+    return ReadsAsAsf(path, file);
+}
+
 HRESULT CreateToolkitFileSource(const std::wstring& path, ComPtr<IBaseFilter>& filter)
 {
     filter.Reset();
     HRESULT hr = S_OK;
     CUnknown* pObject =
-        IsAsfPath(path) ? CAsfSourceFilter::CreateInstance(NULL, &hr) : CAviSourceFilter::CreateInstance(NULL, &hr);
+        IsAsfFile(path) ? CAsfSourceFilter::CreateInstance(NULL, &hr) : CAviSourceFilter::CreateInstance(NULL, &hr);
     if (pObject == NULL)
     {
         return E_OUTOFMEMORY;
@@ -53,7 +79,7 @@ AviReadStatus ReadToolkitFileStreams(const std::wstring& path, CAviByteSource& f
                                      bool& asf)
 {
     streams.clear();
-    asf = IsAsfPath(path);
+    asf = ReadsAsAsf(path, file);
     if (!asf)
     {
         return ReadMediaStreams(file, streams);

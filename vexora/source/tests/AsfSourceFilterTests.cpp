@@ -2,7 +2,7 @@
 // plays out object for object as the independent checker reads it, with key flags as sync
 // points, times and whole format blocks; a copy cut short plays up to its last complete packet;
 // a seek to the middle starts at the key frame before it; files it cannot read fail the load
-// with a clear answer.
+// with a clear answer; the toolkit takes a file for ASF by its first bytes, not by its name.
 #include <gtest/gtest.h>
 
 #include "AsfLayout.h"
@@ -14,6 +14,7 @@
 #include "TempPath.h"
 #include "TestAsfParser.h"
 #include "TestGraphPins.h"
+#include "ToolkitFileSource.h"
 
 namespace {
 
@@ -249,6 +250,52 @@ TEST_F(AsfSourceFilter, LoadFailsClearlyOnWhatItCannotRead)
         // A failed load keeps no hold on the file.
         EXPECT_TRUE(DeleteFileW(path.Path().c_str()));
     }
+}
+
+// The audio replacer's merge of an ASF video keeps a ".avi" name until it is saved: the toolkit's
+// objects read such a file as ASF. Only a file too short to tell, or missing, goes by its name.
+TEST_F(AsfSourceFilter, TheToolkitTakesAFileForAsfByItsFirstBytes)
+{
+    const std::vector<uint8_t> riff = {'R', 'I', 'F', 'F', 4,   0,   0, 0, 'A', 'V',
+                                       'I', ' ', 'L', 'I', 'S', 'T', 0, 0, 0,   0};
+    const struct
+    {
+        const char* name;
+        const wchar_t* file;
+        std::vector<uint8_t> bytes;
+        bool asf;
+    } cases[] = {
+        {"ASF named .avi", L"merged.avi", s_parsed->bytes, true},
+        {"ASF without extension", L"merged", s_parsed->bytes, true},
+        {"AVI named .asf", L"renamed.asf", riff, false},
+        {"too short, named .asf", L"short.asf", {'a', 's', 'f'}, true},
+        {"too short, named .avi", L"short.avi", {'a', 'v', 'i'}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempPath path(c.file);
+        ASSERT_TRUE(WriteBytes(path.Path(), c.bytes));
+        EXPECT_EQ(c.asf, IsAsfFile(path.Path()));
+    }
+    TempPath missing(L"missing.asf");
+    EXPECT_TRUE(IsAsfFile(missing.Path()));
+
+    // The toolkit's source for the ASF file named ".avi" plays its two streams.
+    TempPath merged(L"merged.avi");
+    ASSERT_TRUE(WriteBytes(merged.Path(), s_parsed->bytes));
+    ComPtr<IBaseFilter> source;
+    ASSERT_HRESULT_SUCCEEDED(CreateToolkitFileSource(merged.Path(), source));
+    ComPtr<IEnumPins> pins;
+    ASSERT_HRESULT_SUCCEEDED(source->EnumPins(pins.Receive()));
+    IPin* pin[4] = {};
+    ULONG count = 0;
+    pins->Next(4, pin, &count);
+    for (ULONG i = 0; i < count; i++)
+    {
+        pin[i]->Release();
+    }
+    EXPECT_EQ(2u, count);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "NarrationClips.h"
 
+#include <windows.h>
+
 #include <mmreg.h>
 
 #include <algorithm>
