@@ -35,10 +35,3 @@ PLAYERPARAMS MarkedParams(DWORD flags)
     params.bMaintainAspectRatio = 7;
     return params;
 }
-
-std::string Narrow(const std::wstring& text)
-{
-    char buffer[MAX_PATH] = "";
-    ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, buffer, sizeof(buffer), nullptr, nullptr);
-    return buffer;
-}

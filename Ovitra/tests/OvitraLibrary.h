@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "NarrowText.h"
 #include "Ovitra.h"
 
 class OvitraLibrary
@@ -26,6 +27,3 @@ private:
 
 // A block with every field set to a value no player would write back, flags as given.
 PLAYERPARAMS MarkedParams(DWORD flags);
-
-// A path as the block's narrow file name carries it.
-std::string Narrow(const std::wstring& text);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "AttendedBoxes.h"
 #include "CForwardingCapture.h"
 #include "CKeldraAudioAdvancedOptionsProxy.h"
 #include "CKeldraAudioDeviceOptionsProxy.h"
@@ -53,16 +54,6 @@ enum Page
     OutputPage = 1,
     AudioPage = 2,
     DrawingPage = 3
-};
-
-// OK-only boxes are shown (not answered at once) while the holder lives.
-class Attended
-{
-public:
-    Attended() { _putenv("KOVA_UNATTENDED=0"); }
-    ~Attended() { _putenv("KOVA_UNATTENDED=1"); }
-    Attended(const Attended&) = delete;
-    Attended& operator=(const Attended&) = delete;
 };
 
 void Notify(HWND control, WORD code, bool post)
@@ -414,7 +405,7 @@ TEST_F(CaptureOptionsSheetTest, GeneralPageDelaysAndWaitFlagAreWrittenAsTheyAreL
 
 TEST_F(CaptureOptionsSheetTest, GeneralPageHotKeysAreCheckedWhenTheSheetCloses)
 {
-    Attended attended;
+    AttendedBoxes attended;
     struct Row
     {
         const char* name;
@@ -500,7 +491,7 @@ TEST_F(CaptureOptionsSheetTest, GeneralPageHotKeysAreCheckedWhenTheSheetCloses)
 
 TEST_F(CaptureOptionsSheetTest, GeneralPageRefusesF12AndShowsThePreviousKeyAgain)
 {
-    Attended attended;
+    AttendedBoxes attended;
     settings->SetPauseResumeHotkey(VK_F8, 0);
     HWND sheet = nullptr;
     std::string box;
@@ -545,7 +536,7 @@ TEST_F(CaptureOptionsSheetTest, OutputPageListsTheCompressorsInTheProxysOrderWit
 
 TEST_F(CaptureOptionsSheetTest, OutputPageAsksAboutAnUnreliableCompressorOnlyWithTheWarningOn)
 {
-    Attended attended;
+    AttendedBoxes attended;
     struct Row
     {
         const char* name;
@@ -805,7 +796,7 @@ TEST_F(CaptureOptionsSheetTest, OutputPageAsksAboutTheCodecsSizesWithThePreviewO
     model.reset(new SourceModelHolder(services, kRegion, stoppedPreview.get()));
     ASSERT_TRUE(Source()->GetPreviewModel()->IsPreviewOn());
     ASSERT_FALSE(Source()->GetPreviewModel()->IsPreviewRunning());
-    Attended attended;
+    AttendedBoxes attended;
     settings->SetWarnUnstableCompressors(TRUE);
     const struct
     {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AttendedBoxes.h"
 #include "CKeldraCapturingReportDlg.h"
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CMMPlayerDlg.h"
@@ -55,14 +56,6 @@ std::string BoxText(DriverWindow& box)
 {
     return box.Text(0xFFFF);
 }
-
-// Error boxes are shown and answered for the holder's lifetime, not skipped.
-class Attended
-{
-public:
-    Attended() { _putenv("KOVA_UNATTENDED=0"); }
-    ~Attended() { _putenv("KOVA_UNATTENDED=1"); }
-};
 
 CAPTURINGREPORTINFO Continuous(const std::string& file)
 {
@@ -284,7 +277,7 @@ TEST_F(CapturingReportDlgTest, PlayRunsThePlayerOrSaysWhyNot)
     {
         SCOPED_TRACE(c.what);
         // Only the report's own box is answered here; the player's boxes stay unattended.
-        std::unique_ptr<Attended> attended(c.plays ? nullptr : new Attended);
+        std::unique_ptr<AttendedBoxes> attended(c.plays ? nullptr : new AttendedBoxes);
         settings->SetPlayWholeScreen(c.wholeScreen);
         services.playerCalls.clear();
         BOOL startFullScreen = !c.wholeScreen;

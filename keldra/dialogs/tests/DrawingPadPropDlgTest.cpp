@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "AttendedBoxes.h"
 #include "CKeldraDrawingPadPropDlg.h"
 #include "CPropertySheet.h"
 #include "CVxValueCombo.h"
@@ -38,13 +39,6 @@ public:
     WORD takenKey = 0xFFFF;
     WORD takenModifiers = 0;
     int asked = 0;
-};
-
-class Attended
-{
-public:
-    Attended() { _putenv("KOVA_UNATTENDED=0"); }
-    ~Attended() { _putenv("KOVA_UNATTENDED=1"); }
 };
 
 WORD ShownHotkey(DriverWindow& w)
@@ -98,7 +92,7 @@ protected:
 
 TEST_F(DrawingPadPropDlgTest, F12IsRefusedAndThePreviousKeyComesBack)
 {
-    Attended attended;
+    AttendedBoxes attended;
     WORD shownAfter = 0;
     HWND sheetWnd = nullptr;
     std::string box;
@@ -150,7 +144,7 @@ TEST_F(DrawingPadPropDlgTest, LeavingStoresTheKeyOrClearsModifiersWithoutOne)
 
 TEST_F(DrawingPadPropDlgTest, AKeyAnotherPageHoldsIsRefusedOnLeaving)
 {
-    Attended attended;
+    AttendedBoxes attended;
     sheet.takenKey = 'K';
     sheet.takenModifiers = HOTKEYF_ALT;
     HWND sheetWnd = nullptr;

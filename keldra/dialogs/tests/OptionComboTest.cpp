@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AttendedBoxes.h"
 #include "CVxEnumeration.h"
 #include "CVxException.h"
 #include "CWnd.h"
@@ -118,13 +119,6 @@ private:
     ScriptedProxy& m_proxy;
 };
 
-class Attended
-{
-public:
-    Attended() { _putenv("KOVA_UNATTENDED=0"); }
-    ~Attended() { _putenv("KOVA_UNATTENDED=1"); }
-};
-
 TEST(OptionComboTest, TheListKeepsItsOwnOrderAndWritesTheEnumerationIndex)
 {
     ScriptedProxy proxy{"Stop capturing", "Continue capturing from last source position", "Fill with color"};
@@ -185,7 +179,7 @@ TEST(OptionComboTest, AChoiceTheListDoesNotHoldLeavesTheSelectionAndAnEmptyListI
 
 TEST(OptionComboTest, ARefusedChoiceIsReportedAndSpringsBack)
 {
-    Attended attended;
+    AttendedBoxes attended;
     const struct
     {
         const char* refusal;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "AttendedBoxes.h"
 #include "CKeldraItemModel.h"
 #include "CKeldraMediaItemPropertiesDlg.h"
 #include "CaptureTestSupport.h"
@@ -22,16 +23,6 @@ namespace {
 
 const int kMessageBoxText = 0xFFFF;
 const ULONGLONG kMegabyte = 1024 * 1024;
-
-// Error boxes are shown (not answered at once) while the holder lives.
-class AttendedBoxes
-{
-public:
-    AttendedBoxes() { _putenv("KOVA_UNATTENDED=0"); }
-    ~AttendedBoxes() { _putenv("KOVA_UNATTENDED=1"); }
-    AttendedBoxes(const AttendedBoxes&) = delete;
-    AttendedBoxes& operator=(const AttendedBoxes&) = delete;
-};
 
 // A file of the size; sparse where the file system allows, so that a 4 GB one costs nothing.
 void MakeFile(const std::string& path, ULONGLONG size, const char* text)

@@ -215,16 +215,6 @@ bool RegionToolCanceller::Cancelled()
     return m_cancelled;
 }
 
-std::string Narrow(const std::wstring& text)
-{
-    std::string result;
-    for (wchar_t c : text)
-    {
-        result.push_back(static_cast<char>(c));
-    }
-    return result;
-}
-
 std::wstring Widen(const CString& text)
 {
     std::wstring result;

@@ -14,6 +14,7 @@
 #include "IKeldraOverwriteOptionsCoordinator.h"
 #include "IKeldraRoundSourceBoundsOptionsCoordinator.h"
 #include "IObserver.h"
+#include "NarrowText.h"
 
 // The application's services: the spare control and the settings model are created on first use;
 // the player dialogs handed in are logged in the order they come and given to the test's hooks.
@@ -147,5 +148,4 @@ private:
     std::thread m_thread;
 };
 
-std::string Narrow(const std::wstring& text);
 std::wstring Widen(const CString& text);

@@ -22,6 +22,7 @@
 #include "DialogDriver.h"
 #include "FileInfoClip.h"
 #include "FileInfoResources.h"
+#include "NarrowText.h"
 #include "TempPath.h"
 
 namespace {
@@ -36,13 +37,6 @@ const int kAudioFields[] = {IDC_MMFILEINFO_AUDIO_FORMAT, IDC_MMFILEINFO_AUDIO_DA
                             IDC_MMFILEINFO_AUDIO_SAMPLE_SIZE, IDC_MMFILEINFO_CHANNELS};
 const int kGeneralFields[] = {IDC_MMFILEINFO_FILE_NAME, IDC_MMFILEINFO_LOCATION, IDC_MMFILEINFO_SIZE,
                               IDC_MMFILEINFO_CREATED,   IDC_MMFILEINFO_MODIFIED, IDC_MMFILEINFO_ACCESSED};
-
-std::string Narrow(const std::wstring& text)
-{
-    char buffer[MAX_PATH] = "";
-    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, buffer, sizeof(buffer), nullptr, nullptr);
-    return buffer;
-}
 
 std::string Printed(const char* pattern, double value)
 {

@@ -16,6 +16,7 @@
 #include "ComApartment.h"
 #include "DialogDriver.h"
 #include "CVxBstr.h"
+#include "NarrowText.h"
 #include "PlayerResources.h"
 #include "PlayerTestSupport.h"
 #include "RecordedClip.h"
@@ -33,13 +34,6 @@ const char kPagesCaption[] = "Properties";
 // The product line of a filter's About page, and the screen decoder's name on it.
 const int kAboutProduct = 5244;
 const char kScreenDecoderName[] = "Kova Screen Capture Decoder";
-
-std::string Narrow(const std::wstring& text)
-{
-    char buffer[MAX_PATH] = "";
-    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, buffer, sizeof(buffer), nullptr, nullptr);
-    return buffer;
-}
 
 // The player with one more message: a function run on the dialog's own thread, where the play
 // control lives. A failure inside it is kept for the test.

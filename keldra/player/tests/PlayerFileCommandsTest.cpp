@@ -16,6 +16,7 @@
 #include "CVxExceptionKinds.h"
 #include "ComApartment.h"
 #include "DialogDriver.h"
+#include "NarrowText.h"
 #include "PlayerResources.h"
 #include "PlayerTestSupport.h"
 #include "ScriptedPlayControl.h"
@@ -28,13 +29,6 @@ const int kUrlEdit = 1015;
 // The system file dialog's file name box and file type list.
 const int kFileNameBox = 1148;
 const int kFileTypeList = 1136;
-
-std::string Narrow(const std::wstring& text)
-{
-    char buffer[MAX_PATH] = "";
-    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, buffer, sizeof(buffer), nullptr, nullptr);
-    return buffer;
-}
 
 std::string SelectedText(HWND combo)
 {

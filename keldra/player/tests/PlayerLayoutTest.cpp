@@ -14,6 +14,7 @@
 #include "CMMPlayerDlg.h"
 #include "CWinThread.h"
 #include "ComApartment.h"
+#include "NarrowText.h"
 #include "PlayerResources.h"
 #include "RecordedClip.h"
 #include "TempPath.h"
@@ -24,13 +25,6 @@ namespace {
 const DWORD kFeatures = 0x10E3BF;
 // The recording's picture.
 const SIZE kClip = {160, 120};
-
-std::string Narrow(const std::wstring& text)
-{
-    char buffer[MAX_PATH] = "";
-    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, buffer, sizeof(buffer), nullptr, nullptr);
-    return buffer;
-}
 
 // The thread's messages through the windows' pre-translation, as the dialog's own loop runs them.
 void PumpThroughPreTranslation()

@@ -18,6 +18,7 @@
 #include "CMMPlayerDlg.h"
 #include "ComApartment.h"
 #include "DialogDriver.h"
+#include "NarrowText.h"
 #include "PlayerResources.h"
 #include "PlayerTestSupport.h"
 #include "RecordedClip.h"
@@ -25,13 +26,6 @@
 #include "WaitUntil.h"
 
 namespace {
-
-std::string Narrow(const std::wstring& text)
-{
-    char buffer[MAX_PATH] = "";
-    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, buffer, sizeof(buffer), nullptr, nullptr);
-    return buffer;
-}
 
 TEST(PlayerRecordingTest, ARecordingOpensPlaysAndCloses)
 {

@@ -78,7 +78,7 @@ const ParsedAsfStream* StreamOf(const ParsedAsf& asf, bool video)
 // saved) is answered No, so that the dialog ends.
 void LeaveReplacer(HWND replacer)
 {
-    Command(replacer, ID_MMAUDIOREPLACER_EXIT);
+    ::Command(replacer, ID_MMAUDIOREPLACER_EXIT);
     if (WaitUntil([&] { return !::IsWindow(replacer); }, kReplacerWaitMs))
         return;
     if (HWND question = WaitForDialog(replacer, "Replace Audio"))
@@ -319,7 +319,7 @@ TEST_F(AsfFromTheFrameTest, ANarrationThroughReplaceAudioIsSavedIntoTheAsfRecord
                 // The merge of an ASF video is written as ASF under the temporary name.
                 ParsedAsf asf;
                 mergedIsAsf = ParseAsfFile(Widen(CString(mergeTemp.c_str())), asf) && asf.faults.empty();
-                Command(h, ID_MMAUDIOREPLACER_SAVE);
+                ::Command(h, ID_MMAUDIOREPLACER_SAVE);
                 saved = WaitUntil([&] { return ::PaneText(h, 0) == "Stopped"; }, kReplacerWaitMs);
                 LeaveReplacer(h);
             },

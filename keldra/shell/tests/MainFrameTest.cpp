@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "AttendedBoxes.h"
 #include "CKeldraApp.h"
 #include "CKeldraMainFrame.h"
 #include "CKeldraPreviewView.h"
@@ -306,11 +307,7 @@ TEST_F(MainFrameTest, CloseAsksToSaveANamedWorklistAndStaysOpenWhenTheSaveFails)
 {
     // The error box is read here, so it must be shown: the run's setting that answers OK-only
     // boxes at once (read through the run-time library's environment) is lifted for the case.
-    struct Attended
-    {
-        Attended() { _putenv("KOVA_UNATTENDED=0"); }
-        ~Attended() { _putenv("KOVA_UNATTENDED=1"); }
-    } attended;
+    AttendedBoxes attended;
     m_frame->ShowWindow(SW_SHOWNORMAL);
     m_app->SetWorklistPath("C:\\KovaMissingFolder\\Demo.mcw");
     SmartPtr<CKeldraProjectModel> worklist;

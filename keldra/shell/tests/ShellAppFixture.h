@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "AttendedBoxes.h"
 #include "CKeldraApp.h"
 #include "ShellTestSupport.h"
 
@@ -32,17 +33,6 @@ protected:
     SmartPtr<CKeldraProjectModel> m_worklist;
     SmartPtr<CKeldraAppState> m_state;
     std::string m_folder;
-};
-
-// Error boxes are shown, not answered at once, while the holder lives; the test's driver reads them.
-// The run-time library's copy of the environment is the one the boxes read.
-class AttendedBoxes
-{
-public:
-    AttendedBoxes() { _putenv("KOVA_UNATTENDED=0"); }
-    ~AttendedBoxes() { _putenv("KOVA_UNATTENDED=1"); }
-    AttendedBoxes(const AttendedBoxes&) = delete;
-    AttendedBoxes& operator=(const AttendedBoxes&) = delete;
 };
 
 // The text of a message box, as the dialog driver sees it.

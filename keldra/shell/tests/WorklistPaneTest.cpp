@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "AttendedBoxes.h"
 #include "CKeldraApp.h"
 #include "CKeldraMainFrame.h"
 #include "CKeldraProjectThumbnailView.h"
@@ -94,16 +95,6 @@ void StartRecordingSelectedItem(CKeldraApp& app)
     ScriptedRound round(IKeldraRoundSourceBoundsOptionsCoordinator::Round);
     state->StartCapture(overwrite, interleave, round);
 }
-
-// Error boxes are shown (not answered at once) while the holder lives.
-class AttendedBoxes
-{
-public:
-    AttendedBoxes() { _putenv("KOVA_UNATTENDED=0"); }
-    ~AttendedBoxes() { _putenv("KOVA_UNATTENDED=1"); }
-    AttendedBoxes(const AttendedBoxes&) = delete;
-    AttendedBoxes& operator=(const AttendedBoxes&) = delete;
-};
 
 // Records the first pop-up menu the thread opens and ends the menu at once.
 class MenuRecorder

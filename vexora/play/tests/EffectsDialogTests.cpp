@@ -16,6 +16,7 @@
 #include "CategoryMonikers.h"
 #include "ComObject.h"
 #include "DialogDriver.h"
+#include "NarrowText.h"
 #include "PlayTestSupport.h"
 #include "ProcessorCategories.h"
 #include "ToolkitResource.h"
@@ -113,11 +114,6 @@ void Choose(const DriverWindow& w, int id, int index)
     HWND box = w.Item(id);
     SendMessageW(box, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
     SendMessageW(w.Handle(), WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
 }
 
 class EffectsDialogTest : public ::testing::Test

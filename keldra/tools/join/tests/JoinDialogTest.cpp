@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "AttendedBoxes.h"
 #include "CMMConcatenateFilesDlg.h"
 #include "CMMMediaTarget.h"
 #include "CMMVideoCompressorsOptionsProxy.h"
@@ -48,16 +49,6 @@ std::string FileNameOf(const std::wstring& path)
     const std::string text(path.begin(), path.end());
     return text.substr(text.find_last_of('\\') + 1);
 }
-
-// OK-only boxes are shown (not answered at once) while the holder lives, so the driver reads them.
-class AttendedBoxes
-{
-public:
-    AttendedBoxes() { _putenv("KOVA_UNATTENDED=0"); }
-    ~AttendedBoxes() { _putenv("KOVA_UNATTENDED=1"); }
-    AttendedBoxes(const AttendedBoxes&) = delete;
-    AttendedBoxes& operator=(const AttendedBoxes&) = delete;
-};
 
 // While it lives, the toolkit's convert control cannot be created in this apartment.
 class FailingConvertFactory : public StandInClassFactory

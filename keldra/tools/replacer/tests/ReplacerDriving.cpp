@@ -41,15 +41,6 @@ BOOL CALLBACK FindThreadDialog(HWND window, LPARAM context)
 
 } // namespace
 
-std::string Narrow(const std::wstring& text)
-{
-    std::string bytes(text.size() * 2 + 1, '\0');
-    const int length = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), &bytes[0],
-                                           static_cast<int>(bytes.size()), nullptr, nullptr);
-    bytes.resize(length > 0 ? static_cast<size_t>(length) : 0);
-    return bytes;
-}
-
 double LastSeconds(const std::string& text)
 {
     const size_t colon = text.rfind(':');

@@ -10,7 +10,9 @@
 
 #include <string>
 
+#include "AttendedBoxes.h"
 #include "ComApartment.h"
+#include "NarrowText.h"
 #include "TempPath.h"
 
 // What a step of a case waits for at most; a merge gets longer.
@@ -19,7 +21,6 @@ const DWORD kMergeWaitMs = 60000;
 // A narration runs until the recorded-time pane passes this many seconds.
 const double kNarrationSeconds = 1.5;
 
-std::string Narrow(const std::wstring& text);
 // Seconds of the last "hh:mm:ss.mmm" in a pane's text; -1 when there is none.
 double LastSeconds(const std::string& text);
 bool FileExists(const std::string& path);
@@ -44,17 +45,6 @@ bool AnswerBox(HWND replacer, int button);
 std::string BoxText(HWND replacer, const std::string& caption);
 // Whether the tool bar's button of the command is enabled.
 bool ToolBarEnabled(HWND replacer, UINT command);
-
-// OK-only boxes wait for their answer while the holder lives (an unattended run answers them at
-// once), so that a case reads their texts.
-class AttendedBoxes
-{
-public:
-    AttendedBoxes() { _putenv("KOVA_UNATTENDED=0"); }
-    ~AttendedBoxes() { _putenv("KOVA_UNATTENDED=1"); }
-    AttendedBoxes(const AttendedBoxes&) = delete;
-    AttendedBoxes& operator=(const AttendedBoxes&) = delete;
-};
 
 class ReplacerDialogFixture : public testing::Test
 {
