@@ -276,8 +276,8 @@ private:
     void DropBottomRow();
     void SetUpResizeRules();
     PlayerVideoWindows VideoWindows();
-    PlayerLayoutInput LayoutInput();
-    void CarryOut(const PlayerLayoutDecision& decision, const PlayerLayoutInput& input);
+    // One layout step with the dialog's options and zoom; see RunPlayerLayout.
+    void RunLayout(PlayerLayoutDecision (*decide)(const PlayerLayoutInput&));
     void UpdateZoomCombo();
     void SelectZoomItem();
     // The video area was resized: the video fills it or keeps its zoomed size.
@@ -285,7 +285,6 @@ private:
     void ApplyWindowPlacement();
     void TrackPlacement();
     void ToggleFullScreen();
-    BOOL TranslateKey(UINT message, WPARAM key, LPARAM flags);
     // Runs a layout step; a failure shows its text.
     void ShowingFailures(void (CMMPlayerDlg::*step)());
     // The mute button shows the control's mute and is enabled while the medium has sound.

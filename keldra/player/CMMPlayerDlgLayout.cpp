@@ -90,15 +90,10 @@ PlayerVideoWindows CMMPlayerDlg::VideoWindows()
     return {this, &m_videoArea, &m_videoWindow, m_control.Get()};
 }
 
-PlayerLayoutInput CMMPlayerDlg::LayoutInput()
+void CMMPlayerDlg::RunLayout(PlayerLayoutDecision (*decide)(const PlayerLayoutInput&))
 {
-    return ReadPlayerLayoutInput(VideoWindows(), {m_fitPlayerToVideo, m_fitVideoToPlayer, m_maintainAspect},
-                                 m_state->HasVideo(), m_zoomLevel);
-}
-
-void CMMPlayerDlg::CarryOut(const PlayerLayoutDecision& decision, const PlayerLayoutInput& input)
-{
-    CarryOutPlayerLayout(VideoWindows(), decision, input, m_zoomLevel);
+    RunPlayerLayout(VideoWindows(), {m_fitPlayerToVideo, m_fitVideoToPlayer, m_maintainAspect}, m_state->HasVideo(),
+                    m_zoomLevel, decide);
 }
 
 void CMMPlayerDlg::ApplyZoom(int level)
@@ -111,20 +106,17 @@ void CMMPlayerDlg::ApplyVideoLayout()
 {
     if (!IsWindowEnabled() || IsIconic())
         return;
-    const PlayerLayoutInput input = LayoutInput();
-    CarryOut(DecideVideoLayout(input), input);
+    RunLayout(DecideVideoLayout);
 }
 
 void CMMPlayerDlg::ApplyFitPlayerToVideo()
 {
-    const PlayerLayoutInput input = LayoutInput();
-    CarryOut(DecideFitPlayerToVideo(input), input);
+    RunLayout(DecideFitPlayerToVideo);
 }
 
 void CMMPlayerDlg::ApplyFitVideoToPlayer()
 {
-    const PlayerLayoutInput input = LayoutInput();
-    CarryOut(DecideFitVideoToPlayer(input), input);
+    RunLayout(DecideFitVideoToPlayer);
 }
 
 void CMMPlayerDlg::UpdateLayoutIfVideo()

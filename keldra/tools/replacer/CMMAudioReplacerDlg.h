@@ -207,10 +207,9 @@ private:
     // Reopens a file after a failed or done save without playing it; an open that fails is told.
     void Reopen(const CString& name);
     void TrackPlacement();
-    BOOL TranslateKey(UINT message, WPARAM key, LPARAM flags);
     PlayerVideoWindows VideoWindows();
-    PlayerLayoutInput LayoutInput();
-    void CarryOut(const PlayerLayoutDecision& decision, const PlayerLayoutInput& input);
+    // One layout step with the replacer's options and zoom; see RunPlayerLayout.
+    void RunLayout(PlayerLayoutDecision (*decide)(const PlayerLayoutInput&));
     // Runs a step that may fail; the failure's text goes to the replacer's box.
     void ShowingFailures(void (CMMAudioReplacerDlg::*step)());
     BOOL OnToolTipText(NMHDR* header);
