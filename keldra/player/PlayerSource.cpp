@@ -13,3 +13,9 @@ HRESULT OpenPlayerSource(IVexoraPlayControl* control, HWND dialog, UINT message,
         VxCheck(control->put_VideoWindow(static_cast<long>(reinterpret_cast<LONG_PTR>(videoWindow))));
     return control->put_Source(CVxBstr(name).Get());
 }
+
+void ClosePlayerSource(IVexoraPlayControl* control)
+{
+    control->SetNotificationTarget(0, 0);
+    VxCheck(control->put_VideoWindow(0));
+}

@@ -14,3 +14,6 @@ const HRESULT kPlayerCannotRender = static_cast<HRESULT>(0x80040218);
 // window (unless the control shows it in a window of its own) and opens `name` in it. Returns the
 // control's answer to the open; a failing step before it throws CVxHRFailedException.
 HRESULT OpenPlayerSource(IVexoraPlayControl* control, HWND dialog, UINT message, HWND videoWindow, const CString& name);
+// With nothing open the control sends no notifications and has no video window; a failing
+// control throws CVxHRFailedException.
+void ClosePlayerSource(IVexoraPlayControl* control);

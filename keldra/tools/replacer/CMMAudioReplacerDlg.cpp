@@ -232,8 +232,7 @@ void CMMAudioReplacerDlg::Open(BOOL play)
         VxCheck(m_control->Reset());
         if (m_fileName.IsEmpty())
         {
-            m_control->SetNotificationTarget(0, 0);
-            VxCheck(m_control->put_VideoWindow(0));
+            ClosePlayerSource(m_control.Get());
             EnterState(m_noFileState.get());
         }
         else if (!SetSource())
