@@ -276,8 +276,8 @@ private:
     void DropBottomRow();
     void SetUpResizeRules();
     PlayerVideoWindows VideoWindows();
-    // One layout step with the dialog's options and zoom; see RunPlayerLayout.
-    void RunLayout(PlayerLayoutDecision (*decide)(const PlayerLayoutInput&));
+    PlayerLayoutInput LayoutInput();
+    void CarryOut(const PlayerLayoutDecision& decision, const PlayerLayoutInput& input);
     void UpdateZoomCombo();
     void SelectZoomItem();
     // The video area was resized: the video fills it or keeps its zoomed size.

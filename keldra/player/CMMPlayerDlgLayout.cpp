@@ -90,10 +90,15 @@ PlayerVideoWindows CMMPlayerDlg::VideoWindows()
     return {this, &m_videoArea, &m_videoWindow, m_control.Get()};
 }
 
-void CMMPlayerDlg::RunLayout(PlayerLayoutDecision (*decide)(const PlayerLayoutInput&))
+PlayerLayoutInput CMMPlayerDlg::LayoutInput()
 {
-    RunPlayerLayout(VideoWindows(), {m_fitPlayerToVideo, m_fitVideoToPlayer, m_maintainAspect}, m_state->HasVideo(),
-                    m_zoomLevel, decide);
+    return ReadPlayerLayoutInput(VideoWindows(), {m_fitPlayerToVideo, m_fitVideoToPlayer, m_maintainAspect},
+                                 m_state->HasVideo(), m_zoomLevel);
+}
+
+void CMMPlayerDlg::CarryOut(const PlayerLayoutDecision& decision, const PlayerLayoutInput& input)
+{
+    CarryOutPlayerLayout(VideoWindows(), decision, input, m_zoomLevel);
 }
 
 void CMMPlayerDlg::ApplyZoom(int level)
@@ -106,17 +111,20 @@ void CMMPlayerDlg::ApplyVideoLayout()
 {
     if (!IsWindowEnabled() || IsIconic())
         return;
-    RunLayout(DecideVideoLayout);
+    const PlayerLayoutInput input = LayoutInput();
+    CarryOut(DecideVideoLayout(input), input);
 }
 
 void CMMPlayerDlg::ApplyFitPlayerToVideo()
 {
-    RunLayout(DecideFitPlayerToVideo);
+    const PlayerLayoutInput input = LayoutInput();
+    CarryOut(DecideFitPlayerToVideo(input), input);
 }
 
 void CMMPlayerDlg::ApplyFitVideoToPlayer()
 {
-    RunLayout(DecideFitVideoToPlayer);
+    const PlayerLayoutInput input = LayoutInput();
+    CarryOut(DecideFitVideoToPlayer(input), input);
 }
 
 void CMMPlayerDlg::UpdateLayoutIfVideo()

@@ -3,27 +3,36 @@
 #include "CPlayerState.h"
 #include "CVxExceptionKinds.h"
 #include "CVxHRFailedException.h"
-#include "PlayerMuteButton.h"
 #include "PlayerResources.h"
-#include "PlayerVolumeSlider.h"
 #include "VxHResult.h"
+#include "VxPictureFunctions.h"
 
 namespace {
 
+const int kLowestVolume = -40;
 const int kWidestBalance = 100;
 const long kControlPerStep = 100;
+
+const int kIconWidth = 16;
+const int kIconHeight = 15;
+const COLORREF kMaskColour = RGB(192, 192, 192);
 
 } // namespace
 
 void CMMPlayerDlg::SetVolume(int volume)
 {
-    if (SetPlayerVolume(m_control.Get(), volume) && m_volumeSlider.m_hWnd)
+    if (volume < kLowestVolume || volume > 0)
+        return;
+    VxCheck(m_control->put_Volume(volume * kControlPerStep));
+    if (m_volumeSlider.m_hWnd)
         UpdateVolumeSlider();
 }
 
 int CMMPlayerDlg::GetVolume()
 {
-    return GetPlayerVolume(m_control.Get());
+    long volume = 0;
+    VxCheck(m_control->get_Volume(&volume));
+    return static_cast<int>(volume / kControlPerStep);
 }
 
 void CMMPlayerDlg::SetBalance(int balance)
@@ -66,7 +75,10 @@ void CMMPlayerDlg::UpdateMuteButton()
 {
     try
     {
-        ShowPlayerMuteFace(m_muteButton, GetMute() ? IDB_MMPLAYER_MUTED : IDB_MMPLAYER_SOUND, IDB_MMPLAYER_MUTE_PUSHED);
+        const UINT face = GetMute() ? IDB_MMPLAYER_MUTED : IDB_MMPLAYER_SOUND;
+        m_muteButton.SetIconHandles(
+            kIconWidth, kIconHeight, CreateIconFromBitmap(face, kIconWidth, kIconHeight, kMaskColour),
+            CreateIconFromBitmap(IDB_MMPLAYER_MUTE_PUSHED, kIconWidth, kIconHeight, kMaskColour));
         m_muteButton.EnableWindow(m_state->CanMute());
     }
     catch (const CVxHRFailedException&)

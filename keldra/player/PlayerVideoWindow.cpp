@@ -63,13 +63,6 @@ void CarryOutPlayerLayout(const PlayerVideoWindows& windows, const PlayerLayoutD
         FillPlayerVideoArea(windows, decision.keepAspect);
 }
 
-void RunPlayerLayout(const PlayerVideoWindows& windows, PlayerFitOptions options, BOOL hasVideo, int zoomLevel,
-                     PlayerLayoutDecision (*decide)(const PlayerLayoutInput&))
-{
-    const PlayerLayoutInput input = ReadPlayerLayoutInput(windows, options, hasVideo, zoomLevel);
-    CarryOutPlayerLayout(windows, decide(input), input, zoomLevel);
-}
-
 void FillPlayerVideoArea(const PlayerVideoWindows& windows, BOOL keepAspect)
 {
     RECT area;

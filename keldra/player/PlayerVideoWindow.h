@@ -23,10 +23,6 @@ PlayerLayoutInput ReadPlayerLayoutInput(const PlayerVideoWindows& windows, Playe
 // Grows or places the dialog and sizes the video window as decided.
 void CarryOutPlayerLayout(const PlayerVideoWindows& windows, const PlayerLayoutDecision& decision,
                           const PlayerLayoutInput& input, int zoomLevel);
-// Reads the input, takes `decide`'s decision on it (DecideVideoLayout and its kin) and carries it
-// out: one layout step of a dialog.
-void RunPlayerLayout(const PlayerVideoWindows& windows, PlayerFitOptions options, BOOL hasVideo, int zoomLevel,
-                     PlayerLayoutDecision (*decide)(const PlayerLayoutInput&));
 // The video window takes the whole area; the picture keeps its aspect or is stretched.
 void FillPlayerVideoArea(const PlayerVideoWindows& windows, BOOL keepAspect);
 // The video window becomes the video's size at the level, centred in the area; FALSE (nothing

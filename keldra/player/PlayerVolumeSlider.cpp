@@ -40,18 +40,3 @@ void RefreshPlayerVolumeSlider(CVxVolumeSlider& slider, IVexoraPlayControl* cont
     }
     slider.Invalidate();
 }
-
-int GetPlayerVolume(IVexoraPlayControl* control)
-{
-    long volume = 0;
-    VxCheck(control->get_Volume(&volume));
-    return static_cast<int>(volume / kControlPerSliderStep);
-}
-
-BOOL SetPlayerVolume(IVexoraPlayControl* control, int volume)
-{
-    if (volume < kMinVolume || volume > 0)
-        return FALSE;
-    VxCheck(control->put_Volume(volume * kControlPerSliderStep));
-    return TRUE;
-}

@@ -12,8 +12,3 @@
 // control disables it.
 void RefreshPlayerVolumeSlider(CVxVolumeSlider& slider, IVexoraPlayControl* control,
                                const std::function<BOOL()>& canSetVolume);
-// The control's volume in the slider's steps; a failing control throws CVxHRFailedException.
-int GetPlayerVolume(IVexoraPlayControl* control);
-// Sets the control's volume from the slider's steps; FALSE, nothing set, for a volume outside the
-// slider's range. A failing control throws CVxHRFailedException.
-BOOL SetPlayerVolume(IVexoraPlayControl* control, int volume);

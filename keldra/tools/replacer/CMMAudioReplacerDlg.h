@@ -208,8 +208,8 @@ private:
     void Reopen(const CString& name);
     void TrackPlacement();
     PlayerVideoWindows VideoWindows();
-    // One layout step with the replacer's options and zoom; see RunPlayerLayout.
-    void RunLayout(PlayerLayoutDecision (*decide)(const PlayerLayoutInput&));
+    PlayerLayoutInput LayoutInput();
+    void CarryOut(const PlayerLayoutDecision& decision, const PlayerLayoutInput& input);
     // Runs a step that may fail; the failure's text goes to the replacer's box.
     void ShowingFailures(void (CMMAudioReplacerDlg::*step)());
     BOOL OnToolTipText(NMHDR* header);

@@ -8,22 +8,32 @@
 #include "CAudioReplacerState.h"
 #include "CCmdUI.h"
 #include "CMMAudioReplacerDlg.h"
+#include "CMMPlayerPreviewWnd.h"
 #include "CVxExceptionKinds.h"
 #include "CVxHRFailedException.h"
+#include "CWinApp.h"
 #include "KeldraReplacerResources.h"
 #include "PlayerContextMenu.h"
 #include "PlayerKeys.h"
-#include "PlayerMuteButton.h"
 #include "PlayerVideoWindow.h"
 #include "PlayerZoomCombo.h"
 #include "VxHResult.h"
+#include "VxPictureFunctions.h"
+#include "VxPictureFunctions.h"
 #include "PlayerToolTips.h"
 #include "PlayerVolumeSlider.h"
 #include "PlayerWindowLock.h"
 
+// After the framework's headers: windowsx.h names a member of its window class as a macro.
+#include <windowsx.h>
+
 namespace {
 
+const int kMinVolume = -40;
 const long kControlPerSliderStep = 100;
+const int kMuteBitmapWidth = 16;
+const int kMuteBitmapHeight = 15;
+const COLORREF kMuteBitmapTransparent = RGB(0xC0, 0xC0, 0xC0);
 const long kVideoDecompressor = 5;
 const long kAudioDecompressor = 6;
 
@@ -53,8 +63,12 @@ void CMMAudioReplacerDlg::UpdateZoomCombo()
 
 void CMMAudioReplacerDlg::UpdateMuteButton()
 {
-    ShowPlayerMuteFace(m_muteButton, GetMute() ? IDB_MMAUDIOREPLACER_MUTED : IDB_MMAUDIOREPLACER_SOUND,
-                       IDB_MMAUDIOREPLACER_MUTE_PUSHED);
+    const BOOL muted = GetMute();
+    m_muteButton.SetIconHandles(kMuteBitmapWidth, kMuteBitmapHeight,
+                                CreateIconFromBitmap(muted ? IDB_MMAUDIOREPLACER_MUTED : IDB_MMAUDIOREPLACER_SOUND,
+                                                     kMuteBitmapWidth, kMuteBitmapHeight, kMuteBitmapTransparent),
+                                CreateIconFromBitmap(IDB_MMAUDIOREPLACER_MUTE_PUSHED, kMuteBitmapWidth,
+                                                     kMuteBitmapHeight, kMuteBitmapTransparent));
     m_muteButton.EnableWindow(m_state->CanMute());
 }
 
@@ -78,13 +92,18 @@ void CMMAudioReplacerDlg::SetMute(BOOL mute)
 
 void CMMAudioReplacerDlg::SetVolume(int volume)
 {
-    if (SetPlayerVolume(m_control.Get(), volume) && m_volumeSlider.m_hWnd)
+    if (volume < kMinVolume || volume > 0)
+        return;
+    VxCheck(m_control->put_Volume(volume * kControlPerSliderStep));
+    if (m_volumeSlider.m_hWnd)
         UpdateVolumeSlider();
 }
 
 int CMMAudioReplacerDlg::GetVolume()
 {
-    return GetPlayerVolume(m_control.Get());
+    long volume = 0;
+    VxCheck(m_control->get_Volume(&volume));
+    return static_cast<int>(volume / kControlPerSliderStep);
 }
 
 void CMMAudioReplacerDlg::OnHScroll(UINT, UINT, HWND scrollBar)
@@ -165,10 +184,15 @@ PlayerVideoWindows CMMAudioReplacerDlg::VideoWindows()
     return {this, &m_videoArea, &m_videoWindow, m_control.Get()};
 }
 
-void CMMAudioReplacerDlg::RunLayout(PlayerLayoutDecision (*decide)(const PlayerLayoutInput&))
+PlayerLayoutInput CMMAudioReplacerDlg::LayoutInput()
 {
-    RunPlayerLayout(VideoWindows(), {m_fitWindowToVideo, m_fitVideoToWindow, m_maintainAspect}, m_state->HasVideo(),
-                    m_zoomLevel, decide);
+    return ReadPlayerLayoutInput(VideoWindows(), {m_fitWindowToVideo, m_fitVideoToWindow, m_maintainAspect},
+                                 m_state->HasVideo(), m_zoomLevel);
+}
+
+void CMMAudioReplacerDlg::CarryOut(const PlayerLayoutDecision& decision, const PlayerLayoutInput& input)
+{
+    CarryOutPlayerLayout(VideoWindows(), decision, input, m_zoomLevel);
 }
 
 void CMMAudioReplacerDlg::ApplyZoom(int level)
@@ -181,17 +205,20 @@ void CMMAudioReplacerDlg::ApplyVideoLayout()
 {
     if (!IsWindowEnabled() || IsIconic())
         return;
-    RunLayout(DecideVideoLayout);
+    const PlayerLayoutInput input = LayoutInput();
+    CarryOut(DecideVideoLayout(input), input);
 }
 
 void CMMAudioReplacerDlg::ApplyFitWindowToVideo()
 {
-    RunLayout(DecideFitPlayerToVideo);
+    const PlayerLayoutInput input = LayoutInput();
+    CarryOut(DecideFitPlayerToVideo(input), input);
 }
 
 void CMMAudioReplacerDlg::ApplyFitVideoToWindow()
 {
-    RunLayout(DecideFitVideoToPlayer);
+    const PlayerLayoutInput input = LayoutInput();
+    CarryOut(DecideFitVideoToPlayer(input), input);
 }
 
 void CMMAudioReplacerDlg::UpdateLayoutIfVideo()
