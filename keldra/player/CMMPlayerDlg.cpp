@@ -14,12 +14,13 @@
 #include "CWinApp.h"
 #include "MMPlacementMode.h"
 #include "MMPlayerFeature.h"
-#include "CVxBstr.h"
+#include "PlayerBars.h"
 #include "PlayerDvd.h"
 #include "VxHResult.h"
 #include "PlayerMenuPruning.h"
 #include "PlayerMessageBox.h"
 #include "PlayerResources.h"
+#include "PlayerSource.h"
 #include "PlayerTexts.h"
 #include "PlayerUnrenderedStreams.h"
 
@@ -29,13 +30,9 @@ namespace {
 const int kOpenFailed = 101;
 const int kInitFailed = 102;
 
-const UINT kStatusBarStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_BORDER_TOP;
 const UINT kStatusPanes[] = {ID_MMPLAYER_STATE_PANE, ID_MMPLAYER_POSITION_PANE};
 
 const int kSeekRange = 10000;
-
-// The control could render none of the source's streams.
-const HRESULT kCannotRender = static_cast<HRESULT>(0x80040218);
 
 } // namespace
 
@@ -208,34 +205,12 @@ void CMMPlayerDlg::ShowBottomRow()
 
 void CMMPlayerDlg::CreateStatusBar()
 {
-    if (!m_statusBar.Create(this, kStatusBarStyle, IDC_MMPLAYER_STATUS_BAR, TRUE) ||
-        !m_statusBar.SetIndicators(kStatusPanes, 2))
-        throw CVxNotInitializedException("");
-    m_statusBar.SetPaneInfo(0, ID_MMPLAYER_STATE_PANE, SBPS_STRETCH, 0);
-    m_statusBar.SetBkColor(RGB(0, 0, 0));
-    m_statusBar.SetTextColor(RGB(255, 255, 255));
-    // The bar takes the bottom of a dialog grown by its height.
-    CRect client;
-    GetClientRect(&client);
-    const int height = m_statusBar.CalcFixedLayout(TRUE, TRUE).cy;
-    CRect window;
-    GetWindowRect(&window);
-    SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() + height, SWP_NOMOVE | SWP_NOZORDER);
-    m_statusBar.SetWindowPos(nullptr, 0, client.bottom, client.Width(), height, SWP_NOZORDER);
+    CreatePlayerStatusBar(this, m_statusBar, IDC_MMPLAYER_STATUS_BAR, kStatusPanes);
 }
 
 void CMMPlayerDlg::CreateToolBar()
 {
-    CWnd* place = GetDlgItem(IDC_MMPLAYER_TOOLBAR_PLACE);
-    if (!place ||
-        !m_toolBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TOOLTIPS, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP,
-                            CRect(0, 0, 0, 0), IDR_MMPLAYER_TOOLBAR) ||
-        !m_toolBar.LoadToolBar(IDR_MMPLAYER_TOOLBAR))
-        throw CVxNotInitializedException("");
-    CRect rect;
-    place->GetWindowRect(&rect);
-    ScreenToClient(&rect);
-    m_toolBar.SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER);
+    CreatePlayerToolBar(this, m_toolBar, IDC_MMPLAYER_TOOLBAR_PLACE, IDR_MMPLAYER_TOOLBAR);
 }
 
 void CMMPlayerDlg::SetFileName(const CString& name, BOOL open)
@@ -257,8 +232,7 @@ void CMMPlayerDlg::Open()
         VxCheck(m_control->Reset());
         if (m_fileName.IsEmpty())
         {
-            m_control->SetNotificationTarget(0, 0);
-            VxCheck(m_control->put_VideoWindow(0));
+            ClosePlayerSource(m_control.Get());
             m_state = m_noFileState.get();
         }
         else if (!SetSource())
@@ -309,15 +283,10 @@ void CMMPlayerDlg::Open()
 
 BOOL CMMPlayerDlg::SetSource()
 {
-    VxCheck(m_control->SetNotificationTarget(static_cast<long>(reinterpret_cast<LONG_PTR>(m_hWnd)),
-                                             static_cast<long>(s_notificationMessage)));
-    VARIANT_BOOL ownWindow = VARIANT_FALSE;
-    VxCheck(m_control->get_HasOwnWindow(&ownWindow));
-    if (ownWindow == VARIANT_FALSE)
-        VxCheck(m_control->put_VideoWindow(static_cast<long>(reinterpret_cast<LONG_PTR>(m_videoWindow.m_hWnd))));
-    CVxBstr source(m_fileName);
-    const HRESULT hr = m_control->put_Source(source.Get());
-    const bool report = m_build == MMPlayerBuild::Library ? hr == kCannotRender : SUCCEEDED(hr) || hr == kCannotRender;
+    const HRESULT hr =
+        OpenPlayerSource(m_control.Get(), m_hWnd, s_notificationMessage, m_videoWindow.m_hWnd, m_fileName);
+    const bool report =
+        m_build == MMPlayerBuild::Library ? hr == kPlayerCannotRender : SUCCEEDED(hr) || hr == kPlayerCannotRender;
     if (report)
         ReportUnrenderedStreams();
     return SUCCEEDED(hr);

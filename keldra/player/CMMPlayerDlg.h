@@ -285,7 +285,6 @@ private:
     void ApplyWindowPlacement();
     void TrackPlacement();
     void ToggleFullScreen();
-    BOOL TranslateKey(UINT message, WPARAM key, LPARAM flags);
     // Runs a layout step; a failure shows its text.
     void ShowingFailures(void (CMMPlayerDlg::*step)());
     // The mute button shows the control's mute and is enabled while the medium has sound.

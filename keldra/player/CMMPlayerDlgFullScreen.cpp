@@ -3,22 +3,13 @@
 #include "CCmdUI.h"
 #include "CMMPlayerDlg.h"
 #include "CPlayerState.h"
+#include "PlayerKeys.h"
 #include "PlayerResources.h"
 #include "VxErrorTexts.h"
 
-namespace {
-
-bool ModifierHeld()
-{
-    return (::GetKeyState(VK_CONTROL) < 0) || (::GetKeyState(VK_SHIFT) < 0) || (::GetKeyState(VK_MENU) < 0);
-}
-
-} // namespace
-
 BOOL CMMPlayerDlg::IsFullScreen()
 {
-    VARIANT_BOOL on = VARIANT_FALSE;
-    return SUCCEEDED(m_control->get_FullScreen(&on)) && on == VARIANT_TRUE;
+    return IsPlayerFullScreen(m_control.Get());
 }
 
 void CMMPlayerDlg::LeaveFullScreen()
@@ -54,24 +45,13 @@ void CMMPlayerDlg::OnUpdateFullScreen(CCmdUI* pCmdUI)
     pCmdUI->Enable(!m_fileName.IsEmpty() && m_state->HasVideo());
 }
 
-// The accelerators for a key that reached the dialog itself.
-BOOL CMMPlayerDlg::TranslateKey(UINT message, WPARAM key, LPARAM flags)
-{
-    MSG msg = {};
-    msg.hwnd = m_hWnd;
-    msg.message = message;
-    msg.wParam = key;
-    msg.lParam = flags;
-    return m_accelerators && ::TranslateAcceleratorA(m_hWnd, m_accelerators, &msg);
-}
-
 BOOL CMMPlayerDlg::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)
     {
         if (m_accelerators && ::TranslateAcceleratorA(m_hWnd, m_accelerators, pMsg))
             return TRUE;
-        if (!ModifierHeld() && IsFullScreen())
+        if (!IsModifierKeyHeld() && IsFullScreen())
         {
             ToggleFullScreen();
             return TRUE;
@@ -85,7 +65,7 @@ BOOL CMMPlayerDlg::PreTranslateMessage(MSG* pMsg)
 
 LRESULT CMMPlayerDlg::OnKeyDown(WPARAM key, LPARAM flags)
 {
-    if (TranslateKey(WM_KEYDOWN, key, flags))
+    if (TranslatePlayerKey(m_hWnd, m_accelerators, WM_KEYDOWN, key, flags))
         return 0;
     if (key == VK_ESCAPE && IsFullScreen())
     {
@@ -97,7 +77,7 @@ LRESULT CMMPlayerDlg::OnKeyDown(WPARAM key, LPARAM flags)
 
 LRESULT CMMPlayerDlg::OnSysKeyDown(WPARAM key, LPARAM flags)
 {
-    if (TranslateKey(WM_SYSKEYDOWN, key, flags))
+    if (TranslatePlayerKey(m_hWnd, m_accelerators, WM_SYSKEYDOWN, key, flags))
         return 0;
     return Default();
 }

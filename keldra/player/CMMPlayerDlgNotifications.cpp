@@ -2,43 +2,31 @@
 #include "CMMPlayerDlg.h"
 #include "PlayerDvd.h"
 #include "PlayerMessageBox.h"
+#include "PlayerNotification.h"
 #include "VxErrorTexts.h"
-
-namespace {
-
-enum NotificationKind
-{
-    StateChanged = 0,
-    PlaybackError = 1,
-    PositionChanged = 2,
-    SelectionChanged = 3,
-    DiscEvent = 4,
-};
-
-} // namespace
 
 LRESULT CMMPlayerDlg::OnPlayerNotification(WPARAM kind, LPARAM value)
 {
     switch (kind)
     {
-    case StateChanged:
+    case PlayerStateChanged:
         UpdateStateText();
         UpdateToolBar();
         break;
-    case PlaybackError:
+    case PlayerPlaybackError:
         PlayerMessageBox(m_hWnd, GetHResultText(static_cast<HRESULT>(value)));
         SetFileName(CString(), TRUE);
         break;
-    case PositionChanged:
+    case PlayerPositionChanged:
         m_seekSlider.SetPos(static_cast<int>(value));
         UpdatePositionText();
         UpdateToolBar();
         break;
-    case SelectionChanged:
+    case PlayerSelectionChanged:
         m_seekSlider.SetSelection(LOWORD(value), HIWORD(value));
         m_seekSlider.Invalidate();
         break;
-    case DiscEvent:
+    case PlayerDiscEvent:
     {
         const PlayerDvdEvent* event = reinterpret_cast<const PlayerDvdEvent*>(value);
         OnDvdEvent(event->code, event->parameter);

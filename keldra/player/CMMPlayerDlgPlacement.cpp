@@ -1,29 +1,19 @@
 // The player's window placement (applied, tracked, the minimum size) and the lock that keeps the
 // window in place.
 #include "CMMPlayerDlg.h"
+#include "PlayerWindowLock.h"
 #include "PlayerWindowPlacement.h"
-#include "VxHResult.h"
 
 void CMMPlayerDlg::SetWindowPlacement(const POINT* position, const SIZE* size, const int* mode)
 {
-    if (position)
-        m_placement.position = *position;
-    if (size)
-        m_placement.size = *size;
-    if (mode)
-        m_placement.mode = *mode;
+    SetPlayerWindowPlacement(m_placement, position, size, mode);
     if (m_hWnd)
         ApplyWindowPlacement();
 }
 
 void CMMPlayerDlg::GetWindowPlacement(POINT* position, SIZE* size, int* mode) const
 {
-    if (position)
-        *position = m_placement.position;
-    if (size)
-        *size = m_placement.size;
-    if (mode)
-        *mode = m_placement.mode;
+    GetPlayerWindowPlacement(m_placement, position, size, mode);
 }
 
 void CMMPlayerDlg::ApplyWindowPlacement()
@@ -47,41 +37,24 @@ LRESULT CMMPlayerDlg::OnMove(WPARAM, LPARAM)
 LRESULT CMMPlayerDlg::OnGetMinMaxInfo(WPARAM, LPARAM info)
 {
     const LRESULT result = Default();
-    // Until the bars are laid out the system's own minimum holds.
-    if (!::IsRectEmpty(&m_minimumWindowRect))
-    {
-        MINMAXINFO* limits = reinterpret_cast<MINMAXINFO*>(info);
-        limits->ptMinTrackSize.x = m_minimumWindowRect.right - m_minimumWindowRect.left;
-        limits->ptMinTrackSize.y = m_minimumWindowRect.bottom - m_minimumWindowRect.top;
-    }
+    LimitPlayerWindowSize(m_minimumWindowRect, reinterpret_cast<MINMAXINFO*>(info));
     return result;
 }
 
 LRESULT CMMPlayerDlg::OnWindowPosChanging(WPARAM, LPARAM windowPos)
 {
-    if (!IsLockWindowPos())
-        return Default();
-    // The video is laid out with the lock off, so the layout's own moves go through.
-    try
-    {
-        SetLockWindowPos(FALSE);
-        ApplyVideoLayout();
-        SetLockWindowPos(TRUE);
-    }
-    catch (const CVxException&)
-    {
-    }
-    reinterpret_cast<WINDOWPOS*>(windowPos)->flags = CMMPlayerPreviewWnd::kKeepPlace;
-    return 0;
+    if (KeepPlayerPlaceWhileLocked(m_control.Get(), reinterpret_cast<WINDOWPOS*>(windowPos),
+                                   [this] { ApplyVideoLayout(); }))
+        return 0;
+    return Default();
 }
 
 void CMMPlayerDlg::SetLockWindowPos(BOOL lock)
 {
-    VxCheck(m_control->put_LockWindowPos(lock ? VARIANT_TRUE : VARIANT_FALSE));
+    SetPlayerWindowLock(m_control.Get(), lock);
 }
 
 BOOL CMMPlayerDlg::IsLockWindowPos()
 {
-    VARIANT_BOOL lock = VARIANT_FALSE;
-    return SUCCEEDED(m_control->get_LockWindowPos(&lock)) && lock == VARIANT_TRUE;
+    return IsPlayerWindowLocked(m_control.Get());
 }

@@ -1,7 +1,12 @@
 #include "PlayerContextMenu.h"
 
+#include "CWinApp.h"
+
 #include "PlayerResources.h"
 #include "PlayerTexts.h"
+
+// After the framework's headers: windowsx.h names a member of its window class as a macro.
+#include <windowsx.h>
 
 BOOL PlayerContextMenuPoint(HWND dialog, HWND videoWindow, HWND from, POINT requested, POINT* at)
 {
@@ -26,4 +31,24 @@ void LabelPlayerContextMenu(HMENU menu, BOOL fullScreen)
     if (fullScreen)
         ::ModifyMenuA(menu, ID_MMPLAYER_FULL_SCREEN, MF_BYCOMMAND | MF_STRING, ID_MMPLAYER_FULL_SCREEN,
                       PlayerText(PlayerTextExitFullScreen));
+}
+
+void OpenPlayerContextMenu(HWND dialog, HWND videoWindow, WPARAM wParam, LPARAM lParam, BOOL fullScreen, UINT menuId,
+                           const std::function<void(HMENU)>& label)
+{
+    POINT at;
+    if (fullScreen)
+    {
+        if (!::GetCursorPos(&at))
+            return;
+    }
+    else if (!PlayerContextMenuPoint(dialog, videoWindow, reinterpret_cast<HWND>(wParam),
+                                     {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, &at))
+        return;
+    HMENU menu = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(menuId));
+    if (!menu)
+        return;
+    label(menu);
+    ::TrackPopupMenu(::GetSubMenu(menu, 0), TPM_RIGHTBUTTON, at.x, at.y, 0, dialog, nullptr);
+    ::DestroyMenu(menu);
 }

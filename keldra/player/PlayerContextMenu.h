@@ -1,5 +1,8 @@
-// Where the player's context menu opens for a WM_CONTEXTMENU request.
+// The context menu of the player and the audio replacer: where it opens for a WM_CONTEXTMENU
+// request, and opening it.
 #pragma once
+
+#include <functional>
 
 #include <windows.h>
 
@@ -10,3 +13,10 @@ BOOL PlayerContextMenuPoint(HWND dialog, HWND videoWindow, HWND from, POINT requ
 
 // In full screen the Full Screen item of the menu reads "Exit Full Screen".
 void LabelPlayerContextMenu(HMENU menu, BOOL fullScreen);
+
+// Opens the first popup of the menu resource `menuId` for a WM_CONTEXTMENU request (wParam,
+// lParam) to the dialog: in full screen, which covers the dialog, at the cursor; otherwise where
+// PlayerContextMenuPoint says, or not at all. `label` fits the loaded menu to full screen first;
+// the dialog's update handlers enable the items as the popup opens.
+void OpenPlayerContextMenu(HWND dialog, HWND videoWindow, WPARAM wParam, LPARAM lParam, BOOL fullScreen, UINT menuId,
+                           const std::function<void(HMENU)>& label);

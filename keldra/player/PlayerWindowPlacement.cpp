@@ -2,6 +2,27 @@
 
 #include "MMPlacementMode.h"
 
+void SetPlayerWindowPlacement(PlayerWindowPlacement& placement, const POINT* position, const SIZE* size,
+                              const int* mode)
+{
+    if (position)
+        placement.position = *position;
+    if (size)
+        placement.size = *size;
+    if (mode)
+        placement.mode = *mode;
+}
+
+void GetPlayerWindowPlacement(const PlayerWindowPlacement& placement, POINT* position, SIZE* size, int* mode)
+{
+    if (position)
+        *position = placement.position;
+    if (size)
+        *size = placement.size;
+    if (mode)
+        *mode = placement.mode;
+}
+
 void ApplyPlayerWindowPlacement(CWnd* window, const PlayerWindowPlacement& placement)
 {
     const UINT flags = SWP_NOOWNERZORDER | SWP_NOZORDER;
@@ -40,4 +61,12 @@ BOOL TrackPlayerWindowPlacement(CWnd* window, PlayerWindowPlacement& placement)
     placement.size = {rect.right - rect.left, rect.bottom - rect.top};
     placement.mode = window->IsZoomed() ? MMPlacementMaximized : MMPlacementPositionAndSize;
     return TRUE;
+}
+
+void LimitPlayerWindowSize(const RECT& minimum, MINMAXINFO* limits)
+{
+    if (::IsRectEmpty(&minimum))
+        return;
+    limits->ptMinTrackSize.x = minimum.right - minimum.left;
+    limits->ptMinTrackSize.y = minimum.bottom - minimum.top;
 }

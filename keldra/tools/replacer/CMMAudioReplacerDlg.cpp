@@ -10,13 +10,15 @@
 #include "CDataExchange.h"
 #include "CMenu.h"
 #include "CMenuCmdUI.h"
-#include "CVxBstr.h"
 #include "CVxExceptionKinds.h"
 #include "CVxHRFailedException.h"
 #include "CWinApp.h"
 #include "KeldraReplacerResources.h"
 #include "MMPlacementMode.h"
+#include "PlayerBars.h"
 #include "PlayerMessageBox.h"
+#include "PlayerNotification.h"
+#include "PlayerSource.h"
 #include "PlayerUnrenderedStreams.h"
 #include "ReplacerCaptureStates.h"
 #include "VxErrorTexts.h"
@@ -24,7 +26,6 @@
 
 namespace {
 
-const UINT kStatusBarStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_BORDER_TOP;
 const UINT kStatusPanes[] = {ID_MMAUDIOREPLACER_STATE_PANE, ID_MMAUDIOREPLACER_POSITION_PANE};
 const int kSeekRange = 10000;
 // The capture control writes the narration in the audio temporary file's format, with the
@@ -35,14 +36,6 @@ const long kAviTargetFormat = 0;
 // The replacer setting of the play control once no narration runs.
 const long kPlaybackSetting = 23;
 
-// The play control's notifications.
-enum PlayNotification
-{
-    StateChanged = 0,
-    PlaybackError = 1,
-    PositionChanged = 2,
-    SelectionChanged = 3,
-};
 const LPARAM kEndPosition = 10000;
 
 template <class T>
@@ -210,34 +203,12 @@ void CMMAudioReplacerDlg::CreateControls()
 
 void CMMAudioReplacerDlg::CreateStatusBar()
 {
-    if (!m_statusBar.Create(this, kStatusBarStyle, IDC_MMAUDIOREPLACER_STATUS_BAR, TRUE) ||
-        !m_statusBar.SetIndicators(kStatusPanes, 2))
-        throw CVxNotInitializedException("");
-    m_statusBar.SetPaneInfo(0, ID_MMAUDIOREPLACER_STATE_PANE, SBPS_STRETCH, 0);
-    m_statusBar.SetBkColor(RGB(0, 0, 0));
-    m_statusBar.SetTextColor(RGB(255, 255, 255));
-    // The bar takes the bottom of a dialog grown by its height, so the controls keep their places.
-    CRect client;
-    GetClientRect(&client);
-    const int height = m_statusBar.CalcFixedLayout(TRUE, TRUE).cy;
-    CRect window;
-    GetWindowRect(&window);
-    SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() + height, SWP_NOMOVE | SWP_NOZORDER);
-    m_statusBar.SetWindowPos(nullptr, 0, client.bottom, client.Width(), height, SWP_NOZORDER);
+    CreatePlayerStatusBar(this, m_statusBar, IDC_MMAUDIOREPLACER_STATUS_BAR, kStatusPanes);
 }
 
 void CMMAudioReplacerDlg::CreateToolBar()
 {
-    CWnd* place = GetDlgItem(IDC_MMAUDIOREPLACER_TOOLBAR_PLACE);
-    if (!place ||
-        !m_toolBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TOOLTIPS, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP,
-                            CRect(0, 0, 0, 0), IDR_MMAUDIOREPLACER_TOOLBAR) ||
-        !m_toolBar.LoadToolBar(IDR_MMAUDIOREPLACER_TOOLBAR))
-        throw CVxNotInitializedException("");
-    CRect rect;
-    place->GetWindowRect(&rect);
-    ScreenToClient(&rect);
-    m_toolBar.SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER);
+    CreatePlayerToolBar(this, m_toolBar, IDC_MMAUDIOREPLACER_TOOLBAR_PLACE, IDR_MMAUDIOREPLACER_TOOLBAR);
 }
 
 void CMMAudioReplacerDlg::SetFileName(const CString& name, BOOL play)
@@ -261,8 +232,7 @@ void CMMAudioReplacerDlg::Open(BOOL play)
         VxCheck(m_control->Reset());
         if (m_fileName.IsEmpty())
         {
-            m_control->SetNotificationTarget(0, 0);
-            VxCheck(m_control->put_VideoWindow(0));
+            ClosePlayerSource(m_control.Get());
             EnterState(m_noFileState.get());
         }
         else if (!SetSource())
@@ -309,16 +279,9 @@ void CMMAudioReplacerDlg::Open(BOOL play)
 
 BOOL CMMAudioReplacerDlg::SetSource()
 {
-    VxCheck(m_control->SetNotificationTarget(static_cast<long>(reinterpret_cast<LONG_PTR>(m_hWnd)),
-                                             static_cast<long>(s_notificationMessage)));
-    VARIANT_BOOL ownWindow = VARIANT_FALSE;
-    VxCheck(m_control->get_HasOwnWindow(&ownWindow));
-    if (ownWindow == VARIANT_FALSE)
-        VxCheck(m_control->put_VideoWindow(static_cast<long>(reinterpret_cast<LONG_PTR>(m_videoWindow.m_hWnd))));
-    const HRESULT hr = m_control->put_Source(CVxBstr(m_fileName).Get());
-    // The control could render none of the streams: it still names what it lacked.
-    const HRESULT cannotRender = static_cast<HRESULT>(0x80040218);
-    if (SUCCEEDED(hr) || hr == cannotRender)
+    const HRESULT hr =
+        OpenPlayerSource(m_control.Get(), m_hWnd, s_notificationMessage, m_videoWindow.m_hWnd, m_fileName);
+    if (SUCCEEDED(hr) || hr == kPlayerCannotRender)
     {
         const CString missing =
             UnrenderedStreamsText(m_control.Get(), {Text(NoSubtypeText), Text(MissingVideoCodecWithFourccText),
@@ -415,15 +378,15 @@ LRESULT CMMAudioReplacerDlg::OnPlayNotification(WPARAM code, LPARAM value)
     {
         switch (code)
         {
-        case StateChanged:
+        case PlayerStateChanged:
             UpdateStateText();
             UpdateToolBar();
             break;
-        case PlaybackError:
+        case PlayerPlaybackError:
             ReplacerBox(GetHResultText(static_cast<HRESULT>(value)));
             CloseAll();
             break;
-        case PositionChanged:
+        case PlayerPositionChanged:
             m_seekSlider.SetPos(static_cast<int>(value));
             UpdatePositionText();
             UpdateToolBar();
@@ -431,7 +394,7 @@ LRESULT CMMAudioReplacerDlg::OnPlayNotification(WPARAM code, LPARAM value)
             if (value == kEndPosition && GetCaptureState() == kReplacerCapturing)
                 m_control->Pause();
             break;
-        case SelectionChanged:
+        case PlayerSelectionChanged:
             m_seekSlider.SetSelection(LOWORD(value), HIWORD(value));
             break;
         default:

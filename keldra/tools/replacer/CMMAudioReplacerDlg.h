@@ -207,7 +207,6 @@ private:
     // Reopens a file after a failed or done save without playing it; an open that fails is told.
     void Reopen(const CString& name);
     void TrackPlacement();
-    BOOL TranslateKey(UINT message, WPARAM key, LPARAM flags);
     PlayerVideoWindows VideoWindows();
     PlayerLayoutInput LayoutInput();
     void CarryOut(const PlayerLayoutDecision& decision, const PlayerLayoutInput& input);

@@ -14,12 +14,15 @@
 #include "CWinApp.h"
 #include "KeldraReplacerResources.h"
 #include "PlayerContextMenu.h"
+#include "PlayerKeys.h"
 #include "PlayerVideoWindow.h"
 #include "PlayerZoomCombo.h"
 #include "VxHResult.h"
 #include "VxPictureFunctions.h"
+#include "VxPictureFunctions.h"
 #include "PlayerToolTips.h"
 #include "PlayerVolumeSlider.h"
+#include "PlayerWindowLock.h"
 
 // After the framework's headers: windowsx.h names a member of its window class as a macro.
 #include <windowsx.h>
@@ -33,11 +36,6 @@ const int kMuteBitmapHeight = 15;
 const COLORREF kMuteBitmapTransparent = RGB(0xC0, 0xC0, 0xC0);
 const long kVideoDecompressor = 5;
 const long kAudioDecompressor = 6;
-
-bool ModifierHeld()
-{
-    return (::GetKeyState(VK_CONTROL) < 0) || (::GetKeyState(VK_SHIFT) < 0) || (::GetKeyState(VK_MENU) < 0);
-}
 
 } // namespace
 
@@ -286,24 +284,14 @@ void CMMAudioReplacerDlg::OnSize(UINT type, int, int)
 
 void CMMAudioReplacerDlg::SetWindowPlacement(const POINT* position, const SIZE* size, const int* mode)
 {
-    if (position)
-        m_placement.position = *position;
-    if (size)
-        m_placement.size = *size;
-    if (mode)
-        m_placement.mode = *mode;
+    SetPlayerWindowPlacement(m_placement, position, size, mode);
     if (m_hWnd)
         ApplyPlayerWindowPlacement(this, m_placement);
 }
 
 void CMMAudioReplacerDlg::GetWindowPlacement(POINT* position, SIZE* size, int* mode) const
 {
-    if (position)
-        *position = m_placement.position;
-    if (size)
-        *size = m_placement.size;
-    if (mode)
-        *mode = m_placement.mode;
+    GetPlayerWindowPlacement(m_placement, position, size, mode);
 }
 
 void CMMAudioReplacerDlg::TrackPlacement()
@@ -322,49 +310,31 @@ LRESULT CMMAudioReplacerDlg::OnMove(WPARAM, LPARAM)
 LRESULT CMMAudioReplacerDlg::OnGetMinMaxInfo(WPARAM, LPARAM info)
 {
     const LRESULT result = Default();
-    if (!::IsRectEmpty(&m_minimumWindowRect))
-    {
-        MINMAXINFO* limits = reinterpret_cast<MINMAXINFO*>(info);
-        limits->ptMinTrackSize.x = m_minimumWindowRect.right - m_minimumWindowRect.left;
-        limits->ptMinTrackSize.y = m_minimumWindowRect.bottom - m_minimumWindowRect.top;
-    }
+    LimitPlayerWindowSize(m_minimumWindowRect, reinterpret_cast<MINMAXINFO*>(info));
     return result;
 }
 
-// While the lock is set a move of the dialog becomes one layout pass and the dialog stays put.
 LRESULT CMMAudioReplacerDlg::OnWindowPosChanging(WPARAM, LPARAM windowPos)
 {
-    if (!IsLockWindowPos())
-        return Default();
-    try
-    {
-        SetLockWindowPos(FALSE);
-        ApplyVideoLayout();
-        SetLockWindowPos(TRUE);
-    }
-    catch (const CVxException&)
-    {
-        // The dialog keeps its place whatever the layout met.
-    }
-    reinterpret_cast<WINDOWPOS*>(windowPos)->flags = CMMPlayerPreviewWnd::kKeepPlace;
-    return 0;
+    if (KeepPlayerPlaceWhileLocked(m_control.Get(), reinterpret_cast<WINDOWPOS*>(windowPos),
+                                   [this] { ApplyVideoLayout(); }))
+        return 0;
+    return Default();
 }
 
 void CMMAudioReplacerDlg::SetLockWindowPos(BOOL lock)
 {
-    VxCheck(m_control->put_LockWindowPos(lock ? VARIANT_TRUE : VARIANT_FALSE));
+    SetPlayerWindowLock(m_control.Get(), lock);
 }
 
 BOOL CMMAudioReplacerDlg::IsLockWindowPos()
 {
-    VARIANT_BOOL lock = VARIANT_FALSE;
-    return m_control && SUCCEEDED(m_control->get_LockWindowPos(&lock)) && lock == VARIANT_TRUE;
+    return IsPlayerWindowLocked(m_control.Get());
 }
 
 BOOL CMMAudioReplacerDlg::IsFullView()
 {
-    VARIANT_BOOL on = VARIANT_FALSE;
-    return SUCCEEDED(m_control->get_FullScreen(&on)) && on == VARIANT_TRUE;
+    return IsPlayerFullScreen(m_control.Get());
 }
 
 LRESULT CMMAudioReplacerDlg::OnShowWindow(WPARAM show, LPARAM)
@@ -375,23 +345,13 @@ LRESULT CMMAudioReplacerDlg::OnShowWindow(WPARAM show, LPARAM)
     return result;
 }
 
-BOOL CMMAudioReplacerDlg::TranslateKey(UINT message, WPARAM key, LPARAM flags)
-{
-    MSG msg = {};
-    msg.hwnd = m_hWnd;
-    msg.message = message;
-    msg.wParam = key;
-    msg.lParam = flags;
-    return m_accelerators && ::TranslateAcceleratorA(m_hWnd, m_accelerators, &msg);
-}
-
 BOOL CMMAudioReplacerDlg::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)
     {
         if (m_accelerators && ::TranslateAcceleratorA(m_hWnd, m_accelerators, pMsg))
             return TRUE;
-        if (pMsg->wParam == VK_ESCAPE && !ModifierHeld() && IsFullView())
+        if (pMsg->wParam == VK_ESCAPE && !IsModifierKeyHeld() && IsFullView())
         {
             m_control->put_FullScreen(VARIANT_FALSE);
             return TRUE;
@@ -404,7 +364,7 @@ BOOL CMMAudioReplacerDlg::PreTranslateMessage(MSG* pMsg)
 
 LRESULT CMMAudioReplacerDlg::OnKeyDown(WPARAM key, LPARAM flags)
 {
-    if (TranslateKey(WM_KEYDOWN, key, flags))
+    if (TranslatePlayerKey(m_hWnd, m_accelerators, WM_KEYDOWN, key, flags))
         return 0;
     if (key == VK_ESCAPE && IsFullView())
     {
@@ -416,7 +376,7 @@ LRESULT CMMAudioReplacerDlg::OnKeyDown(WPARAM key, LPARAM flags)
 
 LRESULT CMMAudioReplacerDlg::OnSysKeyDown(WPARAM key, LPARAM flags)
 {
-    if (TranslateKey(WM_SYSKEYDOWN, key, flags))
+    if (TranslatePlayerKey(m_hWnd, m_accelerators, WM_SYSKEYDOWN, key, flags))
         return 0;
     return Default();
 }
@@ -424,23 +384,13 @@ LRESULT CMMAudioReplacerDlg::OnSysKeyDown(WPARAM key, LPARAM flags)
 LRESULT CMMAudioReplacerDlg::OnContextMenu(WPARAM wParam, LPARAM lParam)
 {
     const BOOL fullView = IsFullView();
-    POINT at;
-    if (fullView)
-    {
-        if (!::GetCursorPos(&at))
-            return 0;
-    }
-    else if (!PlayerContextMenuPoint(m_hWnd, m_videoWindow.m_hWnd, reinterpret_cast<HWND>(wParam),
-                                     {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, &at))
-        return 0;
-    HMENU menu = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MMAUDIOREPLACER_CONTEXT_MENU));
-    if (!menu)
-        return 0;
-    if (fullView)
-        ::ModifyMenuA(menu, ID_MMAUDIOREPLACER_FULL_SCREEN, MF_BYCOMMAND | MF_STRING, ID_MMAUDIOREPLACER_FULL_SCREEN,
-                      AudioReplacerTexts().GetString(ExitFullScreenText));
-    ::TrackPopupMenu(::GetSubMenu(menu, 0), TPM_RIGHTBUTTON, at.x, at.y, 0, m_hWnd, nullptr);
-    ::DestroyMenu(menu);
+    OpenPlayerContextMenu(m_hWnd, m_videoWindow.m_hWnd, wParam, lParam, fullView, IDR_MMAUDIOREPLACER_CONTEXT_MENU,
+                          [fullView](HMENU menu) {
+                              if (fullView)
+                                  ::ModifyMenuA(menu, ID_MMAUDIOREPLACER_FULL_SCREEN, MF_BYCOMMAND | MF_STRING,
+                                                ID_MMAUDIOREPLACER_FULL_SCREEN,
+                                                AudioReplacerTexts().GetString(ExitFullScreenText));
+                          });
     return 0;
 }
 

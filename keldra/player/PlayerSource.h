@@ -1,0 +1,19 @@
+// Opening a file in the play control of the player or the audio replacer.
+#pragma once
+
+#include <windows.h>
+
+#include "CString.h"
+#include "VexoraCapture.h"
+
+// The control's answer to an open when it could render none of the source's streams: it still
+// names the codecs it lacked.
+const HRESULT kPlayerCannotRender = static_cast<HRESULT>(0x80040218);
+
+// Sends the control's notifications to the dialog as `message`, puts its picture in the video
+// window (unless the control shows it in a window of its own) and opens `name` in it. Returns the
+// control's answer to the open; a failing step before it throws CVxHRFailedException.
+HRESULT OpenPlayerSource(IVexoraPlayControl* control, HWND dialog, UINT message, HWND videoWindow, const CString& name);
+// With nothing open the control sends no notifications and has no video window; a failing
+// control throws CVxHRFailedException.
+void ClosePlayerSource(IVexoraPlayControl* control);
