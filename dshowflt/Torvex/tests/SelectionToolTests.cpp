@@ -78,11 +78,20 @@ bool RegionToolShows(HWND hTool, int x, int y)
     return strcmp(shownX, wantX) == 0 && strcmp(shownY, wantY) == 0;
 }
 
-// Moves the mouse and waits until the region tool saw the cursor there.
+// Moves the mouse and waits until the region tool saw the cursor there. On a loaded machine the
+// tool can miss a move that the system already made (the cursor is there, no move message came):
+// the cursor then steps aside and back, so that the tool gets a move to read.
 void MoveRegionToolTo(Driver* d, int x, int y)
 {
-    MouseTo(x, y);
-    WaitUntil([d, x, y] { return RegionToolShows(d->hTool, x, y); }, kToolMs);
+    const int kTries = 4;
+    for (int i = 0; i < kTries; ++i)
+    {
+        if (i > 0)
+            MouseTo(x + 1, y);
+        MouseTo(x, y);
+        if (WaitUntil([d, x, y] { return RegionToolShows(d->hTool, x, y); }, kToolMs / kTries))
+            return;
+    }
 }
 
 // The region tool reads the cursor as it takes each click: the cursor stays where the tool saw
