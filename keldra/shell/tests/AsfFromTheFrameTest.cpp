@@ -425,6 +425,7 @@ TEST_F(AsfFromTheFrameTest, SeekingToTheMiddleOfAnAsfRecordingPlaysOnFromThere)
 
     bool stopped = false;
     std::pair<double, double> before{-1.0, -1.0}, seeked{-1.0, -1.0}, later{-1.0, -1.0};
+    double firstPlayed = -1.0;
     bool playingOn = false;
     {
         CMMPlayerDlg player(nullptr, 0x10E3BF, nullptr);
@@ -444,7 +445,11 @@ TEST_F(AsfFromTheFrameTest, SeekingToTheMiddleOfAnAsfRecordingPlaysOnFromThere)
             playingOn = WaitUntil(
                 [&] {
                     later = PlayerTimes(h);
-                    return PlayerStateText(h) == "Playing" && later.first > seeked.first;
+                    if (PlayerStateText(h) != "Playing")
+                        return false;
+                    if (firstPlayed < 0)
+                        firstPlayed = later.first;
+                    return later.first > seeked.first;
                 },
                 kWaitMs);
             w.Close();
@@ -457,6 +462,8 @@ TEST_F(AsfFromTheFrameTest, SeekingToTheMiddleOfAnAsfRecordingPlaysOnFromThere)
     ASSERT_GT(before.second, 1.0) << "the player shows no duration of the recording";
     // The slider's middle is half the duration, not the key frame's time the decoding starts at.
     EXPECT_NEAR(before.second / 2, seeked.first, 0.002);
+    // Playing goes on from the middle, not from the start.
+    EXPECT_GE(firstPlayed, seeked.first - 0.002);
     EXPECT_TRUE(playingOn) << "the player did not play on from " << seeked.first << " s (last " << later.first << " s)";
 }
 
