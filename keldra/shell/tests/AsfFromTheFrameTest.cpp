@@ -2,13 +2,17 @@
 // on the real models, toolkit and filters; the first gets its worklist thumbnail, reports the
 // ASF format value in its media information and plays from the worklist; both join through the
 // frame's Join Files into one ASF file; one takes a narration of a tone through the frame's
-// Replace Audio and is saved back as ASF with the tone as its sound.
+// Replace Audio and is saved back as ASF with the tone as its sound. The first also plays on from
+// the middle after a seek, shows its figures in File Information, joins with an AVI recording
+// into one AVI file, and as an existing target brings the overwrite prompt without Reuse.
 #include <windows.h>
 
 #include <commctrl.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The frame first: the capture support brings the DirectShow headers, whose macros would rewrite
@@ -16,11 +20,13 @@
 #include "FrameFixture.h"
 
 #include "CKeldraMediaInfo.h"
+#include "CMMPlayerDlg.h"
 #include "CKeldraProjectThumbnailView.h"
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
 #include "CaptureTestSupport.h"
 #include "DialogDriver.h"
+#include "FileInfoResources.h"
 #include "KeldraJoinResources.h"
 #include "KeldraMessageIds.h"
 #include "KeldraReplacerResources.h"
@@ -28,8 +34,11 @@
 #include "ModelTestSupport.h"
 #include "NarrationClips.h"
 #include "PlayerPanes.h"
+#include "PlayerResources.h"
 #include "ReplacerDriving.h"
 #include "TestAsfParser.h"
+#include "TestAviParser.h"
+#include "VxUiResources.h"
 #include "WaitUntil.h"
 
 namespace {
@@ -52,6 +61,8 @@ struct FrameRecordings
     std::string folder;
     std::string first;
     std::string second;
+    // An AVI recording, made only by the case that joins it with an ASF one.
+    std::string avi;
 };
 FrameRecordings g_recordings;
 
@@ -74,6 +85,25 @@ const ParsedAsfStream* StreamOf(const ParsedAsf& asf, bool video)
     return nullptr;
 }
 
+// Seconds from a player time "hh:mm:ss.mmm"; -1 when the text is not one.
+double Seconds(const std::string& text)
+{
+    int hours = 0, minutes = 0, seconds = 0, milliseconds = 0;
+    if (std::sscanf(text.c_str(), "%d:%d:%d.%d", &hours, &minutes, &seconds, &milliseconds) != 4)
+        return -1.0;
+    return hours * 3600.0 + minutes * 60.0 + seconds + milliseconds / 1000.0;
+}
+
+// The player's position pane, " position/duration ", as two times in seconds.
+std::pair<double, double> PlayerTimes(HWND player)
+{
+    const std::string times = PaneText(player, 1);
+    const size_t slash = times.find('/');
+    if (times.size() < 2 || slash == std::string::npos)
+        return {-1.0, -1.0};
+    return {Seconds(times.substr(1, slash - 1)), Seconds(times.substr(slash + 1))};
+}
+
 // Exit from the replacer; a save question that comes (the case failed before its merge was
 // saved) is answered No, so that the dialog ends.
 void LeaveReplacer(HWND replacer)
@@ -94,6 +124,8 @@ protected:
             return;
         ::DeleteFileA(g_recordings.first.c_str());
         ::DeleteFileA(g_recordings.second.c_str());
+        if (!g_recordings.avi.empty())
+            ::DeleteFileA(g_recordings.avi.c_str());
         ::RemoveDirectoryA(g_recordings.folder.c_str());
         g_recordings = FrameRecordings();
     }
@@ -163,7 +195,19 @@ protected:
         const AnimationWindow animation(kArea.left, kArea.top, kArea.right - kArea.left, kArea.bottom - kArea.top);
         ASSERT_NO_FATAL_FAILURE(RecordFromTheFrame(folder + "\\first.asf"));
         ASSERT_NO_FATAL_FAILURE(RecordFromTheFrame(folder + "\\second.asf"));
-        g_recordings = {folder, folder + "\\first.asf", folder + "\\second.asf"};
+        g_recordings = {folder, folder + "\\first.asf", folder + "\\second.asf", std::string()};
+    }
+
+    // The AVI recording beside the two ASF ones, made when no case made it yet.
+    void MakeAviRecording()
+    {
+        ASSERT_NO_FATAL_FAILURE(MakeRecordings());
+        if (!g_recordings.avi.empty())
+            return;
+        const std::string path = g_recordings.folder + "\\third.avi";
+        const AnimationWindow animation(kArea.left, kArea.top, kArea.right - kArea.left, kArea.bottom - kArea.top);
+        ASSERT_NO_FATAL_FAILURE(RecordFromTheFrame(path));
+        g_recordings.avi = path;
     }
 
     // The worklist's index of the file, added unless the worklist holds it already.
@@ -177,6 +221,44 @@ protected:
         const size_t slash = path.rfind('\\');
         Worklist().AddFile(path.substr(0, slash).c_str(), path.substr(slash + 1).c_str());
         return Worklist().GetCount() - 1;
+    }
+
+    // The files selected alone in the worklist and joined through the frame's Join Files into the
+    // destination; false when the run did not end with the destination written.
+    bool JoinThroughTheFrame(const std::vector<std::string>& paths, const std::string& destination)
+    {
+        std::vector<int> items;
+        for (const std::string& path : paths)
+            items.push_back(ItemOf(path));
+        CArray<int> selected;
+        selected.SetSize(Worklist().GetCount());
+        for (int i = 0; i < Worklist().GetCount(); ++i)
+            selected[i] = 0;
+        for (int item : items)
+            selected[item] = 1;
+        Worklist().SetSelection(selected);
+
+        bool ran = false;
+        DialogDriver driver;
+        driver.Expect(
+            [&](DriverWindow& w) {
+                w.SetText(IDC_MM_JOIN_DESTINATION, destination);
+                w.PostClick(IDC_MM_JOIN_JOIN);
+                // The progress dialog disables this one while it writes; once the file is there
+                // and this dialog is enabled again, the run is over and the destination closed.
+                ran = WaitUntil(
+                    [&] {
+                        return ::GetFileAttributesA(destination.c_str()) != INVALID_FILE_ATTRIBUTES &&
+                               ::IsWindowEnabled(w.Handle());
+                    },
+                    kJoinWaitMs);
+                w.Click(IDOK);
+            },
+            "Join Files");
+        driver.Start();
+        Command(ID_KELDRA_TOOLS_JOIN_FILES);
+        EXPECT_EQ("", driver.Finish());
+        return ran;
     }
 
     BroadcastRecorder m_recorder;
@@ -232,36 +314,8 @@ TEST_F(AsfFromTheFrameTest, ARecordingIntoAnAsfTargetGetsItsThumbnailReportsTheA
 TEST_F(AsfFromTheFrameTest, TwoAsfRecordingsJoinThroughTheFrameIntoOneAsfFile)
 {
     ASSERT_NO_FATAL_FAILURE(MakeRecordings());
-    CArray<int> selected;
-    ItemOf(g_recordings.first);
-    ItemOf(g_recordings.second);
-    selected.SetSize(Worklist().GetCount());
-    for (int i = 0; i < Worklist().GetCount(); ++i)
-        selected[i] = 1;
-    Worklist().SetSelection(selected);
     const std::string joined = std::string(PathOf("joined.asf").GetString());
-
-    bool ran = false;
-    DialogDriver driver;
-    driver.Expect(
-        [&](DriverWindow& w) {
-            w.SetText(IDC_MM_JOIN_DESTINATION, joined);
-            w.PostClick(IDC_MM_JOIN_JOIN);
-            // The progress dialog disables this one while it writes; once the file is there and
-            // this dialog is enabled again, the run is over and the destination closed.
-            ran = WaitUntil(
-                [&] {
-                    return ::GetFileAttributesA(joined.c_str()) != INVALID_FILE_ATTRIBUTES &&
-                           ::IsWindowEnabled(w.Handle());
-                },
-                kJoinWaitMs);
-            w.Click(IDOK);
-        },
-        "Join Files");
-    driver.Start();
-    Command(ID_KELDRA_TOOLS_JOIN_FILES);
-    EXPECT_EQ("", driver.Finish());
-    ASSERT_TRUE(ran) << "the join did not run";
+    ASSERT_TRUE(JoinThroughTheFrame({g_recordings.first, g_recordings.second}, joined)) << "the join did not run";
 
     // The second recording's frames follow the first's, unchanged and later in time.
     const ParsedAsf first = ParseAsf(g_recordings.first);
@@ -354,6 +408,158 @@ TEST_F(AsfFromTheFrameTest, ANarrationThroughReplaceAudioIsSavedIntoTheAsfRecord
     long format = 0;
     EXPECT_HRESULT_SUCCEEDED(info->GetMediaInfoObject()->get_FormatValue(&format));
     EXPECT_EQ(kAsfFormatValue, format);
+}
+
+TEST_F(AsfFromTheFrameTest, SeekingToTheMiddleOfAnAsfRecordingPlaysOnFromThere)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeRecordings());
+    const ParsedAsf asf = ParseAsf(g_recordings.first);
+    const ParsedAsfStream* video = StreamOf(asf, true);
+    ASSERT_TRUE(video && video->objects.size() > 2);
+    // The recording's key frame nearest before its middle frame is where decoding has to start.
+    const size_t middle = video->objects.size() / 2;
+    size_t key = middle;
+    while (key > 0 && !video->objects[key].key)
+        --key;
+    ASSERT_TRUE(video->objects[key].key) << "no key frame before the middle";
+
+    bool stopped = false;
+    std::pair<double, double> before{-1.0, -1.0}, seeked{-1.0, -1.0}, later{-1.0, -1.0};
+    double firstPlayed = -1.0;
+    bool playingOn = false;
+    {
+        CMMPlayerDlg player(nullptr, 0x10E3BF, nullptr);
+        player.SetFileName(g_recordings.first.c_str(), TRUE);
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& w) {
+            const HWND h = w.Handle();
+            WaitUntil([&] { return PlayerStateText(h) == "Playing"; }, kWaitMs);
+            ::SendMessageA(h, WM_COMMAND, ID_MMPLAYER_STOP, 0);
+            stopped = WaitUntil([&] { return PlayerStateText(h) == "Stopped"; }, kWaitMs);
+            before = PlayerTimes(h);
+            const HWND seek = w.Item(IDC_MMPLAYER_SEEK);
+            ::SendMessageA(seek, TBM_SETPOS, TRUE, 5000);
+            ::SendMessageA(h, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 0), reinterpret_cast<LPARAM>(seek));
+            seeked = PlayerTimes(h);
+            ::SendMessageA(h, WM_COMMAND, ID_MMPLAYER_PLAY, 0);
+            playingOn = WaitUntil(
+                [&] {
+                    later = PlayerTimes(h);
+                    if (PlayerStateText(h) != "Playing")
+                        return false;
+                    if (firstPlayed < 0)
+                        firstPlayed = later.first;
+                    return later.first > seeked.first;
+                },
+                kWaitMs);
+            w.Close();
+        });
+        driver.Start();
+        EXPECT_EQ(IDCANCEL, player.DoModal());
+        EXPECT_EQ("", driver.Finish());
+    }
+    ASSERT_TRUE(stopped);
+    ASSERT_GT(before.second, 1.0) << "the player shows no duration of the recording";
+    // The slider's middle is half the duration, not the key frame's time the decoding starts at.
+    EXPECT_NEAR(before.second / 2, seeked.first, 0.002);
+    // Playing goes on from the middle, not from the start.
+    EXPECT_GE(firstPlayed, seeked.first - 0.002);
+    EXPECT_TRUE(playingOn) << "the player did not play on from " << seeked.first << " s (last " << later.first << " s)";
+}
+
+TEST_F(AsfFromTheFrameTest, FileInformationShowsTheAsfRecordingsFigures)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeRecordings());
+    const ParsedAsf asf = ParseAsf(g_recordings.first);
+    const ParsedAsfStream* video = StreamOf(asf, true);
+    ASSERT_NE(nullptr, video);
+    const int item = ItemOf(g_recordings.first);
+    std::string name, compression, width, height, frames;
+    DialogDriver driver;
+    driver.Expect(
+        [&](DriverWindow& w) {
+            name = w.Text(IDC_MMFILEINFO_FILE_NAME);
+            ::SendMessageA(w.Handle(), PSM_SETCURSEL, 1, 0);
+            compression = w.Text(IDC_MMFILEINFO_VIDEO_COMPRESSION);
+            width = w.Text(IDC_MMFILEINFO_FRAME_WIDTH);
+            height = w.Text(IDC_MMFILEINFO_FRAME_HEIGHT);
+            frames = w.Text(IDC_MMFILEINFO_FRAME_COUNT);
+            w.PostClick(IDCANCEL);
+        },
+        "File Information");
+    driver.Start();
+    Worklist().GetItem(item)->ShowProperties(nullptr);
+    EXPECT_EQ("", driver.Finish());
+    EXPECT_EQ("first.asf", name);
+    EXPECT_EQ("KSCR", compression);
+    EXPECT_EQ(std::to_string(kArea.right - kArea.left) + " Pixels", width);
+    EXPECT_EQ(std::to_string(kArea.bottom - kArea.top) + " Pixels", height);
+    EXPECT_EQ(std::to_string(video->objects.size()), frames);
+}
+
+TEST_F(AsfFromTheFrameTest, AnAviAndAnAsfRecordingJoinThroughTheFrameIntoOneAviFile)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeAviRecording());
+    const std::string joined = std::string(PathOf("joined.avi").GetString());
+    ASSERT_TRUE(JoinThroughTheFrame({g_recordings.avi, g_recordings.first}, joined)) << "the join did not run";
+
+    ParsedAvi avi, result;
+    ASSERT_TRUE(ParseAviFile(Widen(CString(g_recordings.avi.c_str())), avi));
+    ASSERT_TRUE(ParseAviFile(Widen(CString(joined.c_str())), result));
+    EXPECT_TRUE(result.faults.empty()) << result.faults.front();
+    const ParsedAsfStream* asfVideo = StreamOf(ParseAsf(g_recordings.first), true);
+    ASSERT_TRUE(asfVideo && !avi.streams.empty() && !result.streams.empty());
+    EXPECT_EQ(avi.streams.front().walked.size() + asfVideo->objects.size(), result.streams.front().walked.size());
+    EXPECT_EQ(avi.totalFrames + asfVideo->objects.size(), result.totalFrames);
+
+    bool playing = false;
+    {
+        CMMPlayerDlg player(nullptr, 0x10E3BF, nullptr);
+        player.SetFileName(joined.c_str(), TRUE);
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& w) {
+            playing = WaitUntil([&] { return PlayerStateText(w.Handle()) == "Playing"; }, kWaitMs);
+            w.Close();
+        });
+        driver.Start();
+        EXPECT_EQ(IDCANCEL, player.DoModal());
+        EXPECT_EQ("", driver.Finish());
+    }
+    EXPECT_TRUE(playing) << "the player did not play the joined file";
+}
+
+TEST_F(AsfFromTheFrameTest, StartingIntoAnExistingAsfTargetAsksWithoutReuseAndAbortKeepsTheFile)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeRecordings());
+    const std::string existing = std::string(PathOf("existing.asf").GetString());
+    ASSERT_TRUE(::CopyFileA(g_recordings.first.c_str(), existing.c_str(), FALSE));
+    Worklist().SelectOnly(ItemOf(existing));
+
+    std::string caption;
+    bool replace = false, rename = false, abort = false, reuse = true, applyToAll = true;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& w) {
+        caption = w.Caption();
+        replace = w.Visible(IDC_VX_OVERWRITE_REPLACE);
+        rename = w.Visible(IDC_VX_OVERWRITE_RENAME);
+        abort = w.Visible(IDC_VX_OVERWRITE_ABORT);
+        reuse = w.Exists(IDC_VX_OVERWRITE_SKIP) && w.Visible(IDC_VX_OVERWRITE_SKIP);
+        applyToAll = w.Exists(IDC_VX_OVERWRITE_APPLY_ALL) && w.Visible(IDC_VX_OVERWRITE_APPLY_ALL);
+        w.Click(IDC_VX_OVERWRITE_ABORT);
+    });
+    driver.Start();
+    m_recorder.Clear();
+    Command(ID_KELDRA_CAPTURE_START);
+    EXPECT_EQ("", driver.Finish());
+    EXPECT_EQ("Overwrite", caption);
+    EXPECT_TRUE(replace && rename && abort);
+    EXPECT_FALSE(reuse) << "an ASF target is offered Reuse";
+    EXPECT_FALSE(applyToAll);
+    EXPECT_NE(CKeldraSourceModel::Capturing, m_source->GetCaptureState());
+    EXPECT_EQ(0u, m_recorder.Count(CaptureCompletedMessageId));
+    // The file is the recording still, whole.
+    ParsedAsf kept;
+    EXPECT_TRUE(ParseAsfFile(Widen(CString(existing.c_str())), kept) && kept.faults.empty());
 }
 
 } // namespace
