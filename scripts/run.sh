@@ -22,7 +22,7 @@ if [ "$build" = 1 ]; then
 fi
 
 tree=$here/build/win64
-program=$tree/Keldra/Keldra.exe
+program=$tree/keldra/program/Keldra.exe
 [ -f "$program" ] || { echo "run: $program is not built (scripts/build.sh win64)" >&2; exit 1; }
 wine_bin=/usr/lib/wine
 export WINEPREFIX=${KOVA_KELDRA_PREFIX:-$here/build/keldra-prefix}

@@ -23,6 +23,8 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   libpng-dev zlib1g-dev
   dpkg-dev
+  # the tracked-path check (scripts/check-case-paths.sh)
+  git
   # the Wine test session (tools/wine): display, Wine, sound server, small file system
   wine64 xvfb xauth x11-apps x11-utils xdotool imagemagick
   pulseaudio pulseaudio-utils
@@ -37,7 +39,7 @@ commands=(
   cmake:cmake ninja:ninja-build ccache:ccache g++:g++ clang:clang
   i686-w64-mingw32-g++:g++-mingw-w64-i686 x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64
   i686-w64-mingw32-widl:mingw-w64-tools x86_64-w64-mingw32-widl:mingw-w64-tools
-  dpkg-source:dpkg-dev
+  dpkg-source:dpkg-dev git:git
   /usr/lib/wine/wine64:wine64 /usr/lib/wine/wineserver:wine64
   Xvfb:xvfb xdpyinfo:x11-utils xdotool:xdotool /usr/bin/convert:imagemagick
   pulseaudio:pulseaudio /usr/bin/pactl:pulseaudio-utils /usr/bin/parec:pulseaudio-utils

@@ -36,6 +36,7 @@ trap summary EXIT
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$here}
 
 timed setup "$here/scripts/setup.sh"
+timed "path check" "$here/scripts/check-case-paths.sh"
 export KOVA_CMAKE_ARGS="-DKOVA_WERROR=ON ${KOVA_CMAKE_ARGS:-}"
 for tree in host win32 win64; do
   timed "build $tree" "$here/scripts/build.sh" "$tree"
