@@ -44,11 +44,16 @@ else()
 endif()
 message(STATUS "Kova build tree: ${KOVA_TREE}")
 
-# Tests run in the host and win64 trees; the win32 tree is built and never run.
-set(KOVA_TESTS OFF)
-if(KOVA_HOST OR KOVA_WIN64)
-  set(KOVA_TESTS ON)
-  enable_testing()
+# Every tree runs its tests: the host tree natively, win64 under wine64, and the shipped win32
+# build under a 32-bit Wine session that scripts/test32.sh brings up (emulated, so slower: its
+# time limits are scaled).
+set(KOVA_TESTS ON)
+enable_testing()
+set(KOVA_TIMEOUT_SCALE 1)
+if(KOVA_WIN32)
+  set(KOVA_TIMEOUT_SCALE 4)
+  # Every win32 test program outside the CI subset (see kova_test).
+  add_custom_target(kova_win32_tests)
 endif()
 
 option(KOVA_SANITIZE "Host tree: build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
@@ -115,30 +120,50 @@ endif()
 # One Wine prefix, Xvfb display and set of per-user folders per test run, inside the build tree.
 set(KOVA_WINE_STATE ${CMAKE_BINARY_DIR}/wine-session)
 set(KOVA_WINE_TOOLS ${CMAKE_SOURCE_DIR}/tools/wine)
-if(KOVA_WIN64)
+if(KOVA_WINDOWS)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${KOVA_WINE_TOOLS}/wine-run ${KOVA_WINE_STATE})
   add_test(NAME wine_session_start
            COMMAND ${KOVA_WINE_TOOLS}/wine-session start ${KOVA_WINE_STATE} $<TARGET_FILE:kova_session_keeper>)
   add_test(NAME wine_session_stop COMMAND ${KOVA_WINE_TOOLS}/wine-session stop ${KOVA_WINE_STATE})
-  set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 180)
+  math(EXPR _start_limit "180 * ${KOVA_TIMEOUT_SCALE}")
+  set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP wine TIMEOUT ${_start_limit}
+                       ENVIRONMENT KOVA_WINEARCH=${KOVA_TREE})
   set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/KovaSpeed.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/KovaFuzz.cmake)
 
-# kova_test(<name> [WINDOWS] [NO_MAIN] SOURCES ... [LIBS ...] [RESOURCES ...] [TIMEOUT s] [ENV ...])
-# A GoogleTest program. Portable tests build and run in the host and win64 trees; WINDOWS tests
-# only in win64. Windows tests run under the Wine runner inside the run's session.
+# kova_test(<name> [WINDOWS] [NO_MAIN] [KIND k] [NO_SESSION] [SHIPPED32 | SHIPPED32_CASES filter]
+#           SOURCES ... [LIBS ...] [RESOURCES ...] [TIMEOUT s] [ENV ...])
+# A GoogleTest program. Portable tests build and run in every tree; WINDOWS tests only in the
+# Windows trees, where every test runs under the Wine runner inside the run's session.
+# KIND labels the program for `ctest -L`: unit (the default), graph, recording, dialog or program.
+# A WINDOWS test holds the session lock (one display, one registry, one pointer) unless it is
+# marked NO_SESSION; portable tests touch neither and run side by side with everything.
+# SHIPPED32 puts the program in the shipped build's CI run (label shipped32, scripts/test32.sh);
+# SHIPPED32_CASES puts only the cases the GoogleTest filter names there, as a second entry
+# <test>.shipped32 (label subset, which the full run leaves out).
 function(kova_test name)
-  cmake_parse_arguments(T "WINDOWS;NO_MAIN" "TIMEOUT" "SOURCES;LIBS;RESOURCES;ENV" ${ARGN})
+  cmake_parse_arguments(T "WINDOWS;NO_MAIN;NO_SESSION;SHIPPED32" "TIMEOUT;KIND;SHIPPED32_CASES" "SOURCES;LIBS;RESOURCES;ENV" ${ARGN})
   if(NOT KOVA_TESTS)
     return()
   endif()
   if(T_WINDOWS AND NOT KOVA_WINDOWS)
     return()
   endif()
+  if(NOT T_KIND)
+    set(T_KIND unit)
+  endif()
+  if(NOT T_KIND MATCHES "^(unit|graph|recording|dialog|program)$")
+    message(FATAL_ERROR "kova_test(${name}): KIND ${T_KIND} is none of unit, graph, recording, dialog, program")
+  endif()
   add_executable(${name} ${T_SOURCES} ${T_RESOURCES})
+  if(KOVA_WIN32 AND NOT T_SHIPPED32 AND NOT T_SHIPPED32_CASES)
+    # CI builds and runs only the shipped build's subset; scripts/test32.sh --all builds the rest.
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    add_dependencies(kova_win32_tests ${name})
+  endif()
   if(T_NO_MAIN)
     target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gmock)
   else()
@@ -157,17 +182,33 @@ function(kova_test name)
   if(KOVA_WINDOWS)
     set(test_name ${name}.wine)
   endif()
-  add_test(NAME ${test_name} COMMAND ${name})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set_tests_properties(${test_name} PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "KOVA_UNATTENDED=1;${T_ENV}")
-  if(KOVA_WINDOWS)
-    # Windows tests share one display (focus, foreground, pointer, synthesized input) and one
-    # registry (the filters' machine-wide keys): they run one at a time, beside the host tests.
-    set_tests_properties(${test_name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK kova_windows_session)
+  math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${KOVA_TIMEOUT_SCALE}")
+  set(labels ${T_KIND})
+  if(T_SHIPPED32 AND KOVA_WIN32)
+    list(APPEND labels shipped32)
   endif()
+  set(entries ${test_name})
+  add_test(NAME ${test_name} COMMAND ${name})
+  if(T_SHIPPED32_CASES AND KOVA_WIN32)
+    add_test(NAME ${test_name}.shipped32 COMMAND ${name} --gtest_filter=${T_SHIPPED32_CASES})
+    set_tests_properties(${test_name}.shipped32 PROPERTIES LABELS "${T_KIND};shipped32;subset")
+    list(APPEND entries ${test_name}.shipped32)
+  endif()
+  foreach(entry IN LISTS entries)
+    set_tests_properties(${entry} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "KOVA_UNATTENDED=1;${T_ENV}")
+    set_property(TEST ${entry} APPEND PROPERTY LABELS ${labels})
+    if(KOVA_WINDOWS)
+      set_tests_properties(${entry} PROPERTIES FIXTURES_REQUIRED wine)
+      # Windows tests share one display (focus, foreground, pointer, synthesized input) and one
+      # registry (the filters' machine-wide keys): those run one at a time, beside the others.
+      if(T_WINDOWS AND NOT T_NO_SESSION)
+        set_tests_properties(${entry} PROPERTIES RESOURCE_LOCK kova_windows_session)
+      endif()
+    endif()
+  endforeach()
 endfunction()
 
 # kova_add_idl(<target> <file.idl> [TLB] [IMPORTS <targets...>])
@@ -255,6 +296,29 @@ function(kova_com_module name)
   # the linker matches to their decorated symbols.
   target_link_options(${name} PRIVATE -Wl,--kill-at -Wl,--enable-stdcall-fixup)
   target_link_libraries(${name} PRIVATE ${M_LIBS} ole32 oleaut32 uuid strmiids user32 gdi32 advapi32 shell32)
+  kova_registration_test(${name} ${def_abs})
+endfunction()
+
+# kova_registration_test(<module> <file.def>)
+# A shipped module that registers itself is registered by the platform's own regsvr32 in the run's
+# session, as an installer would: its entry points' calling convention, its registration code and
+# its type library are exercised in each Windows tree. Test modules (under a
+# tests folder) are left to the tests that load them.
+function(kova_registration_test name def)
+  file(READ ${def} exports)
+  if(NOT KOVA_TESTS OR NOT exports MATCHES "DllRegisterServer" OR CMAKE_CURRENT_SOURCE_DIR MATCHES "/tests(/|$)")
+    return()
+  endif()
+  # The path is given as a drive path: regsvr32 takes an argument that starts with a slash for a
+  # switch. The module stays registered, as after an install.
+  add_test(NAME ${name}_registers
+           COMMAND ${KOVA_WINE_TOOLS}/wine-run ${KOVA_WINE_STATE} regsvr32 /s Z:$<TARGET_FILE:${name}>)
+  set(labels unit)
+  if(KOVA_WIN32)
+    list(APPEND labels shipped32)
+  endif()
+  set_tests_properties(${name}_registers PROPERTIES LABELS "${labels}" TIMEOUT 120
+    FIXTURES_REQUIRED wine RESOURCE_LOCK kova_windows_session)
 endfunction()
 
 # kova_windows_program(<name> SOURCES ... [RC ...] [LIBS ...] [GUI])

@@ -31,6 +31,9 @@ packages=(
   mount util-linux coreutils
   # Wine's AVI splitter and WAVE parser run on GStreamer's avidemux and wavparse
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # the shipped 32-bit build's session (scripts/test32.sh): its root, made by debootstrap, entered
+  # in a namespace of its own
+  debootstrap
 )
 
 # Commands that the build, the session and the tests run, each with the package that brings it.
@@ -46,6 +49,7 @@ commands=(
   /usr/bin/pacat:pulseaudio-utils
   mount:mount umount:mount mountpoint:util-linux setsid:util-linux
   /usr/bin/timeout:coreutils mktemp:coreutils
+  debootstrap:debootstrap unshare:util-linux flock:util-linux chroot:coreutils
 )
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds all three trees with warnings as errors in our own code and runs
-# every test (host natively, Windows tests under wine64 with Xvfb). Extra arguments go to ctest.
+# every test (host natively, Windows tests under wine64 with Xvfb), then the shipped 32-bit
+# build's tests that can show a 32-bit fault (scripts/test32.sh, in a 32-bit session whose root is
+# made beside the builds). Extra arguments go to the 64-bit run's ctest.
 # Says how long each stage took as it ends, and all of them again at the end of the run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 log=$here/build/ctest.log
+log32=$here/build/ctest32.log
 
 stages=()
 current=
@@ -28,7 +31,9 @@ timed() {
 summary() {
   [ -z "$current" ] || stages+=("$current $(took $((SECONDS - current_start))) (cut short)")
   echo "== times: $(printf '%s, ' "${stages[@]}")total $(took "$SECONDS")"
-  [ ! -f "$log" ] || grep -E '^[0-9]+% tests passed' "$log" | tail -1 || true
+  for f in "$log" "$log32"; do
+    [ ! -f "$f" ] || echo "$(basename "$f"): $(grep -E '^[0-9]+% tests passed' "$f" | tail -1)"
+  done
 }
 trap summary EXIT
 
@@ -37,10 +42,29 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$here}
 
 timed setup "$here/scripts/setup.sh"
 timed "path check" "$here/scripts/check-case-paths.sh"
+# The 32-bit root is mostly download and unpacking: it is made (or found made) beside the builds.
+mkdir -p "$here/build"
+root_log=$here/build/test32-root.log
+root_start=$SECONDS
+"$here/scripts/test32.sh" --root-only >"$root_log" 2>&1 &
+root_pid=$!
 export KOVA_CMAKE_ARGS="-DKOVA_WERROR=ON ${KOVA_CMAKE_ARGS:-}"
 for tree in host win32 win64; do
   timed "build $tree" "$here/scripts/build.sh" "$tree"
 done
-rm -f "$log"
+rm -f "$log" "$log32"
 cd "$here/build"
-timed tests bash -c 'set -o pipefail; ctest --output-on-failure -j "$(nproc)" "${@:2}" 2>&1 | tee "$1"' _ "$log" "$@"
+status=0
+timed tests bash -c 'set -o pipefail; ctest --output-on-failure -j "$(nproc)" "${@:2}" 2>&1 | tee "$1"' _ "$log" "$@" || status=$?
+"$here/scripts/slowest-tests" "$log"
+# The shipped build's tests that can show a 32-bit fault, in the 32-bit session.
+root_status=0
+timed "32-bit root (waited for)" wait "$root_pid" || root_status=$?
+cat "$root_log"
+echo "== time: the 32-bit root was ready $(took $((SECONDS - root_start))) after its start"
+if [ "$root_status" = 0 ]; then
+  timed "32-bit tests" "$here/scripts/test32.sh" || status=$?
+else
+  status=$root_status
+fi
+exit "$status"
