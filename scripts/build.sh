@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds the three trees: build/host, build/win32, build/win64.
 # Usage: scripts/build.sh [host|win32|win64 ...]   (all three by default)
+# KOVA_BUILD_TARGETS names the targets to build in each tree (all of them when empty).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 trees=("$@"); [ ${#trees[@]} -gt 0 ] || trees=(host win32 win64)
@@ -18,7 +19,8 @@ for tree in "${trees[@]}"; do
   elif [ -n "${KOVA_CMAKE_ARGS:-}" ]; then
     cmake -S "$here" -B "$here/build/$tree" ${KOVA_CMAKE_ARGS}
   fi
-  cmake --build "$here/build/$tree"
+  # shellcheck disable=SC2086
+  cmake --build "$here/build/$tree" ${KOVA_BUILD_TARGETS:+--target $KOVA_BUILD_TARGETS}
 done
 # One CTest entry point over the trees that run tests.
 cat > "$here/build/CTestTestfile.cmake" <<'CT'

@@ -1,75 +1,171 @@
 #!/usr/bin/env bash
-# The main job: sets the machine up, builds every deliverable in the shipped 32-bit tree and in the
-# 64-bit tree, then starts the main program Keldra. The 32-bit build cannot run here, so the
-# win64 Keldra.exe runs, under Wine, in a prefix of its own (build/keldra-prefix) into which the
-# toolkit and the filters it loads are registered first. It shows on the caller's display, or on
-# a private Xvfb display when there is none.
-#   scripts/run.sh              set up, build, start Keldra
+# The main job: sets the machine up, builds the deliverables (no test programs) in the 64-bit tree,
+# then starts the main program Keldra with everything it needs around it. The 32-bit build cannot
+# run here, so the win64 Keldra.exe runs, under Wine, in a prefix of its own (build/keldra-prefix)
+# into which the toolkit and the filters it loads are registered first.
+#
+# Around the program, for as long as it runs:
+#   - a sound server: the machine's own when one answers, else one of our own with a null sink
+#     (as the test session has), so playback, narration and recorded sound work;
+#   - a display: the caller's, or with no DISPLAY a private Xvfb display with a small window
+#     manager (title bars) served by a VNC server on localhost only, so a user can see and use it.
+# What they and apt say goes to a log (build/run.log, KOVA_RUN_LOG names another); each stage's
+# time is printed.
+#   scripts/run.sh              set up, build the deliverables of the win64 tree, start Keldra
+#   scripts/run.sh --win32      the same, and build the shipped 32-bit tree's deliverables too
 #   scripts/run.sh --no-build   start the program built already
 #   scripts/run.sh -- <args>    pass arguments to Keldra.exe (a worklist file, say)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=1
-if [ "${1:-}" = --no-build ]; then
-  build=0
+win32=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --no-build) build=0 ;;
+    --win32) win32=1 ;;
+    --) shift; break ;;
+    *) echo "usage: scripts/run.sh [--no-build] [--win32] [-- program arguments]" >&2; exit 2 ;;
+  esac
   shift
-fi
-[ "${1:-}" = -- ] && shift
+done
+
+# The shipped modules and programs: all the program loads, and nothing only the tests need.
+deliverables=(Keldra Vexora TorvexE Pallox Quenby Ressik Ulvade Tamrin Ovitra Yorrel)
+# The modules the program reaches by class id, registered into the prefix from this build.
+registered=(vexora/module/Vexora dshowflt/Torvex/TorvexE screen-codec/Pallox/Pallox screen-codec/Quenby/Quenby
+            screen-codec/Ressik/RessikE dshowflt/Qel/Ulvade/Ulvade dshowflt/Qel/Tamrin/Tamrin)
+
+tree=${KOVA_RUN_TREE:-$here/build/win64}
+program=$tree/keldra/program/Keldra.exe
+wine_bin=/usr/lib/wine
+log=${KOVA_RUN_LOG:-$here/build/run.log}
+mkdir -p "$(dirname "$log")"
+: >"$log"
+
+die() { echo "run: $*" >&2; exit 1; }
+# failed <what>: says what failed, shows the log's end and names the whole log.
+failed() {
+  tail -15 "$log" >&2
+  die "$1 failed (the whole output is in $log)"
+}
+stage_start=$SECONDS
+stage_done() {
+  echo "run: $1 took $((SECONDS - stage_start)) s"
+  stage_start=$SECONDS
+}
+echo "run: what setup, the sound server, the display and Wine say goes to $log"
 
 if [ "$build" = 1 ]; then
-  "$here/scripts/setup.sh"
-  "$here/scripts/build.sh" win32 win64
+  "$here/scripts/setup.sh" >>"$log" 2>&1 || failed "setup"
+  stage_done "setup"
+  trees=(win64)
+  [ "$win32" = 0 ] || trees+=(win32)
+  for t in "${trees[@]}"; do
+    KOVA_BUILD_TARGETS="${deliverables[*]}" "$here/scripts/build.sh" "$t"
+    stage_done "building the $t deliverables"
+  done
 fi
+[ -f "$program" ] || die "$program is not built (scripts/run.sh without --no-build builds it)"
+for c in Xvfb x11vnc openbox pulseaudio pactl "$wine_bin/wine64"; do
+  command -v "$c" >/dev/null 2>&1 || die "$c is missing (scripts/setup.sh installs it)"
+done
 
-tree=$here/build/win64
-program=$tree/keldra/program/Keldra.exe
-[ -f "$program" ] || { echo "run: $program is not built (scripts/build.sh win64)" >&2; exit 1; }
-wine_bin=/usr/lib/wine
 export WINEPREFIX=${KOVA_KELDRA_PREFIX:-$here/build/keldra-prefix}
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 
-# A private display when the caller has none; stopped when the program ends.
-xvfb_pid=
+# What this run starts, stopped in reverse order when the program ends (or the run is stopped).
+pids=()
+runtime=
+started() { # started <name> <pid>
+  pids=("$2" "${pids[@]}")
+  echo "run: started $1, pid $2" >>"$log"
+}
+running() { kill -0 "$1" 2>/dev/null; }
 cleanup() {
   "$wine_bin/wineserver" -w 2>/dev/null || true
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-  fi
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 50); do running "$pid" || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+  done
+  [ -z "$runtime" ] || rm -rf "$runtime"
 }
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+# wait_for <tenths of a second> <command...>: runs the command until it succeeds or the time ends.
+wait_for() {
+  local limit=$1
+  shift
+  for _ in $(seq "$limit"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The sound server. Without one the platform has no sound device: recordings get no sound and
+# Replace Audio has nothing to record from.
+if timeout 10 pactl info >/dev/null 2>&1; then
+  echo "run: sound: the machine's own sound server"
+else
+  runtime=$(mktemp -d /tmp/kova-run.XXXXXX)
+  export XDG_RUNTIME_DIR=$runtime
+  # The socket comes last, so a client that finds it finds the sink set up.
+  cat >"$runtime/default.pa" <<PA
+load-module module-null-sink sink_name=nul sink_properties=device.description=Null
+set-default-sink nul
+set-default-source nul.monitor
+load-module module-native-protocol-unix
+PA
+  setsid pulseaudio -n -F "$runtime/default.pa" --exit-idle-time=-1 --daemonize=no --use-pid-file=no \
+    >>"$log" 2>&1 </dev/null &
+  started "the sound server (socket $runtime/pulse/native)" $!
+  wait_for 300 test -S "$runtime/pulse/native" || failed "starting the sound server"
+  echo "run: sound: a sound server of our own with a null sink (no sound device here)"
+fi
+stage_done "starting the sound server"
+
+# A private display when the caller has none.
 if [ -z "${DISPLAY:-}" ]; then
   display_file=$(mktemp)
   exec 3>"$display_file"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
-  xvfb_pid=$!
+  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >>"$log" 2>&1 </dev/null &
+  started "Xvfb" $!
   exec 3>&-
-  for _ in $(seq 300); do
-    [ -s "$display_file" ] && break
-    sleep 0.1
-  done
-  [ -s "$display_file" ] || { echo "run: Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=:$(head -1 "$display_file")
+  wait_for 300 test -s "$display_file" || failed "starting Xvfb"
+  DISPLAY=:$(head -1 "$display_file")
+  export DISPLAY
   rm -f "$display_file"
-  echo "run: private display $DISPLAY"
+  # Title bars, moving and closing windows.
+  setsid openbox >>"$log" 2>&1 </dev/null &
+  started "openbox" $!
+  # The display served on localhost only; from another machine, through an SSH tunnel.
+  vnc_out=$(mktemp)
+  setsid x11vnc -display "$DISPLAY" -localhost -noipv6 -forever -shared -nopw -noxdamage \
+    >"$vnc_out" 2>>"$log" </dev/null &
+  started "x11vnc" $!
+  wait_for 300 grep -q '^PORT=' "$vnc_out" || failed "starting the VNC server"
+  vnc_port=$(sed -n 's/^PORT=//p' "$vnc_out" | head -1)
+  cat "$vnc_out" >>"$log"
+  rm -f "$vnc_out"
+  echo "run: private display $DISPLAY; see and use it with a VNC viewer on localhost:$vnc_port"
+  echo "run:   (from another machine: ssh -L $vnc_port:localhost:$vnc_port <this machine>, then localhost:$vnc_port)"
+  stage_done "starting the private display"
 fi
 
 if [ ! -d "$WINEPREFIX/drive_c/windows/system32" ]; then
   echo "run: making the Wine prefix $WINEPREFIX"
-  "$wine_bin/wine64" wineboot -i >/dev/null 2>&1 </dev/null
+  "$wine_bin/wine64" wineboot -i >>"$log" 2>&1 </dev/null || failed "making the Wine prefix"
 fi
-
-# The toolkit, the screen capture filter, the screen codec (filters and driver) and the speech
-# codec, registered from this build.
-for module in vexora/module/Vexora dshowflt/Torvex/TorvexE screen-codec/Pallox/Pallox screen-codec/Quenby/Quenby \
-              screen-codec/Ressik/RessikE dshowflt/Qel/Ulvade/Ulvade dshowflt/Qel/Tamrin/Tamrin; do
+for module in "${registered[@]}"; do
   path=$tree/$module.dll
-  [ -f "$path" ] || { echo "run: $path is not built" >&2; exit 1; }
-  windows_path="Z:${path//\//\\}"
-  "$wine_bin/wine64" regsvr32 /s "$windows_path" </dev/null \
-    || { echo "run: registering $module failed" >&2; exit 1; }
+  [ -f "$path" ] || die "$path is not built"
+  "$wine_bin/wine64" regsvr32 /s "Z:${path//\//\\}" >>"$log" 2>&1 </dev/null || failed "registering $module"
 done
+stage_done "preparing the Wine prefix"
 
-echo "run: starting $program"
-"$wine_bin/wine64" "$program" "$@"
+echo "run: starting $program; recordings go to the Wine user's Documents folder"
+"$wine_bin/wine64" "$program" "$@" >>"$log" 2>&1 </dev/null

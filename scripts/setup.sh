@@ -34,6 +34,8 @@ packages=(
   # the shipped 32-bit build's session (scripts/test32.sh): its root, made by debootstrap, entered
   # in a namespace of its own
   debootstrap
+  # scripts/run.sh's private display: a window manager for title bars, a VNC server to see it
+  openbox x11vnc
 )
 
 # Commands that the build, the session and the tests run, each with the package that brings it.
@@ -50,6 +52,7 @@ commands=(
   mount:mount umount:mount mountpoint:util-linux setsid:util-linux
   /usr/bin/timeout:coreutils mktemp:coreutils
   debootstrap:debootstrap unshare:util-linux flock:util-linux chroot:coreutils
+  openbox:openbox x11vnc:x11vnc
 )
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the program's tool-bar strips, icons, drawing cursors and splash picture (our own
-artwork).
+"""Draws the program's drawing cursors, splash picture and thumbnail placeholder (our own
+artwork). The tool-bar strips and icons come from the Tango icon theme: make_tango_artwork.py.
 
 Run from this folder; the pictures it writes are committed beside it, so the build needs no
-Python. Tool-bar images are 16 x 15 pixels, 24-bit, on the mask colour 0xC0C0C0.
+Python.
 """
 import struct
 
@@ -54,66 +54,6 @@ FONT = {
     ' ': ["00000"] * 7,
 }
 
-# Each command's picture: a coloured tile and a sign.
-BUTTONS = {
-    32930: ((200, 40, 40), '*'),    # new video recording
-    32931: ((40, 130, 40), '+'),    # add existing videos
-    32949: ((250, 250, 250), 'N'),  # new worklist
-    32950: ((230, 190, 60), 'O'),   # open worklist
-    32955: ((40, 80, 180), 'S'),    # save worklist
-    32954: ((70, 110, 200), 'A'),   # save worklist as
-    32888: ((120, 120, 120), 'P'),  # preferences
-    32858: ((20, 20, 20), 'V'),     # preview
-    32918: ((30, 140, 160), '>'),   # media player
-    32919: ((150, 60, 160), 'R'),   # replace audio
-    32942: ((160, 110, 40), 'J'),   # join files
-    32835: ((40, 120, 220), 'W'),   # web site
-    57669: ((250, 230, 120), '?'),  # what's this
-    57667: ((250, 230, 120), 'H'),  # help contents
-    32834: ((40, 120, 220), 'I'),   # about
-    32836: ((250, 210, 60), 'T'),   # tip of the day
-    32944: ((130, 60, 200), 'Z'),   # wizard
-    32828: ((210, 30, 30), '*'),    # start capturing
-    32831: ((40, 40, 40), '#'),     # stop
-    32829: ((220, 150, 30), '='),   # pause
-    32830: ((40, 160, 60), '>'),    # resume
-    32886: ((60, 100, 200), '1'),   # next frame
-    32935: ((120, 120, 120), 'C'),  # capture options
-    32821: ((30, 90, 160), 'D'),    # desktop
-    32873: ((30, 120, 160), 'W'),   # active window
-    32874: ((30, 150, 160), 'c'),   # active client
-    32823: ((30, 170, 120), '['),   # selected window
-    32940: ((160, 80, 30), 'K'),    # clipping
-    32934: ((120, 120, 120), 'o'),  # source options
-    # the worklist list view's commands
-    33104: ((40, 160, 60), '>'),    # play
-    33105: ((40, 160, 60), 'n'),    # play normal
-    33106: ((40, 160, 60), 'F'),    # play full screen
-    33103: ((120, 120, 120), 'r'),  # rename
-    33102: ((200, 40, 40), 'X'),    # remove from worklist
-    33110: ((160, 60, 60), 'e'),    # recycle bin
-    33109: ((120, 20, 20), 'X'),    # permanently
-    33108: ((40, 120, 220), 'I'),   # file information
-    33111: ((160, 110, 40), 'f'),   # speed up capturing
-    40008: ((210, 30, 30), '*'),    # start capturing
-}
-
-# The tool bars and the two hidden bars whose images the menus take (0 is a separator).
-TOOLBARS = {
-    'Standard': [32888, 0, 32858, 0, 32918, 32919, 32942, 0, 32835, 57669],
-    'Worklist': [32930, 32931, 0, 32949, 32950, 32955, 32954],
-    'Capture': [32828, 32831, 32829, 32830, 32886, 0, 32935],
-    'Source': [32821, 32873, 32874, 32823, 0, 32940, 0, 32934],
-    'MenuImages': [32930, 32931, 32949, 32950, 32955, 32954, 32888, 32944, 32858, 32828, 32831, 32829, 32830,
-                   32886, 32935, 32821, 32873, 32874, 32823, 32940, 32934, 32918, 32919, 32942, 57667, 57669,
-                   32836, 32835, 32834],
-    'ListMenuImages': [33104, 33105, 33106, 33103, 33102, 33110, 33109, 33108, 33111, 40008],
-}
-
-# The worklist pane's own bar: its normal and its hot (mouse over) pictures.
-PANE_BAR = [33104, 33103, 33102, 33108, 33111, 0, 40008]
-
-
 def write_bmp24(path, width, height, pixel):
     stride = (width * 3 + 3) & ~3
     rows = []
@@ -137,41 +77,6 @@ def glyph_on(sign, x, y, left, top, scale=1):
     return 0 <= gx < 5 and 0 <= gy < 7 and x >= left and y >= top and rows[gy][gx] == '1'
 
 
-def luminance(colour):
-    r, g, b = colour
-    return (r * 299 + g * 587 + b * 114) // 1000
-
-
-def button_pixel(colour, sign, disabled, hot=False):
-    ink = (255, 255, 255) if luminance(colour) < 140 else (0, 0, 0)
-    if hot:
-        colour = tuple(min(255, c + 40) for c in colour)
-    if disabled:
-        grey = 128 + luminance(colour) // 4
-        colour, ink = (grey, grey, grey), (grey - 60, grey - 60, grey - 60)
-
-    def pixel(x, y):
-        if x < 1 or x > 14 or y < 1 or y > 13:
-            return MASK
-        if (x in (1, 14)) and (y in (1, 13)):
-            return MASK  # rounded corners
-        if x in (1, 14) or y in (1, 13):
-            return tuple(max(0, c - 70) for c in colour)
-        if glyph_on(sign, x, y, 6, 4):
-            return ink
-        return colour
-    return pixel
-
-
-def write_strip(path, ids, disabled, hot=False):
-    pictures = [BUTTONS[i] for i in ids if i != 0]
-
-    def pixel(x, y):
-        colour, sign = pictures[x // 16]
-        return button_pixel(colour, sign, disabled, hot)(x % 16, y)
-    write_bmp24(path, 16 * len(pictures), 15, pixel)
-
-
 def write_placeholder(path):
     """The worklist's stand-in for a missing thumbnail: a film frame, 48 x 48, on the mask colour."""
     def pixel(x, y):
@@ -183,92 +88,6 @@ def write_placeholder(path):
             return (250, 250, 250) if hole else (40, 40, 40)
         return (70, 110, 170) if y < 28 else (60, 140, 70)
     write_bmp24(path, 48, 48, pixel)
-
-
-def icon_image(size, draw):
-    """32-bit BGRA image with its AND mask, as stored in an icon file."""
-    xor = bytearray()
-    for y in range(size - 1, -1, -1):
-        for x in range(size):
-            rgba = draw(x * 32 // size, y * 32 // size)
-            if rgba is None:
-                xor += b'\0\0\0\0'
-            else:
-                r, g, b = rgba
-                xor += bytes((b, g, r, 255))
-    mask_stride = ((size + 31) // 32) * 4
-    mask = bytearray()
-    for y in range(size - 1, -1, -1):
-        row = bytearray(mask_stride)
-        for x in range(size):
-            if draw(x * 32 // size, y * 32 // size) is None:
-                row[x // 8] |= 0x80 >> (x % 8)
-        mask += row
-    info = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
-    return info + bytes(xor) + bytes(mask)
-
-
-def write_icon(path, draw):
-    images = [icon_image(32, draw), icon_image(16, draw)]
-    header = struct.pack('<HHH', 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    entries = b''
-    for size, image in zip((32, 16), images):
-        entries += struct.pack('<BBBBHHII', size, size, 0, 0, 1, 32, len(image), offset)
-        offset += len(image)
-    with open(path, 'wb') as f:
-        f.write(header + entries + b''.join(images))
-
-
-def disc(colour, sign=None, ring=None):
-    def draw(x, y):
-        dx, dy = x - 15.5, y - 15.5
-        d = dx * dx + dy * dy
-        if d > 15 * 15:
-            return None
-        if sign and glyph_on(sign, x, y, 11, 9, 2):
-            return (255, 255, 255)
-        if d > 13 * 13:
-            return ring or tuple(max(0, c - 80) for c in colour)
-        return colour
-    return draw
-
-
-def program_icon(x, y):
-    # A film frame with a red recording light.
-    if x < 2 or x > 29 or y < 5 or y > 26:
-        return None
-    if (y < 8 or y > 23) and (x % 4 in (0, 1)):
-        return (240, 240, 240)
-    if y < 8 or y > 23:
-        return (30, 30, 40)
-    dx, dy = x - 16, y - 16
-    if dx * dx + dy * dy <= 25:
-        return (220, 30, 30)
-    return (40, 90, 170)
-
-
-ICONS = {
-    'Keldra.ico': program_icon,
-    'Player.ico': disc((30, 140, 160), '>'),
-    'ReplaceAudio.ico': disc((150, 60, 160), 'R'),
-    'TrayIdle.ico': disc((120, 120, 120)),
-    'TrayContinuous.ico': disc((220, 30, 30)),
-    'TrayContinuousBlink.ico': disc((110, 20, 20)),
-    'TrayTimeDelay.ico': disc((230, 140, 20)),
-    'TrayTimeDelayBlink.ico': disc((120, 70, 10)),
-    'TrayManual.ico': disc((40, 160, 60)),
-    'TrayManualBlink.ico': disc((20, 80, 30)),
-    'TrayDrawing.ico': disc((130, 60, 200), 'D'),
-    'TrayPaused.ico': disc((220, 150, 30), '='),
-    'RecordContinuous.ico': disc((220, 30, 30), 'C'),
-    'RecordContinuousBlink.ico': disc((110, 20, 20), 'C'),
-    'RecordTimeDelay.ico': disc((230, 140, 20), 'T'),
-    'RecordTimeDelayBlink.ico': disc((120, 70, 10), 'T'),
-    'RecordManual.ico': disc((40, 160, 60), 'N'),
-    'RecordManualBlink.ico': disc((20, 80, 30), 'N'),
-    'RecordPaused.ico': disc((220, 150, 30), '='),
-}
 
 
 def write_splash(path):
@@ -384,14 +203,7 @@ CURSORS = {
 
 
 def main():
-    for name, ids in TOOLBARS.items():
-        write_strip(name + '.bmp', ids, False)
-        write_strip(name + 'Disabled.bmp', ids, True)
-    for name, draw in ICONS.items():
-        write_icon(name, draw)
     write_splash('Splash.bmp')
-    write_strip('PaneBar.bmp', PANE_BAR, False)
-    write_strip('PaneBarHot.bmp', PANE_BAR, False, hot=True)
     write_placeholder('Placeholder.bmp')
     for name, (draw, hotspot) in CURSORS.items():
         write_cursor(name, outlined(draw), hotspot)
