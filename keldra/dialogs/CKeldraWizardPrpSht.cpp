@@ -3,6 +3,8 @@
 // the menus. The recording itself is in CKeldraWizardPrpShtCapture.cpp.
 #include "CKeldraWizardPrpSht.h"
 
+#include <cctype>
+
 #include <shlobj.h>
 #include <shlwapi.h>
 
@@ -540,6 +542,38 @@ LRESULT CKeldraWizardPrpSht::OnTrayNotify(WPARAM, LPARAM lParam)
         {KeldraWizardText(WizardTextReady), KeldraWizardText(WizardTextCapturing), KeldraWizardText(WizardTextPaused)}};
     AnswerKeldraTrayNotify(m_trayIcon, *this, m_trayMenuId, static_cast<UINT>(lParam), m_trayStatus, texts);
     return 0;
+}
+
+BOOL CKeldraWizardPrpSht::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (m_menuOrganizer && message == WM_MEASUREITEM)
+    {
+        LPMEASUREITEMSTRUCT item = reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam);
+        if (item && item->CtlType == ODT_MENU && m_menuOrganizer->OnMeasureItem(static_cast<int>(wParam), item))
+        {
+            *pResult = TRUE;
+            return TRUE;
+        }
+    }
+    if (m_menuOrganizer && message == WM_DRAWITEM &&
+        m_menuOrganizer->OnDrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)))
+    {
+        *pResult = TRUE;
+        return TRUE;
+    }
+    if (m_menuOrganizer && message == WM_MENUCHAR)
+    {
+        // Owner-drawn items have no mnemonics of the system's: the organizer knows them.
+        const UINT key = static_cast<unsigned char>(::tolower(static_cast<unsigned char>(LOWORD(wParam))));
+        const LRESULT chosen =
+            m_menuOrganizer->OnMenuChar(key, HIWORD(wParam), CMenu::FromHandle(reinterpret_cast<HMENU>(lParam)));
+        if (chosen)
+        {
+            *pResult = chosen;
+            return TRUE;
+        }
+    }
+    return CPropertySheet::OnWndMsg(message, wParam, lParam, pResult);
 }
 
 LRESULT CKeldraWizardPrpSht::OnInitMenuPopup(WPARAM wParam, LPARAM lParam)

@@ -140,6 +140,9 @@ protected:
     void OnUpdateTools(CCmdUI* pCmdUI);
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
+    // The tray menu is tracked with the sheet as its owner but drawn by the main frame's menu
+    // organizer: its items' measure and draw messages go there.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     LRESULT OnContextMenu(WPARAM wParam, LPARAM lParam);
     void OnDestroy();
     DECLARE_MESSAGE_MAP()

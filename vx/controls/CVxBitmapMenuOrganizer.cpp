@@ -285,6 +285,22 @@ BOOL CVxBitmapMenuOrganizer::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT m)
     return TRUE;
 }
 
+BOOL CVxBitmapMenuOrganizer::OnDrawItem(LPDRAWITEMSTRUCT d)
+{
+    if (!d || d->CtlType != ODT_MENU)
+        return FALSE;
+    const HMENU hMenu = reinterpret_cast<HMENU>(d->hwndItem);
+    for (const auto& wrapped : m_wrappedMenus)
+    {
+        if (wrapped->m_hMenu == hMenu)
+        {
+            wrapped->DrawItem(d);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
 void CVxBitmapMenuOrganizer::ConvertMenu(CVxBitmapMenu* pMenu, BOOL bFresh)
 {
     if (!pMenu || !::IsMenu(pMenu->m_hMenu))

@@ -80,6 +80,10 @@ public:
     virtual CVxBitmapMenu* PreparePopup(CMenu* pMenu);
     virtual LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
     virtual BOOL OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    // Draws an item of a menu this organizer converted; FALSE for any other item. A window other
+    // than the frame that tracks a converted popup (a tray icon's owner) hands its measure and
+    // draw messages here, or the items stay unmeasured and blank.
+    BOOL OnDrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
     virtual void ConvertMenu(CVxBitmapMenu* pMenu, BOOL bFresh);
     virtual void RestoreMenu(CMenu* pMenu, BOOL bRestoreTexts);
 

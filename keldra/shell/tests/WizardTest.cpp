@@ -10,6 +10,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -123,6 +124,66 @@ std::string MenuState(HWND wizard)
                  ? 'T'
                  : '-';
     return state;
+}
+
+// The visible pop-up menu window of this process, or null.
+HWND OpenPopupMenu()
+{
+    struct Search
+    {
+        HWND found = nullptr;
+    } search;
+    ::EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            char name[16] = "";
+            DWORD process = 0;
+            ::GetWindowThreadProcessId(window, &process);
+            ::GetClassNameA(window, name, sizeof name);
+            if (process != ::GetCurrentProcessId() || std::string(name) != "#32768" || !::IsWindowVisible(window))
+                return TRUE;
+            reinterpret_cast<Search*>(data)->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The items' texts of the menu, one a line ("" for a separator).
+std::string MenuTexts(HMENU menu)
+{
+    std::string texts;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
+    {
+        char text[128] = "";
+        ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        texts += std::string(text) + "\n";
+    }
+    return texts;
+}
+
+// The extent of the widest item text and the height of one line in the system's menu font.
+SIZE MenuTextExtent(HMENU menu)
+{
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof metrics;
+    ::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    HFONT font = ::CreateFontIndirectA(&metrics.lfMenuFont);
+    HDC dc = ::GetDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, font);
+    SIZE extent = {};
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
+    {
+        char text[128] = "";
+        ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        RECT rect = {};
+        ::DrawTextA(dc, text, -1, &rect, DT_CALCRECT | DT_SINGLELINE);
+        extent.cx = std::max<LONG>(extent.cx, rect.right);
+        extent.cy = std::max<LONG>(extent.cy, rect.bottom);
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    ::DeleteObject(font);
+    return extent;
 }
 
 // A short recording started from the Target page, stopped with Finish, then Switch to Full Mode.
@@ -529,6 +590,52 @@ TEST_F(WizardTest, StartCapturingRecordsTheDesktopToTheDocumentsFolder)
     EXPECT_EQ(0, m_frame->GetStatusMode());
     EXPECT_EQ(1, ::SendMessageA(m_frame->GetWorklistPane().GetThumbnailView()->m_hWnd, LVM_GETSELECTEDCOUNT, 0, 0))
         << "the list shows the selection";
+}
+
+TEST_F(WizardTest, TheTrayIconTellsItIsCapturingAndItsMenuShowsAndRunsItsItems)
+{
+    Open();
+    DialogDriver driver;
+    std::string tip;
+    std::string texts;
+    RECT popupClient = {};
+    SIZE textExtent = {};
+    bool stopped = false;
+    driver.Expect(
+        [&](DriverWindow& sheet) {
+            GoTo(sheet, 2);
+            sheet.PostClick(kFinish);
+            if (!WaitForText(sheet, kFinish, "&Stop Capturing"))
+                throw std::runtime_error("no recording");
+            // The pointer resting on the icon sets the tip that says what the program does.
+            ::SendMessageA(sheet.Handle(), CKeldraWizardPrpSht::kTrayMessage, 0, WM_MOUSEMOVE);
+            tip = m_frame->GetWizard().GetTrayIcon().GetTip().GetString();
+            // A right click on the icon opens the menu in the sheet's own loop.
+            ::PostMessageA(sheet.Handle(), CKeldraWizardPrpSht::kTrayMessage, 0, WM_RBUTTONUP);
+            HWND popup = nullptr;
+            if (!WaitUntil([&] { return (popup = OpenPopupMenu()) != nullptr; }, kWaitMs))
+                throw std::runtime_error("the tray menu did not open");
+            HMENU menu = reinterpret_cast<HMENU>(::SendMessageA(popup, MN_GETHMENU, 0, 0));
+            texts = MenuTexts(menu);
+            textExtent = MenuTextExtent(menu);
+            ::GetClientRect(popup, &popupClient);
+            // Its Stop item, chosen by its mnemonic, ends the recording.
+            ::PostMessageA(popup, WM_CHAR, 'p', 0);
+            stopped = WaitForText(sheet, kFinish, "&Start Capturing");
+            if (OpenPopupMenu())
+                ::PostMessageA(OpenPopupMenu(), WM_KEYDOWN, VK_ESCAPE, 0);
+            WaitUntil([&] { return ActiveIndex(sheet) != 3; }, kWaitMs);
+            sheet.PostClick(100);
+        },
+        "", 60000);
+    EXPECT_EQ("", RunWizard(driver));
+    EXPECT_EQ("Kova Scenecraft - Capturing", tip);
+    EXPECT_EQ("&Start Capturing\nSto&p Capturing\n&Pause Capturing\n&Resume Capturing\nCapture &Next frame\n\nE&xit\n",
+              texts);
+    // Every item's text fits the pop-up, and there is a line for each item.
+    EXPECT_GT(popupClient.right, textExtent.cx) << "the pop-up is narrower than its texts";
+    EXPECT_GE(popupClient.bottom, 6 * textExtent.cy) << "the pop-up is lower than its items";
+    EXPECT_TRUE(stopped) << "Stop Capturing did not end the recording";
 }
 
 TEST_F(WizardTest, TheTargetPageFixesExtensionsWhenTheEditIsLeftAndNeverRenamesAFile)
