@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the small damaged media files of vexora/tests/damaged and the extra AVI/WAV seeds of the
 media fuzz corpora. Each damaged file is as small as shows its fault; the files are committed, this
-script only tells how they were made.  Usage: scripts/make-damaged-media.py [repository root]"""
+script only tells how they were made. backwards-times.asf comes from the ASF test file builder
+(vexora/asf/tests/AsfTestFile.h): one video stream, four objects at 2000, 1500, 1000 and 500 ms.  Usage: scripts/make-damaged-media.py [repository root]"""
 import os
 import struct
 import sys
