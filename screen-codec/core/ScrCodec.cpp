@@ -28,14 +28,14 @@ int32_t DefaultWorkerCount()
 }
 } // namespace
 
-CScrCodec::CScrCodec() : m_search(this), m_workerCount(DefaultWorkerCount())
+CScrCodec::CScrCodec() : m_tracer(this), m_search(m_tracer), m_workerCount(DefaultWorkerCount())
 {
-    ScrTrace(this, "constructor");
+    const CScrTracer::Call call(m_tracer, "constructor");
 }
 
 CScrCodec::~CScrCodec()
 {
-    ScrTrace(this, "destructor");
+    const CScrTracer::Call call(m_tracer, "destructor");
 }
 
 int32_t CScrCodec::InitGeometry(int32_t width, int32_t height, int32_t bitsPerPixel, int32_t maxSide)
@@ -57,7 +57,7 @@ int32_t CScrCodec::InitGeometry(int32_t width, int32_t height, int32_t bitsPerPi
 
 int32_t CScrCodec::ScrInitEncoder(int32_t width, int32_t height, int32_t bitsPerPixel)
 {
-    ScrTrace(this, "ScrInitEncoder");
+    const CScrTracer::Call call(m_tracer, "ScrInitEncoder");
     m_pool.Release();
     m_workerOutput.clear();
     return InitGeometry(width, height, bitsPerPixel, kMaxEncodedSide);
@@ -65,20 +65,20 @@ int32_t CScrCodec::ScrInitEncoder(int32_t width, int32_t height, int32_t bitsPer
 
 int32_t CScrCodec::ScrInitDecoder(int32_t width, int32_t height, int32_t bitsPerPixel)
 {
-    ScrTrace(this, "ScrInitDecoder");
+    const CScrTracer::Call call(m_tracer, "ScrInitDecoder");
     return InitGeometry(width, height, bitsPerPixel, INT32_MAX);
 }
 
 void CScrCodec::SetWorkerCount(int32_t workers)
 {
-    ScrTrace(this, "SetWorkerCount");
+    const CScrTracer::Call call(m_tracer, "SetWorkerCount");
     m_workerCount = workers < 1 ? DefaultWorkerCount() : std::min(workers, kMaxWorkers);
     m_workerOutput.clear();
 }
 
 int32_t CScrCodec::ScrSetKeyFrameSpacing(int32_t spacing)
 {
-    ScrTrace(this, "ScrSetKeyFrameSpacing");
+    const CScrTracer::Call call(m_tracer, "ScrSetKeyFrameSpacing");
     m_keyFrameSpacing = spacing < 0 ? 0 : spacing;
     if (m_framesSinceKeyFrame > m_keyFrameSpacing)
         m_framesSinceKeyFrame = m_keyFrameSpacing;
@@ -87,7 +87,7 @@ int32_t CScrCodec::ScrSetKeyFrameSpacing(int32_t spacing)
 
 int32_t CScrCodec::ScrGetKeyFrameSpacing(int32_t* spacing)
 {
-    ScrTrace(this, "ScrGetKeyFrameSpacing");
+    const CScrTracer::Call call(m_tracer, "ScrGetKeyFrameSpacing");
     if (!spacing)
         return SCR_E_INVALIDARG;
     *spacing = m_keyFrameSpacing;
@@ -96,7 +96,7 @@ int32_t CScrCodec::ScrGetKeyFrameSpacing(int32_t* spacing)
 
 int32_t CScrCodec::ScrSetEncodingQuality(int32_t quality)
 {
-    ScrTrace(this, "ScrSetEncodingQuality");
+    const CScrTracer::Call call(m_tracer, "ScrSetEncodingQuality");
     const auto factor = static_cast<uint8_t>(quality & 0xFF);
     if (factor < kMinQuality || factor > kMaxQuality)
         return SCR_E_BADQUALITY;
@@ -106,7 +106,7 @@ int32_t CScrCodec::ScrSetEncodingQuality(int32_t quality)
 
 int32_t CScrCodec::ScrGetEncodingQuality(uint8_t* quality)
 {
-    ScrTrace(this, "ScrGetEncodingQuality");
+    const CScrTracer::Call call(m_tracer, "ScrGetEncodingQuality");
     if (!quality)
         return SCR_E_INVALIDARG;
     *quality = m_qFactor;
@@ -115,7 +115,7 @@ int32_t CScrCodec::ScrGetEncodingQuality(uint8_t* quality)
 
 int32_t CScrCodec::RetrieveRegSettings(const char* keyPath)
 {
-    ScrTrace(this, "RetrieveRegSettings");
+    const CScrTracer::Call call(m_tracer, "RetrieveRegSettings");
     // A missing key or value leaves the default.
     uint32_t spacing = 0;
     uint32_t quality = kDefaultQuality;
@@ -133,7 +133,7 @@ int32_t CScrCodec::RetrieveRegSettings(const char* keyPath)
 
 int32_t CScrCodec::WriteRegSettings(const char* keyPath)
 {
-    ScrTrace(this, "WriteRegSettings");
+    const CScrTracer::Call call(m_tracer, "WriteRegSettings");
     if (!keyPath || !*keyPath)
         return SCR_OK;
     const ScrRegDword values[] = {{kSpacingValue, static_cast<uint32_t>(m_keyFrameSpacing)},
@@ -144,25 +144,25 @@ int32_t CScrCodec::WriteRegSettings(const char* keyPath)
 
 int32_t CScrCodec::ScrStartEncoding()
 {
-    ScrTrace(this, "ScrStartEncoding");
+    const CScrTracer::Call call(m_tracer, "ScrStartEncoding");
     m_framesSinceKeyFrame = m_keyFrameSpacing;
     return SCR_OK;
 }
 
 int32_t CScrCodec::ScrStopEncoding()
 {
-    ScrTrace(this, "ScrStopEncoding");
+    const CScrTracer::Call call(m_tracer, "ScrStopEncoding");
     return SCR_OK;
 }
 
 int32_t CScrCodec::ScrStartDecoding()
 {
-    ScrTrace(this, "ScrStartDecoding");
+    const CScrTracer::Call call(m_tracer, "ScrStartDecoding");
     return SCR_OK;
 }
 
 int32_t CScrCodec::ScrStopDecoding()
 {
-    ScrTrace(this, "ScrStopDecoding");
+    const CScrTracer::Call call(m_tracer, "ScrStopDecoding");
     return SCR_OK;
 }

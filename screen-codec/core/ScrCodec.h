@@ -8,13 +8,15 @@
 // a time. Inside, the rectangles of a frame with several are compressed by
 // worker threads the object owns; their output is byte for byte that of the
 // calling thread alone. Members return int32 result codes (below), not
-// HRESULTs.
+// HRESULTs. Each member writes its debugger trace line while someone
+// listens (ScrTracer.h).
 #pragma once
 
 #include "ScrBlockPool.h"
 #include "ScrFrame.h"
 #include "ScrRectWorkers.h"
 #include "ScrRectSearch.h"
+#include "ScrTracer.h"
 
 #include <cstdint>
 #include <memory>
@@ -75,6 +77,10 @@ public:
     // machine's default, as many as its cores up to four).
     void SetWorkerCount(int32_t workers);
 
+    // The debugger trace of this object; a driver message opens its call
+    // here so that the lines of the members it runs follow one decision.
+    CScrTracer& Tracer() { return m_tracer; }
+
 private:
     int32_t InitGeometry(int32_t width, int32_t height, int32_t bitsPerPixel, int32_t maxSide);
     int32_t EncodeKeyFrame(const uint8_t* picture, uint8_t* output, uint32_t* outputLength, int* keyFrame);
@@ -96,6 +102,7 @@ private:
     int32_t m_stride = 0;
     uint32_t m_imageSize = 0;
     int32_t m_framesSinceKeyFrame = 0;
+    CScrTracer m_tracer;
     CScrRectSearch m_search;
     // The PNG writers' allocations, kept between rectangles and frames.
     CScrBlockPool m_pool;
