@@ -20,15 +20,24 @@ constexpr const char* kSpacingValue = "KeyFrameSpacing";
 constexpr const char* kQualityValue = "QFactor";
 // More workers than this gain little: deflate is then no longer the bottleneck.
 constexpr int32_t kMaxWorkers = 4;
+// Below this many changed pixels in a frame, handing its rectangles to the
+// pool costs about what it saves (waking the threads, copying their streams
+// into place): frames of 2 to 64 noise squares on a 1920x1080 picture with
+// four workers took 0.8-1.0x the one-thread time up to about 16,000 changed
+// pixels and mostly 1.1-3x from 32,000 on.
+constexpr int64_t kWorkerThresholdPixels = 32768;
 
-int32_t DefaultWorkerCount()
+// Never more workers than the machine has cores: a worker without a core of
+// its own only makes the others wait.
+int32_t WorkerLimit()
 {
     const unsigned cores = std::thread::hardware_concurrency();
     return cores == 0 ? 1 : static_cast<int32_t>(std::min<unsigned>(cores, kMaxWorkers));
 }
 } // namespace
 
-CScrCodec::CScrCodec() : m_tracer(this), m_search(m_tracer), m_workerCount(DefaultWorkerCount())
+CScrCodec::CScrCodec()
+    : m_tracer(this), m_search(m_tracer), m_workerCount(WorkerLimit()), m_workerThreshold(kWorkerThresholdPixels)
 {
     const CScrTracer::Call call(m_tracer, "constructor");
 }
@@ -59,6 +68,7 @@ int32_t CScrCodec::ScrInitEncoder(int32_t width, int32_t height, int32_t bitsPer
 {
     const CScrTracer::Call call(m_tracer, "ScrInitEncoder");
     m_pool.Release();
+    m_workers.Stop();
     m_workerOutput.clear();
     return InitGeometry(width, height, bitsPerPixel, kMaxEncodedSide);
 }
@@ -72,7 +82,8 @@ int32_t CScrCodec::ScrInitDecoder(int32_t width, int32_t height, int32_t bitsPer
 void CScrCodec::SetWorkerCount(int32_t workers)
 {
     const CScrTracer::Call call(m_tracer, "SetWorkerCount");
-    m_workerCount = workers < 1 ? DefaultWorkerCount() : std::min(workers, kMaxWorkers);
+    m_workerCount = workers < 1 ? WorkerLimit() : std::min(workers, WorkerLimit());
+    m_workers.Stop();
     m_workerOutput.clear();
 }
 

@@ -188,7 +188,7 @@ bool CScrCodec::CompressBuffer(const uint8_t* picture, uint8_t* output, uint32_t
     uint64_t offset = kScrFrameCountBytes + uint64_t{kScrRectEntryBytes} * count;
     if (offset > m_imageSize)
         return false;
-    if (count >= 2 && PrepareWorkers())
+    if (count >= 2 && ChangedPixels() >= m_workerThreshold && PrepareWorkers())
         return CompressBufferInParallel(picture, output, static_cast<uint32_t>(offset), outputLength);
     ScrPutU16(output, count);
     for (uint32_t i = 0; i < count; ++i)
@@ -203,6 +203,14 @@ bool CScrCodec::CompressBuffer(const uint8_t* picture, uint8_t* output, uint32_t
     }
     *outputLength = static_cast<uint32_t>(offset);
     return true;
+}
+
+int64_t CScrCodec::ChangedPixels() const
+{
+    int64_t pixels = 0;
+    for (const ScrRect& rect : m_rects)
+        pixels += RectArea(rect);
+    return pixels;
 }
 
 // Whether the workers' output buffers are ready.
