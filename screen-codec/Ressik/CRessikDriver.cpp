@@ -7,7 +7,6 @@
 #include "ScrFormatBlock.h"
 #include "ScrFormatTail.h"
 #include "ScrGeometry.h"
-#include "ScrPlatform.h"
 
 #include <cstring>
 
@@ -60,7 +59,7 @@ void CRessikDriver::WriteRegSettings()
 
 LRESULT CRessikDriver::SaveSettings(void* state, LPARAM size)
 {
-    ScrTrace(&m_codec, "SaveSettings");
+    const CScrTracer::Call call(m_codec.Tracer(), "SaveSettings");
     if (!state)
         return kStateSize;
     if (size < kStateSize)
@@ -72,7 +71,7 @@ LRESULT CRessikDriver::SaveSettings(void* state, LPARAM size)
 
 LRESULT CRessikDriver::LoadSettings(const void* state, LPARAM size)
 {
-    ScrTrace(&m_codec, "LoadSettings");
+    const CScrTracer::Call call(m_codec.Tracer(), "LoadSettings");
     if (!state)
     {
         m_codec.ScrSetKeyFrameSpacing(0);
@@ -89,7 +88,7 @@ LRESULT CRessikDriver::LoadSettings(const void* state, LPARAM size)
 
 LRESULT CRessikDriver::GetInfo(ICINFO* info, LPARAM size)
 {
-    ScrTrace(&m_codec, "GetInfo");
+    const CScrTracer::Call call(m_codec.Tracer(), "GetInfo");
     if (!info || size != kInfoSize)
         return -13;
     info->dwSize = kInfoSize;
@@ -105,7 +104,7 @@ LRESULT CRessikDriver::GetInfo(ICINFO* info, LPARAM size)
 
 LRESULT CRessikDriver::CheckTransform(const BITMAPINFOHEADER* in, const BITMAPINFOHEADER* out)
 {
-    ScrTrace(&m_codec, "CheckTransform");
+    const CScrTracer::Call call(m_codec.Tracer(), "CheckTransform");
     if (!in)
         return ICERR_BADPARAM;
     if (in->biCompression != BI_RGB || !GetGeometry(in, nullptr))
@@ -117,7 +116,7 @@ LRESULT CRessikDriver::CheckTransform(const BITMAPINFOHEADER* in, const BITMAPIN
 
 LRESULT CRessikDriver::GetFormat(const BITMAPINFOHEADER* in, BITMAPINFOHEADER* out)
 {
-    ScrTrace(&m_codec, "GetFormat");
+    const CScrTracer::Call call(m_codec.Tracer(), "GetFormat");
     if (!out)
         return kCompressedFormatSize;
     // Only a format the compressor accepts has a compressed form.
@@ -131,7 +130,7 @@ LRESULT CRessikDriver::GetFormat(const BITMAPINFOHEADER* in, BITMAPINFOHEADER* o
 
 LRESULT CRessikDriver::GetMaxFrameSize(const BITMAPINFOHEADER* in, const BITMAPINFOHEADER* out)
 {
-    ScrTrace(&m_codec, "GetMaxFrameSize");
+    const CScrTracer::Call call(m_codec.Tracer(), "GetMaxFrameSize");
     const LRESULT check = CheckTransform(in, out);
     if (check != ICERR_OK)
         return check;
@@ -184,7 +183,7 @@ LRESULT CRessikDriver::CompressEnd()
 
 LRESULT CRessikDriver::CheckDecompressTransform(const BITMAPINFOHEADER* in, const BITMAPINFOHEADER* out)
 {
-    ScrTrace(&m_codec, "CheckDecompressTransform");
+    const CScrTracer::Call call(m_codec.Tracer(), "CheckDecompressTransform");
     if (!in)
         return ICERR_BADPARAM;
     if (in->biCompression != kScrFourCC || !GetGeometry(in, nullptr))
@@ -197,7 +196,7 @@ LRESULT CRessikDriver::CheckDecompressTransform(const BITMAPINFOHEADER* in, cons
 
 LRESULT CRessikDriver::GetDecodedFormat(const BITMAPINFOHEADER* in, BITMAPINFOHEADER* out)
 {
-    ScrTrace(&m_codec, "GetDecodedFormat");
+    const CScrTracer::Call call(m_codec.Tracer(), "GetDecodedFormat");
     if (!out)
         return kDecodedFormatSize;
     const LRESULT check = CheckDecompressTransform(in, nullptr);
@@ -236,7 +235,7 @@ LRESULT CRessikDriver::DecompressEnd()
 
 LRESULT CRessikDriver::AboutDlg(HWND parent)
 {
-    ScrTrace(&m_codec, "AboutDlg");
+    const CScrTracer::Call call(m_codec.Tracer(), "AboutDlg");
     if (parent == reinterpret_cast<HWND>(-1))
         return ICERR_OK;
     CRessikAboutBox::Show(RessikModuleHandle(), parent);
@@ -245,7 +244,7 @@ LRESULT CRessikDriver::AboutDlg(HWND parent)
 
 LRESULT CRessikDriver::ConfigDlg(HWND parent)
 {
-    ScrTrace(&m_codec, "ConfigDlg");
+    const CScrTracer::Call call(m_codec.Tracer(), "ConfigDlg");
     if (parent == reinterpret_cast<HWND>(-1))
         return ICERR_OK;
     // The stored settings replace any given through the state messages. They

@@ -49,6 +49,9 @@ public:
     uint8_t QualityFactor();
     void SetSettings(int32_t keyFrameSpacing, uint8_t qualityFactor);
 
+    // The codec's debugger trace; a driver message opens one call on it.
+    CScrTracer& Tracer() { return m_codec.Tracer(); }
+
 private:
     CScrCodec m_codec;
 };

@@ -55,6 +55,8 @@ const BITMAPINFOHEADER* Header(LPARAM param)
 // The messages that act on an open instance.
 LRESULT InstanceMessage(CRessikDriver* driver, UINT message, LPARAM param1, LPARAM param2)
 {
+    // Whether the codec's trace is written is decided once for the whole message.
+    const CScrTracer::Call call(driver->Tracer());
     switch (message)
     {
     case DRV_CONFIGURE:

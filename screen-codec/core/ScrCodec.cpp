@@ -20,22 +20,31 @@ constexpr const char* kSpacingValue = "KeyFrameSpacing";
 constexpr const char* kQualityValue = "QFactor";
 // More workers than this gain little: deflate is then no longer the bottleneck.
 constexpr int32_t kMaxWorkers = 4;
+// Below this many changed pixels in a frame, handing its rectangles to the
+// pool costs about what it saves (waking the threads, copying their streams
+// into place): frames of 2 to 64 noise squares on a 1920x1080 picture with
+// four workers took 0.8-1.0x the one-thread time up to about 16,000 changed
+// pixels and mostly 1.1-3x from 32,000 on.
+constexpr int64_t kWorkerThresholdPixels = 32768;
 
-int32_t DefaultWorkerCount()
+// Never more workers than the machine has cores: a worker without a core of
+// its own only makes the others wait.
+int32_t WorkerLimit()
 {
     const unsigned cores = std::thread::hardware_concurrency();
     return cores == 0 ? 1 : static_cast<int32_t>(std::min<unsigned>(cores, kMaxWorkers));
 }
 } // namespace
 
-CScrCodec::CScrCodec() : m_search(this), m_workerCount(DefaultWorkerCount())
+CScrCodec::CScrCodec()
+    : m_tracer(this), m_search(m_tracer), m_workerCount(WorkerLimit()), m_workerThreshold(kWorkerThresholdPixels)
 {
-    ScrTrace(this, "constructor");
+    const CScrTracer::Call call(m_tracer, "constructor");
 }
 
 CScrCodec::~CScrCodec()
 {
-    ScrTrace(this, "destructor");
+    const CScrTracer::Call call(m_tracer, "destructor");
 }
 
 int32_t CScrCodec::InitGeometry(int32_t width, int32_t height, int32_t bitsPerPixel, int32_t maxSide)
@@ -57,28 +66,30 @@ int32_t CScrCodec::InitGeometry(int32_t width, int32_t height, int32_t bitsPerPi
 
 int32_t CScrCodec::ScrInitEncoder(int32_t width, int32_t height, int32_t bitsPerPixel)
 {
-    ScrTrace(this, "ScrInitEncoder");
+    const CScrTracer::Call call(m_tracer, "ScrInitEncoder");
     m_pool.Release();
+    m_workers.Stop();
     m_workerOutput.clear();
     return InitGeometry(width, height, bitsPerPixel, kMaxEncodedSide);
 }
 
 int32_t CScrCodec::ScrInitDecoder(int32_t width, int32_t height, int32_t bitsPerPixel)
 {
-    ScrTrace(this, "ScrInitDecoder");
+    const CScrTracer::Call call(m_tracer, "ScrInitDecoder");
     return InitGeometry(width, height, bitsPerPixel, INT32_MAX);
 }
 
 void CScrCodec::SetWorkerCount(int32_t workers)
 {
-    ScrTrace(this, "SetWorkerCount");
-    m_workerCount = workers < 1 ? DefaultWorkerCount() : std::min(workers, kMaxWorkers);
+    const CScrTracer::Call call(m_tracer, "SetWorkerCount");
+    m_workerCount = workers < 1 ? WorkerLimit() : std::min(workers, WorkerLimit());
+    m_workers.Stop();
     m_workerOutput.clear();
 }
 
 int32_t CScrCodec::ScrSetKeyFrameSpacing(int32_t spacing)
 {
-    ScrTrace(this, "ScrSetKeyFrameSpacing");
+    const CScrTracer::Call call(m_tracer, "ScrSetKeyFrameSpacing");
     m_keyFrameSpacing = spacing < 0 ? 0 : spacing;
     if (m_framesSinceKeyFrame > m_keyFrameSpacing)
         m_framesSinceKeyFrame = m_keyFrameSpacing;
@@ -87,7 +98,7 @@ int32_t CScrCodec::ScrSetKeyFrameSpacing(int32_t spacing)
 
 int32_t CScrCodec::ScrGetKeyFrameSpacing(int32_t* spacing)
 {
-    ScrTrace(this, "ScrGetKeyFrameSpacing");
+    const CScrTracer::Call call(m_tracer, "ScrGetKeyFrameSpacing");
     if (!spacing)
         return SCR_E_INVALIDARG;
     *spacing = m_keyFrameSpacing;
@@ -96,7 +107,7 @@ int32_t CScrCodec::ScrGetKeyFrameSpacing(int32_t* spacing)
 
 int32_t CScrCodec::ScrSetEncodingQuality(int32_t quality)
 {
-    ScrTrace(this, "ScrSetEncodingQuality");
+    const CScrTracer::Call call(m_tracer, "ScrSetEncodingQuality");
     const auto factor = static_cast<uint8_t>(quality & 0xFF);
     if (factor < kMinQuality || factor > kMaxQuality)
         return SCR_E_BADQUALITY;
@@ -106,7 +117,7 @@ int32_t CScrCodec::ScrSetEncodingQuality(int32_t quality)
 
 int32_t CScrCodec::ScrGetEncodingQuality(uint8_t* quality)
 {
-    ScrTrace(this, "ScrGetEncodingQuality");
+    const CScrTracer::Call call(m_tracer, "ScrGetEncodingQuality");
     if (!quality)
         return SCR_E_INVALIDARG;
     *quality = m_qFactor;
@@ -115,7 +126,7 @@ int32_t CScrCodec::ScrGetEncodingQuality(uint8_t* quality)
 
 int32_t CScrCodec::RetrieveRegSettings(const char* keyPath)
 {
-    ScrTrace(this, "RetrieveRegSettings");
+    const CScrTracer::Call call(m_tracer, "RetrieveRegSettings");
     // A missing key or value leaves the default.
     uint32_t spacing = 0;
     uint32_t quality = kDefaultQuality;
@@ -133,7 +144,7 @@ int32_t CScrCodec::RetrieveRegSettings(const char* keyPath)
 
 int32_t CScrCodec::WriteRegSettings(const char* keyPath)
 {
-    ScrTrace(this, "WriteRegSettings");
+    const CScrTracer::Call call(m_tracer, "WriteRegSettings");
     if (!keyPath || !*keyPath)
         return SCR_OK;
     const ScrRegDword values[] = {{kSpacingValue, static_cast<uint32_t>(m_keyFrameSpacing)},
@@ -144,25 +155,25 @@ int32_t CScrCodec::WriteRegSettings(const char* keyPath)
 
 int32_t CScrCodec::ScrStartEncoding()
 {
-    ScrTrace(this, "ScrStartEncoding");
+    const CScrTracer::Call call(m_tracer, "ScrStartEncoding");
     m_framesSinceKeyFrame = m_keyFrameSpacing;
     return SCR_OK;
 }
 
 int32_t CScrCodec::ScrStopEncoding()
 {
-    ScrTrace(this, "ScrStopEncoding");
+    const CScrTracer::Call call(m_tracer, "ScrStopEncoding");
     return SCR_OK;
 }
 
 int32_t CScrCodec::ScrStartDecoding()
 {
-    ScrTrace(this, "ScrStartDecoding");
+    const CScrTracer::Call call(m_tracer, "ScrStartDecoding");
     return SCR_OK;
 }
 
 int32_t CScrCodec::ScrStopDecoding()
 {
-    ScrTrace(this, "ScrStopDecoding");
+    const CScrTracer::Call call(m_tracer, "ScrStopDecoding");
     return SCR_OK;
 }

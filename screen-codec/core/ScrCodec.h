@@ -5,16 +5,19 @@
 // at a stride of 3 x width rounded up to 4 bytes, stored in buffer order.
 //
 // One object serves one stream in one direction and is used by one thread at
-// a time. Inside, the rectangles of a frame with several are compressed by
-// worker threads the object owns; their output is byte for byte that of the
-// calling thread alone. Members return int32 result codes (below), not
-// HRESULTs.
+// a time. Inside, the rectangles of a frame with several and enough changed
+// pixels are compressed by a pool of worker threads the object owns, started
+// when first needed and ended by ScrInitEncoder and the destructor; their
+// output is byte for byte that of the calling thread alone. Members return int32 result codes (below), not
+// HRESULTs. Each member writes its debugger trace line while someone
+// listens (ScrTracer.h).
 #pragma once
 
 #include "ScrBlockPool.h"
 #include "ScrFrame.h"
 #include "ScrRectWorkers.h"
 #include "ScrRectSearch.h"
+#include "ScrTracer.h"
 
 #include <cstdint>
 #include <memory>
@@ -70,10 +73,21 @@ public:
     size_t PooledBytes() const { return m_pool.KeptBytes(); }
     // For tests: the `count`-th allocation of the PNG writers from now on fails.
     void FailAllocationAfter(uint32_t count) { m_pool.FailTakeAfter(count); }
-    // For tests: the worker threads that compress the rectangles of a frame
-    // with several of them (1: every frame on the calling thread; 0: the
-    // machine's default, as many as its cores up to four).
+    // For tests: the workers that compress the rectangles of a frame with
+    // several of them (1: every frame on the calling thread; 0: the
+    // machine's default, as many as its cores up to four; never more than
+    // its cores).
     void SetWorkerCount(int32_t workers);
+    // For tests and benchmarks: the changed pixels (the rectangles' area) a
+    // frame needs before its rectangles go to the workers.
+    void SetWorkerThreshold(int64_t changedPixels) { m_workerThreshold = changedPixels; }
+    // The pool's threads now running (the calling thread is the first
+    // worker and not counted).
+    size_t WorkerThreads() const { return m_workers.Threads(); }
+
+    // The debugger trace of this object; a driver message opens its call
+    // here so that the lines of the members it runs follow one decision.
+    CScrTracer& Tracer() { return m_tracer; }
 
 private:
     int32_t InitGeometry(int32_t width, int32_t height, int32_t bitsPerPixel, int32_t maxSide);
@@ -83,6 +97,7 @@ private:
     void FindBufferDifferences(const uint8_t* picture, uint8_t* mask);
     void FindDifferentRectangles(uint8_t* mask);
     bool CompressBuffer(const uint8_t* picture, uint8_t* output, uint32_t* outputLength);
+    int64_t ChangedPixels() const;
     bool PrepareWorkers();
     bool CompressBufferInParallel(const uint8_t* picture, uint8_t* output, uint32_t tableBytes, uint32_t* outputLength);
     bool CompressRect(const uint8_t* picture, uint8_t* output, uint64_t capacity, const ScrRect& rect, uint32_t* bytes);
@@ -96,6 +111,7 @@ private:
     int32_t m_stride = 0;
     uint32_t m_imageSize = 0;
     int32_t m_framesSinceKeyFrame = 0;
+    CScrTracer m_tracer;
     CScrRectSearch m_search;
     // The PNG writers' allocations, kept between rectangles and frames.
     CScrBlockPool m_pool;
@@ -113,6 +129,7 @@ private:
         uint32_t bytes;
     };
     int32_t m_workerCount;
+    int64_t m_workerThreshold;
     // Per running worker: a buffer of image size and the bytes it holds.
     std::vector<std::unique_ptr<uint8_t[]>> m_workerOutput;
     std::vector<uint32_t> m_workerUsed;

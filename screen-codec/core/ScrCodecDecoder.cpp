@@ -5,14 +5,13 @@
 #include "ScrCodec.h"
 
 #include "ScrFrameIo.h"
-#include "ScrPlatform.h"
 #include "ScrPngReader.h"
 
 #include <cstring>
 
 int32_t CScrCodec::ScrDecode(const SCR_FRAME* frame, uint8_t* output, uint32_t length, uint32_t flags)
 {
-    ScrTrace(this, "ScrDecode");
+    const CScrTracer::Call call(m_tracer, "ScrDecode");
     if (!frame || !output)
         return SCR_E_INVALIDARG;
     if (!m_frameBuffer)
@@ -53,7 +52,7 @@ int32_t CScrCodec::ScrDecode(const SCR_FRAME* frame, uint8_t* output, uint32_t l
 
 bool CScrCodec::DecodeRect(const uint8_t* stream, const SCR_RECT_ENTRY& entry)
 {
-    ScrTrace(this, "DecodeRect");
+    m_tracer.Line("DecodeRect");
     if (entry.left >= entry.right || entry.top >= entry.bottom || entry.right > m_width || entry.bottom > m_height)
         return false;
     PNG_READ_CONTEXT* context = nullptr;

@@ -2,7 +2,6 @@
 #include "ScrCodec.h"
 
 #include "ScrFrameIo.h"
-#include "ScrPlatform.h"
 #include "ScrPngWriter.h"
 
 #include <algorithm>
@@ -74,7 +73,7 @@ void PutEntryRect(uint8_t* entry, const ScrRect& rect)
 
 int32_t CScrCodec::ScrEncode(const uint8_t* picture, uint8_t* output, uint32_t* outputLength, int* keyFrame)
 {
-    ScrTrace(this, "ScrEncode");
+    const CScrTracer::Call call(m_tracer, "ScrEncode");
     if (!picture || !output || !outputLength || !keyFrame)
         return SCR_E_INVALIDARG;
     if (!m_frameBuffer || m_imageSize == 0)
@@ -136,7 +135,7 @@ int32_t CScrCodec::EncodeDeltaFrame(const uint8_t* picture, uint8_t* output, uin
 
 int32_t CScrCodec::ScrSetKeyFrameBuffer(const uint8_t* picture, const uint8_t* rowsToCopy)
 {
-    ScrTrace(this, "ScrSetKeyFrameBuffer");
+    m_tracer.Line("ScrSetKeyFrameBuffer");
     if (m_imageSize == 0 || !m_frameBuffer)
         return SCR_E_NOTINITIALISED;
     if (!rowsToCopy)
@@ -158,7 +157,7 @@ int32_t CScrCodec::ScrSetKeyFrameBuffer(const uint8_t* picture, const uint8_t* r
 
 void CScrCodec::FindBufferDifferences(const uint8_t* picture, uint8_t* mask)
 {
-    ScrTrace(this, "FindBufferDifferences");
+    m_tracer.Line("FindBufferDifferences");
     m_changedRows.resize(static_cast<size_t>(m_height));
     const size_t pixelBytes = static_cast<size_t>(m_width) * 3;
     for (int32_t row = 0; row < m_height; ++row)
@@ -175,7 +174,7 @@ void CScrCodec::FindBufferDifferences(const uint8_t* picture, uint8_t* mask)
 
 void CScrCodec::FindDifferentRectangles(uint8_t* mask)
 {
-    ScrTrace(this, "FindDifferentRectangles");
+    m_tracer.Line("FindDifferentRectangles");
     const ScrMask difference{mask, m_width, m_height, m_changedRows.data()};
     m_search.FindBitmapRects(difference, m_rects);
     if (m_rects.size() >= 2)
@@ -184,12 +183,12 @@ void CScrCodec::FindDifferentRectangles(uint8_t* mask)
 
 bool CScrCodec::CompressBuffer(const uint8_t* picture, uint8_t* output, uint32_t* outputLength)
 {
-    ScrTrace(this, "CompressBuffer");
+    m_tracer.Line("CompressBuffer");
     const uint32_t count = static_cast<uint32_t>(m_rects.size());
     uint64_t offset = kScrFrameCountBytes + uint64_t{kScrRectEntryBytes} * count;
     if (offset > m_imageSize)
         return false;
-    if (count >= 2 && PrepareWorkers())
+    if (count >= 2 && ChangedPixels() >= m_workerThreshold && PrepareWorkers())
         return CompressBufferInParallel(picture, output, static_cast<uint32_t>(offset), outputLength);
     ScrPutU16(output, count);
     for (uint32_t i = 0; i < count; ++i)
@@ -204,6 +203,14 @@ bool CScrCodec::CompressBuffer(const uint8_t* picture, uint8_t* output, uint32_t
     }
     *outputLength = static_cast<uint32_t>(offset);
     return true;
+}
+
+int64_t CScrCodec::ChangedPixels() const
+{
+    int64_t pixels = 0;
+    for (const ScrRect& rect : m_rects)
+        pixels += RectArea(rect);
+    return pixels;
 }
 
 // Whether the workers' output buffers are ready.
@@ -281,7 +288,7 @@ bool CScrCodec::CompressBufferInParallel(const uint8_t* picture, uint8_t* output
 bool CScrCodec::CompressRect(const uint8_t* picture, uint8_t* output, uint64_t capacity, const ScrRect& rect,
                              uint32_t* bytes)
 {
-    ScrTrace(this, "CompressRect");
+    m_tracer.Line("CompressRect");
     PNG_BUFFER_CONTEXT* context = nullptr;
     if (BeginPngEncode(&context, rect.right - rect.left, rect.bottom - rect.top, m_qFactor, output,
                        static_cast<uint32_t>(capacity), &m_pool) != 1)

@@ -16,6 +16,11 @@ struct ScrRegDword
 // Writes "Instance = 0x%x, Function = %s\n" for one codec member call.
 void ScrTrace(const void* instance, const char* function);
 
+// Whether anyone reads the trace: a debugger is attached to the process or a
+// debug-output listener runs (the system's shared debug-output buffer
+// exists). Always false where the trace is dropped.
+bool ScrTraceListened();
+
 // Formats the trace line into `buffer`; the instance is shown by the low
 // 32 bits of its address, as a 32-bit build shows the whole address.
 void ScrFormatTrace(char* buffer, size_t size, const void* instance, const char* function);

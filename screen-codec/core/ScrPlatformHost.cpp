@@ -31,6 +31,11 @@ void ScrTrace(const void*, const char*)
 {
 }
 
+bool ScrTraceListened()
+{
+    return false;
+}
+
 bool ScrRegReadDword(const char* keyPath, const char* valueName, uint32_t* value)
 {
     std::lock_guard<std::mutex> lock(g_storeLock);

@@ -1,4 +1,5 @@
-// Windows services of the codec: OutputDebugString and HKEY_LOCAL_MACHINE.
+// Windows services of the codec: OutputDebugString, whether anyone reads it,
+// and HKEY_LOCAL_MACHINE.
 #include "ScrPlatform.h"
 
 #include <windows.h>
@@ -8,6 +9,18 @@ void ScrTrace(const void* instance, const char* function)
     char line[128];
     ScrFormatTrace(line, sizeof(line), instance, function);
     OutputDebugStringA(line);
+}
+
+bool ScrTraceListened()
+{
+    if (IsDebuggerPresent())
+        return true;
+    // A listener owns the shared buffer the debug output is copied into.
+    HANDLE buffer = OpenFileMappingA(FILE_MAP_READ, FALSE, "DBWIN_BUFFER");
+    if (!buffer)
+        return false;
+    CloseHandle(buffer);
+    return true;
 }
 
 bool ScrRegReadDword(const char* keyPath, const char* valueName, uint32_t* value)

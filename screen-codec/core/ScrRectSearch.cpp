@@ -1,6 +1,5 @@
 #include "ScrRectSearch.h"
 
-#include "ScrPlatform.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -53,13 +52,13 @@ int32_t FindByte(const uint8_t* row, int32_t from, int32_t to, uint8_t value)
 }
 } // namespace
 
-CScrRectSearch::CScrRectSearch(const void* traceOwner) : m_traceOwner(traceOwner)
+CScrRectSearch::CScrRectSearch(CScrTracer& tracer) : m_tracer(tracer)
 {
 }
 
 void CScrRectSearch::FindBitmapRects(const ScrMask& mask, std::vector<ScrRect>& rects)
 {
-    ScrTrace(m_traceOwner, "FindBitmapRects");
+    m_tracer.Line("FindBitmapRects");
     rects.clear();
     rects.reserve(kInitialRects);
     m_segments.clear();
@@ -94,7 +93,7 @@ void CScrRectSearch::FindBitmapRects(const ScrMask& mask, std::vector<ScrRect>& 
 
 ScrRect CScrRectSearch::GetBoundingRect(const ScrMask& mask)
 {
-    ScrTrace(m_traceOwner, "GetBoundingRect");
+    m_tracer.Line("GetBoundingRect");
     Segment segment = m_segments.back();
     m_segments.pop_back();
     ScrRect rect{segment.first, segment.row, segment.last, segment.row};
@@ -124,7 +123,7 @@ ScrRect CScrRectSearch::GetBoundingRect(const ScrMask& mask)
 
 void CScrRectSearch::AddLineSegments(const ScrMask& mask, int32_t row, int32_t first, int32_t last)
 {
-    ScrTrace(m_traceOwner, "AddLineSegments");
+    m_tracer.Line("AddLineSegments");
     if (!mask.liveRows[row])
         return;
     uint8_t* bytes = mask.bytes + static_cast<size_t>(row) * mask.width;
@@ -156,7 +155,7 @@ void CScrRectSearch::AddLineSegments(const ScrMask& mask, int32_t row, int32_t f
 
 void CScrRectSearch::AddSegment(int32_t row, int32_t first, int32_t last)
 {
-    ScrTrace(m_traceOwner, "AddSegment");
+    m_tracer.Line("AddSegment");
     m_segments.push_back(Segment{row, first, last});
     if (m_segments.size() > m_peakDepth)
         m_peakDepth = m_segments.size();
@@ -164,7 +163,7 @@ void CScrRectSearch::AddSegment(int32_t row, int32_t first, int32_t last)
 
 void CScrRectSearch::JoinRects(std::vector<ScrRect>& rects)
 {
-    ScrTrace(m_traceOwner, "JoinRects");
+    m_tracer.Line("JoinRects");
     m_merged.assign(rects.size(), 0);
     m_takesTurn.assign(rects.size(), 1);
     m_candidateWords.assign((rects.size() + kWordBits - 1) / kWordBits, 0);
@@ -367,7 +366,7 @@ bool CScrRectSearch::NextCandidate(uint32_t* index)
 
 bool CScrRectSearch::CheckCombineRect(const ScrRect& a, const ScrRect& b)
 {
-    ScrTrace(m_traceOwner, "CheckCombineRect");
+    m_tracer.Line("CheckCombineRect");
     return ScrRectsCombine(a, b);
 }
 

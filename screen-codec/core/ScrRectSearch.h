@@ -3,6 +3,8 @@
 // the search can be checked on small masks.
 #pragma once
 
+#include "ScrTracer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -39,8 +41,8 @@ bool ScrRectsCombine(const ScrRect& a, const ScrRect& b);
 class CScrRectSearch
 {
 public:
-    // `traceOwner` is the codec object named in the trace lines.
-    explicit CScrRectSearch(const void* traceOwner);
+    // The steps are traced through the codec object's `tracer`.
+    explicit CScrRectSearch(CScrTracer& tracer);
 
     // Scan-line flood fill: every changed pixel ends up in exactly one
     // rectangle, in the order the rows are scanned. Clears the mask.
@@ -102,7 +104,7 @@ private:
     bool NextCandidate(uint32_t* index);
     bool CheckCombineRect(const ScrRect& a, const ScrRect& b);
 
-    const void* m_traceOwner;
+    CScrTracer& m_tracer;
     std::vector<Segment> m_segments;
     std::vector<uint8_t> m_merged;
     std::vector<uint8_t> m_takesTurn; // may take others in this pass

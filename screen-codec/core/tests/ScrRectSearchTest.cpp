@@ -2,7 +2,6 @@
 // worked out by hand from the search rules: '#' is a changed pixel, rows are
 // buffer rows.
 #include "ScrRectSearch.h"
-#include "ScrTraceHeavy.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +129,8 @@ TEST_P(RectSearchTable, FindsAndJoinsExpectedRectangles)
 {
     const SearchCase& c = GetParam();
     TestMask mask(c.mask);
-    CScrRectSearch search(this);
+    CScrTracer tracer(this);
+    CScrRectSearch search(tracer);
     std::vector<ScrRect> rects;
     search.FindBitmapRects(mask.Mask(), rects);
     EXPECT_EQ(rects, c.found);
@@ -148,7 +148,6 @@ INSTANTIATE_TEST_SUITE_P(Masks, RectSearchTable, ::testing::ValuesIn(SearchCases
 // runs waiting at once.
 TEST(RectSearch, BrickWallBeyondThirtyThousandPendingRunsIsOneRectangle)
 {
-    SCR_SKIP_TRACE_HEAVY();
     const int32_t width = 1920;
     const int32_t height = 1080;
     TestMask mask(width, height);
@@ -164,7 +163,8 @@ TEST(RectSearch, BrickWallBeyondThirtyThousandPendingRunsIsOneRectangle)
             }
         }
     }
-    CScrRectSearch search(this);
+    CScrTracer tracer(this);
+    CScrRectSearch search(tracer);
     std::vector<ScrRect> rects;
     search.FindBitmapRects(mask.Mask(), rects);
     EXPECT_GT(search.PeakSegmentDepth(), 30000u);
@@ -267,7 +267,8 @@ TEST_P(RectJoinTable, IndexedJoinMatchesThePlainPairLoop)
 {
     const JoinCase& c = GetParam();
     std::mt19937 random(2024);
-    CScrRectSearch search(&random);
+    CScrTracer tracer(&random);
+    CScrRectSearch search(tracer);
     for (int trial = 0; trial < c.trials; ++trial)
     {
         std::vector<ScrRect> rects = c.make(random);

@@ -5,7 +5,6 @@
 #include "ScrInflatePngReader.h"
 #include "ScrTestFrames.h"
 #include "ScrTestPicture.h"
-#include "ScrTraceHeavy.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +114,6 @@ TEST(ScrRoundTrip, IndependentReaderTakesStreamWithoutIend)
 // still coded, as one rectangle, and decodes.
 TEST(ScrRoundTrip, BrickWallFrameIsCoded)
 {
-    SCR_SKIP_TRACE_HEAVY();
     const int32_t width = 1920;
     const int32_t height = 1080;
     CScrCodec encoder;
@@ -147,7 +145,6 @@ namespace {
 // than the 16-bit count can hold, so the frame is coded as a key frame.
 TEST(ScrRoundTrip, MoreThan65535RectanglesCodeAKeyFrame)
 {
-    SCR_SKIP_TRACE_HEAVY();
     const int32_t width = 257 * 12;
     const int32_t height = 256 * 12;
     CScrCodec encoder;

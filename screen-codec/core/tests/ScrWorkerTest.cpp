@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -91,6 +96,8 @@ TEST_P(WorkerPath, SameBytesAsTheOneThreadPathAndDecodesToTheInput)
     CScrCodec decoder;
     single.SetWorkerCount(1);
     workers.SetWorkerCount(kWorkers);
+    // Every frame of two rectangles or more goes to the pool, however small.
+    workers.SetWorkerThreshold(0);
     for (CScrCodec* codec : {&single, &workers})
     {
         ASSERT_EQ(codec->ScrInitEncoder(c.width, c.height, 24), 1);
@@ -160,6 +167,7 @@ TEST(WorkerPathFailure, StreamsBeyondTheOutputFailTheFrame)
 {
     CScrCodec codec;
     codec.SetWorkerCount(kWorkers);
+    codec.SetWorkerThreshold(0);
     ASSERT_EQ(codec.ScrInitEncoder(64, 4, 24), 1);
     codec.ScrStartEncoding();
     const ScrTestPicture black(64, 4);
@@ -184,6 +192,7 @@ TEST(WorkerPathFailure, AllocationFailureInAWorkerFailsTheFrame)
         SCOPED_TRACE("allocation " + std::to_string(failing));
         CScrCodec codec;
         codec.SetWorkerCount(kWorkers);
+        codec.SetWorkerThreshold(0);
         ASSERT_EQ(codec.ScrInitEncoder(640, 480, 24), 1);
         codec.ScrStartEncoding();
         std::mt19937 random(failing);
@@ -224,4 +233,63 @@ TEST(ScrRectWorkers, EveryIndexRunsOnceAndAThrowingTaskFailsItsRunOnly)
     for (size_t i = 0; i < runs.size(); ++i)
         ASSERT_EQ(runs[i].load(), 2) << "index " << i;
 }
+// The pool's threads are started by the first run that needs them and serve
+// the runs after it; Stop ends them and a later run starts them again.
+TEST(ScrRectWorkers, ThreadsAreStartedOnceAndServeEveryLaterRun)
+{
+    CScrRectWorkers workers;
+    std::mutex lock;
+    std::set<std::thread::id> seen;
+    const CScrRectWorkers::Task noting = [&](int32_t, uint32_t) {
+        // Long enough that every worker gets an index.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::lock_guard<std::mutex> hold(lock);
+        seen.insert(std::this_thread::get_id());
+        return true;
+    };
+    EXPECT_EQ(workers.Threads(), 0u);
+    for (int run = 0; run < 5; ++run)
+    {
+        ASSERT_TRUE(workers.Run(3, 200, noting));
+        EXPECT_EQ(workers.Threads(), 2u);
+    }
+    EXPECT_LE(seen.size(), 3u) << "threads were started for a later run";
+    EXPECT_TRUE(seen.count(std::this_thread::get_id())) << "the caller works as well";
+    ASSERT_TRUE(workers.Run(1, 50, noting));
+    EXPECT_EQ(workers.Threads(), 2u) << "a one-thread run keeps the pool";
+    workers.Stop();
+    EXPECT_EQ(workers.Threads(), 0u);
+    ASSERT_TRUE(workers.Run(2, 50, noting));
+    EXPECT_EQ(workers.Threads(), 1u);
+}
+
+// The codec's pool: started by a frame worth it, never more workers than
+// cores, ended by ScrInitEncoder; a frame below the threshold stays on the
+// calling thread.
+TEST(WorkerPool, StartedByAFrameWorthItAndEndedByInitEncoder)
+{
+    const auto cores = static_cast<size_t>(std::max(1u, std::thread::hardware_concurrency()));
+    CScrCodec codec;
+    codec.SetWorkerCount(64);
+    ASSERT_EQ(codec.ScrInitEncoder(640, 480, 24), 1);
+    codec.ScrStartEncoding();
+    std::mt19937 random(45);
+    ScrTestPicture picture(640, 480);
+    ASSERT_EQ(EncodeFrame(codec, picture).keyFrame, 1);
+    // Two small changes: far below the default threshold.
+    picture.FillRandom(random, 10, 10, 14, 14);
+    picture.FillRandom(random, 300, 300, 304, 304);
+    const ScrEncoded small = EncodeFrame(codec, picture);
+    ASSERT_EQ(small.result, 1);
+    ASSERT_EQ(FrameEntries(small.frame).size(), 2u);
+    EXPECT_EQ(codec.WorkerThreads(), 0u);
+    ChangePicture(Changes::Many, random, picture);
+    codec.SetWorkerThreshold(0);
+    ASSERT_EQ(EncodeFrame(codec, picture).result, 1);
+    EXPECT_EQ(codec.WorkerThreads(), std::min<size_t>(cores, 4) - 1);
+    EXPECT_LT(codec.WorkerThreads(), cores);
+    ASSERT_EQ(codec.ScrInitEncoder(640, 480, 24), 1);
+    EXPECT_EQ(codec.WorkerThreads(), 0u);
+}
+
 } // namespace
