@@ -94,6 +94,24 @@ HRESULT CCaptureGraph::CreateSink(const CaptureGraphPlan& plan, ComPtr<IBaseFilt
     return hr;
 }
 
+HRESULT CCaptureGraph::AddGate(LPCWSTR name, CFrameGate*& pGate, ComPtr<IBaseFilter>& filter, ComPtr<IPin>& out)
+{
+    HRESULT hrGate = S_OK;
+    pGate = new (std::nothrow) CFrameGate(&hrGate);
+    HRESULT hr = AddOwnFilter(pGate, name, filter);
+    if (FAILED(hr))
+    {
+        pGate = NULL;
+        return hr;
+    }
+    hr = Connect(out.Get(), filter.Get());
+    if (SUCCEEDED(hr))
+    {
+        hr = FindFreePin(filter.Get(), PINDIR_OUTPUT, out.Receive());
+    }
+    return hr;
+}
+
 HRESULT CCaptureGraph::ConnectVideo(const CaptureGraphPlan& plan, IBaseFilter* pSink)
 {
     ComPtr<IPin> devicePin;
@@ -145,25 +163,13 @@ HRESULT CCaptureGraph::ConnectVideo(const CaptureGraphPlan& plan, IBaseFilter* p
         return S_OK;
     }
 
-    HRESULT hrGate = S_OK;
-    m_pVideoGate = new (std::nothrow) CFrameGate(&hrGate);
-    hr = AddOwnFilter(m_pVideoGate, L"Video Gate", m_videoGateFilter);
+    ComPtr<IPin> out = capturePin;
+    hr = AddGate(L"Video Gate", m_pVideoGate, m_videoGateFilter, out);
     if (FAILED(hr))
     {
-        m_pVideoGate = NULL;
         return hr;
     }
     m_pVideoGate->SetPolicy(plan.policy, plan.frameDelay);
-    hr = Connect(capturePin.Get(), m_videoGateFilter.Get());
-    ComPtr<IPin> out;
-    if (SUCCEEDED(hr))
-    {
-        hr = FindFreePin(m_videoGateFilter.Get(), PINDIR_OUTPUT, out.Receive());
-    }
-    if (FAILED(hr))
-    {
-        return hr;
-    }
     if (plan.videoCompressor != NULL)
     {
         hr = AddFilter(plan.videoCompressor, L"Video Compressor");
@@ -337,24 +343,11 @@ HRESULT CCaptureGraph::ConnectAudio(const CaptureGraphPlan& plan, IBaseFilter* p
     {
         return hr;
     }
-    HRESULT hrGate = S_OK;
-    m_pAudioGate = new (std::nothrow) CFrameGate(&hrGate);
-    hr = AddOwnFilter(m_pAudioGate, L"Audio Gate", m_audioGateFilter);
-    if (FAILED(hr))
-    {
-        m_pAudioGate = NULL;
-        return hr;
-    }
-    hr = Connect(out.Get(), m_audioGateFilter.Get());
+    hr = AddGate(L"Audio Gate", m_pAudioGate, m_audioGateFilter, out);
     if (SUCCEEDED(hr))
     {
-        hr = FindFreePin(m_audioGateFilter.Get(), PINDIR_OUTPUT, out.Receive());
+        hr = AddAudioCompressor(plan, out);
     }
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    hr = AddAudioCompressor(plan, out);
     if (FAILED(hr))
     {
         return hr;

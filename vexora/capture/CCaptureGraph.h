@@ -76,6 +76,8 @@ private:
     HRESULT AddFilter(IBaseFilter* pFilter, LPCWSTR name);
     HRESULT AddOwnFilter(CUnknown* pObject, LPCWSTR name, ComPtr<IBaseFilter>& filter);
     HRESULT Connect(IPin* pOut, IBaseFilter* pTo);
+    // Adds a frame gate behind out; out becomes the gate's output.
+    HRESULT AddGate(LPCWSTR name, CFrameGate*& pGate, ComPtr<IBaseFilter>& filter, ComPtr<IPin>& out);
     HRESULT ConnectVideo(const CaptureGraphPlan& plan, IBaseFilter* pSink);
     HRESULT ConnectAudio(const CaptureGraphPlan& plan, IBaseFilter* pSink);
     HRESULT AddPreview(IPin* pPreviewPin, const CaptureGraphPlan& plan);
