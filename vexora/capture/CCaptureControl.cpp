@@ -381,19 +381,16 @@ STDMETHODIMP CCaptureControl::get_AudioPreviewTap(long* pTap)
 
 STDMETHODIMP CCaptureControl::put_AudioPreviewTap(long tap)
 {
-    if (tap < 0 || tap > 2)
+    if (tap < kTapInput || tap > kTapOutput)
     {
         return E_INVALIDARG;
     }
-    VARIANT_BOOL available = VARIANT_FALSE;
-    IsTapAvailable(0, tap, &available);
-    if (available == VARIANT_FALSE)
-    {
-        return E_NOTIMPL;
-    }
-    CTryLockGuard guard(m_lock);
-    m_audioPreviewTap = tap;
-    return S_OK;
+    return GuardedCall([&]() -> HRESULT {
+        CTryLockGuard guard(m_lock);
+        const long previous = m_audioPreviewTap;
+        m_audioPreviewTap = tap;
+        return previous == tap ? S_OK : RestartPreview();
+    });
 }
 
 STDMETHODIMP CCaptureControl::IsTapAvailable(long streamChoice, long tap, VARIANT_BOOL* pAvailable)
@@ -403,9 +400,8 @@ STDMETHODIMP CCaptureControl::IsTapAvailable(long streamChoice, long tap, VARIAN
     {
         return E_INVALIDARG;
     }
-    // The sound preview plays the device's sound as it comes in: there is no effects stage,
-    // and the compressed sound is not decoded again to be heard.
+    // Every tap is on the sound's path, so each is offered wherever sound is.
     const bool withAudio = streamChoice == 0 || streamChoice == 2;
-    *pAvailable = withAudio && tap == 0 ? VARIANT_TRUE : VARIANT_FALSE;
+    *pAvailable = withAudio ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }

@@ -146,11 +146,21 @@ HRESULT CCaptureControl::StartPreviewGraph()
         plan.previewWindow = m_previewWindow;
         plan.previewSizeMode = m_previewSizeMode;
     }
-    // The sound is heard as it comes in from the device; a device that has gone plays nothing.
+    // The sound is heard from the chosen tap; a device that has gone plays nothing.
     ComPtr<IBaseFilter> renderer;
     if (!m_audioDeviceName.empty() && (m_previewStreamsMask & kPreviewWithoutSound) == 0)
     {
         plan.waveInDevice = WaveInDeviceOfName(m_audioDeviceName);
+        plan.audioPreviewTap = m_audioPreviewTap;
+        if (m_audioPreviewTap != kTapInput)
+        {
+            plan.audioFormat = AudioDeviceFormat();
+        }
+        if (m_audioPreviewTap == kTapOutput)
+        {
+            plan.acmFormatTag = m_acmFormatTag;
+            plan.audioCompressor = m_audioCompressor.Get();
+        }
         if (plan.waveInDevice >= 0)
         {
             const HRESULT hr = CreateAudioRenderer(m_audioRendererName, renderer);

@@ -12,6 +12,7 @@
 #include "CWaveInPin.h"
 #include "CWaveInSource.h"
 #include "GraphFilters.h"
+#include "GraphTransforms.h"
 #include "CaptureModes.h"
 #include "PreviewLayout.h"
 
@@ -93,6 +94,24 @@ HRESULT CCaptureGraph::CreateSink(const CaptureGraphPlan& plan, ComPtr<IBaseFilt
     return hr;
 }
 
+HRESULT CCaptureGraph::AddGate(LPCWSTR name, CFrameGate*& pGate, ComPtr<IBaseFilter>& filter, ComPtr<IPin>& out)
+{
+    HRESULT hrGate = S_OK;
+    pGate = new (std::nothrow) CFrameGate(&hrGate);
+    HRESULT hr = AddOwnFilter(pGate, name, filter);
+    if (FAILED(hr))
+    {
+        pGate = NULL;
+        return hr;
+    }
+    hr = Connect(out.Get(), filter.Get());
+    if (SUCCEEDED(hr))
+    {
+        hr = FindFreePin(filter.Get(), PINDIR_OUTPUT, out.Receive());
+    }
+    return hr;
+}
+
 HRESULT CCaptureGraph::ConnectVideo(const CaptureGraphPlan& plan, IBaseFilter* pSink)
 {
     ComPtr<IPin> devicePin;
@@ -144,25 +163,13 @@ HRESULT CCaptureGraph::ConnectVideo(const CaptureGraphPlan& plan, IBaseFilter* p
         return S_OK;
     }
 
-    HRESULT hrGate = S_OK;
-    m_pVideoGate = new (std::nothrow) CFrameGate(&hrGate);
-    hr = AddOwnFilter(m_pVideoGate, L"Video Gate", m_videoGateFilter);
+    ComPtr<IPin> out = capturePin;
+    hr = AddGate(L"Video Gate", m_pVideoGate, m_videoGateFilter, out);
     if (FAILED(hr))
     {
-        m_pVideoGate = NULL;
         return hr;
     }
     m_pVideoGate->SetPolicy(plan.policy, plan.frameDelay);
-    hr = Connect(capturePin.Get(), m_videoGateFilter.Get());
-    ComPtr<IPin> out;
-    if (SUCCEEDED(hr))
-    {
-        hr = FindFreePin(m_videoGateFilter.Get(), PINDIR_OUTPUT, out.Receive());
-    }
-    if (FAILED(hr))
-    {
-        return hr;
-    }
     if (plan.videoCompressor != NULL)
     {
         hr = AddFilter(plan.videoCompressor, L"Video Compressor");
@@ -228,6 +235,10 @@ HRESULT CCaptureGraph::AddSoundPreview(const CaptureGraphPlan& plan)
 {
     ComPtr<IPin> out;
     HRESULT hr = AddWaveInSource(plan, out.Receive());
+    if (SUCCEEDED(hr) && plan.audioPreviewTap == kTapOutput)
+    {
+        hr = AddCompressionRoundTrip(plan, out);
+    }
     if (SUCCEEDED(hr))
     {
         hr = AddFilter(plan.audioRenderer, L"Sound Preview");
@@ -265,31 +276,9 @@ HRESULT CCaptureGraph::UnclockSoundPreview(IBaseFilter* pRenderer)
     return hr;
 }
 
-HRESULT CCaptureGraph::ConnectAudio(const CaptureGraphPlan& plan, IBaseFilter* pSink)
+HRESULT CCaptureGraph::AddAudioCompressor(const CaptureGraphPlan& plan, ComPtr<IPin>& out)
 {
-    ComPtr<IPin> out;
-    HRESULT hr = AddWaveInSource(plan, out.Receive());
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    HRESULT hrGate = S_OK;
-    m_pAudioGate = new (std::nothrow) CFrameGate(&hrGate);
-    hr = AddOwnFilter(m_pAudioGate, L"Audio Gate", m_audioGateFilter);
-    if (FAILED(hr))
-    {
-        m_pAudioGate = NULL;
-        return hr;
-    }
-    hr = Connect(out.Get(), m_audioGateFilter.Get());
-    if (SUCCEEDED(hr))
-    {
-        hr = FindFreePin(m_audioGateFilter.Get(), PINDIR_OUTPUT, out.Receive());
-    }
-    if (FAILED(hr))
-    {
-        return hr;
-    }
+    HRESULT hr = S_OK;
     ComPtr<IBaseFilter> acm;
     IBaseFilter* pCompressor = plan.audioCompressor;
     if (plan.acmFormatTag != 0)
@@ -317,10 +306,51 @@ HRESULT CCaptureGraph::ConnectAudio(const CaptureGraphPlan& plan, IBaseFilter* p
         {
             hr = FindFreePin(pCompressor, PINDIR_OUTPUT, out.Receive());
         }
-        if (FAILED(hr))
-        {
-            return hr;
-        }
+    }
+    return hr;
+}
+
+HRESULT CCaptureGraph::AddCompressionRoundTrip(const CaptureGraphPlan& plan, ComPtr<IPin>& out)
+{
+    HRESULT hr = AddAudioCompressor(plan, out);
+    CMediaType coded;
+    if (SUCCEEDED(hr))
+    {
+        hr = PreferredType(out.Get(), coded);
+    }
+    if (SUCCEEDED(hr) && (*coded.FormatType() != FORMAT_WaveFormatEx || coded.FormatLength() < sizeof(WAVEFORMATEX)))
+    {
+        hr = VFW_E_INVALIDMEDIATYPE;
+    }
+    ComPtr<IPin> decoded;
+    if (SUCCEEDED(hr))
+    {
+        const WORD tag = reinterpret_cast<const WAVEFORMATEX*>(coded.Format())->wFormatTag;
+        hr = AddSoundDecoder(m_graph.Get(), out.Get(), tag, decoded.Receive());
+    }
+    if (SUCCEEDED(hr))
+    {
+        out = decoded;
+    }
+    return hr;
+}
+
+HRESULT CCaptureGraph::ConnectAudio(const CaptureGraphPlan& plan, IBaseFilter* pSink)
+{
+    ComPtr<IPin> out;
+    HRESULT hr = AddWaveInSource(plan, out.Receive());
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    hr = AddGate(L"Audio Gate", m_pAudioGate, m_audioGateFilter, out);
+    if (SUCCEEDED(hr))
+    {
+        hr = AddAudioCompressor(plan, out);
+    }
+    if (FAILED(hr))
+    {
+        return hr;
     }
     return Connect(out.Get(), pSink);
 }

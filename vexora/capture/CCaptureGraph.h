@@ -4,8 +4,10 @@
 // through its gate and the audio compressor (an ACM codec or a DirectShow filter) into the AVI,
 // ASF or WAV writer. With a preview the device's picture goes to a video renderer shown in the preview
 // window, split off the recorded stream by a CPreviewTee during a capture. A preview run
-// without a recording may also play the waveIn device's sound, as it comes in, on an audio
-// renderer. The device, compressor and renderer filters belong to the caller; the graph adds
+// without a recording may also play the waveIn device's sound on an audio renderer, from one of
+// three taps: as it comes in; as the recording takes it in (its format, after the effect stage,
+// which holds no sound effects in a capture); or through the audio compressor and the
+// compressed sound's decoder back to PCM, so the user hears what the recording will sound like. The device, compressor and renderer filters belong to the caller; the graph adds
 // them for its run and removes them again when it is torn down.
 #pragma once
 
@@ -32,8 +34,10 @@ struct CaptureGraphPlan
     HWND previewWindow = NULL;
     long previewSizeMode = 0;
     // Sound preview of a run without a recording: the waveIn device's sound played by this
-    // renderer (none when null).
+    // renderer (none when null), from this tap (AudioPreviewTap). The input tap leaves the
+    // format and the compressor out of the plan; the output tap needs the compressor.
     IBaseFilter* audioRenderer = NULL;
+    long audioPreviewTap = 0;
     // Recording: target format and file (no recording when the path is empty).
     std::wstring path;
     long format = 0;
@@ -72,10 +76,16 @@ private:
     HRESULT AddFilter(IBaseFilter* pFilter, LPCWSTR name);
     HRESULT AddOwnFilter(CUnknown* pObject, LPCWSTR name, ComPtr<IBaseFilter>& filter);
     HRESULT Connect(IPin* pOut, IBaseFilter* pTo);
+    // Adds a frame gate behind out; out becomes the gate's output.
+    HRESULT AddGate(LPCWSTR name, CFrameGate*& pGate, ComPtr<IBaseFilter>& filter, ComPtr<IPin>& out);
     HRESULT ConnectVideo(const CaptureGraphPlan& plan, IBaseFilter* pSink);
     HRESULT ConnectAudio(const CaptureGraphPlan& plan, IBaseFilter* pSink);
     HRESULT AddPreview(IPin* pPreviewPin, const CaptureGraphPlan& plan);
     HRESULT AddWaveInSource(const CaptureGraphPlan& plan, IPin** ppOut);
+    // Puts the plan's audio compressor behind out (nothing without one); out becomes its output.
+    HRESULT AddAudioCompressor(const CaptureGraphPlan& plan, ComPtr<IPin>& out);
+    // The compressor and the decoder of what it makes behind out; out becomes the decoded PCM.
+    HRESULT AddCompressionRoundTrip(const CaptureGraphPlan& plan, ComPtr<IPin>& out);
     HRESULT AddSoundPreview(const CaptureGraphPlan& plan);
     HRESULT UnclockSoundPreview(IBaseFilter* pRenderer);
     HRESULT CreateSink(const CaptureGraphPlan& plan, ComPtr<IBaseFilter>& sink);

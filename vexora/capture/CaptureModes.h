@@ -37,6 +37,16 @@ enum CaptureNotification
     kNotifyProgress = 3,
 };
 
+// Where the sound preview listens: the device's sound as it comes in, the sound as the
+// recording takes it in (its format, after the effect stage), or the recorded sound compressed
+// and decoded back.
+enum AudioPreviewTap
+{
+    kTapInput = 0,
+    kTapInputAndEffects = 1,
+    kTapOutput = 2,
+};
+
 // How the frame gate passes video frames.
 enum class GatePolicy
 {

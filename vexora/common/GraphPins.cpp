@@ -25,3 +25,21 @@ HRESULT FindFreePin(IBaseFilter* pFilter, PIN_DIRECTION direction, IPin** ppPin)
     }
     return VFW_E_NOT_FOUND;
 }
+
+HRESULT PreferredType(IPin* pPin, CMediaType& type)
+{
+    ComPtr<IEnumMediaTypes> types;
+    HRESULT hr = pPin->EnumMediaTypes(types.Receive());
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    AM_MEDIA_TYPE* pType = NULL;
+    if (types->Next(1, &pType, NULL) != S_OK || pType == NULL)
+    {
+        return VFW_E_NO_ACCEPTABLE_TYPES;
+    }
+    type = *pType;
+    DeleteMediaType(pType);
+    return S_OK;
+}

@@ -9,35 +9,14 @@
 #include "CRgb24Converter.h"
 #include "GraphFilters.h"
 #include "GraphPins.h"
+#include "GraphTransforms.h"
 #include "ProcessorChain.h"
 
 namespace {
 
-// The decoders of the codecs the toolkit's recordings use: the screen codec's decoder filter and
-// the speech codec's.
+// The decoder filter of the screen codec the toolkit's recordings use.
 const CLSID CLSID_ScreenDecoder = {0xE2B7DC46, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
-const CLSID CLSID_SpeechDecoder = {0xE2B7DB79, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
 const DWORD kScreenCodec = MAKEFOURCC('K', 'S', 'C', 'R');
-const WORD kSpeechFormatTag = 0x514B;
-
-// The first media type a pin offers.
-HRESULT PreferredType(IPin* pPin, CMediaType& type)
-{
-    ComPtr<IEnumMediaTypes> types;
-    HRESULT hr = pPin->EnumMediaTypes(types.Receive());
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    AM_MEDIA_TYPE* pType = NULL;
-    if (types->Next(1, &pType, NULL) != S_OK || pType == NULL)
-    {
-        return VFW_E_NO_ACCEPTABLE_TYPES;
-    }
-    type = *pType;
-    DeleteMediaType(pType);
-    return S_OK;
-}
 
 // The first free output pin of the source whose stream is of the major type, with its type.
 HRESULT StreamPin(IBaseFilter* pSource, const GUID& major, IPin** ppPin, CMediaType& type)
@@ -96,35 +75,12 @@ CConvertGraph::~CConvertGraph()
 
 HRESULT CConvertGraph::AddTransform(REFCLSID clsid, LPCWSTR name, IPin* pOut, IPin** ppNext)
 {
-    ComPtr<IBaseFilter> filter;
-    const HRESULT hr = CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                        reinterpret_cast<void**>(filter.Receive()));
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    return AddTransform(filter.Get(), name, pOut, ppNext);
+    return ::AddTransform(m_graph.Get(), clsid, name, pOut, ppNext);
 }
 
 HRESULT CConvertGraph::AddTransform(IBaseFilter* pFilter, LPCWSTR name, IPin* pOut, IPin** ppNext)
 {
-    HRESULT hr = m_graph->AddFilter(pFilter, name);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    ComPtr<IPin> in;
-    hr = FindFreePin(pFilter, PINDIR_INPUT, in.Receive());
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    hr = m_graph->ConnectDirect(pOut, in.Get(), NULL);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    return FindFreePin(pFilter, PINDIR_OUTPUT, ppNext);
+    return ::AddTransform(m_graph.Get(), pFilter, name, pOut, ppNext);
 }
 
 HRESULT CConvertGraph::DecodeVideo(IPin* pOut, const CMediaType& type, IPin** ppNext)
@@ -187,17 +143,7 @@ HRESULT CConvertGraph::DecodeAudio(IPin* pOut, const CMediaType& type, IPin** pp
         return VFW_E_INVALIDMEDIATYPE;
     }
     const WORD tag = reinterpret_cast<const WAVEFORMATEX*>(type.Format())->wFormatTag;
-    if (tag == WAVE_FORMAT_PCM)
-    {
-        *ppNext = pOut;
-        pOut->AddRef();
-        return S_OK;
-    }
-    if (tag == kSpeechFormatTag)
-    {
-        return AddTransform(CLSID_SpeechDecoder, L"Speech decoder", pOut, ppNext);
-    }
-    return AddTransform(CLSID_ACMWrapper, L"ACM decoder", pOut, ppNext);
+    return AddSoundDecoder(m_graph.Get(), pOut, tag, ppNext);
 }
 
 HRESULT CConvertGraph::ConnectStream(const ConvertGraphPlan& plan, const ConvertStreamRequest& request)

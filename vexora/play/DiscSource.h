@@ -1,7 +1,7 @@
-// Whether a name the play control opens is a disc, which plays through the platform's DVD
-// navigator and gets the DVD object: a disc's "VIDEO_TS.IFO", its VIDEO_TS folder, or a folder or
-// drive holding "VIDEO_TS\VIDEO_TS.IFO". Every other name (a file, a URL) is no disc and never
-// gets the DVD object.
+// Whether a name is a disc: a disc's "VIDEO_TS.IFO", its VIDEO_TS folder, or a folder or drive
+// holding "VIDEO_TS\VIDEO_TS.IFO"; every other name (a file, a URL) is no disc. The play control
+// does not use these yet: it opens every name, a disc too, through its own graph, and it has no
+// DVD object (get_Dvd answers E_NOINTERFACE).
 #pragma once
 
 #include <streams.h>

@@ -5,7 +5,7 @@
 
 #include "CProcessorList.h"
 #include "ComPtr.h"
-#include "GraphPins.h"
+#include "GraphTransforms.h"
 
 namespace {
 
@@ -13,23 +13,7 @@ namespace {
 HRESULT AppendProcessor(IGraphBuilder* graph, IBaseFilter* pFilter, long index, IPin* out, IPin** ppNext)
 {
     const std::wstring name = L"Vexora processor " + std::to_wstring(index + 1);
-    HRESULT hr = graph->AddFilter(pFilter, name.c_str());
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    ComPtr<IPin> in;
-    hr = FindFreePin(pFilter, PINDIR_INPUT, in.Receive());
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    hr = graph->Connect(out, in.Get());
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    return FindFreePin(pFilter, PINDIR_OUTPUT, ppNext);
+    return AddTransform(graph, pFilter, name.c_str(), out, ppNext, TransformConnection::Completed);
 }
 
 } // namespace

@@ -162,8 +162,8 @@ TEST_F(FillChoicesTest, WhatTheSelectedDevicesAllow)
     EXPECT_GE(IndexOfName(*audioCompressors, CKeldraSourceStreamModel::DefaultAudioCompressor), 1);
     SmartPtr<CVxEnumeration<long>> taps =
         Filled<long>([&](IVxEnumeration<long>& c) { source.FillPreviewTaps(c); }, 99L);
-    EXPECT_EQ(Values(*taps), (std::vector<long>{0}));
-    EXPECT_EQ(Texts(*taps), (std::vector<std::string>{"Input"}));
+    EXPECT_EQ(Values(*taps), (std::vector<long>{0, 1, 2}));
+    EXPECT_EQ(Texts(*taps), (std::vector<std::string>{"Input", "Input & Effects", "Output"}));
 }
 
 TEST_F(FillChoicesTest, WithoutAVideoDeviceOnlyContinuousCapture)

@@ -441,15 +441,15 @@ TEST_F(OptionsProxyTest, AProxyKeptAfterTheModelRaisesInsteadOfReadingIt)
     EXPECT_EQ(audioDevices->GetSelected(), -1);
 }
 
-// The toolkit builds only the input tap of the sound preview and offers no page of the sound kinds.
+// The toolkit offers every tap of the sound preview and no page of the sound kinds.
 TEST_F(OptionsProxyTest, TheRealToolkitsTapsAndSoundPages)
 {
     CKeldraSourceModel* source = Model();
     source->EnsureAudioDevice();
     ASSERT_TRUE(source->IsAudioAvailable()) << "the session's null sink gives a sound capture device";
     SmartPtr<CKeldraPreviewTapsOptionsProxy> taps(new CKeldraPreviewTapsOptionsProxy(source));
-    EXPECT_EQ(Values(taps->GetEnumeration()), (std::vector<long>{0}));
-    EXPECT_EQ(Texts(taps->GetEnumeration()), (std::vector<std::string>{"Input"}));
+    EXPECT_EQ(Values(taps->GetEnumeration()), (std::vector<long>{0, 1, 2}));
+    EXPECT_EQ(Texts(taps->GetEnumeration()), (std::vector<std::string>{"Input", "Input & Effects", "Output"}));
     SmartPtr<CKeldraAudioAdvancedOptionsProxy> pages = source->GetAudioAdvancedOptionsProxy();
     EXPECT_EQ(pages->GetEnumeration().GetCount(), 0);
     EXPECT_EQ(pages->GetSelected(), -1);

@@ -278,7 +278,7 @@ TEST_F(SoundPreviewTest, CaptureTakesTheSoundPreviewOverAndGivesItBack)
     EXPECT_EQ(avi.streams.size(), 2u) << "the capture records the sound the preview played";
 }
 
-TEST(PreviewTaps, OnlyTheInputTapIsOffered)
+TEST(PreviewTaps, EveryTapIsOfferedWhereThereIsSound)
 {
     ComApartment com{COINIT_APARTMENTTHREADED};
     RegisterModules();
@@ -293,18 +293,59 @@ TEST(PreviewTaps, OnlyTheInputTapIsOffered)
         {
             VARIANT_BOOL available = VARIANT_FALSE;
             ASSERT_HRESULT_SUCCEEDED(control->IsTapAvailable(choice, tap, &available));
-            EXPECT_EQ(available != VARIANT_FALSE, choice != 1 && tap == 0) << choice << " " << tap;
+            EXPECT_EQ(available != VARIANT_FALSE, choice != 1) << choice << " " << tap;
         }
     }
     VARIANT_BOOL available = VARIANT_FALSE;
     EXPECT_EQ(control->IsTapAvailable(3, 0, &available), E_INVALIDARG);
     EXPECT_EQ(control->IsTapAvailable(0, 3, &available), E_INVALIDARG);
 
-    ASSERT_HRESULT_SUCCEEDED(control->put_AudioPreviewTap(0));
-    EXPECT_TRUE(FAILED(control->put_AudioPreviewTap(1)));
-    EXPECT_TRUE(FAILED(control->put_AudioPreviewTap(2)));
+    for (long tap : {1L, 2L, 0L})
+    {
+        ASSERT_HRESULT_SUCCEEDED(control->put_AudioPreviewTap(tap));
+        long stored = -1;
+        ASSERT_HRESULT_SUCCEEDED(control->get_AudioPreviewTap(&stored));
+        EXPECT_EQ(stored, tap);
+    }
     EXPECT_EQ(control->put_AudioPreviewTap(3), E_INVALIDARG);
+    EXPECT_EQ(control->put_AudioPreviewTap(-1), E_INVALIDARG);
     long tap = -1;
     ASSERT_HRESULT_SUCCEEDED(control->get_AudioPreviewTap(&tap));
     EXPECT_EQ(tap, 0);
+}
+
+// The tone is heard from every tap: as it comes in, as the recording takes it in, and through
+// the chosen sound codec and its decoder (PCM, the ACM's IMA ADPCM, and the speech codec's own
+// encoder and decoder filters). A tap chosen while the preview plays takes over at once.
+TEST_F(SoundPreviewTest, TheToneIsHeardThroughEveryTapAndCodec)
+{
+    const struct
+    {
+        long tap;
+        const wchar_t* codec;
+    } cases[] = {{1, L""}, {2, L""}, {2, kImaAdpcmMoniker}, {2, L"Kova Speech Encoder"}, {1, kImaAdpcmMoniker},
+                 {0, L""}};
+    ASSERT_HRESULT_SUCCEEDED(capture.control->put_PreviewOn(VARIANT_TRUE));
+    ASSERT_TRUE(WaitForSound(true));
+    std::vector<int> previous = PreviewStreams();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.tap << " " << std::wstring(c.codec).c_str());
+        SelectSound(capture.control.Get(), c.codec);
+        ASSERT_HRESULT_SUCCEEDED(capture.control->put_AudioPreviewTap(c.tap));
+        EXPECT_EQ(StateOf(capture.control.Get()), 2);
+        // The preview was built again: a new playback stream replaces the one before.
+        std::vector<int> streams;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                streams = PreviewStreams();
+                return streams.size() == 1 && streams != previous;
+            },
+            kCaptureWaitMs, true))
+            << "the preview does not play from the new tap";
+        EXPECT_TRUE(PlaysTone(streams[0])) << "the tap does not carry the device's sound";
+        previous = streams;
+    }
+    ASSERT_HRESULT_SUCCEEDED(capture.control->put_PreviewOn(VARIANT_FALSE));
+    EXPECT_TRUE(WaitForSound(false));
 }
