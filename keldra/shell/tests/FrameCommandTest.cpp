@@ -53,6 +53,7 @@ const int kViewMenu = 1;
 const int kPreviewMenu = 2;
 const int kCaptureMenu = 3;
 const int kSourceMenu = 4;
+const int kToolsMenu = 5;
 const int kIdle = -1;
 
 // A capture control that forwards to the toolkit's, except that it counts its stops and, when a
@@ -493,6 +494,14 @@ TEST_F(FrameCommandTest, MenuAndToolBarFollowTheCaptureStateAndAPostedStopWhileI
         EXPECT_FALSE(ItemChecked(source, ID_KELDRA_SOURCE_ACTIVE_WINDOW));
         EXPECT_EQ(static_cast<UINT>(PositionOf(source, ID_KELDRA_SOURCE_DESKTOP)),
                   ::GetMenuDefaultItem(source, TRUE, GMDI_USEDISABLED));
+
+        // Every tool waits for the recording to end.
+        HMENU tools = OpenPopup(kToolsMenu);
+        for (UINT id : {ID_KELDRA_TOOLS_PLAYER, ID_KELDRA_TOOLS_REPLACE_AUDIO, ID_KELDRA_TOOLS_JOIN_FILES})
+        {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(row.source, ItemEnabled(tools, id));
+        }
     }
     Command(ID_KELDRA_CAPTURE_STOP);
     ASSERT_TRUE(m_recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs));
