@@ -31,6 +31,8 @@ packages=(
   mount util-linux coreutils
   # Wine's AVI splitter and WAVE parser run on GStreamer's avidemux and wavparse
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # the program's help file is compiled by chmcmd
+  fp-utils
 )
 
 # Commands that the build, the session and the tests run, each with the package that brings it.
@@ -46,6 +48,7 @@ commands=(
   /usr/bin/pacat:pulseaudio-utils
   mount:mount umount:mount mountpoint:util-linux setsid:util-linux
   /usr/bin/timeout:coreutils mktemp:coreutils
+  chmcmd:fp-utils
 )
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }

@@ -89,6 +89,8 @@ BEGIN_MESSAGE_MAP(CKeldraMainFrame, SECFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_KELDRA_TOOLS_REPLACE_AUDIO, OnUpdateToolsCommand)
     ON_COMMAND(ID_KELDRA_TOOLS_JOIN_FILES, OnToolsJoinFiles)
     ON_UPDATE_COMMAND_UI(ID_KELDRA_TOOLS_JOIN_FILES, OnUpdateToolsCommand)
+    ON_COMMAND(ID_KELDRA_HELP_CONTENTS, OnHelpContents)
+    ON_COMMAND(ID_KELDRA_DEFAULT_HELP, OnHelpContents)
     ON_COMMAND(ID_KELDRA_HELP_TIP_OF_THE_DAY, OnHelpTipOfTheDay)
     ON_COMMAND(ID_KELDRA_HELP_WEB_SITE, OnHelpWebSite)
     ON_COMMAND(ID_KELDRA_HELP_ABOUT, OnHelpAbout)
@@ -564,6 +566,11 @@ void CKeldraMainFrame::OnToolsPlayer()
 void CKeldraMainFrame::OnUpdateToolsCommand(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(IsIdle());
+}
+
+void CKeldraMainFrame::OnHelpContents()
+{
+    AfxGetApp()->WinHelp(0, HELP_FINDER);
 }
 
 void CKeldraMainFrame::OnHelpTipOfTheDay()

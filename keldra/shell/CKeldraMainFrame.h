@@ -100,6 +100,8 @@ protected:
     void OnToolsJoinFiles();
     // Every tool runs only while no recording is under way.
     void OnUpdateToolsCommand(CCmdUI* pCmdUI);
+    // Help > Contents (F1) and the default help command open the help file at its contents.
+    void OnHelpContents();
     void OnHelpTipOfTheDay();
     void OnHelpWebSite();
     void OnHelpAbout();
