@@ -36,6 +36,8 @@ packages=(
   debootstrap
   # scripts/run.sh's private display: a window manager for title bars, a VNC server to see it
   openbox x11vnc
+  # the program's help file is compiled by chmcmd
+  fp-utils
 )
 
 # Commands that the build, the session and the tests run, each with the package that brings it.
@@ -53,6 +55,7 @@ commands=(
   /usr/bin/timeout:coreutils mktemp:coreutils
   debootstrap:debootstrap unshare:util-linux flock:util-linux chroot:coreutils
   openbox:openbox x11vnc:x11vnc
+  chmcmd:fp-utils
 )
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }

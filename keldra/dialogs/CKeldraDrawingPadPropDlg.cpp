@@ -26,8 +26,8 @@ const CVxStringDepository& PageTexts()
     return texts;
 }
 
-const int kMinPenWidth = 1;
-const int kMaxPenWidth = 50;
+const int kMinPenWidth = CKeldraAppDrawingOptionsModel::kMinPenWidth;
+const int kMaxPenWidth = CKeldraAppDrawingOptionsModel::kMaxPenWidth;
 
 void ShowError(int text)
 {

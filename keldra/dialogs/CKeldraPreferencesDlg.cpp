@@ -35,7 +35,7 @@ BOOL CKeldraPreferencesDlg::OnInitDialog()
     m_warnFullInterleave = m_settings.GetWarnFullInterleave();
     m_notifyPreviewDisabled = m_settings.GetNotifyPreviewDisabled();
     m_warnRoundToFour = m_settings.GetWarnRoundToFour();
-    m_startInWizard = m_choices.IsStartInWizardMode();
+    m_startInWizard = m_choices.GetStoredStartInWizardMode();
     m_addCapturedFiles = m_worklist.m_addCapturedFiles;
     m_folder = m_settings.GetTempFolder();
     UpdateData(FALSE);

@@ -289,7 +289,7 @@ void CKeldraWizardPrpSht::LoadSourceSelection()
     m_targetPage.SetPath(path);
     if (kind >= DesktopKind && kind <= PickedWindowKind)
         m_sourceKind = kind == DesktopKind && area ? static_cast<int>(DesktopAreaKind) : kind;
-    m_alwaysStartWizard.SetCheck(KeldraGetApp()->IsStartInWizardMode() ? BST_CHECKED : BST_UNCHECKED);
+    m_alwaysStartWizard.SetCheck(KeldraGetApp()->GetStoredStartInWizardMode() ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void CKeldraWizardPrpSht::SaveSourceSelection()

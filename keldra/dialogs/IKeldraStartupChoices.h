@@ -7,7 +7,8 @@
 class IKeldraStartupChoices
 {
 public:
-    virtual BOOL IsStartInWizardMode() = 0;
+    // The stored choice, whatever the command line of this run asked.
+    virtual BOOL GetStoredStartInWizardMode() = 0;
     virtual void SetStartInWizardMode(BOOL wizardMode) = 0;
     // CVxException (CVxSecurityServicesException without the right to) when it cannot.
     virtual void AssociateWorklistFiles() = 0;

@@ -1,5 +1,6 @@
 #include "CKeldraAppDrawingOptionsModel.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "CArchive.h"
@@ -93,7 +94,10 @@ void CKeldraAppDrawingOptionsModel::Serialize(CArchive& ar)
     int32_t cursorIndex = 0;
     ar >> key >> modifiers >> penWidth >> penColor >> cursorIndex;
     SetStartDrawingHotkey(key, modifiers);
-    m_penWidth = penWidth;
+    // A stored record is outside input: a width the pad cannot draw with, or a cursor choice
+    // past the list, is brought to the nearest one that exists.
+    m_penWidth = std::clamp<int32_t>(penWidth, kMinPenWidth, kMaxPenWidth);
     m_penColor = penColor;
-    m_cursorIndex = cursorIndex;
+    const int32_t lastCursor = static_cast<int32_t>(m_cursorIds.GetSize()) - 1;
+    m_cursorIndex = lastCursor < 0 ? cursorIndex : std::clamp<int32_t>(cursorIndex, 0, lastCursor);
 }

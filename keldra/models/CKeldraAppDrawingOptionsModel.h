@@ -30,6 +30,10 @@ public:
     void SetStartDrawingHotkey(WORD key, WORD modifiers);
     ATOM GetHotkeyId() const { return m_hotkeyId; }
 
+    // The pen widths the Drawing page offers; a stored width outside them is brought inside.
+    static const int kMinPenWidth = 1;
+    static const int kMaxPenWidth = 50;
+
     int GetPenWidth() const { return m_penWidth; }
     void SetPenWidth(int width) { m_penWidth = width; }
     COLORREF GetPenColor() const { return m_penColor; }

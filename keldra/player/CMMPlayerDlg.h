@@ -247,8 +247,10 @@ private:
     void StartPlayback();
     void ResetSeekSlider();
     // The first DVD (VIDEO_TS\\VIDEO_TS.IFO) or VCD (MPEGAV\\*.dat) file on a CD-ROM drive that
-    // holds a disc; empty when none does.
-    CString FindDisc() const;
+    // holds a disc; empty when none does. Virtual so that a test can stand a disc in the drive.
+    virtual CString FindDisc() const;
+    // Opens the name; an open that fails says "Can't play file" and leaves the player empty.
+    void OpenOrSayCannotPlay(const CString& name);
     void UpdateToolBar();
     void RunTransport(UINT id);
     void StepOrSkip(BOOL forward);

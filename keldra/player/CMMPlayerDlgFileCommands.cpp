@@ -53,7 +53,7 @@ void CMMPlayerDlg::OnPlayDisc()
     if (disc.IsEmpty())
         AfxMessageBox(Text(PlayerTextCannotPlayDisc));
     else
-        SetFileName(disc, TRUE);
+        OpenOrSayCannotPlay(disc);
 }
 
 void CMMPlayerDlg::OnUpdatePlayDisc(CCmdUI* pCmdUI)
@@ -72,9 +72,14 @@ void CMMPlayerDlg::OnOpenFile()
     dialog.m_ofn.lpstrInitialDir = OrNull(folder);
     if (dialog.DoModal() != IDOK)
         return;
+    OpenOrSayCannotPlay(dialog.GetPathName());
+}
+
+void CMMPlayerDlg::OpenOrSayCannotPlay(const CString& name)
+{
     try
     {
-        SetFileName(dialog.GetPathName(), TRUE);
+        SetFileName(name, TRUE);
     }
     catch (const CVxInvalidArgumentException&)
     {

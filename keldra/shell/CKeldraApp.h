@@ -102,7 +102,9 @@ public:
     int MessageBoxWithCheck(const CString& text, BOOL* checked, BOOL yesNo, CWnd* owner);
     // TRUE when the stored "Mode" is 1 (or missing) and the command line names no file and no
     // DDE start.
-    BOOL IsStartInWizardMode() override;
+    BOOL IsStartInWizardMode();
+    // The stored "Mode" alone (missing counts as 1): what the option boxes show and write back.
+    BOOL GetStoredStartInWizardMode() override;
     void SetStartInWizardMode(BOOL wizardMode) override;
     // Associates the worklist extension with the worklist file type; CVxSecurityServicesException
     // without the right to, another CVxException for other failures.

@@ -81,11 +81,16 @@ int CKeldraApp::MessageBoxWithCheck(const CString& text, BOOL* checked, BOOL yes
     return answer;
 }
 
-BOOL CKeldraApp::IsStartInWizardMode()
+BOOL CKeldraApp::GetStoredStartInWizardMode()
 {
     const CString section = GetRegistrySectionName(ModeSectionId);
     const CString entry = GetRegistryEntryName(ModeEntryId);
-    if (GetProfileInt(section, entry, kWizardModeMissing) != 1)
+    return GetProfileInt(section, entry, kWizardModeMissing) == 1;
+}
+
+BOOL CKeldraApp::IsStartInWizardMode()
+{
+    if (!GetStoredStartInWizardMode())
         return FALSE;
     return m_commandLine.m_nShellCommand != CCommandLineInfo::FileOpen &&
            m_commandLine.m_nShellCommand != CCommandLineInfo::FileDDE;

@@ -1,6 +1,8 @@
 #include "CKeldraHtmlHelp.h"
 
 #include "CKeldraHelpTopicMap.h"
+#include "CString.h"
+#include "CWinApp.h"
 
 namespace {
 
@@ -11,6 +13,19 @@ const UINT kWinHelpFinder = 0x000B;
 const UINT kWinHelpWmHelp = 0x000C;
 
 KeldraHtmlHelpEntry g_defaultEntry = nullptr;
+
+const char kMissingHelpFile[] = "Help is not available: the help file \"%s\" cannot be found.";
+
+// The help library opens nothing for a missing file and says nothing either.
+bool HelpFileFound(LPCSTR helpFile)
+{
+    if (helpFile && *helpFile && ::GetFileAttributesA(helpFile) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    CString text;
+    text.Format(kMissingHelpFile, helpFile ? helpFile : "");
+    AfxMessageBox(text, MB_OK | MB_ICONERROR);
+    return false;
+}
 
 } // namespace
 
@@ -49,7 +64,13 @@ void CKeldraHtmlHelp::Show(KeldraHtmlHelpEntry entry, HWND owner, HWND control, 
                            UINT command)
 {
     if (!entry)
-        entry = g_defaultEntry ? g_defaultEntry : LibraryEntry();
+        entry = g_defaultEntry;
+    if (!entry)
+    {
+        if (!HelpFileFound(helpFile))
+            return;
+        entry = LibraryEntry();
+    }
     if (!entry)
         return;
     if (command == kDisplayTopic)

@@ -25,7 +25,8 @@ public:
     // Opens help for `data` with an HTML Help command. Context-menu and WM_HELP help take a list
     // of (control id, topic) pairs for `control`; without a control that has an id they become
     // context help of the topic. The display-topic command's data is a file name and passes
-    // unchanged. `entry` null means the default entry (see SetDefaultEntry).
+    // unchanged. `entry` null means the default entry (see SetDefaultEntry); the help library's
+    // own entry is called only for a help file that exists, else a box says the file is missing.
     static void Show(KeldraHtmlHelpEntry entry, HWND owner, HWND control, LPCSTR helpFile, DWORD_PTR data,
                      UINT command);
 

@@ -84,10 +84,13 @@ BEGIN_MESSAGE_MAP(CKeldraMainFrame, SECFrameWnd)
     ON_MESSAGE(kTrayMessage, OnTrayNotify)
     ON_WM_SIZE()
     ON_COMMAND(ID_KELDRA_TOOLS_PLAYER, OnToolsPlayer)
+    ON_UPDATE_COMMAND_UI(ID_KELDRA_TOOLS_PLAYER, OnUpdateToolsCommand)
     ON_COMMAND(ID_KELDRA_TOOLS_REPLACE_AUDIO, OnToolsReplaceAudio)
-    ON_UPDATE_COMMAND_UI(ID_KELDRA_TOOLS_REPLACE_AUDIO, OnUpdateToolsReplaceAudio)
+    ON_UPDATE_COMMAND_UI(ID_KELDRA_TOOLS_REPLACE_AUDIO, OnUpdateToolsCommand)
     ON_COMMAND(ID_KELDRA_TOOLS_JOIN_FILES, OnToolsJoinFiles)
-    ON_UPDATE_COMMAND_UI(ID_KELDRA_TOOLS_JOIN_FILES, OnUpdateToolsJoinFiles)
+    ON_UPDATE_COMMAND_UI(ID_KELDRA_TOOLS_JOIN_FILES, OnUpdateToolsCommand)
+    ON_COMMAND(ID_KELDRA_HELP_CONTENTS, OnHelpContents)
+    ON_COMMAND(ID_KELDRA_DEFAULT_HELP, OnHelpContents)
     ON_COMMAND(ID_KELDRA_HELP_TIP_OF_THE_DAY, OnHelpTipOfTheDay)
     ON_COMMAND(ID_KELDRA_HELP_WEB_SITE, OnHelpWebSite)
     ON_COMMAND(ID_KELDRA_HELP_ABOUT, OnHelpAbout)
@@ -558,6 +561,16 @@ void CKeldraMainFrame::OnToolsPlayer()
         if (*error.GetText())
             AfxMessageBox(error.GetText(), MB_OK | MB_ICONERROR);
     }
+}
+
+void CKeldraMainFrame::OnUpdateToolsCommand(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsIdle());
+}
+
+void CKeldraMainFrame::OnHelpContents()
+{
+    AfxGetApp()->WinHelp(0, HELP_FINDER);
 }
 
 void CKeldraMainFrame::OnHelpTipOfTheDay()

@@ -96,10 +96,12 @@ protected:
     // Replace Audio with the capture preview held off while the replacer runs, so that its
     // narration can take the sound device.
     void OnToolsReplaceAudio();
-    void OnUpdateToolsReplaceAudio(CCmdUI* pCmdUI);
     // Join Files over the worklist's selected items (all of them when fewer than two are selected).
     void OnToolsJoinFiles();
-    void OnUpdateToolsJoinFiles(CCmdUI* pCmdUI);
+    // Every tool runs only while no recording is under way.
+    void OnUpdateToolsCommand(CCmdUI* pCmdUI);
+    // Help > Contents (F1) and the default help command open the help file at its contents.
+    void OnHelpContents();
     void OnHelpTipOfTheDay();
     void OnHelpWebSite();
     void OnHelpAbout();

@@ -720,8 +720,3 @@ void CKeldraMainFrame::OnToolsJoinFiles()
         ShowFrameError(nullptr, FrameTextUnknownError);
     }
 }
-
-void CKeldraMainFrame::OnUpdateToolsJoinFiles(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(IsIdle());
-}

@@ -61,8 +61,3 @@ void CKeldraMainFrame::OnToolsReplaceAudio()
         ShowFrameError(nullptr, FrameTextUnknownError);
     }
 }
-
-void CKeldraMainFrame::OnUpdateToolsReplaceAudio(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(IsIdle());
-}

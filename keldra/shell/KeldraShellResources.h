@@ -122,6 +122,7 @@
 #define ID_KELDRA_APP_EXIT 57665
 #define ID_KELDRA_HELP_CONTENTS 57667
 #define ID_KELDRA_CONTEXT_HELP 57669
+#define ID_KELDRA_DEFAULT_HELP 57671
 // The worklist list view's commands, whose images the menus take from bar 7717.
 #define ID_KELDRA_ITEM_PLAY 33104
 #define ID_KELDRA_ITEM_PLAY_NORMAL 33105

@@ -195,11 +195,65 @@ TEST(DrawingPadWndTest, StrokesFollowTheMouseWithTheLeftButtonHeld)
             got.emplace_back(p.x, p.y);
         EXPECT_EQ(expected[i], got) << "stroke " << i;
     }
-    // Painting the strokes over the screen does not disturb the pad.
-    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    EXPECT_TRUE(IsWindow(h));
     pad->PostMessage(WM_CLOSE);
     ASSERT_TRUE(PadGone());
+}
+
+COLORREF ScreenPixel(int x, int y)
+{
+    HDC screen = GetDC(nullptr);
+    const COLORREF color = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return color;
+}
+
+// What the user sees: a stroke drawn across the screen shows in the pen's colour along its whole
+// length and across the pen's width, and nowhere beyond it.
+TEST(DrawingPadWndTest, AStrokeShowsOnTheScreenInThePensColourAndWidth)
+{
+    const struct
+    {
+        int width;
+        COLORREF color;
+    } pens[] = {{1, RGB(0x20, 0x40, 0xF0)}, {9, RGB(0x10, 0xE0, 0x30)}, {25, RGB(0xF0, 0x20, 0xA0)}};
+    const int y = 200;
+    for (const auto& pen : pens)
+    {
+        SCOPED_TRACE(pen.width);
+        Owner owner;
+        PadRecorder recorder;
+        CKeldraDrawingPadWnd* pad =
+            CKeldraDrawingPadWnd::Open(&owner.window, Cursors({131}), 0, pen.width, pen.color, &recorder);
+        ASSERT_NE(nullptr, pad);
+        const HWND h = pad->m_hWnd;
+        SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, At(100, y));
+        SendMessageA(h, WM_MOUSEMOVE, MK_LBUTTON, At(200, y));
+        SendMessageA(h, WM_MOUSEMOVE, MK_LBUTTON, At(300, y));
+        SendMessageA(h, WM_LBUTTONUP, 0, At(300, y));
+        // Every tenth pixel along the stroke, and the pen's edges across it.
+        const int half = (pen.width - 1) / 2;
+        std::vector<POINT> on;
+        for (int x = 110; x <= 290; x += 10)
+            on.push_back({x, y});
+        on.push_back({200, y - half});
+        on.push_back({200, y + half});
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                PumpAsTheProgram();
+                for (const POINT& p : on)
+                {
+                    if (ScreenPixel(p.x, p.y) != pen.color)
+                        return false;
+                }
+                return true;
+            },
+            10000))
+            << "the stroke is not on the screen";
+        for (const POINT& p : {POINT{200, y - half - 3}, POINT{200, y + half + 3}, POINT{320, y}})
+            EXPECT_NE(pen.color, ScreenPixel(p.x, p.y)) << p.x << "," << p.y;
+        pad->PostMessage(WM_CLOSE);
+        ASSERT_TRUE(PadGone());
+    }
 }
 
 TEST(DrawingPadWndTest, KeyDownAndRightClickCloseTheKeyReleaseDoesNot)

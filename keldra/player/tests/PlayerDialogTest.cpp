@@ -367,29 +367,60 @@ public:
     void Enable(BOOL on) override { enabled = on ? 1 : 0; }
 };
 
+int PlayDiscEnabled(CMMPlayerDlg& player)
+{
+    EnableProbe probe;
+    probe.m_nID = ID_MMPLAYER_PLAY_DISC;
+    probe.DoUpdate(&player, FALSE);
+    return probe.enabled;
+}
+
+// Play DVD or VCD, answering the one box it shows; the box's text, or the driver's failures.
+std::string PlayDiscAndReadTheBox(CMMPlayerDlg& player)
+{
+    std::string text;
+    AttendedRun attended;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& box) {
+        text = BoxText(box.Handle());
+        box.Click(IDOK);
+    });
+    driver.Start();
+    SendMessageA(player.m_hWnd, WM_COMMAND, ID_MMPLAYER_PLAY_DISC, 0);
+    const std::string failures = driver.Finish();
+    return failures.empty() ? text : failures;
+}
+
 TEST_F(PlayerDialogTest, PlayDvdOrVcdIsDisabledAndSaysSoWhenNoDriveHoldsADisc)
 {
     CMMPlayerDlg player(nullptr, kFeatures, nullptr);
     ASSERT_TRUE(player.Create(IDD_MMPLAYER));
-    EnableProbe probe;
-    probe.m_nID = ID_MMPLAYER_PLAY_DISC;
-    probe.DoUpdate(&player, FALSE);
-    EXPECT_EQ(0, probe.enabled);
-    std::string text;
-    std::string failures;
-    {
-        AttendedRun attended;
-        DialogDriver driver;
-        driver.Expect([&](DriverWindow& box) {
-            text = BoxText(box.Handle());
-            box.Click(IDOK);
-        });
-        driver.Start();
-        SendMessageA(player.m_hWnd, WM_COMMAND, ID_MMPLAYER_PLAY_DISC, 0);
-        failures = driver.Finish();
-    }
-    EXPECT_EQ("", failures);
-    EXPECT_EQ("Can't play VCD or DVD.", text);
+    EXPECT_EQ(0, PlayDiscEnabled(player));
+    EXPECT_EQ("Can't play VCD or DVD.", PlayDiscAndReadTheBox(player));
+    EXPECT_EQ("", std::string(player.GetFileName()));
+    player.DestroyWindow();
+}
+
+// A player whose drive holds a disc at a fixed path.
+class PlayerWithDisc : public CMMPlayerDlg
+{
+public:
+    PlayerWithDisc() : CMMPlayerDlg(nullptr, kFeatures, nullptr) {}
+
+private:
+    CString FindDisc() const override { return "D:\\VIDEO_TS\\VIDEO_TS.IFO"; }
+};
+
+TEST_F(PlayerDialogTest, ADiscThatCannotBeOpenedSaysSoAndThePlayerStaysOpen)
+{
+    control.sourceResult = kFileNotFound;
+    PlayerWithDisc player;
+    ASSERT_TRUE(player.Create(IDD_MMPLAYER));
+    EXPECT_EQ(1, PlayDiscEnabled(player));
+    EXPECT_EQ("Can't play file", PlayDiscAndReadTheBox(player));
+    EXPECT_EQ(1, std::count(control.calls.begin(), control.calls.end(), "Source D:\\VIDEO_TS\\VIDEO_TS.IFO"));
+    EXPECT_TRUE(::IsWindow(player.m_hWnd));
+    EXPECT_FALSE(player.GetState()->IsFile());
     EXPECT_EQ("", std::string(player.GetFileName()));
     player.DestroyWindow();
 }

@@ -4,12 +4,19 @@
 // the library reads a pointer.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CKeldraApp.h"
+#include "CKeldraHelpTopicMap.h"
 #include "CKeldraHtmlHelp.h"
 #include "ShellTestSupport.h"
+#include "WinePath.h"
 
 namespace {
 
@@ -104,6 +111,145 @@ TEST(AppHelpTest, EveryHelpRequestReachesHtmlHelpWithATopic)
         }
     }
     DestroyWindow(dialog);
+    CKeldraHtmlHelp::SetDefaultEntry(previous);
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::string data;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb"))
+    {
+        char buffer[4096];
+        size_t read = 0;
+        while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            data.append(buffer, read);
+        std::fclose(file);
+    }
+    return data;
+}
+
+uint32_t ReadDword(const std::string& data, size_t at)
+{
+    uint32_t value = 0;
+    if (at + sizeof value <= data.size())
+        std::memcpy(&value, data.data() + at, sizeof value);
+    return value;
+}
+
+// The names in a compiled help file's directory: the header's second section holds the directory
+// header, followed by its listing chunks, each a run of entries (name length, name, section,
+// offset, length; numbers of seven bits a byte, high bit set where more follow).
+std::set<std::string> HelpFileNames(const std::string& chm)
+{
+    std::set<std::string> names;
+    if (chm.compare(0, 4, "ITSF") != 0)
+        return names;
+    const size_t directory = ReadDword(chm, 0x48);
+    if (chm.compare(directory, 4, "ITSP") != 0)
+        return names;
+    const size_t headerLength = ReadDword(chm, directory + 8);
+    const size_t chunkSize = ReadDword(chm, directory + 0x10);
+    const size_t chunks = ReadDword(chm, directory + 0x2C);
+    for (size_t chunk = 0; chunk < chunks; ++chunk)
+    {
+        const size_t start = directory + headerLength + chunk * chunkSize;
+        if (start + chunkSize > chm.size() || chm.compare(start, 4, "PMGL") != 0)
+            continue;
+        const size_t end = start + chunkSize - ReadDword(chm, start + 4);
+        size_t at = start + 20;
+        auto number = [&] {
+            size_t value = 0;
+            while (at < end)
+            {
+                const unsigned char byte = static_cast<unsigned char>(chm[at++]);
+                value = value << 7 | (byte & 0x7F);
+                if (!(byte & 0x80))
+                    break;
+            }
+            return value;
+        };
+        while (at < end)
+        {
+            const size_t length = number();
+            if (at + length > end)
+                break;
+            names.insert(chm.substr(at, length));
+            at += length;
+            number();
+            number();
+            number();
+        }
+    }
+    return names;
+}
+
+// The help sources' context map: each topic number with the page its alias names.
+std::map<DWORD, std::string> TopicPages(const std::string& sources)
+{
+    std::map<std::string, DWORD> topicOfAlias;
+    std::istringstream header(ReadWholeFile(sources + "/vxScrPre.h"));
+    std::string define;
+    std::string alias;
+    DWORD topic = 0;
+    while (header >> define)
+    {
+        if (define == "#define" && header >> alias >> topic)
+            topicOfAlias[alias] = topic;
+    }
+    std::map<DWORD, std::string> pages;
+    std::istringstream project(ReadWholeFile(sources + "/vxScrPre.hhp"));
+    std::string line;
+    bool aliases = false;
+    while (std::getline(project, line))
+    {
+        if (!line.empty() && line[0] == '[')
+            aliases = line.compare(0, 7, "[ALIAS]") == 0;
+        const size_t equals = line.find('=');
+        if (aliases && equals != std::string::npos && topicOfAlias.count(line.substr(0, equals)))
+            pages[topicOfAlias[line.substr(0, equals)]] = line.substr(equals + 1);
+    }
+    return pages;
+}
+
+// Every topic the help-topic map can give, asked for through the application's help route, is
+// mapped by the help file's sources to a page that the help file built beside the program holds.
+TEST(AppHelpTest, EveryTopicOfTheMapIsAPageOfTheShippedHelpFile)
+{
+    ProgramRegistryKey registry;
+    const std::string helpFile = WinePath(KELDRA_HELP_FILE);
+    const std::string compiled = ReadWholeFile(helpFile);
+    const std::set<std::string> names = HelpFileNames(compiled);
+    ASSERT_FALSE(names.empty()) << "no help file directory in " << helpFile;
+    const std::map<DWORD, std::string> pages = TopicPages(WinePath(KELDRA_HELP_SOURCES));
+
+    // One context of each topic: every command and resource id the map knows.
+    std::map<DWORD_PTR, DWORD_PTR> contextOfTopic;
+    const CKeldraHelpTopicMap& map = CKeldraHelpTopicMap::Get();
+    for (DWORD_PTR kind : {0x10000u, 0x20000u})
+    {
+        for (DWORD_PTR id = 1; id <= 0xFFFF; ++id)
+            contextOfTopic.emplace(map.GetTopic(kind + id, CKeldraHtmlHelp::kHelpContext), kind + id);
+    }
+    contextOfTopic.emplace(map.GetTopic(0x5E8F9, CKeldraHtmlHelp::kHelpContext), 0x5E8F9);
+    EXPECT_EQ(36u, contextOfTopic.size());
+
+    CKeldraApp app;
+    app.m_strHelpFilePath = helpFile.c_str();
+    KeldraHtmlHelpEntry previous = CKeldraHtmlHelp::SetDefaultEntry(&RecordHelp);
+    for (const auto& [topic, context] : contextOfTopic)
+    {
+        SCOPED_TRACE(topic);
+        g_calls.clear();
+        app.WinHelp(context, HELP_CONTEXT);
+        ASSERT_EQ(1u, g_calls.size());
+        EXPECT_EQ(helpFile, g_calls[0].file);
+        EXPECT_EQ(topic, g_calls[0].data);
+        const auto page = pages.find(static_cast<DWORD>(g_calls[0].data));
+        ASSERT_NE(pages.end(), page) << "no page is mapped to the topic";
+        EXPECT_EQ(1u, names.count("/" + page->second)) << page->second << " is not in the help file";
+    }
+    // Help > Contents opens the file's contents, which the file holds too.
+    EXPECT_EQ(1u, names.count("/#SYSTEM"));
     CKeldraHtmlHelp::SetDefaultEntry(previous);
 }
 

@@ -79,6 +79,34 @@ TEST(DrawingOptionsModel, StoredValuesComeBackInAFreshModel)
     EXPECT_EQ(3, loaded->GetCursorIndex());
 }
 
+// A stored pen width outside 1-50 or a cursor choice outside the list comes back as the nearest
+// value that exists; values inside stay as they were.
+TEST(DrawingOptionsModel, AStoredWidthOrCursorOutOfRangeIsClampedOnLoad)
+{
+    const struct
+    {
+        int32_t width;
+        int32_t cursor;
+        int loadedWidth;
+        int loadedCursor;
+    } cases[] = {
+        {-3, -1, 1, 0}, {0, 5, 1, 4}, {1, 0, 1, 0}, {50, 4, 50, 4}, {51, 2, 50, 2}, {0x7FFFFFFF, 0x7FFFFFFF, 50, 4},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + " " + std::to_string(c.cursor));
+        SmartPtr<CKeldraAppDrawingOptionsModel> stored = NewModel();
+        stored->SetPenWidth(c.width);
+        stored->SetCursorIndex(c.cursor);
+        SmartPtr<CKeldraAppDrawingOptionsModel> loaded = NewModel();
+        for (UINT id = 131; id <= 135; ++id)
+            loaded->AddCursorId(id);
+        ASSERT_EQ("loaded", Load(*loaded, Store(*stored)));
+        EXPECT_EQ(c.loadedWidth, loaded->GetPenWidth());
+        EXPECT_EQ(c.loadedCursor, loaded->GetCursorIndex());
+    }
+}
+
 TEST(DrawingOptionsModel, F12IsRefusedWhateverTheModifiersAndChangesNothing)
 {
     SmartPtr<CKeldraAppDrawingOptionsModel> model = NewModel();

@@ -37,6 +37,7 @@
 #include "ModelTestSupport.h"
 #include "PlayerResources.h"
 #include "ShellAppFixture.h"
+#include "ScrKscrDecoding.h"
 #include "ShellTestSupport.h"
 #include "VxUiResources.h"
 #include "VxHotKeys.h"
@@ -53,7 +54,57 @@ const int kViewMenu = 1;
 const int kPreviewMenu = 2;
 const int kCaptureMenu = 3;
 const int kSourceMenu = 4;
+const int kToolsMenu = 5;
 const int kIdle = -1;
+// The stroke the hot-key test draws on the pad, inside the recorded region.
+const int kStrokeFrom = 8;
+const int kStrokeTo = 56;
+const int kStrokeY = 24;
+const int kStrokeWidth = 5;
+const COLORREF kStrokeColor = RGB(0x10, 0xE0, 0x30);
+
+bool Near(int a, int b)
+{
+    return a - b <= 8 && b - a <= 8;
+}
+
+// The points along the stroke and across its width that the pen must cover.
+std::vector<POINT> StrokePoints()
+{
+    std::vector<POINT> points;
+    for (int x = kStrokeFrom + 4; x <= kStrokeTo - 4; x += 8)
+        points.push_back({x, kStrokeY});
+    points.push_back({32, kStrokeY - kStrokeWidth / 2});
+    points.push_back({32, kStrokeY + kStrokeWidth / 2});
+    return points;
+}
+
+bool StrokeOnScreen()
+{
+    HDC screen = ::GetDC(nullptr);
+    bool on = true;
+    for (const POINT& p : StrokePoints())
+        on = on && ::GetPixel(screen, p.x, p.y) == kStrokeColor;
+    ::ReleaseDC(nullptr, screen);
+    return on;
+}
+
+// A decoded 24-bit picture (bottom-up rows of BGR, each row a multiple of four bytes) that shows
+// the pen along the whole stroke.
+bool StrokeInPicture(const std::vector<BYTE>& picture, int width, int height)
+{
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
+    for (const POINT& p : StrokePoints())
+    {
+        const size_t at = static_cast<size_t>(height - 1 - p.y) * stride + static_cast<size_t>(p.x) * 3;
+        if (p.y >= height || p.x >= width || at + 3 > picture.size())
+            return false;
+        if (!Near(picture[at], GetBValue(kStrokeColor)) || !Near(picture[at + 1], GetGValue(kStrokeColor)) ||
+            !Near(picture[at + 2], GetRValue(kStrokeColor)))
+            return false;
+    }
+    return true;
+}
 
 // A capture control that forwards to the toolkit's, except that it counts its stops and, when a
 // start result is scripted, takes every target format and start mode (the session has no ASF
@@ -493,6 +544,14 @@ TEST_F(FrameCommandTest, MenuAndToolBarFollowTheCaptureStateAndAPostedStopWhileI
         EXPECT_FALSE(ItemChecked(source, ID_KELDRA_SOURCE_ACTIVE_WINDOW));
         EXPECT_EQ(static_cast<UINT>(PositionOf(source, ID_KELDRA_SOURCE_DESKTOP)),
                   ::GetMenuDefaultItem(source, TRUE, GMDI_USEDISABLED));
+
+        // Every tool waits for the recording to end.
+        HMENU tools = OpenPopup(kToolsMenu);
+        for (UINT id : {ID_KELDRA_TOOLS_PLAYER, ID_KELDRA_TOOLS_REPLACE_AUDIO, ID_KELDRA_TOOLS_JOIN_FILES})
+        {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(row.source, ItemEnabled(tools, id));
+        }
     }
     Command(ID_KELDRA_CAPTURE_STOP);
     ASSERT_TRUE(m_recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs));
@@ -801,6 +860,8 @@ TEST_F(FrameCommandTest, HotKeysPostTheCaptureCommandOfTheCurrentState)
     m_app->GetDrawingOptionsModel(drawing);
     const std::pair<UINT, UINT> drawingKey(drawing->GetStartDrawingHotkeyKey(),
                                            drawing->GetStartDrawingHotkeyModifiers());
+    drawing->SetPenWidth(kStrokeWidth);
+    drawing->SetPenColor(kStrokeColor);
     struct Row
     {
         const char* name;
@@ -847,13 +908,21 @@ TEST_F(FrameCommandTest, HotKeysPostTheCaptureCommandOfTheCurrentState)
             ASSERT_TRUE(WaitUntil([&] { return relay.received > received; }, kCaptureWaitMs, true));
             EXPECT_TRUE(relay.padOpen);
             EXPECT_TRUE(posted.Take().empty());
-            if (CKeldraDrawingPadWnd::GetInstance())
-            {
-                EXPECT_FALSE(m_frame->IsWindowEnabled());
-                // The pad told the frame: the notification-area icon shows drawing.
-                EXPECT_EQ(KeldraTrayDrawing, m_frame->GetTrayIcon().GetState());
-                ASSERT_TRUE(PressKeys({drawingKey}));
-            }
+            CKeldraDrawingPadWnd* pad = CKeldraDrawingPadWnd::GetInstance();
+            ASSERT_NE(nullptr, pad);
+            EXPECT_FALSE(m_frame->IsWindowEnabled());
+            // The pad told the frame: the notification-area icon shows drawing.
+            EXPECT_EQ(KeldraTrayDrawing, m_frame->GetTrayIcon().GetState());
+            // A stroke across the recorded region shows on the screen in the chosen pen, and
+            // the recording goes on long enough to take it.
+            ::SendMessageA(pad->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kStrokeFrom, kStrokeY));
+            ::SendMessageA(pad->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(kStrokeTo, kStrokeY));
+            ::SendMessageA(pad->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(kStrokeTo, kStrokeY));
+            EXPECT_TRUE(WaitUntil([] { return StrokeOnScreen(); }, kCaptureWaitMs, true));
+            const LONGLONG drawnAt = m_source->GetCaptureDurationMs();
+            EXPECT_TRUE(
+                WaitUntil([&] { return m_source->GetCaptureDurationMs() > drawnAt + 1000; }, kCaptureWaitMs, true));
+            ASSERT_TRUE(PressKeys({drawingKey}));
             EXPECT_TRUE(WaitUntil([] { return CKeldraDrawingPadWnd::GetInstance() == nullptr; }, kCaptureWaitMs, true));
             EXPECT_TRUE(m_frame->IsWindowEnabled());
             // Closed, the icon is the recording's again.
@@ -865,6 +934,21 @@ TEST_F(FrameCommandTest, HotKeysPostTheCaptureCommandOfTheCurrentState)
     hotkeys->RemoveObserver(&relay);
     m_app->UnregisterHotkeys();
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((m_folder + "\\Hotkeys.avi").c_str()));
+
+    // The stroke is in the recording: some decoded frame shows the pen along it.
+    ParsedAvi avi;
+    std::vector<TestSample> pictures;
+    const std::string path = m_folder + "\\Hotkeys.avi";
+    ASSERT_TRUE(ParseAviFile(std::wstring(path.begin(), path.end()), avi));
+    ASSERT_HRESULT_SUCCEEDED(DecodeKscrStream(avi, pictures));
+    const int width = static_cast<int>(avi.width);
+    const int height = static_cast<int>(avi.height);
+    bool recorded = false;
+    for (const TestSample& picture : pictures)
+    {
+        recorded = recorded || StrokeInPicture(picture.data, width, height);
+    }
+    EXPECT_TRUE(recorded) << pictures.size() << " frames, none with the stroke";
 }
 
 TEST_F(FrameCommandTest, StartingHidesAndMinimisesTheFrameWhenTheSettingsSay)

@@ -10,9 +10,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AttendedBoxes.h"
 #include "CKeldraApp.h"
+#include "CKeldraHtmlHelp.h"
 #include "CKeldraMainFrame.h"
 #include "CKeldraPreviewView.h"
 #include "CKeldraProjectThumbnailView.h"
@@ -382,6 +385,52 @@ TEST_F(MainFrameTest, ToolsAndHelpCommandsRunTheirDialogs)
         EXPECT_EQ("", driver.Finish());
         EXPECT_TRUE(seen);
     }
+}
+
+std::vector<std::pair<std::string, UINT>> g_helpCalls;
+
+HWND WINAPI RecordHelp(HWND, LPCSTR file, UINT command, DWORD_PTR)
+{
+    g_helpCalls.emplace_back(file ? file : "", command);
+    return nullptr;
+}
+
+// Help > Contents (F1) and the default help command open the help file at its contents; without
+// the file one box names it and the help library is not asked.
+TEST_F(MainFrameTest, HelpContentsOpensTheContentsAndAMissingHelpFileIsNamed)
+{
+    const int kHelpMenu = 6;
+    HMENU help = ::GetSubMenu(::GetMenu(m_frame->m_hWnd), kHelpMenu);
+    m_frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(help), MAKELPARAM(kHelpMenu, FALSE));
+    EXPECT_EQ(0u, ::GetMenuState(help, ID_KELDRA_HELP_CONTENTS, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
+
+    const std::string file = "C:\\Program\\Help\\vxScrPre.chm";
+    m_app->m_strHelpFilePath = file.c_str();
+    KeldraHtmlHelpEntry previous = CKeldraHtmlHelp::SetDefaultEntry(&RecordHelp);
+    g_helpCalls.clear();
+    m_frame->SendMessage(WM_COMMAND, ID_KELDRA_HELP_CONTENTS);
+    m_frame->SendMessage(WM_COMMAND, ID_KELDRA_DEFAULT_HELP);
+    const std::vector<std::pair<std::string, UINT>> contents = {{file, CKeldraHtmlHelp::kDisplayToc},
+                                                                {file, CKeldraHtmlHelp::kDisplayToc}};
+    EXPECT_EQ(contents, g_helpCalls);
+
+    // The library's own entry, and no file where the help file should be.
+    CKeldraHtmlHelp::SetDefaultEntry(nullptr);
+    m_app->m_strHelpFilePath = "C:\\nowhere\\vxScrPre.chm";
+    std::string text;
+    {
+        AttendedBoxes attended;
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& box) {
+            text = box.Text(0xFFFF);
+            box.Click(IDOK);
+        });
+        driver.Start();
+        m_frame->SendMessage(WM_COMMAND, ID_KELDRA_HELP_CONTENTS);
+        EXPECT_EQ("", driver.Finish());
+    }
+    EXPECT_EQ("Help is not available: the help file \"C:\\nowhere\\vxScrPre.chm\" cannot be found.", text);
+    CKeldraHtmlHelp::SetDefaultEntry(previous);
 }
 
 TEST_F(MainFrameTest, MediaPlayerOpensARecordingOfferingTheMediaFileFilters)

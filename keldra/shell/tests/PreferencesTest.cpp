@@ -115,6 +115,42 @@ TEST_F(PreferencesTest, OkWritesEveryValueAndCancelNone)
     EXPECT_EQ(0u, ProgramRegistryKey::ReadDword("Mode", "Mode", 2));
 }
 
+// A run begun from a worklist file or a DDE open does not start in the wizard, but the box shows
+// and keeps what is stored: OK without touching it changes nothing.
+TEST_F(PreferencesTest, TheWizardBoxShowsTheStoredModeWhateverTheCommandLine)
+{
+    const DWORD kMissing = 2;
+    const struct
+    {
+        DWORD stored; // kMissing: no value
+        const char* argument;
+        bool shown;
+    } cases[] = {
+        {1, "C:\\x.mcw", true},
+        {1, "/dde", true},
+        {kMissing, "/dde", true},
+        {0, "C:\\x.mcw", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.stored) + " " + c.argument);
+        if (c.stored == kMissing)
+            ProgramRegistryKey::DeleteValue("Mode", "Mode");
+        else
+            ProgramRegistryKey::WriteDword("Mode", "Mode", c.stored);
+        m_app->m_commandLine = CCommandLineInfo();
+        m_app->m_commandLine.ParseArguments(1, &c.argument);
+        ASSERT_FALSE(m_app->IsStartInWizardMode());
+        bool shown = false;
+        RunPreferences([&](DriverWindow& w) {
+            shown = w.Checked(IDC_KELDRA_PREFERENCES_WIZARD);
+            w.Click(IDOK);
+        });
+        EXPECT_EQ(c.shown, shown);
+        EXPECT_EQ(c.shown ? 1u : 0u, ProgramRegistryKey::ReadDword("Mode", "Mode", kMissing));
+    }
+}
+
 TEST_F(PreferencesTest, AFolderIsKeptOnlyBelow260Characters)
 {
     const std::string base = "C:\\";

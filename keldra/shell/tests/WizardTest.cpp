@@ -398,6 +398,26 @@ TEST_F(WizardTest, AddedControlsFollowTheHelpButtonInTheTabOrder)
     EXPECT_EQ(BS_AUTOCHECKBOX, styles[1] & BS_TYPEMASK) << "Always start... is a check box";
 }
 
+// Opened from the main window of a run begun from a worklist file, the wizard's box shows the
+// stored "Always start..." and leaves it stored.
+TEST_F(WizardTest, AlwaysStartShowsTheStoredModeInARunBegunFromAFile)
+{
+    Open();
+    ProgramRegistryKey::WriteDword("Mode", "Mode", 1);
+    const char* argument = "C:\\x.mcw";
+    m_app->m_commandLine.ParseArguments(1, &argument);
+    ASSERT_FALSE(m_app->IsStartInWizardMode());
+    int shown = -1;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& sheet) {
+        shown = sheet.Checked(101) ? 1 : 0;
+        sheet.PostClick(100);
+    });
+    EXPECT_EQ("", RunWizard(driver));
+    EXPECT_EQ(1, shown);
+    EXPECT_EQ(1u, ProgramRegistryKey::ReadDword("Mode", "Mode", 2));
+}
+
 TEST_F(WizardTest, AboutOpensTheAboutDialog)
 {
     Open();
