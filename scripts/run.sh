@@ -111,8 +111,9 @@ wait_for() {
 if timeout 10 pactl info >/dev/null 2>&1; then
   echo "run: sound: the machine's own sound server"
 else
+  # Its socket lies in a short private folder (a socket's path holds at most 108 bytes); only
+  # the program is pointed at it, the caller's runtime folder stays as it is.
   runtime=$(mktemp -d /tmp/kova-run.XXXXXX)
-  export XDG_RUNTIME_DIR=$runtime
   # The socket comes last, so a client that finds it finds the sink set up.
   cat >"$runtime/default.pa" <<PA
 load-module module-null-sink sink_name=nul sink_properties=device.description=Null
@@ -120,10 +121,11 @@ set-default-sink nul
 set-default-source nul.monitor
 load-module module-native-protocol-unix
 PA
-  setsid pulseaudio -n -F "$runtime/default.pa" --exit-idle-time=-1 --daemonize=no --use-pid-file=no \
-    >>"$log" 2>&1 </dev/null &
+  PULSE_RUNTIME_PATH=$runtime/pulse setsid pulseaudio -n -F "$runtime/default.pa" --exit-idle-time=-1 \
+    --daemonize=no --use-pid-file=no >>"$log" 2>&1 </dev/null &
   started "the sound server (socket $runtime/pulse/native)" $!
   wait_for 300 test -S "$runtime/pulse/native" || failed "starting the sound server"
+  export PULSE_SERVER=unix:$runtime/pulse/native
   echo "run: sound: a sound server of our own with a null sink (no sound device here)"
 fi
 stage_done "starting the sound server"

@@ -58,12 +58,15 @@ fi
 pid=$(program_pid)
 echo "ok   the program runs (pid $pid)"
 
-runtime=$(env_of "$pid" XDG_RUNTIME_DIR)
+server=$(env_of "$pid" PULSE_SERVER)
+socket=${server#unix:}
+runtime=$(dirname "$(dirname "$socket")")
 display=$(env_of "$pid" DISPLAY)
-check "the program's sound server is the run's own" test "$runtime" != "$work/runtime"
-check "the program's sound server answers" env XDG_RUNTIME_DIR="$runtime" HOME="$work/home" pactl info
+check "the program is given a sound server of the run's own ('$server')" test -S "$socket"
+check "the program's sound server answers" env PULSE_SERVER="$server" HOME="$work/home" pactl info
 check "its default sink is the null sink" \
-  sh -c "XDG_RUNTIME_DIR='$runtime' HOME='$work/home' pactl info | grep -q '^Default Sink: nul$'"
+  sh -c "PULSE_SERVER='$server' HOME='$work/home' pactl info | grep -q '^Default Sink: nul$'"
+check "the caller's runtime folder is left as it was" test "$(env_of "$pid" XDG_RUNTIME_DIR)" = "$work/runtime"
 
 window=
 find_window() { window=$(DISPLAY=$display xdotool search --onlyvisible --pid "$pid" | head -1) && [ -n "$window" ]; }

@@ -120,11 +120,14 @@ STDMETHODIMP CPlayControl::put_Source(BSTR source)
         PlayEffects effects;
         effects.audio = CEffectChains::AsProcessorList(audio.Get());
         effects.video = CEffectChains::AsProcessorList(video.Get());
-        // The chosen sound renderer (the platform's default while none is chosen).
+        // The chosen sound renderer (the platform's default while none is chosen). Without a sound
+        // device it cannot be made: the graph then renders what it can, the sound is reported as
+        // the stream left unrendered and the picture still plays.
         ComPtr<IBaseFilter> soundRenderer;
-        if (SUCCEEDED(hr) && m_pAudioRenderers != NULL)
+        if (SUCCEEDED(hr) && m_pAudioRenderers != NULL &&
+            FAILED(m_pAudioRenderers->CreateSelectedRenderer(soundRenderer.Receive())))
         {
-            hr = m_pAudioRenderers->CreateSelectedRenderer(soundRenderer.Receive());
+            soundRenderer.Reset();
         }
         if (SUCCEEDED(hr))
         {
