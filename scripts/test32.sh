@@ -56,17 +56,14 @@ trap '[ ${#stages[@]} = 0 ] || echo "== test32 times: $(printf "%s, " "${stages[
 # its own: /proc, /sys and /dev from the host, a private /tmp, the checkout at its own path (the
 # build trees' compiled-in paths stay valid) and, once the root holds qemu-i386, a private
 # binfmt_misc that hands it every 32-bit program (F: opened now, from the host's side; P: the
-# program keeps its own name). As root every id maps to itself, so packages that own files as
-# other users install; anyone else is root of the namespace only.
+# program keeps its own name).
 in_root() {
   local r=$1
   shift
-  local map=(--map-root-user)
-  [ "$(id -u)" != 0 ] || map=()
-  unshare --user "${map[@]}" --mount --fork -- bash -euc '
+  unshare --user --mount --fork -- bash -euc '
     r=$1 here=$2 qemu=$3
     shift 3
-    # As root the caller writes the id maps (below); wait for them.
+    # The caller writes the id maps (below); wait for them.
     until [ -n "$(cat /proc/self/uid_map)" ] && [ -n "$(cat /proc/self/gid_map)" ]; do sleep 0.05; done
     mount --make-rprivate /
     for d in proc sys dev; do mount --rbind "/$d" "$r/$d"; done
@@ -86,15 +83,14 @@ in_root() {
       PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
   ' kova-root "$r" "$here" "$qemu" "$@" &
   local pid=$! status=0
-  if [ "$(id -u)" = 0 ]; then
-    # Every id maps to itself (what unshare's own mapping would need newuidmap for).
-    until [ "$(readlink "/proc/$pid/ns/user")" != "$(readlink /proc/self/ns/user)" ]; do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.05
-    done
-    if ! { echo "0 0 65536" >"/proc/$pid/uid_map" && echo "0 0 65536" >"/proc/$pid/gid_map"; }; then
-      kill "$pid"
-    fi
+  # Every id maps to itself, so packages that own files as other users install (unshare's own
+  # mapping of a range would need newuidmap).
+  until [ "$(readlink "/proc/$pid/ns/user")" != "$(readlink /proc/self/ns/user)" ]; do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if ! { echo "0 0 65536" >"/proc/$pid/uid_map" && echo "0 0 65536" >"/proc/$pid/gid_map"; }; then
+    kill "$pid"
   fi
   wait "$pid" || status=$?
   return "$status"
@@ -104,7 +100,6 @@ in_root() {
 apt_entries() { "$here/scripts/deb-src-entries" | sed 's/^Types: deb-src$/Types: deb/'; }
 
 make_root() {
-  [ "$(id -u)" = 0 ] || { echo "test32: the 32-bit root $root is missing; making it needs root" >&2; return 1; }
   command -v debootstrap >/dev/null || { echo "test32: debootstrap is missing (scripts/setup.sh installs it)" >&2; return 1; }
   local new=$root.new entries mirror
   entries=$(apt_entries)
@@ -164,6 +159,7 @@ ensure_root() {
   flock -u 9
 }
 
+[ "$(id -u)" = 0 ] || { echo "test32: runs as root, as the rest of the test run does" >&2; exit 1; }
 timed "32-bit root" ensure_root
 [ -z "$root_only" ] || exit 0
 

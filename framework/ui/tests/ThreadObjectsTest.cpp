@@ -28,18 +28,20 @@ struct Recorder
 kfw::ThreadObject<Recorder<1>> t_first;
 kfw::ThreadObject<Recorder<2>> t_second;
 
+// A thread's start routine: the platform calls it with its own calling convention.
+template <class Work>
+DWORD WINAPI RunWork(LPVOID parameter)
+{
+    (*static_cast<Work*>(parameter))();
+    return 0;
+}
+
 // Runs the work on a thread of its own; the thread's exit code (0 when it ended cleanly, an
 // exception's code when its end raised one).
 template <class Work>
 DWORD RunOnThread(Work work)
 {
-    HANDLE thread = ::CreateThread(
-        nullptr, 0,
-        [](LPVOID parameter) -> DWORD {
-            (*static_cast<Work*>(parameter))();
-            return 0;
-        },
-        &work, 0, nullptr);
+    HANDLE thread = ::CreateThread(nullptr, 0, RunWork<Work>, &work, 0, nullptr);
     if (!thread)
         return STILL_ACTIVE;
     DWORD exitCode = STILL_ACTIVE;
