@@ -60,6 +60,16 @@ if [ ! -d "$WINEPREFIX/drive_c/windows/system32" ]; then
   "$wine_bin/wine64" wineboot -i >/dev/null 2>&1 </dev/null
 fi
 
+# On the private display no window manager runs. Wine leaves maximising, minimising and restoring
+# a captioned window to the manager, so without this setting the main window's picture kept its
+# first size while the program laid it out maximised (status bar, worklist tool bar and preview
+# text off the picture, clicks landing beside the menu bar, all again after a recording restored
+# the window). Unmanaged, Wine sizes, places and frames the windows itself, as the test session
+# has it; on the caller's display the caller's manager does.
+if [ -n "$xvfb_pid" ]; then managed=N; else managed=Y; fi
+"$wine_bin/wine64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >/dev/null 2>&1 </dev/null \
+  || { echo "run: cannot set the X11 driver options" >&2; exit 1; }
+
 # The toolkit, the screen capture filter, the screen codec (filters and driver) and the speech
 # codec, registered from this build.
 for module in vexora/module/Vexora dshowflt/Torvex/TorvexE screen-codec/Pallox/Pallox screen-codec/Quenby/Quenby \
