@@ -467,9 +467,9 @@ TEST_F(RecordingFromFrameTest, AFullDiskShowsItsTextReturnsToIdleKeepsThePlayabl
 } // namespace
 
 // A recording started from the frame hides and minimises it; the report over the restored frame
-// closes; then what the screen shows of the worklist is the new item, its caption and thumbnail
-// drawn where the list view has them, without the window being moved, whether the frame stood
-// at a normal size or maximised as the program first shows it.
+// closes; then the screen shows the worklist with the new item's caption and thumbnail, the
+// worklist's tool bar and the status bar exactly as they paint themselves, without the window
+// being moved, whether the frame stood at a normal size or maximised as the program first shows it.
 TEST_F(RecordingFromFrameTest, AfterARecordingAndItsReportTheScreenShowsTheNewItemInTheWorklist)
 {
     const struct
@@ -505,12 +505,20 @@ TEST_F(RecordingFromFrameTest, AfterARecordingAndItsReportTheScreenShowsTheNewIt
         const COLORREF background = static_cast<COLORREF>(::SendMessageA(list, LVM_GETBKCOLOR, 0, 0));
         EXPECT_GT(PaintedPixels(list, ItemRect(list, LVIR_LABEL), background), 0) << "no caption";
         EXPECT_GT(PaintedPixels(list, ItemRect(list, LVIR_ICON), background), 0) << "no thumbnail";
+        // The list, the worklist's own tool bar below it and the frame's status bar, as painted.
+        HWND worklistBar = ::GetDlgItem(::GetParent(list), AFX_IDW_TOOLBAR);
+        ASSERT_NE(nullptr, worklistBar);
         int differ = 0;
-        const bool shown = WaitUntil([&] { return (differ = PixelsOffScreen(list)) == 0; }, kWaitMs, true);
+        const bool shown = WaitUntil(
+            [&] {
+                differ = PixelsOffScreen(list) + PixelsOffScreen(worklistBar) + PixelsOffScreen(StatusBar());
+                return differ == 0;
+            },
+            kWaitMs, true);
         RECT frame = {};
         m_frame->GetWindowRect(&frame);
-        EXPECT_TRUE(shown) << differ << " pixels of the list differ on the screen; frame at " << frame.left << ","
-                           << frame.top << "," << frame.right << "," << frame.bottom
+        EXPECT_TRUE(shown) << differ << " pixels of the list and the bars differ on the screen; frame at " << frame.left
+                           << "," << frame.top << "," << frame.right << "," << frame.bottom
                            << (m_frame->IsIconic() ? " minimised" : "") << (m_frame->IsZoomed() ? " maximised" : "")
                            << (m_frame->IsWindowEnabled() ? "" : " disabled");
         EXPECT_TRUE(m_frame->IsWindowEnabled());
