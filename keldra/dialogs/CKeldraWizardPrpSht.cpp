@@ -44,16 +44,22 @@ const int kTargetPathLimit = 260;
 const int kBackId = 0x3023;
 const int kNextId = 0x3024;
 
-// The width of the control's text in a device context of the control with no font selected.
+// The width of the control's text in its own font, with room for a button's edges on both sides.
+// (Measured in the device context's default font, the system font, the added buttons came out
+// wider than their texts and overlapped Back and Tools.)
 int FittedWidth(CWnd& control)
 {
     CString text;
     control.GetWindowText(text);
     HDC dc = ::GetDC(control.m_hWnd);
-    SIZE extent = {};
-    ::GetTextExtentPoint32A(dc, text, text.GetLength(), &extent);
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(control.SendMessage(WM_GETFONT));
+    HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
+    RECT extent = {};
+    ::DrawTextA(dc, text, text.GetLength(), &extent, DT_CALCRECT | DT_SINGLELINE);
+    if (old)
+        ::SelectObject(dc, old);
     ::ReleaseDC(control.m_hWnd, dc);
-    return extent.cx;
+    return extent.right + 4 * ::GetSystemMetrics(SM_CXEDGE) + 2;
 }
 
 // The control resized to its text, its height kept.

@@ -4,6 +4,9 @@
 // a recording that runs out of disk.
 #include <windows.h>
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -17,6 +20,7 @@
 
 #include "CaptureTestSupport.h"
 #include "CKeldraMediaInfo.h"
+#include "CKeldraProjectThumbnailView.h"
 #include "CKeldraSourcePreviewModel.h"
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
@@ -104,6 +108,79 @@ int CheckBlinks(const std::vector<ProgressSeen>& seen, const std::function<UINT(
         }
     }
     return turns;
+}
+
+// The pixels of a window's client area: as the screen shows them, or as the window paints them
+// when asked to print itself.
+std::vector<DWORD> ClientPixels(HWND window, bool fromScreen)
+{
+    RECT client = {};
+    ::GetClientRect(window, &client);
+    POINT origin = {0, 0};
+    ::ClientToScreen(window, &origin);
+    const int width = client.right;
+    const int height = client.bottom;
+    std::vector<DWORD> pixels;
+    if (width <= 0 || height <= 0)
+        return pixels;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    if (fromScreen)
+        ::BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    else
+        ::PrintWindow(window, memory, PW_CLIENTONLY);
+    ::GdiFlush();
+    const DWORD* p = static_cast<const DWORD*>(bits);
+    for (int i = 0; i < width * height; ++i)
+        pixels.push_back(p[i] & 0xFFFFFF);
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// How many of the window's client pixels the screen shows otherwise than the window paints them.
+int PixelsOffScreen(HWND window)
+{
+    const std::vector<DWORD> painted = ClientPixels(window, false);
+    const std::vector<DWORD> shown = ClientPixels(window, true);
+    int differ = 0;
+    for (size_t i = 0; i < painted.size() && i < shown.size(); ++i)
+        differ += painted[i] != shown[i];
+    return differ;
+}
+
+// How many pixels the window paints unlike its background inside the rectangle (its client
+// coordinates): the item's caption or picture is there.
+int PaintedPixels(HWND window, const RECT& rect, COLORREF background)
+{
+    RECT client = {};
+    ::GetClientRect(window, &client);
+    const std::vector<DWORD> painted = ClientPixels(window, false);
+    const DWORD back = (GetRValue(background) << 16) | (GetGValue(background) << 8) | GetBValue(background);
+    int count = 0;
+    for (int y = std::max<LONG>(rect.top, 0); y < std::min(rect.bottom, client.bottom); ++y)
+        for (int x = std::max<LONG>(rect.left, 0); x < std::min(rect.right, client.right); ++x)
+            count += painted[static_cast<size_t>(y * client.right + x)] != back;
+    return count;
+}
+
+RECT ItemRect(HWND list, int part)
+{
+    RECT rect = {};
+    rect.left = part;
+    ::SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rect));
+    return rect;
 }
 
 class RecordingFromFrameTest : public FrameFixture
@@ -388,3 +465,63 @@ TEST_F(RecordingFromFrameTest, AFullDiskShowsItsTextReturnsToIdleKeepsThePlayabl
 }
 
 } // namespace
+
+// A recording started from the frame hides and minimises it; the report over the restored frame
+// closes; then the screen shows the worklist with the new item's caption and thumbnail, the
+// worklist's tool bar and the status bar exactly as they paint themselves, without the window
+// being moved, whether the frame stood at a normal size or maximised as the program first shows it.
+TEST_F(RecordingFromFrameTest, AfterARecordingAndItsReportTheScreenShowsTheNewItemInTheWorklist)
+{
+    const struct
+    {
+        const char* name;
+        int show;
+    } cases[] = {{"normal", SW_SHOWNORMAL}, {"maximised", SW_SHOWMAXIMIZED}};
+    const DWORD kWaitMs = 30000;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // As the program shows it at start-up: from hidden.
+        m_frame->ShowWindow(SW_HIDE);
+        m_frame->ShowWindow(c.show);
+        m_settings->SetMinimizeOnCaptureStart(TRUE);
+        m_settings->SetShowCapturingReport(TRUE);
+        const CString target = PathOf((std::string("shown-") + c.name + ".avi").c_str());
+        NameTarget(target);
+        Start();
+        ASSERT_TRUE(WaitForStatusMode(1));
+        EXPECT_TRUE(m_frame->IsIconic()) << "the frame was not minimised for the recording";
+        ASSERT_TRUE(RecordFor(1.0)) << "the recording did not run";
+        DialogDriver driver;
+        driver.Expect([](DriverWindow& w) { w.PostClick(IDCANCEL); }, "Capturing Report");
+        driver.Start();
+        // The stop hot key posts the frame's Stop command.
+        m_frame->PostMessage(WM_COMMAND, ID_KELDRA_CAPTURE_STOP);
+        ASSERT_TRUE(m_recorder.WaitFor(CaptureCompletedMessageId, kWaitMs)) << "no completion";
+        ASSERT_EQ("", driver.Finish());
+        ASSERT_TRUE(WaitForStatusMode(0));
+
+        HWND list = m_frame->GetWorklistPane().GetThumbnailView()->m_hWnd;
+        const COLORREF background = static_cast<COLORREF>(::SendMessageA(list, LVM_GETBKCOLOR, 0, 0));
+        EXPECT_GT(PaintedPixels(list, ItemRect(list, LVIR_LABEL), background), 0) << "no caption";
+        EXPECT_GT(PaintedPixels(list, ItemRect(list, LVIR_ICON), background), 0) << "no thumbnail";
+        // The list, the worklist's own tool bar below it and the frame's status bar, as painted.
+        HWND worklistBar = ::GetDlgItem(::GetParent(list), AFX_IDW_TOOLBAR);
+        ASSERT_NE(nullptr, worklistBar);
+        int differ = 0;
+        const bool shown = WaitUntil(
+            [&] {
+                differ = PixelsOffScreen(list) + PixelsOffScreen(worklistBar) + PixelsOffScreen(StatusBar());
+                return differ == 0;
+            },
+            kWaitMs, true);
+        RECT frame = {};
+        m_frame->GetWindowRect(&frame);
+        EXPECT_TRUE(shown) << differ << " pixels of the list and the bars differ on the screen; frame at " << frame.left
+                           << "," << frame.top << "," << frame.right << "," << frame.bottom
+                           << (m_frame->IsIconic() ? " minimised" : "") << (m_frame->IsZoomed() ? " maximised" : "")
+                           << (m_frame->IsWindowEnabled() ? "" : " disabled");
+        EXPECT_TRUE(m_frame->IsWindowEnabled());
+        Worklist().RemoveAll();
+    }
+}

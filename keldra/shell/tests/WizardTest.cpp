@@ -27,6 +27,7 @@
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
 #include "CKeldraWizardPrpSht.h"
+#include "ControlFit.h"
 #include "CToolBar.h"
 #include "CVxCoInitializer.h"
 #include "CVxHRFailedException.h"
@@ -610,6 +611,27 @@ TEST_F(WizardTest, StartCapturingRecordsTheDesktopToTheDocumentsFolder)
     EXPECT_EQ(0, m_frame->GetStatusMode());
     EXPECT_EQ(1, ::SendMessageA(m_frame->GetWorklistPane().GetThumbnailView()->m_hWnd, LVM_GETSELECTEDCOUNT, 0, 0))
         << "the list shows the selection";
+}
+
+TEST_F(WizardTest, EachPagesTextsFitAndTheAddedControlsOverlapNoButton)
+{
+    Open();
+    DialogDriver driver;
+    std::string faults;
+    driver.Expect(
+        [&](DriverWindow& sheet) {
+            for (int page = 0; page < 3; ++page)
+            {
+                GoTo(sheet, page);
+                for (const std::string& fault :
+                     FindControlFitFaults(sheet.Handle(), "wizard page " + std::to_string(page)))
+                    faults += fault + "\n";
+            }
+            sheet.PostClick(100);
+        },
+        "", 60000);
+    EXPECT_EQ("", RunWizard(driver));
+    EXPECT_EQ("", faults);
 }
 
 TEST_F(WizardTest, TheTrayIconTellsItIsCapturingAndItsMenuShowsAndRunsItsItems)
