@@ -1,5 +1,6 @@
 // Fuzz entry for a WAV file as the toolkit's AVI source reads it: the WAV reader alone (plain
-// PCM cut into pieces, coded speech cut into its frames), then what the source builds from it.
+// PCM cut into runs of blocks, coded speech cut into its frames), then what the source builds
+// from it.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
