@@ -14,6 +14,10 @@ struct AviChunk
     bool key = false;
 };
 
+// The stream types the toolkit offers.
+const uint32_t kAviVideoStream = 0x73646976; // 'vids'
+const uint32_t kAviAudioStream = 0x73647561; // 'auds'
+
 struct AviStream
 {
     // 'vids' or 'auds' (any other type is kept too; the caller decides what to offer).

@@ -234,6 +234,8 @@ void CAviReader::ReadStreamList(CAviByteSource& source, const Range& list)
 
 bool CAviReader::ReadOpenDmlIndexes(CAviByteSource& source)
 {
+    m_indexesRead.clear();
+    m_indexEntriesLeft = m_size / 8;
     for (size_t i = 0; i < m_streams.size(); ++i)
     {
         const std::vector<uint8_t>& super = m_superIndexes[i];
@@ -265,30 +267,38 @@ bool CAviReader::ReadOpenDmlIndexes(CAviByteSource& source)
 
 bool CAviReader::ReadStandardIndex(CAviByteSource& source, uint64_t position, uint32_t chunkId, AviStream& stream)
 {
+    // Many super-index entries may name one 'ix##': its chunks are taken once.
+    if (!m_indexesRead.insert(position).second)
+    {
+        return true;
+    }
     ChunkHeader header;
+    uint8_t fixed[kIndexFixedBytes];
     if (!ReadHeader(source, position, m_size, header) || header.size < kIndexFixedBytes ||
-        header.size > m_size - header.data)
+        header.size > m_size - header.data || !source.Read(header.data, fixed, sizeof(fixed)))
     {
         return false;
     }
+    if (LeU16(&fixed[0]) != 2 || fixed[3] != kIndexOfChunks || LeU32(&fixed[8]) != chunkId)
+    {
+        return false;
+    }
+    const uint64_t entries = LeU32(&fixed[4]);
+    const uint64_t base = LeU64(&fixed[12]);
+    // Index chunks may overlap one another; the entries kept stay within what the file's bytes can hold.
+    if (entries > (header.size - kIndexFixedBytes) / 8 || base > m_size || entries > m_indexEntriesLeft)
+    {
+        return false;
+    }
+    m_indexEntriesLeft -= entries;
     std::vector<uint8_t> block;
-    if (!ReadBlock(source, header.data, header.size, kLargestIndex, block))
-    {
-        return false;
-    }
-    if (LeU16(&block[0]) != 2 || block[3] != kIndexOfChunks || LeU32(&block[8]) != chunkId)
-    {
-        return false;
-    }
-    const uint64_t entries = LeU32(&block[4]);
-    const uint64_t base = LeU64(&block[12]);
-    if (entries > (block.size() - kIndexFixedBytes) / 8 || base > m_size)
+    if (!ReadBlock(source, header.data + kIndexFixedBytes, entries * 8, kLargestIndex, block))
     {
         return false;
     }
     for (uint64_t e = 0; e < entries; ++e)
     {
-        const uint8_t* entry = &block[kIndexFixedBytes + 8 * e];
+        const uint8_t* entry = &block[8 * e];
         AviChunk chunk;
         chunk.position = base + LeU32(entry);
         const uint32_t size = LeU32(entry + 4);

@@ -4,11 +4,14 @@
 // walk through the 'movi' lists (a walk knows no key flags, so every chunk is taken as a sync
 // point). Every size, offset and count read from the file is checked against the file's length
 // in 64-bit arithmetic before it is used; an index with any entry outside the file is not
-// trusted, and a chunk cut by the end of the file is left out. Platform-neutral, so the fuzz
-// target and the host tests run it natively.
+// trusted, and a chunk cut by the end of the file is left out. Each 'ix##' is read once however
+// many super-index entries name it, and the entries kept never pass what the file's bytes can
+// hold, so memory and time grow with the file's size, not its square. Platform-neutral, so the
+// fuzz target and the host tests run it natively.
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "AviStream.h"
@@ -63,6 +66,9 @@ private:
     // Each stream's 'indx' contents (empty when it has none).
     std::vector<std::vector<uint8_t>> m_superIndexes;
     std::vector<Range> m_movis;
+    // The 'ix##' chunks already read, by position, and how many more entries the file can hold.
+    std::set<uint64_t> m_indexesRead;
+    uint64_t m_indexEntriesLeft = 0;
     Range m_idx1 = {0, 0};
     uint64_t m_size = 0;
     AviIndexKind m_indexKind = AviIndexKind::None;

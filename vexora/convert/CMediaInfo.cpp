@@ -318,7 +318,7 @@ STDMETHODIMP CMediaInfo::get_VideoDataRate(long* pBitsPerSecond)
 STDMETHODIMP CMediaInfo::get_AudioDataRate(long* pBytesPerSecond)
 {
     return Answer(MEDIATYPE_Audio, pBytesPerSecond,
-                  [](const Stream& s) { return static_cast<long>(Wave(s.type).nAvgBytesPerSec); });
+                  [](const Stream& s) { return ClampToLong(Wave(s.type).nAvgBytesPerSec); });
 }
 
 STDMETHODIMP CMediaInfo::get_SampleSize(long* pBytes)
@@ -328,8 +328,7 @@ STDMETHODIMP CMediaInfo::get_SampleSize(long* pBytes)
 
 STDMETHODIMP CMediaInfo::get_SampleRate(long* pRate)
 {
-    return Answer(MEDIATYPE_Audio, pRate,
-                  [](const Stream& s) { return static_cast<long>(Wave(s.type).nSamplesPerSec); });
+    return Answer(MEDIATYPE_Audio, pRate, [](const Stream& s) { return ClampToLong(Wave(s.type).nSamplesPerSec); });
 }
 
 // Of either kind of stream: a picture's bits per pixel, a sound sample's bits.

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "AviStreamChecks.h"
 #include "CTransformInputPin.h"
 #include "CTransformOutputPin.h"
 #include "VexoraFilterIds.h"
@@ -38,7 +39,9 @@ BOOL RgbLayoutOfType(const CMediaType* pmt, RgbSourceLayout* pLayout)
         return FALSE;
     }
     const BITMAPINFOHEADER* bih = HeaderOf(pmt);
-    if (bih == NULL || bih->biWidth <= 0 || bih->biHeight == 0)
+    // Both the picture and its 24-bit copy must fit a sample (sizes worked out in 64 bits).
+    if (bih == NULL || DibImageBytes(bih->biWidth, bih->biHeight, bih->biBitCount) == 0 ||
+        DibImageBytes(bih->biWidth, bih->biHeight, 24) == 0)
     {
         return FALSE;
     }
@@ -115,7 +118,7 @@ HRESULT CRgb24Converter::GetMediaType(int iPosition, CMediaType* pMediaType)
     bih.biPlanes = 1;
     bih.biBitCount = 24;
     bih.biCompression = BI_RGB;
-    bih.biSizeImage = static_cast<DWORD>(DibStride(bih.biWidth, 24) * bih.biHeight);
+    bih.biSizeImage = static_cast<DWORD>(DibImageBytes(bih.biWidth, bih.biHeight, 24));
     pMediaType->SetType(&MEDIATYPE_Video);
     pMediaType->SetSubtype(&MEDIASUBTYPE_RGB24);
     pMediaType->SetFormatType(&FORMAT_VideoInfo);
@@ -145,7 +148,7 @@ HRESULT CRgb24Converter::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPE
     {
         return E_UNEXPECTED;
     }
-    return RequestAllocatorBuffers(pAlloc, pProp, 1, static_cast<long>(DibStride(out->biWidth, 24) * out->biHeight));
+    return RequestAllocatorBuffers(pAlloc, pProp, 1, static_cast<long>(DibImageBytes(out->biWidth, out->biHeight, 24)));
 }
 
 HRESULT CRgb24Converter::Transform(IMediaSample* pIn, IMediaSample* pOut)
@@ -173,7 +176,9 @@ HRESULT CRgb24Converter::Transform(IMediaSample* pIn, IMediaSample* pOut)
     {
         return hr;
     }
-    if (static_cast<size_t>(pIn->GetActualDataLength()) < srcStride * height ||
+    // Both pictures fit a sample (RgbLayoutOfType), so these products fit a size_t.
+    if (pIn->GetActualDataLength() < 0 || pOut->GetSize() < 0 ||
+        static_cast<size_t>(pIn->GetActualDataLength()) < srcStride * height ||
         static_cast<size_t>(pOut->GetSize()) < dstStride * height)
     {
         return E_UNEXPECTED;

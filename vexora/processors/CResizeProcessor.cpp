@@ -4,6 +4,7 @@
 #include <new>
 
 #include "AllocatorRequest.h"
+#include "AviStreamChecks.h"
 #include "ComPtr.h"
 #include "CTransformInputPin.h"
 #include "CTransformOutputPin.h"
@@ -25,7 +26,8 @@ const BITMAPINFOHEADER* HeaderOf(const CMediaType* pmt)
     return &reinterpret_cast<const VIDEOINFOHEADER*>(pmt->Format())->bmiHeader;
 }
 
-// The header of an uncompressed RGB24 video type of a usable size, or NULL.
+// The header of an uncompressed RGB24 video type of a usable size (one sample holds its
+// picture, worked out in 64 bits), or NULL.
 const BITMAPINFOHEADER* Rgb24HeaderOf(const CMediaType* pmt)
 {
     if (!IsEqualGUID(*pmt->Type(), MEDIATYPE_Video) || !IsEqualGUID(*pmt->Subtype(), MEDIASUBTYPE_RGB24))
@@ -33,16 +35,18 @@ const BITMAPINFOHEADER* Rgb24HeaderOf(const CMediaType* pmt)
         return NULL;
     }
     const BITMAPINFOHEADER* bih = HeaderOf(pmt);
-    if (bih == NULL || bih->biBitCount != 24 || bih->biCompression != BI_RGB || bih->biWidth <= 0 || bih->biHeight == 0)
+    if (bih == NULL || bih->biBitCount != 24 || bih->biCompression != BI_RGB ||
+        DibImageBytes(bih->biWidth, bih->biHeight, 24) == 0)
     {
         return NULL;
     }
     return bih;
 }
 
-long ImageBytes(long width, long height)
+// 0 for a picture no sample holds.
+uint64_t ImageBytes(long width, long height)
 {
-    return static_cast<long>(Rgb24Stride(width) * static_cast<size_t>(height));
+    return DibImageBytes(width, height, 24);
 }
 
 } // namespace
@@ -326,6 +330,10 @@ HRESULT CResizeProcessor::GetMediaType(int iPosition, CMediaType* pMediaType)
         CAutoLock lock(&m_csSettings);
         OutputSize(*inHeader, &width, &height);
     }
+    if (ImageBytes(width, height) == 0)
+    {
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    }
     VIDEOINFOHEADER* pvi = reinterpret_cast<VIDEOINFOHEADER*>(pMediaType->AllocFormatBuffer(sizeof(VIDEOINFOHEADER)));
     if (pvi == NULL)
     {
@@ -376,7 +384,7 @@ HRESULT CResizeProcessor::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROP
     {
         return E_UNEXPECTED;
     }
-    return RequestAllocatorBuffers(pAlloc, pProp, 1, ImageBytes(out->biWidth, out->biHeight));
+    return RequestAllocatorBuffers(pAlloc, pProp, 1, static_cast<long>(ImageBytes(out->biWidth, out->biHeight)));
 }
 
 HRESULT CResizeProcessor::Transform(IMediaSample* pIn, IMediaSample* pOut)
@@ -399,11 +407,14 @@ HRESULT CResizeProcessor::Transform(IMediaSample* pIn, IMediaSample* pOut)
     {
         return hr;
     }
-    const long outBytes = ImageBytes(out->biWidth, out->biHeight);
-    if (pIn->GetActualDataLength() < ImageBytes(in->biWidth, labs(in->biHeight)) || pOut->GetSize() < outBytes)
+    // Both sizes fit a sample (Rgb24HeaderOf); a sample shorter than its picture is refused.
+    const uint64_t outBytes = ImageBytes(out->biWidth, out->biHeight);
+    if (pIn->GetActualDataLength() < 0 || pOut->GetSize() < 0 ||
+        static_cast<uint64_t>(pIn->GetActualDataLength()) < ImageBytes(in->biWidth, in->biHeight) ||
+        static_cast<uint64_t>(pOut->GetSize()) < outBytes)
     {
         return E_UNEXPECTED;
     }
     ScaleRgb24Frame({pSrc, in->biWidth, in->biHeight}, {pDst, out->biWidth, out->biHeight});
-    return pOut->SetActualDataLength(outBytes);
+    return pOut->SetActualDataLength(static_cast<long>(outBytes));
 }

@@ -25,8 +25,14 @@ AviStream DescribeAsfStream(const AsfStream& stream)
         described.type = kAudioType;
         return described;
     }
-    described.type = kVideoType;
     const std::vector<AsfSample>& samples = stream.samples;
+    if (!samples.empty() && samples.back().time < samples.front().time)
+    {
+        // Times running backwards give no frame interval: the stream is described as none the
+        // toolkit offers.
+        return described;
+    }
+    described.type = kVideoType;
     const uint64_t span = samples.size() > 1 ? samples.back().time - samples.front().time : 0;
     const uint64_t frameTime = span > 0 ? span / (samples.size() - 1) : kSingleFrameTime;
     described.scale = static_cast<uint32_t>(std::min<uint64_t>(frameTime, 0xFFFFFFFFu));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "AviStreamChecks.h"
+
 namespace {
 
 const uint32_t kVideo = 0x73646976; // 'vids'
@@ -59,9 +61,12 @@ HRESULT VideoType(const AviStream& stream, CMediaType& type)
         {
             return VFW_E_INVALID_MEDIA_TYPE;
         }
+        // Checked by IsOfferableStream: the picture fits a sample and every frame holds it.
+        const uint64_t image = DibImageBytes(header.biWidth, header.biHeight, header.biBitCount);
+        info->bmiHeader.biSizeImage = std::max<DWORD>(header.biSizeImage, static_cast<DWORD>(image));
         type.SetSubtype(subtype);
         type.SetTemporalCompression(FALSE);
-        type.SetSampleSize(header.biSizeImage);
+        type.SetSampleSize(static_cast<ULONG>(image));
         return S_OK;
     }
     const GUID subtype = CodeSubtype(header.biCompression);
@@ -106,6 +111,10 @@ HRESULT AudioType(const AviStream& stream, CMediaType& type)
 HRESULT AviStreamMediaType(const AviStream& stream, CMediaType& type)
 {
     type.InitMediaType();
+    if (!IsOfferableStream(stream))
+    {
+        return VFW_E_INVALID_MEDIA_TYPE;
+    }
     if (stream.type == kVideo)
     {
         return VideoType(stream, type);

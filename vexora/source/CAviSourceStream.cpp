@@ -2,9 +2,26 @@
 
 #include <algorithm>
 
+#include "AviStreamChecks.h"
+
 namespace {
 
-const double kUnitsPerSecond = 10000000.0;
+// Media time of a position: frames of a video stream, bytes of an audio one. The source was
+// offered only when the whole stream's duration fits (IsOfferableStream), so every position does.
+REFERENCE_TIME PositionTime(const AviStream& stream, const CMediaType& type, uint64_t position)
+{
+    int64_t time = 0;
+    if (*type.Type() == MEDIATYPE_Audio)
+    {
+        const auto* wave = reinterpret_cast<const WAVEFORMATEX*>(type.Format());
+        StreamStepsTime(position, 1, wave == NULL ? 0 : wave->nAvgBytesPerSec, time);
+    }
+    else
+    {
+        StreamStepsTime(position, stream.scale, stream.rate, time);
+    }
+    return time;
+}
 
 // How long a stream plays: its frames (video) or its bytes (audio) in media time.
 REFERENCE_TIME StreamDuration(const AviStream& stream, const CMediaType& type)
@@ -16,14 +33,9 @@ REFERENCE_TIME StreamDuration(const AviStream& stream, const CMediaType& type)
         {
             bytes += chunk.size;
         }
-        const auto* wave = reinterpret_cast<const WAVEFORMATEX*>(type.Format());
-        return wave == NULL || wave->nAvgBytesPerSec == 0
-                   ? 0
-                   : static_cast<REFERENCE_TIME>(kUnitsPerSecond * bytes / wave->nAvgBytesPerSec + 0.5);
+        return PositionTime(stream, type, bytes);
     }
-    return stream.rate == 0
-               ? 0
-               : static_cast<REFERENCE_TIME>(kUnitsPerSecond * stream.chunks.size() * stream.scale / stream.rate + 0.5);
+    return PositionTime(stream, type, stream.chunks.size());
 }
 
 } // namespace
@@ -95,16 +107,7 @@ void CAviSourceStream::SeekTo(REFERENCE_TIME start)
 
 REFERENCE_TIME CAviSourceStream::StreamTime(uint64_t position) const
 {
-    if (*m_type.Type() == MEDIATYPE_Audio)
-    {
-        const auto* wave = reinterpret_cast<const WAVEFORMATEX*>(m_type.Format());
-        return wave->nAvgBytesPerSec == 0
-                   ? 0
-                   : static_cast<REFERENCE_TIME>(kUnitsPerSecond * position / wave->nAvgBytesPerSec + 0.5);
-    }
-    return m_stream.rate == 0
-               ? 0
-               : static_cast<REFERENCE_TIME>(kUnitsPerSecond * position * m_stream.scale / m_stream.rate + 0.5);
+    return PositionTime(m_stream, m_type, position);
 }
 
 HRESULT CAviSourceStream::FillBuffer(IMediaSample* pSample)

@@ -191,4 +191,23 @@ TEST(AviReaderTest, EveryCutStaysInsideTheFile)
     }
 }
 
+// Every entry of stream 0's super index names the first RIFF chunk's 'ix00': its chunks are taken
+// once, not once for each entry (memory and time would otherwise grow with the square of the file).
+TEST(AviReaderTest, SuperIndexEntriesNamingOneIndexTakeItsChunksOnce)
+{
+    const std::vector<AviTestFrame> frames = AviTestFrames(12);
+    AviTestFile file = BuildAviTestFile(frames, AviTestIndex::OpenDml, 8);
+    const uint64_t first = file.standardIndexes[0];
+    for (uint64_t entry = 1; entry < 3; ++entry)
+    {
+        PatchU32(file.bytes, file.firstSuperEntry + 16 * entry, static_cast<uint32_t>(first));
+    }
+    const uint32_t indexed = file.bytes[first + 12] | file.bytes[first + 13] << 8;
+    ASSERT_GT(indexed, 0u);
+    CAviReader reader;
+    ASSERT_EQ(ReadBytes(file.bytes, reader), AviReadStatus::Ok);
+    ASSERT_EQ(reader.IndexKind(), AviIndexKind::OpenDml);
+    ExpectStream(file.bytes, reader.Streams()[0], frames, 0, true, indexed);
+}
+
 } // namespace

@@ -221,13 +221,20 @@ TEST(Rgb24Converter, RefusesTypesItCannotConvert)
         WORD bits;
         DWORD compression;
         const DWORD* masks;
+        long width;
+        long height;
     };
     static const DWORD wrongMasks[3] = {0x7C00, 0x03E0, 0x001F};
     const Refused cases[] = {
-        {&MEDIASUBTYPE_RGB24, 24, BI_RGB, NULL},
-        {&MEDIASUBTYPE_RGB8, 8, BI_RGB, NULL},
-        {&MEDIASUBTYPE_RGB565, 16, BI_BITFIELDS, wrongMasks},
-        {&MEDIASUBTYPE_RGB32, 16, BI_RGB, NULL},
+        {&MEDIASUBTYPE_RGB24, 24, BI_RGB, NULL, 8, 8},
+        {&MEDIASUBTYPE_RGB8, 8, BI_RGB, NULL, 8, 8},
+        {&MEDIASUBTYPE_RGB565, 16, BI_BITFIELDS, wrongMasks, 8, 8},
+        {&MEDIASUBTYPE_RGB32, 16, BI_RGB, NULL, 8, 8},
+        // Pictures no sample holds: their sizes pass 2 GB or wrap a 32-bit `long`.
+        {&MEDIASUBTYPE_RGB32, 32, BI_RGB, NULL, 30000, 30000},
+        {&MEDIASUBTYPE_RGB555, 16, BI_RGB, NULL, 32768, 65536},
+        {&MEDIASUBTYPE_RGB32, 32, BI_RGB, NULL, 4, LONG_MIN},
+        {&MEDIASUBTYPE_RGB32, 32, BI_RGB, NULL, 0, 8},
     };
     ComPtr<IBaseFilter> converter;
     ASSERT_HRESULT_SUCCEEDED(CreateFilter(CRgb24Converter::CreateInstance, converter));
@@ -236,8 +243,8 @@ TEST(Rgb24Converter, RefusesTypesItCannotConvert)
     for (const Refused& r : cases)
     {
         CMediaType mt;
-        MakeVideoType(&mt, *r.subtype, r.bits, r.compression, 8, 8, 400000, r.masks);
-        EXPECT_NE(in->QueryAccept(&mt), S_OK);
+        MakeVideoType(&mt, *r.subtype, r.bits, r.compression, r.width, r.height, 400000, r.masks);
+        EXPECT_NE(in->QueryAccept(&mt), S_OK) << r.width << "x" << r.height << "x" << r.bits;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "ProcessorCategories.h"
 #include "RecordingSinks.h"
 #include "RgbFrameScaling.h"
+#include "TestGraphPins.h"
 #include "TestMediaTypes.h"
 #include "TestRegistry.h"
 
@@ -288,6 +289,32 @@ TEST_F(ResizeProcessorTest, DisabledOrWithoutASizeItPassesFramesAtTheirOwnSize)
         ASSERT_HRESULT_SUCCEEDED(RunUntilSinksEnd(graph, {sink}, 10000));
         ASSERT_EQ(sink->SampleCount(), static_cast<size_t>(kFrames));
         EXPECT_EQ(sink->LastSample().data.size(), Rgb24Stride(33) * 11);
+    }
+}
+
+// A picture no sample can hold (its 24-bit size passes 2 GB, or wraps a 32-bit `long` to 0) is
+// refused before any frame arrives, so a small frame is never scaled as if it held it.
+TEST_F(ResizeProcessorTest, RefusesPicturesNoSampleCanHold)
+{
+    ComPtr<IBaseFilter> filter;
+    ASSERT_HRESULT_SUCCEEDED(CreateResizeProcessor(filter));
+    ComPtr<IPin> in;
+    ASSERT_HRESULT_SUCCEEDED(FindPin(filter.Get(), PINDIR_INPUT, 0, in));
+    const struct
+    {
+        long width;
+        long height;
+        HRESULT accepted;
+    } cases[] = {
+        {640, 480, S_OK},         {640, -480, S_OK},      {30000, 30000, S_FALSE},  {21845, 65536, S_FALSE},
+        {21845, -65536, S_FALSE}, {4, LONG_MIN, S_FALSE}, {0x7FFFFFFF, 1, S_FALSE}, {0, 480, S_FALSE},
+    };
+    for (const auto& c : cases)
+    {
+        CMediaType mt;
+        ASSERT_HRESULT_SUCCEEDED(
+            MakeVideoType(&mt, MEDIASUBTYPE_RGB24, 24, BI_RGB, c.width, c.height, kFrameTime, NULL));
+        EXPECT_EQ(in->QueryAccept(&mt), c.accepted) << c.width << "x" << c.height;
     }
 }
 

@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Writes the small damaged media files of vexora/tests/damaged and the extra AVI/WAV seeds of the
+media fuzz corpora. Each damaged file is as small as shows its fault; the files are committed, this
+script only tells how they were made. backwards-times.asf comes from the ASF test file builder
+(vexora/asf/tests/AsfTestFile.h): one video stream, four objects at 2000, 1500, 1000 and 500 ms.  Usage: scripts/make-damaged-media.py [repository root]"""
+import os
+import struct
+import sys
+
+root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
+damaged = os.path.join(root, "vexora", "tests", "damaged")
+media_fuzz = os.path.join(root, "vexora", "source", "fuzz")
+avi_corpus = os.path.join(media_fuzz, "avi-corpus")
+wav_corpus = os.path.join(media_fuzz, "wav-corpus")
+
+
+def chunk(fourcc, data):
+    return fourcc + struct.pack("<I", len(data)) + data + (b"\0" if len(data) & 1 else b"")
+
+
+def riff_list(kind, list_type, items):
+    return chunk(kind, list_type + b"".join(items))
+
+
+def avih(streams, width, height):
+    return chunk(b"avih", struct.pack("<14I", 66666, 0, 0, 0x10, 1, 0, streams, 0, width, height, 0, 0, 0, 0))
+
+
+def strh(kind, handler, scale, rate, length, sample_size):
+    return chunk(b"strh", kind + handler + struct.pack("<IHHIIIIIIII4h", 0, 0, 0, 0, scale, rate, 0, length, 0,
+                                                      0xFFFFFFFF, sample_size, 0, 0, 0, 0))
+
+
+def bitmap_info(width, height, bit_count, compression, image_size):
+    return chunk(b"strf", struct.pack("<IiiHHIIiiII", 40, width, height, 1, bit_count, compression, image_size, 0, 0,
+                                      0, 0))
+
+
+def wave_format(tag, channels, rate, per_second, block_align, bits, extra=b""):
+    return struct.pack("<HHIIHHH", tag, channels, rate, per_second, block_align, bits, len(extra)) + extra
+
+
+def avi(streams, movi_items, extra=(), stream_count=None):
+    hdrl = [avih(len(streams) if stream_count is None else stream_count, 0, 0)]
+    hdrl += [riff_list(b"LIST", b"strl", s) for s in streams]
+    return riff_list(b"RIFF", b"AVI ", [riff_list(b"LIST", b"hdrl", hdrl), riff_list(b"LIST", b"movi", movi_items)]
+                     + list(extra))
+
+
+def video_stream(width, height, bit_count, compression=0, scale=1, rate=15, length=1, extra=()):
+    handler = struct.pack("<I", compression) if compression else b"DIB "
+    return [strh(b"vids", handler, scale, rate, length, 0), bitmap_info(width, height, bit_count, compression, 0)] + list(
+        extra)
+
+
+KSCR = struct.unpack("<I", b"KSCR")[0]
+
+
+def rgb_frames(count, width, height):
+    stride = (width * 3 + 3) & ~3
+    return [chunk(b"00db", bytes((i * 7 + j) & 0xFF for j in range(stride * height))) for i in range(count)]
+
+
+def opendml_repeated_index(super_entries, index_entries):
+    """Every super-index entry names the same 'ix00', which names one data chunk many times."""
+    frame = b"frame-data"
+    indx_size = 24 + 16 * super_entries
+    strl_items = video_stream(64, 48, 24, KSCR, length=index_entries)
+    strl_bytes = sum(len(i) for i in strl_items) + 8 + indx_size
+    hdrl_bytes = 12 + len(avih(1, 0, 0)) + 12 + strl_bytes
+    movi = 12 + hdrl_bytes
+    data_chunk = movi + 12
+    ix = data_chunk + len(chunk(b"00dc", frame))
+    ix_data = struct.pack("<HBBI4sQI", 2, 0, 1, index_entries, b"00dc", movi + 8, 0)
+    ix_data += struct.pack("<II", data_chunk + 8 - (movi + 8), len(frame)) * index_entries
+    ix_chunk = chunk(b"ix00", ix_data)
+    indx = struct.pack("<HBBI4s3I", 4, 0, 0, super_entries, b"00dc", 0, 0, 0)
+    indx += struct.pack("<QII", ix, len(ix_chunk), index_entries) * super_entries
+    data = avi([strl_items + [chunk(b"indx", indx)]], [chunk(b"00dc", frame), ix_chunk])
+    assert data[ix:ix + 4] == b"ix00" and data[data_chunk:data_chunk + 4] == b"00dc"
+    return data
+
+
+def speech_wav():
+    """A coded-speech WAV whose data is cut into frames by their sync words and lengths."""
+    frames = b""
+    for i in range(6):
+        body = bytes((i * 13 + j) & 0xFF for j in range(22 + 2 * i))
+        length = 10 + len(body)
+        frames += bytes([0xFF, 0xF1, 0, 0, 0, 0, length >> 8, length & 0xFF, 0, 0]) + body
+    fmt = wave_format(0x514B, 1, 8000, 1000, 1, 0)
+    return riff_list(b"RIFF", b"WAVE", [chunk(b"fmt ", fmt), chunk(b"data", frames)])
+
+
+def pcm_avi():
+    """A small uncompressed video with PCM sound, read through 'idx1'."""
+    video = rgb_frames(3, 4, 3)
+    sound = [chunk(b"01wb", bytes(range(i, i + 32))) for i in range(3)]
+    movi = [c for pair in zip(video, sound) for c in pair]
+    idx1 = b""
+    at = 4
+    for c in movi:
+        idx1 += c[:4] + struct.pack("<III", 0x10, at, len(c) - 8)
+        at += len(c)
+    streams = [video_stream(4, 3, 24), [strh(b"auds", b"\0\0\0\0", 4, 32000, 24, 4),
+                                        chunk(b"strf", wave_format(1, 2, 8000, 32000, 4, 16))]]
+    return avi(streams, movi, [chunk(b"idx1", idx1)])
+
+
+def write(folder, name, data):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+# A picture far larger than its 16-byte frame: a 32-bit size check wraps for both.
+write(damaged, "huge-picture-30000x30000.avi", avi([video_stream(30000, 30000, 24)], [chunk(b"00db", bytes(16))]))
+write(damaged, "huge-picture-21845x65536.avi", avi([video_stream(21845, 65536, 24)], [chunk(b"00db", bytes(16))]))
+# 2500 super-index entries naming one 'ix00' of 2500 entries.
+write(damaged, "opendml-repeated-index.avi", opendml_repeated_index(2500, 2500))
+# 1e7 * frames * scale / rate passes what a 64-bit time holds.
+write(damaged, "overflowing-duration.avi",
+      avi([video_stream(64, 48, 24, KSCR, scale=0xFFFFFFFF, rate=1, length=300)], [chunk(b"00dc", b"")] * 300))
+write(damaged, "zero-block-align.avi",
+      avi([[strh(b"auds", b"\0\0\0\0", 1, 8000, 16, 0), chunk(b"strf", wave_format(1, 1, 8000, 8000, 0, 8))]],
+          [chunk(b"00wb", bytes(16))]))
+write(damaged, "zero-block-align.wav",
+      riff_list(b"RIFF", b"WAVE", [chunk(b"fmt ", wave_format(1, 1, 8000, 8000, 0, 8)), chunk(b"data", bytes(16))]))
+whole = pcm_avi()
+write(damaged, "truncated.avi", whole[:len(whole) * 2 // 3])
+past_end = bytearray(whole)
+first_frame = past_end.index(b"00db")
+past_end[first_frame + 4:first_frame + 8] = struct.pack("<I", 0x7FFFFFF0)
+write(damaged, "chunk-past-end.avi", bytes(past_end[:first_frame + 64]))
+write(damaged, "huge-stream-count.avi",
+      avi([video_stream(4, 3, 24)] * 120, rgb_frames(1, 4, 3), stream_count=0xFFFFFFFF))
+
+write(avi_corpus, "pcm-video-idx1", pcm_avi())
+write(avi_corpus, "speech-wav", speech_wav())
+write(wav_corpus, "speech", speech_wav())
+write(wav_corpus, "pcm-8bit-mono-odd",
+      riff_list(b"RIFF", b"WAVE", [chunk(b"fmt ", wave_format(1, 1, 11025, 11025, 1, 8)), chunk(b"data", bytes(range(37)))]))
+write(wav_corpus, "pcm-list-before-format",
+      riff_list(b"RIFF", b"WAVE", [riff_list(b"LIST", b"INFO", [chunk(b"INAM", b"take 1\0")]),
+                                   chunk(b"fmt ", wave_format(1, 2, 22050, 88200, 4, 16)),
+                                   chunk(b"fact", struct.pack("<I", 16)), chunk(b"data", bytes(64))]))
+write(wav_corpus, "data-before-format",
+      riff_list(b"RIFF", b"WAVE", [chunk(b"data", bytes(range(48))), chunk(b"fmt ", wave_format(1, 1, 8000, 16000, 2, 16))]))
+write(wav_corpus, "extensible-24bit",
+      riff_list(b"RIFF", b"WAVE", [chunk(b"fmt ", wave_format(0xFFFE, 2, 48000, 288000, 6, 24,
+                                                               struct.pack("<HI", 24, 3) + bytes(16))),
+                                   chunk(b"data", bytes(120))]))
+write(wav_corpus, "pcm-long", riff_list(b"RIFF", b"WAVE", [chunk(b"fmt ", wave_format(1, 1, 8000, 8000, 1, 8)),
+                                                            chunk(b"data", bytes((i * 5) & 0xFF for i in range(20000)))]))

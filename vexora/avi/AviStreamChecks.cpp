@@ -1,0 +1,134 @@
+#include "AviStreamChecks.h"
+
+#include <cstdint>
+
+#include "RiffFields.h"
+
+namespace {
+
+const double kMediaUnitsPerSecond = 10000000.0;
+// The bitmap header's fields used here: width, height, bit count, compression.
+const uint32_t kCheckedBitmapBytes = 40;
+// WAVEFORMAT: tag, channels, rate, bytes per second, block align; PCMWAVEFORMAT adds the bits.
+const uint32_t kCheckedWaveBytes = 16;
+const uint32_t kRgbCompression = 0;
+// Bits per pixel a decoder's output picture takes at most.
+const uint32_t kWidestPixel = 32;
+
+int32_t LeI32(const uint8_t* p)
+{
+    return static_cast<int32_t>(LeU32(p));
+}
+
+bool ChunksFitSamples(const AviStream& stream, uint64_t& total)
+{
+    total = 0;
+    for (const AviChunk& chunk : stream.chunks)
+    {
+        if (chunk.size > kLargestSampleBytes)
+        {
+            return false;
+        }
+        total += chunk.size;
+    }
+    return true;
+}
+
+bool IsOfferableVideo(const AviStream& stream)
+{
+    if (stream.format.size() < kCheckedBitmapBytes)
+    {
+        return false;
+    }
+    const uint8_t* header = stream.format.data();
+    const int64_t width = LeI32(header + 4);
+    const int64_t height = LeI32(header + 8);
+    const uint32_t bitCount = LeU16(header + 14);
+    const uint32_t compression = LeU32(header + 16);
+    int64_t duration = 0;
+    if (!StreamStepsTime(stream.chunks.size(), stream.scale, stream.rate, duration))
+    {
+        return false;
+    }
+    if (compression != kRgbCompression)
+    {
+        // What a decoder makes of it must fit a sample too.
+        return DibImageBytes(width, height, kWidestPixel) != 0;
+    }
+    const uint64_t image = DibImageBytes(width, height, bitCount);
+    if (image == 0)
+    {
+        return false;
+    }
+    for (const AviChunk& chunk : stream.chunks)
+    {
+        // An empty chunk is a dropped frame; any other holds the whole picture.
+        if (chunk.size != 0 && chunk.size < image)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsOfferableAudio(const AviStream& stream, uint64_t bytes)
+{
+    if (stream.format.size() < kCheckedWaveBytes)
+    {
+        return false;
+    }
+    const uint32_t perSecond = LeU32(stream.format.data() + 8);
+    const uint32_t blockAlign = LeU16(stream.format.data() + 12);
+    int64_t duration = 0;
+    return blockAlign != 0 && perSecond != 0 && StreamStepsTime(bytes, 1, perSecond, duration);
+}
+
+} // namespace
+
+uint64_t DibImageBytes(int64_t width, int64_t height, uint32_t bitCount)
+{
+    const int64_t rows = height < 0 ? -height : height;
+    if (width <= 0 || width > INT32_MAX || rows == 0 || rows > INT32_MAX || bitCount == 0 || bitCount > kWidestPixel)
+    {
+        return 0;
+    }
+    // Below 2^37 and 2^31: the product stays far inside 64 bits.
+    const uint64_t stride = (static_cast<uint64_t>(width) * bitCount + 31) / 32 * 4;
+    const uint64_t bytes = stride * static_cast<uint64_t>(rows);
+    return bytes <= kLargestSampleBytes ? bytes : 0;
+}
+
+bool StreamStepsTime(uint64_t count, uint64_t scale, uint64_t rate, int64_t& time)
+{
+    time = 0;
+    if (rate == 0)
+    {
+        return true;
+    }
+    // Worked out in floating point: 1e7 * 2^64 * 2^32 needs more than 64 bits.
+    const double exact = kMediaUnitsPerSecond * static_cast<double>(count) * static_cast<double>(scale) / rate + 0.5;
+    if (!(exact < 9.2e18))
+    {
+        return false;
+    }
+    time = static_cast<int64_t>(exact);
+    return true;
+}
+
+bool IsOfferableStream(const AviStream& stream)
+{
+    uint64_t bytes = 0;
+    if (!ChunksFitSamples(stream, bytes))
+    {
+        return false;
+    }
+    if (stream.type == kAviVideoStream)
+    {
+        return IsOfferableVideo(stream);
+    }
+    if (stream.type == kAviAudioStream)
+    {
+        return IsOfferableAudio(stream, bytes);
+    }
+    return false;
+}

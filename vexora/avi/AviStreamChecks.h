@@ -1,0 +1,25 @@
+// Whether what a file says about a stream can be handed to decoders and renderers: sizes and
+// times read from a file are worked out in 64-bit arithmetic and refused when they pass what a
+// Windows `long` sample size or a 64-bit media time holds. Platform-neutral, so the media fuzz
+// targets run the same checks the toolkit's sources and media information make.
+#pragma once
+
+#include <cstdint>
+
+#include "AviStream.h"
+
+// The largest sample a stream may hand out: sizes and lengths of samples are 32-bit `long`s.
+const uint64_t kLargestSampleBytes = 0x7FFFFFFF;
+
+// The bytes of an uncompressed picture, rows padded to whole 32-bit words; 0 for a width, height
+// (either sign) or bit count no picture has, or a picture larger than one sample can hold.
+uint64_t DibImageBytes(int64_t width, int64_t height, uint32_t bitCount);
+
+// The media time (100 ns units) of `count` steps of `scale` / `rate` seconds, 0 when the rate is
+// 0; false when it passes what a 64-bit media time holds.
+bool StreamStepsTime(uint64_t count, uint64_t scale, uint64_t rate, int64_t& time);
+
+// Whether the stream can be offered: a video picture of a usable size that its uncompressed
+// frames hold, a sound format with a block alignment and a byte rate, no chunk larger than one
+// sample, and a whole-stream duration a media time holds.
+bool IsOfferableStream(const AviStream& stream);

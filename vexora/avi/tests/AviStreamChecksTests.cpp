@@ -1,0 +1,166 @@
+// What the toolkit's sources offer of a stream: pictures their frames hold and a sample can
+// hold, sound with a block alignment and a byte rate, durations a media time holds; sizes and
+// times worked out in 64 bits (a 32-bit `long` wraps for the huge pictures below).
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "AviStreamChecks.h"
+#include "CChunkBuilder.h"
+
+namespace {
+
+const uint32_t kScr = MakeFourCC('K', 'S', 'C', 'R');
+
+AviStream Stream(uint32_t type, uint32_t rate, const CChunkBuilder& format, std::initializer_list<uint32_t> chunkSizes)
+{
+    AviStream stream;
+    stream.type = type;
+    stream.scale = 1;
+    stream.rate = rate;
+    stream.format = format.Data();
+    for (uint32_t size : chunkSizes)
+    {
+        stream.chunks.push_back({0, size, true});
+    }
+    return stream;
+}
+
+AviStream Video(int32_t width, int32_t height, uint16_t bitCount, uint32_t compression,
+                std::initializer_list<uint32_t> chunkSizes)
+{
+    CChunkBuilder header;
+    header.U32(40);
+    header.U32(static_cast<uint32_t>(width));
+    header.U32(static_cast<uint32_t>(height));
+    header.U16(1);
+    header.U16(bitCount);
+    header.U32(compression);
+    header.Zeros(20);
+    return Stream(kAviVideoStream, 15, header, chunkSizes);
+}
+
+AviStream Audio(uint32_t perSecond, uint16_t blockAlign, std::initializer_list<uint32_t> chunkSizes)
+{
+    CChunkBuilder format;
+    format.U16(1);
+    format.U16(1);
+    format.U32(8000);
+    format.U32(perSecond);
+    format.U16(blockAlign);
+    format.U16(8);
+    return Stream(kAviAudioStream, 8000, format, chunkSizes);
+}
+
+AviStream WithTimeBase(AviStream stream, uint32_t scale, uint32_t rate, size_t frames)
+{
+    stream.scale = scale;
+    stream.rate = rate;
+    stream.chunks.assign(frames, AviChunk{0, 0, true});
+    return stream;
+}
+
+AviStream OfType(AviStream stream, uint32_t type)
+{
+    stream.type = type;
+    return stream;
+}
+
+struct StreamCase
+{
+    const char* name;
+    AviStream stream;
+    bool offerable;
+};
+
+const StreamCase kStreamCases[] = {
+    {"RgbFramesHoldThePicture", Video(4, 3, 24, 0, {36, 0, 40}), true},
+    {"TopDownRgb", Video(4, -3, 24, 0, {36}), true},
+    {"Rgb16", Video(3, 2, 16, 0, {16}), true},
+    {"FrameSmallerThanThePicture", Video(4, 3, 24, 0, {36, 35}), false},
+    {"HugePictureSmallFrame", Video(30000, 30000, 24, 0, {16}), false},
+    {"PictureOfFourGigabytes", Video(21845, 65536, 24, 0, {16}), false},
+    {"PictureOfFourGigabytesTopDown", Video(21845, -65536, 24, 0, {16}), false},
+    {"HeightOfLeastLong", Video(4, INT32_MIN, 24, 0, {16}), false},
+    {"NoWidth", Video(0, 3, 24, 0, {0}), false},
+    {"NegativeWidth", Video(-4, 3, 24, 0, {36}), false},
+    {"NoHeight", Video(4, 0, 24, 0, {0}), false},
+    {"ZeroBitCount", Video(4, 3, 0, 0, {36}), false},
+    {"CompressedPicture", Video(640, 480, 24, kScr, {10, 0, 7}), true},
+    {"CompressedPictureNoDecoderSampleHolds", Video(30000, 30000, 24, kScr, {10}), false},
+    {"DurationPastAMediaTime", WithTimeBase(Video(64, 48, 24, kScr, {}), 0xFFFFFFFFu, 1, 300), false},
+    {"LongestDurationAMediaTimeHolds", WithTimeBase(Video(64, 48, 24, kScr, {}), 0xFFFFFFFFu, 1, 200), true},
+    {"NoRateIsNoDuration", WithTimeBase(Video(64, 48, 24, kScr, {}), 0xFFFFFFFFu, 0, 300), true},
+    {"ChunkLargerThanASample", Video(64, 48, 24, kScr, {0x80000000u}), false},
+    {"Pcm", Audio(8000, 1, {4000, 4000}), true},
+    {"NoBlockAlignment", Audio(8000, 0, {16}), false},
+    {"NoByteRate", Audio(0, 1, {16}), false},
+    // 500 chunks of 2 GB at one byte a second: past 2^63 100-ns units.
+    {"SoundPastAMediaTime",
+     [] {
+         AviStream s = Audio(1, 1, {});
+         s.chunks.assign(500, AviChunk{0, 0x7FFFFFFF, true});
+         return s;
+     }(),
+     false},
+    {"FormatTooShort",
+     [] {
+         AviStream s = Audio(8000, 1, {16});
+         s.format.resize(14);
+         return s;
+     }(),
+     false},
+    {"OtherStreamType", OfType(Video(4, 3, 24, 0, {36}), MakeFourCC('t', 'x', 't', 's')), false},
+};
+
+class AviStreamChecksTest : public testing::TestWithParam<StreamCase>
+{
+};
+
+TEST_P(AviStreamChecksTest, OffersOnlyStreamsThatFitTheirSamplesAndTimes)
+{
+    EXPECT_EQ(IsOfferableStream(GetParam().stream), GetParam().offerable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, AviStreamChecksTest, testing::ValuesIn(kStreamCases),
+                         [](const testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
+
+TEST(AviStreamChecksTest, PictureBytesInSixtyFourBits)
+{
+    struct
+    {
+        int64_t width;
+        int64_t height;
+        uint32_t bitCount;
+        uint64_t bytes;
+    } const cases[] = {
+        {4, 3, 24, 36},         {1, 1, 1, 4},
+        {100, -100, 24, 30000}, {30000, 30000, 24, 0},
+        {21845, 65536, 24, 0},  {21845, -65536, 24, 0},
+        {INT32_MAX, 1, 32, 0},  {1, INT32_MIN, 8, 0},
+        {16384, 32768, 32, 0},  {16383, 32767, 32, 2147287044u},
+        {0, 3, 24, 0},          {4, 3, 33, 0},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(DibImageBytes(c.width, c.height, c.bitCount), c.bytes)
+            << c.width << "x" << c.height << "x" << c.bitCount;
+    }
+}
+
+TEST(AviStreamChecksTest, StepsTimeRefusesWhatAMediaTimeCannotHold)
+{
+    int64_t time = -1;
+    EXPECT_TRUE(StreamStepsTime(15, 1, 15, time));
+    EXPECT_EQ(time, 10000000);
+    EXPECT_TRUE(StreamStepsTime(1000, 0xFFFFFFFFu, 0, time));
+    EXPECT_EQ(time, 0);
+    EXPECT_TRUE(StreamStepsTime(214, 0xFFFFFFFFu, 1, time));
+    EXPECT_GT(time, 0);
+    EXPECT_FALSE(StreamStepsTime(215, 0xFFFFFFFFu, 1, time));
+    EXPECT_FALSE(StreamStepsTime(UINT64_MAX, 0xFFFFFFFFu, 1, time));
+}
+
+} // namespace

@@ -1,0 +1,12 @@
+// What the toolkit's sources build from a file's streams, checked on any bytes: a stream the
+// checks let through has a whole duration and every sample time inside a media time, and its
+// uncompressed frames hold its picture; in a Windows tree its media type is built as the sources
+// build it and must agree. Shared by the AVI, WAV and ASF media fuzz targets.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "AviStream.h"
+
+void CheckDescribedStreams(const std::vector<AviStream>& streams, size_t fileSize);
