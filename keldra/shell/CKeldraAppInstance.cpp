@@ -6,6 +6,7 @@
 #include "CVxException.h"
 #include "KeldraAppConstants.h"
 #include "KeldraAppTexts.h"
+#include "VxDDECommand.h"
 
 namespace {
 
@@ -46,7 +47,6 @@ private:
 
 // The process's show command set aside by "/dde" until the DDE open that follows.
 const int kNoShowCommand = -2;
-const char kDDEOpenPrefix[] = "[open(\"";
 
 HWND StoredMainWindow()
 {
@@ -97,14 +97,9 @@ void CKeldraApp::ActivateOtherInstance(UINT message)
 
 BOOL CKeldraApp::OnDDECommand(LPCSTR command)
 {
-    const CString text(command);
-    const int prefixLength = static_cast<int>(sizeof kDDEOpenPrefix) - 1;
-    if (text.Left(prefixLength) != kDDEOpenPrefix)
+    CString path;
+    if (!VxParseDDEOpenCommand(CString(command), path))
         return FALSE;
-    const int quote = text.Find('"', prefixLength);
-    if (quote < 0)
-        return FALSE;
-    const CString path = text.Mid(prefixLength, quote - prefixLength);
     try
     {
         if (m_setAsideShowCommand != kNoShowCommand)

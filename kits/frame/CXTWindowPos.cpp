@@ -43,8 +43,11 @@ BOOL CXTWindowPos::LoadWindowPos(WINDOWPLACEMENT& placement) const
     if (std::sscanf(text, "%u,%u,%d,%d,%d,%d%n", &show, &flags, &left, &top, &right, &bottom, &consumed) != 6 ||
         text.GetString()[consumed] != '\0')
         return FALSE;
-    if (show > SW_MAX || flags > (WPF_SETMINPOSITION | WPF_RESTORETOMAXIMIZED) || right <= left || bottom <= top ||
-        right - left > kMaxExtent || bottom - top > kMaxExtent)
+    // The extents in 64 bits: stored edges far apart would overflow an int's difference.
+    const long long width = static_cast<long long>(right) - left;
+    const long long height = static_cast<long long>(bottom) - top;
+    if (show > SW_MAX || flags > (WPF_SETMINPOSITION | WPF_RESTORETOMAXIMIZED) || width <= 0 || height <= 0 ||
+        width > kMaxExtent || height > kMaxExtent)
         return FALSE;
     RECT normal = {left, top, right, bottom};
     // A window wholly off the desktop would be invisible to the user.

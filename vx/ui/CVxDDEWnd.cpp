@@ -4,6 +4,7 @@
 
 #include "CString.h"
 #include "CWinApp.h"
+#include "VxDDECommand.h"
 #include "VxHiddenWindow.h"
 
 BEGIN_MESSAGE_MAP(CVxDDEWnd, CWnd)
@@ -64,7 +65,8 @@ LRESULT CVxDDEWnd::OnDDEExecute(WPARAM wParam, LPARAM lParam)
     CString command;
     if (const char* text = static_cast<const char*>(::GlobalLock(commandMemory)))
     {
-        command = text;
+        // The client's block need not end in a zero: no byte past its own size is read.
+        command = VxDDEExecuteText(text, ::GlobalSize(commandMemory));
         ::GlobalUnlock(commandMemory);
     }
     // Always a positive acknowledgement, before the command runs.

@@ -222,8 +222,15 @@ TEST_F(DockFrameTest, DamagedStoredValuesGiveTheDefaultLayout)
         EXPECT_EQ(defaults, Take(*frame));
     }
 
-    const char* placements[] = {"garbage",     "1,0,100,100,50,50",  "1,0,-9000,-9000,-8000,-8000",
-                                "1,0,0,0,0,0", "99,0,10,10,500,500", "1,0,10,10,500,500,7"};
+    // The last two are edges at an int's ends: their extent overflows an int's difference.
+    const char* placements[] = {"garbage",
+                                "1,0,100,100,50,50",
+                                "1,0,-9000,-9000,-8000,-8000",
+                                "1,0,0,0,0,0",
+                                "99,0,10,10,500,500",
+                                "1,0,10,10,500,500,7",
+                                "1,0,-2147483648,0,2147483647,500",
+                                "1,0,0,-2147483648,500,2147483647"};
     for (const char* placement : placements)
     {
         SCOPED_TRACE(placement);

@@ -1,6 +1,8 @@
 // The DDE window as the shell reaches it: a DDE client on another thread starts a conversation
 // with "KOVAKELDRA" and "system" and sends the open command; other topics are not answered.
 #include <atomic>
+#include <cstring>
+#include <string>
 #include <thread>
 
 #include <windows.h>
@@ -110,6 +112,48 @@ TEST(DDEWnd, OtherTopicsAreNotAnsweredAndADisabledWindowDropsCommands)
     ClientResult result = ClientWhilePumping("system", "[open(\"y\")]");
     EXPECT_TRUE(result.connected);
     EXPECT_TRUE(owner.commands.empty());
+}
+
+// A client may send an execute block without a terminating zero: the command is the block's own
+// bytes, never what lies after it in memory. Each block is cut down from a larger one filled with
+// other characters, so the bytes after its end are not zero.
+TEST(DDEWnd, AnExecuteBlockIsReadNoFurtherThanItsOwnSize)
+{
+    Owner owner;
+    CVxDDEWnd window;
+    ASSERT_TRUE(window.Create(&owner));
+    HWND client = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, client);
+    struct Case
+    {
+        const char* what;
+        std::string block;
+        std::string command;
+    };
+    const Case cases[] = {
+        {"no zero", "[open(\"C:\\a b.mcw\")]", "[open(\"C:\\a b.mcw\")]"},
+        {"no zero, one byte", "[", "["},
+        {"a zero inside", std::string("[open(\"c.mcw\")]\0[open(\"d.mcw\")]", 31), "[open(\"c.mcw\")]"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        owner.commands.clear();
+        HGLOBAL memory = ::GlobalAlloc(GMEM_FIXED, c.block.size() + 100);
+        ASSERT_NE(nullptr, memory);
+        std::memset(memory, 'x', c.block.size() + 100);
+        std::memcpy(memory, c.block.data(), c.block.size());
+        // Cut in place: a fixed block keeps its address.
+        ASSERT_EQ(memory, ::GlobalReAlloc(memory, c.block.size(), 0));
+        ASSERT_EQ(c.block.size(), ::GlobalSize(memory));
+        window.SendMessage(WM_DDE_EXECUTE, reinterpret_cast<WPARAM>(client), reinterpret_cast<LPARAM>(memory));
+        EXPECT_EQ(std::vector<std::string>{c.command}, owner.commands);
+        ::GlobalFree(memory);
+    }
+    MSG ack = {};
+    while (::PeekMessageA(&ack, client, WM_DDE_ACK, WM_DDE_ACK, PM_REMOVE))
+        ::FreeDDElParam(WM_DDE_ACK, ack.lParam);
+    ::DestroyWindow(client);
 }
 
 } // namespace
