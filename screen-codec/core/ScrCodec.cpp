@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
-#include <thread>
 
 namespace {
 constexpr int32_t kMaxSpacing = 150;
@@ -31,8 +30,7 @@ constexpr int64_t kWorkerThresholdPixels = 32768;
 // its own only makes the others wait.
 int32_t WorkerLimit()
 {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : static_cast<int32_t>(std::min<unsigned>(cores, kMaxWorkers));
+    return static_cast<int32_t>(std::min<unsigned>(ScrUsableCores(), kMaxWorkers));
 }
 } // namespace
 

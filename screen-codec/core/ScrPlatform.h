@@ -25,6 +25,10 @@ bool ScrTraceListened();
 // 32 bits of its address, as a 32-bit build shows the whole address.
 void ScrFormatTrace(char* buffer, size_t size, const void* instance, const char* function);
 
+// The cores this process may run on (its affinity, not the machine's
+// count); at least 1.
+unsigned ScrUsableCores();
+
 // Reads one DWORD value of the settings key `keyPath`; false when the key or
 // the value is missing or the value is not a DWORD.
 bool ScrRegReadDword(const char* keyPath, const char* valueName, uint32_t* value);

@@ -7,6 +7,11 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace {
 using ValueMap = std::map<std::string, uint32_t>;
@@ -34,6 +39,18 @@ void ScrTrace(const void*, const char*)
 bool ScrTraceListened()
 {
     return false;
+}
+
+unsigned ScrUsableCores()
+{
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : cores;
 }
 
 bool ScrRegReadDword(const char* keyPath, const char* valueName, uint32_t* value)

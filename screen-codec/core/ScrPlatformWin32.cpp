@@ -1,5 +1,5 @@
 // Windows services of the codec: OutputDebugString, whether anyone reads it,
-// and HKEY_LOCAL_MACHINE.
+// the cores the process may use, and HKEY_LOCAL_MACHINE.
 #include "ScrPlatform.h"
 
 #include <windows.h>
@@ -21,6 +21,25 @@ bool ScrTraceListened()
         return false;
     CloseHandle(buffer);
     return true;
+}
+
+unsigned ScrUsableCores()
+{
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    unsigned cores = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system))
+    {
+        for (; process; process &= process - 1)
+            ++cores;
+    }
+    if (cores == 0)
+    {
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        cores = info.dwNumberOfProcessors;
+    }
+    return cores == 0 ? 1 : cores;
 }
 
 bool ScrRegReadDword(const char* keyPath, const char* valueName, uint32_t* value)

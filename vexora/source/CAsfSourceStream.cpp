@@ -12,7 +12,7 @@ CAsfSourceStream::CAsfSourceStream(CSource* pFilter, LPCWSTR pName, const CAsfRe
                                    const CMediaType& type, CAviByteSource& file, CCritSec& readLock, HRESULT* phr)
     : CSeekingSourceStream(TEXT("ASF source stream"), phr, pFilter, pName,
                            static_cast<REFERENCE_TIME>(reader.Duration())),
-      m_reader(reader), m_stream(stream), m_samples(reader.Streams()[stream].samples), m_type(type), m_file(file),
+      m_reader(reader), m_stream(stream), m_samples(reader.Streams()[stream].samples), m_type(type), m_blocks(file),
       m_readLock(readLock), m_next(0), m_firstShown(0), m_segmentOpening(true)
 {
 }
@@ -104,7 +104,7 @@ HRESULT CAsfSourceStream::FillBuffer(IMediaSample* pSample)
         uint32_t offset = 0;
         for (const AsfFragment& fragment : sample.fragments)
         {
-            if (!m_file.Read(fragment.position, data + offset, fragment.size))
+            if (!m_blocks.Read(fragment.position, data + offset, fragment.size))
             {
                 return HRESULT_FROM_WIN32(ERROR_READ_FAULT);
             }

@@ -3,11 +3,13 @@
 // the next object's time for video, the bytes' length for audio) and its key flag as the sync
 // point. A run starts at the segment's start: video at the key frame before it, found through
 // the file's index when it has one (the frames before the start go as preroll), audio at the
-// object that holds it. The positioning is the AVI source's (CSeekingSourceStream).
+// object that holds it. The positioning is the AVI source's (CSeekingSourceStream). Objects are
+// read out of large blocks of the file the pin holds (CAsfBlockSource), not payload by payload.
 #pragma once
 
 #include <streams.h>
 
+#include "CAsfBlockSource.h"
 #include "CAsfReader.h"
 #include "CAviByteSource.h"
 #include "CSeekingSourceStream.h"
@@ -35,7 +37,7 @@ private:
     const size_t m_stream;
     const std::vector<AsfSample>& m_samples;
     const CMediaType m_type;
-    CAviByteSource& m_file;
+    CAsfBlockSource m_blocks;
     CCritSec& m_readLock;
     size_t m_next;
     // The first video object shown in this segment, and whether the next sample opens it.

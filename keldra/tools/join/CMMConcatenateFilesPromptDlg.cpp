@@ -144,6 +144,7 @@ void CMMConcatenateFilesPromptDlg::OnCancel()
 
 void CMMConcatenateFilesPromptDlg::PumpMessages()
 {
+    m_lastPump = std::chrono::steady_clock::now();
     MSG msg;
     while (m_bContinueModal && ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
     {
@@ -194,13 +195,16 @@ void CMMConcatenateFilesPromptDlg::SetBar(CProgressCtrl& bar, int upper, int pos
 void CMMConcatenateFilesPromptDlg::OnTargetProgress(stingray::foundation::ISubject*,
                                                     stingray::foundation::IMessage* message)
 {
-    PumpMessages();
     const int seconds = static_cast<CMMMediaTargetProgressMessage*>(message)->GetSeconds();
     if (seconds > m_current.GetPos())
     {
         m_current.SetPos(seconds);
     }
-    PumpMessages();
+    // Abort is only noted while the queue is pumped, so no wish goes unseen between pumps.
+    if (std::chrono::steady_clock::now() - m_lastPump >= m_pumpInterval)
+    {
+        PumpMessages();
+    }
 }
 
 const VXOBSERVERMAPENTRY* CMMConcatenateFilesPromptDlg::GetObserverMap() const

@@ -1,13 +1,16 @@
 // The small modal window that carries out one join: it reads the recordings one after the other
 // through a join source into the join target, shows the progress of the whole join and of the
 // current recording, and lets the user abort. The work runs on the user-interface thread inside
-// the dialog's own modal run, which pumps the queue between steps and on every progress message
-// of the target.
+// the dialog's own modal run, which pumps the queue between steps and on the target's progress
+// messages, at most once every 10 ms of wall time there (a pump costs far more than a sample:
+// pumping for every one would double a join's time).
 //
 // Abort, Enter and Esc only note the wish; the pump, back in our own code, raises
 // CVxAbortException, so the exception never crosses the system's message dispatch. Whatever ends
 // the run, the target is finished (the destination closed) and the owner enabled again.
 #pragma once
+
+#include <chrono>
 
 #include "CDialog.h"
 #include "CMMMediaTarget.h"
@@ -38,6 +41,8 @@ public:
     // Dispatches the waiting messages; CVxAbortException once the user asked to abort, and any
     // exception a handler kept.
     void PumpMessages();
+    // For tests: the least time between two pumps on progress messages (10 ms unless set).
+    void SetProgressPumpInterval(std::chrono::steady_clock::duration interval) { m_pumpInterval = interval; }
     // Joins the recordings of the parameters into the target's destination.
     virtual void RunJoin();
 
@@ -59,4 +64,6 @@ private:
     JoinParams* m_pParams = nullptr;
     SmartPtr<CMMMediaSource> m_source;
     bool m_abortRequested = false;
+    std::chrono::steady_clock::duration m_pumpInterval = std::chrono::milliseconds(10);
+    std::chrono::steady_clock::time_point m_lastPump;
 };

@@ -2,6 +2,7 @@
 // give the bytes of the one-thread path, and any failure in a worker fails
 // the frame like a failure on the calling thread.
 #include "ScrCodec.h"
+#include "ScrPlatform.h"
 #include "ScrRectWorkers.h"
 #include "ScrTestFrames.h"
 #include "ScrTestPicture.h"
@@ -268,7 +269,7 @@ TEST(ScrRectWorkers, ThreadsAreStartedOnceAndServeEveryLaterRun)
 // calling thread.
 TEST(WorkerPool, StartedByAFrameWorthItAndEndedByInitEncoder)
 {
-    const auto cores = static_cast<size_t>(std::max(1u, std::thread::hardware_concurrency()));
+    const auto cores = static_cast<size_t>(ScrUsableCores());
     CScrCodec codec;
     codec.SetWorkerCount(64);
     ASSERT_EQ(codec.ScrInitEncoder(640, 480, 24), 1);

@@ -1,6 +1,6 @@
 // How fast the Join Files tool joins the toolkit benchmark's two recordings with both streams
 // passed through: the whole join through the progress dialog (RunJoin, with its progress message
-// and pump for every sample) against the bare join through the toolkit's objects, as multiples
+// for every sample and a pump at most every 10 ms) against the bare join through the toolkit's objects, as multiples
 // of real time (not a test: CI does not run it; run it with scripts/join-bench.sh, which pins it
 // to one core; KOVA_CONVERT_BENCH_SECONDS sets another length). The dialog's work per sample
 // must never dominate: the target is within 20 % of the bare figure.

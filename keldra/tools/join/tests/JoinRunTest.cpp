@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -70,6 +71,38 @@ const ParsedStream* VideoOf(const ParsedAvi& avi)
         }
     }
     return nullptr;
+}
+
+// Every stream of a file as a player sees it: its header figures, its format and each chunk's
+// bytes and key flag in order. Two joins of the same recordings agree on it; how the streams'
+// chunks interleave in the file follows the toolkit's threads and may differ.
+std::vector<std::vector<char>> StreamContents(const std::wstring& path)
+{
+    ParsedAvi avi;
+    EXPECT_TRUE(ParseAviFile(path, avi));
+    const std::vector<char> bytes = BytesOf(path);
+    std::vector<std::vector<char>> streams;
+    for (const ParsedStream& stream : avi.streams)
+    {
+        std::vector<char> content(stream.format.begin(), stream.format.end());
+        for (uint32_t figure : {stream.type, stream.handler, stream.scale, stream.rate, stream.length})
+        {
+            content.insert(content.end(), reinterpret_cast<const char*>(&figure),
+                           reinterpret_cast<const char*>(&figure) + sizeof(figure));
+        }
+        for (const ParsedChunkRef& chunk : stream.indexed)
+        {
+            content.push_back(chunk.key ? 'k' : '-');
+            EXPECT_LE(chunk.dataOffset + chunk.size, bytes.size());
+            if (chunk.dataOffset + chunk.size <= bytes.size())
+            {
+                content.insert(content.end(), bytes.begin() + chunk.dataOffset,
+                               bytes.begin() + chunk.dataOffset + chunk.size);
+            }
+        }
+        streams.push_back(content);
+    }
+    return streams;
 }
 
 // The video chunks of a file that hold a frame, and all of its video chunks (an empty one is a
@@ -421,6 +454,40 @@ TEST_F(JoinRunTest, AbortClickedFromATimerEndsTheRunWithTheDestinationClosedAndT
     const FrameCount joined = FramesOf(destination.Path());
     EXPECT_GT(joined.frames, 0u);
     EXPECT_LT(joined.frames, kAbortCopies * FramesOf(s_first->Path()).frames);
+}
+
+TEST_F(JoinRunTest, PumpingOnEveryProgressMessageOrEvery10MsJoinsTheSameStreams)
+{
+    const struct
+    {
+        const char* name;
+        std::chrono::steady_clock::duration interval;
+    } cases[] = {
+        {"a pump on every progress message", std::chrono::steady_clock::duration::zero()},
+        {"at most a pump every 10 ms", std::chrono::milliseconds(10)},
+    };
+    std::vector<std::vector<std::vector<char>>> joined;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CMMMediaTarget> target(new CMMMediaTarget());
+        TempPath destination(L"join-pumped.avi");
+        JoinParams params;
+        params.destination = Ansi(destination.Path());
+        params.sources.Add(Ansi(s_first->Path()));
+        params.sources.Add(Ansi(s_second->Path()));
+        DecideJoinStreams(params, CString(), CString(), &ProbeFile);
+        WatchedPromptDlg dialog;
+        dialog.SetProgressPumpInterval(c.interval);
+        ProgressWatcher watcher(dialog);
+        ASSERT_NO_THROW(Run(target.Get(), params, dialog, watcher));
+        EXPECT_EQ(dialog.finalTotal, 2);
+        joined.push_back(StreamContents(destination.Path()));
+        EXPECT_EQ(FramesOf(destination.Path()).frames,
+                  FramesOf(s_first->Path()).frames + FramesOf(s_second->Path()).frames);
+    }
+    ASSERT_EQ(joined[0].size(), 2u);
+    EXPECT_TRUE(joined[0] == joined[1]) << "the joins' streams differ";
 }
 
 TEST_F(JoinRunTest, AnUnreadableSecondSourceEndsTheRunWithTheFirstRecordingClosedInTheDestination)
