@@ -1,14 +1,5 @@
 #include "ContractGraphTest.h"
 
-void ExpectAnswers(const ContractCase* cases, size_t count)
-{
-    for (size_t i = 0; i < count; i++)
-    {
-        SCOPED_TRACE(cases[i].what);
-        EXPECT_EQ(cases[i].expected, cases[i].call());
-    }
-}
-
 void ContractGraphTest::SetUp()
 {
     *m_source.Receive() = CTestPushSource::Create(NumberedFrames(30));

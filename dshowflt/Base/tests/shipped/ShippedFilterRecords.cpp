@@ -1,0 +1,57 @@
+#include "ShippedFilterRecords.h"
+
+#include "KqelMediaType.h"
+#include "QelParams.h"
+#include "TestMediaTypes.h"
+
+namespace {
+
+const wchar_t kTransformInName[] = L"XForm In";
+const wchar_t kTransformOutName[] = L"XForm Out";
+
+CMediaType SmallRgb24()
+{
+    CMediaType mt;
+    MakeVideoType(&mt, MEDIASUBTYPE_RGB24, 24, BI_RGB, 64, 48, 666666);
+    return mt;
+}
+
+CMediaType MonoPcm16()
+{
+    CMediaType mt;
+    MakePcmType(&mt, 8000, 1, 16);
+    return mt;
+}
+
+CMediaType CodedSpeech()
+{
+    const QEL_FORMAT_BLOCK format = QelBuildFormatBlock(QelBuildCodecParams(1, 22050, 16, 2, 256, 1000), 16000);
+    CMediaType mt;
+    mt.SetType(&MEDIATYPE_Audio);
+    mt.SetSubtype(&MEDIASUBTYPE_KQEL);
+    mt.SetFormatType(&FORMAT_WaveFormatEx);
+    mt.SetFormat(reinterpret_cast<const BYTE*>(&format), sizeof format);
+    return mt;
+}
+
+// The class ids as the modules register them.
+constexpr CLSID MakeKovaClsid(unsigned long first)
+{
+    return {first, 0x38C5, 0x11D5, {0x91, 0xF6, 0x00, 0x10, 0x4B, 0xDB, 0x8F, 0xF9}};
+}
+
+} // namespace
+
+const std::vector<ShippedFilter>& ShippedFilters()
+{
+    const PinRecord transformIn = {kTransformInName, L"In", PINDIR_INPUT};
+    const PinRecord transformOut = {kTransformOutName, L"Out", PINDIR_OUTPUT};
+    static const std::vector<ShippedFilter> filters = {
+        {"TorvexE", TORVEX_DLL_PATH, MakeKovaClsid(0xE2B7DBE0), {{L"Capture", L"Capture", PINDIR_OUTPUT}}, NULL},
+        {"Pallox", PALLOX_DLL_PATH, MakeKovaClsid(0xE2B7DC23), {transformIn, transformOut}, SmallRgb24},
+        {"Quenby", QUENBY_DLL_PATH, MakeKovaClsid(0xE2B7DC46), {transformIn, transformOut}, NULL},
+        {"Ulvade", ULVADE_DLL_PATH, MakeKovaClsid(0xE2B7DB74), {transformIn, transformOut}, MonoPcm16},
+        {"Tamrin", TAMRIN_DLL_PATH, MakeKovaClsid(0xE2B7DB79), {transformIn, transformOut}, CodedSpeech},
+    };
+    return filters;
+}

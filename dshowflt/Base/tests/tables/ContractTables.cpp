@@ -1,0 +1,165 @@
+#include "ContractTables.h"
+
+void ExpectAnswers(const ContractCase* cases, size_t count)
+{
+    for (size_t i = 0; i < count; i++)
+    {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(cases[i].expected, cases[i].call());
+    }
+}
+
+void FreeEnumeratedItem(IPin* pPin)
+{
+    pPin->Release();
+}
+
+void FreeEnumeratedItem(AM_MEDIA_TYPE* pmt)
+{
+    DeleteMediaType(pmt);
+}
+
+void ExpectUnconnectedPinAnswers(IPin* pPin, IFilterGraph* pGraph)
+{
+    IPin* pPeer = reinterpret_cast<IPin*>(static_cast<INT_PTR>(1));
+    AM_MEDIA_TYPE mt;
+    FillMemory(&mt, sizeof(mt), 0xCD);
+    const ContractCase cases[] = {
+        {"ConnectedTo", [&] { return pPin->ConnectedTo(&pPeer); }, VFW_E_NOT_CONNECTED},
+        {"ConnectionMediaType", [&] { return pPin->ConnectionMediaType(&mt); }, VFW_E_NOT_CONNECTED},
+        {"Disconnect", [&] { return pPin->Disconnect(); }, S_FALSE},
+        {"Disconnect through the graph", [&] { return pGraph->Disconnect(pPin); }, S_FALSE},
+        {"ConnectedTo without an out pointer", [&] { return pPin->ConnectedTo(NULL); }, E_POINTER},
+        {"ConnectionMediaType without a type", [&] { return pPin->ConnectionMediaType(NULL); }, E_POINTER},
+        {"QueryInternalConnections", [&] { return pPin->QueryInternalConnections(NULL, NULL); }, E_NOTIMPL},
+    };
+    ExpectAnswers(cases);
+    EXPECT_EQ(nullptr, pPeer);
+    EXPECT_TRUE(IsEqualGUID(GUID_NULL, mt.majortype));
+    EXPECT_EQ(nullptr, mt.pbFormat);
+}
+
+void ExpectPinDescribesItself(IPin* pPin, IBaseFilter* pFilter, const PinRecord& pin)
+{
+    SCOPED_TRACE(testing::Message() << pin.name);
+    const ULONG refsBefore = pFilter->AddRef();
+    pFilter->Release();
+    PIN_INFO info = {};
+    ASSERT_EQ(S_OK, pPin->QueryPinInfo(&info));
+    EXPECT_EQ(pFilter, info.pFilter);
+    EXPECT_STREQ(pin.name, info.achName);
+    EXPECT_EQ(pin.dir, info.dir);
+    // The filter comes with a reference of the caller's.
+    EXPECT_EQ(refsBefore + 1, info.pFilter->AddRef());
+    info.pFilter->Release();
+    info.pFilter->Release();
+
+    PIN_DIRECTION dir = pin.dir == PINDIR_INPUT ? PINDIR_OUTPUT : PINDIR_INPUT;
+    EXPECT_EQ(S_OK, pPin->QueryDirection(&dir));
+    EXPECT_EQ(pin.dir, dir);
+    LPWSTR id = NULL;
+    EXPECT_EQ(S_OK, pPin->QueryId(&id));
+    EXPECT_STREQ(pin.id, id);
+    CoTaskMemFree(id);
+    EXPECT_EQ(E_POINTER, pPin->QueryPinInfo(NULL));
+    EXPECT_EQ(E_POINTER, pPin->QueryDirection(NULL));
+    EXPECT_EQ(E_POINTER, pPin->QueryId(NULL));
+}
+
+void ExpectOutputRefusesInputCalls(IPin* pPin)
+{
+    const ContractCase cases[] = {
+        {"EndOfStream", [&] { return pPin->EndOfStream(); }, E_UNEXPECTED},
+        {"BeginFlush", [&] { return pPin->BeginFlush(); }, E_UNEXPECTED},
+        {"EndFlush", [&] { return pPin->EndFlush(); }, E_UNEXPECTED},
+    };
+    ExpectAnswers(cases);
+}
+
+void ExpectQueryAccept(IPin* pPin, const AM_MEDIA_TYPE* pTaken, const AM_MEDIA_TYPE* pRefused)
+{
+    const ContractCase cases[] = {
+        {"a type the pin takes", [&] { return pPin->QueryAccept(pTaken); }, S_OK},
+        {"a type the pin refuses", [&] { return pPin->QueryAccept(pRefused); }, S_FALSE},
+        {"no type", [&] { return pPin->QueryAccept(NULL); }, E_POINTER},
+    };
+    ExpectAnswers(cases);
+}
+
+void ExpectPinsFoundByIdOnly(IBaseFilter* pFilter)
+{
+    ComPtr<IEnumPins> pins;
+    ASSERT_EQ(S_OK, pFilter->EnumPins(pins.Receive()));
+    IPin* pPin = NULL;
+    int count = 0;
+    while (pins->Next(1, &pPin, NULL) == S_OK)
+    {
+        count++;
+        LPWSTR id = NULL;
+        EXPECT_EQ(S_OK, pPin->QueryId(&id));
+        if (id != NULL)
+        {
+            ComPtr<IPin> found;
+            EXPECT_EQ(S_OK, pFilter->FindPin(id, found.Receive()));
+            EXPECT_EQ(pPin, found.Get()) << id;
+            CoTaskMemFree(id);
+        }
+        pPin->Release();
+    }
+    EXPECT_GT(count, 0);
+
+    IPin* pNone = reinterpret_cast<IPin*>(static_cast<INT_PTR>(1));
+    const ContractCase cases[] = {
+        {"an unknown id", [&] { return pFilter->FindPin(L"No such pin", &pNone); }, VFW_E_NOT_FOUND},
+        {"no id", [&] { return pFilter->FindPin(NULL, &pNone); }, E_POINTER},
+        {"no out pointer", [&] { return pFilter->FindPin(L"Input", NULL); }, E_POINTER},
+        {"EnumPins without an out pointer", [&] { return pFilter->EnumPins(NULL); }, E_POINTER},
+    };
+    ExpectAnswers(cases);
+    EXPECT_EQ(nullptr, pNone);
+}
+
+void ExpectFilterInformation(IBaseFilter* pFilter, const wchar_t* name, IFilterGraph* pGraph)
+{
+    FILTER_INFO info = {};
+    ASSERT_EQ(S_OK, pFilter->QueryFilterInfo(&info));
+    EXPECT_STREQ(name, info.achName);
+    ASSERT_NE(nullptr, info.pGraph);
+    ComPtr<IUnknown> graph;
+    ComPtr<IUnknown> expected;
+    info.pGraph->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(graph.Receive()));
+    pGraph->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(expected.Receive()));
+    EXPECT_EQ(expected.Get(), graph.Get());
+    info.pGraph->Release();
+
+    LPWSTR vendor = NULL;
+    const ContractCase cases[] = {
+        {"QueryFilterInfo without a record", [&] { return pFilter->QueryFilterInfo(NULL); }, E_POINTER},
+        {"GetClassID without an out pointer", [&] { return pFilter->GetClassID(NULL); }, E_POINTER},
+        {"QueryVendorInfo", [&] { return pFilter->QueryVendorInfo(&vendor); }, E_NOTIMPL},
+    };
+    ExpectAnswers(cases);
+}
+
+void ExpectStateNeedsAPointer(IBaseFilter* pFilter)
+{
+    EXPECT_EQ(E_POINTER, pFilter->GetState(0, NULL));
+    EXPECT_EQ(E_POINTER, pFilter->GetSyncSource(NULL));
+}
+
+void ExpectMemInputPointerAnswers(IMemInputPin* pInput)
+{
+    ComPtr<IMemAllocator> allocator;
+    long processed = 99;
+    IMediaSample* none = NULL;
+    const ContractCase cases[] = {
+        {"GetAllocator", [&] { return pInput->GetAllocator(allocator.Receive()); }, S_OK},
+        {"GetAllocator without an out pointer", [&] { return pInput->GetAllocator(NULL); }, E_POINTER},
+        {"NotifyAllocator without an allocator", [&] { return pInput->NotifyAllocator(NULL, FALSE); }, E_POINTER},
+        {"Receive without a sample", [&] { return pInput->Receive(NULL); }, E_POINTER},
+        {"ReceiveMultiple without samples", [&] { return pInput->ReceiveMultiple(NULL, 2, &processed); }, E_POINTER},
+        {"ReceiveMultiple without a count", [&] { return pInput->ReceiveMultiple(&none, 1, NULL); }, E_POINTER},
+    };
+    ExpectAnswers(cases);
+    EXPECT_TRUE(allocator);
+}
