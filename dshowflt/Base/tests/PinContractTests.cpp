@@ -75,32 +75,12 @@ TEST_F(PinContractTest, ConnectedPinsRefuseASecondConnectionAndKeepTheirType)
     ASSERT_EQ(S_OK, m_graph.Add(secondSink.Get(), L"Second sink"));
     const CMediaType rgb24 = TypeOf(MEDIASUBTYPE_RGB24, 24);
 
-    const ContractCase cases[] = {
-        {"connecting a connected output through the graph",
-         [&] { return m_graph.Graph()->ConnectDirect(SourceOut(), secondSink->GetPin(0), NULL); },
-         VFW_E_ALREADY_CONNECTED},
-        {"connecting a connected output", [&] { return CopyOut()->Connect(secondSink->GetPin(0), &rgb24); },
-         VFW_E_ALREADY_CONNECTED},
-        {"a connected input receiving a connection", [&] { return SinkIn()->ReceiveConnection(SourceOut(), &rgb24); },
-         VFW_E_ALREADY_CONNECTED},
-    };
-    ExpectAnswers(cases);
-
     // Each end of each connection names the other and the type they agreed on.
     const std::pair<IPin*, IPin*> connections[] = {{SourceOut(), CopyIn()}, {CopyOut(), SinkIn()}};
     for (const auto& c : connections)
     {
-        for (int end = 0; end < 2; end++)
-        {
-            IPin* pPin = end == 0 ? c.first : c.second;
-            IPin* pExpected = end == 0 ? c.second : c.first;
-            ComPtr<IPin> peer;
-            EXPECT_EQ(S_OK, pPin->ConnectedTo(peer.Receive()));
-            EXPECT_EQ(pExpected, peer.Get());
-            CMediaType mt;
-            EXPECT_EQ(S_OK, pPin->ConnectionMediaType(&mt));
-            EXPECT_TRUE(mt == rgb24);
-        }
+        ExpectSecondConnectionRefused(m_graph.Graph(), c.first, c.second, secondSink->GetPin(0), &rgb24);
+        ExpectConnectionNamesBothEnds(c.first, c.second, &rgb24);
     }
     EXPECT_FALSE(secondSink->GetPin(0)->IsConnected());
 }
@@ -115,14 +95,11 @@ TEST_F(PinContractTest, AStartedGraphKeepsItsConnectionsUntilItStops)
     const CMediaType rgb24 = TypeOf(MEDIASUBTYPE_RGB24, 24);
     ASSERT_EQ(S_OK, m_graph.Pause());
 
-    const ContractCase cases[] = {
-        {"Disconnect", [&] { return SourceOut()->Disconnect(); }, VFW_E_NOT_STOPPED},
-        {"Disconnect of an input", [&] { return SinkIn()->Disconnect(); }, VFW_E_NOT_STOPPED},
-        {"Disconnect through the graph", [&] { return m_graph.Graph()->Disconnect(CopyIn()); }, VFW_E_NOT_STOPPED},
-        {"an idle input receiving a connection",
-         [&] { return idleSink->GetPin(0)->ReceiveConnection(SourceOut(), &rgb24); }, VFW_E_NOT_STOPPED},
-    };
-    ExpectAnswers(cases);
+    const std::pair<IPin*, IPin*> connections[] = {{SourceOut(), CopyIn()}, {CopyOut(), SinkIn()}};
+    for (const auto& c : connections)
+    {
+        ExpectStartedConnectionHeld(m_graph.Graph(), c.first, c.second, idleSink->GetPin(0), &rgb24);
+    }
 
     ASSERT_EQ(S_OK, m_graph.Stop());
     EXPECT_EQ(S_OK, m_graph.Graph()->Disconnect(CopyOut()));

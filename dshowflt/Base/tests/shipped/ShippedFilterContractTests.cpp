@@ -3,8 +3,11 @@
 // module's DllCanUnloadNow: once the test released the filter and its graph, nothing of the module
 // is left alive.
 #include <memory>
+#include <vector>
 
 #include "CTestGraph.h"
+#include "CTestPushSource.h"
+#include "CTestRecordingSink.h"
 #include "CaptureTestSupport.h"
 #include "ShippedFilterRecords.h"
 #include "WinePath.h"
@@ -42,6 +45,19 @@ protected:
         ComPtr<IPin> found;
         EXPECT_EQ(S_OK, m_filter->FindPin(pin.id, found.Receive())) << pin.id;
         return found;
+    }
+
+    // The first pin of a direction, or none.
+    ComPtr<IPin> FirstPin(PIN_DIRECTION dir)
+    {
+        for (const PinRecord& pin : GetParam().pins)
+        {
+            if (pin.dir == dir)
+            {
+                return Pin(pin);
+            }
+        }
+        return ComPtr<IPin>();
     }
 
     static constexpr const wchar_t* kName = L"Under test";
@@ -112,6 +128,74 @@ TEST_P(ShippedFilterContractTest, InputsJudgeTypesAndAnswerTheAllocatorCalls)
         ComPtr<IMemInputPin> input;
         ASSERT_EQ(S_OK, pPin.As(IID_IMemInputPin, input));
         ExpectMemInputPointerAnswers(input.Get());
+    }
+}
+
+TEST_P(ShippedFilterContractTest, ConnectionsAreKeptUntilTheGraphStops)
+{
+    const ShippedFilter& record = GetParam();
+    const ComPtr<IPin> in = FirstPin(PINDIR_INPUT);
+    const ComPtr<IPin> out = FirstPin(PINDIR_OUTPUT);
+    ASSERT_TRUE(out);
+    if (in && record.takes == NULL)
+    {
+        GTEST_SKIP() << "the test has no type of its own for the input";
+    }
+    ComPtr<CTestPushSource> source;
+    CMediaType upstreamType;
+    if (in)
+    {
+        // A source that ends its stream at once: the connections are what is tested.
+        TestStreamPlan plan;
+        plan.type = record.takes();
+        plan.bufferSize = 4096;
+        plan.fill = [](int, BYTE*, long) { return 0L; };
+        upstreamType = plan.type;
+        *source.Receive() = CTestPushSource::Create(plan);
+        ASSERT_TRUE(source);
+        ASSERT_EQ(S_OK, m_graph->Add(source.Get(), L"Source"));
+        ASSERT_EQ(S_OK, m_graph->ConnectDirect(source.Get(), m_filter.Get()));
+    }
+    ComPtr<CTestRecordingSink> sink;
+    ComPtr<CTestRecordingSink> idle;
+    *sink.Receive() = CTestRecordingSink::Create(record.outputMajor);
+    *idle.Receive() = CTestRecordingSink::Create(record.outputMajor);
+    ASSERT_TRUE(sink && idle);
+    ASSERT_EQ(S_OK, m_graph->Add(sink.Get(), L"Sink"));
+    ASSERT_EQ(S_OK, m_graph->Add(idle.Get(), L"Idle sink"));
+    ASSERT_EQ(S_OK, m_graph->ConnectDirect(m_filter.Get(), sink.Get()));
+    CMediaType outputType;
+    ASSERT_EQ(S_OK, out->ConnectionMediaType(&outputType));
+
+    struct Connection
+    {
+        const char* what;
+        IPin* out;
+        IPin* in;
+        const CMediaType* type;
+    };
+    std::vector<Connection> connections = {{"the output", out.Get(), sink->GetPin(0), &outputType}};
+    if (in)
+    {
+        connections.push_back({"the input", source->GetPin(0), in.Get(), &upstreamType});
+    }
+    for (const Connection& c : connections)
+    {
+        SCOPED_TRACE(c.what);
+        ExpectSecondConnectionRefused(m_graph->Graph(), c.out, c.in, idle->GetPin(0), c.type);
+        ExpectConnectionNamesBothEnds(c.out, c.in, c.type);
+    }
+    ASSERT_EQ(S_OK, m_graph->Pause());
+    for (const Connection& c : connections)
+    {
+        SCOPED_TRACE(c.what);
+        ExpectStartedConnectionHeld(m_graph->Graph(), c.out, c.in, idle->GetPin(0), c.type);
+    }
+    ASSERT_EQ(S_OK, m_graph->Stop());
+    for (const Connection& c : connections)
+    {
+        EXPECT_EQ(S_OK, m_graph->Graph()->Disconnect(c.in));
+        EXPECT_EQ(S_OK, m_graph->Graph()->Disconnect(c.out));
     }
 }
 

@@ -47,11 +47,26 @@ const std::vector<ShippedFilter>& ShippedFilters()
     const PinRecord transformIn = {kTransformInName, L"In", PINDIR_INPUT};
     const PinRecord transformOut = {kTransformOutName, L"Out", PINDIR_OUTPUT};
     static const std::vector<ShippedFilter> filters = {
-        {"TorvexE", TORVEX_DLL_PATH, MakeKovaClsid(0xE2B7DBE0), {{L"Capture", L"Capture", PINDIR_OUTPUT}}, NULL},
-        {"Pallox", PALLOX_DLL_PATH, MakeKovaClsid(0xE2B7DC23), {transformIn, transformOut}, SmallRgb24},
-        {"Quenby", QUENBY_DLL_PATH, MakeKovaClsid(0xE2B7DC46), {transformIn, transformOut}, NULL},
-        {"Ulvade", ULVADE_DLL_PATH, MakeKovaClsid(0xE2B7DB74), {transformIn, transformOut}, MonoPcm16},
-        {"Tamrin", TAMRIN_DLL_PATH, MakeKovaClsid(0xE2B7DB79), {transformIn, transformOut}, CodedSpeech},
+        {"TorvexE",
+         TORVEX_DLL_PATH,
+         MakeKovaClsid(0xE2B7DBE0),
+         {{L"Capture", L"Capture", PINDIR_OUTPUT}},
+         MEDIATYPE_Video,
+         NULL},
+        {"Pallox",
+         PALLOX_DLL_PATH,
+         MakeKovaClsid(0xE2B7DC23),
+         {transformIn, transformOut},
+         MEDIATYPE_Video,
+         SmallRgb24},
+        {"Quenby", QUENBY_DLL_PATH, MakeKovaClsid(0xE2B7DC46), {transformIn, transformOut}, MEDIATYPE_Video, NULL},
+        {"Ulvade", ULVADE_DLL_PATH, MakeKovaClsid(0xE2B7DB74), {transformIn, transformOut}, MEDIATYPE_Audio, MonoPcm16},
+        {"Tamrin",
+         TAMRIN_DLL_PATH,
+         MakeKovaClsid(0xE2B7DB79),
+         {transformIn, transformOut},
+         MEDIATYPE_Audio,
+         CodedSpeech},
     };
     return filters;
 }

@@ -15,6 +15,8 @@ struct ShippedFilter
     const wchar_t* modulePath;
     CLSID clsid;
     std::vector<PinRecord> pins;
+    // The major type of what the output delivers.
+    GUID outputMajor;
     // A type the first input pin takes; none for a filter without an input or where the test
     // has no such type of its own to offer.
     CMediaType (*takes)();

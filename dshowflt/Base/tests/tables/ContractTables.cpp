@@ -66,6 +66,50 @@ void ExpectPinDescribesItself(IPin* pPin, IBaseFilter* pFilter, const PinRecord&
     EXPECT_EQ(E_POINTER, pPin->QueryId(NULL));
 }
 
+void ExpectSecondConnectionRefused(IFilterGraph* pGraph, IPin* pOut, IPin* pIn, IPin* pIdleIn, const AM_MEDIA_TYPE* pmt)
+{
+    const ContractCase cases[] = {
+        {"connecting a connected output through the graph", [&] { return pGraph->ConnectDirect(pOut, pIdleIn, NULL); },
+         VFW_E_ALREADY_CONNECTED},
+        {"connecting a connected output", [&] { return pOut->Connect(pIdleIn, pmt); }, VFW_E_ALREADY_CONNECTED},
+        {"a connected input receiving a connection", [&] { return pIn->ReceiveConnection(pOut, pmt); },
+         VFW_E_ALREADY_CONNECTED},
+    };
+    ExpectAnswers(cases);
+    ComPtr<IPin> idlePeer;
+    EXPECT_EQ(VFW_E_NOT_CONNECTED, pIdleIn->ConnectedTo(idlePeer.Receive()));
+}
+
+void ExpectConnectionNamesBothEnds(IPin* pOut, IPin* pIn, const AM_MEDIA_TYPE* pExpected)
+{
+    CMediaType types[2];
+    IPin* ends[2][2] = {{pOut, pIn}, {pIn, pOut}};
+    for (int end = 0; end < 2; end++)
+    {
+        ComPtr<IPin> peer;
+        EXPECT_EQ(S_OK, ends[end][0]->ConnectedTo(peer.Receive()));
+        EXPECT_EQ(ends[end][1], peer.Get());
+        EXPECT_EQ(S_OK, ends[end][0]->ConnectionMediaType(&types[end]));
+    }
+    EXPECT_TRUE(types[0] == types[1]);
+    if (pExpected != NULL)
+    {
+        EXPECT_TRUE(types[0] == CMediaType(*pExpected));
+    }
+}
+
+void ExpectStartedConnectionHeld(IFilterGraph* pGraph, IPin* pOut, IPin* pIn, IPin* pIdleIn, const AM_MEDIA_TYPE* pmt)
+{
+    const ContractCase cases[] = {
+        {"Disconnect of an output", [&] { return pOut->Disconnect(); }, VFW_E_NOT_STOPPED},
+        {"Disconnect of an input", [&] { return pIn->Disconnect(); }, VFW_E_NOT_STOPPED},
+        {"Disconnect through the graph", [&] { return pGraph->Disconnect(pIn); }, VFW_E_NOT_STOPPED},
+        {"an idle input receiving a connection", [&] { return pIdleIn->ReceiveConnection(pOut, pmt); },
+         VFW_E_NOT_STOPPED},
+    };
+    ExpectAnswers(cases);
+}
+
 void ExpectOutputRefusesInputCalls(IPin* pPin)
 {
     const ContractCase cases[] = {

@@ -39,6 +39,15 @@ struct PinRecord
 void ExpectUnconnectedPinAnswers(IPin* pPin, IFilterGraph* pGraph);
 // QueryPinInfo (with a reference to its filter), QueryDirection and QueryId of a pin.
 void ExpectPinDescribesItself(IPin* pPin, IBaseFilter* pFilter, const PinRecord& pin);
+// A connected output and input refuse a second connection, through the graph and directly; the
+// idle input is another filter's, unconnected.
+void ExpectSecondConnectionRefused(IFilterGraph* pGraph, IPin* pOut, IPin* pIn, IPin* pIdleIn,
+                                   const AM_MEDIA_TYPE* pmt);
+// Each end of a connection names the other and both report one type (the expected one when given).
+void ExpectConnectionNamesBothEnds(IPin* pOut, IPin* pIn, const AM_MEDIA_TYPE* pExpected);
+// While the graph is paused or running, neither end of a connection lets go of it and an idle
+// input takes no new one.
+void ExpectStartedConnectionHeld(IFilterGraph* pGraph, IPin* pOut, IPin* pIn, IPin* pIdleIn, const AM_MEDIA_TYPE* pmt);
 // EndOfStream and the flush calls flow into inputs only.
 void ExpectOutputRefusesInputCalls(IPin* pPin);
 // QueryAccept of a type the pin takes, of one it refuses and of none.
