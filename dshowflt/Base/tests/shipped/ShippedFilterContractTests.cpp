@@ -120,11 +120,9 @@ TEST_P(ShippedFilterContractTest, InputsJudgeTypesAndAnswerTheAllocatorCalls)
         SCOPED_TRACE(testing::Message() << pin.name);
         ComPtr<IPin> pPin = Pin(pin);
         ASSERT_TRUE(pPin);
-        if (record.takes != NULL)
-        {
-            const CMediaType taken = record.takes();
-            ExpectQueryAccept(pPin.Get(), &taken, &refused);
-        }
+        ASSERT_NE(nullptr, record.takes);
+        const CMediaType taken = record.takes();
+        ExpectQueryAccept(pPin.Get(), &taken, &refused);
         ComPtr<IMemInputPin> input;
         ASSERT_EQ(S_OK, pPin.As(IID_IMemInputPin, input));
         ExpectMemInputPointerAnswers(input.Get());
@@ -137,10 +135,7 @@ TEST_P(ShippedFilterContractTest, ConnectionsAreKeptUntilTheGraphStops)
     const ComPtr<IPin> in = FirstPin(PINDIR_INPUT);
     const ComPtr<IPin> out = FirstPin(PINDIR_OUTPUT);
     ASSERT_TRUE(out);
-    if (in && record.takes == NULL)
-    {
-        GTEST_SKIP() << "the test has no type of its own for the input";
-    }
+    ASSERT_TRUE(!in || record.takes != NULL) << "the record names no type the input takes";
     ComPtr<CTestPushSource> source;
     CMediaType upstreamType;
     if (in)

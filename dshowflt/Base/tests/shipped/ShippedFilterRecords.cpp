@@ -2,6 +2,8 @@
 
 #include "KqelMediaType.h"
 #include "QelParams.h"
+#include "ScrFormatTail.h"
+#include "ScrKscrSubtype.h"
 #include "TestMediaTypes.h"
 
 namespace {
@@ -34,6 +36,33 @@ CMediaType CodedSpeech()
     return mt;
 }
 
+// A 64 by 48 picture coded by the screen codec, its format block as the encoder writes it.
+CMediaType CodedScreen()
+{
+    CMediaType mt;
+    BYTE* pFormat = mt.AllocFormatBuffer(sizeof(VIDEOINFOHEADER) + sizeof(SCR_FORMAT_TAIL));
+    if (pFormat == NULL)
+    {
+        return mt;
+    }
+    ZeroMemory(pFormat, sizeof(VIDEOINFOHEADER));
+    VIDEOINFOHEADER* pvi = reinterpret_cast<VIDEOINFOHEADER*>(pFormat);
+    pvi->AvgTimePerFrame = 666666;
+    pvi->bmiHeader.biSize = kScrBitmapHeaderSize;
+    pvi->bmiHeader.biWidth = 64;
+    pvi->bmiHeader.biHeight = 48;
+    pvi->bmiHeader.biPlanes = 1;
+    pvi->bmiHeader.biBitCount = 24;
+    pvi->bmiHeader.biCompression = kScrFourCC;
+    pvi->bmiHeader.biSizeImage = 64 * 48 * 3;
+    ScrFillFormatTail(reinterpret_cast<SCR_FORMAT_TAIL*>(pFormat + sizeof(VIDEOINFOHEADER)));
+    mt.SetType(&MEDIATYPE_Video);
+    mt.SetSubtype(&MEDIASUBTYPE_KSCR);
+    mt.SetFormatType(&FORMAT_VideoInfo);
+    mt.SetTemporalCompression(TRUE);
+    return mt;
+}
+
 // The class ids as the modules register them.
 constexpr CLSID MakeKovaClsid(unsigned long first)
 {
@@ -59,7 +88,12 @@ const std::vector<ShippedFilter>& ShippedFilters()
          {transformIn, transformOut},
          MEDIATYPE_Video,
          SmallRgb24},
-        {"Quenby", QUENBY_DLL_PATH, MakeKovaClsid(0xE2B7DC46), {transformIn, transformOut}, MEDIATYPE_Video, NULL},
+        {"Quenby",
+         QUENBY_DLL_PATH,
+         MakeKovaClsid(0xE2B7DC46),
+         {transformIn, transformOut},
+         MEDIATYPE_Video,
+         CodedScreen},
         {"Ulvade", ULVADE_DLL_PATH, MakeKovaClsid(0xE2B7DB74), {transformIn, transformOut}, MEDIATYPE_Audio, MonoPcm16},
         {"Tamrin",
          TAMRIN_DLL_PATH,

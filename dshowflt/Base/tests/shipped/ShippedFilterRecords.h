@@ -17,8 +17,7 @@ struct ShippedFilter
     std::vector<PinRecord> pins;
     // The major type of what the output delivers.
     GUID outputMajor;
-    // A type the first input pin takes; none for a filter without an input or where the test
-    // has no such type of its own to offer.
+    // A type the first input pin takes; none for a filter without an input.
     CMediaType (*takes)();
 };
 
