@@ -5,6 +5,7 @@
 #include "ScrFormatTail.h"
 #include "ScrKscrSubtype.h"
 #include "TestMediaTypes.h"
+#include "VexoraCapture.h"
 
 namespace {
 
@@ -101,6 +102,12 @@ const std::vector<ShippedFilter>& ShippedFilters()
          {transformIn, transformOut},
          MEDIATYPE_Audio,
          CodedSpeech},
+        {"VexoraResize", VEXORA_DLL_PATH, CLSID_VexoraResize, {transformIn, transformOut}, MEDIATYPE_Video, SmallRgb24},
     };
     return filters;
+}
+
+void PrintTo(const ShippedFilter& filter, std::ostream* os)
+{
+    *os << filter.name;
 }

@@ -4,6 +4,7 @@
 
 #include <streams.h>
 
+#include <ostream>
 #include <vector>
 
 #include "ContractTables.h"
@@ -22,3 +23,5 @@ struct ShippedFilter
 };
 
 const std::vector<ShippedFilter>& ShippedFilters();
+// A failing test names its filter by the record's name.
+void PrintTo(const ShippedFilter& filter, std::ostream* os);
