@@ -47,6 +47,29 @@ protected:
         return found;
     }
 
+    // A plan of empty samples of the type the filter's input takes, one a second.
+    TestStreamPlan SourcePlan(int samples)
+    {
+        TestStreamPlan plan;
+        plan.type = GetParam().takes();
+        plan.samples = samples;
+        plan.bufferSize = 4096;
+        plan.fill = [](int, BYTE*, long) { return 0L; };
+        plan.start = [](int n) { return n * kSecond; };
+        plan.stop = [](int n) { return (n + 1) * kSecond; };
+        plan.seekable = true;
+        return plan;
+    }
+
+    // A test source playing the plan, connected to the filter's input.
+    void ConnectSource(const TestStreamPlan& plan, ComPtr<CTestPushSource>& source)
+    {
+        *source.Receive() = CTestPushSource::Create(plan);
+        ASSERT_TRUE(source);
+        ASSERT_EQ(S_OK, m_graph->Add(source.Get(), L"Source"));
+        ASSERT_EQ(S_OK, m_graph->ConnectDirect(source.Get(), m_filter.Get()));
+    }
+
     // The first pin of a direction, or none.
     ComPtr<IPin> FirstPin(PIN_DIRECTION dir)
     {
@@ -60,6 +83,7 @@ protected:
         return ComPtr<IPin>();
     }
 
+    static constexpr LONGLONG kSecond = 10000000;
     static constexpr const wchar_t* kName = L"Under test";
     ComApartment m_com{COINIT_APARTMENTTHREADED};
     std::unique_ptr<CTestGraph> m_graph;
@@ -141,15 +165,9 @@ TEST_P(ShippedFilterContractTest, ConnectionsAreKeptUntilTheGraphStops)
     if (in)
     {
         // A source that ends its stream at once: the connections are what is tested.
-        TestStreamPlan plan;
-        plan.type = record.takes();
-        plan.bufferSize = 4096;
-        plan.fill = [](int, BYTE*, long) { return 0L; };
-        upstreamType = plan.type;
-        *source.Receive() = CTestPushSource::Create(plan);
+        upstreamType = record.takes();
+        ConnectSource(SourcePlan(0), source);
         ASSERT_TRUE(source);
-        ASSERT_EQ(S_OK, m_graph->Add(source.Get(), L"Source"));
-        ASSERT_EQ(S_OK, m_graph->ConnectDirect(source.Get(), m_filter.Get()));
     }
     ComPtr<CTestRecordingSink> sink;
     ComPtr<CTestRecordingSink> idle;
@@ -192,6 +210,24 @@ TEST_P(ShippedFilterContractTest, ConnectionsAreKeptUntilTheGraphStops)
         EXPECT_EQ(S_OK, m_graph->Graph()->Disconnect(c.in));
         EXPECT_EQ(S_OK, m_graph->Graph()->Disconnect(c.out));
     }
+}
+
+TEST_P(ShippedFilterContractTest, SeekingTheOutputReachesTheSource)
+{
+    const ComPtr<IPin> in = FirstPin(PINDIR_INPUT);
+    if (!in)
+    {
+        GTEST_SKIP() << "a source: nothing upstream to seek";
+    }
+    ComPtr<IMediaSeeking> seeking;
+    ASSERT_EQ(S_OK, FirstPin(PINDIR_OUTPUT).As(IID_IMediaSeeking, seeking));
+    LONGLONG duration = 0;
+    EXPECT_EQ(E_NOTIMPL, seeking->GetDuration(&duration)) << "with nothing connected upstream";
+
+    ComPtr<CTestPushSource> source;
+    ConnectSource(SourcePlan(30), source);
+    ASSERT_TRUE(source);
+    ExpectSeekingReachesTheSource(seeking.Get(), 30 * kSecond, [&] { return source->LastSeekPosition(); });
 }
 
 std::string RecordName(const testing::TestParamInfo<ShippedFilter>& info)

@@ -191,6 +191,39 @@ void ExpectStateNeedsAPointer(IBaseFilter* pFilter)
     EXPECT_EQ(E_POINTER, pFilter->GetSyncSource(NULL));
 }
 
+void ExpectSeekingReachesTheSource(IMediaSeeking* pSeeking, LONGLONG duration,
+                                   const std::function<LONGLONG()>& lastSeek)
+{
+    LONGLONG got = 0;
+    LONGLONG position = duration / 3;
+    LONGLONG current = 0;
+    DWORD capabilities = 0;
+    GUID format = GUID_NULL;
+    double rate = 0.0;
+    const ContractCase cases[] = {
+        {"GetDuration", [&] { return pSeeking->GetDuration(&got); }, S_OK},
+        {"GetCapabilities", [&] { return pSeeking->GetCapabilities(&capabilities); }, S_OK},
+        {"GetTimeFormat", [&] { return pSeeking->GetTimeFormat(&format); }, S_OK},
+        {"IsFormatSupported of frames", [&] { return pSeeking->IsFormatSupported(&TIME_FORMAT_FRAME); }, S_FALSE},
+        {"SetPositions",
+         [&] {
+             return pSeeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, NULL, AM_SEEKING_NoPositioning);
+         },
+         S_OK},
+        {"GetCurrentPosition", [&] { return pSeeking->GetCurrentPosition(&current); }, S_OK},
+        {"GetRate", [&] { return pSeeking->GetRate(&rate); }, S_OK},
+        {"SetRate of zero", [&] { return pSeeking->SetRate(0.0); }, E_INVALIDARG},
+        {"GetDuration without an out pointer", [&] { return pSeeking->GetDuration(NULL); }, E_POINTER},
+    };
+    ExpectAnswers(cases);
+    EXPECT_EQ(duration, got);
+    EXPECT_NE(0u, capabilities & AM_SEEKING_CanSeekAbsolute);
+    EXPECT_TRUE(IsEqualGUID(TIME_FORMAT_MEDIA_TIME, format));
+    EXPECT_EQ(duration / 3, lastSeek());
+    EXPECT_EQ(duration / 3, current);
+    EXPECT_EQ(1.0, rate);
+}
+
 void ExpectMemInputPointerAnswers(IMemInputPin* pInput)
 {
     ComPtr<IMemAllocator> allocator;

@@ -61,6 +61,12 @@ void ExpectFilterInformation(IBaseFilter* pFilter, const wchar_t* name, IFilterG
 // GetState and GetSyncSource without an out pointer.
 void ExpectStateNeedsAPointer(IBaseFilter* pFilter);
 
+// IMediaSeeking of a filter's output passes every call to the seekable source upstream, whose
+// stream lasts `duration`: a seek to a tenth of it reaches the source (`lastSeek` reads where the
+// source was last seeked to).
+void ExpectSeekingReachesTheSource(IMediaSeeking* pSeeking, LONGLONG duration,
+                                   const std::function<LONGLONG()>& lastSeek);
+
 // IMemInputPin of an input pin whatever its filter: the allocator calls and the calls without
 // what they work on.
 void ExpectMemInputPointerAnswers(IMemInputPin* pInput);
