@@ -230,6 +230,28 @@ TEST_P(ShippedFilterContractTest, SeekingTheOutputReachesTheSource)
     ExpectSeekingReachesTheSource(seeking.Get(), 30 * kSecond, [&] { return source->LastSeekPosition(); });
 }
 
+TEST_P(ShippedFilterContractTest, InputsTakeNoSampleWhileStoppedOrFlushing)
+{
+    const ComPtr<IPin> in = FirstPin(PINDIR_INPUT);
+    if (!in)
+    {
+        GTEST_SKIP() << "a source: no input";
+    }
+    ComPtr<CTestPushSource> source;
+    ConnectSource(SourcePlan(0), source);
+    ComPtr<CTestRecordingSink> sink;
+    *sink.Receive() = CTestRecordingSink::Create(GetParam().outputMajor);
+    ASSERT_TRUE(sink);
+    ASSERT_EQ(S_OK, m_graph->Add(sink.Get(), L"Sink"));
+    ASSERT_EQ(S_OK, m_graph->ConnectDirect(m_filter.Get(), sink.Get()));
+    ComPtr<IMemAllocator> allocator;
+    ComPtr<IMediaSample> sample = NewTestSample(allocator, 4096);
+    ASSERT_TRUE(sample);
+    ExpectSampleRefusedWhileStoppedOrFlushing(in.Get(), sample.Get(), [&] { return m_graph->Pause(); });
+    EXPECT_EQ(S_OK, m_graph->Stop());
+    EXPECT_TRUE(sink->Samples().empty());
+}
+
 std::string RecordName(const testing::TestParamInfo<ShippedFilter>& info)
 {
     return info.param.name;

@@ -1,5 +1,7 @@
 #include "ContractTables.h"
 
+#include "AllocatorRequest.h"
+
 void ExpectAnswers(const ContractCase* cases, size_t count)
 {
     for (size_t i = 0; i < count; i++)
@@ -222,6 +224,51 @@ void ExpectSeekingReachesTheSource(IMediaSeeking* pSeeking, LONGLONG duration,
     EXPECT_EQ(duration / 3, lastSeek());
     EXPECT_EQ(duration / 3, current);
     EXPECT_EQ(1.0, rate);
+}
+
+ComPtr<IMediaSample> NewTestSample(ComPtr<IMemAllocator>& allocator, long size)
+{
+    ComPtr<IMediaSample> sample;
+    if (!allocator)
+    {
+        if (FAILED(CoCreateInstance(CLSID_MemoryAllocator, NULL, CLSCTX_INPROC_SERVER, IID_IMemAllocator,
+                                    reinterpret_cast<void**>(allocator.Receive()))))
+        {
+            return sample;
+        }
+        ALLOCATOR_PROPERTIES request = {};
+        if (FAILED(RequestAllocatorBuffers(allocator.Get(), &request, 4, size)) || FAILED(allocator->Commit()))
+        {
+            allocator.Reset();
+            return sample;
+        }
+    }
+    if (SUCCEEDED(allocator->GetBuffer(sample.Receive(), NULL, NULL, 0)))
+    {
+        sample->SetActualDataLength(sample->GetSize());
+    }
+    return sample;
+}
+
+void ExpectSampleRefusedWhileStoppedOrFlushing(IPin* pIn, IMediaSample* pSample, const std::function<HRESULT()>& pause)
+{
+    ComPtr<IMemInputPin> input;
+    ASSERT_EQ(S_OK, pIn->QueryInterface(IID_IMemInputPin, reinterpret_cast<void**>(input.Receive())));
+    long processed = 99;
+    const ContractCase stopped[] = {
+        {"Receive while stopped", [&] { return input->Receive(pSample); }, VFW_E_WRONG_STATE},
+        {"ReceiveMultiple while stopped", [&] { return input->ReceiveMultiple(&pSample, 1, &processed); },
+         VFW_E_WRONG_STATE},
+    };
+    ExpectAnswers(stopped);
+    EXPECT_EQ(0, processed);
+    ASSERT_EQ(S_OK, pause());
+    const ContractCase flushing[] = {
+        {"BeginFlush", [&] { return pIn->BeginFlush(); }, S_OK},
+        {"Receive while flushing", [&] { return input->Receive(pSample); }, S_FALSE},
+        {"EndFlush", [&] { return pIn->EndFlush(); }, S_OK},
+    };
+    ExpectAnswers(flushing);
 }
 
 void ExpectMemInputPointerAnswers(IMemInputPin* pInput)

@@ -67,6 +67,13 @@ void ExpectStateNeedsAPointer(IBaseFilter* pFilter);
 void ExpectSeekingReachesTheSource(IMediaSeeking* pSeeking, LONGLONG duration,
                                    const std::function<LONGLONG()>& lastSeek);
 
+// A sample of `size` bytes, all of them data, from a memory allocator made and committed on the
+// first call (kept in `allocator`); none when the allocator fails.
+ComPtr<IMediaSample> NewTestSample(ComPtr<IMemAllocator>& allocator, long size);
+// An input refuses a sample while its filter is stopped and drops it while flushing; `pause`
+// pauses the graph.
+void ExpectSampleRefusedWhileStoppedOrFlushing(IPin* pIn, IMediaSample* pSample, const std::function<HRESULT()>& pause);
+
 // IMemInputPin of an input pin whatever its filter: the allocator calls and the calls without
 // what they work on.
 void ExpectMemInputPointerAnswers(IMemInputPin* pInput);
