@@ -1,14 +1,5 @@
 #include "ContractGraphTest.h"
 
-void ExpectAnswers(const ContractCase* cases, size_t count)
-{
-    for (size_t i = 0; i < count; i++)
-    {
-        SCOPED_TRACE(cases[i].what);
-        EXPECT_EQ(cases[i].expected, cases[i].call());
-    }
-}
-
 void ContractGraphTest::SetUp()
 {
     *m_source.Receive() = CTestPushSource::Create(NumberedFrames(30));
@@ -28,25 +19,5 @@ void ContractGraphTest::ConnectAll()
 
 ComPtr<IMediaSample> ContractGraphTest::NewSample()
 {
-    ComPtr<IMediaSample> sample;
-    if (!m_allocator)
-    {
-        if (FAILED(CoCreateInstance(CLSID_MemoryAllocator, NULL, CLSCTX_INPROC_SERVER, IID_IMemAllocator,
-                                    reinterpret_cast<void**>(m_allocator.Receive()))))
-        {
-            return sample;
-        }
-        ALLOCATOR_PROPERTIES request = {};
-        if (FAILED(RequestAllocatorBuffers(m_allocator.Get(), &request, 4, TEST_WIDTH * TEST_HEIGHT * 3)) ||
-            FAILED(m_allocator->Commit()))
-        {
-            m_allocator.Reset();
-            return sample;
-        }
-    }
-    if (SUCCEEDED(m_allocator->GetBuffer(sample.Receive(), NULL, NULL, 0)))
-    {
-        sample->SetActualDataLength(sample->GetSize());
-    }
-    return sample;
+    return NewTestSample(m_allocator, TEST_WIDTH * TEST_HEIGHT * 3);
 }

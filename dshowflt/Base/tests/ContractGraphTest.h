@@ -6,31 +6,13 @@
 #include <gtest/gtest.h>
 #include <streams.h>
 
-#include <functional>
-
 #include "CTestCopyTransform.h"
 #include "CTestGraph.h"
 #include "CTestPushSource.h"
 #include "CTestRecordingSink.h"
 #include "ComApartment.h"
+#include "ContractTables.h"
 #include "TestIds.h"
-
-// One call of a contract table and the answer it must give.
-struct ContractCase
-{
-    const char* what;
-    std::function<HRESULT()> call;
-    HRESULT expected;
-};
-
-// Runs every case of a table, each with its name in the failure message.
-void ExpectAnswers(const ContractCase* cases, size_t count);
-
-template <size_t N>
-void ExpectAnswers(const ContractCase (&cases)[N])
-{
-    ExpectAnswers(cases, N);
-}
 
 class ContractGraphTest : public ::testing::Test
 {

@@ -6,67 +6,6 @@
 
 namespace {
 
-void FreeItem(IPin* pPin)
-{
-    pPin->Release();
-}
-
-void FreeItem(AM_MEDIA_TYPE* pmt)
-{
-    DeleteMediaType(pmt);
-}
-
-// Next and Skip on an enumerator of `count` items (at least one), each case on a fresh
-// enumerator: skip, then ask for a number of items with or without a count.
-template <class Enum, class Item>
-void ExpectCounts(const std::function<HRESULT(Enum**)>& newEnum, ULONG count)
-{
-    struct Case
-    {
-        const char* what;
-        ULONG skip;
-        HRESULT skipped;
-        ULONG asked;
-        bool withCount;
-        HRESULT answer;
-        ULONG fetched;
-    };
-    const Case cases[] = {
-        {"all of them", 0, S_OK, count, true, S_OK, count},
-        {"one more than there are", 0, S_OK, count + 1, true, S_FALSE, count},
-        {"none", 0, S_OK, 0, true, S_OK, 0},
-        {"one without a count", 0, S_OK, 1, false, S_OK, 1},
-        {"two without a count", 0, S_OK, 2, false, E_INVALIDARG, 0},
-        {"two after skipping all but one", count - 1, S_OK, 2, true, S_FALSE, 1},
-        {"one after skipping all", count, S_OK, 1, true, S_FALSE, 0},
-        {"one after skipping past the end", count + 1, S_FALSE, 1, true, S_FALSE, 0},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        ComPtr<Enum> items;
-        ASSERT_EQ(S_OK, newEnum(items.Receive()));
-        EXPECT_EQ(c.skipped, items->Skip(c.skip));
-        Item got[8] = {};
-        ULONG fetched = 99;
-        EXPECT_EQ(c.answer, items->Next(c.asked, got, c.withCount ? &fetched : NULL));
-        if (c.withCount)
-        {
-            EXPECT_EQ(c.fetched, fetched);
-        }
-        for (ULONG i = 0; i < c.fetched; i++)
-        {
-            EXPECT_NE(nullptr, got[i]);
-            if (got[i] != NULL)
-            {
-                FreeItem(got[i]);
-            }
-        }
-        EXPECT_EQ(E_POINTER, items->Next(1, NULL, &fetched));
-        EXPECT_EQ(E_POINTER, items->Clone(NULL));
-    }
-}
-
 // Reset, Clone and the answers once the enumerated set changed (`change` changes it).
 template <class Enum, class Item>
 void ExpectOutOfSyncUntilReset(const std::function<HRESULT(Enum**)>& newEnum, const std::function<void()>& change,
@@ -87,8 +26,8 @@ void ExpectOutOfSyncUntilReset(const std::function<HRESULT(Enum**)>& newEnum, co
     EXPECT_EQ(fetchedByOriginal, fetched);
     for (ULONG i = 0; i < fetched; i++)
     {
-        FreeItem(got[i]);
-        FreeItem(gotByOriginal[i]);
+        FreeEnumeratedItem(got[i]);
+        FreeEnumeratedItem(gotByOriginal[i]);
     }
     EXPECT_EQ(S_OK, items->Reset());
     EXPECT_EQ(S_OK, clone->Reset());
@@ -108,7 +47,7 @@ void ExpectOutOfSyncUntilReset(const std::function<HRESULT(Enum**)>& newEnum, co
     EXPECT_EQ(countAfter, fetched);
     for (ULONG i = 0; i < fetched; i++)
     {
-        FreeItem(got[i]);
+        FreeEnumeratedItem(got[i]);
     }
 }
 
@@ -129,16 +68,16 @@ TEST_F(EnumeratorContractTest, NextAndSkipCountWhatIsLeft)
 {
     {
         SCOPED_TRACE("the transform's two pins");
-        ExpectCounts<IEnumPins, IPin*>(PinsOf(m_copy.Get()), 2);
+        ExpectEnumeratorCounts<IEnumPins, IPin*>(PinsOf(m_copy.Get()), 2);
     }
     {
         SCOPED_TRACE("the source's one type");
-        ExpectCounts<IEnumMediaTypes, AM_MEDIA_TYPE*>(TypesOf(SourceOut()), 1);
+        ExpectEnumeratorCounts<IEnumMediaTypes, AM_MEDIA_TYPE*>(TypesOf(SourceOut()), 1);
     }
     ConnectAll();
     {
         SCOPED_TRACE("the connected transform output's one type");
-        ExpectCounts<IEnumMediaTypes, AM_MEDIA_TYPE*>(TypesOf(CopyOut()), 1);
+        ExpectEnumeratorCounts<IEnumMediaTypes, AM_MEDIA_TYPE*>(TypesOf(CopyOut()), 1);
     }
 }
 

@@ -42,32 +42,7 @@ TEST_F(FilterContractTest, EveryPinIsFoundByItsIdAndNothingElse)
     for (const Filter& f : Filters())
     {
         SCOPED_TRACE(testing::Message() << f.name);
-        ComPtr<IEnumPins> pins;
-        ASSERT_EQ(S_OK, f.filter->EnumPins(pins.Receive()));
-        IPin* pPin = NULL;
-        int count = 0;
-        while (pins->Next(1, &pPin, NULL) == S_OK)
-        {
-            count++;
-            LPWSTR id = NULL;
-            ASSERT_EQ(S_OK, pPin->QueryId(&id));
-            ComPtr<IPin> found;
-            EXPECT_EQ(S_OK, f.filter->FindPin(id, found.Receive()));
-            EXPECT_EQ(pPin, found.Get()) << id;
-            CoTaskMemFree(id);
-            pPin->Release();
-        }
-        EXPECT_GT(count, 0);
-
-        IPin* pNone = reinterpret_cast<IPin*>(static_cast<INT_PTR>(1));
-        const ContractCase cases[] = {
-            {"an unknown id", [&] { return f.filter->FindPin(L"No such pin", &pNone); }, VFW_E_NOT_FOUND},
-            {"no id", [&] { return f.filter->FindPin(NULL, &pNone); }, E_POINTER},
-            {"no out pointer", [&] { return f.filter->FindPin(L"Input", NULL); }, E_POINTER},
-            {"EnumPins without an out pointer", [&] { return f.filter->EnumPins(NULL); }, E_POINTER},
-        };
-        ExpectAnswers(cases);
-        EXPECT_EQ(nullptr, pNone);
+        ExpectPinsFoundByIdOnly(f.filter);
     }
 }
 
@@ -76,24 +51,7 @@ TEST_F(FilterContractTest, InformationNamesTheGraphWithAReference)
     for (const Filter& f : Filters())
     {
         SCOPED_TRACE(testing::Message() << f.name);
-        FILTER_INFO info = {};
-        ASSERT_EQ(S_OK, f.filter->QueryFilterInfo(&info));
-        EXPECT_STREQ(f.name, info.achName);
-        ASSERT_NE(nullptr, info.pGraph);
-        ComPtr<IUnknown> graph;
-        ComPtr<IUnknown> expected;
-        info.pGraph->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(graph.Receive()));
-        m_graph.Graph()->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(expected.Receive()));
-        EXPECT_EQ(expected.Get(), graph.Get());
-        info.pGraph->Release();
-
-        LPWSTR vendor = NULL;
-        const ContractCase cases[] = {
-            {"QueryFilterInfo without a record", [&] { return f.filter->QueryFilterInfo(NULL); }, E_POINTER},
-            {"GetClassID without an out pointer", [&] { return f.filter->GetClassID(NULL); }, E_POINTER},
-            {"QueryVendorInfo", [&] { return f.filter->QueryVendorInfo(&vendor); }, E_NOTIMPL},
-        };
-        ExpectAnswers(cases);
+        ExpectFilterInformation(f.filter, f.name, m_graph.Graph());
     }
 
     CLSID clsid = CLSID_NULL;
@@ -132,8 +90,7 @@ TEST_F(FilterContractTest, StateAndClockFollowTheGraph)
         ComPtr<IReferenceClock> filterClock;
         EXPECT_EQ(S_OK, f.filter->GetSyncSource(filterClock.Receive()));
         EXPECT_EQ(clock.Get(), filterClock.Get());
-        EXPECT_EQ(E_POINTER, f.filter->GetState(0, NULL));
-        EXPECT_EQ(E_POINTER, f.filter->GetSyncSource(NULL));
+        ExpectStateNeedsAPointer(f.filter);
     }
 
     ASSERT_EQ(S_OK, m_graph.Stop());

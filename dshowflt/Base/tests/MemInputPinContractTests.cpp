@@ -139,27 +139,20 @@ TEST_F(MemInputPinContractTest, SeveralSamplesAtOnceStopAtTheFirstRefusal)
     EXPECT_EQ(S_OK, m_input->ReceiveMultiple(samples, 2, &processed));
     EXPECT_EQ(2, processed);
     EXPECT_EQ(2u, m_sink->Samples().size());
-    EXPECT_EQ(E_POINTER, m_input->ReceiveMultiple(NULL, 2, &processed));
-    EXPECT_EQ(E_POINTER, m_input->ReceiveMultiple(samples, 2, NULL));
 }
 
 TEST_F(MemInputPinContractTest, AllocatorAnswersAndBlocking)
 {
     ComPtr<IMemInputPin> sinkInput;
     ASSERT_EQ(S_OK, SinkIn()->QueryInterface(IID_IMemInputPin, reinterpret_cast<void**>(sinkInput.Receive())));
-    ComPtr<IMemAllocator> allocator;
     ALLOCATOR_PROPERTIES props = {};
     const ContractCase cases[] = {
         {"ReceiveCanBlock of the transform", [&] { return m_input->ReceiveCanBlock(); }, S_OK},
         {"ReceiveCanBlock of the renderer", [&] { return sinkInput->ReceiveCanBlock(); }, S_OK},
         {"GetAllocatorRequirements", [&] { return m_input->GetAllocatorRequirements(&props); }, E_NOTIMPL},
-        {"GetAllocator", [&] { return m_input->GetAllocator(allocator.Receive()); }, S_OK},
-        {"GetAllocator without an out pointer", [&] { return m_input->GetAllocator(NULL); }, E_POINTER},
-        {"NotifyAllocator without an allocator", [&] { return m_input->NotifyAllocator(NULL, FALSE); }, E_POINTER},
-        {"Receive without a sample", [&] { return m_input->Receive(NULL); }, E_POINTER},
     };
     ExpectAnswers(cases);
-    EXPECT_TRUE(allocator);
+    ExpectMemInputPointerAnswers(m_input.Get());
 }
 
 } // namespace

@@ -26,22 +26,7 @@ TEST_F(PinContractTest, UnconnectedPinsAnswerThatTheyAreNotConnected)
         info.pFilter->Release();
         SCOPED_TRACE(testing::Message() << info.achName);
 
-        IPin* pPeer = reinterpret_cast<IPin*>(static_cast<INT_PTR>(1));
-        AM_MEDIA_TYPE mt;
-        FillMemory(&mt, sizeof(mt), 0xCD);
-        const ContractCase cases[] = {
-            {"ConnectedTo", [&] { return pPin->ConnectedTo(&pPeer); }, VFW_E_NOT_CONNECTED},
-            {"ConnectionMediaType", [&] { return pPin->ConnectionMediaType(&mt); }, VFW_E_NOT_CONNECTED},
-            {"Disconnect", [&] { return pPin->Disconnect(); }, S_FALSE},
-            {"Disconnect through the graph", [&] { return m_graph.Graph()->Disconnect(pPin); }, S_FALSE},
-            {"ConnectedTo without an out pointer", [&] { return pPin->ConnectedTo(NULL); }, E_POINTER},
-            {"ConnectionMediaType without a type", [&] { return pPin->ConnectionMediaType(NULL); }, E_POINTER},
-            {"QueryInternalConnections", [&] { return pPin->QueryInternalConnections(NULL, NULL); }, E_NOTIMPL},
-        };
-        ExpectAnswers(cases);
-        EXPECT_EQ(nullptr, pPeer);
-        EXPECT_TRUE(IsEqualGUID(GUID_NULL, mt.majortype));
-        EXPECT_EQ(nullptr, mt.pbFormat);
+        ExpectUnconnectedPinAnswers(pPin, m_graph.Graph());
     }
 }
 
@@ -90,32 +75,12 @@ TEST_F(PinContractTest, ConnectedPinsRefuseASecondConnectionAndKeepTheirType)
     ASSERT_EQ(S_OK, m_graph.Add(secondSink.Get(), L"Second sink"));
     const CMediaType rgb24 = TypeOf(MEDIASUBTYPE_RGB24, 24);
 
-    const ContractCase cases[] = {
-        {"connecting a connected output through the graph",
-         [&] { return m_graph.Graph()->ConnectDirect(SourceOut(), secondSink->GetPin(0), NULL); },
-         VFW_E_ALREADY_CONNECTED},
-        {"connecting a connected output", [&] { return CopyOut()->Connect(secondSink->GetPin(0), &rgb24); },
-         VFW_E_ALREADY_CONNECTED},
-        {"a connected input receiving a connection", [&] { return SinkIn()->ReceiveConnection(SourceOut(), &rgb24); },
-         VFW_E_ALREADY_CONNECTED},
-    };
-    ExpectAnswers(cases);
-
     // Each end of each connection names the other and the type they agreed on.
     const std::pair<IPin*, IPin*> connections[] = {{SourceOut(), CopyIn()}, {CopyOut(), SinkIn()}};
     for (const auto& c : connections)
     {
-        for (int end = 0; end < 2; end++)
-        {
-            IPin* pPin = end == 0 ? c.first : c.second;
-            IPin* pExpected = end == 0 ? c.second : c.first;
-            ComPtr<IPin> peer;
-            EXPECT_EQ(S_OK, pPin->ConnectedTo(peer.Receive()));
-            EXPECT_EQ(pExpected, peer.Get());
-            CMediaType mt;
-            EXPECT_EQ(S_OK, pPin->ConnectionMediaType(&mt));
-            EXPECT_TRUE(mt == rgb24);
-        }
+        ExpectSecondConnectionRefused(m_graph.Graph(), c.first, c.second, secondSink->GetPin(0), &rgb24);
+        ExpectConnectionNamesBothEnds(c.first, c.second, &rgb24);
     }
     EXPECT_FALSE(secondSink->GetPin(0)->IsConnected());
 }
@@ -130,14 +95,11 @@ TEST_F(PinContractTest, AStartedGraphKeepsItsConnectionsUntilItStops)
     const CMediaType rgb24 = TypeOf(MEDIASUBTYPE_RGB24, 24);
     ASSERT_EQ(S_OK, m_graph.Pause());
 
-    const ContractCase cases[] = {
-        {"Disconnect", [&] { return SourceOut()->Disconnect(); }, VFW_E_NOT_STOPPED},
-        {"Disconnect of an input", [&] { return SinkIn()->Disconnect(); }, VFW_E_NOT_STOPPED},
-        {"Disconnect through the graph", [&] { return m_graph.Graph()->Disconnect(CopyIn()); }, VFW_E_NOT_STOPPED},
-        {"an idle input receiving a connection",
-         [&] { return idleSink->GetPin(0)->ReceiveConnection(SourceOut(), &rgb24); }, VFW_E_NOT_STOPPED},
-    };
-    ExpectAnswers(cases);
+    const std::pair<IPin*, IPin*> connections[] = {{SourceOut(), CopyIn()}, {CopyOut(), SinkIn()}};
+    for (const auto& c : connections)
+    {
+        ExpectStartedConnectionHeld(m_graph.Graph(), c.first, c.second, idleSink->GetPin(0), &rgb24);
+    }
 
     ASSERT_EQ(S_OK, m_graph.Stop());
     EXPECT_EQ(S_OK, m_graph.Graph()->Disconnect(CopyOut()));
@@ -153,12 +115,7 @@ TEST_F(PinContractTest, OutputPinsRefuseWhatOnlyFlowsIntoAnInput)
     IPin* outputs[] = {SourceOut(), CopyOut()};
     for (IPin* pPin : outputs)
     {
-        const ContractCase cases[] = {
-            {"EndOfStream", [&] { return pPin->EndOfStream(); }, E_UNEXPECTED},
-            {"BeginFlush", [&] { return pPin->BeginFlush(); }, E_UNEXPECTED},
-            {"EndFlush", [&] { return pPin->EndFlush(); }, E_UNEXPECTED},
-        };
-        ExpectAnswers(cases);
+        ExpectOutputRefusesInputCalls(pPin);
     }
 }
 
@@ -168,41 +125,17 @@ TEST_F(PinContractTest, PinsDescribeThemselvesAndJudgeTypesWithoutConnecting)
     {
         IPin* pin;
         IBaseFilter* filter;
-        const wchar_t* name;
-        const wchar_t* id;
-        PIN_DIRECTION dir;
+        PinRecord record;
     };
     const Case cases[] = {
-        {SourceOut(), m_source.Get(), L"Output", L"Output", PINDIR_OUTPUT},
-        {CopyIn(), m_copy.Get(), L"XForm In", L"In", PINDIR_INPUT},
-        {CopyOut(), m_copy.Get(), L"XForm Out", L"Out", PINDIR_OUTPUT},
-        {SinkIn(), m_sink.Get(), L"Input", L"Input", PINDIR_INPUT},
+        {SourceOut(), m_source.Get(), {L"Output", L"Output", PINDIR_OUTPUT}},
+        {CopyIn(), m_copy.Get(), {L"XForm In", L"In", PINDIR_INPUT}},
+        {CopyOut(), m_copy.Get(), {L"XForm Out", L"Out", PINDIR_OUTPUT}},
+        {SinkIn(), m_sink.Get(), {L"Input", L"Input", PINDIR_INPUT}},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.name);
-        const ULONG refsBefore = c.filter->AddRef();
-        c.filter->Release();
-        PIN_INFO info = {};
-        ASSERT_EQ(S_OK, c.pin->QueryPinInfo(&info));
-        EXPECT_EQ(c.filter, info.pFilter);
-        EXPECT_STREQ(c.name, info.achName);
-        EXPECT_EQ(c.dir, info.dir);
-        // The filter comes with a reference of the caller's.
-        EXPECT_EQ(refsBefore + 1, info.pFilter->AddRef());
-        info.pFilter->Release();
-        info.pFilter->Release();
-
-        PIN_DIRECTION dir = PINDIR_INPUT;
-        EXPECT_EQ(S_OK, c.pin->QueryDirection(&dir));
-        EXPECT_EQ(c.dir, dir);
-        LPWSTR id = NULL;
-        EXPECT_EQ(S_OK, c.pin->QueryId(&id));
-        EXPECT_STREQ(c.id, id);
-        CoTaskMemFree(id);
-        EXPECT_EQ(E_POINTER, c.pin->QueryPinInfo(NULL));
-        EXPECT_EQ(E_POINTER, c.pin->QueryDirection(NULL));
-        EXPECT_EQ(E_POINTER, c.pin->QueryId(NULL));
+        ExpectPinDescribesItself(c.pin, c.filter, c.record);
     }
 
     const CMediaType rgb24 = TypeOf(MEDIASUBTYPE_RGB24, 24);
@@ -210,11 +143,9 @@ TEST_F(PinContractTest, PinsDescribeThemselvesAndJudgeTypesWithoutConnecting)
     const ContractCase accepts[] = {
         {"the source's own type", [&] { return SourceOut()->QueryAccept(&rgb24); }, S_OK},
         {"another type at the source", [&] { return SourceOut()->QueryAccept(&rgb32); }, S_FALSE},
-        {"a type the transform takes", [&] { return CopyIn()->QueryAccept(&rgb24); }, S_OK},
-        {"a type the transform refuses", [&] { return CopyIn()->QueryAccept(&rgb32); }, S_FALSE},
-        {"no type", [&] { return CopyIn()->QueryAccept(NULL); }, E_POINTER},
     };
     ExpectAnswers(accepts);
+    ExpectQueryAccept(CopyIn(), &rgb24, &rgb32);
 }
 
 } // namespace

@@ -21,33 +21,7 @@ TEST_F(SeekingContractTest, TheTransformPassesSeekingToTheSource)
     ConnectAll();
     ComPtr<IMediaSeeking> seeking = SeekingOf(static_cast<IPin*>(CopyOut()));
     ASSERT_TRUE(seeking);
-    LONGLONG duration = 0;
-    LONGLONG position = 10 * TEST_FRAME_TIME;
-    LONGLONG current = 0;
-    DWORD capabilities = 0;
-    GUID format = GUID_NULL;
-    double rate = 0.0;
-    const ContractCase cases[] = {
-        {"GetDuration", [&] { return seeking->GetDuration(&duration); }, S_OK},
-        {"GetCapabilities", [&] { return seeking->GetCapabilities(&capabilities); }, S_OK},
-        {"GetTimeFormat", [&] { return seeking->GetTimeFormat(&format); }, S_OK},
-        {"IsFormatSupported of frames", [&] { return seeking->IsFormatSupported(&TIME_FORMAT_FRAME); }, S_FALSE},
-        {"SetPositions",
-         [&] {
-             return seeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, NULL, AM_SEEKING_NoPositioning);
-         },
-         S_OK},
-        {"GetCurrentPosition", [&] { return seeking->GetCurrentPosition(&current); }, S_OK},
-        {"GetRate", [&] { return seeking->GetRate(&rate); }, S_OK},
-        {"SetRate of zero", [&] { return seeking->SetRate(0.0); }, E_INVALIDARG},
-    };
-    ExpectAnswers(cases);
-    EXPECT_EQ(30 * TEST_FRAME_TIME, duration);
-    EXPECT_NE(0u, capabilities & AM_SEEKING_CanSeekAbsolute);
-    EXPECT_TRUE(IsEqualGUID(TIME_FORMAT_MEDIA_TIME, format));
-    EXPECT_EQ(10 * TEST_FRAME_TIME, m_source->LastSeekPosition());
-    EXPECT_EQ(10 * TEST_FRAME_TIME, current);
-    EXPECT_EQ(1.0, rate);
+    ExpectSeekingReachesTheSource(seeking.Get(), 30 * TEST_FRAME_TIME, [&] { return m_source->LastSeekPosition(); });
 }
 
 TEST_F(SeekingContractTest, TheGraphSeeksTheSourceThroughTheTransformAndTheRenderer)

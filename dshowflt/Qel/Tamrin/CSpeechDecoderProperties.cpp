@@ -15,29 +15,15 @@ CUnknown* CALLBACK CSpeechDecoderProperties::CreateInstance(LPUNKNOWN lpunk, HRE
 }
 
 CSpeechDecoderProperties::CSpeechDecoderProperties(LPUNKNOWN lpunk)
-    : CBasePropertyPage(NAME("Decoder Property Page"), lpunk, IDD_DECODER_PAGE, IDS_DECODER_TITLE), m_pDecoder(NULL),
+    : CBasePropertyPage(NAME("Decoder Property Page"), lpunk, IDD_DECODER_PAGE, IDS_DECODER_TITLE),
       m_bInitialized(FALSE)
 {
 }
 
-CSpeechDecoderProperties::~CSpeechDecoderProperties()
-{
-    if (m_pDecoder != NULL)
-    {
-        m_pDecoder->Release();
-    }
-}
-
 HRESULT CSpeechDecoderProperties::OnConnect(IUnknown* pUnknown)
 {
-    if (m_pDecoder != NULL)
+    if (FAILED(pUnknown->QueryInterface(IID_ISpeechDecoder, reinterpret_cast<void**>(m_pDecoder.Receive()))))
     {
-        m_pDecoder->Release();
-        m_pDecoder = NULL;
-    }
-    if (FAILED(pUnknown->QueryInterface(IID_ISpeechDecoder, reinterpret_cast<void**>(&m_pDecoder))))
-    {
-        m_pDecoder = NULL;
         return E_NOINTERFACE;
     }
     return S_OK;
@@ -45,18 +31,17 @@ HRESULT CSpeechDecoderProperties::OnConnect(IUnknown* pUnknown)
 
 HRESULT CSpeechDecoderProperties::OnDisconnect()
 {
-    if (m_pDecoder == NULL)
+    if (!m_pDecoder)
     {
         return E_UNEXPECTED;
     }
-    m_pDecoder->Release();
-    m_pDecoder = NULL;
+    m_pDecoder.Reset();
     return S_OK;
 }
 
 HRESULT CSpeechDecoderProperties::OnActivate()
 {
-    if (m_pDecoder == NULL)
+    if (!m_pDecoder)
     {
         return S_FALSE;
     }

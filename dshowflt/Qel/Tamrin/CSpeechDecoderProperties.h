@@ -3,13 +3,13 @@
 
 #include <streams.h>
 
+#include "ComPtr.h"
 #include "Tamrin.h"
 
 class CSpeechDecoderProperties : public CBasePropertyPage
 {
 public:
     static CUnknown* CALLBACK CreateInstance(LPUNKNOWN lpunk, HRESULT* phr);
-    ~CSpeechDecoderProperties() override;
 
     HRESULT OnConnect(IUnknown* pUnknown) override;
     HRESULT OnDisconnect() override;
@@ -20,6 +20,6 @@ public:
 private:
     explicit CSpeechDecoderProperties(LPUNKNOWN lpunk);
 
-    ISpeechDecoder* m_pDecoder;
+    ComPtr<ISpeechDecoder> m_pDecoder;
     BOOL m_bInitialized;
 };

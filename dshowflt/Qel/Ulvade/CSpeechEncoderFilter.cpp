@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "ComPtr.h"
 #include "EncoderOptionsKey.h"
 #include "KqelMediaType.h"
 #include "QelCodec.h"
@@ -198,16 +199,15 @@ void CSpeechEncoderFilter::ReconnectInput()
     {
         return;
     }
-    pUpstream->AddRef();
-    m_pGraph->Disconnect(pUpstream);
+    // The pin upstream stays alive while it is disconnected and connected again.
+    const ComPtr<IPin> upstream(pUpstream);
+    m_pGraph->Disconnect(upstream.Get());
     m_pGraph->Disconnect(m_pInput);
-    IGraphBuilder* pBuilder = NULL;
-    if (SUCCEEDED(m_pGraph->QueryInterface(IID_IGraphBuilder, reinterpret_cast<void**>(&pBuilder))))
+    ComPtr<IGraphBuilder> builder;
+    if (SUCCEEDED(m_pGraph->QueryInterface(IID_IGraphBuilder, reinterpret_cast<void**>(builder.Receive()))))
     {
-        pBuilder->Connect(pUpstream, m_pInput);
-        pBuilder->Release();
+        builder->Connect(upstream.Get(), m_pInput);
     }
-    pUpstream->Release();
 }
 
 // --- IAudioInputFormat, ISpecifyPropertyPages, IKMAVBase --------------------------------------
@@ -422,23 +422,24 @@ void CSpeechEncoderFilter::EncodeBlock(const uint8_t* pBlock)
     REFERENCE_TIME tStop = pProps->tStop;
     const bool timeValid = (pProps->dwSampleFlags & AM_SAMPLE_TIMEVALID) != 0;
     const bool stopValid = (pProps->dwSampleFlags & AM_SAMPLE_STOPVALID) != 0;
-    IMediaSample* pOut = NULL;
-    if (FAILED(m_pOutput->GetDeliveryBuffer(&pOut, timeValid ? &tStart : NULL, stopValid ? &tStop : NULL, flags)))
+    ComPtr<IMediaSample> out;
+    if (FAILED(
+            m_pOutput->GetDeliveryBuffer(out.Receive(), timeValid ? &tStart : NULL, stopValid ? &tStop : NULL, flags)))
     {
         return;
     }
-    pOut->SetPreroll((pProps->dwSampleFlags & AM_SAMPLE_PREROLL) != 0);
+    out->SetPreroll((pProps->dwSampleFlags & AM_SAMPLE_PREROLL) != 0);
     const BOOL discontinuity = (pProps->dwSampleFlags & AM_SAMPLE_DATADISCONTINUITY) != 0;
-    pOut->SetDiscontinuity(discontinuity);
+    out->SetDiscontinuity(discontinuity);
     if (discontinuity)
     {
         m_bSampleSkipped = FALSE;
     }
-    pOut->SetSyncPoint(TRUE);
+    out->SetSyncPoint(TRUE);
 
     BYTE* pFrame = NULL;
     uint32_t length = 0;
-    if (SUCCEEDED(pOut->GetPointer(&pFrame)) && pOut->GetSize() > 0)
+    if (SUCCEEDED(out->GetPointer(&pFrame)) && out->GetSize() > 0)
     {
         uint32_t budget = 0;
         {
@@ -446,23 +447,21 @@ void CSpeechEncoderFilter::EncodeBlock(const uint8_t* pBlock)
             budget = m_budget;
         }
         // Without a budget the frame is bounded by the buffer it is written into.
-        length = QelEncodeBlock(m_params, pFrame, static_cast<size_t>(pOut->GetSize()), pBlock,
+        length = QelEncodeBlock(m_params, pFrame, static_cast<size_t>(out->GetSize()), pBlock,
                                 QelPcmBlockBytes(m_params), budget, static_cast<uint32_t>(m_blockCounter));
     }
     if (length == 0)
     {
-        pOut->Release();
         return;
     }
-    pOut->SetActualDataLength(static_cast<long>(length));
+    out->SetActualDataLength(static_cast<long>(length));
     const double blockStart = double(m_blockCounter) * m_params.BlockSize * m_timePerSample;
     REFERENCE_TIME start = static_cast<REFERENCE_TIME>(blockStart);
     REFERENCE_TIME stop = static_cast<REFERENCE_TIME>(blockStart + m_params.BlockSize * m_timePerSample);
-    pOut->SetTime(&start, &stop);
+    out->SetTime(&start, &stop);
     m_blockCounter++;
-    if (SUCCEEDED(m_pOutput->Deliver(pOut)))
+    if (SUCCEEDED(m_pOutput->Deliver(out.Get())))
     {
         m_bSampleSkipped = FALSE;
     }
-    pOut->Release();
 }

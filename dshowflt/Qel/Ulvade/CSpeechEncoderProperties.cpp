@@ -59,38 +59,25 @@ CUnknown* CALLBACK CSpeechEncoderProperties::CreateInstance(LPUNKNOWN lpunk, HRE
 }
 
 CSpeechEncoderProperties::CSpeechEncoderProperties(LPUNKNOWN lpunk)
-    : CBasePropertyPage(NAME("Encoder Property Page"), lpunk, IDD_ENCODER_PAGE, IDS_ENCODER_TITLE), m_pEncoder(NULL),
-      m_pInputFormat(NULL), m_blockSize(0), m_maxSilentPower(0), m_quantizer(0), m_bitPerSec(0), m_samplingFreq(0),
-      m_inputBits(8), m_inputRate(8000), m_maxBitRate(32000), m_minBitRate(2000), m_bInitialized(FALSE)
+    : CBasePropertyPage(NAME("Encoder Property Page"), lpunk, IDD_ENCODER_PAGE, IDS_ENCODER_TITLE), m_blockSize(0),
+      m_maxSilentPower(0), m_quantizer(0), m_bitPerSec(0), m_samplingFreq(0), m_inputBits(8), m_inputRate(8000),
+      m_maxBitRate(32000), m_minBitRate(2000), m_bInitialized(FALSE)
 {
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_BAR_CLASSES};
     InitCommonControlsEx(&icc);
 }
 
-CSpeechEncoderProperties::~CSpeechEncoderProperties()
-{
-    ReleaseFilter();
-}
-
 void CSpeechEncoderProperties::ReleaseFilter()
 {
-    if (m_pEncoder != NULL)
-    {
-        m_pEncoder->Release();
-        m_pEncoder = NULL;
-    }
-    if (m_pInputFormat != NULL)
-    {
-        m_pInputFormat->Release();
-        m_pInputFormat = NULL;
-    }
+    m_pEncoder.Reset();
+    m_pInputFormat.Reset();
 }
 
 HRESULT CSpeechEncoderProperties::OnConnect(IUnknown* pUnknown)
 {
     ReleaseFilter();
-    if (FAILED(pUnknown->QueryInterface(IID_IQelEncoderDisp, reinterpret_cast<void**>(&m_pEncoder))) ||
-        FAILED(pUnknown->QueryInterface(IID_IAudioInputFormat, reinterpret_cast<void**>(&m_pInputFormat))))
+    if (FAILED(pUnknown->QueryInterface(IID_IQelEncoderDisp, reinterpret_cast<void**>(m_pEncoder.Receive()))) ||
+        FAILED(pUnknown->QueryInterface(IID_IAudioInputFormat, reinterpret_cast<void**>(m_pInputFormat.Receive()))))
     {
         ReleaseFilter();
         return E_NOINTERFACE;
@@ -107,7 +94,7 @@ HRESULT CSpeechEncoderProperties::OnConnect(IUnknown* pUnknown)
 
 HRESULT CSpeechEncoderProperties::OnDisconnect()
 {
-    if (m_pEncoder == NULL || m_pInputFormat == NULL)
+    if (!m_pEncoder || !m_pInputFormat)
     {
         return E_UNEXPECTED;
     }
@@ -117,7 +104,7 @@ HRESULT CSpeechEncoderProperties::OnDisconnect()
 
 HRESULT CSpeechEncoderProperties::OnActivate()
 {
-    if (m_pEncoder == NULL)
+    if (!m_pEncoder)
     {
         return S_FALSE;
     }
@@ -138,7 +125,7 @@ bool CSpeechEncoderProperties::ReadInputFormat()
     LONG stopped = 0;
     LONG bits = 0;
     LONG rate = 0;
-    if (m_pInputFormat == NULL || FAILED(m_pInputFormat->GetInputFormat(&stopped, &bits, &rate)))
+    if (!m_pInputFormat || FAILED(m_pInputFormat->GetInputFormat(&stopped, &bits, &rate)))
     {
         return false;
     }
@@ -259,7 +246,7 @@ INT_PTR CSpeechEncoderProperties::OnCommand(WORD id, WORD code)
 
 HRESULT CSpeechEncoderProperties::OnApplyChanges()
 {
-    if (m_pEncoder == NULL)
+    if (!m_pEncoder)
     {
         return E_UNEXPECTED;
     }

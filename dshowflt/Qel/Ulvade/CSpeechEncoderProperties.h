@@ -5,13 +5,13 @@
 
 #include <streams.h>
 
+#include "ComPtr.h"
 #include "Ulvade.h"
 
 class CSpeechEncoderProperties : public CBasePropertyPage
 {
 public:
     static CUnknown* CALLBACK CreateInstance(LPUNKNOWN lpunk, HRESULT* phr);
-    ~CSpeechEncoderProperties() override;
 
     HRESULT OnConnect(IUnknown* pUnknown) override;
     HRESULT OnDisconnect() override;
@@ -34,8 +34,8 @@ private:
     INT_PTR OnScroll(HWND slider);
     INT_PTR OnCommand(WORD id, WORD code);
 
-    IQelEncoderDisp* m_pEncoder;
-    IAudioInputFormat* m_pInputFormat;
+    ComPtr<IQelEncoderDisp> m_pEncoder;
+    ComPtr<IAudioInputFormat> m_pInputFormat;
     LONG m_blockSize;
     LONG m_maxSilentPower;
     LONG m_quantizer;
