@@ -46,27 +46,31 @@ void Choose(DriverWindow& w, int combo, int position)
     ::PostMessageA(w.Handle(), WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
 }
 
+struct BoxSearch
+{
+    HWND dialog;
+    HWND found;
+};
+
+// Called by the platform for each window of the thread, with its own calling convention.
+BOOL CALLBACK FindBox(HWND window, LPARAM param)
+{
+    BoxSearch* s = reinterpret_cast<BoxSearch*>(param);
+    char name[16] = {};
+    ::GetClassNameA(window, name, sizeof(name));
+    if (window != s->dialog && ::IsWindowVisible(window) && std::string(name) == "#32770")
+        s->found = window;
+    return s->found == nullptr;
+}
+
 // A dialog box of the dialog's thread other than the dialog itself, waited for.
 HWND WaitForBox(DriverWindow& w)
 {
-    struct Search
-    {
-        HWND dialog;
-        HWND found;
-    } search = {w.Handle(), nullptr};
+    BoxSearch search = {w.Handle(), nullptr};
     WaitUntil(
         [&] {
-            ::EnumThreadWindows(
-                ::GetWindowThreadProcessId(w.Handle(), nullptr),
-                [](HWND window, LPARAM param) -> BOOL {
-                    Search* s = reinterpret_cast<Search*>(param);
-                    char name[16] = {};
-                    ::GetClassNameA(window, name, sizeof(name));
-                    if (window != s->dialog && ::IsWindowVisible(window) && std::string(name) == "#32770")
-                        s->found = window;
-                    return s->found == nullptr;
-                },
-                reinterpret_cast<LPARAM>(&search));
+            ::EnumThreadWindows(::GetWindowThreadProcessId(w.Handle(), nullptr), FindBox,
+                                reinterpret_cast<LPARAM>(&search));
             return search.found != nullptr;
         },
         kBoxWaitMs);
