@@ -1,0 +1,135 @@
+// Damaged media files through the program, as a user meets them: each file of the shared damaged
+// set (pictures larger than their frames, an OpenDML index named many times, an overflowing
+// duration, backwards ASF times, a zero block alignment, a cut file, a chunk past the end) is
+// listed in the worklist and gets its thumbnail made, is played, is shown in File Information and
+// is probed by Join's source check. A refused file ends in the program's own texts (no picture,
+// "Can't play file...", "A file appeared to be incomplete."), nothing crashes, and the file's
+// bytes are as they were. The file with a huge stream count is left out: the player does not come
+// back from it yet.
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+// The frame first: the capture support brings the DirectShow headers, whose macros would rewrite
+// the framework's window class.
+#include "FrameFixture.h"
+
+#include "CVxException.h"
+#include "CVxMemMappedRGBBmp.h"
+#include "DialogDriver.h"
+#include "JoinSourceChecks.h"
+
+namespace {
+
+// The worklist lists the program's target formats: the damaged WAV file is the toolkit's alone.
+struct DamagedFile
+{
+    const char* name;
+    // What is left of a cut file is a short recording: it gets its picture, plays and is read.
+    bool playable;
+    // An OpenDML index named many times is read once: what the index holds is then a file that
+    // File Information and Join's check read, though it does not play.
+    bool readable;
+};
+const DamagedFile kDamagedFiles[] = {
+    {"huge-picture-30000x30000.avi", false, false},
+    {"huge-picture-21845x65536.avi", false, false},
+    {"opendml-repeated-index.avi", false, true},
+    {"overflowing-duration.avi", false, false},
+    {"backwards-times.asf", false, false},
+    {"zero-block-align.avi", false, false},
+    {"truncated.avi", true, true},
+    {"chunk-past-end.avi", false, false},
+};
+const char kCannotPlay[] = "Can't play file.\nFile may be invalid, corrupted, or the required codecs is not installed.";
+// How long a dialog the damaged file should never bring gets to show before the case goes on.
+const DWORD kNoDialogMs = 3000;
+
+std::vector<char> FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The text of the program's error for the call, or "(none)" when it ended without one. Any
+// dialog the call shows (the player or the sheet on the damaged file) is closed and named.
+template <class Call>
+std::string ErrorOf(Call call, std::string& shown)
+{
+    DialogDriver driver;
+    driver.Expect(
+        [&](DriverWindow& w) {
+            shown = w.Caption();
+            w.Close();
+        },
+        std::string(), kNoDialogMs);
+    driver.Start();
+    std::string text = "(none)";
+    try
+    {
+        call();
+    }
+    catch (const CVxException& error)
+    {
+        text = error.GetText();
+    }
+    driver.Finish();
+    return text;
+}
+
+class DamagedMediaTest : public FrameFixture
+{
+};
+
+TEST_F(DamagedMediaTest, EachDamagedFileEndsInTheProgramsErrorWithoutACrashAndIsNotWritten)
+{
+    for (const DamagedFile& file : kDamagedFiles)
+    {
+        const char* name = file.name;
+        SCOPED_TRACE(name);
+        const std::string original = std::string(KOVA_DAMAGED_MEDIA_DIR) + name;
+        const std::vector<char> before = FileBytes(original);
+        ASSERT_FALSE(before.empty()) << "no damaged file " << original;
+        // Listed from a folder of the case, so nothing the program writes beside it can reach
+        // the shared file.
+        const CString path = PathOf(name);
+        ASSERT_TRUE(::CopyFileA(original.c_str(), path, FALSE));
+        Worklist().AddFile(m_folder.c_str(), name);
+        const int item = Worklist().GetCount() - 1;
+
+        // The thumbnail: made at once, no picture (the list keeps its placeholder).
+        Worklist().UpdateThumbnail(item);
+        EXPECT_EQ(!file.playable, Worklist().GetItem(item)->GetThumbnail()->IsEmpty() != FALSE);
+
+        std::string shown;
+        const std::string played = ErrorOf([&] { Worklist().GetItem(item)->PlayNormalSize(nullptr); }, shown);
+        EXPECT_EQ(file.playable ? "(none)" : kCannotPlay, played);
+        EXPECT_EQ(file.playable, !shown.empty()) << "player shown: " << shown;
+        shown.clear();
+        const std::string info = ErrorOf([&] { Worklist().GetItem(item)->ShowProperties(nullptr); }, shown);
+        FileProbe probe;
+        probe.wanted = kProbeVideoType | kProbeAudioType | kProbeFrameSize;
+        std::string ignored;
+        const std::string probeError = ErrorOf([&] { ProbeFile(path, probe); }, ignored);
+        if (file.readable)
+        {
+            EXPECT_EQ("File Information", shown);
+            EXPECT_EQ("(none)", info);
+            EXPECT_EQ("(none)", probeError);
+        }
+        else
+        {
+            // The toolkit's refusal of the file, in the program's text for it.
+            EXPECT_EQ("", shown) << "File Information was shown";
+            EXPECT_EQ("A file appeared to be incomplete.", info);
+            EXPECT_EQ("A file appeared to be incomplete.", probeError) << "Join's check read the damaged file";
+        }
+        EXPECT_TRUE(FileBytes(path.GetString()) == before) << "the listed file was written";
+        EXPECT_TRUE(FileBytes(original) == before);
+    }
+}
+
+} // namespace
