@@ -7,6 +7,7 @@
 #include "CProcessorList.h"
 #include "CRendererList.h"
 #include "GraphFilters.h"
+#include "GraphPins.h"
 #include "PreviewLayout.h"
 #include "ProcessorChain.h"
 #include "ToolkitFileSource.h"
@@ -197,11 +198,7 @@ HRESULT CPlayGraph::Open(const std::wstring& source, const PlayEffects& effects,
         Teardown();
         return hr;
     }
-    // The pins are taken first: rendering adds filters and pins.
-    for (const ComPtr<IPin>& pin : PinsOf(sourceFilter.Get(), PINDIR_OUTPUT))
-    {
-        m_graph->Render(pin.Get());
-    }
+    const std::vector<ComPtr<IPin>> leftOut = RenderSourcePins(sourceFilter.Get());
     // A chosen renderer that found nothing to play goes again.
     for (const ComPtr<IBaseFilter>& renderer : chosen)
     {
@@ -213,7 +210,7 @@ HRESULT CPlayGraph::Open(const std::wstring& source, const PlayEffects& effects,
     }
     InsertEffects(effects.audio, MEDIATYPE_Audio);
     InsertEffects(effects.video, MEDIATYPE_Video);
-    ClassifyRenderers();
+    ClassifyRenderers(leftOut);
     if (m_rendered == 0)
     {
         Teardown();
@@ -228,14 +225,48 @@ HRESULT CPlayGraph::Open(const std::wstring& source, const PlayEffects& effects,
     return S_OK;
 }
 
-void CPlayGraph::ClassifyRenderers()
+std::vector<ComPtr<IPin>> CPlayGraph::RenderSourcePins(IBaseFilter* pSource)
 {
+    // One picture and one sound play: of several streams of a kind, the first. A file may name any
+    // number of streams, and a renderer with a window of its own for each would swamp the player.
+    bool videoTaken = false;
+    bool audioTaken = false;
+    std::vector<ComPtr<IPin>> leftOut;
+    // The pins are taken first: rendering adds filters and pins.
+    for (const ComPtr<IPin>& pin : PinsOf(pSource, PINDIR_OUTPUT))
+    {
+        CMediaType type;
+        if (SUCCEEDED(PreferredType(pin.Get(), type)))
+        {
+            bool* taken = *type.Type() == MEDIATYPE_Video   ? &videoTaken
+                          : *type.Type() == MEDIATYPE_Audio ? &audioTaken
+                                                            : NULL;
+            if (taken != NULL && *taken)
+            {
+                leftOut.push_back(pin);
+                continue;
+            }
+            if (taken != NULL)
+            {
+                *taken = true;
+            }
+        }
+        m_graph->Render(pin.Get());
+    }
+    return leftOut;
+}
+
+void CPlayGraph::ClassifyRenderers(const std::vector<ComPtr<IPin>>& leftOut)
+{
+    const auto isLeftOut = [&](IPin* pPin) {
+        return std::any_of(leftOut.begin(), leftOut.end(), [&](const ComPtr<IPin>& pin) { return pin.Get() == pPin; });
+    };
     for (const ComPtr<IBaseFilter>& filter : GraphFilters(m_graph.Get()))
     {
         const std::vector<ComPtr<IPin>> outputs = PinsOf(filter.Get(), PINDIR_OUTPUT);
         for (const ComPtr<IPin>& output : outputs)
         {
-            if (IsConnected(output.Get()))
+            if (IsConnected(output.Get()) || isLeftOut(output.Get()))
             {
                 continue;
             }

@@ -11,6 +11,7 @@
 #include <streams.h>
 
 #include <string>
+#include <vector>
 
 #include "ComPtr.h"
 
@@ -98,9 +99,11 @@ public:
 
 private:
     HRESULT AddSource(const std::wstring& source, ComPtr<IBaseFilter>& filter);
-    // Renders one output pin of the source; classifies it as rendered or not.
-    void RenderPin(IPin* pPin);
-    void ClassifyRenderers();
+    // Renders the source's first output of each kind and every output of other kinds; answers the
+    // outputs left out.
+    std::vector<ComPtr<IPin>> RenderSourcePins(IBaseFilter* pSource);
+    // The rendered mask and the unrendered streams, the outputs left out on purpose aside.
+    void ClassifyRenderers(const std::vector<ComPtr<IPin>>& leftOut);
     // Puts the chain between the renderer of the major type and what feeds it; without the
     // chain again when that fails.
     HRESULT InsertEffects(CProcessorList* pChain, const GUID& majorType);

@@ -43,6 +43,8 @@ const DamagedFile kDamagedFiles[] = {
     {"zero-block-align.avi", false, false},
     {"truncated.avi", true, true},
     {"chunk-past-end.avi", false, false},
+    // Of 120 picture streams the player plays the first.
+    {"huge-stream-count.avi", true, true},
 };
 const char kCannotPlay[] = "Can't play file.\nFile may be invalid, corrupted, or the required codecs is not installed.";
 // How long a dialog the damaged file should never bring gets to show before the case goes on.
