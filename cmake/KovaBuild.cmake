@@ -139,8 +139,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/KovaFuzz.cmake)
 # A GoogleTest program. Portable tests build and run in every tree; WINDOWS tests only in the
 # Windows trees, where every test runs under the Wine runner inside the run's session.
 # KIND labels the program for `ctest -L`: unit (the default), graph, recording, dialog or program.
-# A WINDOWS test holds the session lock (one display, one registry, one pointer) unless it is
-# marked NO_SESSION; portable tests touch neither and run side by side with everything.
+# In a Windows tree every test program holds the session lock unless it is marked NO_SESSION: the
+# programs share one display, one registry and one pointer, and every named kernel object of the
+# session (a portable codec test run beside the codec's debug-output listener test waited on the
+# listener's buffer for every line it wrote).
 # SHIPPED32 puts the program in the shipped build's CI run (label shipped32, scripts/test32.sh);
 # SHIPPED32_CASES puts only the cases the GoogleTest filter names there, as a second entry
 # <test>.shipped32 (label subset, which the full run leaves out).
@@ -204,7 +206,7 @@ function(kova_test name)
       set_tests_properties(${entry} PROPERTIES FIXTURES_REQUIRED wine)
       # Windows tests share one display (focus, foreground, pointer, synthesized input) and one
       # registry (the filters' machine-wide keys): those run one at a time, beside the others.
-      if(T_WINDOWS AND NOT T_NO_SESSION)
+      if(NOT T_NO_SESSION)
         set_tests_properties(${entry} PROPERTIES RESOURCE_LOCK kova_windows_session)
       endif()
     endif()

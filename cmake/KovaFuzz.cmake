@@ -41,7 +41,9 @@ function(kova_fuzz_target name)
     endif()
     add_test(NAME ${test_name} COMMAND ${name} --runs 20000 --seconds 30 ${corpora})
     if(KOVA_WINDOWS)
-      set_tests_properties(${test_name} PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT KOVA_UNATTENDED=1)
+      # One program at a time in the session, as every Windows test (cmake/KovaBuild.cmake).
+      set_tests_properties(${test_name} PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT KOVA_UNATTENDED=1
+                                                   RESOURCE_LOCK kova_windows_session)
     endif()
   endif()
   set_tests_properties(${test_name} PROPERTIES TIMEOUT 120)
