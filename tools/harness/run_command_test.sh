@@ -68,15 +68,19 @@ check "its default sink is the null sink" \
   sh -c "PULSE_SERVER='$server' HOME='$work/home' pactl info | grep -q '^Default Sink: nul$'"
 check "the caller's runtime folder is left as it was" test "$(env_of "$pid" XDG_RUNTIME_DIR)" = "$work/runtime"
 
-window=
-find_window() { window=$(DISPLAY=$display xdotool search --onlyvisible --pid "$pid" | head -1) && [ -n "$window" ]; }
+find_window() { [ -n "$(DISPLAY=$display xdotool search --onlyvisible --pid "$pid" | head -1)" ]; }
 check "the program shows a window on the private display $display" wait_for 60 find_window
-# The window manager frames the window: its top frame extent is the title bar.
+# The window manager frames the program's captioned window: its top frame extent is the title
+# bar. Every visible window of the program is looked at each time, since the first one found may
+# be the splash window, which has no caption and goes after a few seconds.
 title_bar() {
-  local extents
-  extents=$(DISPLAY=$display xprop -id "$window" _NET_FRAME_EXTENTS) || return 1
-  extents=${extents#*= }
-  [ "$(echo "$extents" | cut -d, -f3 | tr -d ' ')" -gt 10 ]
+  local w extents top
+  for w in $(DISPLAY=$display xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    extents=$(DISPLAY=$display xprop -id "$w" _NET_FRAME_EXTENTS 2>/dev/null) || continue
+    top=$(echo "${extents#*= }" | cut -d, -f3 | tr -d ' ')
+    [[ $top =~ ^[0-9]+$ ]] && [ "$top" -gt 10 ] && return 0
+  done
+  return 1
 }
 check "the window has a title bar" wait_for 30 title_bar
 
