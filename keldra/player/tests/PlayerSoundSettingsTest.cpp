@@ -166,8 +166,8 @@ TEST_F(PlayerSoundSettingsTest, PlayStopAndPauseActOnlyWhereTheMediumAllows)
     player.DestroyWindow();
 }
 
-// Whether the button, drawn into a bitmap of its own, shows any pure red: the silenced
-// speaker's cross.
+// Whether the button, drawn into a bitmap of its own, shows a strong red (red well above the
+// other two): the silenced speaker's cross, which the sounding speaker does not have.
 bool ShowsRed(HWND button)
 {
     RECT rect;
@@ -179,8 +179,13 @@ bool ShowsRed(HWND button)
     SendMessageA(button, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
     bool red = false;
     for (int y = 0; y < rect.bottom && !red; ++y)
+    {
         for (int x = 0; x < rect.right && !red; ++x)
-            red = GetPixel(dc, x, y) == RGB(255, 0, 0);
+        {
+            const COLORREF pixel = GetPixel(dc, x, y);
+            red = GetRValue(pixel) >= 150 && GetGValue(pixel) <= 60 && GetBValue(pixel) <= 60;
+        }
+    }
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
