@@ -31,20 +31,23 @@ struct DamagedFile
     // What is left of a cut file is a short recording: it gets its picture, plays and is read.
     bool playable;
     // An OpenDML index named many times is read once: what the index holds is then a file that
-    // File Information and Join's check read, though it does not play.
+    // File Information and Join's check read.
     bool readable;
+    // Whether it plays depends on the machine's own splitters (one machine's Wine plays the
+    // repeated-index file, another's refuses it): either the player or the program's error.
+    bool playingVaries;
 };
 const DamagedFile kDamagedFiles[] = {
-    {"huge-picture-30000x30000.avi", false, false},
-    {"huge-picture-21845x65536.avi", false, false},
-    {"opendml-repeated-index.avi", false, true},
-    {"overflowing-duration.avi", false, false},
-    {"backwards-times.asf", false, false},
-    {"zero-block-align.avi", false, false},
-    {"truncated.avi", true, true},
-    {"chunk-past-end.avi", false, false},
+    {"huge-picture-30000x30000.avi", false, false, false},
+    {"huge-picture-21845x65536.avi", false, false, false},
+    {"opendml-repeated-index.avi", false, true, true},
+    {"overflowing-duration.avi", false, false, false},
+    {"backwards-times.asf", false, false, false},
+    {"zero-block-align.avi", false, false, false},
+    {"truncated.avi", true, true, false},
+    {"chunk-past-end.avi", false, false, false},
     // Of 120 picture streams the player plays the first.
-    {"huge-stream-count.avi", true, true},
+    {"huge-stream-count.avi", true, true, false},
 };
 const char kCannotPlay[] = "Can't play file.\nFile may be invalid, corrupted, or the required codecs is not installed.";
 // How long a dialog the damaged file should never bring gets to show before the case goes on.
@@ -108,8 +111,16 @@ TEST_F(DamagedMediaTest, EachDamagedFileEndsInTheProgramsErrorWithoutACrashAndIs
 
         std::string shown;
         const std::string played = ErrorOf([&] { Worklist().GetItem(item)->PlayNormalSize(nullptr); }, shown);
-        EXPECT_EQ(file.playable ? "(none)" : kCannotPlay, played);
-        EXPECT_EQ(file.playable, !shown.empty()) << "player shown: " << shown;
+        if (file.playingVaries)
+        {
+            EXPECT_TRUE(played == "(none)" ? !shown.empty() : played == kCannotPlay && shown.empty())
+                << played << "; player shown: " << shown;
+        }
+        else
+        {
+            EXPECT_EQ(file.playable ? "(none)" : kCannotPlay, played);
+            EXPECT_EQ(file.playable, !shown.empty()) << "player shown: " << shown;
+        }
         shown.clear();
         const std::string info = ErrorOf([&] { Worklist().GetItem(item)->ShowProperties(nullptr); }, shown);
         FileProbe probe;
