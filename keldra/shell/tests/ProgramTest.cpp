@@ -186,6 +186,8 @@ protected:
             << "the first tip of the shipped tips file is not shown";
         ::SendMessageA(::GetDlgItem(tip, kTipStartUpCheckBox), BM_SETCHECK, BST_UNCHECKED, 0);
         PressButton(tip, IDOK);
+        // The press is posted: a box found before the tip is gone would be the tip again.
+        ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(tip); }, kStartMs)) << program.DescribeWindows();
         HWND prompt = nullptr;
         WaitUntil(
             [&] {
@@ -198,6 +200,8 @@ protected:
         if (tick)
             TickCheckBox(prompt, 1024);
         PressButton(prompt, button);
+        // Likewise, the next box a test waits for must not be the prompt on its way out.
+        ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(prompt); }, kStartMs)) << program.DescribeWindows();
         ASSERT_TRUE(program.WaitForInputIdle(kStartMs));
     }
 
