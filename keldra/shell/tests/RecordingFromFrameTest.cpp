@@ -416,11 +416,14 @@ TEST_F(RecordingFromFrameTest, AFullDiskShowsItsTextReturnsToIdleKeepsThePlayabl
     screen->SetRegionLeft(area.left);
     screen->SetRegionTop(area.top);
     screen->SetRegion(area);
-    AnimationWindow animation(area.left, area.top, area.right - area.left, area.bottom - area.top);
     {
         AttendedBoxes attended;
         DiskFiller filler(folder, 5 * 1024);
         NameTarget(target);
+        // Made after the name is given: closing the naming dialog activates the frame, and with
+        // no window manager the display then stacks the frame over an earlier topmost window, so
+        // the recording would hold the frame's tool bar rather than the small animation frames.
+        AnimationWindow animation(area.left, area.top, area.right - area.left, area.bottom - area.top);
         std::string text;
         DialogDriver driver;
         driver.Expect([&](DriverWindow& w) {
