@@ -51,8 +51,6 @@ const RECT kArea = {840, 40, 904, 104};
 const double kRecordSeconds = 2.0;
 const double kToneHz = 440.0;
 const long kAsfFormatValue = 2;
-const int kFileNameCombo = 1148;
-const int kFileNameEdit = 1152;
 
 // The recordings every case works on, made from the frame by the first case that needs them and
 // kept for the program's run.

@@ -1,7 +1,11 @@
 #include "KeldraProcess.h"
 
+#include <commctrl.h>
+
+#include <cstring>
 #include <vector>
 
+#include "ShellTestSupport.h"
 #include "WaitUntil.h"
 #include "WinePath.h"
 
@@ -119,6 +123,45 @@ HWND KeldraProcess::FindWindowOfClass(const char* className) const
     WindowSearch search = {m_process.dwProcessId, className, nullptr};
     ::EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+namespace {
+
+BOOL CALLBACK FindFileNameBox(HWND child, LPARAM parameter)
+{
+    char name[16] = "";
+    ::GetClassNameA(child, name, sizeof name);
+    const int id = ::GetDlgCtrlID(child);
+    if (std::strcmp(name, "Edit") != 0 || (id != kFileNameCombo && id != kFileNameEdit))
+        return TRUE;
+    *reinterpret_cast<HWND*>(parameter) = child;
+    return FALSE;
+}
+
+} // namespace
+
+HWND FileNameBox(HWND fileDialog)
+{
+    HWND box = nullptr;
+    ::EnumChildWindows(fileDialog, FindFileNameBox, reinterpret_cast<LPARAM>(&box));
+    return box;
+}
+
+std::string KeldraProcess::StatusPaneText(HWND statusBar, int pane) const
+{
+    const LRESULT length = LOWORD(::SendMessageA(statusBar, SB_GETTEXTLENGTHA, pane, 0));
+    const SIZE_T size = static_cast<SIZE_T>(length) + 1;
+    void* remote = ::VirtualAllocEx(m_process.hProcess, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (remote == nullptr)
+        return std::string();
+    std::vector<char> text(size, '\0');
+    SIZE_T read = 0;
+    ::SendMessageA(statusBar, SB_GETTEXTA, pane, reinterpret_cast<LPARAM>(remote));
+    if (!::ReadProcessMemory(m_process.hProcess, remote, text.data(), size, &read))
+        text[0] = '\0';
+    ::VirtualFreeEx(m_process.hProcess, remote, 0, MEM_RELEASE);
+    text.back() = '\0';
+    return text.data();
 }
 
 std::string ControlText(HWND dialog, int id)

@@ -37,6 +37,9 @@ public:
     std::string DescribeWindows() const;
     // A visible top-level window of the process with the class, or null.
     HWND FindWindowOfClass(const char* className) const;
+    // The text of a pane of one of the process's status bars, read through the process's own
+    // memory (the status bar's messages carry pointers that are not carried across processes).
+    std::string StatusPaneText(HWND statusBar, int pane) const;
 
 private:
     PROCESS_INFORMATION m_process = {};
@@ -44,6 +47,8 @@ private:
 
 // The text of a dialog's control.
 std::string ControlText(HWND dialog, int id);
+// The file name box of another process's file dialog, or null.
+HWND FileNameBox(HWND fileDialog);
 // Presses a button of another process's dialog.
 void PressButton(HWND dialog, int id);
 // Ticks a check box of another process's dialog, telling the dialog as a click would.

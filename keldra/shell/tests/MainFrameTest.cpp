@@ -441,7 +441,6 @@ TEST_F(MainFrameTest, MediaPlayerOpensARecordingOfferingTheMediaFileFilters)
     char path[MAX_PATH] = "";
     ::WideCharToMultiByte(CP_ACP, 0, recording.Path().c_str(), -1, path, MAX_PATH, nullptr, nullptr);
     // The open-file dialog's name box and file type list.
-    const int kFileNameBox = 1148;
     const int kFileTypeList = 1136;
 
     HWND player = nullptr;
@@ -459,7 +458,7 @@ TEST_F(MainFrameTest, MediaPlayerOpensARecordingOfferingTheMediaFileFilters)
         char text[128] = "";
         ::SendMessageA(types, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
         firstType = text;
-        HWND name = w.ItemOfClass(kFileNameBox, "Edit");
+        HWND name = w.ItemOfClass(kFileNameCombo, "Edit");
         if (name)
             ::SetWindowTextA(name, path);
         w.PostClick(IDOK);

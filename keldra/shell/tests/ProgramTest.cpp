@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 #include "CArchive.h"
 #include "CFile.h"
 #include "CKeldraAppDrawingOptionsModel.h"
+#include "CKeldraMediaInfo.h"
 #include "CKeldraSourceStreamModel.h"
 #include "CVxRegistryBlob.h"
 #include "ComApartment.h"
@@ -492,6 +494,82 @@ TEST_F(ProgramTest, ASecondCopyBringsTheFirstForwardAndADDEOpenMakesTheWorklistC
         EXPECT_TRUE(isCurrentWorklist());
     }
     ::DeleteFileA(file.c_str());
+}
+
+// A recording made as a user makes it from the main window: New Video Recording names the
+// target in the file dialog, Start records the desktop while the status bar counts the seconds,
+// Stop (the stop hot key's command) ends it with the report, and the file holds about the seconds
+// recorded.
+TEST_F(ProgramTest, ARecordingFromTheMainWindowLastsWhatTheStatusBarCounted)
+{
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string target = std::string(temp) + "KeldraFrameRecording.avi";
+    ::DeleteFileA(target.c_str());
+    const int kNewVideoRecording = 32930;
+    const int kCaptureStart = 32828;
+    const int kCaptureStop = 32831;
+    const double kSeconds = 2.0;
+    {
+        KeldraProcess program;
+        StartAndAnswerAssociation(program, 101, true);
+        HWND frame = program.MainFrame();
+        ASSERT_NE(nullptr, frame) << program.DescribeWindows();
+        HWND status = ::FindWindowExA(frame, nullptr, "msctls_statusbar32", nullptr);
+        ASSERT_NE(nullptr, status);
+
+        ::PostMessageA(frame, WM_COMMAND, kNewVideoRecording, 0);
+        HWND files = program.WaitForDialog(kStartMs);
+        ASSERT_NE(nullptr, files) << program.DescribeWindows();
+        HWND name = FileNameBox(files);
+        ASSERT_NE(nullptr, name) << "no file name box: " << program.DescribeWindows();
+        ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
+        PressButton(files, IDOK);
+        ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(files); }, kStartMs)) << program.DescribeWindows();
+
+        ::PostMessageA(frame, WM_COMMAND, kCaptureStart, 0);
+        // "Elapse: 2.1 seconds" in the third pane while the recording runs.
+        double elapsed = 0;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const std::string text = program.StatusPaneText(status, 2);
+                if (text.rfind("Elapse: ", 0) == 0)
+                    elapsed = std::atof(text.c_str() + 8);
+                return elapsed >= kSeconds || !program.Running();
+            },
+            kStartMs))
+            << program.DescribeWindows();
+        ASSERT_GE(elapsed, kSeconds) << program.DescribeWindows();
+        ::PostMessageA(frame, WM_COMMAND, kCaptureStop, 0);
+        HWND report = nullptr;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                report = program.WaitForDialog(kStartMs);
+                return report != nullptr &&
+                       ControlText(report, 3001).find("KeldraFrameRecording.avi") != std::string::npos;
+            },
+            kStartMs))
+            << program.DescribeWindows();
+        PressButton(report, IDCANCEL);
+        ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(report); }, kStartMs)) << program.DescribeWindows();
+        program.Close();
+        ASSERT_EQ(0u, program.WaitForExit(kStartMs)) << program.DescribeWindows();
+    }
+    ComApartment com{COINIT_APARTMENTTHREADED};
+    LONGLONG durationMs = 0;
+    int frames = 0;
+    EXPECT_NO_THROW({
+        SmartPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo);
+        info->SetSourceFile(target.c_str());
+        durationMs = info->GetVideoDurationMs();
+        frames = info->GetVideoFrameCount();
+    }) << "the recording does not read as a video";
+    // The seconds counted before the stop, give or take the frames a slow machine drops at the
+    // ends, and not much more than were counted.
+    EXPECT_GE(durationMs, 1000);
+    EXPECT_LE(durationMs, 10000);
+    EXPECT_GT(frames, 0);
+    ::DeleteFileA(target.c_str());
 }
 
 TEST_F(ProgramTest, ADDEOpenWhileADialogIsUpIsAcknowledgedWithoutOpening)

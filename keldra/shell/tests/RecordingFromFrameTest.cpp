@@ -37,8 +37,6 @@ namespace {
 
 const DWORD kCaptureWaitMs = 30000;
 const RECT kRegion = {0, 0, 64, 48};
-const int kFileNameCombo = 1148;
-const int kFileNameEdit = 1152;
 
 // What the frame showed after each progress report, seen by an observer listed after it.
 struct ProgressSeen

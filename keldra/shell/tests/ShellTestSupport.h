@@ -13,6 +13,11 @@
 
 #include "CKeldraHtmlHelp.h"
 
+// The file name box of the common file dialogs: the edit inside the Explorer-style dialog's
+// combo box, or the old-style dialog's own edit.
+const int kFileNameCombo = 1148;
+const int kFileNameEdit = 1152;
+
 // The toolkit, the screen capture filter and the codec filters, registered once per process.
 void RegisterShellModules();
 
