@@ -10,7 +10,6 @@
 #include "VxErrorTexts.h"
 #include "KeldraValues.h"
 
-// After the framework's headers: windowsx.h names a member of its window class as a macro.
 #include <windowsx.h>
 
 namespace {

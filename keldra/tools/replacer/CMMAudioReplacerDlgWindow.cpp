@@ -26,7 +26,6 @@
 #include "KeldraValues.h"
 #include "VexoraValues.h"
 
-// After the framework's headers: windowsx.h names a member of its window class as a macro.
 #include <windowsx.h>
 
 namespace {
