@@ -10,6 +10,12 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// windowsx.h (which dshow.h also includes) defines SubclassWindow as a macro, which would rename
+// CWnd::SubclassWindow in every source that meets both. It is read here once, before any framework
+// declaration, and the macro dropped; its include guard keeps a later include from defining it
+// again, whatever order a source, a unity batch or a precompiled header brings the headers in.
+#include <windowsx.h>
+#undef SubclassWindow
 #else
 typedef int BOOL;
 typedef unsigned char BYTE;

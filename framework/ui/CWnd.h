@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include "CCmdTarget.h"
+#include "KfwTypes.h"
 #include "CPoint.h"
 #include "CRect.h"
 #include "CString.h"

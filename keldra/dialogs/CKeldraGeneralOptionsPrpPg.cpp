@@ -13,6 +13,7 @@
 #include "KeldraOptionCombo.h"
 #include "KeldraOptionErrors.h"
 #include "KeldraTimeParts.h"
+#include "KeldraCaptureRules.h"
 
 namespace {
 
@@ -36,9 +37,6 @@ void ShowGeneralError(int text)
 {
     AfxMessageBox(GeneralTexts().GetString(text), MB_OK | MB_ICONERROR);
 }
-
-const int kGeneralTimeDelayMode = 1;
-const int kGeneralManualMode = 2;
 
 const int kHotkeyControls[CKeldraGeneralOptionsPrpPg::HotkeyCount] = {
     IDC_KELDRA_GENERAL_START_STOP_HOTKEY, IDC_KELDRA_GENERAL_PAUSE_RESUME_HOTKEY, IDC_KELDRA_GENERAL_NEXT_FRAME_HOTKEY};
@@ -130,9 +128,9 @@ void CKeldraGeneralOptionsPrpPg::UpdateControls()
 
     SmartPtr<CKeldraSourceStreamModel> stream = GetModel()->GetStreamModel();
     const int mode = stream->GetCaptureMode();
-    GetDlgItem(IDC_KELDRA_GENERAL_NEXT_FRAME_HOTKEY)->EnableWindow(mode == kGeneralManualMode);
+    GetDlgItem(IDC_KELDRA_GENERAL_NEXT_FRAME_HOTKEY)->EnableWindow(mode == KeldraManualMode);
     ShowTimeEntry(m_frameDelay, stream->GetFrameDelay());
-    m_frameDelay.EnableWindow(mode == kGeneralTimeDelayMode);
+    m_frameDelay.EnableWindow(mode == KeldraTimeDelayMode);
 
     SmartPtr<CKeldraAppSettingsModel> settings = Settings();
     ShowTimeEntry(m_startDelay, settings->GetStartDelay());

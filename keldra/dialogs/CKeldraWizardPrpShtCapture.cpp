@@ -27,13 +27,11 @@
 #include "KeldraStartFailure.h"
 #include "KeldraStatusRules.h"
 #include "VxFormatting.h"
+#include "KeldraCaptureRules.h"
+#include "KeldraValues.h"
 
 namespace {
 
-// The overwrite prompt's answer without its layout bits.
-const int kOverwriteAnswerMask = 0x13F;
-const int kYesButton = 100;
-const int kManualCaptureMode = 2;
 const int kCountDownStarts = 0;
 
 void ShowError(const char* text, KeldraWizardErrorId fallback)
@@ -301,7 +299,7 @@ void CKeldraWizardPrpSht::OnCaptureResume()
 void CKeldraWizardPrpSht::OnCaptureNextFrame()
 {
     if (CaptureState() != CKeldraSourceModel::Capturing ||
-        GetModel()->GetStreamModel()->GetCaptureMode() != kManualCaptureMode)
+        GetModel()->GetStreamModel()->GetCaptureMode() != KeldraManualMode)
         return;
     RunCaptureCommand([](CKeldraSourceModel& source) { source.CaptureNextFrame(); }, WizardErrorResumeFailed);
 }
@@ -333,7 +331,7 @@ void CKeldraWizardPrpSht::OnUpdateCaptureResume(CCmdUI* pCmdUI)
 void CKeldraWizardPrpSht::OnUpdateCaptureNextFrame(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(m_hWnd && IsWindowEnabled() && HasModel() && CaptureState() == CKeldraSourceModel::Capturing &&
-                   GetModel()->GetStreamModel()->GetCaptureMode() == kManualCaptureMode);
+                   GetModel()->GetStreamModel()->GetCaptureMode() == KeldraManualMode);
 }
 
 int CKeldraWizardPrpSht::ConfirmOverwrite(const CString& targetPath, BOOL aviFlag)
@@ -345,7 +343,7 @@ int CKeldraWizardPrpSht::ConfirmOverwrite(const CString& targetPath, BOOL aviFla
     prompt.SetTexts(caption, message);
     prompt.SetMode(aviFlag ? 2 : 1);
     BringToFront();
-    return static_cast<int>(prompt.DoModal()) & kOverwriteAnswerMask;
+    return static_cast<int>(prompt.DoModal()) & KeldraOverwriteAnswerMask;
 }
 
 int CKeldraWizardPrpSht::ConfirmFullInterleave()
@@ -355,7 +353,7 @@ int CKeldraWizardPrpSht::ConfirmFullInterleave()
         return IKeldraInterleaveOptionsCoordinator::Start;
     BOOL checked = FALSE;
     if (KeldraGetApp()->MessageBoxWithCheck(KeldraWizardText(WizardTextFullInterleave), &checked, TRUE, this) !=
-        kYesButton)
+        KeldraCheckedMessageYes)
         return IKeldraInterleaveOptionsCoordinator::Decline;
     settings->SetWarnFullInterleave(!checked);
     return IKeldraInterleaveOptionsCoordinator::Start;
@@ -371,8 +369,8 @@ int CKeldraWizardPrpSht::ConfirmRoundSourceBounds()
     const int answer =
         KeldraGetApp()->MessageBoxWithCheck(KeldraWizardText(WizardTextRoundSourceBounds), &checked, TRUE, this);
     settings->SetWarnRoundToFour(!checked);
-    return answer == kYesButton ? IKeldraRoundSourceBoundsOptionsCoordinator::Round
-                                : IKeldraRoundSourceBoundsOptionsCoordinator::Decline;
+    return answer == KeldraCheckedMessageYes ? IKeldraRoundSourceBoundsOptionsCoordinator::Round
+                                             : IKeldraRoundSourceBoundsOptionsCoordinator::Decline;
 }
 
 void CKeldraWizardPrpSht::OnCaptureStarted(stingray::foundation::ISubject*, stingray::foundation::IMessage*)

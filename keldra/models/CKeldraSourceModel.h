@@ -20,6 +20,7 @@
 #include "SmartPtr.h"
 #include "TorvexE.h"
 #include "VexoraCapture.h"
+#include "VexoraValues.h"
 
 class CKeldraAudioAdvancedOptionsProxy;
 class CKeldraAudioCompressorsOptionsProxy;
@@ -51,12 +52,12 @@ public:
     // The capture control's state.
     enum CaptureState
     {
-        NotReady = 0,
-        Stopped = 1,
-        Previewing = 2,
-        Preparing = 3,
-        Capturing = 4,
-        Paused = 5
+        NotReady = VexoraCaptureNotReady,
+        Stopped = VexoraCaptureStopped,
+        Previewing = VexoraCapturePreviewing,
+        Preparing = VexoraCapturePreparing,
+        Capturing = VexoraCaptureCapturing,
+        Paused = VexoraCapturePaused
     };
 
     static const char SourceArchiveSignature[];

@@ -14,6 +14,7 @@
 #include "KeldraCaptureRules.h"
 #include "VxHResult.h"
 #include "KeldraListHelpers.h"
+#include "VexoraValues.h"
 
 const char CKeldraSourceStreamModel::DefaultVideoCompressor[] =
     "@device:sw:{33D9A760-90C8-11D0-BD43-00A0C911CE86}\\{E2B7DC23-38C5-11D5-91F6-00104BDB8FF9}";
@@ -72,11 +73,6 @@ const CVxStringDepository& CaptureModeTexts()
     return texts;
 }
 
-// Capture control page kinds.
-const long kVideoCompressorPage = 14;
-const long kAudioCompressorPage = 15;
-const long kFormatPage = 21;
-const int kFullInterleave = 2;
 const double kDefaultFrameDelay = 2.0;
 // Paths of this length or longer cannot be written.
 const int kMaxPath = 260;
@@ -286,25 +282,25 @@ BOOL CKeldraSourceStreamModel::IsVideoCompressorSelectable() const
 BOOL CKeldraSourceStreamModel::HasAudioCompressorProperties() const
 {
     VARIANT_BOOL has = VARIANT_FALSE;
-    VxCheck(m_pOwner->GetCaptureControl()->HasPropertyPage(kAudioCompressorPage, &has));
+    VxCheck(m_pOwner->GetCaptureControl()->HasPropertyPage(VexoraCaptureAudioCompressorPage, &has));
     return has != VARIANT_FALSE;
 }
 
 BOOL CKeldraSourceStreamModel::HasVideoCompressorProperties() const
 {
     VARIANT_BOOL has = VARIANT_FALSE;
-    VxCheck(m_pOwner->GetCaptureControl()->HasPropertyPage(kVideoCompressorPage, &has));
+    VxCheck(m_pOwner->GetCaptureControl()->HasPropertyPage(VexoraCaptureVideoCompressorPage, &has));
     return has != VARIANT_FALSE;
 }
 
 void CKeldraSourceStreamModel::ShowAudioCompressorProperties(HWND parent)
 {
-    VxCheck(m_pOwner->GetCaptureControl()->ShowPropertyPage(kAudioCompressorPage, HandleToLong(parent)));
+    VxCheck(m_pOwner->GetCaptureControl()->ShowPropertyPage(VexoraCaptureAudioCompressorPage, HandleToLong(parent)));
 }
 
 void CKeldraSourceStreamModel::ShowVideoCompressorProperties(HWND parent)
 {
-    VxCheck(m_pOwner->GetCaptureControl()->ShowPropertyPage(kVideoCompressorPage, HandleToLong(parent)));
+    VxCheck(m_pOwner->GetCaptureControl()->ShowPropertyPage(VexoraCaptureVideoCompressorPage, HandleToLong(parent)));
 }
 
 BOOL CKeldraSourceStreamModel::HasFormatProperties() const
@@ -318,7 +314,7 @@ void CKeldraSourceStreamModel::ShowFormatProperties(HWND parent)
 {
     ComPtr<IVexoraCapture> control = m_pOwner->GetCaptureControl();
     VxCheck(control->put_PageSettingsFlag(VARIANT_TRUE));
-    VxCheck(control->ShowPropertyPage(kFormatPage, HandleToLong(parent)));
+    VxCheck(control->ShowPropertyPage(VexoraCaptureFormatPage, HandleToLong(parent)));
 }
 
 void CKeldraSourceStreamModel::EnsureDefaultVideoCompressor()
@@ -550,7 +546,7 @@ void CKeldraSourceStreamModel::StartCapture(IKeldraOverwriteOptionsCoordinator& 
             const int before = GetInterleave();
             ShowFormatProperties(parent);
             const int after = GetInterleave();
-            if (before != kFullInterleave && after == kFullInterleave &&
+            if (before != VexoraFullInterleave && after == VexoraFullInterleave &&
                 interleave.ConfirmFullInterleave() == IKeldraInterleaveOptionsCoordinator::Decline)
             {
                 // The control was prepared: stop it, so it is never left preparing.

@@ -7,13 +7,14 @@
 #include "CKeldraTargetFormat.h"
 #include "CMap.h"
 #include "SmartPtr.h"
+#include "VexoraValues.h"
 
 class CKeldraTargetFormats : public CKeldraRefCounted
 {
 public:
-    static constexpr int AviFormat = 0;
-    static constexpr int AudioOnlyFormat = 2;
-    static constexpr int AsfFormat = 9;
+    static constexpr int AviFormat = VexoraTargetAvi;
+    static constexpr int AudioOnlyFormat = VexoraTargetWav;
+    static constexpr int AsfFormat = VexoraTargetAsf;
 
     // The table with a reference added for the caller.
     static void GetInstance(SmartPtr<CKeldraTargetFormats>& table);

@@ -7,6 +7,7 @@
 #include "KeldraConvertHelpers.h"
 #include "VxHResult.h"
 #include "VxFileFunctions.h"
+#include "VexoraValues.h"
 
 namespace {
 const int kLibraryText = 0;
@@ -22,9 +23,6 @@ const char kResizeProcessorName[] =
     "@device:sw:{E526D606-22E7-494C-B81E-AC0A94BFE603}\\{E2B7DCDD-38C5-11D5-91F6-00104BDB8FF9}";
 const char kVideoMajorType[] = "{73646976-0000-0010-8000-00AA00389B71}";
 const char kRgb24Subtype[] = "{e436eb7d-524f-11ce-9f53-0020af0ba770}";
-const long kVideoProcessorKind = 1;
-// The processor object of selected video processor i is 512 + i.
-const long kFirstVideoProcessorObject = 512;
 const DWORD kSampleTimeoutMs = 10000;
 
 template <class T>
@@ -52,9 +50,9 @@ CKeldraThumbnailsFactory::CKeldraThumbnailsFactory()
 {
     m_convert = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
     m_target = CreateToolkitObject<IVexoraSampleTarget>(CLSID_VexoraSampleTarget, IID_IVexoraSampleTarget);
-    AddConvertProcessor(m_convert.Get(), kResizeProcessorName, 0, kVideoProcessorKind);
+    AddConvertProcessor(m_convert.Get(), kResizeProcessorName, 0, VexoraVideoProcessors);
     ComPtr<IUnknown> processor;
-    VxCheck(m_convert->get_ProcessorObject(kFirstVideoProcessorObject, processor.Receive()));
+    VxCheck(m_convert->get_ProcessorObject(VexoraFirstVideoProcessorObject, processor.Receive()));
     VxCheck(processor->QueryInterface(IID_IVexoraResize, reinterpret_cast<void**>(m_resize.Receive())));
     VxCheck(m_resize->put_Option1(-1));
     VxCheck(m_resize->put_Option2(0));

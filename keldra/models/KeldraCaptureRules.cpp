@@ -2,26 +2,18 @@
 
 #include "CKeldraTargetFormats.h"
 #include "CVxException.h"
-
-namespace {
-// Start modes of the capture control.
-const int kStartContinuous = 0;
-const int kStartManual = 4;
-const int kStartTimeDelay = 5;
-const int kStartManualWithAudio = 7;
-const int kStartTimeDelayWithAudio = 8;
-} // namespace
+#include "VexoraValues.h"
 
 int KeldraStartMode(int captureMode, BOOL withAudio)
 {
     switch (captureMode)
     {
     case KeldraContinuousMode:
-        return kStartContinuous;
+        return VexoraStartContinuous;
     case KeldraTimeDelayMode:
-        return withAudio ? kStartTimeDelayWithAudio : kStartTimeDelay;
+        return withAudio ? VexoraStartTimeDelayWithAudio : VexoraStartTimeDelay;
     case KeldraManualMode:
-        return withAudio ? kStartManualWithAudio : kStartManual;
+        return withAudio ? VexoraStartManualWithAudio : VexoraStartManual;
     default:
         throw CVxException("");
     }
@@ -29,7 +21,7 @@ int KeldraStartMode(int captureMode, BOOL withAudio)
 
 BOOL KeldraIsManualStartMode(int startMode)
 {
-    return startMode == kStartManual || startMode == kStartManualWithAudio;
+    return startMode == VexoraStartManual || startMode == VexoraStartManualWithAudio;
 }
 
 BOOL KeldraIsTargetFormatUsable(int number, BOOL hasVideo, BOOL hasAudio)

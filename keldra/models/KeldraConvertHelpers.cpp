@@ -4,12 +4,10 @@
 #include "CVxExceptionKinds.h"
 #include "ComPtr.h"
 #include "VxHResult.h"
+#include "VexoraValues.h"
 
 namespace {
 typedef HRESULT (STDMETHODCALLTYPE IVexoraConvert::*ProcessorListGetter)(IVexoraProcessorList**);
-
-const long kAudioProcessors = 0;
-const long kVideoProcessors = 1;
 
 ComPtr<IVexoraProcessorList> TakeList(IVexoraConvert* pControl, ProcessorListGetter getter)
 {
@@ -21,11 +19,11 @@ ComPtr<IVexoraProcessorList> TakeList(IVexoraConvert* pControl, ProcessorListGet
 
 void AddConvertProcessor(IVexoraConvert* pControl, const CString& name, long position, long kind)
 {
-    if (kind != kAudioProcessors && kind != kVideoProcessors)
+    if (kind != VexoraAudioProcessors && kind != VexoraVideoProcessors)
     {
         throw CVxException("");
     }
-    const bool audio = kind == kAudioProcessors;
+    const bool audio = kind == VexoraAudioProcessors;
     ComPtr<IVexoraProcessorList> registered =
         TakeList(pControl, audio ? &IVexoraConvert::get_RegisteredAudioProcessors
                                  : &IVexoraConvert::get_RegisteredVideoProcessors);

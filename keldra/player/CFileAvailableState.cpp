@@ -2,21 +2,7 @@
 
 #include "CMMPlayerDlg.h"
 #include "VxHResult.h"
-
-namespace {
-
-const long kAudioStream = 0x1;
-const long kVideoStream = 0x2;
-const long kCaptionStream = 0x4;
-const long kOtherStream = 0x8;
-
-const long kSeekForward = 1;
-const long kSeekBackward = 2;
-const long kSeekBoth = 3;
-const long kStepForward = 4;
-const long kStepBackward = 8;
-
-} // namespace
+#include "VexoraValues.h"
 
 long CFileAvailableState::PlayState()
 {
@@ -41,17 +27,17 @@ BOOL CFileAvailableState::Capability(long flags)
 
 BOOL CFileAvailableState::HasSound()
 {
-    return (RenderedStreams() & (kAudioStream | kOtherStream)) != 0;
+    return (RenderedStreams() & (VexoraPlayAudioStream | VexoraPlayOtherStream)) != 0;
 }
 
 BOOL CFileAvailableState::CanSeek()
 {
-    return !IsBusy() && HasSeekCapability(kSeekBoth);
+    return !IsBusy() && HasSeekCapability(VexoraSeekBoth);
 }
 
 BOOL CFileAvailableState::CanSelect()
 {
-    return !IsBusy() && HasSeekCapability(kSeekBoth);
+    return !IsBusy() && HasSeekCapability(VexoraSeekBoth);
 }
 
 BOOL CFileAvailableState::CanSetVolume()
@@ -86,19 +72,19 @@ BOOL CFileAvailableState::CanSetBalance()
 BOOL CFileAvailableState::CanPlay()
 {
     const long state = PlayState();
-    return (state == 1 || state == 2) && !IsBusy();
+    return (state == VexoraPlayStopped || state == VexoraPlayPaused) && !IsBusy();
 }
 
 BOOL CFileAvailableState::CanStop()
 {
     const long state = PlayState();
-    return (state == 2 || state == 3) && !IsBusy();
+    return (state == VexoraPlayPaused || state == VexoraPlayRunning) && !IsBusy();
 }
 
 BOOL CFileAvailableState::IsBusy()
 {
     const long streams = RenderedStreams();
-    if ((streams & kVideoStream) == 0 || (streams & kAudioStream) != 0)
+    if ((streams & VexoraPlayVideoStream) == 0 || (streams & VexoraPlayAudioStream) != 0)
         return FALSE;
     long busy = 0;
     m_control->get_BusyValue(&busy);
@@ -109,7 +95,7 @@ BOOL CFileAvailableState::HasSeekCapability(int)
 {
     // Never an error: a control that cannot tell has no capability.
     VARIANT_BOOL has = VARIANT_FALSE;
-    return SUCCEEDED(m_control->HasSeekCapability(kSeekBoth, &has)) && has != VARIANT_FALSE;
+    return SUCCEEDED(m_control->HasSeekCapability(VexoraSeekBoth, &has)) && has != VARIANT_FALSE;
 }
 
 BOOL CFileAvailableState::CanPause()
@@ -120,25 +106,25 @@ BOOL CFileAvailableState::CanPause()
 BOOL CFileAvailableState::CanForward()
 {
     if (!HasVideo())
-        return Capability(kSeekForward);
-    return Capability(kStepForward) && !IsBusy();
+        return Capability(VexoraSeekAbsolute);
+    return Capability(VexoraStepForward) && !IsBusy();
 }
 
 BOOL CFileAvailableState::CanRewind()
 {
     if (!HasVideo())
-        return Capability(kSeekBackward);
-    return Capability(kStepBackward) && !IsBusy();
+        return Capability(VexoraSeekRelative);
+    return Capability(VexoraStepBackward) && !IsBusy();
 }
 
 BOOL CFileAvailableState::CanGoToStart()
 {
-    return Capability(kSeekBackward) && !IsBusy();
+    return Capability(VexoraSeekRelative) && !IsBusy();
 }
 
 BOOL CFileAvailableState::CanGoToEnd()
 {
-    return Capability(kSeekForward) && !IsBusy();
+    return Capability(VexoraSeekAbsolute) && !IsBusy();
 }
 
 BOOL CFileAvailableState::CanControl()
@@ -148,22 +134,22 @@ BOOL CFileAvailableState::CanControl()
 
 BOOL CFileAvailableState::HasAudio()
 {
-    return (RenderedStreams() & kAudioStream) != 0;
+    return (RenderedStreams() & VexoraPlayAudioStream) != 0;
 }
 
 BOOL CFileAvailableState::HasVideo()
 {
-    return (RenderedStreams() & kVideoStream) != 0;
+    return (RenderedStreams() & VexoraPlayVideoStream) != 0;
 }
 
 BOOL CFileAvailableState::HasCaptions()
 {
-    return (RenderedStreams() & kCaptionStream) != 0;
+    return (RenderedStreams() & VexoraPlayCaptionStream) != 0;
 }
 
 BOOL CFileAvailableState::HasStreamBit3()
 {
-    return (RenderedStreams() & kOtherStream) != 0;
+    return (RenderedStreams() & VexoraPlayOtherStream) != 0;
 }
 
 BOOL CFileAvailableState::IsDVSource()

@@ -23,6 +23,7 @@
 #include "PlayerSource.h"
 #include "PlayerTexts.h"
 #include "PlayerUnrenderedStreams.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ const int kOpenFailed = 101;
 const int kInitFailed = 102;
 
 const UINT kStatusPanes[] = {ID_MMPLAYER_STATE_PANE, ID_MMPLAYER_POSITION_PANE};
-
-const int kSeekRange = 10000;
 
 } // namespace
 
@@ -329,7 +328,7 @@ void CMMPlayerDlg::StartPlayback()
 LRESULT CMMPlayerDlg::OnStartPlayback(WPARAM, LPARAM)
 {
     long state = 0;
-    if (FAILED(m_control->get_State(&state)) || state != 1)
+    if (FAILED(m_control->get_State(&state)) || state != VexoraPlayStopped)
         return 0;
     m_control->Pause();
     ::Sleep(100);
@@ -391,7 +390,7 @@ void CMMPlayerDlg::UpdatePositionText()
 
 void CMMPlayerDlg::ResetSeekSlider()
 {
-    m_seekSlider.SetRange(0, kSeekRange, FALSE);
+    m_seekSlider.SetRange(0, VexoraRelativeEnd, FALSE);
     double duration = 0.0;
     const HRESULT durationRead = m_control->get_Duration(&duration);
     const HRESULT startSet = m_control->put_SelectionStart(0.0);
@@ -403,7 +402,7 @@ void CMMPlayerDlg::ResetSeekSlider()
     else
     {
         m_seekSlider.ModifyStyle(0, TBS_ENABLESELRANGE);
-        m_seekSlider.SetSelection(0, kSeekRange);
+        m_seekSlider.SetSelection(0, VexoraRelativeEnd);
     }
     m_seekSlider.Invalidate();
     m_seekSlider.SetPos(0);

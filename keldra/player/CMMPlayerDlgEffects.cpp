@@ -13,6 +13,7 @@
 #include "CVxBstr.h"
 #include "VxHResult.h"
 #include "PlayerMessageBox.h"
+#include "VexoraValues.h"
 
 // One kind of effect chain: the control's collections and the kinds of its pages and filters.
 struct CMMPlayerDlg::EffectChain
@@ -25,14 +26,12 @@ struct CMMPlayerDlg::EffectChain
 
 namespace {
 
-const long kVideoDecompressorPage = 5;
-const long kAudioDecompressorPage = 6;
-const long kMPEGSplitterPage = 7;
-
 const CMMPlayerDlg::EffectChain kAudioChain = {&IVexoraPlayControl::get_RegisteredAudioEffects,
-                                               &IVexoraPlayControl::get_SelectedAudioEffects, 0, 256};
+                                               &IVexoraPlayControl::get_SelectedAudioEffects, VexoraAudioEffectsDialog,
+                                               VexoraFirstAudioEffect};
 const CMMPlayerDlg::EffectChain kVideoChain = {&IVexoraPlayControl::get_RegisteredVideoEffects,
-                                               &IVexoraPlayControl::get_SelectedVideoEffects, 1, 512};
+                                               &IVexoraPlayControl::get_SelectedVideoEffects, VexoraVideoEffectsDialog,
+                                               VexoraFirstVideoEffect};
 
 long WindowValue(HWND window)
 {
@@ -110,35 +109,35 @@ void CMMPlayerDlg::ShowVideoEffectsDialog()
 
 void CMMPlayerDlg::ShowAudioDecompressorProperties()
 {
-    ShowPropertyDialog(kAudioDecompressorPage, m_hWnd);
+    ShowPropertyDialog(VexoraAudioDecompressorDialog, m_hWnd);
     m_videoWindow.RedrawWindow();
 }
 
 void CMMPlayerDlg::ShowVideoDecompressorProperties()
 {
-    ShowPropertyDialogLocked(kVideoDecompressorPage, m_hWnd);
+    ShowPropertyDialogLocked(VexoraVideoDecompressorDialog, m_hWnd);
     m_videoWindow.RedrawWindow();
 }
 
 void CMMPlayerDlg::ShowMPEGSplitterProperties()
 {
-    ShowPropertyDialog(kMPEGSplitterPage, m_hWnd);
+    ShowPropertyDialog(VexoraMpegSplitterDialog, m_hWnd);
     m_videoWindow.RedrawWindow();
 }
 
 BOOL CMMPlayerDlg::HasAudioDecompressorProperties()
 {
-    return HasPropertyDialog(kAudioDecompressorPage);
+    return HasPropertyDialog(VexoraAudioDecompressorDialog);
 }
 
 BOOL CMMPlayerDlg::HasVideoDecompressorProperties()
 {
-    return HasPropertyDialog(kVideoDecompressorPage);
+    return HasPropertyDialog(VexoraVideoDecompressorDialog);
 }
 
 BOOL CMMPlayerDlg::HasMPEGSplitterProperties()
 {
-    return HasPropertyDialog(kMPEGSplitterPage);
+    return HasPropertyDialog(VexoraMpegSplitterDialog);
 }
 
 void CMMPlayerDlg::ToggleCaptions()

@@ -13,12 +13,9 @@
 #include "PlayerMessageBox.h"
 #include "PlayerResources.h"
 #include "PlayerTexts.h"
+#include "VexoraValues.h"
 
 namespace {
-
-// Play states in which the renderers are in use.
-const long kPausedState = 2;
-const long kRunningState = 3;
 
 typedef HRESULT (STDMETHODCALLTYPE IVexoraPlayControl::*RendererListGetter)(IVexoraRendererList** list);
 
@@ -112,7 +109,7 @@ BOOL CMMPlayerDlg::CanChangeAudioRenderer()
     long state = 0;
     if (FAILED(m_control->get_State(&state)))
         state = 0;
-    return state != kPausedState && state != kRunningState;
+    return state != VexoraPlayPaused && state != VexoraPlayRunning;
 }
 
 void CMMPlayerDlg::ListMIDIRenderers(CVxEnumeration<int>& renderers)
@@ -138,7 +135,7 @@ BOOL CMMPlayerDlg::CanChangeMIDIRenderer()
     RequirePlayControl();
     long state = 0;
     VxCheck(m_control->get_State(&state));
-    return state != kPausedState && state != kRunningState;
+    return state != VexoraPlayPaused && state != VexoraPlayRunning;
 }
 
 void CMMPlayerDlg::FillRendererMenus(HMENU menu)

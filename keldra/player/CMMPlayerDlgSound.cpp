@@ -8,15 +8,13 @@
 #include "PlayerTexts.h"
 #include "PlayerVolumeSlider.h"
 #include "VxErrorTexts.h"
+#include "KeldraValues.h"
 
-// After the framework's headers: windowsx.h names a member of its window class as a macro.
 #include <windowsx.h>
 
 namespace {
 
-const long kQuietestControlVolume = -4000;
 const int kBalanceRange = 100;
-const long kControlPerSliderStep = 100;
 
 struct Rate
 {
@@ -45,7 +43,7 @@ void CMMPlayerDlg::UpdateBalanceSlider()
     {
         long balance = 0;
         VxCheck(m_control->get_Balance(&balance));
-        m_balanceSlider.SetPos(static_cast<int>(balance / kControlPerSliderStep));
+        m_balanceSlider.SetPos(static_cast<int>(balance / KeldraVolumePerSliderStep));
         const BOOL enabled = m_state->CanSetBalance();
         m_balanceSlider.EnableWindow(enabled);
         m_balanceSlider.EnableScrollTip(enabled);
@@ -59,8 +57,8 @@ void CMMPlayerDlg::UpdateBalanceSlider()
 
 void CMMPlayerDlg::OnSoundScroll(HWND slider)
 {
-    const long value =
-        (slider == m_volumeSlider.m_hWnd ? m_volumeSlider.GetPos() : m_balanceSlider.GetPos()) * kControlPerSliderStep;
+    const long value = (slider == m_volumeSlider.m_hWnd ? m_volumeSlider.GetPos() : m_balanceSlider.GetPos()) *
+                       KeldraVolumePerSliderStep;
     const HRESULT hr = slider == m_volumeSlider.m_hWnd ? m_control->put_Volume(value) : m_control->put_Balance(value);
     if (FAILED(hr))
         ReportFailure(hr, GetHResultText(hr));
@@ -70,7 +68,7 @@ CString CMMPlayerDlg::VolumeTipText()
 {
     long volume = 0;
     VxCheck(m_control->get_Volume(&volume));
-    const int quieter = ::MulDiv(volume < 0 ? -volume : volume, 100, -kQuietestControlVolume);
+    const int quieter = ::MulDiv(volume < 0 ? -volume : volume, 100, -KeldraQuietestVolume);
     CString text;
     text.Format(Text(PlayerTextPercent), 100 - quieter);
     return text;
@@ -80,7 +78,7 @@ CString CMMPlayerDlg::BalanceTipText()
 {
     long balance = 0;
     VxCheck(m_control->get_Balance(&balance));
-    const int side = static_cast<int>(balance / kControlPerSliderStep);
+    const int side = static_cast<int>(balance / KeldraVolumePerSliderStep);
     CString text;
     if (side == 0)
         text.Format(Text(PlayerTextPlain), static_cast<const char*>(Text(PlayerTextCenter)));

@@ -6,12 +6,11 @@
 #include "PlayerResources.h"
 #include "VxHResult.h"
 #include "VxPictureFunctions.h"
+#include "KeldraValues.h"
 
 namespace {
 
-const int kLowestVolume = -40;
 const int kWidestBalance = 100;
-const long kControlPerStep = 100;
 
 const int kIconWidth = 16;
 const int kIconHeight = 15;
@@ -21,9 +20,9 @@ const COLORREF kMaskColour = RGB(192, 192, 192);
 
 void CMMPlayerDlg::SetVolume(int volume)
 {
-    if (volume < kLowestVolume || volume > 0)
+    if (volume < KeldraQuietestVolumeStep || volume > 0)
         return;
-    VxCheck(m_control->put_Volume(volume * kControlPerStep));
+    VxCheck(m_control->put_Volume(volume * KeldraVolumePerSliderStep));
     if (m_volumeSlider.m_hWnd)
         UpdateVolumeSlider();
 }
@@ -32,14 +31,14 @@ int CMMPlayerDlg::GetVolume()
 {
     long volume = 0;
     VxCheck(m_control->get_Volume(&volume));
-    return static_cast<int>(volume / kControlPerStep);
+    return static_cast<int>(volume / KeldraVolumePerSliderStep);
 }
 
 void CMMPlayerDlg::SetBalance(int balance)
 {
     if (balance < -kWidestBalance || balance > kWidestBalance)
         return;
-    VxCheck(m_control->put_Balance(balance * kControlPerStep));
+    VxCheck(m_control->put_Balance(balance * KeldraVolumePerSliderStep));
     if (m_balanceSlider.m_hWnd)
         UpdateBalanceSlider();
 }
@@ -48,7 +47,7 @@ int CMMPlayerDlg::GetBalance()
 {
     long balance = 0;
     VxCheck(m_control->get_Balance(&balance));
-    return static_cast<int>(balance / kControlPerStep);
+    return static_cast<int>(balance / KeldraVolumePerSliderStep);
 }
 
 void CMMPlayerDlg::SetMute(BOOL mute)

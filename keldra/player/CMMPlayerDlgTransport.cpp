@@ -9,6 +9,7 @@
 #include "PlayerResources.h"
 #include "PlayerTexts.h"
 #include "VxErrorTexts.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ namespace {
 const HRESULT kDvdOperationInhibited = static_cast<HRESULT>(0x80040276);
 const HRESULT kDvdInvalidDomain = static_cast<HRESULT>(0x80040277);
 
-const long kPaused = 2;
-const long kRunning = 3;
 const double kSkipSeconds = 5.0;
 
 } // namespace
@@ -74,7 +73,7 @@ void CMMPlayerDlg::RunTransport(UINT id)
     {
         long state = 0;
         VxCheck(m_control->get_State(&state));
-        hr = state == kRunning ? m_control->Pause() : m_control->Run();
+        hr = state == VexoraPlayRunning ? m_control->Pause() : m_control->Run();
         if (FAILED(hr))
             ReportFailure(hr, Text(PlayerTextCannotPause));
         break;
@@ -109,7 +108,7 @@ void CMMPlayerDlg::StepOrSkip(BOOL forward)
 {
     long state = 0;
     VxCheck(m_control->get_State(&state));
-    if (state == kPaused && m_state->HasVideo())
+    if (state == VexoraPlayPaused && m_state->HasVideo())
     {
         VxCheck(forward ? m_control->StepForward() : m_control->StepBack());
     }

@@ -6,15 +6,12 @@
 #include "PlayerMessageBox.h"
 #include "PlayerResources.h"
 #include "PlayerZoomCombo.h"
+#include "VexoraValues.h"
 
 namespace {
 
 // View > DV Playback Size: the commands' sizes, in command order from 639.
 const long kDVSizes[] = {0, 1000, 1001, 1002, 1003};
-
-// Play states the DV size change resumes.
-const long kDVResumePaused = 2;
-const long kDVResumeRunning = 3;
 
 } // namespace
 
@@ -77,9 +74,9 @@ void CMMPlayerDlg::SetDVPlaybackSize(int code)
     VxCheck(m_control->put_DVSize(code));
     ApplyVideoLayout();
     VxCheck(m_control->put_DVKeepValue(kept));
-    if (state == kDVResumeRunning)
+    if (state == VexoraPlayRunning)
         VxCheck(m_control->Run());
-    else if (state == kDVResumePaused)
+    else if (state == VexoraPlayPaused)
         VxCheck(m_control->Pause());
 }
 

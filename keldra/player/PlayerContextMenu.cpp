@@ -5,7 +5,6 @@
 #include "PlayerResources.h"
 #include "PlayerTexts.h"
 
-// After the framework's headers: windowsx.h names a member of its window class as a macro.
 #include <windowsx.h>
 
 BOOL PlayerContextMenuPoint(HWND dialog, HWND videoWindow, HWND from, POINT requested, POINT* at)

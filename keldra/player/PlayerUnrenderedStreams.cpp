@@ -2,20 +2,13 @@
 
 #include "CVxBstr.h"
 #include "VxHResult.h"
-
-namespace {
-
-// Masks of the streams the control could not render.
-const long kUnrenderedAudio = 0x1;
-const long kUnrenderedVideo = 0x2;
-
-} // namespace
+#include "VexoraValues.h"
 
 CString UnrenderedStreamsText(IVexoraPlayControl* control, const PlayerUnrenderedStreamTexts& texts)
 {
     long unrendered = 0;
     VxCheck(control->get_UnrenderedStreams(&unrendered));
-    if (unrendered & kUnrenderedVideo)
+    if (unrendered & VexoraPlayVideoStream)
     {
         CVxBstr subtype;
         VxCheck(control->get_UnrenderedVideoSubtype(subtype.Receive()));
@@ -32,7 +25,7 @@ CString UnrenderedStreamsText(IVexoraPlayControl* control, const PlayerUnrendere
                     static_cast<int>((code >> 16) & 0xFF), static_cast<int>((code >> 24) & 0xFF));
         return text;
     }
-    if (unrendered & kUnrenderedAudio)
+    if (unrendered & VexoraPlayAudioStream)
     {
         CVxBstr subtype;
         VxCheck(control->get_UnrenderedAudioSubtype(subtype.Receive()));

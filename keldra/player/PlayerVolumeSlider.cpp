@@ -2,32 +2,30 @@
 
 #include "CVxHRFailedException.h"
 #include "VxHResult.h"
+#include "KeldraValues.h"
 
 namespace {
 
-const int kMinVolume = -40;
-const long kQuietestControlVolume = -4000;
 const int kMiddleVolume = -20;
-const long kControlPerSliderStep = 100;
 
 } // namespace
 
 void RefreshPlayerVolumeSlider(CVxVolumeSlider& slider, IVexoraPlayControl* control,
                                const std::function<BOOL()>& canSetVolume)
 {
-    slider.SetRange(kMinVolume, 0);
+    slider.SetRange(KeldraQuietestVolumeStep, 0);
     try
     {
         long volume = 0;
         VxCheck(control->get_Volume(&volume));
-        if (volume < kQuietestControlVolume)
+        if (volume < KeldraQuietestVolume)
         {
             slider.SetPos(kMiddleVolume);
-            VxCheck(control->put_Volume(kMiddleVolume * kControlPerSliderStep));
+            VxCheck(control->put_Volume(kMiddleVolume * KeldraVolumePerSliderStep));
         }
         else
         {
-            slider.SetPos(static_cast<int>(volume / kControlPerSliderStep));
+            slider.SetPos(static_cast<int>(volume / KeldraVolumePerSliderStep));
         }
         const BOOL enabled = canSetVolume();
         slider.EnableWindow(enabled);

@@ -20,10 +20,10 @@
 #include "KeldraShellResources.h"
 #include "KeldraStartFailure.h"
 #include "VxHotKeys.h"
+#include "KeldraCaptureRules.h"
 
 namespace {
 
-const int kManualCaptureMode = 2;
 // Larger capture areas make the preview slow the machine down.
 const LONGLONG kLargeCaptureArea = 245759;
 
@@ -293,7 +293,7 @@ void CKeldraMainFrame::OnCaptureNextFrame()
     RunCaptureCommand(
         [](CKeldraSourceModel& source) {
             if (source.GetCaptureState() == CKeldraSourceModel::Capturing &&
-                source.GetStreamModel()->GetCaptureMode() == kManualCaptureMode)
+                source.GetStreamModel()->GetCaptureMode() == KeldraManualMode)
                 source.CaptureNextFrame();
         },
         FrameTextResumeFailed);
@@ -324,7 +324,7 @@ void CKeldraMainFrame::OnUpdateCaptureCommand(CCmdUI* pCmdUI)
             break;
         default:
             enabled = enabled && state == CKeldraSourceModel::Capturing &&
-                      GetModel()->GetStreamModel()->GetCaptureMode() == kManualCaptureMode;
+                      GetModel()->GetStreamModel()->GetCaptureMode() == KeldraManualMode;
             break;
         }
     }

@@ -6,12 +6,9 @@
 #include "CKeldraApp.h"
 #include "CVxOverwriteDlg.h"
 #include "KeldraFrameTexts.h"
+#include "KeldraValues.h"
 
 namespace {
-
-// The overwrite prompt's answer without its layout bits: the low six bits and "apply to all".
-const int kOverwriteAnswerMask = 0x13F;
-const int kYesButton = 100;
 
 // Asks the warning when its flag is set; the flag then follows the check box. TRUE for Yes.
 template <class Get, class Set>
@@ -26,7 +23,7 @@ BOOL AskUnlessSwitchedOff(KeldraFrameTextId text, Get get, Set set)
     BOOL checked = FALSE;
     const int answer = app->MessageBoxWithCheck(KeldraFrameText(text), &checked, TRUE, nullptr);
     ((*settings).*set)(!checked);
-    return answer == kYesButton;
+    return answer == KeldraCheckedMessageYes;
 }
 
 } // namespace
@@ -40,7 +37,7 @@ int CKeldraMainFrame::ConfirmOverwrite(const CString& targetPath, BOOL aviFlag)
     prompt.SetTexts(caption, message);
     prompt.SetMode(aviFlag ? 2 : 1);
     ShowAndActivate();
-    return static_cast<int>(prompt.DoModal()) & kOverwriteAnswerMask;
+    return static_cast<int>(prompt.DoModal()) & KeldraOverwriteAnswerMask;
 }
 
 int CKeldraMainFrame::ConfirmFullInterleave()

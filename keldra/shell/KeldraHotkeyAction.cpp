@@ -3,13 +3,7 @@
 #include "CKeldraDrawingPadWnd.h"
 #include "CKeldraSourceStreamModel.h"
 #include "KeldraShellResources.h"
-
-namespace {
-
-// The capture mode in which the drawing key only beeps: frames are taken one by one.
-const int kFrameByFrameCaptureMode = 2;
-
-} // namespace
+#include "KeldraCaptureRules.h"
 
 void RunKeldraHotkey(CWnd& window, CVxObserverDispatcher* padObserver, int hotkeyId,
                      const CKeldraAppSettingsModel& settings, CKeldraAppDrawingOptionsModel& drawing, int captureState,
@@ -40,7 +34,7 @@ void RunKeldraHotkey(CWnd& window, CVxObserverDispatcher* padObserver, int hotke
     }
     else if (drawingKey)
     {
-        if (!capturing || source->GetStreamModel()->GetCaptureMode() == kFrameByFrameCaptureMode)
+        if (!capturing || source->GetStreamModel()->GetCaptureMode() == KeldraManualMode)
         {
             ::MessageBeep(MB_OK);
             return;

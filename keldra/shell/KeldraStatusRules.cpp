@@ -2,11 +2,10 @@
 
 #include "KeldraCaptureRules.h"
 #include "KeldraShellResources.h"
+#include "VexoraValues.h"
 
 namespace {
 
-const int kCaptureStateCapturing = 4;
-const int kCaptureStatePaused = 5;
 const LONGLONG kBlinkPeriodMs = 1000;
 
 // Per capture mode: the steady picture and the blink picture.
@@ -31,9 +30,9 @@ BOOL IsKnownCaptureMode(int captureMode)
 
 int KeldraStatusModeFor(int captureState)
 {
-    if (captureState == kCaptureStateCapturing)
+    if (captureState == VexoraCaptureCapturing)
         return KeldraStatusCapturing;
-    if (captureState == kCaptureStatePaused)
+    if (captureState == VexoraCapturePaused)
         return KeldraStatusPaused;
     return KeldraStatusIdle;
 }
@@ -84,7 +83,7 @@ BOOL KeldraAdvanceBlinkClock(LONGLONG elapsedMs, LONGLONG& lastBlinkMs)
 
 UINT KeldraRecordIconFor(int captureState, int captureMode, LONGLONG lastBlinkMs, UINT shownIcon)
 {
-    if (captureState == kCaptureStatePaused)
+    if (captureState == VexoraCapturePaused)
         return IDI_KELDRA_RECORD_PAUSED;
     if (!IsKnownCaptureMode(captureMode))
         return 0;

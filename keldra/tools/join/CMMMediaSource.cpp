@@ -7,16 +7,14 @@
 #include "CVxExceptionKinds.h"
 #include "JoinToolkit.h"
 #include "VxHResult.h"
+#include "VexoraValues.h"
 
 namespace {
 
 const char kResizeNotFoundText[] = "Resize filter not found.";
 const char kResizeMoniker[] =
     "@device:sw:{E526D606-22E7-494C-B81E-AC0A94BFE603}\\{E2B7DCDD-38C5-11D5-91F6-00104BDB8FF9}";
-const long kVideoMask = 2;
-const long kAudioMask = 1;
 const long kProbeStreams = 40;
-const long kFirstVideoProcessor = 512;
 const long kWaitMs = 1000;
 const int kSmallestSide = 8;
 
@@ -59,7 +57,7 @@ CMMMediaSource::CMMMediaSource(IVexoraConvert* pConvert, IVexoraMultiStreamTarge
 CMMMediaSource::~CMMMediaSource()
 {
     long state = 0;
-    if (SUCCEEDED(m_convert->get_State(&state)) && state == kJoinConvertRunning)
+    if (SUCCEEDED(m_convert->get_State(&state)) && state == VexoraConvertRunning)
     {
         m_convert->Stop();
     }
@@ -88,7 +86,7 @@ void CMMMediaSource::AddResizeProcessor()
         VxCheck(selected->Insert(entry.Get(), append));
     }
     ComPtr<IUnknown> processor;
-    VxCheck(m_convert->get_ProcessorObject(kFirstVideoProcessor, processor.Receive()));
+    VxCheck(m_convert->get_ProcessorObject(VexoraFirstVideoProcessorObject, processor.Receive()));
     VxCheck(processor.As(IID_IVexoraResize, m_resize));
 }
 
@@ -151,8 +149,8 @@ void CMMMediaSource::SetupStreams()
     // Video, when there is one, is stream 0 and sound the next one. The count is set first, since
     // setting it makes the streams anew, and each stream gets a type object of its own, since the
     // target keeps the object it is given.
-    const bool video = (mask & kVideoMask) != 0;
-    const bool audio = (mask & kAudioMask) != 0;
+    const bool video = (mask & VexoraConvertVideoStream) != 0;
+    const bool audio = (mask & VexoraConvertAudioStream) != 0;
     if (!video && !audio)
     {
         return;
@@ -199,7 +197,7 @@ void CMMMediaSource::CopyTo(CMMMediaTarget* pTarget, const std::function<void()>
     {
         long stream = -1;
         const HRESULT waited = m_target->WaitForSample(kWaitMs, &stream);
-        if (waited == VEXORA_E_TIMEOUT && GetState() == kJoinConvertRunning)
+        if (waited == VEXORA_E_TIMEOUT && GetState() == VexoraConvertRunning)
         {
             pump();
             continue;
@@ -226,7 +224,7 @@ long CMMMediaSource::GetState()
 
 void CMMMediaSource::Stop()
 {
-    if (GetState() == kJoinConvertRunning)
+    if (GetState() == VexoraConvertRunning)
     {
         VxCheck(m_convert->Stop());
     }

@@ -8,6 +8,7 @@
 #include "CVxStringDepository.h"
 #include "JoinToolkit.h"
 #include "VxHResult.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -26,9 +27,6 @@ const CVxStringDepository& TargetTexts()
 
 const char kUnknownName[] = "Unknown";
 const long kAviFormat = 0;
-const long kVideoPage = 0;
-const long kAudioPage = 1;
-const long kFormatPage = 2;
 const long kBufferMs = 2000;
 const long kDeliverMs = 1000;
 const long kEndStreamMs = 5000;
@@ -174,7 +172,7 @@ long CMMMediaTarget::GetState()
 
 void CMMMediaTarget::Stop()
 {
-    if (GetState() == kJoinConvertRunning)
+    if (GetState() == VexoraConvertRunning)
     {
         VxCheck(m_convert->Stop());
     }
@@ -203,7 +201,7 @@ HRESULT CMMMediaTarget::FinishSteps() noexcept
     };
     long state = 0;
     keep(m_convert->get_State(&state));
-    if (state == kJoinConvertRunning)
+    if (state == VexoraConvertRunning)
     {
         m_timeline.Reset();
         long count = 0;
@@ -267,36 +265,36 @@ void CMMMediaTarget::FillAudioCompressors(IVxEnumeration<CString>* pChoices)
 
 BOOL CMMMediaTarget::HasVideoCompressorPage()
 {
-    return HasPage(kVideoPage);
+    return HasPage(VexoraConvertVideoCompressorPage);
 }
 
 BOOL CMMMediaTarget::HasAudioCompressorPage()
 {
-    return HasPage(kAudioPage);
+    return HasPage(VexoraConvertAudioCompressorPage);
 }
 
 void CMMMediaTarget::ShowVideoCompressorPage(HWND parent)
 {
-    VxCheck(m_convert->ShowPropertyPage(kVideoPage, WindowArgument(parent)));
+    VxCheck(m_convert->ShowPropertyPage(VexoraConvertVideoCompressorPage, WindowArgument(parent)));
 }
 
 void CMMMediaTarget::ShowAudioCompressorPage(HWND parent)
 {
-    VxCheck(m_convert->ShowPropertyPage(kAudioPage, WindowArgument(parent)));
+    VxCheck(m_convert->ShowPropertyPage(VexoraConvertAudioCompressorPage, WindowArgument(parent)));
 }
 
 BOOL CMMMediaTarget::HasFormatPage()
 {
     CVxBstr dummy(TargetTexts().GetString(kDummyFileText));
     VxCheck(m_convert->put_TargetFile(dummy.Get()));
-    return HasPage(kFormatPage);
+    return HasPage(VexoraConvertFormatPage);
 }
 
 void CMMMediaTarget::ShowFormatPage(HWND parent)
 {
     if (HasFormatPage())
     {
-        VxCheck(m_convert->ShowPropertyPage(kFormatPage, WindowArgument(parent)));
+        VxCheck(m_convert->ShowPropertyPage(VexoraConvertFormatPage, WindowArgument(parent)));
     }
 }
 

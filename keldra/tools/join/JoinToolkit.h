@@ -16,8 +16,6 @@ extern const char kJoinPcmSubtype[];
 extern const char kJoinNullSubtype[];
 // The text of the failure to create a toolkit object, kept as the program has always shown it.
 extern const char kJoinLibraryText[];
-// The convert control's state while it runs.
-const long kJoinConvertRunning = 2;
 
 // A toolkit object of the class; CVxNoInterfaceException with the library text when it cannot be
 // created.

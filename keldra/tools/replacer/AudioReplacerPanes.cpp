@@ -7,24 +7,23 @@
 #include "AudioReplacerTexts.h"
 #include "CMMTimeParts.h"
 #include "CVxFileNameString.h"
-#include "ReplacerCaptureStates.h"
+#include "VexoraValues.h"
+#include "KeldraValues.h"
 
 namespace {
 
-const long kVolumeRange = 4000;
-
 bool NarrationRuns(long captureState)
 {
-    return captureState == kReplacerCapturing || captureState == kReplacerCapturePaused;
+    return captureState == VexoraCaptureCapturing || captureState == VexoraCapturePaused;
 }
 
 } // namespace
 
 CString ReplacerStateText(long captureState, long playState)
 {
-    if (captureState == kReplacerCapturing)
+    if (captureState == VexoraCaptureCapturing)
         return AudioReplacerTexts().GetString(RecordingText);
-    if (captureState == kReplacerCapturePaused)
+    if (captureState == VexoraCapturePaused)
         return AudioReplacerTexts().GetString(PausedText);
     static const int kPlayStateTexts[] = {NotReadyText, StoppedText, PausedText, PlayingText};
     const bool known = playState >= 0 && playState < static_cast<long>(sizeof(kPlayStateTexts) / sizeof(int));
@@ -56,7 +55,7 @@ CString ReplacerVolumeText(long volume)
 {
     CString text;
     text.Format(AudioReplacerTexts().GetString(VolumeFormatText),
-                100 - ::MulDiv(static_cast<int>(std::labs(volume)), 100, kVolumeRange));
+                100 - ::MulDiv(static_cast<int>(std::labs(volume)), 100, -KeldraQuietestVolume));
     return text;
 }
 

@@ -1,24 +1,12 @@
 #include "CAudioRepFileAvailableState.h"
 
 #include "VxHResult.h"
+#include "VexoraValues.h"
 
 namespace {
 
-// The play control's states, seek capabilities, property dialog kinds and rendered streams.
-const long kStopped = 1;
-const long kPaused = 2;
-const long kRunning = 3;
-const long kSeekAbsolute = 1;
-const long kSeekRelative = 2;
-const long kStepForward = 4;
-const long kStepBackward = 8;
-const long kVideoDecompressor = 5;
-const long kAudioDecompressor = 6;
-const long kAudioStream = 0x1;
-const long kVideoStream = 0x2;
-const long kCaptionStream = 0x4;
 const long kBusy = 1;
-const long kMiddlePosition = 5000;
+const long kMiddlePosition = VexoraRelativeEnd / 2;
 
 } // namespace
 
@@ -80,7 +68,7 @@ BOOL CAudioRepFileAvailableState::CanPlay()
     if (IsBusy())
         return FALSE;
     const long state = PlayState();
-    return state == kStopped || state == kPaused;
+    return state == VexoraPlayStopped || state == VexoraPlayPaused;
 }
 
 BOOL CAudioRepFileAvailableState::CanStop()
@@ -88,36 +76,36 @@ BOOL CAudioRepFileAvailableState::CanStop()
     if (IsBusy())
         return FALSE;
     const long state = PlayState();
-    return state == kRunning || state == kPaused;
+    return state == VexoraPlayRunning || state == VexoraPlayPaused;
 }
 
 BOOL CAudioRepFileAvailableState::CanPause()
 {
-    return !IsBusy() && PlayState() == kRunning;
+    return !IsBusy() && PlayState() == VexoraPlayRunning;
 }
 
 BOOL CAudioRepFileAvailableState::CanForward()
 {
     if (HasVideo())
-        return HasSeekCapability(kStepForward) && !IsBusy();
-    return HasSeekCapability(kSeekAbsolute);
+        return HasSeekCapability(VexoraStepForward) && !IsBusy();
+    return HasSeekCapability(VexoraSeekAbsolute);
 }
 
 BOOL CAudioRepFileAvailableState::CanRewind()
 {
     if (HasVideo())
-        return HasSeekCapability(kStepBackward) && !IsBusy();
-    return HasSeekCapability(kSeekRelative);
+        return HasSeekCapability(VexoraStepBackward) && !IsBusy();
+    return HasSeekCapability(VexoraSeekRelative);
 }
 
 BOOL CAudioRepFileAvailableState::CanGoToStart()
 {
-    return HasSeekCapability(kSeekRelative) && !IsBusy();
+    return HasSeekCapability(VexoraSeekRelative) && !IsBusy();
 }
 
 BOOL CAudioRepFileAvailableState::CanGoToEnd()
 {
-    return HasSeekCapability(kSeekAbsolute) && !IsBusy();
+    return HasSeekCapability(VexoraSeekAbsolute) && !IsBusy();
 }
 
 BOOL CAudioRepFileAvailableState::CanRepeat()
@@ -142,12 +130,12 @@ BOOL CAudioRepFileAvailableState::CanClose()
 
 BOOL CAudioRepFileAvailableState::HasAudioDecompressorProperties()
 {
-    return HasPropertyDialog(kAudioDecompressor);
+    return HasPropertyDialog(VexoraAudioDecompressorDialog);
 }
 
 BOOL CAudioRepFileAvailableState::HasVideoDecompressorProperties()
 {
-    return HasPropertyDialog(kVideoDecompressor);
+    return HasPropertyDialog(VexoraVideoDecompressorDialog);
 }
 
 BOOL CAudioRepFileAvailableState::CanToggleFullView()
@@ -174,15 +162,15 @@ BOOL CAudioRepFileAvailableState::CanSetPosition()
 
 BOOL CAudioRepFileAvailableState::HasAudio()
 {
-    return (RenderedStreams() & kAudioStream) != 0;
+    return (RenderedStreams() & VexoraPlayAudioStream) != 0;
 }
 
 BOOL CAudioRepFileAvailableState::HasVideo()
 {
-    return (RenderedStreams() & kVideoStream) != 0;
+    return (RenderedStreams() & VexoraPlayVideoStream) != 0;
 }
 
 BOOL CAudioRepFileAvailableState::HasCaptions()
 {
-    return (RenderedStreams() & kCaptionStream) != 0;
+    return (RenderedStreams() & VexoraPlayCaptionStream) != 0;
 }

@@ -1,13 +1,13 @@
 #include "CAudioRepRecordingState.h"
 
-#include "ReplacerCaptureStates.h"
+#include "VexoraValues.h"
 
 BOOL CAudioRepRecordingState::CanRecord()
 {
-    return m_owner->GetCaptureState() == kReplacerCapturePaused;
+    return m_owner->GetCaptureState() == VexoraCapturePaused;
 }
 
 BOOL CAudioRepRecordingState::CanPause()
 {
-    return m_owner->GetCaptureState() == kReplacerCapturing;
+    return m_owner->GetCaptureState() == VexoraCaptureCapturing;
 }

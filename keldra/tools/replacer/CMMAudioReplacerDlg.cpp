@@ -20,23 +20,18 @@
 #include "PlayerNotification.h"
 #include "PlayerSource.h"
 #include "PlayerUnrenderedStreams.h"
-#include "ReplacerCaptureStates.h"
+#include "VexoraValues.h"
 #include "VxErrorTexts.h"
 #include "VxHResult.h"
 
 namespace {
 
 const UINT kStatusPanes[] = {ID_MMAUDIOREPLACER_STATE_PANE, ID_MMAUDIOREPLACER_POSITION_PANE};
-const int kSeekRange = 10000;
 // The capture control writes the narration in the audio temporary file's format, with the
 // creation option the replacer's narration needs.
-const long kNarrationTargetFormat = 2;
 const long kNarrationCreationOption = 1;
-const long kAviTargetFormat = 0;
 // The replacer setting of the play control once no narration runs.
 const long kPlaybackSetting = 23;
-
-const LPARAM kEndPosition = 10000;
 
 template <class T>
 bool CreateToolkitControl(REFCLSID clsid, REFIID iid, ComPtr<T>& object)
@@ -128,13 +123,13 @@ CMMAudioReplacerDlg::CMMAudioReplacerDlg(CWnd* parent, HICON icon)
     m_convert->put_CreationOption(0);
     VxCheck(m_control->put_CreationOption(0));
     VxCheck(m_control->put_LockWindowPos(VARIANT_FALSE));
-    VxCheck(m_capture->put_TargetFormat(kNarrationTargetFormat));
+    VxCheck(m_capture->put_TargetFormat(VexoraTargetWav));
     VxCheck(m_capture->put_CreationOption(kNarrationCreationOption));
     VxCheck(m_capture->put_PreviewOn(VARIANT_FALSE));
     ComPtr<IVexoraDeviceList> devices;
     VxCheck(m_capture->get_AudioDevices(devices.Receive()));
     VxCheck(devices->Select(0));
-    VxCheck(m_convert->put_TargetFormat(kAviTargetFormat));
+    VxCheck(m_convert->put_TargetFormat(VexoraTargetAvi));
     m_noFileState.reset(new CAudioRepNoFileAvailableState(m_control.Get(), this));
     m_fileState.reset(new CAudioRepFileAvailableState(m_control.Get(), this));
     m_recordingState.reset(new CAudioRepRecordingState(m_control.Get(), this));
@@ -303,7 +298,7 @@ void CMMAudioReplacerDlg::RefreshControls()
 
 void CMMAudioReplacerDlg::UpdateSeekSlider()
 {
-    m_seekSlider.SetRange(0, kSeekRange, FALSE);
+    m_seekSlider.SetRange(0, VexoraRelativeEnd, FALSE);
     m_seekSlider.ModifyStyle(TBS_ENABLESELRANGE, 0);
     m_seekSlider.SetPos(0);
     m_seekSlider.EnableWindow(m_state->CanSeek());
@@ -343,7 +338,7 @@ void CMMAudioReplacerDlg::CloseAll()
     }
     m_control->put_ReplacerSetting(kPlaybackSetting);
     const long captureState = GetCaptureState();
-    if (captureState == kReplacerCapturing || captureState == kReplacerCapturePaused)
+    if (captureState == VexoraCaptureCapturing || captureState == VexoraCapturePaused)
         m_capture->Stop();
     m_capture->AfterStop();
     m_convert->ResetSource();
@@ -391,7 +386,7 @@ LRESULT CMMAudioReplacerDlg::OnPlayNotification(WPARAM code, LPARAM value)
             UpdatePositionText();
             UpdateToolBar();
             // The video ended while the narration goes on: the picture waits on its last frame.
-            if (value == kEndPosition && GetCaptureState() == kReplacerCapturing)
+            if (value == VexoraRelativeEnd && GetCaptureState() == VexoraCaptureCapturing)
                 m_control->Pause();
             break;
         case PlayerSelectionChanged:

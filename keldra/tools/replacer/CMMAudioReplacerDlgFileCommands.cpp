@@ -13,11 +13,9 @@
 #include "CWinApp.h"
 #include "ReplacerFileCopy.h"
 #include "ReplacerSaveAsName.h"
+#include "VexoraValues.h"
 
 namespace {
-
-// The media information object's format value of an ASF video.
-const long kAsfFormatValue = 2;
 
 BOOL FileExists(const CString& path)
 {
@@ -153,7 +151,7 @@ void CMMAudioReplacerDlg::OnUpdateSave(CCmdUI* pCmdUI)
 
 void CMMAudioReplacerDlg::OnSaveAs()
 {
-    const int filter = GetVideoFileFormat() == kAsfFormatValue ? AsfSaveFilterText : AviSaveFilterText;
+    const int filter = GetVideoFileFormat() == VexoraMediaAsf ? AsfSaveFilterText : AviSaveFilterText;
     const CString filterText = AudioReplacerTexts().GetString(filter);
     CFileDialog dialog(FALSE, nullptr, nullptr, OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN,
                        filterText, this);

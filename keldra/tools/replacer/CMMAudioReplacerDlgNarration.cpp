@@ -11,17 +11,13 @@
 #include "CVxHRFailedException.h"
 #include "CWinApp.h"
 #include "KeldraReplacerResources.h"
-#include "ReplacerCaptureStates.h"
+#include "VexoraValues.h"
 #include "VxHResult.h"
 
 namespace {
 
-// The play control's running state.
-const long kPlayRunning = 3;
 // The replacer setting of the play control while a narration runs.
 const long kNarrationSetting = 22;
-// The capture control readies for a sound-only capture.
-const long kNarrationMode = 3;
 const double kSkipSeconds = 5.0;
 
 const char kBusyDeviceText[] =
@@ -153,12 +149,12 @@ void CMMAudioReplacerDlg::Play()
 void CMMAudioReplacerDlg::Record()
 {
     const long captureState = GetCaptureState();
-    if (captureState != kReplacerCapturing && captureState != kReplacerCapturePaused)
+    if (captureState != VexoraCaptureCapturing && captureState != VexoraCapturePaused)
     {
         VxCheck(m_control->Stop());
         VxCheck(m_control->put_ReplacerSetting(kNarrationSetting));
         VxCheck(m_capture->put_TargetFile(CVxBstr(m_audioTempPath).Get()));
-        if (FAILED(m_capture->Prepare(kNarrationMode)))
+        if (FAILED(m_capture->Prepare(VexoraStartAudioOnly)))
         {
             ReplacerBox(kBusyDeviceText);
             return;
@@ -180,9 +176,9 @@ void CMMAudioReplacerDlg::Pause()
     if (!m_state->CanPause())
         return;
     long playState = 0;
-    if (SUCCEEDED(m_control->get_State(&playState)) && playState == kPlayRunning)
+    if (SUCCEEDED(m_control->get_State(&playState)) && playState == VexoraPlayRunning)
         m_control->Pause();
-    if (GetCaptureState() == kReplacerCapturing)
+    if (GetCaptureState() == VexoraCaptureCapturing)
         m_capture->Pause();
     UpdateToolBar();
     UpdateStateText();
@@ -194,7 +190,7 @@ void CMMAudioReplacerDlg::Stop()
         return;
     VxCheck(m_control->Stop());
     const long captureState = GetCaptureState();
-    if (captureState == kReplacerCapturing || captureState == kReplacerCapturePaused)
+    if (captureState == VexoraCaptureCapturing || captureState == VexoraCapturePaused)
     {
         CloseAll();
         // Stopped once more: the narration file is complete before the merge reads it.

@@ -23,19 +23,16 @@
 #include "PlayerToolTips.h"
 #include "PlayerVolumeSlider.h"
 #include "PlayerWindowLock.h"
+#include "KeldraValues.h"
+#include "VexoraValues.h"
 
-// After the framework's headers: windowsx.h names a member of its window class as a macro.
 #include <windowsx.h>
 
 namespace {
 
-const int kMinVolume = -40;
-const long kControlPerSliderStep = 100;
 const int kMuteBitmapWidth = 16;
 const int kMuteBitmapHeight = 15;
 const COLORREF kMuteBitmapTransparent = RGB(0xC0, 0xC0, 0xC0);
-const long kVideoDecompressor = 5;
-const long kAudioDecompressor = 6;
 
 } // namespace
 
@@ -92,9 +89,9 @@ void CMMAudioReplacerDlg::SetMute(BOOL mute)
 
 void CMMAudioReplacerDlg::SetVolume(int volume)
 {
-    if (volume < kMinVolume || volume > 0)
+    if (volume < KeldraQuietestVolumeStep || volume > 0)
         return;
-    VxCheck(m_control->put_Volume(volume * kControlPerSliderStep));
+    VxCheck(m_control->put_Volume(volume * KeldraVolumePerSliderStep));
     if (m_volumeSlider.m_hWnd)
         UpdateVolumeSlider();
 }
@@ -103,7 +100,7 @@ int CMMAudioReplacerDlg::GetVolume()
 {
     long volume = 0;
     VxCheck(m_control->get_Volume(&volume));
-    return static_cast<int>(volume / kControlPerSliderStep);
+    return static_cast<int>(volume / KeldraVolumePerSliderStep);
 }
 
 void CMMAudioReplacerDlg::OnHScroll(UINT, UINT, HWND scrollBar)
@@ -116,7 +113,7 @@ void CMMAudioReplacerDlg::OnHScroll(UINT, UINT, HWND scrollBar)
     }
     else if (scrollBar == m_volumeSlider.m_hWnd)
     {
-        hr = m_control->put_Volume(m_volumeSlider.GetPos() * kControlPerSliderStep);
+        hr = m_control->put_Volume(m_volumeSlider.GetPos() * KeldraVolumePerSliderStep);
     }
     if (FAILED(hr))
         ReplacerBox(CVxHRFailedException(hr).GetText());
@@ -463,15 +460,16 @@ BOOL CMMAudioReplacerDlg::AreCaptionsShown()
 
 void CMMAudioReplacerDlg::ShowAudioDecompressorProperties()
 {
-    VxCheck(m_control->ShowPropertyDialog(kAudioDecompressor, static_cast<long>(reinterpret_cast<LONG_PTR>(m_hWnd))));
+    VxCheck(m_control->ShowPropertyDialog(VexoraAudioDecompressorDialog,
+                                          static_cast<long>(reinterpret_cast<LONG_PTR>(m_hWnd))));
     m_videoWindow.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void CMMAudioReplacerDlg::ShowVideoDecompressorProperties()
 {
     SetLockWindowPos(TRUE);
-    const HRESULT hr =
-        m_control->ShowPropertyDialog(kVideoDecompressor, static_cast<long>(reinterpret_cast<LONG_PTR>(m_hWnd)));
+    const HRESULT hr = m_control->ShowPropertyDialog(VexoraVideoDecompressorDialog,
+                                                     static_cast<long>(reinterpret_cast<LONG_PTR>(m_hWnd)));
     SetLockWindowPos(FALSE);
     VxCheck(hr);
     m_videoWindow.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

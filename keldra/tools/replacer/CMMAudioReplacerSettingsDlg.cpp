@@ -7,6 +7,7 @@
 #include "CWinApp.h"
 #include "KeldraReplacerResources.h"
 #include "VxHResult.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -50,13 +51,6 @@ const CVxStringDepository& UnstableAudioCompressors()
     };
     return names;
 }
-
-// Property page kinds: the capture control's sound device and audio compressor pages, the
-// convert control's video and audio compressor pages.
-const long kSoundDevicePage = 16;
-const long kCaptureCompressorPage = 15;
-const long kVideoCompressorPage = 0;
-const long kAudioCompressorPage = 1;
 
 // One toolkit list, whichever of the toolkit's two list interfaces it comes in.
 class ToolkitList
@@ -134,13 +128,13 @@ struct ChoiceControls
 
 const ChoiceControls kChoiceControls[] = {
     {IDC_MMAUDIOREPLACER_DEVICE, IDC_MMAUDIOREPLACER_DEVICE_PROPERTIES, &IVexoraCapture::get_AudioDevices, nullptr,
-     kSoundDevicePage},
+     VexoraCaptureSoundDevicePage},
     {IDC_MMAUDIOREPLACER_RECORDING_COMPRESSOR, IDC_MMAUDIOREPLACER_RECORDING_COMPRESSOR_PROPERTIES,
-     &IVexoraCapture::get_AudioCompressors, nullptr, kCaptureCompressorPage},
+     &IVexoraCapture::get_AudioCompressors, nullptr, VexoraCaptureAudioCompressorPage},
     {IDC_MMAUDIOREPLACER_VIDEO_COMPRESSOR, IDC_MMAUDIOREPLACER_VIDEO_COMPRESSOR_PROPERTIES, nullptr,
-     &IVexoraConvert::get_VideoCompressors, kVideoCompressorPage},
+     &IVexoraConvert::get_VideoCompressors, VexoraConvertVideoCompressorPage},
     {IDC_MMAUDIOREPLACER_AUDIO_COMPRESSOR, IDC_MMAUDIOREPLACER_AUDIO_COMPRESSOR_PROPERTIES, nullptr,
-     &IVexoraConvert::get_AudioCompressors, kAudioCompressorPage},
+     &IVexoraConvert::get_AudioCompressors, VexoraConvertAudioCompressorPage},
 };
 
 // The list of a choice, read again from its control every time.

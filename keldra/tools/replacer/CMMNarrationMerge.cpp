@@ -4,21 +4,14 @@
 #include "CVxBstr.h"
 #include "CVxExceptionKinds.h"
 #include "VxHResult.h"
+#include "VexoraValues.h"
 
 namespace {
 
 const char kVideoMajorType[] = "{73646976-0000-0010-8000-00AA00389B71}";
 const char kAudioMajorType[] = "{73647561-0000-0010-8000-00AA00389B71}";
-// The merge's target formats of the replacer's convert control, and the media information
-// object's format value of an ASF file.
-const long kAviTarget = 0;
-const long kAsfTarget = 9;
-const long kAsfFormatValue = 2;
+// The format value the merge gives a video whose format cannot be read.
 const long kFailedFormatValue = 1;
-const long kConverting = 2;
-// Stream mask bits of a convert control's source.
-const long kAudioBit = 1;
-const long kVideoBit = 2;
 // How long the merge waits on the toolkit's queues.
 const long kNextSampleMs = 3000;
 const long kBufferMs = 2000;
@@ -71,7 +64,7 @@ void EndInput(IVexoraConvert* convert, IVexoraMultiStreamSource* source, long st
 bool IsConverting(IVexoraConvert* convert)
 {
     long state = 0;
-    return SUCCEEDED(convert->get_State(&state)) && state == kConverting;
+    return SUCCEEDED(convert->get_State(&state)) && state == VexoraConvertRunning;
 }
 
 } // namespace
@@ -111,7 +104,7 @@ void CMMNarrationMerge::MergeAudioAndVideo(const CString& video, const CString& 
     if (FAILED(CreateToolkitObject(CLSID_VexoraConvert, IID_IVexoraConvert, videoInput)) ||
         FAILED(CreateToolkitObject(CLSID_VexoraConvert, IID_IVexoraConvert, audioInput)))
         throw CVxNotInitializedException("Can't instantiate convert library");
-    m_convert->put_TargetFormat(GetVideoFileFormat() == kAsfFormatValue ? kAsfTarget : kAviTarget);
+    m_convert->put_TargetFormat(GetVideoFileFormat() == VexoraMediaAsf ? VexoraTargetAsf : VexoraTargetAvi);
     ComPtr<IVexoraMultiStreamSource> source;
     if (FAILED(CreateToolkitObject(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource, source)))
         throw CVxNotInitializedException("Can't instantiate multi stream source library");
@@ -166,12 +159,12 @@ void CMMNarrationMerge::PrepareMergeInput(IVexoraConvert* convert, const CString
     convert->ResetTarget();
     if (majorType.Compare(kVideoMajorType) == 0)
     {
-        if (!(mask & kVideoBit))
+        if (!(mask & VexoraConvertVideoStream))
             throw CVxInvalidArgumentException("The passed video file does not contain a video track");
     }
     else if (majorType.Compare(kAudioMajorType) == 0)
     {
-        if (!(mask & kAudioBit))
+        if (!(mask & VexoraConvertAudioStream))
             throw CVxInvalidArgumentException("The passed audio file does not contain an audio track");
     }
     else
