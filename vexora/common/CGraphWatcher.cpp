@@ -132,6 +132,7 @@ bool CGraphWatcher::ReadEvents(bool& keepWatching)
     while (m_events->GetEvent(&code, &param1, &param2, 0) == S_OK)
     {
         any = true;
+        m_pListener->OnGraphEvent(code, param1, param2);
         m_events->FreeEventParams(code, param1, param2);
         const HRESULT result = RunResultOf(code, param1);
         if ((result != S_FALSE && !m_pListener->OnGraphEnded(result, m_quit)) ||

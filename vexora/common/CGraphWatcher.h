@@ -19,6 +19,8 @@ public:
     virtual bool OnGraphEnded(HRESULT hr, HANDLE quit) = 0;
     // Each tick without an event.
     virtual void OnProgressTick(HANDLE quit) = 0;
+    // Every event read, before it is freed (its parameters are valid only here).
+    virtual void OnGraphEvent(long, LONG_PTR, LONG_PTR) {}
 
 protected:
     ~IGraphListener() = default;

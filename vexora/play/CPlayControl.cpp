@@ -46,12 +46,15 @@ CUnknown* CALLBACK CPlayControl::CreateLegacyInstance(LPUNKNOWN pUnk, HRESULT* p
 }
 
 CPlayControl::CPlayControl(LPUNKNOWN pUnk, HRESULT*, bool legacy)
-    : CUnknown(NAME("Vexora Play Control"), pUnk), m_legacy(legacy), m_pAudioRenderers(NULL), m_pMidiRenderers(NULL),
-      m_state(0), m_basePosition(0), m_baseClock(0), m_rate(1.0), m_playOnce(true), m_selectionStart(0),
-      m_selectionEnd(0), m_runStart(0), m_runEnd(0), m_graphStop(0), m_videoWindow(NULL), m_stretch(false),
-      m_lockWindowPos(false), m_captions(false), m_dvSize(0), m_volume(0), m_balance(0), m_mute(false),
-      m_creationOption(kOpenStopped), m_replacerSetting(kReplacerPlaying)
+    : CUnknown(NAME("Vexora Play Control"), pUnk), m_legacy(legacy), m_pDvd(NULL), m_pAudioRenderers(NULL),
+      m_pMidiRenderers(NULL), m_state(0), m_basePosition(0), m_baseClock(0), m_rate(1.0), m_playOnce(true),
+      m_selectionStart(0), m_selectionEnd(0), m_runStart(0), m_runEnd(0), m_graphStop(0), m_videoWindow(NULL),
+      m_stretch(false), m_lockWindowPos(false), m_captions(false), m_dvSize(0), m_volume(0), m_balance(0),
+      m_mute(false), m_creationOption(kOpenStopped), m_replacerSetting(kReplacerPlaying)
 {
+    m_graph.PlayDiscs(!legacy);
+    // Disc events read while the control drains the graph's queue still reach the caller.
+    m_graph.SetDiscEventSink([this](long code, LONG_PTR parameter) { m_dvdEvents.Post(code, parameter); });
 }
 
 CPlayControl::~CPlayControl()
@@ -61,6 +64,7 @@ CPlayControl::~CPlayControl()
     m_target.Set(NULL, 0);
     m_dvdEvents.SetTarget(NULL, 0);
     m_watcher.Stop();
+    CloseDisc();
     m_graph.Teardown();
     m_fullScreen.Hide();
     for (CRendererList* pList : {m_pAudioRenderers, m_pMidiRenderers})
@@ -93,9 +97,43 @@ void CPlayControl::SetState(long state)
     m_target.Post(kNotifyState, state);
 }
 
+void CPlayControl::CloseDisc()
+{
+    if (m_pDvd != NULL)
+    {
+        // A disc object kept by the caller answers no more once its disc is closed.
+        m_pDvd->Detach();
+        m_pDvd->Release();
+        m_pDvd = NULL;
+    }
+}
+
+HRESULT CPlayControl::OpenDisc()
+{
+    IBaseFilter* pNavigator = m_graph.Navigator();
+    if (pNavigator == NULL)
+    {
+        return S_OK;
+    }
+    ComPtr<IDvdControl2> control;
+    ComPtr<IDvdInfo2> info;
+    HRESULT hr = pNavigator->QueryInterface(IID_IDvdControl2, reinterpret_cast<void**>(control.Receive()));
+    if (SUCCEEDED(hr))
+    {
+        hr = pNavigator->QueryInterface(IID_IDvdInfo2, reinterpret_cast<void**>(info.Receive()));
+    }
+    if (SUCCEEDED(hr))
+    {
+        m_pDvd = NewComObject<CPlayDvd>(control.Get(), info.Get());
+        hr = m_pDvd != NULL ? S_OK : E_OUTOFMEMORY;
+    }
+    return hr;
+}
+
 void CPlayControl::CloseSource()
 {
     m_watcher.Stop();
+    CloseDisc();
     // The picture leaves the screen window before that goes.
     m_graph.Teardown();
     m_fullScreen.Hide();
@@ -135,11 +173,16 @@ STDMETHODIMP CPlayControl::put_Source(BSTR source)
         }
         if (SUCCEEDED(hr))
         {
+            hr = OpenDisc();
+        }
+        if (SUCCEEDED(hr))
+        {
             hr = m_watcher.Start(m_graph.Events(), static_cast<IGraphListener*>(this), kTickMs);
         }
         if (FAILED(hr))
         {
             m_watcher.Stop();
+            CloseDisc();
             m_graph.Teardown();
             return hr;
         }
@@ -309,6 +352,14 @@ HRESULT CPlayControl::PostDvdEvent(long code, LONG_PTR parameter)
     return m_dvdEvents.Post(code, parameter);
 }
 
+void CPlayControl::OnGraphEvent(long code, LONG_PTR param1, LONG_PTR)
+{
+    if (CPlayGraph::IsDiscEvent(code))
+    {
+        m_dvdEvents.Post(code, param1);
+    }
+}
+
 void CPlayControl::HoldPosition()
 {
     m_basePosition = CurrentPosition();
@@ -379,7 +430,8 @@ void CPlayControl::OnProgressTick(HANDLE quit)
         PostPosition();
         const double elapsed = PlayClockSecondsSince(m_baseClock);
         const REFERENCE_TIME unclamped = m_basePosition + static_cast<REFERENCE_TIME>(elapsed * m_rate * 10000000.0);
-        if (unclamped >= m_runEnd + kEndGrace)
+        // A disc has no length of its own: only the navigator's completion ends it.
+        if (m_pDvd == NULL && unclamped >= m_runEnd + kEndGrace)
         {
             FinishRun();
         }

@@ -7,7 +7,9 @@
 // starts inside the selection ends at the selection's end and goes back to (or, repeating,
 // plays again from) the selection's start; any other run plays to the medium's end and goes
 // back to its start. A changed selection bounds the next run or seek. Releasing the last
-// reference tears the graph down before it returns.
+// reference tears the graph down before it returns. A disc (not in the older class) plays through
+// the platform's DVD navigator: the control then hands out a disc object over it, and posts the
+// navigator's events as disc events.
 #pragma once
 
 #include <streams.h>
@@ -19,6 +21,7 @@
 #include "CFilterDispatchImpl.h"
 #include "CFullScreenWindow.h"
 #include "CNotificationTarget.h"
+#include "CPlayDvd.h"
 #include "CPlayGraph.h"
 #include "CGraphWatcher.h"
 #include "CRendererList.h"
@@ -118,9 +121,8 @@ public:
     STDMETHODIMP get_MidiRenderers(IVexoraRendererList** ppList) override;
     STDMETHODIMP get_Dvd(IVexoraDvd** ppDvd) override;
 
-    // Posts a disc event (notification kind 4) to the notification target as a navigator's
-    // event would: the record it points at lives until the target window has handled it. S_FALSE
-    // without a target. Test hook: no source here has a navigator to raise such events.
+    // Posts a disc event (notification kind 4) to the notification target: the record it points
+    // at lives until the target window has handled it. S_FALSE without a target.
     HRESULT PostDvdEvent(long code, LONG_PTR parameter);
 
 private:
@@ -129,11 +131,16 @@ private:
     // IGraphListener
     void OnProgressTick(HANDLE quit) override;
     bool OnGraphEnded(HRESULT result, HANDLE quit) override;
+    // The navigator's disc events go to the notification target.
+    void OnGraphEvent(long code, LONG_PTR param1, LONG_PTR param2) override;
 
     // Under the lock.
     void SetState(long state);
     HRESULT StartRun();
     void CloseSource();
+    // The disc object over the open graph's navigator (nothing without one), and its end.
+    HRESULT OpenDisc();
+    void CloseDisc();
     // Stops the graph with the position at `position`.
     HRESULT StopAt(REFERENCE_TIME position);
     HRESULT SeekTo(REFERENCE_TIME position);
@@ -165,6 +172,8 @@ private:
     CNotificationTarget m_target;
     // Kind 4 goes through its own poster: its record must outlive the posted message.
     CDvdEventPoster m_dvdEvents;
+    // The disc object while a disc is open (one reference held).
+    CPlayDvd* m_pDvd;
     CFullScreenWindow m_fullScreen;
     CEffectChains m_effects;
     // The renderer collections, made when first asked for (each holds a reference).

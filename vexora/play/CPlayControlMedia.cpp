@@ -432,5 +432,12 @@ STDMETHODIMP CPlayControl::get_Dvd(IVexoraDvd** ppDvd)
 {
     CheckPointer(ppDvd, E_POINTER);
     *ppDvd = NULL;
-    return E_NOINTERFACE;
+    CTryLockGuard guard(m_lock);
+    if (m_pDvd == NULL)
+    {
+        return E_NOINTERFACE;
+    }
+    *ppDvd = m_pDvd;
+    m_pDvd->AddRef();
+    return S_OK;
 }

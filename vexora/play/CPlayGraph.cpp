@@ -6,6 +6,7 @@
 
 #include "CProcessorList.h"
 #include "CRendererList.h"
+#include "DiscSource.h"
 #include "GraphFilters.h"
 #include "GraphPins.h"
 #include "PreviewLayout.h"
@@ -133,8 +134,28 @@ CPlayGraph::~CPlayGraph()
     Teardown();
 }
 
+bool CPlayGraph::IsDiscEvent(long code)
+{
+    // The navigator's events are numbered after the DVD event base, 0x100.
+    const long base = 0x100;
+    return code > base && code < base + 0x100;
+}
+
 HRESULT CPlayGraph::AddSource(const std::wstring& source, ComPtr<IBaseFilter>& filter)
 {
+    if (m_discs && !DiscFolderOf(source).empty())
+    {
+        HRESULT hr = CreateDvdNavigator(source, filter.Receive());
+        if (SUCCEEDED(hr))
+        {
+            hr = m_graph->AddFilter(filter.Get(), L"DVD Navigator");
+        }
+        if (SUCCEEDED(hr))
+        {
+            m_navigator = filter;
+        }
+        return hr;
+    }
     if (!EndsWithNoCase(source, L".avi") && !EndsWithNoCase(source, L".wav") && !IsAsfPath(source))
     {
         return m_graph->AddSourceFilter(source.c_str(), L"Source", filter.Receive());
@@ -391,6 +412,7 @@ void CPlayGraph::Teardown()
     {
         RemoveEveryFilter(m_graph.Get());
     }
+    m_navigator.Reset();
     m_seeking.Reset();
     m_events.Reset();
     m_control.Reset();
@@ -455,6 +477,10 @@ void CPlayGraph::DrainEvents()
     LONG_PTR param2 = 0;
     while (m_events->GetEvent(&code, &param1, &param2, 0) == S_OK)
     {
+        if (IsDiscEvent(code) && m_discEvents)
+        {
+            m_discEvents(code, param1);
+        }
         m_events->FreeEventParams(code, param1, param2);
     }
 }

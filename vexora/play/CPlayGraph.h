@@ -1,6 +1,7 @@
 // The DirectShow graph that plays one source. AVI, WAV and ASF files are read by the toolkit's
-// own AVI and ASF source filters; anything else by the platform's source for the name. Every output stream
-// of the source is rendered by the graph's own connection logic, which finds decoders through
+// own AVI and ASF source filters; a disc (a VIDEO_TS folder or its VIDEO_TS.IFO), where discs are
+// played, by the platform's DVD navigator; anything else by the platform's source for the name.
+// Every output stream of the source is rendered by the graph's own connection logic, which finds decoders through
 // their registered pin media types; what renders and what does not is kept as stream masks,
 // with the subtype and FOURCC of a stream that found no way to a renderer. The selected effect
 // chains go between each decoded stream and its renderer. The video renderer
@@ -10,6 +11,7 @@
 
 #include <streams.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,15 @@ public:
     CPlayGraph(const CPlayGraph&) = delete;
     CPlayGraph& operator=(const CPlayGraph&) = delete;
 
+    // Whether a disc name opens the platform's DVD navigator (off: a disc is opened as any other
+    // name).
+    void PlayDiscs(bool on) { m_discs = on; }
+    // Where the navigator's disc events (code and first parameter) go when the graph's events are
+    // drained rather than read by a watcher.
+    void SetDiscEventSink(std::function<void(long, LONG_PTR)> sink) { m_discEvents = std::move(sink); }
+    // Whether an event code is one of the navigator's disc events.
+    static bool IsDiscEvent(long code);
+
     // Builds the graph for the source, with the sound renderer given (the graph's own choice
     // when null) and, for a MIDI source, the renderer chosen in the MIDI collection (the
     // graph's own choice when there is no collection or its choice cannot be made);
@@ -63,13 +74,16 @@ public:
     long RenderedMask() const { return m_rendered; }
     const UnrenderedStreams& Unrendered() const { return m_unrendered; }
     bool IsDV() const { return m_dv; }
+    // The DVD navigator of an open disc (none for other sources).
+    IBaseFilter* Navigator() const { return m_navigator.Get(); }
 
     HRESULT Run();
     HRESULT Pause();
     HRESULT Stop();
     // Whether a state change is still under way.
     bool IsChanging() const;
-    // Takes every event queued so far, so no completion of an earlier run is read later.
+    // Takes every event queued so far, so no completion of an earlier run is read later; the disc
+    // events among them go to the disc event sink.
     void DrainEvents();
     IMediaEventEx* Events() const { return m_events.Get(); }
     // The graph itself, for what the control does not report (the renderers' own figures).
@@ -110,7 +124,10 @@ private:
     void RemoveChain(CProcessorList& chain);
     void NoteUnrendered(const AM_MEDIA_TYPE& type);
 
+    bool m_discs = false;
+    std::function<void(long, LONG_PTR)> m_discEvents;
     ComPtr<IGraphBuilder> m_graph;
+    ComPtr<IBaseFilter> m_navigator;
     ComPtr<IMediaControl> m_control;
     ComPtr<IMediaEventEx> m_events;
     ComPtr<IMediaSeeking> m_seeking;

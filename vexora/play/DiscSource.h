@@ -1,7 +1,7 @@
 // Whether a name is a disc: a disc's "VIDEO_TS.IFO", its VIDEO_TS folder, or a folder or drive
-// holding "VIDEO_TS\VIDEO_TS.IFO"; every other name (a file, a URL) is no disc. The play control
-// does not use these yet: it opens every name, a disc too, through its own graph, and it has no
-// DVD object (get_Dvd answers E_NOINTERFACE).
+// holding "VIDEO_TS\VIDEO_TS.IFO"; every other name (a file, a URL) is no disc. The play graph
+// opens a disc through the navigator made here, and the play control hands out its disc object
+// over that navigator.
 #pragma once
 
 #include <streams.h>
