@@ -1,13 +1,12 @@
 // The DirectShow graph that plays one source. AVI, WAV and ASF files are read by the toolkit's
-// own AVI and ASF source filters; anything else by the platform's source for the name. Every output stream
-// of the source is rendered by the graph's own connection logic, which finds decoders through
-// their registered pin media types, but for closed captions, which go through the platform's Line
-// 21 decoder when one is registered and are left unrendered otherwise; what renders and what
-// does not is kept as stream masks,
-// with the subtype and FOURCC of a stream that found no way to a renderer. The selected effect
-// chains go between each decoded stream and its renderer. The video renderer
-// draws into the caller's window. A fresh graph is built for every source, so no event of an
-// earlier source can reach the new one.
+// own AVI and ASF source filters; anything else by the platform's source for the name. Every
+// output stream of the source is rendered by the graph's own connection logic, which finds
+// decoders through their registered pin media types, but for closed captions, which go through
+// the platform's Line 21 decoder when one is registered and are left unrendered otherwise; what
+// renders and what does not is kept as stream masks, with the subtype and FOURCC of a stream that
+// found no way to a renderer. The selected effect chains go between each decoded stream and its
+// renderer. The picture's renderer draws into the caller's window. A fresh graph is built for
+// every source, so no event of an earlier source can reach the new one.
 #pragma once
 
 #include <streams.h>

@@ -18,7 +18,9 @@ const CLSID kCaptionedSourceClass = {0xb2eb86eb, 0xda20, 0x4544, {0x97, 0x15, 0x
 
 const REFERENCE_TIME kFrameTime = 10000000 / CaptionedSource::kFramesPerSecond;
 
-CMediaType PictureType(LONG width, LONG height, WORD bitCount)
+// An RGB24 picture: the platform's renderer of RGB32 presents through a window of the graph's
+// thread and can hold a stream that a stop on that thread waits for.
+CMediaType PictureType(LONG width, LONG height)
 {
     CMediaType type;
     auto* info = reinterpret_cast<VIDEOINFOHEADER*>(type.AllocFormatBuffer(sizeof(VIDEOINFOHEADER)));
@@ -32,11 +34,11 @@ CMediaType PictureType(LONG width, LONG height, WORD bitCount)
     info->bmiHeader.biWidth = width;
     info->bmiHeader.biHeight = height;
     info->bmiHeader.biPlanes = 1;
-    info->bmiHeader.biBitCount = bitCount;
+    info->bmiHeader.biBitCount = 24;
     info->bmiHeader.biCompression = BI_RGB;
-    info->bmiHeader.biSizeImage = static_cast<DWORD>(width * height * (bitCount / 8));
+    info->bmiHeader.biSizeImage = static_cast<DWORD>(width * height * 3);
     type.SetType(&MEDIATYPE_Video);
-    type.SetSubtype(bitCount == 32 ? &MEDIASUBTYPE_RGB32 : &MEDIASUBTYPE_RGB24);
+    type.SetSubtype(&MEDIASUBTYPE_RGB24);
     type.SetFormatType(&FORMAT_VideoInfo);
     type.SetTemporalCompression(FALSE);
     type.SetSampleSize(info->bmiHeader.biSizeImage);
@@ -69,7 +71,7 @@ public:
     }
     HRESULT CheckTransform(const CMediaType* pIn, const CMediaType* pOut) override
     {
-        return SUCCEEDED(CheckInputType(pIn)) && *pOut == PictureType(kCaptionWidth, kCaptionHeight, 32)
+        return SUCCEEDED(CheckInputType(pIn)) && *pOut == PictureType(kCaptionWidth, kCaptionHeight)
                    ? S_OK
                    : VFW_E_TYPE_NOT_ACCEPTED;
     }
@@ -83,12 +85,12 @@ public:
         {
             return VFW_S_NO_MORE_ITEMS;
         }
-        *pType = PictureType(kCaptionWidth, kCaptionHeight, 32);
+        *pType = PictureType(kCaptionWidth, kCaptionHeight);
         return S_OK;
     }
     HRESULT DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pRequest) override
     {
-        return RequestAllocatorBuffers(pAllocator, pRequest, 1, kCaptionWidth * kCaptionHeight * 4);
+        return RequestAllocatorBuffers(pAllocator, pRequest, 1, kCaptionWidth * kCaptionHeight * 3);
     }
     // Shown captions are drawn white, hidden ones leave the strip black.
     HRESULT Transform(IMediaSample*, IMediaSample* pOut) override
@@ -99,7 +101,7 @@ public:
         {
             return hr;
         }
-        const long length = kCaptionWidth * kCaptionHeight * 4;
+        const long length = kCaptionWidth * kCaptionHeight * 3;
         CAutoLock lock(&m_csStates);
         std::memset(pData, m_state == AM_L21_CCSTATE_On ? 0xFF : 0x00, static_cast<size_t>(length));
         ++m_decoded;
@@ -197,7 +199,7 @@ TestStreamPlan FramePlan(const CMediaType& type, int frames, long bytes, std::fu
 std::vector<TestStreamPlan> CaptionedPlans(int frames)
 {
     const long pictureBytes = CaptionedSource::kPictureWidth * CaptionedSource::kPictureHeight * 3;
-    TestStreamPlan picture = FramePlan(PictureType(CaptionedSource::kPictureWidth, CaptionedSource::kPictureHeight, 24),
+    TestStreamPlan picture = FramePlan(PictureType(CaptionedSource::kPictureWidth, CaptionedSource::kPictureHeight),
                                        frames, pictureBytes, [pictureBytes](int n, BYTE* data) {
                                            const COLORREF colour = AnimationWindow::ColourOfStep(n);
                                            for (long i = 0; i < pictureBytes; i += 3)

@@ -42,7 +42,7 @@ protected:
     {
         ASSERT_TRUE(source.FileTypeRegistered());
         ASSERT_TRUE(source.Registered());
-        // The platform opens the named file before it asks the extension's source to load it.
+        // The platform reads the file's first bytes to choose its source.
         HANDLE handle = CreateFileW(file.Path().c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
         ASSERT_NE(INVALID_HANDLE_VALUE, handle);
         DWORD written = 0;
