@@ -4,16 +4,21 @@
 
 #include "CTestPushSource.h"
 
-CTestPushPin::CTestPushPin(HRESULT* phr, CTestPushSource* pSource)
-    : CSourceStream(NAME("Test push pin"), phr, pSource, L"Output"), m_pSource(pSource), m_next(0), m_start(0),
-      m_discontinuity(false), m_playStartMs(0), m_playFirst(0)
+CTestPushPin::CTestPushPin(HRESULT* phr, CTestPushSource* pSource, size_t index, LPCWSTR name)
+    : CSourceStream(NAME("Test push pin"), phr, pSource, name), m_pSource(pSource), m_index(index), m_next(0),
+      m_start(0), m_discontinuity(false), m_playStartMs(0), m_playFirst(0)
 {
+}
+
+const TestStreamPlan& CTestPushPin::Plan() const
+{
+    return m_pSource->m_plans[m_index];
 }
 
 STDMETHODIMP CTestPushPin::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {
     CheckPointer(ppv, E_POINTER);
-    if (riid == IID_IMediaSeeking && m_pSource->m_plan.seekable)
+    if (riid == IID_IMediaSeeking && Plan().seekable)
     {
         return GetInterface(static_cast<IMediaSeeking*>(this), ppv);
     }
@@ -23,13 +28,13 @@ STDMETHODIMP CTestPushPin::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 HRESULT CTestPushPin::GetMediaType(CMediaType* pmt)
 {
     CAutoLock lock(m_pSource->pStateLock());
-    return pmt->Set(m_pSource->m_plan.type);
+    return pmt->Set(Plan().type);
 }
 
 HRESULT CTestPushPin::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest)
 {
     return RequestAllocatorBuffers(pAlloc, pRequest, std::max<long>(pRequest->cBuffers, 4),
-                                   std::max<long>(m_pSource->m_plan.bufferSize, 1));
+                                   std::max<long>(Plan().bufferSize, 1));
 }
 
 HRESULT CTestPushPin::OnThreadCreate()
@@ -49,7 +54,7 @@ HRESULT CTestPushPin::OnThreadStartPlay()
 
 void CTestPushPin::WaitForSampleTime()
 {
-    const TestStreamPlan& plan = m_pSource->m_plan;
+    const TestStreamPlan& plan = Plan();
     LONGLONG waitMs = 0;
     {
         CAutoLock lock(&m_csPosition);
@@ -69,7 +74,7 @@ void CTestPushPin::WaitForSampleTime()
 
 HRESULT CTestPushPin::FillBuffer(IMediaSample* pSample)
 {
-    const TestStreamPlan& plan = m_pSource->m_plan;
+    const TestStreamPlan& plan = Plan();
     if (plan.realTime)
     {
         WaitForSampleTime();
@@ -98,7 +103,7 @@ HRESULT CTestPushPin::FillBuffer(IMediaSample* pSample)
 
 int CTestPushPin::SampleAt(REFERENCE_TIME time) const
 {
-    const TestStreamPlan& plan = m_pSource->m_plan;
+    const TestStreamPlan& plan = Plan();
     int n = 0;
     while (n < plan.samples && plan.stop(n) <= time)
     {
@@ -110,7 +115,7 @@ int CTestPushPin::SampleAt(REFERENCE_TIME time) const
 STDMETHODIMP CTestPushPin::GetDuration(LONGLONG* pDuration)
 {
     CheckPointer(pDuration, E_POINTER);
-    const TestStreamPlan& plan = m_pSource->m_plan;
+    const TestStreamPlan& plan = Plan();
     *pDuration = plan.samples > 0 ? plan.stop(plan.samples - 1) : 0;
     return S_OK;
 }
@@ -119,9 +124,9 @@ STDMETHODIMP CTestPushPin::GetCurrentPosition(LONGLONG* pCurrent)
 {
     CheckPointer(pCurrent, E_POINTER);
     CAutoLock lock(&m_csPosition);
-    if (m_next < m_pSource->m_plan.samples)
+    if (m_next < Plan().samples)
     {
-        *pCurrent = m_pSource->m_plan.start(m_next);
+        *pCurrent = Plan().start(m_next);
         return S_OK;
     }
     return GetDuration(pCurrent);
@@ -135,7 +140,7 @@ STDMETHODIMP CTestPushPin::SetPositions(LONGLONG* pCurrent, DWORD dwCurrentFlags
     }
     CheckPointer(pCurrent, E_POINTER);
     m_pSource->m_lastSeek = *pCurrent;
-    const int first = SampleAt(*pCurrent) + m_pSource->m_plan.seekLead;
+    const int first = SampleAt(*pCurrent) + Plan().seekLead;
 
     // A running stream is flushed and restarted at the new sample.
     const bool streaming = ThreadExists();

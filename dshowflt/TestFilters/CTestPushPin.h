@@ -8,11 +8,13 @@
 #include "CTestMediaSeeking.h"
 
 class CTestPushSource;
+struct TestStreamPlan;
 
 class CTestPushPin : public CSourceStream, public CTestMediaSeeking
 {
 public:
-    CTestPushPin(HRESULT* phr, CTestPushSource* pSource);
+    // The pin of the source's plan `index`.
+    CTestPushPin(HRESULT* phr, CTestPushSource* pSource, size_t index, LPCWSTR name);
 
     DECLARE_IUNKNOWN
     STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
@@ -29,12 +31,14 @@ public:
     STDMETHODIMP SetPositions(LONGLONG* pCurrent, DWORD dwCurrentFlags, LONGLONG* pStop, DWORD dwStopFlags) override;
 
 private:
+    const TestStreamPlan& Plan() const;
     // The first sample that ends after `time`.
     int SampleAt(REFERENCE_TIME time) const;
     // For a real-time plan: waits until the next sample's time has come.
     void WaitForSampleTime();
 
     CTestPushSource* m_pSource;
+    const size_t m_index;
     CCritSec m_csPosition;
     int m_next;
     int m_start;

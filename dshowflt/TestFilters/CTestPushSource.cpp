@@ -1,6 +1,7 @@
 #include "CTestPushSource.h"
 
 #include <new>
+#include <string>
 
 #include "CTestPushPin.h"
 
@@ -12,12 +13,21 @@ const CLSID CLSID_TestPushSource = {0x38e68523, 0xfaca, 0x4fed, {0xb6, 0xb4, 0x7
 } // namespace
 
 CTestPushSource::CTestPushSource(LPUNKNOWN pUnk, REFCLSID clsid, const TestStreamPlan& plan, HRESULT* phr)
-    : CSource(NAME("Test push source"), pUnk, clsid), m_plan(plan), m_lastSeek(-1)
+    : CTestPushSource(pUnk, clsid, std::vector<TestStreamPlan>{plan}, phr)
 {
-    // The pin adds itself to the filter, which deletes it.
-    if (new (std::nothrow) CTestPushPin(phr, this) == NULL)
+}
+
+CTestPushSource::CTestPushSource(LPUNKNOWN pUnk, REFCLSID clsid, const std::vector<TestStreamPlan>& plans, HRESULT* phr)
+    : CSource(NAME("Test push source"), pUnk, clsid), m_plans(plans), m_lastSeek(-1)
+{
+    // Each pin adds itself to the filter, which deletes it.
+    for (size_t i = 0; i < m_plans.size() && SUCCEEDED(*phr); ++i)
     {
-        *phr = E_OUTOFMEMORY;
+        const std::wstring name = i == 0 ? std::wstring(L"Output") : L"Output " + std::to_wstring(i + 1);
+        if (new (std::nothrow) CTestPushPin(phr, this, i, name.c_str()) == NULL)
+        {
+            *phr = E_OUTOFMEMORY;
+        }
     }
 }
 
@@ -55,7 +65,7 @@ HRESULT CTestPushSource::Create(const TestStreamPlan& plan, IBaseFilter** ppFilt
 void CTestPushSource::SetPlan(const TestStreamPlan& plan)
 {
     CAutoLock lock(pStateLock());
-    m_plan = plan;
+    m_plans.front() = plan;
     // Enumerators of the old type are out of date.
     if (m_iPins > 0)
     {
@@ -66,5 +76,5 @@ void CTestPushSource::SetPlan(const TestStreamPlan& plan)
 TestStreamPlan CTestPushSource::Plan()
 {
     CAutoLock lock(pStateLock());
-    return m_plan;
+    return m_plans.front();
 }

@@ -1,9 +1,12 @@
 // Test source: one output pin (CTestPushPin) pushing the samples a plan describes, then end of
 // stream. Every run starts again from the first sample, or from the last seek position. A test
-// filter of its own class (made by a module's class factory) derives from it.
+// filter of its own class (made by a module's class factory) derives from it, and may push several
+// streams, one pin for each plan.
 #pragma once
 
 #include <streams.h>
+
+#include <vector>
 
 #include "TestStreamPlan.h"
 
@@ -15,8 +18,8 @@ public:
     // The same, held through IBaseFilter.
     static HRESULT Create(const TestStreamPlan& plan, IBaseFilter** ppFilter);
 
-    // A new plan, taken while the source is stopped and unconnected; the pin's media types
-    // change with it.
+    // A new plan of the first pin, taken while the source is stopped and unconnected; the pin's
+    // media types change with it.
     void SetPlan(const TestStreamPlan& plan);
     TestStreamPlan Plan();
     // The position of the last absolute seek (media time), -1 before any.
@@ -25,10 +28,12 @@ public:
 protected:
     // A source of its own class, made as a COM object (pUnk: the outer unknown).
     CTestPushSource(LPUNKNOWN pUnk, REFCLSID clsid, const TestStreamPlan& plan, HRESULT* phr);
+    // One pin for each plan, named "Output", "Output 2" and on.
+    CTestPushSource(LPUNKNOWN pUnk, REFCLSID clsid, const std::vector<TestStreamPlan>& plans, HRESULT* phr);
 
 private:
     friend class CTestPushPin;
 
-    TestStreamPlan m_plan;
+    std::vector<TestStreamPlan> m_plans;
     volatile LONGLONG m_lastSeek;
 };

@@ -169,7 +169,7 @@ STDMETHODIMP CPlayControl::put_Source(BSTR source)
         }
         if (SUCCEEDED(hr))
         {
-            hr = m_graph.Open(m_source, effects, soundRenderer.Get(), m_pMidiRenderers);
+            hr = m_graph.Open(m_source, effects, soundRenderer.Get(), m_pMidiRenderers, m_captions);
         }
         if (SUCCEEDED(hr))
         {

@@ -299,8 +299,10 @@ STDMETHODIMP CPlayControl::get_Captions(VARIANT_BOOL* pOn)
 STDMETHODIMP CPlayControl::put_Captions(VARIANT_BOOL on)
 {
     CTryLockGuard guard(m_lock);
+    // Kept for the next source too: an open starts the caption decoder in this state.
     m_captions = on != VARIANT_FALSE;
-    return S_OK;
+    const HRESULT hr = m_graph.ShowCaptions(m_captions);
+    return FAILED(hr) ? hr : S_OK;
 }
 
 STDMETHODIMP CPlayControl::HasPropertyDialog(long kind, VARIANT_BOOL* pHas)

@@ -109,6 +109,35 @@ long StreamBit(const AM_MEDIA_TYPE& type)
     return kStreamOther;
 }
 
+// Whether the stream reaching the input was drawn from closed captions: a filter on its way up
+// takes Line 21 data. The caption decoder's picture goes to a video renderer like any other.
+bool CarriesCaptions(IPin* pInput)
+{
+    ComPtr<IPin> feed;
+    PIN_INFO info = {};
+    if (FAILED(pInput->ConnectedTo(feed.Receive())) || FAILED(feed->QueryPinInfo(&info)) || info.pFilter == NULL)
+    {
+        return false;
+    }
+    ComPtr<IBaseFilter> owner;
+    *owner.Receive() = info.pFilter;
+    for (const ComPtr<IPin>& input : PinsOf(owner.Get(), PINDIR_INPUT))
+    {
+        AM_MEDIA_TYPE type = {};
+        if (FAILED(input->ConnectionMediaType(&type)))
+        {
+            continue;
+        }
+        const bool captions = type.majortype == MEDIATYPE_AUXLine21Data;
+        FreeMediaType(type);
+        if (captions || CarriesCaptions(input.Get()))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool IsDVType(const AM_MEDIA_TYPE& type)
 {
     return type.majortype == MEDIATYPE_Interleaved || type.subtype == MEDIASUBTYPE_dvsd ||
@@ -177,7 +206,7 @@ void CPlayGraph::ForgetStreams()
 }
 
 HRESULT CPlayGraph::Open(const std::wstring& source, const PlayEffects& effects, IBaseFilter* pSoundRenderer,
-                         CRendererList* pMidiRenderers)
+                         CRendererList* pMidiRenderers, bool captions)
 {
     Teardown();
     ForgetStreams();
@@ -242,6 +271,8 @@ HRESULT CPlayGraph::Open(const std::wstring& source, const PlayEffects& effects,
     {
         m_dvOpenResolution = 0;
     }
+    // A decoder that refuses the state keeps its own; a later change of the flag reports it.
+    ShowCaptions(captions);
     m_events->SetNotifyFlags(0);
     return S_OK;
 }
@@ -252,6 +283,7 @@ std::vector<ComPtr<IPin>> CPlayGraph::RenderSourcePins(IBaseFilter* pSource)
     // number of streams, and a renderer with a window of its own for each would swamp the player.
     bool videoTaken = false;
     bool audioTaken = false;
+    bool captionsTaken = false;
     std::vector<ComPtr<IPin>> leftOut;
     // The pins are taken first: rendering adds filters and pins.
     for (const ComPtr<IPin>& pin : PinsOf(pSource, PINDIR_OUTPUT))
@@ -259,8 +291,10 @@ std::vector<ComPtr<IPin>> CPlayGraph::RenderSourcePins(IBaseFilter* pSource)
         CMediaType type;
         if (SUCCEEDED(PreferredType(pin.Get(), type)))
         {
+            const bool captions = *type.Type() == MEDIATYPE_AUXLine21Data;
             bool* taken = *type.Type() == MEDIATYPE_Video   ? &videoTaken
                           : *type.Type() == MEDIATYPE_Audio ? &audioTaken
+                          : captions                        ? &captionsTaken
                                                             : NULL;
             if (taken != NULL && *taken)
             {
@@ -271,10 +305,57 @@ std::vector<ComPtr<IPin>> CPlayGraph::RenderSourcePins(IBaseFilter* pSource)
             {
                 *taken = true;
             }
+            if (captions)
+            {
+                RenderCaptions(pin.Get());
+                continue;
+            }
         }
         m_graph->Render(pin.Get());
     }
     return leftOut;
+}
+
+HRESULT CPlayGraph::RenderCaptions(IPin* pPin)
+{
+    // Made by its class alone: a graph's own search would take any filter that claims the type,
+    // and only this one answers for the drawing of the captions.
+    ComPtr<IBaseFilter> decoder;
+    HRESULT hr = CoCreateInstance(CLSID_Line21Decoder, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                  reinterpret_cast<void**>(decoder.Receive()));
+    ComPtr<IAMLine21Decoder> control;
+    if (SUCCEEDED(hr))
+    {
+        hr = decoder.As(IID_IAMLine21Decoder, control);
+    }
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    hr = m_graph->AddFilter(decoder.Get(), L"Line 21 Decoder");
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    const std::vector<ComPtr<IPin>> inputs = PinsOf(decoder.Get(), PINDIR_INPUT);
+    const std::vector<ComPtr<IPin>> outputs = PinsOf(decoder.Get(), PINDIR_OUTPUT);
+    hr = inputs.empty() || outputs.empty() ? VFW_E_CANNOT_RENDER : m_graph->Connect(pPin, inputs.front().Get());
+    if (SUCCEEDED(hr))
+    {
+        hr = m_graph->Render(outputs.front().Get());
+    }
+    if (FAILED(hr))
+    {
+        m_graph->RemoveFilter(decoder.Get());
+        return hr;
+    }
+    m_captionDecoder = control;
+    return S_OK;
+}
+
+HRESULT CPlayGraph::ShowCaptions(bool on)
+{
+    return m_captionDecoder ? m_captionDecoder->SetServiceState(on ? AM_L21_CCSTATE_On : AM_L21_CCSTATE_Off) : S_FALSE;
 }
 
 void CPlayGraph::ClassifyRenderers(const std::vector<ComPtr<IPin>>& leftOut)
@@ -307,10 +388,16 @@ void CPlayGraph::ClassifyRenderers(const std::vector<ComPtr<IPin>>& leftOut)
                 continue;
             }
             m_dv = m_dv || IsDVType(type);
-            // A filter with inputs and no outputs is where a stream ends: a renderer.
+            // A filter with inputs and no outputs is where a stream ends: a renderer. The picture's
+            // is the first one of video that does not draw captions.
             if (outputs.empty())
             {
-                m_rendered |= StreamBit(type);
+                const long bit = CarriesCaptions(input.Get()) ? kStreamCaptions : StreamBit(type);
+                if (bit == kStreamVideo && !m_pictureRenderer)
+                {
+                    m_pictureRenderer = filter;
+                }
+                m_rendered |= bit;
             }
             FreeMediaType(type);
         }
@@ -413,6 +500,8 @@ void CPlayGraph::Teardown()
         RemoveEveryFilter(m_graph.Get());
     }
     m_navigator.Reset();
+    m_captionDecoder.Reset();
+    m_pictureRenderer.Reset();
     m_seeking.Reset();
     m_events.Reset();
     m_control.Reset();
@@ -575,7 +664,7 @@ HRESULT CPlayGraph::VideoSize(long& width, long& height) const
         return S_FALSE;
     }
     ComPtr<IBasicVideo> video;
-    const HRESULT hr = m_graph.As(IID_IBasicVideo, video);
+    const HRESULT hr = m_pictureRenderer.As(IID_IBasicVideo, video);
     return SUCCEEDED(hr) ? video->GetVideoSize(&width, &height) : hr;
 }
 
@@ -587,7 +676,7 @@ HRESULT CPlayGraph::AttachWindow(HWND window, bool stretch)
     }
     if (!m_videoWindow)
     {
-        const HRESULT hr = m_graph.As(IID_IVideoWindow, m_videoWindow);
+        const HRESULT hr = m_pictureRenderer.As(IID_IVideoWindow, m_videoWindow);
         if (FAILED(hr))
         {
             return hr;

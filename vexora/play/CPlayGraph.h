@@ -1,12 +1,13 @@
 // The DirectShow graph that plays one source. AVI, WAV and ASF files are read by the toolkit's
 // own AVI and ASF source filters; a disc (a VIDEO_TS folder or its VIDEO_TS.IFO), where discs are
 // played, by the platform's DVD navigator; anything else by the platform's source for the name.
-// Every output stream of the source is rendered by the graph's own connection logic, which finds decoders through
-// their registered pin media types; what renders and what does not is kept as stream masks,
-// with the subtype and FOURCC of a stream that found no way to a renderer. The selected effect
-// chains go between each decoded stream and its renderer. The video renderer
-// draws into the caller's window. A fresh graph is built for every source, so no event of an
-// earlier source can reach the new one.
+// Every output stream of the source is rendered by the graph's own connection logic, which finds
+// decoders through their registered pin media types, but for closed captions, which go through
+// the platform's Line 21 decoder when one is registered and are left unrendered otherwise; what
+// renders and what does not is kept as stream masks, with the subtype and FOURCC of a stream that
+// found no way to a renderer. The selected effect chains go between each decoded stream and its
+// renderer. The picture's renderer draws into the caller's window. A fresh graph is built for
+// every source, so no event of an earlier source can reach the new one.
 #pragma once
 
 #include <streams.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "ComPtr.h"
+#include "Line21Decoder.h"
 
 class CProcessorList;
 class CRendererList;
@@ -62,9 +64,10 @@ public:
     // when null) and, for a MIDI source, the renderer chosen in the MIDI collection (the
     // graph's own choice when there is no collection or its choice cannot be made);
     // VFW_E_CANNOT_RENDER when no stream renders (the masks still tell what was found). Partly
-    // rendered sources succeed. MIDI counts as sound in the masks.
+    // rendered sources succeed. MIDI counts as sound in the masks. The caption decoder, when
+    // captions render, starts with its drawing on or off as `captions` says.
     HRESULT Open(const std::wstring& source, const PlayEffects& effects, IBaseFilter* pSoundRenderer = NULL,
-                 CRendererList* pMidiRenderers = NULL);
+                 CRendererList* pMidiRenderers = NULL, bool captions = false);
     // Stops the graph and lets go of every filter.
     void Teardown();
 
@@ -98,6 +101,10 @@ public:
     // The time of one video frame (0 without video).
     REFERENCE_TIME FrameTime() const;
 
+    // Turns the caption decoder's drawing on or off, in any state of the graph; S_FALSE when no
+    // captions render.
+    HRESULT ShowCaptions(bool on);
+
     // Sound: IBasicAudio values (E_NOINTERFACE without a sound renderer).
     HRESULT SetVolume(long volume);
     HRESULT SetBalance(long balance);
@@ -116,6 +123,9 @@ private:
     // Renders the source's first output of each kind and every output of other kinds; answers the
     // outputs left out.
     std::vector<ComPtr<IPin>> RenderSourcePins(IBaseFilter* pSource);
+    // Connects a caption stream to a new Line 21 decoder and renders the decoder's picture; the
+    // stream stays unconnected when no decoder is registered or the path cannot be made.
+    HRESULT RenderCaptions(IPin* pPin);
     // The rendered mask and the unrendered streams, the outputs left out on purpose aside.
     void ClassifyRenderers(const std::vector<ComPtr<IPin>>& leftOut);
     // Puts the chain between the renderer of the major type and what feeds it; without the
@@ -132,6 +142,10 @@ private:
     ComPtr<IMediaEventEx> m_events;
     ComPtr<IMediaSeeking> m_seeking;
     ComPtr<IVideoWindow> m_videoWindow;
+    ComPtr<IAMLine21Decoder> m_captionDecoder;
+    // The renderer of the picture: the graph's own video interfaces may answer for the one that
+    // draws the captions.
+    ComPtr<IBaseFilter> m_pictureRenderer;
     long m_rendered = 0;
     UnrenderedStreams m_unrendered;
     bool m_dv = false;

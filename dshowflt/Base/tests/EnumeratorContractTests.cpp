@@ -90,7 +90,7 @@ TEST_F(EnumeratorContractTest, EnumeratorsOfAChangedSetAreOutOfSyncUntilReset)
             PinsOf(m_source.Get()),
             [&] {
                 HRESULT hr = S_OK;
-                pAdded = new CTestPushPin(&hr, m_source.Get());
+                pAdded = new CTestPushPin(&hr, m_source.Get(), 0, L"Output");
                 EXPECT_EQ(S_OK, hr);
             },
             2);

@@ -1,0 +1,146 @@
+// Closed captions: the caption stream of a source goes through the platform's Line 21 decoder
+// (stood in for here) and the control's captions flag turns the decoder's drawing on and off,
+// whether it is set before the source opens or while it plays; with no decoder registered the
+// caption stream is reported unrendered and the picture plays all the same.
+#include <gtest/gtest.h>
+
+#include "CaptionStandIns.h"
+#include "PlayFixtures.h"
+#include "TempPath.h"
+#include "WaitUntil.h"
+
+namespace {
+
+const long kRenderedVideo = 2;
+const long kRenderedCaptions = 4;
+
+AM_LINE21_CCSTATE StateOf(VARIANT_BOOL on)
+{
+    return on != VARIANT_FALSE ? AM_L21_CCSTATE_On : AM_L21_CCSTATE_Off;
+}
+
+// While it lives, no Line 21 decoder can be made in the apartment, as on a machine without one.
+class NoLine21Decoder : public StandInClassFactory
+{
+public:
+    NoLine21Decoder() { StandIn(CLSID_Line21Decoder); }
+
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown*, REFIID, void** ppv) override
+    {
+        *ppv = NULL;
+        return REGDB_E_CLASSNOTREG;
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+};
+
+class PlayCaptionTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { RegisterModules(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(source.FileTypeRegistered());
+        ASSERT_TRUE(source.Registered());
+        // The platform reads the file's first bytes to choose its source.
+        HANDLE handle = CreateFileW(file.Path().c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        ASSERT_NE(INVALID_HANDLE_VALUE, handle);
+        DWORD written = 0;
+        EXPECT_TRUE(
+            WriteFile(handle, CaptionedSource::kFileMark, sizeof(CaptionedSource::kFileMark) - 1, &written, NULL));
+        CloseHandle(handle);
+        control = CreatePlayControl();
+        ASSERT_TRUE(control);
+        ASSERT_HRESULT_SUCCEEDED(control->put_VideoWindow(host.Handle()));
+    }
+
+    void TearDown() override
+    {
+        if (control)
+        {
+            control->Stop();
+        }
+        // Let go before the stand-ins leave the apartment.
+        control.Reset();
+    }
+
+    // The picture, not the captions drawn beside it, fills the caller's window and moves on.
+    void ExpectPicturePlays()
+    {
+        long width = 0;
+        long height = 0;
+        EXPECT_HRESULT_SUCCEEDED(control->get_VideoWidth(&width));
+        EXPECT_HRESULT_SUCCEEDED(control->get_VideoHeight(&height));
+        EXPECT_EQ(CaptionedSource::kPictureWidth, width);
+        EXPECT_EQ(CaptionedSource::kPictureHeight, height);
+        int first = -1;
+        ASSERT_TRUE(
+            WaitUntil([&] { return (first = AnimationWindow::StepShownBy(host.Window())) >= 0; }, kPlayWaitMs, true))
+            << "the picture is not shown";
+        EXPECT_TRUE(
+            WaitUntil([&] { return AnimationWindow::StepShownBy(host.Window()) >= first + 3; }, kPlayWaitMs, true))
+            << "the picture does not move on";
+    }
+
+    long Rendered()
+    {
+        long rendered = 0;
+        EXPECT_HRESULT_SUCCEEDED(control->get_RenderedStreams(&rendered));
+        return rendered;
+    }
+
+    ComApartment com{COINIT_APARTMENTTHREADED};
+    // Long enough to outlast every test's run.
+    CaptionedSource source{60};
+    TempPath file{L"captioned.kovacc"};
+    VideoHost host{300, 40, 320, 240};
+    ComPtr<IVexoraPlayControl> control;
+};
+
+TEST_F(PlayCaptionTest, TheFlagReachesTheLine21DecoderBeforeAndWhilePlaying)
+{
+    Line21DecoderStandIn decoder;
+    ASSERT_TRUE(decoder.Registered());
+    // The same control opens the source again for the second case: the flag outlives a source.
+    for (VARIANT_BOOL beforeOpen : {VARIANT_FALSE, VARIANT_TRUE})
+    {
+        SCOPED_TRACE(beforeOpen != VARIANT_FALSE ? "captions on before the open" : "captions off before the open");
+        const VARIANT_BOOL whilePlaying = beforeOpen != VARIANT_FALSE ? VARIANT_FALSE : VARIANT_TRUE;
+        ASSERT_EQ(S_OK, control->put_Captions(beforeOpen));
+        ASSERT_EQ(S_OK, OpenSource(control.Get(), file.Path()));
+        EXPECT_EQ(kRenderedVideo | kRenderedCaptions, Rendered() & (kRenderedVideo | kRenderedCaptions));
+        EXPECT_EQ(std::vector<AM_LINE21_CCSTATE>{StateOf(beforeOpen)}, decoder.StatesGiven());
+
+        ASSERT_EQ(S_OK, control->Run());
+        ASSERT_TRUE(WaitUntil([&] { return decoder.SamplesDecoded() >= 3; }, kPlayWaitMs, true));
+        ExpectPicturePlays();
+        EXPECT_EQ(S_OK, control->put_Captions(whilePlaying));
+        VARIANT_BOOL shown = VARIANT_FALSE;
+        EXPECT_EQ(S_OK, control->get_Captions(&shown));
+        EXPECT_EQ(whilePlaying, shown);
+        EXPECT_EQ(S_OK, control->put_Captions(beforeOpen));
+        EXPECT_EQ((std::vector<AM_LINE21_CCSTATE>{StateOf(beforeOpen), StateOf(whilePlaying), StateOf(beforeOpen)}),
+                  decoder.StatesGiven());
+        EXPECT_EQ(3, PlayState(control.Get()));
+        ASSERT_EQ(S_OK, control->Stop());
+    }
+}
+
+TEST_F(PlayCaptionTest, WithoutADecoderTheCaptionsStayUnrenderedAndThePicturePlays)
+{
+    NoLine21Decoder none;
+    ASSERT_TRUE(none.Registered());
+    ASSERT_EQ(S_OK, control->put_Captions(VARIANT_TRUE));
+    ASSERT_EQ(S_OK, OpenSource(control.Get(), file.Path()));
+    EXPECT_EQ(kRenderedVideo, Rendered() & (kRenderedVideo | kRenderedCaptions));
+
+    ASSERT_EQ(S_OK, control->Run());
+    ExpectPicturePlays();
+    // The flag is still the control's to keep.
+    EXPECT_EQ(S_OK, control->put_Captions(VARIANT_FALSE));
+    VARIANT_BOOL shown = VARIANT_TRUE;
+    EXPECT_EQ(S_OK, control->get_Captions(&shown));
+    EXPECT_EQ(VARIANT_FALSE, shown);
+}
+
+} // namespace
