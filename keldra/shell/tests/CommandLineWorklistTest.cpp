@@ -154,8 +154,16 @@ TEST_F(CommandLineWorklistTest, ABadFileGetsOpensErrorBoxAndAnEmptyUnnamedWorkli
             ASSERT_NE(nullptr, box) << "no error box; windows: " << program.DescribeWindows();
             EXPECT_EQ(c.box, ControlText(box, 0xFFFF));
             PressButton(box, IDOK);
+            // The press is posted: a slow program still shows the box for a while, and it would be
+            // taken for a second one below.
+            ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(box); }, kStartMs)) << program.DescribeWindows();
         }
         ASSERT_TRUE(program.WaitForInputIdle(kStartMs));
+        // The window thread answers once it reads its messages again: the start-up has ended, or it
+        // has stopped in a further box, which keeps the frame disabled.
+        DWORD_PTR answer = 0;
+        ASSERT_NE(0, ::SendMessageTimeoutA(program.MainFrame(), WM_NULL, 0, 0, SMTO_NORMAL, kStartMs, &answer));
+        EXPECT_TRUE(::IsWindowEnabled(program.MainFrame())) << program.DescribeWindows();
         EXPECT_EQ(nullptr, program.FindWindowOfClass("#32770")) << program.DescribeWindows();
         // Never the current worklist file: the frame names the unnamed worklist.
         char title[256] = "";
