@@ -12,9 +12,10 @@ namespace {
 
 const long kWidth = 160;
 const long kHeight = 120;
-const int kFrames = 50;
+// Long enough that a loaded machine's test still finds it playing after its checks.
+const int kFrames = 125;
 // Tenths of a second of sound, as long as the picture.
-const int kSoundBlocks = 20;
+const int kSoundBlocks = 50;
 
 TestStreamPlan GreyPicturePlan()
 {

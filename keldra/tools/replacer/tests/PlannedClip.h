@@ -11,6 +11,6 @@
 // The grey of every frame, as the screen shows it.
 const COLORREF kPlannedClipGrey = RGB(0xA0, 0xA0, 0xA0);
 
-// Writes two seconds of 160 x 120 RGB frames of the grey with 16-bit mono PCM sound into the
+// Writes five seconds of 160 x 120 RGB frames of the grey with 16-bit mono PCM sound into the
 // file; false (with the test's failures) when it cannot.
 bool WritePlannedClip(const std::wstring& path);
