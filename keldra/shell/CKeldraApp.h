@@ -149,6 +149,10 @@ public:
     void ActivateOtherInstance(UINT message);
     // "/dde": the show command waits, hidden, for the DDE open that follows.
     void SetAsideShowCommand();
+    // The command line's worklist, read as the Open command reads one (into a scratch worklist
+    // first) but left unnamed; a file that cannot be read whole gets Open's error box and leaves
+    // the worklist empty.
+    void ImportCommandLineWorklist();
     // A recent-file entry: opened as the current worklist; a failure is shown with the path and
     // answers FALSE, which drops the entry.
     BOOL OpenDocumentFile(LPCSTR path) override;

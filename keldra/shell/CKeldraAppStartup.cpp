@@ -15,6 +15,7 @@
 #include "CVxTipOfTheDayDlg.h"
 #include "KeldraAppConstants.h"
 #include "KeldraAppTexts.h"
+#include "KeldraFrameErrorBox.h"
 #include "KeldraRegistryNames.h"
 #include "KeldraRegistryStore.h"
 #include "KeldraShellResources.h"
@@ -168,13 +169,7 @@ void CKeldraApp::ProcessCommandLine()
 {
     if (m_commandLine.m_nShellCommand == CCommandLineInfo::FileOpen)
     {
-        try
-        {
-            ReadSerializableFile(m_commandLine.m_strFileName, m_projectModel.Get());
-        }
-        catch (...)
-        {
-        }
+        ImportCommandLineWorklist();
         return;
     }
     if (m_commandLine.m_nShellCommand == CCommandLineInfo::FileDDE)
@@ -213,6 +208,27 @@ void CKeldraApp::ProcessCommandLine()
     catch (...)
     {
     }
+}
+
+void CKeldraApp::ImportCommandLineWorklist()
+{
+    SmartPtr<CKeldraAppState> state;
+    GetCurrentState(state);
+    try
+    {
+        state->ImportWorklist(m_commandLine.m_strFileName);
+    }
+    catch (const CVxException& error)
+    {
+        ShowFrameError(error.GetText(), FrameTextLoadWorklistFailedShort);
+        m_projectModel->RemoveAll();
+    }
+    catch (...)
+    {
+        ShowFrameError(nullptr, FrameTextLoadWorklistFailedShort);
+        m_projectModel->RemoveAll();
+    }
+    m_projectModel->m_modified = FALSE;
 }
 
 void CKeldraApp::ApplyPreviewOnStart()

@@ -126,9 +126,15 @@ CMMAudioReplacerDlg::CMMAudioReplacerDlg(CWnd* parent, HICON icon)
     VxCheck(m_capture->put_TargetFormat(VexoraTargetWav));
     VxCheck(m_capture->put_CreationOption(kNarrationCreationOption));
     VxCheck(m_capture->put_PreviewOn(VARIANT_FALSE));
+    // A machine without any sound capture device still plays videos here; Record stays
+    // unavailable and the window says why once it is set up.
     ComPtr<IVexoraDeviceList> devices;
     VxCheck(m_capture->get_AudioDevices(devices.Receive()));
-    VxCheck(devices->Select(0));
+    long deviceCount = 0;
+    VxCheck(devices->get_Count(&deviceCount));
+    m_hasSoundDevice = deviceCount > 0;
+    if (m_hasSoundDevice)
+        VxCheck(devices->Select(0));
     VxCheck(m_convert->put_TargetFormat(VexoraTargetAvi));
     m_noFileState.reset(new CAudioRepNoFileAvailableState(m_control.Get(), this));
     m_fileState.reset(new CAudioRepFileAvailableState(m_control.Get(), this));
@@ -164,6 +170,9 @@ BOOL CMMAudioReplacerDlg::OnInitDialog()
         SetUpResizeRules();
         if (m_placement.mode != MMPlacementNone)
             ApplyPlayerWindowPlacement(this, m_placement);
+        // Told before the video starts, so that it then plays from its beginning.
+        if (!m_hasSoundDevice)
+            ReplacerBox(Text(CannotCreateCaptureText), MB_OK | MB_ICONWARNING);
         try
         {
             Open(TRUE);

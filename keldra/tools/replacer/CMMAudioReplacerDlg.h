@@ -45,7 +45,8 @@ class CMMAudioReplacerDlg : public CDialog,
 public:
     // Creates the play, capture and convert controls: when one cannot be created a box says so
     // and CVxNotInitializedException is thrown; a start value the toolkit refuses throws
-    // CVxHRFailedException. The icon is shown in the caption and not owned.
+    // CVxHRFailedException. Without any sound capture device the replacer still plays, with
+    // Record unavailable. The icon is shown in the caption and not owned.
     CMMAudioReplacerDlg(CWnd* parent, HICON icon);
     ~CMMAudioReplacerDlg() override;
 
@@ -227,6 +228,8 @@ private:
     CComboBox m_zoomCombo;
     ComPtr<IVexoraPlayControl> m_control;
     ComPtr<IVexoraCapture> m_capture;
+    // FALSE on a machine without any sound capture device: nothing can be narrated.
+    BOOL m_hasSoundDevice = FALSE;
     CMMTimeParts m_duration;
     int m_zoomLevel = 3;
     CAudioReplacerState* m_state = nullptr;

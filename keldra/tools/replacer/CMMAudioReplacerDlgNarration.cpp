@@ -50,6 +50,9 @@ void CMMAudioReplacerDlg::RunTransport(UINT id)
     switch (id)
     {
     case ID_MMAUDIOREPLACER_RECORD:
+        // The accelerator reaches here without asking the update handler.
+        if (!m_hasSoundDevice)
+            break;
         // A paused narration is merged first; Record then starts a new one, also after Cancel at
         // the save question.
         Stop();
@@ -94,7 +97,7 @@ void CMMAudioReplacerDlg::OnUpdateTransport(CCmdUI* pCmdUI)
         switch (pCmdUI->m_nID)
         {
         case ID_MMAUDIOREPLACER_RECORD:
-            pCmdUI->Enable(state.CanRecord());
+            pCmdUI->Enable(m_hasSoundDevice && state.CanRecord());
             break;
         case ID_MMAUDIOREPLACER_PLAY:
             pCmdUI->Enable(state.CanPlay());

@@ -1,9 +1,7 @@
-// The play control on a machine without any sound device. The session's sound server is hidden
-// from this test program (its socket renamed) before anything in the program asks for a sound
-// device, so the platform finds none, as on a machine without sound hardware or server. A
-// recording of a picture and PCM sound still opens and plays its picture to the end; its sound is
-// the stream reported as not rendered, with its subtype. The session's other test programs never
-// run beside this one (they share the session's lock), so none of them misses the server.
+// The play control on a machine without any sound device: the session's sound server is hidden
+// from this test program before anything in it asks for a sound device. A recording of a picture
+// and PCM sound still opens and plays its picture to the end; its sound is the stream reported as
+// not rendered, with its subtype.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "AviTestPlans.h"
+#include "HiddenSoundServer.h"
 #include "PlayFixtures.h"
 #include "TestMediaTypes.h"
 #include "TestStreamPlan.h"
@@ -23,48 +22,6 @@ const long kWidth = 64;
 const long kHeight = 48;
 const int kFrames = 25;
 const int kPcmBlocks = 10;
-
-// The session's sound server out of reach for as long as the object lives.
-class HiddenSoundServer
-{
-public:
-    HiddenSoundServer()
-    {
-        wchar_t runtime[MAX_PATH];
-        const DWORD length = GetEnvironmentVariableW(L"XDG_RUNTIME_DIR", runtime, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH)
-        {
-            return;
-        }
-        m_socket = std::wstring(runtime) + L"/pulse/native";
-        m_hidden = m_socket + L".hidden";
-        m_isHidden = Move(m_socket, m_hidden);
-    }
-    ~HiddenSoundServer()
-    {
-        if (m_isHidden)
-        {
-            EXPECT_TRUE(Move(m_hidden, m_socket));
-        }
-    }
-    HiddenSoundServer(const HiddenSoundServer&) = delete;
-    HiddenSoundServer& operator=(const HiddenSoundServer&) = delete;
-
-    bool Hidden() const { return m_isHidden; }
-
-private:
-    // The socket is renamed by the host's own mv: the platform does not open a socket as a file.
-    static bool Move(const std::wstring& from, const std::wstring& to)
-    {
-        std::string output;
-        return RunHostCommand(L"/bin/mv " + from + L" " + to + L" && echo moved", 10000, output) &&
-               output.find("moved") != std::string::npos;
-    }
-
-    std::wstring m_socket;
-    std::wstring m_hidden;
-    bool m_isHidden = false;
-};
 
 TestStreamPlan PicturePlan()
 {
