@@ -34,6 +34,7 @@
 #include "KeldraDialogsResources.h"
 #include "KeldraShellResources.h"
 #include "KfwMessages.h"
+#include "MessageWatch.h"
 #include "ModelTestSupport.h"
 #include "PlayerResources.h"
 #include "ShellAppFixture.h"
@@ -194,39 +195,25 @@ class PostedCommands
 {
 public:
     explicit PostedCommands(HWND window)
+        : m_watch(MessageWatch::Taken, [this, window](const MSG& msg) {
+              if (msg.hwnd == window && msg.message == WM_COMMAND)
+                  m_ids.push_back(LOWORD(msg.wParam));
+          })
     {
-        s_window = window;
-        s_ids.clear();
-        m_hook = ::SetWindowsHookExA(WH_GETMESSAGE, &Hook, nullptr, ::GetCurrentThreadId());
     }
-    ~PostedCommands() { ::UnhookWindowsHookEx(m_hook); }
-    PostedCommands(const PostedCommands&) = delete;
-    PostedCommands& operator=(const PostedCommands&) = delete;
 
-    bool Hooked() const { return m_hook != nullptr; }
+    bool Hooked() const { return m_watch.Hooked(); }
     std::vector<UINT> Take()
     {
         std::vector<UINT> ids;
-        ids.swap(s_ids);
+        ids.swap(m_ids);
         return ids;
     }
 
 private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
-    {
-        const MSG* msg = reinterpret_cast<const MSG*>(lParam);
-        if (code == HC_ACTION && wParam == PM_REMOVE && msg->hwnd == s_window && msg->message == WM_COMMAND)
-            s_ids.push_back(LOWORD(msg->wParam));
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-
-    static HWND s_window;
-    static std::vector<UINT> s_ids;
-    HHOOK m_hook = nullptr;
+    std::vector<UINT> m_ids;
+    MessageWatch m_watch;
 };
-
-HWND PostedCommands::s_window = nullptr;
-std::vector<UINT> PostedCommands::s_ids;
 
 // The text of a pane of the player's status bar.
 std::string PlayerPaneText(HWND player, int pane)
@@ -243,38 +230,23 @@ class ShowWatch
 {
 public:
     explicit ShowWatch(HWND window)
+        : m_watch(MessageWatch::Sent, [this, window](const MSG& msg) {
+              if (msg.hwnd != window)
+                  return;
+              if (msg.message == WM_SHOWWINDOW)
+                  m_steps += msg.wParam ? 's' : 'h';
+              else if (msg.message == WM_SIZE && msg.wParam == SIZE_MINIMIZED)
+                  m_steps += 'm';
+          })
     {
-        s_window = window;
-        s_steps.clear();
-        m_hook = ::SetWindowsHookExA(WH_CALLWNDPROC, &Hook, nullptr, ::GetCurrentThreadId());
     }
-    ~ShowWatch() { ::UnhookWindowsHookEx(m_hook); }
-    ShowWatch(const ShowWatch&) = delete;
-    ShowWatch& operator=(const ShowWatch&) = delete;
 
-    std::string Steps() const { return s_steps; }
+    std::string Steps() const { return m_steps; }
 
 private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
-    {
-        const CWPSTRUCT* msg = reinterpret_cast<const CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && msg->hwnd == s_window)
-        {
-            if (msg->message == WM_SHOWWINDOW)
-                s_steps += msg->wParam ? 's' : 'h';
-            else if (msg->message == WM_SIZE && msg->wParam == SIZE_MINIMIZED)
-                s_steps += 'm';
-        }
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-
-    static HWND s_window;
-    static std::string s_steps;
-    HHOOK m_hook = nullptr;
+    std::string m_steps;
+    MessageWatch m_watch;
 };
-
-HWND ShowWatch::s_window = nullptr;
-std::string ShowWatch::s_steps;
 
 // Counts the hot-key window's broadcasts; the frame, observing the window before it, has taken
 // each one when it is counted.

@@ -24,6 +24,7 @@
 #include "CKeldraSourceStreamModel.h"
 #include "KeldraWorklistMessageIds.h"
 #include "KfwMessages.h"
+#include "MessageWatch.h"
 #include "ModelTestSupport.h"
 #include "PlayerResources.h"
 #include "ShellTestSupport.h"
@@ -101,39 +102,22 @@ void StartRecordingSelectedItem(CKeldraApp& app)
 class MenuRecorder
 {
 public:
-    MenuRecorder()
-    {
-        s_firstItem = 0;
-        s_opened = false;
-        m_hook = ::SetWindowsHookExA(WH_CALLWNDPROC, &MenuRecorder::Hook, nullptr, ::GetCurrentThreadId());
-    }
-    ~MenuRecorder() { ::UnhookWindowsHookEx(m_hook); }
-    MenuRecorder(const MenuRecorder&) = delete;
-    MenuRecorder& operator=(const MenuRecorder&) = delete;
-    bool Opened() const { return s_opened; }
+    bool Opened() const { return m_opened; }
     // The command of the pop-up's first item; 0 when that item opens a submenu.
-    UINT FirstItem() const { return s_firstItem; }
+    UINT FirstItem() const { return m_firstItem; }
 
 private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
-    {
-        const CWPSTRUCT* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && message->message == WM_INITMENUPOPUP && !s_opened)
-        {
-            HMENU popup = reinterpret_cast<HMENU>(message->wParam);
-            s_opened = true;
-            s_firstItem = ::GetSubMenu(popup, 0) ? 0 : ::GetMenuItemID(popup, 0);
-            ::EndMenu();
-        }
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    static UINT s_firstItem;
-    static bool s_opened;
-    HHOOK m_hook;
+    UINT m_firstItem = 0;
+    bool m_opened = false;
+    MessageWatch m_watch{MessageWatch::Sent, [this](const MSG& message) {
+                             if (message.message != WM_INITMENUPOPUP || m_opened)
+                                 return;
+                             HMENU popup = reinterpret_cast<HMENU>(message.wParam);
+                             m_opened = true;
+                             m_firstItem = ::GetSubMenu(popup, 0) ? 0 : ::GetMenuItemID(popup, 0);
+                             ::EndMenu();
+                         }};
 };
-
-UINT MenuRecorder::s_firstItem = 0;
-bool MenuRecorder::s_opened = false;
 
 class WorklistPaneTest : public ::testing::Test
 {
