@@ -14,6 +14,7 @@
 
 #include "CaptureTestSupport.h"
 #include "DialogDriver.h"
+#include "MessageWatch.h"
 #include "OvitraLibrary.h"
 #include "PlayerTestSupport.h"
 #include "FileInfoClip.h"
@@ -104,17 +105,12 @@ class StateNotices
 public:
     StateNotices()
         : m_message(::RegisterWindowMessageA("MM_RWM_MMPLAYERDLG_PLAYERNOTIFICATION")),
-          m_hook(::SetWindowsHookExA(WH_GETMESSAGE, Procedure, nullptr, ::GetCurrentThreadId()))
+          m_watch(MessageWatch::Taken, [this](const MSG& taken) {
+              if (taken.message == m_message && taken.wParam == 0)
+                  m_states.push_back(static_cast<long>(taken.lParam));
+          })
     {
-        s_current = this;
     }
-    ~StateNotices()
-    {
-        ::UnhookWindowsHookEx(m_hook);
-        s_current = nullptr;
-    }
-    StateNotices(const StateNotices&) = delete;
-    StateNotices& operator=(const StateNotices&) = delete;
 
     // The states reported before the first "playing" (3), and whether it came.
     std::vector<long> BeforePlaying(bool* played) const
@@ -134,22 +130,10 @@ public:
     }
 
 private:
-    static LRESULT CALLBACK Procedure(int code, WPARAM removal, LPARAM message)
-    {
-        const MSG* taken = reinterpret_cast<const MSG*>(message);
-        if (code == HC_ACTION && removal == PM_REMOVE && s_current && taken->message == s_current->m_message &&
-            taken->wParam == 0)
-            s_current->m_states.push_back(static_cast<long>(taken->lParam));
-        return ::CallNextHookEx(nullptr, code, removal, message);
-    }
-
-    static StateNotices* s_current;
     UINT m_message;
-    HHOOK m_hook;
     std::vector<long> m_states;
+    MessageWatch m_watch;
 };
-
-StateNotices* StateNotices::s_current = nullptr;
 
 TEST(StartPlayerRecordingTest, TheOlderControlPlaysTheRecordingAndTheUsersMaximisingComesBack)
 {

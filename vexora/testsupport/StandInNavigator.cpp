@@ -100,23 +100,10 @@ HRESULT StandInNavigator::SendEvent(long code, LONG_PTR parameter)
 
 TempDiscFolder::TempDiscFolder()
 {
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    root = std::wstring(temp) + L"kova_disc_" + std::to_wstring(GetCurrentProcessId());
-    folder = root + L"\\VIDEO_TS";
-    index = folder + L"\\VIDEO_TS.IFO";
-    CreateDirectoryW(root.c_str(), NULL);
     CreateDirectoryW(folder.c_str(), NULL);
     const HANDLE file = CreateFileW(index.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
     if (file != INVALID_HANDLE_VALUE)
     {
         CloseHandle(file);
     }
-}
-
-TempDiscFolder::~TempDiscFolder()
-{
-    DeleteFileW(index.c_str());
-    RemoveDirectoryW(folder.c_str());
-    RemoveDirectoryW(root.c_str());
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
+
 class StandInNavigator
 {
 public:
@@ -39,16 +41,18 @@ private:
     std::vector<SavedValue> m_saved;
 };
 
-// A disc folder in the temporary folder: <root>\VIDEO_TS\VIDEO_TS.IFO (empty), removed after.
+// A disc folder in a temporary folder: <root>\VIDEO_TS\VIDEO_TS.IFO (empty), removed after.
 class TempDiscFolder
 {
 public:
     TempDiscFolder();
-    ~TempDiscFolder();
-    TempDiscFolder(const TempDiscFolder&) = delete;
-    TempDiscFolder& operator=(const TempDiscFolder&) = delete;
 
-    std::wstring root;
-    std::wstring folder;
-    std::wstring index;
+private:
+    // Made before the paths, which are made from it.
+    TempFolder m_temp{"kova_disc"};
+
+public:
+    const std::wstring root = m_temp.WidePath();
+    const std::wstring folder = root + L"\\VIDEO_TS";
+    const std::wstring index = folder + L"\\VIDEO_TS.IFO";
 };

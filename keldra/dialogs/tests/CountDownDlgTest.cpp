@@ -6,6 +6,7 @@
 #include "CKeldraCountDownDlg.h"
 #include "DialogDriver.h"
 #include "KeldraDialogsResources.h"
+#include "MessageWatch.h"
 #include "VxFormatting.h"
 
 namespace {
@@ -16,31 +17,19 @@ const char kCaption[] = "Countdown to Capture";
 class ShownDialogCounter
 {
 public:
-    ShownDialogCounter()
-    {
-        s_shown = 0;
-        m_hook = SetWindowsHookExA(WH_CALLWNDPROC, &ShownDialogCounter::Hook, nullptr, GetCurrentThreadId());
-    }
-    ~ShownDialogCounter() { UnhookWindowsHookEx(m_hook); }
-    int Shown() const { return s_shown; }
+    int Shown() const { return m_shown; }
 
 private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
-    {
-        const CWPSTRUCT* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && message->message == WM_SHOWWINDOW && message->wParam)
-        {
-            char className[16] = "";
-            GetClassNameA(message->hwnd, className, sizeof className);
-            if (std::string(className) == "#32770")
-                ++s_shown;
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    static int s_shown;
-    HHOOK m_hook;
+    int m_shown = 0;
+    MessageWatch m_watch{MessageWatch::Sent, [this](const MSG& message) {
+                             if (message.message != WM_SHOWWINDOW || !message.wParam)
+                                 return;
+                             char className[16] = "";
+                             GetClassNameA(message.hwnd, className, sizeof className);
+                             if (std::string(className) == "#32770")
+                                 ++m_shown;
+                         }};
 };
-int ShownDialogCounter::s_shown = 0;
 
 TEST(CountDownDlgTest, NoDelayStartsAtOnceWithoutShowingTheDialog)
 {

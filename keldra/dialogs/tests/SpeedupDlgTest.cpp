@@ -17,6 +17,7 @@
 #include "KeldraDialogsResources.h"
 #include "ModelTestSupport.h"
 #include "SmallDisk.h"
+#include "TempFolder.h"
 #include "VxFormatting.h"
 
 namespace {
@@ -73,18 +74,14 @@ protected:
     void SetUp() override
     {
         RegisterModules();
-        char temp[MAX_PATH] = "";
-        ::GetTempPathA(MAX_PATH, temp);
-        m_folder = std::string(temp) + "KeldraSpeedup" + std::to_string(::GetCurrentProcessId());
-        ::CreateDirectoryA(m_folder.c_str(), nullptr);
-        UseFolder(m_folder);
+        UseFolder(m_folder.Path());
     }
     void TearDown() override
     {
         if (m_dialog.m_hWnd)
             m_dialog.DestroyWindow();
+        // The recording may sit on the small disk rather than in the case's folder.
         ::DeleteFileA(Path().c_str());
-        ::RemoveDirectoryA(m_folder.c_str());
     }
     void UseFolder(const std::string& folder)
     {
@@ -129,7 +126,7 @@ protected:
     TestServices m_services;
     SmartPtr<CKeldraItemModel> m_item{new CKeldraItemModel(m_services)};
     CKeldraMediaItemPropertiesDlg m_dialog;
-    std::string m_folder;
+    TempFolder m_folder{"KeldraSpeedup"};
 };
 
 TEST(SpeedupInitialSize, WholeMegabytesWithinTheRange)

@@ -9,6 +9,7 @@
 #include "KeldraListHelpers.h"
 #include "KeldraMessageIds.h"
 #include "ModelTestSupport.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ protected:
         model.reset(new SourceModelHolder(services, kStartRegion));
         (*model)->AddObserver(&recorder);
         // A folder of its own for each case, emptied and removed afterwards.
-        folder.reset(new TempPath(Widen(::testing::UnitTest::GetInstance()->current_test_info()->name()).c_str()));
-        ASSERT_TRUE(CreateDirectoryW(folder->Path().c_str(), NULL));
+        folder.reset(new TempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ASSERT_TRUE(Exists(folder->WidePath()));
     }
     void TearDown() override
     {
@@ -35,22 +36,11 @@ protected:
         }
         (*model)->RemoveObserver(&recorder);
         model.reset();
-        WIN32_FIND_DATAW found;
-        HANDLE find = FindFirstFileW((folder->Path() + L"\\*").c_str(), &found);
-        while (find != INVALID_HANDLE_VALUE)
-        {
-            DeleteFileW((folder->Path() + L"\\" + found.cFileName).c_str());
-            if (!FindNextFileW(find, &found))
-            {
-                FindClose(find);
-                find = INVALID_HANDLE_VALUE;
-            }
-        }
-        RemoveDirectoryW(folder->Path().c_str());
+        folder.reset();
     }
 
     CKeldraSourceModel& Model() { return *model->Get(); }
-    std::wstring InFolder(const wchar_t* name) const { return folder->Path() + L"\\" + name; }
+    std::wstring InFolder(const wchar_t* name) const { return folder->WideFile(name); }
     static void WriteFile(const std::wstring& path, const char* text)
     {
         std::ofstream(Narrow(path).c_str(), std::ios::binary) << text;
@@ -100,7 +90,7 @@ protected:
     TestServices services;
     std::unique_ptr<SourceModelHolder> model;
     BroadcastRecorder recorder;
-    std::unique_ptr<TempPath> folder;
+    std::unique_ptr<TempFolder> folder;
     size_t asked = 0;
 };
 
@@ -162,7 +152,7 @@ TEST_F(StartCaptureTest, RenameAnswerTakesTheFirstFreeNumberedName)
 TEST_F(StartCaptureTest, ANumberedNameTooLongIsRefused)
 {
     // A target of 259 characters, the longest there is: its numbered name has 260 or more.
-    std::wstring name(259 - folder->Path().size() - 1 - 4, L'n');
+    std::wstring name(259 - folder->WidePath().size() - 1 - 4, L'n');
     const std::wstring target = InFolder((name + L".avi").c_str());
     ASSERT_EQ(target.size(), 259u);
     WriteFile(target, "1");

@@ -49,52 +49,6 @@ WorklistHolder::~WorklistHolder()
     m_model->RemoveAll();
 }
 
-namespace {
-void RemoveTree(const CString& path)
-{
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(path + "\\*", &found);
-    if (search != INVALID_HANDLE_VALUE)
-    {
-        do
-        {
-            const CString name(found.cFileName);
-            if (name == "." || name == "..")
-            {
-                continue;
-            }
-            const CString child = path + "\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            {
-                RemoveTree(child);
-            }
-            else
-            {
-                SetFileAttributesA(child, FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(child);
-            }
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryA(path);
-}
-} // namespace
-
-TestFolder::TestFolder(const char* name)
-{
-    char temp[MAX_PATH];
-    const DWORD length = GetTempPathA(MAX_PATH, temp);
-    m_path = CString(length < MAX_PATH ? temp : "") + "kova_" + CString(std::to_string(GetCurrentProcessId()).c_str()) +
-             "_" + name;
-    RemoveTree(m_path);
-    CreateDirectoryA(m_path, NULL);
-}
-
-TestFolder::~TestFolder()
-{
-    RemoveTree(m_path);
-}
-
 void WriteFile(const CString& path, const char* text)
 {
     CFile file(path, CFile::modeCreate | CFile::modeWrite);

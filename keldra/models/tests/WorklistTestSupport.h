@@ -8,6 +8,7 @@
 
 #include "CKeldraProjectModel.h"
 #include "IObserver.h"
+#include "TempFolder.h"
 
 class CVxMemMappedRGBBmp;
 
@@ -49,21 +50,18 @@ private:
     SmartPtr<CKeldraProjectModel> m_model;
 };
 
-// A folder made for the test and removed with what it holds when it goes; paths in the
-// program's ANSI text.
+// The test's own temporary folder, its paths in the program's CString.
 class TestFolder
 {
 public:
-    explicit TestFolder(const char* name);
-    ~TestFolder();
-    TestFolder(const TestFolder&) = delete;
-    TestFolder& operator=(const TestFolder&) = delete;
+    explicit TestFolder(const char* name) : m_folder(name), m_path(m_folder.Path().c_str()) {}
 
     // Without a trailing separator.
     const CString& Path() const { return m_path; }
     CString File(const char* name) const { return m_path + "\\" + name; }
 
 private:
+    TempFolder m_folder;
     CString m_path;
 };
 

@@ -222,7 +222,7 @@ TEST_F(RecordingSoak, AHalfHourRecordingKeepsItsMemoryObjectsAndHandlesLevel)
                 handlesCounted ? "counted" : "not counted one by one on this platform");
     // Most of the screen changes every 100 ms, the frame beside it.
     const AnimationWindow animation(400, 200, 800, 600);
-    Worklist().AddFile(m_folder.c_str(), "soak.avi");
+    Worklist().AddFile(m_folder.Path().c_str(), "soak.avi");
     Worklist().SelectOnly(0);
     m_frame->SendMessage(WM_COMMAND, ID_KELDRA_CAPTURE_START);
     IVexoraCapture* control = m_source->GetCaptureControl().Get();

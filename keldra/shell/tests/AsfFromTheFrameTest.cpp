@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,7 +57,7 @@ const long kAsfFormatValue = 2;
 // kept for the program's run.
 struct FrameRecordings
 {
-    std::string folder;
+    std::shared_ptr<TempFolder> folder;
     std::string first;
     std::string second;
     // An AVI recording, made only by the case that joins it with an ASF one.
@@ -116,17 +117,7 @@ void LeaveReplacer(HWND replacer)
 class AsfFromTheFrameTest : public FrameFixture
 {
 protected:
-    static void TearDownTestSuite()
-    {
-        if (g_recordings.folder.empty())
-            return;
-        ::DeleteFileA(g_recordings.first.c_str());
-        ::DeleteFileA(g_recordings.second.c_str());
-        if (!g_recordings.avi.empty())
-            ::DeleteFileA(g_recordings.avi.c_str());
-        ::RemoveDirectoryA(g_recordings.folder.c_str());
-        g_recordings = FrameRecordings();
-    }
+    static void TearDownTestSuite() { g_recordings = FrameRecordings(); }
 
     void SetUp() override
     {
@@ -184,16 +175,14 @@ protected:
     // The two recordings, made from this case's frame when no case made them yet.
     void MakeRecordings()
     {
-        if (!g_recordings.folder.empty())
+        if (g_recordings.folder)
             return;
-        char temp[MAX_PATH] = "";
-        ::GetTempPathA(MAX_PATH, temp);
-        const std::string folder = std::string(temp) + "KeldraAsfRecordings" + std::to_string(::GetCurrentProcessId());
-        ::CreateDirectoryA(folder.c_str(), nullptr);
+        const auto made = std::make_shared<TempFolder>("KeldraAsfRecordings");
+        const std::string& folder = made->Path();
         const AnimationWindow animation(kArea.left, kArea.top, kArea.right - kArea.left, kArea.bottom - kArea.top);
         ASSERT_NO_FATAL_FAILURE(RecordFromTheFrame(folder + "\\first.asf"));
         ASSERT_NO_FATAL_FAILURE(RecordFromTheFrame(folder + "\\second.asf"));
-        g_recordings = {folder, folder + "\\first.asf", folder + "\\second.asf", std::string()};
+        g_recordings = {made, folder + "\\first.asf", folder + "\\second.asf", std::string()};
     }
 
     // The AVI recording beside the two ASF ones, made when no case made it yet.
@@ -202,7 +191,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(MakeRecordings());
         if (!g_recordings.avi.empty())
             return;
-        const std::string path = g_recordings.folder + "\\third.avi";
+        const std::string path = g_recordings.folder->File("third.avi");
         const AnimationWindow animation(kArea.left, kArea.top, kArea.right - kArea.left, kArea.bottom - kArea.top);
         ASSERT_NO_FATAL_FAILURE(RecordFromTheFrame(path));
         g_recordings.avi = path;
@@ -353,8 +342,8 @@ TEST_F(AsfFromTheFrameTest, ANarrationThroughReplaceAudioIsSavedIntoTheAsfRecord
     const std::string video = std::string(PathOf("narrated.asf").GetString());
     ASSERT_TRUE(::CopyFileA(g_recordings.first.c_str(), video.c_str(), FALSE));
     // The replacer's temporary files live in the case's folder.
-    m_settings->SetTempFolder(m_folder.c_str());
-    const std::string mergeTemp = m_folder + "\\KMMMergeTmp.avi";
+    m_settings->SetTempFolder(m_folder.Path().c_str());
+    const std::string mergeTemp = m_folder.Path() + "\\KMMMergeTmp.avi";
 
     bool opened = false, merged = false, mergedIsAsf = false, saved = false;
     {

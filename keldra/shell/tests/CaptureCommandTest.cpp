@@ -58,7 +58,7 @@ protected:
 
 TEST_F(CaptureCommandTest, NothingStartsWithoutASelectedItemOrWhenTheCountDownIsAborted)
 {
-    Worklist().AddFile(m_folder.c_str(), "aborted.avi");
+    Worklist().AddFile(m_folder.Path().c_str(), "aborted.avi");
     Start();
     EXPECT_EQ(0u, m_recorder.Count(CaptureStartedMessageId));
 
@@ -82,8 +82,8 @@ TEST_F(CaptureCommandTest, NothingStartsWithoutASelectedItemOrWhenTheCountDownIs
 
 TEST_F(CaptureCommandTest, ACountDownWithoutDelayStartsAtOnceAndRecordsTheSelectedFile)
 {
-    Worklist().AddFile(m_folder.c_str(), "first.avi");
-    Worklist().AddFile(m_folder.c_str(), "second.avi");
+    Worklist().AddFile(m_folder.Path().c_str(), "first.avi");
+    Worklist().AddFile(m_folder.Path().c_str(), "second.avi");
     m_settings->SetWaitBeforeCapture(TRUE);
     const int delays[] = {0, -3};
     for (int delay : delays)

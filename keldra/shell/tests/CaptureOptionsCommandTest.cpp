@@ -335,7 +335,7 @@ TEST_F(CaptureOptionsCommandTest, ATimeDelaySetOnTheGeneralPagePacesTheNextRecor
     ASSERT_EQ(kTimeDelayMode, stream->GetCaptureMode());
     ASSERT_DOUBLE_EQ(0.5, stream->GetFrameDelay());
 
-    Worklist().AddFile(m_folder.c_str(), "Delayed.avi");
+    Worklist().AddFile(m_folder.Path().c_str(), "Delayed.avi");
     Worklist().SelectOnly(Worklist().GetCount() - 1);
     BroadcastRecorder recorder;
     m_source->AddObserver(&recorder);
@@ -390,7 +390,7 @@ TEST_F(CaptureOptionsCommandTest, ARegionSetInClippingIsTheFrameSizeOfTheNextRec
     m_frame->SendMessage(WM_COMMAND, ID_KELDRA_SOURCE_CLIPPING);
     ASSERT_EQ("", driver.Finish());
 
-    Worklist().AddFile(m_folder.c_str(), "Region.avi");
+    Worklist().AddFile(m_folder.Path().c_str(), "Region.avi");
     Worklist().SelectOnly(Worklist().GetCount() - 1);
     BroadcastRecorder recorder;
     m_source->AddObserver(&recorder);

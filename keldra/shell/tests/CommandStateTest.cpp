@@ -56,8 +56,8 @@ TEST_F(CommandStateTest, NewWorklistAsksOnlyForAnUnnamedWorklistWithItems)
     {
         SCOPED_TRACE(c.name);
         Worklist().RemoveAll();
-        Worklist().AddFile(m_folder.c_str(), "a.avi");
-        Worklist().AddFile(m_folder.c_str(), "b.avi");
+        Worklist().AddFile(m_folder.Path().c_str(), "a.avi");
+        Worklist().AddFile(m_folder.Path().c_str(), "b.avi");
         ProgramRegistryKey::DeleteValue("Worklist", "Data");
         std::string prompt;
         DialogDriver driver;
@@ -108,7 +108,7 @@ TEST_F(CommandStateTest, OpenAsksToSaveAModifiedNamedWorklistAndActsOnTheAnswer)
         const CString second = MakeWorklistFile("Second.mcw", {"c.avi"});
         State().NewWorklist();
         State().OpenWorklist(first);
-        Worklist().AddFile(m_folder.c_str(), "b.avi");
+        Worklist().AddFile(m_folder.Path().c_str(), "b.avi");
         std::string prompt;
         DialogDriver driver;
         driver.Expect(Answer(prompt, c.answer), "Kova Scenecraft");
@@ -129,7 +129,7 @@ TEST_F(CommandStateTest, OpeningTheCurrentFileDoesNothingNotEvenAPrompt)
 {
     const CString path = MakeWorklistFile("Current.mcw", {"a.avi"});
     State().OpenWorklist(path);
-    Worklist().AddFile(m_folder.c_str(), "b.avi");
+    Worklist().AddFile(m_folder.Path().c_str(), "b.avi");
     CString other = path;
     other.MakeUpper();
     State().OpenWorklist(other);
@@ -141,10 +141,10 @@ TEST_F(CommandStateTest, ASaveThatFailsDuringASwitchIsShownAndKeepsTheOldWorklis
 {
     const CString path = MakeWorklistFile("Gone.mcw", {"a.avi"});
     State().OpenWorklist(path);
-    Worklist().AddFile(m_folder.c_str(), "b.avi");
+    Worklist().AddFile(m_folder.Path().c_str(), "b.avi");
     // The worklist's folder goes away, so its save cannot be written.
-    const std::string moved = m_folder + "-moved";
-    ASSERT_TRUE(::MoveFileA(m_folder.c_str(), moved.c_str()));
+    const std::string moved = m_folder.Path() + "-moved";
+    ASSERT_TRUE(::MoveFileA(m_folder.Path().c_str(), moved.c_str()));
     AttendedBoxes attended;
     std::string prompt;
     std::string error;
@@ -154,7 +154,7 @@ TEST_F(CommandStateTest, ASaveThatFailsDuringASwitchIsShownAndKeepsTheOldWorklis
     driver.Start();
     State().NewWorklist();
     EXPECT_EQ("", driver.Finish());
-    ASSERT_TRUE(::MoveFileA(moved.c_str(), m_folder.c_str()));
+    ASSERT_TRUE(::MoveFileA(moved.c_str(), m_folder.Path().c_str()));
     EXPECT_EQ("Save changes to Gone.mcw?", prompt);
     EXPECT_EQ("Unknown error occurred.", error);
     EXPECT_EQ("a.avi,b.avi", ItemNames());
@@ -191,7 +191,7 @@ TEST_F(CommandStateTest, SaveWritesTheWorklistExtensionBesideAnotherAndKeepsTheP
     ASSERT_TRUE(::MoveFileA(path, renamed));
     // The application's path names the .lst file now, as if it had been opened under that name.
     m_app.SetWorklistPath(renamed);
-    Worklist().AddFile(m_folder.c_str(), "b.avi");
+    Worklist().AddFile(m_folder.Path().c_str(), "b.avi");
     State().SaveWorklist();
     EXPECT_STREQ(renamed, m_app.GetWorklistPath());
     SmartPtr<CKeldraProjectModel> stored(new CKeldraProjectModel(m_app));
@@ -207,14 +207,14 @@ TEST_F(CommandStateTest, AWriteThatFailsPartWayLeavesThePreviousFileIntact)
     const std::string folder(smallDisk.begin(), smallDisk.end());
     const CString path = (folder + "\\Kept.mcw").c_str();
     SmartPtr<CKeldraProjectModel> small(new CKeldraProjectModel(m_app));
-    small->AddFile(m_folder.c_str(), "a.avi");
+    small->AddFile(m_folder.Path().c_str(), "a.avi");
     m_app.WriteSerializableFile(path, small.Get());
     const std::vector<BYTE> before = FileBytes(path);
     ASSERT_FALSE(before.empty());
     // Far more than the disk holds once it is nearly full.
     SmartPtr<CKeldraProjectModel> large(new CKeldraProjectModel(m_app));
     for (int i = 0; i < 400; ++i)
-        large->AddFile(m_folder.c_str(), ("recording number " + std::to_string(i) + ".avi").c_str());
+        large->AddFile(m_folder.Path().c_str(), ("recording number " + std::to_string(i) + ".avi").c_str());
     {
         DiskFiller filler(smallDisk, 4096);
         EXPECT_THROW(m_app.WriteSerializableFile(path, large.Get()), CVxException);
@@ -244,8 +244,8 @@ TEST_F(CommandStateTest, ARecentWorklistThatIsGoneIsShownAndDropped)
 
 TEST_F(CommandStateTest, EnableTestsFollowTheSelection)
 {
-    Worklist().AddFile(m_folder.c_str(), "a.avi");
-    Worklist().AddFile(m_folder.c_str(), "b.asf");
+    Worklist().AddFile(m_folder.Path().c_str(), "a.avi");
+    Worklist().AddFile(m_folder.Path().c_str(), "b.asf");
     struct Case
     {
         std::vector<int> selection;
@@ -281,8 +281,8 @@ TEST_F(CommandStateTest, EnableTestsFollowTheSelection)
 TEST_F(CommandStateTest, ItemOperationsReachTheItemOnlyWhenExactlyOneIsSelected)
 {
     // Neither file exists, so an operation that reaches its item ends in the item's refusal.
-    Worklist().AddFile(m_folder.c_str(), "a.avi");
-    Worklist().AddFile(m_folder.c_str(), "b.avi");
+    Worklist().AddFile(m_folder.Path().c_str(), "a.avi");
+    Worklist().AddFile(m_folder.Path().c_str(), "b.avi");
     typedef void (CKeldraAppState::*Operation)();
     const Operation operations[] = {&CKeldraAppState::PlaySelectedItemNormal,
                                     &CKeldraAppState::PlaySelectedItemFullScreen,

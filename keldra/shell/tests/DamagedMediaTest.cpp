@@ -102,7 +102,7 @@ TEST_F(DamagedMediaTest, EachDamagedFileEndsInTheProgramsErrorWithoutACrashAndIs
         // the shared file.
         const CString path = PathOf(name);
         ASSERT_TRUE(::CopyFileA(original.c_str(), path, FALSE));
-        Worklist().AddFile(m_folder.c_str(), name);
+        Worklist().AddFile(m_folder.Path().c_str(), name);
         const int item = Worklist().GetCount() - 1;
 
         // The thumbnail: made at once, no picture (the list keeps its placeholder).

@@ -34,11 +34,13 @@
 #include "KeldraDialogsResources.h"
 #include "KeldraShellResources.h"
 #include "KfwMessages.h"
+#include "MessageWatch.h"
 #include "ModelTestSupport.h"
 #include "PlayerResources.h"
 #include "ShellAppFixture.h"
 #include "ScrKscrDecoding.h"
 #include "ShellTestSupport.h"
+#include "TempFolder.h"
 #include "VxUiResources.h"
 #include "VxHotKeys.h"
 #include "WaitUntil.h"
@@ -193,39 +195,25 @@ class PostedCommands
 {
 public:
     explicit PostedCommands(HWND window)
+        : m_watch(MessageWatch::Taken, [this, window](const MSG& msg) {
+              if (msg.hwnd == window && msg.message == WM_COMMAND)
+                  m_ids.push_back(LOWORD(msg.wParam));
+          })
     {
-        s_window = window;
-        s_ids.clear();
-        m_hook = ::SetWindowsHookExA(WH_GETMESSAGE, &Hook, nullptr, ::GetCurrentThreadId());
     }
-    ~PostedCommands() { ::UnhookWindowsHookEx(m_hook); }
-    PostedCommands(const PostedCommands&) = delete;
-    PostedCommands& operator=(const PostedCommands&) = delete;
 
-    bool Hooked() const { return m_hook != nullptr; }
+    bool Hooked() const { return m_watch.Hooked(); }
     std::vector<UINT> Take()
     {
         std::vector<UINT> ids;
-        ids.swap(s_ids);
+        ids.swap(m_ids);
         return ids;
     }
 
 private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
-    {
-        const MSG* msg = reinterpret_cast<const MSG*>(lParam);
-        if (code == HC_ACTION && wParam == PM_REMOVE && msg->hwnd == s_window && msg->message == WM_COMMAND)
-            s_ids.push_back(LOWORD(msg->wParam));
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-
-    static HWND s_window;
-    static std::vector<UINT> s_ids;
-    HHOOK m_hook = nullptr;
+    std::vector<UINT> m_ids;
+    MessageWatch m_watch;
 };
-
-HWND PostedCommands::s_window = nullptr;
-std::vector<UINT> PostedCommands::s_ids;
 
 // The text of a pane of the player's status bar.
 std::string PlayerPaneText(HWND player, int pane)
@@ -242,38 +230,23 @@ class ShowWatch
 {
 public:
     explicit ShowWatch(HWND window)
+        : m_watch(MessageWatch::Sent, [this, window](const MSG& msg) {
+              if (msg.hwnd != window)
+                  return;
+              if (msg.message == WM_SHOWWINDOW)
+                  m_steps += msg.wParam ? 's' : 'h';
+              else if (msg.message == WM_SIZE && msg.wParam == SIZE_MINIMIZED)
+                  m_steps += 'm';
+          })
     {
-        s_window = window;
-        s_steps.clear();
-        m_hook = ::SetWindowsHookExA(WH_CALLWNDPROC, &Hook, nullptr, ::GetCurrentThreadId());
     }
-    ~ShowWatch() { ::UnhookWindowsHookEx(m_hook); }
-    ShowWatch(const ShowWatch&) = delete;
-    ShowWatch& operator=(const ShowWatch&) = delete;
 
-    std::string Steps() const { return s_steps; }
+    std::string Steps() const { return m_steps; }
 
 private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
-    {
-        const CWPSTRUCT* msg = reinterpret_cast<const CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && msg->hwnd == s_window)
-        {
-            if (msg->message == WM_SHOWWINDOW)
-                s_steps += msg->wParam ? 's' : 'h';
-            else if (msg->message == WM_SIZE && msg->wParam == SIZE_MINIMIZED)
-                s_steps += 'm';
-        }
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-
-    static HWND s_window;
-    static std::string s_steps;
-    HHOOK m_hook = nullptr;
+    std::string m_steps;
+    MessageWatch m_watch;
 };
-
-HWND ShowWatch::s_window = nullptr;
-std::string ShowWatch::s_steps;
 
 // Counts the hot-key window's broadcasts; the frame, observing the window before it, has taken
 // each one when it is counted.
@@ -300,29 +273,8 @@ class FrameCommandTest : public ::testing::Test
 protected:
     static void SetUpTestSuite() { RegisterShellModules(); }
 
-    void SetUp() override
-    {
-        char temp[MAX_PATH] = "";
-        ::GetTempPathA(MAX_PATH, temp);
-        m_folder = std::string(temp) + "KeldraFrameCommandTest" + std::to_string(::GetCurrentProcessId());
-        ::CreateDirectoryA(m_folder.c_str(), nullptr);
-    }
-    void TearDown() override
-    {
-        Close();
-        const std::string pattern = m_folder + "\\*";
-        WIN32_FIND_DATAA found = {};
-        HANDLE search = ::FindFirstFileA(pattern.c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE)
-        {
-            do
-            {
-                ::DeleteFileA((m_folder + "\\" + found.cFileName).c_str());
-            } while (::FindNextFileA(search, &found));
-            ::FindClose(search);
-        }
-        ::RemoveDirectoryA(m_folder.c_str());
-    }
+    void SetUp() override {}
+    void TearDown() override { Close(); }
 
     // The application with its models (on the given capture control when there is one) and the
     // frame, recording a small region of the screen into the selected item's file.
@@ -380,7 +332,7 @@ protected:
     }
     void SelectTarget(const char* name)
     {
-        m_worklist->AddFile(m_folder.c_str(), name);
+        m_worklist->AddFile(m_folder.Path().c_str(), name);
         m_worklist->SelectOnly(m_worklist->GetCount() - 1);
     }
     void Command(UINT id) { m_frame->SendMessage(WM_COMMAND, id); }
@@ -450,7 +402,7 @@ protected:
     SmartPtr<CKeldraAppSettingsModel> m_settings;
     SmartPtr<CKeldraProjectModel> m_worklist;
     BroadcastRecorder m_recorder;
-    std::string m_folder;
+    TempFolder m_folder{"KeldraFrameCommandTest"};
 };
 
 TEST_F(FrameCommandTest, MenuAndToolBarFollowTheCaptureStateAndAPostedStopWhileIdleIsIgnored)
@@ -556,7 +508,7 @@ TEST_F(FrameCommandTest, MenuAndToolBarFollowTheCaptureStateAndAPostedStopWhileI
     Command(ID_KELDRA_CAPTURE_STOP);
     ASSERT_TRUE(m_recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs));
     EXPECT_LT(stops, control->stops);
-    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((m_folder + "\\Menus.avi").c_str()));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((m_folder.Path() + "\\Menus.avi").c_str()));
 
     // Changed hot keys show on the menu at once.
     m_settings->SetStartStopHotkey(VK_F9, HOTKEYF_CONTROL);
@@ -661,7 +613,7 @@ TEST_F(FrameCommandTest, WarningsAnswerAndTheirCheckBoxSwitchesThemOffWhateverTh
 TEST_F(FrameCommandTest, OverwritePromptOffersReuseOnlyForAviAndAnswersWithinItsMask)
 {
     Open();
-    const CString path = (m_folder + "\\Existing.avi").c_str();
+    const CString path = (m_folder.Path() + "\\Existing.avi").c_str();
     struct Row
     {
         const char* name;
@@ -753,7 +705,7 @@ TEST_F(FrameCommandTest, JoinFilesListsTheSelectedItemsWhenTwoAreSelectedElseEve
     Open();
     const char* const names[] = {"a.avi", "b.avi", "c.avi", "d.avi"};
     for (const char* name : names)
-        m_worklist->AddFile(m_folder.c_str(), name);
+        m_worklist->AddFile(m_folder.Path().c_str(), name);
     const struct
     {
         const char* name;
@@ -775,7 +727,7 @@ TEST_F(FrameCommandTest, JoinFilesListsTheSelectedItemsWhenTwoAreSelectedElseEve
         m_worklist->SetSelection(flags);
         std::vector<std::string> expected;
         for (int index : c.listed)
-            expected.push_back(m_folder + "\\" + names[index]);
+            expected.push_back(m_folder.Path() + "\\" + names[index]);
 
         std::vector<std::string> listed;
         DialogDriver driver;
@@ -933,12 +885,12 @@ TEST_F(FrameCommandTest, HotKeysPostTheCaptureCommandOfTheCurrentState)
     }
     hotkeys->RemoveObserver(&relay);
     m_app->UnregisterHotkeys();
-    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((m_folder + "\\Hotkeys.avi").c_str()));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((m_folder.Path() + "\\Hotkeys.avi").c_str()));
 
     // The stroke is in the recording: some decoded frame shows the pen along it.
     ParsedAvi avi;
     std::vector<TestSample> pictures;
-    const std::string path = m_folder + "\\Hotkeys.avi";
+    const std::string path = m_folder.Path() + "\\Hotkeys.avi";
     ASSERT_TRUE(ParseAviFile(std::wstring(path.begin(), path.end()), avi));
     ASSERT_HRESULT_SUCCEEDED(DecodeKscrStream(avi, pictures));
     const int width = static_cast<int>(avi.width);
@@ -1032,7 +984,7 @@ TEST_F(FrameCommandTest, StartFromTheToolBarStopWithTheHotKeyAndPlayFromTheRepor
     ASSERT_TRUE(m_recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs)) << "the hot key did not stop it";
     EXPECT_EQ("", driver.Finish());
     m_app->UnregisterHotkeys();
-    EXPECT_EQ(m_folder + "\\Report.avi", file);
+    EXPECT_EQ(m_folder.Path() + "\\Report.avi", file);
     EXPECT_TRUE(playing) << "the report's Play did not play the recording";
     // The report's Help is context help of its topic.
     const std::vector<std::pair<UINT, DWORD_PTR>> topics = {{CKeldraHtmlHelp::kHelpContext, 5641}};

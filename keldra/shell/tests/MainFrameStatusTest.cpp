@@ -251,8 +251,8 @@ TEST_F(MainFrameStatusTest, TheTitleFollowsTheWorklistItsSelectionAndItsPath)
     HANDLE file = ::CreateFileA(PathOf("two.avi"), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
     ::CloseHandle(file);
-    Worklist().AddFile(m_folder.c_str(), "one.avi");
-    Worklist().AddFile(m_folder.c_str(), "two.avi");
+    Worklist().AddFile(m_folder.Path().c_str(), "one.avi");
+    Worklist().AddFile(m_folder.Path().c_str(), "two.avi");
     EXPECT_EQ("Kova Scenecraft (Default)", title());
     Worklist().SelectOnly(1);
     EXPECT_EQ("Kova Scenecraft (Default) - two.avi", title());

@@ -39,6 +39,7 @@
 #include "KeldraWizardLayout.h"
 #include "ShellAppFixture.h"
 #include "ShellTestSupport.h"
+#include "TempFolder.h"
 #include "VexoraCapture.h"
 #include "VxUiResources.h"
 #include "WaitUntil.h"
@@ -233,31 +234,12 @@ class WizardTest : public ::testing::Test
 protected:
     static void SetUpTestSuite() { RegisterShellModules(); }
 
-    void SetUp() override
-    {
-        char temp[MAX_PATH] = "";
-        ::GetTempPathA(MAX_PATH, temp);
-        m_folder = std::string(temp) + "KeldraWizardTest" + std::to_string(::GetCurrentProcessId());
-        ::CreateDirectoryA(m_folder.c_str(), nullptr);
-        ::DeleteFileA(DocumentsCapture().c_str());
-    }
+    void SetUp() override { ::DeleteFileA(DocumentsCapture().c_str()); }
     void TearDown() override
     {
         Close();
         m_failingStart.reset();
         ::DeleteFileA(DocumentsCapture().c_str());
-        const std::string pattern = m_folder + "\\*";
-        WIN32_FIND_DATAA found = {};
-        HANDLE search = ::FindFirstFileA(pattern.c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE)
-        {
-            do
-            {
-                ::DeleteFileA((m_folder + "\\" + found.cFileName).c_str());
-            } while (::FindNextFileA(search, &found));
-            ::FindClose(search);
-        }
-        ::RemoveDirectoryA(m_folder.c_str());
     }
 
     // The application with its models (on the given capture control when there is one) and the
@@ -324,7 +306,7 @@ protected:
     std::unique_ptr<CKeldraMainFrame> m_frame;
     // Outlives the application that holds it.
     std::unique_ptr<FailingStartCapture> m_failingStart;
-    std::string m_folder;
+    TempFolder m_folder{"KeldraWizardTest"};
 };
 
 TEST_F(WizardTest, PagesSetTheirButtonsAndTexts)
@@ -447,13 +429,13 @@ TEST_F(WizardTest, JoinFilesOpensOverTheWizardWithAnEmptyListAndShowsAFailure)
 {
     Open();
     for (const char* name : {"a.avi", "b.avi"})
-        m_worklist->AddFile(m_folder.c_str(), name);
+        m_worklist->AddFile(m_folder.Path().c_str(), name);
     CArray<int> flags;
     flags.Add(1);
     flags.Add(1);
     m_worklist->SetSelection(flags);
     AttendedBoxes attended;
-    const std::string destination = m_folder + "\\joined.avi";
+    const std::string destination = m_folder.Path() + "\\joined.avi";
     HWND wizard = nullptr;
     HWND owner = nullptr;
     int listed = -1;
@@ -683,7 +665,7 @@ TEST_F(WizardTest, TheTrayIconTellsItIsCapturingAndItsMenuShowsAndRunsItsItems)
 TEST_F(WizardTest, TheTargetPageFixesExtensionsWhenTheEditIsLeftAndNeverRenamesAFile)
 {
     Open();
-    const std::string existing = m_folder + "\\Existing.mpg";
+    const std::string existing = m_folder.Path() + "\\Existing.mpg";
     HANDLE file = ::CreateFileA(existing.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ::CloseHandle(file);
     const struct
@@ -692,11 +674,11 @@ TEST_F(WizardTest, TheTargetPageFixesExtensionsWhenTheEditIsLeftAndNeverRenamesA
         std::string shown;
         bool speedup;
     } cases[] = {
-        {m_folder + "\\Movie.mpg", m_folder + "\\Movie.avi", true},
-        {m_folder + "\\Movie.asf", m_folder + "\\Movie.asf", false},
-        {m_folder + "\\Movie", m_folder + "\\Movie.avi", true},
+        {m_folder.Path() + "\\Movie.mpg", m_folder.Path() + "\\Movie.avi", true},
+        {m_folder.Path() + "\\Movie.asf", m_folder.Path() + "\\Movie.asf", false},
+        {m_folder.Path() + "\\Movie", m_folder.Path() + "\\Movie.avi", true},
         {"Bare.avi", "Bare.avi", true},
-        {existing, m_folder + "\\Existing.avi", true},
+        {existing, m_folder.Path() + "\\Existing.avi", true},
     };
     std::string results;
     DialogDriver driver;
@@ -721,13 +703,13 @@ TEST_F(WizardTest, TheTargetPageFixesExtensionsWhenTheEditIsLeftAndNeverRenamesA
         expected += c.shown + (c.speedup ? " speedup\n" : " no speedup\n");
     EXPECT_EQ(expected, results);
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(existing.c_str())) << "the file on disk keeps its name";
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((m_folder + "\\Existing.avi").c_str()));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((m_folder.Path() + "\\Existing.avi").c_str()));
     // The wizard remembers the last path for its next run.
     CString path;
     int kind = -1;
     BOOL area = TRUE;
     m_settings->GetWizardSourceSelection(path, kind, area);
-    EXPECT_STREQ((m_folder + "\\Existing.avi").c_str(), path);
+    EXPECT_STREQ((m_folder.Path() + "\\Existing.avi").c_str(), path);
 }
 
 TEST_F(WizardTest, ATargetPathOf260CharactersRevertsWithAnError)
@@ -922,7 +904,7 @@ TEST_F(WizardTest, ARecordingIsListedAndSelectedAsTheWorklistAsks)
         m_worklist->m_addCapturedFiles = c.addRenamed;
         if (c.listedBefore)
         {
-            m_worklist->AddFile(m_folder.c_str(), "Other.avi");
+            m_worklist->AddFile(m_folder.Path().c_str(), "Other.avi");
             const std::string folder = requested.substr(0, requested.rfind('\\'));
             m_worklist->AddFile(folder.c_str(), "Capture.avi");
             m_worklist->SelectOnly(0);
@@ -973,7 +955,7 @@ TEST_F(WizardTest, ARecordingIsListedAndSelectedAsTheWorklistAsks)
 TEST_F(WizardTest, TheStoredSourceSelectionIsReadAndWrittenWithItsEdgeCases)
 {
     Open();
-    const std::string stored = m_folder + "\\Stored.avi";
+    const std::string stored = m_folder.Path() + "\\Stored.avi";
     const std::string documents = DocumentsCapture();
     // Rows run in order: a stored kind out of range leaves the kind of the row before.
     const struct
@@ -998,7 +980,7 @@ TEST_F(WizardTest, TheStoredSourceSelectionIsReadAndWrittenWithItsEdgeCases)
         {"an empty path takes the default", "", 0, FALSE, IDC_KELDRA_WIZARD_SOURCE_DESKTOP, documents, 0, FALSE},
         {"a path of 260 characters takes the default", "C:\\" + std::string(253, 'a') + ".avi", 1, FALSE,
          IDC_KELDRA_WIZARD_SOURCE_ACTIVE_WINDOW, documents, 1, FALSE},
-        {"a name with ? takes the default", m_folder + "\\What?.avi", 0, FALSE, IDC_KELDRA_WIZARD_SOURCE_DESKTOP,
+        {"a name with ? takes the default", m_folder.Path() + "\\What?.avi", 0, FALSE, IDC_KELDRA_WIZARD_SOURCE_DESKTOP,
          documents, 0, FALSE},
     };
     const int radios[] = {IDC_KELDRA_WIZARD_SOURCE_DESKTOP, IDC_KELDRA_WIZARD_SOURCE_ACTIVE_WINDOW,
@@ -1174,7 +1156,7 @@ TEST_F(WizardTest, AFailedStartNamesTheMediaPlayerOnlyForItsFourFailuresOfAnAsfT
         if (ActiveIndex(sheet) != 2)
             return sheet.PostClick(100);
         m_failingStart->failure = rows[row].failure;
-        ActivePage(sheet).SetText(IDC_KELDRA_WIZARD_TARGET_FILE, m_folder + "\\" + rows[row].target);
+        ActivePage(sheet).SetText(IDC_KELDRA_WIZARD_TARGET_FILE, m_folder.Path() + "\\" + rows[row].target);
         sheet.PostClick(kFinish);
     };
     DialogDriver driver;
@@ -1228,9 +1210,9 @@ TEST_F(WizardTest, ExitEndsTheProgramUnlessTheSaveQuestionIsCancelled)
         if (cancel)
         {
             // A named worklist with a change the close asks to save.
-            const std::string path = m_folder + "\\Named.mcw";
+            const std::string path = m_folder.Path() + "\\Named.mcw";
             m_app->SetWorklistPath(path.c_str());
-            m_worklist->AddFile(m_folder.c_str(), "Added.avi");
+            m_worklist->AddFile(m_folder.Path().c_str(), "Added.avi");
         }
         HWND frame = m_frame->m_hWnd;
         DialogDriver driver;

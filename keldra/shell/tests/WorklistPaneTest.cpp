@@ -24,9 +24,11 @@
 #include "CKeldraSourceStreamModel.h"
 #include "KeldraWorklistMessageIds.h"
 #include "KfwMessages.h"
+#include "MessageWatch.h"
 #include "ModelTestSupport.h"
 #include "PlayerResources.h"
 #include "ShellTestSupport.h"
+#include "TempFolder.h"
 #include "TestRecordings.h"
 #include "VxFormatting.h"
 #include "WaitUntil.h"
@@ -100,39 +102,22 @@ void StartRecordingSelectedItem(CKeldraApp& app)
 class MenuRecorder
 {
 public:
-    MenuRecorder()
-    {
-        s_firstItem = 0;
-        s_opened = false;
-        m_hook = ::SetWindowsHookExA(WH_CALLWNDPROC, &MenuRecorder::Hook, nullptr, ::GetCurrentThreadId());
-    }
-    ~MenuRecorder() { ::UnhookWindowsHookEx(m_hook); }
-    MenuRecorder(const MenuRecorder&) = delete;
-    MenuRecorder& operator=(const MenuRecorder&) = delete;
-    bool Opened() const { return s_opened; }
+    bool Opened() const { return m_opened; }
     // The command of the pop-up's first item; 0 when that item opens a submenu.
-    UINT FirstItem() const { return s_firstItem; }
+    UINT FirstItem() const { return m_firstItem; }
 
 private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
-    {
-        const CWPSTRUCT* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && message->message == WM_INITMENUPOPUP && !s_opened)
-        {
-            HMENU popup = reinterpret_cast<HMENU>(message->wParam);
-            s_opened = true;
-            s_firstItem = ::GetSubMenu(popup, 0) ? 0 : ::GetMenuItemID(popup, 0);
-            ::EndMenu();
-        }
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    static UINT s_firstItem;
-    static bool s_opened;
-    HHOOK m_hook;
+    UINT m_firstItem = 0;
+    bool m_opened = false;
+    MessageWatch m_watch{MessageWatch::Sent, [this](const MSG& message) {
+                             if (message.message != WM_INITMENUPOPUP || m_opened)
+                                 return;
+                             HMENU popup = reinterpret_cast<HMENU>(message.wParam);
+                             m_opened = true;
+                             m_firstItem = ::GetSubMenu(popup, 0) ? 0 : ::GetMenuItemID(popup, 0);
+                             ::EndMenu();
+                         }};
 };
-
-UINT MenuRecorder::s_firstItem = 0;
-bool MenuRecorder::s_opened = false;
 
 class WorklistPaneTest : public ::testing::Test
 {
@@ -160,10 +145,6 @@ protected:
         m_frame->RecalcLayout();
         m_list = m_frame->GetWorklistPane().GetThumbnailView();
         ASSERT_NE(nullptr, m_list);
-        char temp[MAX_PATH] = "";
-        ::GetTempPathA(MAX_PATH, temp);
-        m_folder = std::string(temp) + "KeldraPaneTest" + std::to_string(::GetCurrentProcessId());
-        ::CreateDirectoryA(m_folder.c_str(), nullptr);
     }
     void TearDown() override
     {
@@ -173,21 +154,10 @@ protected:
             m_frame->DestroyWindow();
         m_frame.reset();
         m_app.reset();
-        WIN32_FIND_DATAA found = {};
-        HANDLE search = ::FindFirstFileA((m_folder + "\\*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE)
-        {
-            do
-            {
-                ::DeleteFileA((m_folder + "\\" + found.cFileName).c_str());
-            } while (::FindNextFileA(search, &found));
-            ::FindClose(search);
-        }
-        ::RemoveDirectoryA(m_folder.c_str());
     }
 
     HWND List() const { return m_list->m_hWnd; }
-    std::string PathOf(const std::string& name) const { return m_folder + "\\" + name; }
+    std::string PathOf(const std::string& name) const { return m_folder.Path() + "\\" + name; }
     void WriteFile(const std::string& name, const char* text)
     {
         HANDLE file = ::CreateFileA(PathOf(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -274,14 +244,14 @@ protected:
     std::unique_ptr<CKeldraMainFrame> m_frame;
     SmartPtr<CKeldraProjectModel> m_worklist;
     CKeldraProjectThumbnailView* m_list = nullptr;
-    std::string m_folder;
+    TempFolder m_folder{"KeldraPaneTest"};
 };
 
 TEST_F(WorklistPaneTest, TheListShowsTheWorklistsItemsNamesAndPaths)
 {
     EXPECT_EQ(0, Count());
-    m_worklist->AddFile(m_folder.c_str(), "first.avi");
-    m_worklist->AddFile(m_folder.c_str(), "second.avi");
+    m_worklist->AddFile(m_folder.Path().c_str(), "first.avi");
+    m_worklist->AddFile(m_folder.Path().c_str(), "second.avi");
     ASSERT_EQ(2, Count());
     EXPECT_EQ("first.avi", ItemText(0));
     EXPECT_EQ("second.avi", ItemText(1));
@@ -295,7 +265,7 @@ TEST_F(WorklistPaneTest, TheListShowsTheWorklistsItemsNamesAndPaths)
 TEST_F(WorklistPaneTest, SelectionReachesTheModelOncePerChangeAndComesBackWithoutALoop)
 {
     for (const char* name : {"a.avi", "b.avi", "c.avi"})
-        m_worklist->AddFile(m_folder.c_str(), name);
+        m_worklist->AddFile(m_folder.Path().c_str(), name);
     SelectionCounter counter;
     m_worklist->AddObserver(&counter);
 
@@ -321,8 +291,8 @@ TEST_F(WorklistPaneTest, SelectionReachesTheModelOncePerChangeAndComesBackWithou
 
 TEST_F(WorklistPaneTest, RenamingThroughTheLabelEdit)
 {
-    m_worklist->AddFile(m_folder.c_str(), "old.avi");
-    m_worklist->AddFile(m_folder.c_str(), "other.avi");
+    m_worklist->AddFile(m_folder.Path().c_str(), "old.avi");
+    m_worklist->AddFile(m_folder.Path().c_str(), "other.avi");
 
     HWND edit = StartEdit(0);
     ASSERT_NE(nullptr, edit);
@@ -364,9 +334,9 @@ TEST_F(WorklistPaneTest, RemovalAsksItsQuestionAndDeletesAsAnswered)
     const std::string stamp = std::to_string(::GetCurrentProcessId());
     const std::string recycled = "recycled_" + stamp + ".avi";
     const std::string gone = "gone_" + stamp + ".avi";
-    m_worklist->AddFile(m_folder.c_str(), "listed.avi");
-    m_worklist->AddFile(m_folder.c_str(), recycled.c_str());
-    m_worklist->AddFile(m_folder.c_str(), gone.c_str());
+    m_worklist->AddFile(m_folder.Path().c_str(), "listed.avi");
+    m_worklist->AddFile(m_folder.Path().c_str(), recycled.c_str());
+    m_worklist->AddFile(m_folder.Path().c_str(), gone.c_str());
     WriteFile("listed.avi", "l");
     WriteFile(recycled, "r");
     WriteFile(gone, "g");
@@ -426,7 +396,7 @@ TEST_F(WorklistPaneTest, RemovalAsksItsQuestionAndDeletesAsAnswered)
 TEST_F(WorklistPaneTest, AcceleratorsRunTheListsCommands)
 {
     for (const char* name : {"a.avi", "b.avi", "c.avi"})
-        m_worklist->AddFile(m_folder.c_str(), name);
+        m_worklist->AddFile(m_folder.Path().c_str(), name);
 
     EXPECT_TRUE(PressKey('A', true));
     EXPECT_EQ(3, m_worklist->GetSelectedCount()) << "Ctrl+A selects every item";
@@ -482,7 +452,7 @@ TEST_F(WorklistPaneTest, AcceleratorsRunTheListsCommands)
 
 TEST_F(WorklistPaneTest, DoubleClickOnAnItemWithoutItsFileShowsAnErrorAndGoesOn)
 {
-    m_worklist->AddFile(m_folder.c_str(), "not_recorded.avi");
+    m_worklist->AddFile(m_folder.Path().c_str(), "not_recorded.avi");
     m_worklist->SelectOnly(0);
     m_list->UpdateSelectionFromModel();
     RECT icon = {};
@@ -507,7 +477,7 @@ TEST_F(WorklistPaneTest, DoubleClickOnAnItemWithoutItsFileShowsAnErrorAndGoesOn)
 
 TEST_F(WorklistPaneTest, TheContextMenuFollowsTheSelection)
 {
-    m_worklist->AddFile(m_folder.c_str(), "a.avi");
+    m_worklist->AddFile(m_folder.Path().c_str(), "a.avi");
     for (bool selected : {false, true})
     {
         SCOPED_TRACE(selected);
@@ -523,7 +493,7 @@ TEST_F(WorklistPaneTest, TheContextMenuFollowsTheSelection)
 
 TEST_F(WorklistPaneTest, StartCapturingPostsStartToTheMainWindow)
 {
-    m_worklist->AddFile(m_folder.c_str(), "a.avi");
+    m_worklist->AddFile(m_folder.Path().c_str(), "a.avi");
     MSG pending = {};
     while (::PeekMessageA(&pending, m_frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE))
     {
@@ -535,8 +505,8 @@ TEST_F(WorklistPaneTest, StartCapturingPostsStartToTheMainWindow)
 
 TEST_F(WorklistPaneTest, SpeedupRunsItsDialogOnTheSelectedItemAndItsHelpShowsItsTopic)
 {
-    m_worklist->AddFile(m_folder.c_str(), "a.avi");
-    m_worklist->AddFile(m_folder.c_str(), "b.avi");
+    m_worklist->AddFile(m_folder.Path().c_str(), "a.avi");
+    m_worklist->AddFile(m_folder.Path().c_str(), "b.avi");
     ASSERT_NO_FATAL_FAILURE(WriteFile("b.avi", "recorded"));
     m_worklist->SelectOnly(1);
     HelpRecorder help;
@@ -577,7 +547,7 @@ TEST_F(WorklistPaneTest, ContextHelpOnTheListShowsTheWorklistTopic)
 TEST_F(WorklistPaneTest, ThePanesToolBarFollowsTheSelectionAtOnce)
 {
     for (const char* name : {"a.avi", "b.avi"})
-        m_worklist->AddFile(m_folder.c_str(), name);
+        m_worklist->AddFile(m_folder.Path().c_str(), name);
     const HWND bar = m_frame->GetWorklistPane().GetToolBar().m_hWnd;
     auto enabled = [&](UINT command) { return (::SendMessageA(bar, TB_GETSTATE, command, 0) & TBSTATE_ENABLED) != 0; };
     // No idle time passes between the changes: the selection's broadcast refreshes the bar.
@@ -684,7 +654,7 @@ protected:
         {
             const std::string name = "rec" + std::to_string(i) + ".avi";
             ASSERT_TRUE(::CopyFileA(s_recording.c_str(), PathOf(name).c_str(), FALSE));
-            m_worklist->AddFile(m_folder.c_str(), name.c_str());
+            m_worklist->AddFile(m_folder.Path().c_str(), name.c_str());
         }
         ::SendMessageA(List(), LVM_ENSUREVISIBLE, 0, FALSE);
         ::UpdateWindow(List());
@@ -794,7 +764,7 @@ TEST_F(WorklistThumbnailTest, NoThumbnailIsMadeWhileRecordingOrPaused)
 {
     ASSERT_NO_FATAL_FAILURE(AddRecordedItems(1));
     ::KillTimer(List(), CKeldraProjectThumbnailView::kThumbnailTimer);
-    m_worklist->AddFile(m_folder.c_str(), "being_recorded.avi");
+    m_worklist->AddFile(m_folder.Path().c_str(), "being_recorded.avi");
     SmartPtr<CKeldraSourceModel> source;
     m_app->GetSourceModel(source);
     ScreenRegionForRecording(*source.Get());
@@ -855,7 +825,7 @@ TEST_F(WorklistThumbnailTest, ARecordingStartedFromTheFrameGetsItsThumbnailAndPl
     BroadcastRecorder recorder;
     source->AddObserver(&recorder);
 
-    m_worklist->AddFile(m_folder.c_str(), "fromframe.avi");
+    m_worklist->AddFile(m_folder.Path().c_str(), "fromframe.avi");
     m_worklist->SelectOnly(0);
     m_list->UpdateSelectionFromModel();
     m_frame->SendMessage(WM_COMMAND, ID_KELDRA_CAPTURE_START);

@@ -20,25 +20,22 @@
 #include "ComPtr.h"
 #include "DiscSource.h"
 #include "StandInNavigator.h"
+#include "TempFolder.h"
 #include "WaitUntil.h"
 
 namespace {
 
-// A folder tree in the temporary folder: a disc (VIDEO_TS\VIDEO_TS.IFO), a folder without one and
+// A folder tree in a temporary folder, removed with it: a disc (VIDEO_TS\VIDEO_TS.IFO), a folder without one and
 // a plain file.
 class DiscTree
 {
 public:
     DiscTree()
     {
-        wchar_t temp[MAX_PATH] = {};
-        GetTempPathW(MAX_PATH, temp);
-        root = std::wstring(temp) + L"vexora_disc_" + std::to_wstring(GetCurrentProcessId());
         discFolder = root + L"\\VIDEO_TS";
         index = discFolder + L"\\VIDEO_TS.IFO";
         plainFolder = root + L"\\other";
         file = root + L"\\clip.avi";
-        CreateDirectoryW(root.c_str(), NULL);
         CreateDirectoryW(discFolder.c_str(), NULL);
         CreateDirectoryW(plainFolder.c_str(), NULL);
         for (const std::wstring& path : {index, file})
@@ -48,18 +45,8 @@ public:
             CloseHandle(handle);
         }
     }
-    ~DiscTree()
-    {
-        DeleteFileW(index.c_str());
-        DeleteFileW(file.c_str());
-        RemoveDirectoryW(discFolder.c_str());
-        RemoveDirectoryW(plainFolder.c_str());
-        RemoveDirectoryW(root.c_str());
-    }
-    DiscTree(const DiscTree&) = delete;
-    DiscTree& operator=(const DiscTree&) = delete;
-
-    std::wstring root;
+    TempFolder folder{"vexora_disc"};
+    std::wstring root = folder.WidePath();
     std::wstring discFolder;
     std::wstring index;
     std::wstring plainFolder;

@@ -7,18 +7,9 @@
 #include <string>
 
 #include "JoinDestination.h"
+#include "TempFolder.h"
 
 namespace {
-
-std::string TempFolder()
-{
-    char buffer[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, buffer);
-    std::string folder = std::string(buffer) + "kova join destination";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    CreateDirectoryA((folder + "\\sub").c_str(), nullptr);
-    return folder;
-}
 
 class CurrentFolder
 {
@@ -38,7 +29,9 @@ private:
 
 TEST(JoinDestination, EverySpellingOfARecordingIsRefused)
 {
-    const std::string folder = TempFolder();
+    const TempFolder temp("join destination");
+    const std::string& folder = temp.Path();
+    CreateDirectoryA((folder + "\\sub").c_str(), nullptr);
     const std::string recording = folder + "\\Recording of today.avi";
     const std::string other = folder + "\\Another recording.avi";
     for (const std::string& path : {recording, other})
@@ -78,9 +71,6 @@ TEST(JoinDestination, EverySpellingOfARecordingIsRefused)
         EXPECT_EQ(JoinDestinationIsSource(c.destination.c_str(), sources), c.refused) << c.name;
     }
     EXPECT_NE(std::string(shortName), recording);
-    DeleteFileA(recording.c_str());
-    DeleteFileA(other.c_str());
-    RemoveDirectoryA((folder + "\\sub").c_str());
 }
 
 } // namespace

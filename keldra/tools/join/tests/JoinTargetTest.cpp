@@ -13,6 +13,7 @@
 #include "CMMVideoCompressorsOptionsProxy.h"
 #include "CaptureTestSupport.h"
 #include "SmartPtr.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -68,11 +69,8 @@ TEST_F(JoinTargetTest, ThePlaceholderNameNeverStaysInTheCurrentFolder)
 {
     char previous[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, previous);
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    const std::string folder = std::string(temp) + "kova join placeholder";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    SetCurrentDirectoryA(folder.c_str());
+    const TempFolder folder("join placeholder");
+    SetCurrentDirectoryA(folder.Path().c_str());
     {
         SmartPtr<CMMMediaTarget> target(new CMMMediaTarget());
         target->HasFormatPage();
@@ -84,7 +82,6 @@ TEST_F(JoinTargetTest, ThePlaceholderNameNeverStaysInTheCurrentFolder)
     }
     EXPECT_EQ(GetFileAttributesA(kPlaceholder), INVALID_FILE_ATTRIBUTES);
     SetCurrentDirectoryA(previous);
-    RemoveDirectoryA(folder.c_str());
 }
 
 } // namespace

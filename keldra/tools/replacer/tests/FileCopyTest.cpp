@@ -11,6 +11,7 @@
 
 #include "ReplacerFileCopy.h"
 #include "SmallDisk.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -49,40 +50,9 @@ std::vector<std::string> FilesIn(const std::string& folder)
     return names;
 }
 
-// A folder of its own in the given one, removed with its files.
-class Folder
-{
-public:
-    explicit Folder(const std::string& parent) : m_path(parent + "\\replacer-copy")
-    {
-        Clear();
-        CreateDirectoryA(m_path.c_str(), NULL);
-    }
-    ~Folder() { Clear(); }
-    const std::string& Path() const { return m_path; }
-    std::string File(const char* name) const { return m_path + "\\" + name; }
-
-private:
-    void Clear()
-    {
-        for (const std::string& name : FilesIn(m_path))
-            DeleteFileA((m_path + "\\" + name).c_str());
-        RemoveDirectoryA(m_path.c_str());
-    }
-    std::string m_path;
-};
-
-std::string TempFolder()
-{
-    char path[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, path);
-    std::string folder = path;
-    return folder.substr(0, folder.size() - 1);
-}
-
 TEST(ReplacerFileCopyTest, ACompleteCopyReplacesTheTargetAndLeavesNothingBeside)
 {
-    Folder folder(TempFolder());
+    TempFolder folder("replacer-copy");
     Write(folder.File("merge.avi"), 100000, 'm');
     Write(folder.File("video.avi"), 5000, 'v');
     ASSERT_TRUE(ReplaceFileWithCopy(folder.File("merge.avi").c_str(), folder.File("video.avi").c_str()));
@@ -96,7 +66,7 @@ TEST(ReplacerFileCopyTest, ACompleteCopyReplacesTheTargetAndLeavesNothingBeside)
 
 TEST(ReplacerFileCopyTest, AMissingSourceLeavesTheTargetAsItWas)
 {
-    Folder folder(TempFolder());
+    TempFolder folder("replacer-copy");
     Write(folder.File("video.avi"), 5000, 'v');
     const std::vector<char> before = Read(folder.File("video.avi"));
     EXPECT_FALSE(ReplaceFileWithCopy(folder.File("gone.avi").c_str(), folder.File("video.avi").c_str()));
@@ -109,8 +79,8 @@ TEST(ReplacerFileCopyTest, ACopyThatRunsOutOfRoomLeavesTheTargetByteForByte)
     const std::wstring disk = SmallDiskFolder();
     if (disk.empty())
         GTEST_SKIP() << "the session has no small file system (no mount is allowed here)";
-    Folder source(TempFolder());
-    Folder target(Ansi(disk));
+    TempFolder source("replacer-copy");
+    TempFolder target(Ansi(disk), "replacer-copy");
     const size_t kMergeBytes = 400000;
     Write(source.File("merge.avi"), kMergeBytes, 'm');
     Write(target.File("video.avi"), 50000, 'v');

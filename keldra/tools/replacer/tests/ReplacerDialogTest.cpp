@@ -129,7 +129,7 @@ TEST_F(ReplacerDialogTest, ANarrationReplacesTheRecordingsSoundAndExitDeletesThe
         const PlayingTone tone(kToneHz);
         ASSERT_TRUE(tone.Playing());
         CMMAudioReplacerDlg replacer(nullptr, nullptr);
-        replacer.SetTempFolder(Narrow(m_folder.Path()).c_str());
+        replacer.SetTempFolder(m_folder.Path().c_str());
         ASSERT_TRUE(SelectNarrationDevice(replacer.GetCaptureControl()));
         DialogDriver driver;
         driver.Expect([&](DriverWindow& w) {
@@ -204,7 +204,7 @@ TEST_F(ReplacerDialogTest, StopDuringPlainPlaybackMergesNothing)
     std::string stopped;
     {
         CMMAudioReplacerDlg replacer(nullptr, nullptr);
-        replacer.SetTempFolder(Narrow(m_folder.Path()).c_str());
+        replacer.SetTempFolder(m_folder.Path().c_str());
         DialogDriver driver;
         driver.Expect([&](DriverWindow& w) {
             const HWND h = w.Handle();
@@ -243,7 +243,7 @@ TEST_F(ReplacerDialogTest, TheSaveQuestionKeepsTheMergeOnCancelDiscardsItOnNoAnd
         bool merged = false, keptOnCancel = false, answered = false;
         {
             CMMAudioReplacerDlg replacer(nullptr, nullptr);
-            replacer.SetTempFolder(Narrow(m_folder.Path()).c_str());
+            replacer.SetTempFolder(m_folder.Path().c_str());
             ASSERT_TRUE(SelectNarrationDevice(replacer.GetCaptureControl()));
             DialogDriver driver;
             driver.Expect([&](DriverWindow& w) {
@@ -318,7 +318,7 @@ TEST_F(ReplacerDialogTest, ThePagesOpenedFromSettingsShapeTheNextNarrationThatTh
             const PlayingTone tone(kToneHz);
             ASSERT_TRUE(tone.Playing());
             CMMAudioReplacerDlg replacer(nullptr, nullptr);
-            replacer.SetTempFolder(Narrow(m_folder.Path()).c_str());
+            replacer.SetTempFolder(m_folder.Path().c_str());
             DialogDriver driver;
             driver.Expect([&](DriverWindow& w) {
                 const HWND h = w.Handle();

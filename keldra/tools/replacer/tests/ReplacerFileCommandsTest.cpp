@@ -63,7 +63,7 @@ TEST_F(ReplacerFileCommandsTest, ASaveThatFailsKeepsTheMergeAndTheVideoAndWithou
         const PlayingTone tone(kToneHz);
         ASSERT_TRUE(tone.Playing());
         CMMAudioReplacerDlg replacer(nullptr, nullptr);
-        replacer.SetTempFolder(Narrow(m_folder.Path()).c_str());
+        replacer.SetTempFolder(m_folder.Path().c_str());
         ASSERT_TRUE(SelectNarrationDevice(replacer.GetCaptureControl()));
         DialogDriver driver;
         driver.Expect([&](DriverWindow& w) {
@@ -115,7 +115,7 @@ TEST_F(ReplacerFileCommandsTest, ASaveThatFailsKeepsTheMergeAndTheVideoAndWithou
 
 TEST_F(ReplacerFileCommandsTest, SaveAsAddsAviOnlyToAFileNameWithoutADotAndCutsALongNameFirst)
 {
-    const std::string folder = Narrow(m_folder.Path());
+    const std::string folder = m_folder.Path();
     const std::string dotted = folder + "\\clips.old";
     ASSERT_TRUE(CreateDirectoryA(dotted.c_str(), nullptr));
     const std::string long258 = folder + "\\" + std::string(258 - folder.size() - 1, 'n');

@@ -103,7 +103,7 @@ TEST_F(ReplacerInputsTest, AFileWithADamagedHeaderCannotBePlayedAndLeavesNoFileO
     bool recordEnabled = true, playEnabled = true;
     {
         CMMAudioReplacerDlg replacer(nullptr, nullptr);
-        replacer.SetTempFolder(Narrow(m_folder.Path()).c_str());
+        replacer.SetTempFolder(m_folder.Path().c_str());
         DialogDriver driver;
         driver.Expect([&](DriverWindow& w) {
             const HWND h = w.Handle();
@@ -141,7 +141,7 @@ TEST_F(ReplacerInputsTest, ACutRecordingNarratesOverItsCompleteFramesAndASoundOn
         const PlayingTone tone(kToneHz);
         ASSERT_TRUE(tone.Playing());
         CMMAudioReplacerDlg replacer(nullptr, nullptr);
-        replacer.SetTempFolder(Narrow(m_folder.Path()).c_str());
+        replacer.SetTempFolder(m_folder.Path().c_str());
         ASSERT_TRUE(SelectNarrationDevice(replacer.GetCaptureControl()));
         DialogDriver driver;
         driver.Expect([&](DriverWindow& w) {
@@ -194,8 +194,8 @@ TEST_F(ReplacerInputsTest, AMergeThatRunsOutOfRoomReopensTheVideoAndLeavesNothin
     const std::wstring disk = SmallDiskFolder();
     if (disk.empty())
         GTEST_SKIP() << "the session has no small file system (no mount is allowed here)";
-    const std::string folder = Narrow(disk) + "\\replacer-temp";
-    CreateDirectoryA(folder.c_str(), nullptr);
+    const TempFolder temp(Narrow(disk), "replacer-temp");
+    const std::string& folder = temp.Path();
     const std::vector<uint8_t> before = FileBytes(m_video.Path());
     const std::string videoName = Narrow(m_video.Path()).substr(Narrow(m_video.Path()).rfind('\\') + 1);
     bool paused = false;
@@ -234,9 +234,6 @@ TEST_F(ReplacerInputsTest, AMergeThatRunsOutOfRoomReopensTheVideoAndLeavesNothin
     }
     EXPECT_FALSE(FileExists(folder + "\\KMMAudioTmp.wav") || FileExists(folder + "\\KMMMergeTmp.avi"))
         << "Exit left a temporary file";
-    DeleteFileA((folder + "\\KMMAudioTmp.wav").c_str());
-    DeleteFileA((folder + "\\KMMMergeTmp.avi").c_str());
-    RemoveDirectoryA(folder.c_str());
     EXPECT_TRUE(paused);
     EXPECT_EQ("Unable to merge audio and video streams", text);
     EXPECT_EQ("Stopped", state);
@@ -253,7 +250,7 @@ TEST_F(ReplacerInputsTest, ABusyDeviceIsToldAndTheNarrationDoesNotStart)
         BusyDeviceCaptures busy;
         ASSERT_TRUE(busy.Registered());
         CMMAudioReplacerDlg replacer(nullptr, nullptr);
-        replacer.SetTempFolder(Narrow(m_folder.Path()).c_str());
+        replacer.SetTempFolder(m_folder.Path().c_str());
         DialogDriver driver;
         driver.Expect([&](DriverWindow& w) {
             const HWND h = w.Handle();
@@ -301,7 +298,7 @@ TEST_F(ReplacerInputsTest, RewindGoesBackFiveSecondsWithSoundAndOneFrameWithout)
         std::string atEnd, rewound;
         {
             CMMAudioReplacerDlg replacer(nullptr, nullptr);
-            replacer.SetTempFolder(Narrow(m_folder.Path()).c_str());
+            replacer.SetTempFolder(m_folder.Path().c_str());
             DialogDriver driver;
             driver.Expect([&](DriverWindow& w) {
                 const HWND h = w.Handle();

@@ -57,19 +57,6 @@ private:
 
 } // namespace
 
-HRESULT ScriptedProcessorList::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IVexoraProcessorList)
-    {
-        *ppv = static_cast<IVexoraProcessorList*>(this);
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
 HRESULT ScriptedProcessorList::get_Count(long* pCount)
 {
     if (!pCount)
@@ -103,20 +90,6 @@ HRESULT ScriptedProcessorList::Select(long index)
         return E_INVALIDARG;
     selected = index;
     return S_OK;
-}
-
-HRESULT ScriptedConvertControl::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IVexoraConvert)
-    {
-        *ppv = static_cast<IVexoraConvert*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
 }
 
 HRESULT ScriptedConvertControl::get_VideoCompressors(IVexoraProcessorList** ppList)

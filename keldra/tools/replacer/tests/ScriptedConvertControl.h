@@ -11,26 +11,17 @@
 #include <utility>
 #include <vector>
 
+#include "ScriptedDispatch.h"
 #include "VexoraCapture.h"
 
 // A list of (name, friendly name) entries with a selection.
-class ScriptedProcessorList : public IVexoraProcessorList
+class ScriptedProcessorList : public ScriptedDispatch<IVexoraProcessorList, &IID_IVexoraProcessorList>
 {
 public:
     std::vector<std::pair<std::wstring, std::wstring>> entries;
     // Read by a test script on the driver thread while the dialog selects.
     std::atomic<long> selected{-1};
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
     HRESULT STDMETHODCALLTYPE get_Count(long* pCount) override;
     HRESULT STDMETHODCALLTYPE get_Item(long index, IVexoraDeviceEntry** ppEntry) override;
     HRESULT STDMETHODCALLTYPE get_SelectedIndex(long* pIndex) override;
@@ -42,23 +33,12 @@ public:
     HRESULT STDMETHODCALLTYPE RemoveAll() override { return E_NOTIMPL; }
 };
 
-class ScriptedConvertControl : public IVexoraConvert
+class ScriptedConvertControl : public ScriptedDispatch<IVexoraConvert, &IID_IVexoraConvert>
 {
 public:
     ScriptedProcessorList videoCompressors;
     ScriptedProcessorList audioCompressors;
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&m_refs)); }
-    ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(InterlockedDecrement(&m_refs)); }
-    LONG References() const { return m_refs; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
     HRESULT STDMETHODCALLTYPE put_CreationOption(long) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE put_SourceFile(BSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE get_SourceFile(BSTR*) override { return E_NOTIMPL; }
@@ -87,7 +67,4 @@ public:
     HRESULT STDMETHODCALLTYPE get_AudioCompressors(IVexoraProcessorList** ppList) override;
     HRESULT STDMETHODCALLTYPE HasPropertyPage(long kind, VARIANT_BOOL* pHas) override;
     HRESULT STDMETHODCALLTYPE ShowPropertyPage(long, long) override { return E_NOTIMPL; }
-
-private:
-    LONG m_refs = 0;
 };

@@ -21,20 +21,6 @@ HRESULT GiveText(BSTR* p, const std::wstring& text)
 
 } // namespace
 
-HRESULT ScriptedPlayControl::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IVexoraPlayControl)
-    {
-        *ppv = static_cast<IVexoraPlayControl*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
 HRESULT ScriptedPlayControl::put_Source(BSTR source)
 {
     char name[MAX_PATH] = "";
@@ -243,19 +229,6 @@ HRESULT ScriptedPlayControl::Renderers(IVexoraRendererList** pp)
     return S_OK;
 }
 
-HRESULT ScriptedRendererList::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IVexoraRendererList)
-    {
-        *ppv = static_cast<IVexoraRendererList*>(this);
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
 HRESULT ScriptedRendererList::get_Count(long* p)
 {
     if (!p)
@@ -278,19 +251,6 @@ HRESULT ScriptedRendererList::get_SelectedIndex(long* p)
         return E_POINTER;
     *p = -1;
     return S_OK;
-}
-
-HRESULT ScriptedDvd::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IVexoraDvd)
-    {
-        *ppv = static_cast<IVexoraDvd*>(this);
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
 }
 
 HRESULT ScriptedDvd::get_ProhibitedOperations(long* p)

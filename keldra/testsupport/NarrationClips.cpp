@@ -28,11 +28,6 @@ uint32_t Le32(const std::vector<uint8_t>& bytes, size_t at)
 
 } // namespace
 
-void RegisterToolkit()
-{
-    RegisterModules();
-}
-
 bool RecordVideoClip(const std::wstring& path, double seconds, bool withSound)
 {
     RecordAnimation({kRegion, withSound ? kImaAdpcmMoniker : L"", seconds, 0}, path);

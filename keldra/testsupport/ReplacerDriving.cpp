@@ -160,14 +160,6 @@ const std::wstring& ReplacerDialogFixture::Clip()
 void ReplacerDialogFixture::SetUp()
 {
     ASSERT_TRUE(CopyFileW(Clip().c_str(), m_video.Path().c_str(), FALSE));
-    CreateDirectoryW(m_folder.Path().c_str(), nullptr);
-    m_audioTemp = Narrow(m_folder.Path()) + "\\KMMAudioTmp.wav";
-    m_mergeTemp = Narrow(m_folder.Path()) + "\\KMMMergeTmp.avi";
-}
-
-void ReplacerDialogFixture::TearDown()
-{
-    DeleteFileA(m_audioTemp.c_str());
-    DeleteFileA(m_mergeTemp.c_str());
-    RemoveDirectoryW(m_folder.Path().c_str());
+    m_audioTemp = m_folder.File("KMMAudioTmp.wav");
+    m_mergeTemp = m_folder.File("KMMMergeTmp.avi");
 }

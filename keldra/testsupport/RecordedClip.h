@@ -5,6 +5,8 @@
 
 #include <string>
 
+// Registers the toolkit's modules into the test prefix (once per process).
+void RegisterToolkit();
 // Registers the toolkit's modules, then records about the given seconds of an animation with
 // KSCR video into the file; false (with the test's failures) when it cannot.
 bool RecordClip(const std::wstring& path, double seconds = 1.5);

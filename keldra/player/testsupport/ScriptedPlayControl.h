@@ -8,30 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedDispatch.h"
 #include "VexoraCapture.h"
 
 // An empty renderer collection: the platform lists no renderer of its kind, and only the
 // default (-1) can be selected.
-class ScriptedRendererList : public IVexoraRendererList
+class ScriptedRendererList : public ScriptedDispatch<IVexoraRendererList, &IID_IVexoraRendererList>
 {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
     HRESULT STDMETHODCALLTYPE get_Count(long* p) override;
     HRESULT STDMETHODCALLTYPE get_Item(long, IVexoraDeviceEntry** pp) override;
     HRESULT STDMETHODCALLTYPE get_SelectedIndex(long* p) override;
     HRESULT STDMETHODCALLTYPE Select(long index) override { return index == -1 ? S_OK : E_INVALIDARG; }
 };
 
-class ScriptedPlayControl : public IVexoraPlayControl
+class ScriptedPlayControl : public ScriptedDispatch<IVexoraPlayControl, &IID_IVexoraPlayControl>
 {
 public:
     // Answers of the control.
@@ -73,20 +64,7 @@ public:
     long notificationWindow = 0;
     long notificationMessage = 0;
 
-    // IUnknown: the test owns the object, so counting is only kept for balance checks.
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&m_refs)); }
-    ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(InterlockedDecrement(&m_refs)); }
-    LONG References() const { return m_refs; }
-
     // IDispatch: not offered.
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
 
     HRESULT STDMETHODCALLTYPE put_Source(BSTR source) override;
     HRESULT STDMETHODCALLTYPE get_Source(BSTR*) override { return E_NOTIMPL; }
@@ -181,14 +159,13 @@ private:
     void Call(const std::string& name) { calls.push_back(name); }
     HRESULT Renderers(IVexoraRendererList** pp);
 
-    LONG m_refs = 0;
     bool m_loaded = false;
     ScriptedRendererList m_renderers;
 };
 
 // A disc object whose prohibited-operations mask and domain a test sets; it counts the mask's
 // reads and records the operations it is asked for.
-class ScriptedDvd : public IVexoraDvd
+class ScriptedDvd : public ScriptedDispatch<IVexoraDvd, &IID_IVexoraDvd>
 {
 public:
     long prohibited = 0;
@@ -199,16 +176,6 @@ public:
     long regionOwner = 0;
     std::vector<std::string> calls;
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
     HRESULT STDMETHODCALLTYPE get_ProhibitedOperations(long* p) override;
     HRESULT STDMETHODCALLTYPE get_Domain(long* p) override;
     HRESULT STDMETHODCALLTYPE ShowMenu(long menu) override;

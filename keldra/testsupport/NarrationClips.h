@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-// Registers the toolkit's modules into the test prefix (once per process).
-void RegisterToolkit();
+#include "RecordedClip.h"
+
 // Registers the toolkit's modules, then records about `seconds` of an animation with KSCR video,
 // with IMA ADPCM sound from the null sink unless `withSound` is false, into the file; false (with
 // the test's failures) when it cannot.

@@ -14,6 +14,11 @@ const RECT kRegion = {40, 40, 200, 160};
 
 } // namespace
 
+void RegisterToolkit()
+{
+    RegisterModules();
+}
+
 bool RecordClip(const std::wstring& path, double seconds)
 {
     RecordAnimation({kRegion, {}, seconds, 0}, path);

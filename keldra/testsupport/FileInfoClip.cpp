@@ -29,11 +29,6 @@ double StreamBytes(const ParsedStream& stream)
 
 } // namespace
 
-void RegisterToolkit()
-{
-    RegisterModules();
-}
-
 bool RecordClipWithSound(const std::wstring& path, SoundClipFacts& facts)
 {
     facts.capturedFrames = RecordAnimation({kRegion, kImaAdpcmMoniker, 3.0, 0}, path);

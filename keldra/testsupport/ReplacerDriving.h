@@ -13,6 +13,7 @@
 #include "AttendedBoxes.h"
 #include "ComApartment.h"
 #include "NarrowText.h"
+#include "TempFolder.h"
 #include "TempPath.h"
 
 // What a step of a case waits for at most; a merge gets longer.
@@ -53,11 +54,10 @@ protected:
     static const std::wstring& Clip();
 
     void SetUp() override;
-    void TearDown() override;
 
     ComApartment m_com{COINIT_APARTMENTTHREADED};
     TempPath m_video{L"replacer-dialog-video.avi"};
-    TempPath m_folder{L"replacer-dialog-temp"};
+    TempFolder m_folder{"replacer-dialog-temp"};
     std::string m_audioTemp;
     std::string m_mergeTemp;
 };

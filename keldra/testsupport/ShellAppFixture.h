@@ -11,6 +11,7 @@
 #include "AttendedBoxes.h"
 #include "CKeldraApp.h"
 #include "ShellTestSupport.h"
+#include "TempFolder.h"
 
 class ShellAppFixture : public ::testing::Test
 {
@@ -29,10 +30,11 @@ protected:
     std::string ItemNames() const;
 
     ProgramRegistryKey m_registry;
+    // Made before the application and removed, with what the case left in it, after it.
+    TempFolder m_folder{"KeldraShellTest"};
     CKeldraApp m_app;
     SmartPtr<CKeldraProjectModel> m_worklist;
     SmartPtr<CKeldraAppState> m_state;
-    std::string m_folder;
 };
 
 // The text of a message box, as the dialog driver sees it.

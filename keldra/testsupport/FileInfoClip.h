@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "RecordedClip.h"
+
 struct SoundClipFacts
 {
     // The frames the capture control counted, the video chunks the file's index lists (a frame
@@ -25,8 +27,6 @@ struct SoundClipFacts
     long channels = 0;
 };
 
-// Registers the toolkit's modules into the test prefix (once per process).
-void RegisterToolkit();
 // Records about three seconds of the animation with KSCR video and IMA ADPCM sound from the null
 // sink, and reads the figures back; false (with the test's failures) when it cannot.
 bool RecordClipWithSound(const std::wstring& path, SoundClipFacts& facts);
