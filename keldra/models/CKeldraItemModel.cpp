@@ -3,19 +3,15 @@
 #include "CArchive.h"
 #include "CFile.h"
 #include "CFileException.h"
-#include "CMMFileInfoPropertySheet.h"
-#include "CMMPlayerDlg.h"
 #include "CVxBstr.h"
 #include "CVxExceptionKinds.h"
 #include "CVxFileUtility.h"
 #include "CVxMessage.h"
 #include "CVxShellFileOperation.h"
 #include "CVxStringDepository.h"
-#include "CWaitCursor.h"
 #include "CWinApp.h"
 #include "VxHResult.h"
 #include "KeldraItemNames.h"
-#include "KeldraProgramIcon.h"
 #include "KeldraShellOwner.h"
 #include "KeldraWorklistFile.h"
 #include "KeldraWorklistMessageIds.h"
@@ -28,12 +24,6 @@ enum ItemText
     FileNotFoundText = 3,
     CannotPlayText = 4
 };
-
-// The player with the menus and controls the worklist offers.
-const DWORD kPlayerFeatures = 0x10E3BF;
-// How the player's DoModal says that it could not play the file.
-const INT_PTR kPlayerOpenFailed = 101;
-const INT_PTR kPlayerInitFailed = 102;
 
 const CVxStringDepository& ItemTexts()
 {
@@ -141,10 +131,7 @@ void CKeldraItemModel::PlayFullScreen(CWnd* parent)
 
 void CKeldraItemModel::ShowProperties(CWnd* parent)
 {
-    const CString path = ExistingFullPath();
-    CWaitCursor wait;
-    CMMFileInfoPropertySheet sheet(path, parent);
-    sheet.DoModal();
+    m_services.ShowFileInformation(parent, ExistingFullPath());
 }
 
 CString CKeldraItemModel::ExistingFullPath() const
@@ -159,18 +146,7 @@ CString CKeldraItemModel::ExistingFullPath() const
 
 void CKeldraItemModel::PlayFile(CWnd* parent, BOOL fullScreen)
 {
-    const CString path = ExistingFullPath();
-    CWaitCursor wait;
-    // Declared before the dialog: the icon goes after the window that shows it.
-    const ProgramIcon icon;
-    CMMPlayerDlg player(parent, kPlayerFeatures, icon.Get());
-    m_services.RestorePlayerSettings(player);
-    player.SetStartFullScreen(fullScreen);
-    player.SetFileName(path, TRUE);
-    const INT_PTR result = player.DoModal();
-    // Also after a failed open: what the user changed before it stays remembered.
-    m_services.SavePlayerSettings(player);
-    if (result == kPlayerOpenFailed || result == kPlayerInitFailed)
+    if (!m_services.PlayFile(parent, ExistingFullPath(), fullScreen))
     {
         throw CVxException(ItemTexts().GetString(CannotPlayText));
     }

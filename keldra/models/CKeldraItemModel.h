@@ -46,16 +46,15 @@ public:
     void SetFileName(const CString& name);
     static void FixExtension(CString& name, const CString& defaultExtension);
 
-    // Plays the file in the media player dialog (parent null: the thread's main window), in full
-    // screen when the settings say so. The player values the application remembers are given to
-    // the dialog before it runs and taken back after it closed. A missing file throws
-    // CVxItemNotFoundException before any dialog; a file the player cannot play throws
-    // CVxException.
+    // Plays the file through the application's services (IKeldraAppServices::PlayFile: the media
+    // player dialog, parent null: the thread's main window), in full screen when the settings say
+    // so. A missing file throws CVxItemNotFoundException before any dialog; a file the player
+    // cannot play throws CVxException.
     void Play(CWnd* parent);
     void PlayNormalSize(CWnd* parent);
     void PlayFullScreen(CWnd* parent);
-    // Runs the File Information sheet on the file; a missing file throws
-    // CVxItemNotFoundException before any sheet, a file the sheet cannot read its
+    // Runs the File Information sheet on the file through the application's services; a missing
+    // file throws CVxItemNotFoundException before any sheet, a file the sheet cannot read its
     // CVxHRFailedException.
     void ShowProperties(CWnd* parent);
 

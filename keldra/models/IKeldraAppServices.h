@@ -7,6 +7,7 @@
 #include "SmartPtr.h"
 
 class CMMPlayerDlg;
+class CWnd;
 
 class IKeldraAppServices
 {
@@ -21,6 +22,13 @@ public:
     virtual void RestorePlayerSettings(CMMPlayerDlg& player) = 0;
     // After the player dialog has closed: takes its values back into the settings.
     virtual void SavePlayerSettings(CMMPlayerDlg& player) = 0;
+    // Plays an existing file in the player dialog (parent null: the thread's main window), in full
+    // screen or not, between RestorePlayerSettings and SavePlayerSettings; FALSE when the player
+    // could not open or start the file. The models run no dialog of their own.
+    virtual BOOL PlayFile(CWnd* parent, const CString& path, BOOL fullScreen) = 0;
+    // Runs the File Information sheet on an existing file; a file the sheet cannot read throws
+    // its CVxHRFailedException.
+    virtual void ShowFileInformation(CWnd* parent, const CString& path) = 0;
 
 protected:
     ~IKeldraAppServices() = default;

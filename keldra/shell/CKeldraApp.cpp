@@ -10,6 +10,7 @@
 #include "CWaitCursor.h"
 #include "KeldraAppConstants.h"
 #include "KeldraAppTexts.h"
+#include "KeldraPlayItem.h"
 #include "KeldraRegistryNames.h"
 #include "KeldraRegistryStore.h"
 #include "KeldraShellResources.h"
@@ -286,6 +287,16 @@ void CKeldraApp::SavePlayerSettings(CMMPlayerDlg& player)
         player.IsLockWindowPos(),
     };
     m_settingsModel->SetPlayerSettings(values);
+}
+
+BOOL CKeldraApp::PlayFile(CWnd* parent, const CString& path, BOOL fullScreen)
+{
+    return KeldraPlayItemFile(*this, parent, path, fullScreen);
+}
+
+void CKeldraApp::ShowFileInformation(CWnd* parent, const CString& path)
+{
+    KeldraShowItemFileInformation(parent, path);
 }
 
 void CKeldraApp::Broadcast(stingray::foundation::IMessage* message)

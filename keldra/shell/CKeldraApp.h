@@ -166,6 +166,8 @@ public:
     // values yet, so there is nothing to carry between its runs.
     void RestorePlayerSettings(CMMPlayerDlg& player) override;
     void SavePlayerSettings(CMMPlayerDlg& player) override;
+    BOOL PlayFile(CWnd* parent, const CString& path, BOOL fullScreen) override;
+    void ShowFileInformation(CWnd* parent, const CString& path) override;
 
 private:
     BOOL RunStartupSteps();

@@ -115,6 +115,8 @@ public:
     void GetSettingsModel(SmartPtr<CKeldraAppSettingsModel>&) override {}
     void RestorePlayerSettings(CMMPlayerDlg&) override {}
     void SavePlayerSettings(CMMPlayerDlg&) override {}
+    BOOL PlayFile(CWnd*, const CString&, BOOL) override { return FALSE; }
+    void ShowFileInformation(CWnd*, const CString&) override {}
 };
 
 void BenchModel(std::vector<BYTE>& bytes)

@@ -8,6 +8,7 @@
 #include "CVxException.h"
 #include "FoundationGuids.h"
 #include "KeldraMessageIds.h"
+#include "KeldraPlayItem.h"
 #include "WaitUntil.h"
 
 void TestServices::GetSpare(SmartPtr<CKeldraSpare>& spare)
@@ -44,6 +45,16 @@ void TestServices::SavePlayerSettings(CMMPlayerDlg& player)
     {
         onSavePlayer(player);
     }
+}
+
+BOOL TestServices::PlayFile(CWnd* parent, const CString& path, BOOL fullScreen)
+{
+    return KeldraPlayItemFile(*this, parent, path, fullScreen);
+}
+
+void TestServices::ShowFileInformation(CWnd* parent, const CString& path)
+{
+    KeldraShowItemFileInformation(parent, path);
 }
 
 bool BroadcastRecorder::QueryGuid(REFGUID guid, void** object)

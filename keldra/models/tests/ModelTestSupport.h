@@ -18,6 +18,7 @@
 
 // The application's services: the spare control and the settings model are created on first use;
 // the player dialogs handed in are logged in the order they come and given to the test's hooks.
+// Files are played and their information shown as the application does, in the real dialogs.
 class TestServices : public IKeldraAppServices
 {
 public:
@@ -25,6 +26,8 @@ public:
     void GetSettingsModel(SmartPtr<CKeldraAppSettingsModel>& settings) override;
     void RestorePlayerSettings(CMMPlayerDlg& player) override;
     void SavePlayerSettings(CMMPlayerDlg& player) override;
+    BOOL PlayFile(CWnd* parent, const CString& path, BOOL fullScreen) override;
+    void ShowFileInformation(CWnd* parent, const CString& path) override;
     // The spare handed out from now on, in place of one over a real control.
     void UseSpare(const SmartPtr<CKeldraSpare>& spare) { m_spare = spare; }
 
