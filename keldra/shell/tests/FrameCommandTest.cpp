@@ -150,43 +150,48 @@ public:
     int stops = 0;
 };
 
+// Called by the platform for each child window, with its own calling convention: keeps the text of
+// the first rich edit control.
+BOOL CALLBACK ReadRichText(HWND child, LPARAM data)
+{
+    char name[64] = "";
+    ::GetClassNameA(child, name, sizeof name);
+    if (std::string(name).rfind("RichEdit", 0) != 0)
+        return TRUE;
+    char buffer[2048] = "";
+    ::GetWindowTextA(child, buffer, sizeof buffer);
+    *reinterpret_cast<std::string*>(data) = buffer;
+    return FALSE;
+}
+
 // The text of the message box with a check box, shown in a rich edit control.
 std::string RichText(const DriverWindow& w)
 {
     std::string text;
-    ::EnumChildWindows(
-        w.Handle(),
-        [](HWND child, LPARAM data) -> BOOL {
-            char name[64] = "";
-            ::GetClassNameA(child, name, sizeof name);
-            if (std::string(name).rfind("RichEdit", 0) != 0)
-                return TRUE;
-            char buffer[2048] = "";
-            ::GetWindowTextA(child, buffer, sizeof buffer);
-            *reinterpret_cast<std::string*>(data) = buffer;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&text));
+    ::EnumChildWindows(w.Handle(), ReadRichText, reinterpret_cast<LPARAM>(&text));
     return text;
+}
+
+struct DescendantSearch
+{
+    int id;
+    HWND found;
+};
+
+// Called by the platform for each descendant window, with its own calling convention.
+BOOL CALLBACK FindDescendantById(HWND child, LPARAM data)
+{
+    DescendantSearch* s = reinterpret_cast<DescendantSearch*>(data);
+    if (::GetDlgCtrlID(child) != s->id)
+        return TRUE;
+    s->found = child;
+    return FALSE;
 }
 
 HWND FindDescendant(HWND parent, int id)
 {
-    struct Search
-    {
-        int id;
-        HWND found;
-    } search = {id, nullptr};
-    ::EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM data) -> BOOL {
-            Search* s = reinterpret_cast<Search*>(data);
-            if (::GetDlgCtrlID(child) != s->id)
-                return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    DescendantSearch search = {id, nullptr};
+    ::EnumChildWindows(parent, FindDescendantById, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

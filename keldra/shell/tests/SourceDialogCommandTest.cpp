@@ -156,27 +156,30 @@ HWND RunningRegionTool()
     return tool;
 }
 
+struct ShownTextSearch
+{
+    const std::string* text;
+    bool found;
+};
+
+// Called by the platform for each child of the pan window, with its own calling convention.
+BOOL CALLBACK FindShownText(HWND child, LPARAM data)
+{
+    ShownTextSearch* s = reinterpret_cast<ShownTextSearch*>(data);
+    char shown[64] = "";
+    ::SendMessageA(child, WM_GETTEXT, sizeof shown, reinterpret_cast<LPARAM>(shown));
+    s->found = s->found || *s->text == shown;
+    return !s->found;
+}
+
 // Whether the tool's pan window shows the text (its labels read "X=0120", "Y=0100").
 bool ToolShows(HWND tool, const std::string& text)
 {
-    struct Search
-    {
-        const std::string* text;
-        bool found;
-    } search = {&text, false};
+    ShownTextSearch search = {&text, false};
     const HWND pan = ::FindWindowExA(tool, nullptr, "#32770", nullptr);
     if (!pan)
         return false;
-    ::EnumChildWindows(
-        pan,
-        [](HWND child, LPARAM data) -> BOOL {
-            Search* s = reinterpret_cast<Search*>(data);
-            char shown[64] = "";
-            ::SendMessageA(child, WM_GETTEXT, sizeof shown, reinterpret_cast<LPARAM>(shown));
-            s->found = s->found || *s->text == shown;
-            return !s->found;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ::EnumChildWindows(pan, FindShownText, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

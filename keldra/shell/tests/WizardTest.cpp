@@ -128,26 +128,26 @@ std::string MenuState(HWND wizard)
     return state;
 }
 
+// Called by the platform for each top-level window, with its own calling convention: keeps the
+// visible pop-up menu window of this process.
+BOOL CALLBACK FindOpenPopupMenu(HWND window, LPARAM data)
+{
+    char name[16] = "";
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    ::GetClassNameA(window, name, sizeof name);
+    if (process != ::GetCurrentProcessId() || std::string(name) != "#32768" || !::IsWindowVisible(window))
+        return TRUE;
+    *reinterpret_cast<HWND*>(data) = window;
+    return FALSE;
+}
+
 // The visible pop-up menu window of this process, or null.
 HWND OpenPopupMenu()
 {
-    struct Search
-    {
-        HWND found = nullptr;
-    } search;
-    ::EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            char name[16] = "";
-            DWORD process = 0;
-            ::GetWindowThreadProcessId(window, &process);
-            ::GetClassNameA(window, name, sizeof name);
-            if (process != ::GetCurrentProcessId() || std::string(name) != "#32768" || !::IsWindowVisible(window))
-                return TRUE;
-            reinterpret_cast<Search*>(data)->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    HWND found = nullptr;
+    ::EnumWindows(FindOpenPopupMenu, reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 // The items' texts of the menu, one a line ("" for a separator).
