@@ -5,6 +5,7 @@
 #include <stddef.h>
 #include <string.h>
 
+#include "MemoryAccess.h"
 #include "RegionLimits.h"
 #include "StoredSettings.h"
 #include "WindowGeometry.h"
@@ -457,7 +458,7 @@ HRESULT CScrCapPin::WriteToMemory(BYTE* pMem, long* plSize)
             *plSize = sizeof(SCRCAP_SETTINGS_BLOCK);
             return S_OK;
         }
-        if (pMem == NULL || IsBadWritePtr(pMem, sizeof(SCRCAP_SETTINGS_BLOCK)))
+        if (pMem == NULL || !K_IsWritableMemory(pMem, sizeof(SCRCAP_SETTINGS_BLOCK)))
             return E_POINTER;
         uint32_t values[kSettingsBlockFields] = {};
         for (const SettingField& field : kSettingFields)
@@ -476,7 +477,7 @@ HRESULT CScrCapPin::WriteToMemory(BYTE* pMem, long* plSize)
 HRESULT CScrCapPin::LoadFromMemory(const BYTE* pMem)
 {
     uint32_t values[kSettingsBlockFields];
-    if (pMem == NULL || IsBadReadPtr(pMem, kSettingsBlockBytes) ||
+    if (pMem == NULL || !K_IsReadableMemory(pMem, kSettingsBlockBytes) ||
         !ReadSettingsBlock(pMem, kSettingsBlockBytes, values))
         return E_POINTER;
     ChangeSettings(VARIANT_TRUE);
