@@ -16,6 +16,7 @@
 #include "CMMPlayerDlg.h"
 #include "CPlayerState.h"
 #include "ComApartment.h"
+#include "CommandEnabled.h"
 #include "DialogDriver.h"
 #include "PlayerDvd.h"
 #include "PlayerResources.h"
@@ -27,21 +28,6 @@ namespace {
 const char kDisc[] = "D:\\VIDEO_TS\\VIDEO_TS.IFO";
 const UINT kMenuItems[] = {ID_MMPLAYER_DVD_ROOT_MENU, ID_MMPLAYER_DVD_TITLE_MENU, ID_MMPLAYER_DVD_RESUME,
                            ID_MMPLAYER_DVD_BACK};
-
-class UpdateProbe : public CCmdUI
-{
-public:
-    int enabled = -1;
-    void Enable(BOOL on) override { enabled = on ? 1 : 0; }
-};
-
-int Enabled(CMMPlayerDlg& player, UINT id)
-{
-    UpdateProbe probe;
-    probe.m_nID = id;
-    probe.DoUpdate(&player, FALSE);
-    return probe.enabled;
-}
 
 DWORD g_tick = 0;
 DWORD WINAPI ScriptedTick()

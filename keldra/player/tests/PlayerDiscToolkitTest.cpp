@@ -15,6 +15,7 @@
 #include "CMMPlayerDlg.h"
 #include "CPlayerState.h"
 #include "ComApartment.h"
+#include "CommandEnabled.h"
 #include "DialogDriver.h"
 #include "FileInfoClip.h"
 #include "NarrowText.h"
@@ -24,21 +25,6 @@
 #include "WaitUntil.h"
 
 namespace {
-
-class UpdateProbe : public CCmdUI
-{
-public:
-    int enabled = -1;
-    void Enable(BOOL on) override { enabled = on ? 1 : 0; }
-};
-
-int Enabled(CMMPlayerDlg& player, UINT id)
-{
-    UpdateProbe probe;
-    probe.m_nID = id;
-    probe.DoUpdate(&player, FALSE);
-    return probe.enabled;
-}
 
 class PlayerDiscToolkitTest : public ::testing::Test
 {
