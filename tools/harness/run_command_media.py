@@ -106,7 +106,9 @@ def write(folder):
 def heard(path):
     samples = array.array("h")
     with open(path, "rb") as f:
-        samples.frombytes(f.read())
+        data = f.read()
+    # The recorder may be half-way through a sample.
+    samples.frombytes(data[:len(data) & ~1])
     if sys.byteorder != "little":
         samples.byteswap()
     tone_windows = 0
