@@ -14,7 +14,8 @@
 #   scripts/run.sh              set up, build the deliverables of the win64 tree, start Keldra
 #   scripts/run.sh --win32      the same, and build the shipped 32-bit tree's deliverables too
 #   scripts/run.sh --no-build   start the program built already
-#   scripts/run.sh -- <args>    pass arguments to Keldra.exe (a worklist file, say)
+#   scripts/run.sh -- <args>    pass arguments to Keldra.exe (a worklist file, say; a file named by
+#                               its path here reaches the program as its path on drive Z:)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=1
@@ -169,5 +170,16 @@ for module in "${registered[@]}"; do
 done
 stage_done "preparing the Wine prefix"
 
+# The program takes an argument starting with a slash for a switch, as Windows programs do, so a
+# file named by its path here would be taken for one and left unread: an argument naming a file or
+# folder that exists goes to the program as its path on drive Z:, where Wine maps this file system.
+program_args=()
+for arg in "$@"; do
+  if [ -e "$arg" ]; then
+    arg=$(realpath -- "$arg")
+    arg="Z:${arg//\//\\}"
+  fi
+  program_args+=("$arg")
+done
 echo "run: starting $program; recordings go to the Wine user's Documents folder"
-"$wine_bin/wine64" "$program" "$@" >>"$log" 2>&1 </dev/null
+"$wine_bin/wine64" "$program" "${program_args[@]}" >>"$log" 2>&1 </dev/null

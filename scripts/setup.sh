@@ -36,6 +36,8 @@ packages=(
   debootstrap
   # scripts/run.sh's private display: a window manager for title bars, a VNC server to see it
   openbox x11vnc
+  # the run command's test writes its recording and worklist and reads the sound and the VNC picture
+  python3
   # the program's help file is compiled by chmcmd
   fp-utils
 )
@@ -54,7 +56,7 @@ commands=(
   mount:mount umount:mount mountpoint:util-linux setsid:util-linux
   /usr/bin/timeout:coreutils mktemp:coreutils
   debootstrap:debootstrap unshare:util-linux flock:util-linux chroot:coreutils
-  openbox:openbox x11vnc:x11vnc
+  openbox:openbox x11vnc:x11vnc python3:python3
   chmcmd:fp-utils
 )
 
