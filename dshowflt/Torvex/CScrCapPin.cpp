@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "CScrCapFilter.h"
+#include "CapturePinCategory.h"
 #include "ReconnectGraph.h"
 #include "WindowGeometry.h"
 
@@ -468,31 +469,12 @@ STDMETHODIMP CScrCapPin::Set(REFGUID, DWORD, LPVOID, DWORD, LPVOID, DWORD)
 STDMETHODIMP CScrCapPin::Get(REFGUID guidPropSet, DWORD dwPropID, LPVOID, DWORD, LPVOID pPropData, DWORD cbPropData,
                              DWORD* pcbReturned)
 {
-    if (guidPropSet != AMPROPSETID_Pin)
-        return E_PROP_SET_UNSUPPORTED;
-    if (dwPropID != AMPROPERTY_PIN_CATEGORY)
-        return E_PROP_ID_UNSUPPORTED;
-    if (pPropData == NULL && pcbReturned == NULL)
-        return E_POINTER;
-    if (pcbReturned != NULL)
-        *pcbReturned = sizeof(GUID);
-    if (pPropData == NULL)
-        return S_OK;
-    if (cbPropData < sizeof(GUID))
-        return E_UNEXPECTED;
-    *static_cast<GUID*>(pPropData) = PIN_CATEGORY_CAPTURE;
-    return S_OK;
+    return K_GetCapturePinCategory(guidPropSet, dwPropID, pPropData, cbPropData, pcbReturned);
 }
 
 STDMETHODIMP CScrCapPin::QuerySupported(REFGUID guidPropSet, DWORD dwPropID, DWORD* pTypeSupport)
 {
-    if (guidPropSet != AMPROPSETID_Pin)
-        return E_PROP_SET_UNSUPPORTED;
-    if (dwPropID != AMPROPERTY_PIN_CATEGORY)
-        return E_PROP_ID_UNSUPPORTED;
-    if (pTypeSupport != NULL)
-        *pTypeSupport = KSPROPERTY_SUPPORT_GET;
-    return S_OK;
+    return K_QueryCapturePinCategory(guidPropSet, dwPropID, pTypeSupport);
 }
 
 HRESULT CScrCapPin::GetNumDropped(long* plDropped)

@@ -4,7 +4,9 @@
 
 #include "CSpeechDecoderOutputPin.h"
 #include "CSpeechSeekingPassThru.h"
+#include "FilterNameText.h"
 #include "KqelMediaType.h"
+#include "PropertyPageList.h"
 #include "QelCodec.h"
 #include "QelFrameHeader.h"
 #include "QelParams.h"
@@ -22,12 +24,7 @@ const ULONGLONG kBufferSeconds = 30;
 
 CUnknown* CALLBACK CSpeechDecoderFilter::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
 {
-    CSpeechDecoderFilter* pFilter = new (std::nothrow) CSpeechDecoderFilter(pUnk, phr);
-    if (pFilter == NULL)
-    {
-        *phr = E_OUTOFMEMORY;
-    }
-    return pFilter;
+    return CreatedObject(new (std::nothrow) CSpeechDecoderFilter(pUnk, phr), phr);
 }
 
 CSpeechDecoderFilter::CSpeechDecoderFilter(LPUNKNOWN pUnk, HRESULT*)
@@ -156,22 +153,12 @@ STDMETHODIMP CSpeechDecoderFilter::SetDecoderOption(LONG)
 STDMETHODIMP CSpeechDecoderFilter::GetPages(CAUUID* pPages)
 {
     CheckPointer(pPages, E_POINTER);
-    pPages->cElems = 0;
-    pPages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
-    if (pPages->pElems == NULL)
-    {
-        return E_OUTOFMEMORY;
-    }
-    pPages->cElems = 1;
-    pPages->pElems[0] = CLSID_QelDecoderAboutPage;
-    return S_OK;
+    return K_ListPropertyPages(pPages, {CLSID_QelDecoderAboutPage});
 }
 
 STDMETHODIMP CSpeechDecoderFilter::GetFilterName(BSTR* pName)
 {
-    CheckPointer(pName, E_POINTER);
-    *pName = SysAllocString(kFilterName);
-    return *pName != NULL ? S_OK : E_OUTOFMEMORY;
+    return K_FilterNameText(kFilterName, pName);
 }
 
 // --- media types ---------------------------------------------------------------------------
