@@ -68,5 +68,6 @@ HRESULT RegisterFilterModule(const ModuleDesc& module);
 HRESULT UnregisterFilterModule(const ModuleDesc& module);
 
 // A filter module whose registration is all its ModuleDesc says defines it under this name and
-// links kmm_filter_module, whose DllMain, DllRegisterServer and DllUnregisterServer act on it.
+// links kmm_filter_module, whose DllRegisterServer and DllUnregisterServer act on it (and
+// dsbase_dll_main for its DllMain).
 extern const ModuleDesc g_FilterModule;
