@@ -5,6 +5,7 @@
 
 #include "CScrCapFilter.h"
 #include "CapturePinCategory.h"
+#include "RgbSubtype.h"
 #include "ReconnectGraph.h"
 #include "WindowGeometry.h"
 
@@ -28,27 +29,6 @@ LONG RowBytes(WORD depth, LONG width)
 
 const DWORD kMasks555[3] = {0x7C00, 0x03E0, 0x001F};
 const DWORD kMasks888[3] = {0xFF0000, 0x00FF00, 0x0000FF};
-
-const GUID* SubtypeForDepth(WORD depth)
-{
-    switch (depth)
-    {
-    case 1:
-        return &MEDIASUBTYPE_RGB1;
-    case 4:
-        return &MEDIASUBTYPE_RGB4;
-    case 8:
-        return &MEDIASUBTYPE_RGB8;
-    case 16:
-        return &MEDIASUBTYPE_RGB555;
-    case 24:
-        return &MEDIASUBTYPE_RGB24;
-    case 32:
-        return &MEDIASUBTYPE_RGB32;
-    default:
-        return NULL;
-    }
-}
 
 } // namespace
 
@@ -262,7 +242,7 @@ HRESULT CScrCapPin::GetMediaType(int iPosition, CMediaType* pmt)
             return S_FALSE;
         m_lOutBitsPerPixel = depth;
     }
-    const GUID* subtype = SubtypeForDepth(m_lOutBitsPerPixel);
+    const GUID* subtype = K_RgbSubtype(m_lOutBitsPerPixel);
     if (subtype == NULL)
         return E_UNEXPECTED;
     pvi->bmiHeader.biCompression = BI_RGB;
