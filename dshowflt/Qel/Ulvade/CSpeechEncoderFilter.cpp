@@ -327,11 +327,7 @@ HRESULT CSpeechEncoderFilter::DecideBufferSize(IMemAllocator* pAllocator, ALLOCA
         CAutoLock lock(&m_csSettings);
         bytes = ULONGLONG(m_inputFormat.wBitsPerSample) * m_inputFormat.nSamplesPerSec;
     }
-    if (bytes == 0 || bytes > 0x7FFFFFFF)
-    {
-        return E_FAIL;
-    }
-    return RequestAllocatorBuffers(pAllocator, pProp, 1, static_cast<long>(bytes));
+    return RequestAllocatorBuffer(pAllocator, pProp, bytes);
 }
 
 HRESULT CSpeechEncoderFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType* pmt)
