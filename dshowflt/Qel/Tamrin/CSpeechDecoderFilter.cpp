@@ -107,32 +107,9 @@ LONGLONG CSpeechDecoderFilter::SeekStart()
     return m_pSeeking != NULL ? m_pSeeking->SeekStart() : 0;
 }
 
-CBasePin* CSpeechDecoderFilter::GetPin(int n)
+CTransformOutputPin* CSpeechDecoderFilter::NewOutputPin(HRESULT* phr)
 {
-    CAutoLock lock(&m_csFilter);
-    if (m_pInput == NULL)
-    {
-        HRESULT hr = S_OK;
-        m_pInput = new (std::nothrow) CTransformInputPin(NAME("Speech decoder input pin"), this, &hr, L"XForm In");
-        if (m_pInput == NULL)
-        {
-            return NULL;
-        }
-        m_pOutput = new (std::nothrow) CSpeechDecoderOutputPin(this, &hr);
-        if (m_pOutput == NULL || FAILED(hr))
-        {
-            delete m_pInput;
-            m_pInput = NULL;
-            delete m_pOutput;
-            m_pOutput = NULL;
-            return NULL;
-        }
-    }
-    if (n == 0)
-    {
-        return m_pInput;
-    }
-    return n == 1 ? m_pOutput : NULL;
+    return new (std::nothrow) CSpeechDecoderOutputPin(this, phr);
 }
 
 // --- ISpeechDecoder, ISpecifyPropertyPages, IKMAVBase ----------------------------------------
@@ -243,11 +220,7 @@ HRESULT CSpeechDecoderFilter::DecideBufferSize(IMemAllocator* pAllocator, ALLOCA
     {
         bytes = block;
     }
-    if (bytes == 0 || bytes > 0x7FFFFFFF)
-    {
-        return E_FAIL;
-    }
-    return RequestAllocatorBuffers(pAllocator, pProp, 1, static_cast<long>(bytes));
+    return RequestAllocatorBuffer(pAllocator, pProp, bytes);
 }
 
 HRESULT CSpeechDecoderFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType* pmt)
