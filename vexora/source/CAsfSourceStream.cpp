@@ -33,16 +33,7 @@ HRESULT CAsfSourceStream::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROP
     {
         largest = std::max(largest, sample.size);
     }
-    pRequest->cBuffers = std::max<long>(pRequest->cBuffers, 4);
-    pRequest->cbBuffer = std::max<long>(pRequest->cbBuffer, static_cast<long>(largest));
-    pRequest->cbAlign = std::max<long>(pRequest->cbAlign, 1);
-    ALLOCATOR_PROPERTIES actual = {};
-    HRESULT hr = pAlloc->SetProperties(pRequest, &actual);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    return actual.cbBuffer < static_cast<long>(largest) ? E_FAIL : S_OK;
+    return RequestSampleBuffers(pAlloc, pRequest, largest);
 }
 
 void CAsfSourceStream::SeekTo(REFERENCE_TIME start)

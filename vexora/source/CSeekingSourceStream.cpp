@@ -227,6 +227,21 @@ bool CSeekingSourceStream::SampleTime(REFERENCE_TIME mediaTime, REFERENCE_TIME& 
     return mediaTime < m_segmentStop;
 }
 
+HRESULT CSeekingSourceStream::RequestSampleBuffers(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest,
+                                                   uint32_t largest)
+{
+    pRequest->cBuffers = std::max<long>(pRequest->cBuffers, 4);
+    pRequest->cbBuffer = std::max<long>(pRequest->cbBuffer, static_cast<long>(largest));
+    pRequest->cbAlign = std::max<long>(pRequest->cbAlign, 1);
+    ALLOCATOR_PROPERTIES actual = {};
+    const HRESULT hr = pAlloc->SetProperties(pRequest, &actual);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    return actual.cbBuffer < static_cast<long>(largest) ? E_FAIL : S_OK;
+}
+
 HRESULT CSeekingSourceStream::SampleBuffer(IMediaSample* pSample, uint32_t size, BYTE** ppData)
 {
     const HRESULT hr = pSample->GetPointer(ppData);

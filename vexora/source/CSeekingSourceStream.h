@@ -45,6 +45,9 @@ protected:
     // A media time as the sample time of the current segment; false once it is at or past the
     // segment's stop (the stream then ends).
     bool SampleTime(REFERENCE_TIME mediaTime, REFERENCE_TIME& sampleTime) const;
+    // Asks for at least four buffers of at least `largest` bytes (more where the peer asked for
+    // more); E_FAIL when the allocator grants smaller ones.
+    static HRESULT RequestSampleBuffers(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest, uint32_t largest);
     // The buffer of a sample that must take `size` bytes: VFW_E_BUFFER_OVERFLOW when it is smaller.
     static HRESULT SampleBuffer(IMediaSample* pSample, uint32_t size, BYTE** ppData);
     // Marks a sample filled with `size` bytes that cover the media times from start to stop:
