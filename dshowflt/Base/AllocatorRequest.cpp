@@ -20,3 +20,12 @@ HRESULT RequestAllocatorBuffers(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRe
     }
     return actual.cBuffers < 1 || actual.cbBuffer < bytes ? E_FAIL : S_OK;
 }
+
+HRESULT RequestAllocatorBuffer(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest, ULONGLONG bytes)
+{
+    if (bytes == 0 || bytes > 0x7FFFFFFF)
+    {
+        return E_FAIL;
+    }
+    return RequestAllocatorBuffers(pAlloc, pRequest, 1, static_cast<long>(bytes));
+}

@@ -205,29 +205,36 @@ HRESULT CSourceStream::DoBufferProcessingLoop()
                     return S_OK;
                 }
             }
-            else if (hr == S_FALSE)
-            {
-                pSample->Release();
-                DeliverEndOfStream();
-                return S_OK;
-            }
             else
             {
-                pSample->Release();
-                DeliverEndOfStream();
-                m_pFilter->NotifyEvent(EC_ERRORABORT, hr, 0);
-                return hr;
+                return EndStreamOnFill(pSample, hr);
             }
         }
-        // A stop is answered by the thread's command loop.
-        if (com == CMD_RUN || com == CMD_PAUSE)
-        {
-            Reply(S_OK);
-        }
-        else if (com != CMD_STOP)
-        {
-            Reply(static_cast<DWORD>(E_UNEXPECTED));
-        }
+        ReplyToCommand(com);
     } while (com != CMD_STOP);
     return S_FALSE;
+}
+
+HRESULT CSourceStream::EndStreamOnFill(IMediaSample* pSample, HRESULT hrFill)
+{
+    pSample->Release();
+    DeliverEndOfStream();
+    if (hrFill == S_FALSE)
+    {
+        return S_OK;
+    }
+    m_pFilter->NotifyEvent(EC_ERRORABORT, hrFill, 0);
+    return hrFill;
+}
+
+void CSourceStream::ReplyToCommand(Command com)
+{
+    if (com == CMD_RUN || com == CMD_PAUSE)
+    {
+        Reply(S_OK);
+    }
+    else if (com != CMD_STOP)
+    {
+        Reply(static_cast<DWORD>(E_UNEXPECTED));
+    }
 }

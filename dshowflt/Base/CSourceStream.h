@@ -56,6 +56,13 @@ protected:
     DWORD ThreadProc() override;
     // The streaming loop; returns when a stop command arrives (S_FALSE) or the stream ends.
     virtual HRESULT DoBufferProcessingLoop();
+    // For a loop of its own too: ends the stream on a fill result that is neither S_OK nor one
+    // the loop handles itself. The sample is released and end of stream delivered; S_FALSE then
+    // returns S_OK, any other result also aborts the graph (EC_ERRORABORT) and is returned.
+    HRESULT EndStreamOnFill(IMediaSample* pSample, HRESULT hrFill);
+    // Answers the command that interrupted the loop; a stop is answered by the thread's command
+    // loop.
+    void ReplyToCommand(Command com);
 
     CSource* m_pFilter;
 };

@@ -63,3 +63,18 @@ HRESULT GetInterface(LPUNKNOWN pUnk, void** ppv)
     pUnk->AddRef();
     return S_OK;
 }
+
+CUnknown* CreatedObject(CUnknown* pObject, HRESULT* phr)
+{
+    if (pObject == NULL)
+    {
+        *phr = E_OUTOFMEMORY;
+        return NULL;
+    }
+    if (FAILED(*phr))
+    {
+        delete pObject;
+        return NULL;
+    }
+    return pObject;
+}

@@ -52,6 +52,11 @@ private:
 // Hands out an interface pointer with one added reference.
 HRESULT GetInterface(LPUNKNOWN pUnk, void** ppv);
 
+// What a creation function returns for the object it made with new (std::nothrow) and the
+// result its constructor left in *phr: NULL with E_OUTOFMEMORY when nothing was made, NULL when
+// the constructor failed (the object is deleted), the object otherwise.
+CUnknown* CreatedObject(CUnknown* pObject, HRESULT* phr);
+
 // Signature of the creation functions listed in a module's factory template table.
 typedef CUnknown*(CALLBACK* LPFNNewCOMObject)(LPUNKNOWN pUnkOuter, HRESULT* phr);
 typedef void(CALLBACK* LPFNInitRoutine)(BOOL bLoading, const CLSID* rclsid);

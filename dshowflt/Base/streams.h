@@ -34,3 +34,4 @@
 #include "FilterRegistration.h"
 #include "GuardedCall.h"
 #include "MediaTypeFunctions.h"
+#include "TransformBuffers.h"

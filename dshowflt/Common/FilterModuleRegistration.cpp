@@ -138,6 +138,10 @@ HRESULT RegisterFilterModule(const ModuleDesc& module)
 HRESULT UnregisterFilterModule(const ModuleDesc& module)
 {
     return GuardedCall([&]() -> HRESULT {
+        if (module.removeStoredState != NULL)
+        {
+            module.removeStoredState();
+        }
         CComScope com;
         // Every step, in this order, whatever the one before answered.
         const HRESULT steps[] = {

@@ -38,7 +38,26 @@ struct ModuleDesc
     size_t categoryCount;
     // The module's own type library (resource 1 TYPELIB of the module's file), or NULL.
     const GUID* typeLibrary;
+    // What the module keeps besides its registration (its stored options), removed first when it
+    // is unregistered; its result does not stop the unregistration. NULL when there is none.
+    HRESULT (*removeStoredState)() = NULL;
 };
+
+// The setup record of a filter's one input or one output pin that takes one media type. A
+// transform filter's pins may name each other as the pin they connect to.
+constexpr AMOVIESETUP_PIN SetupPin(PIN_DIRECTION direction, const AMOVIESETUP_MEDIATYPE* type,
+                                   LPCWSTR connectsToPin = NULL)
+{
+    return {const_cast<LPWSTR>(direction == PINDIR_INPUT ? L"Input" : L"Output"),
+            FALSE,
+            direction == PINDIR_OUTPUT ? TRUE : FALSE,
+            FALSE,
+            FALSE,
+            &CLSID_NULL,
+            const_cast<LPWSTR>(connectsToPin),
+            1,
+            type};
+}
 
 // Registers the module's servers and filters, then its category entries, then its type library
 // (telling the user when that fails). Stops at the first step that fails and returns its result;
@@ -47,3 +66,8 @@ HRESULT RegisterFilterModule(const ModuleDesc& module);
 // Removes all RegisterFilterModule writes: every step runs even when an earlier one failed, and
 // what is not there is no failure. Returns the first failure, S_OK otherwise.
 HRESULT UnregisterFilterModule(const ModuleDesc& module);
+
+// A filter module whose registration is all its ModuleDesc says defines it under this name and
+// links kmm_filter_module, whose DllRegisterServer and DllUnregisterServer act on it (and
+// dsbase_dll_main for its DllMain).
+extern const ModuleDesc g_FilterModule;

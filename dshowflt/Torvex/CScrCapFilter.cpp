@@ -5,6 +5,8 @@
 #include <string.h>
 
 #include "CScrCapPin.h"
+#include "FilterNameText.h"
+#include "PropertyPageList.h"
 #include "ScrCapGuids.h"
 
 namespace {
@@ -110,23 +112,12 @@ STDMETHODIMP CScrCapFilter::GetPages(CAUUID* pPages)
 {
     if (pPages == NULL)
         return E_FAIL;
-    pPages->cElems = 2;
-    pPages->pElems = static_cast<GUID*>(CoTaskMemAlloc(2 * sizeof(GUID)));
-    if (pPages->pElems == NULL)
-    {
-        pPages->cElems = 0;
-        return E_OUTOFMEMORY;
-    }
-    pPages->pElems[0] = CLSID_ScrCapPropertyPage;
-    pPages->pElems[1] = CLSID_ScrCapAboutPage;
-    return S_OK;
+    return K_ListPropertyPages(pPages, {CLSID_ScrCapPropertyPage, CLSID_ScrCapAboutPage});
 }
 
 STDMETHODIMP CScrCapFilter::GetFilterName(BSTR* pName)
 {
-    CheckPointer(pName, E_POINTER);
-    *pName = SysAllocString(kFilterName);
-    return *pName != NULL ? S_OK : E_OUTOFMEMORY;
+    return K_FilterNameText(kFilterName, pName);
 }
 
 STDMETHODIMP CScrCapFilter::GetNumDropped(long* plDropped)

@@ -4,6 +4,8 @@
 #include <string.h>
 
 #include "CScrCapFilter.h"
+#include "CapturePinCategory.h"
+#include "RgbSubtype.h"
 #include "ReconnectGraph.h"
 #include "WindowGeometry.h"
 
@@ -27,27 +29,6 @@ LONG RowBytes(WORD depth, LONG width)
 
 const DWORD kMasks555[3] = {0x7C00, 0x03E0, 0x001F};
 const DWORD kMasks888[3] = {0xFF0000, 0x00FF00, 0x0000FF};
-
-const GUID* SubtypeForDepth(WORD depth)
-{
-    switch (depth)
-    {
-    case 1:
-        return &MEDIASUBTYPE_RGB1;
-    case 4:
-        return &MEDIASUBTYPE_RGB4;
-    case 8:
-        return &MEDIASUBTYPE_RGB8;
-    case 16:
-        return &MEDIASUBTYPE_RGB555;
-    case 24:
-        return &MEDIASUBTYPE_RGB24;
-    case 32:
-        return &MEDIASUBTYPE_RGB32;
-    default:
-        return NULL;
-    }
-}
 
 } // namespace
 
@@ -261,7 +242,7 @@ HRESULT CScrCapPin::GetMediaType(int iPosition, CMediaType* pmt)
             return S_FALSE;
         m_lOutBitsPerPixel = depth;
     }
-    const GUID* subtype = SubtypeForDepth(m_lOutBitsPerPixel);
+    const GUID* subtype = K_RgbSubtype(m_lOutBitsPerPixel);
     if (subtype == NULL)
         return E_UNEXPECTED;
     pvi->bmiHeader.biCompression = BI_RGB;
@@ -468,31 +449,12 @@ STDMETHODIMP CScrCapPin::Set(REFGUID, DWORD, LPVOID, DWORD, LPVOID, DWORD)
 STDMETHODIMP CScrCapPin::Get(REFGUID guidPropSet, DWORD dwPropID, LPVOID, DWORD, LPVOID pPropData, DWORD cbPropData,
                              DWORD* pcbReturned)
 {
-    if (guidPropSet != AMPROPSETID_Pin)
-        return E_PROP_SET_UNSUPPORTED;
-    if (dwPropID != AMPROPERTY_PIN_CATEGORY)
-        return E_PROP_ID_UNSUPPORTED;
-    if (pPropData == NULL && pcbReturned == NULL)
-        return E_POINTER;
-    if (pcbReturned != NULL)
-        *pcbReturned = sizeof(GUID);
-    if (pPropData == NULL)
-        return S_OK;
-    if (cbPropData < sizeof(GUID))
-        return E_UNEXPECTED;
-    *static_cast<GUID*>(pPropData) = PIN_CATEGORY_CAPTURE;
-    return S_OK;
+    return K_GetCapturePinCategory(guidPropSet, dwPropID, pPropData, cbPropData, pcbReturned);
 }
 
 STDMETHODIMP CScrCapPin::QuerySupported(REFGUID guidPropSet, DWORD dwPropID, DWORD* pTypeSupport)
 {
-    if (guidPropSet != AMPROPSETID_Pin)
-        return E_PROP_SET_UNSUPPORTED;
-    if (dwPropID != AMPROPERTY_PIN_CATEGORY)
-        return E_PROP_ID_UNSUPPORTED;
-    if (pTypeSupport != NULL)
-        *pTypeSupport = KSPROPERTY_SUPPORT_GET;
-    return S_OK;
+    return K_QueryCapturePinCategory(guidPropSet, dwPropID, pTypeSupport);
 }
 
 HRESULT CScrCapPin::GetNumDropped(long* plDropped)

@@ -133,12 +133,6 @@ HRESULT CScrCapPin::DoBufferProcessingLoop()
                 m_bPassOneSample = false;
                 Sleep(m_lProp < 800 ? 2 : (m_lProp < 1000 ? 10 : 5));
             }
-            else if (hr == S_FALSE)
-            {
-                pSample->Release();
-                DeliverEndOfStream();
-                return S_OK;
-            }
             else if (hr == E_PENDING)
             {
                 pSample->Release();
@@ -146,16 +140,10 @@ HRESULT CScrCapPin::DoBufferProcessingLoop()
             }
             else
             {
-                pSample->Release();
-                DeliverEndOfStream();
-                m_pFilter->NotifyEvent(EC_ERRORABORT, hr, 0);
-                return hr;
+                return EndStreamOnFill(pSample, hr);
             }
         }
-        if (com == CMD_RUN || com == CMD_PAUSE)
-            Reply(S_OK);
-        else if (com != CMD_STOP)
-            Reply(static_cast<DWORD>(E_UNEXPECTED));
+        ReplyToCommand(com);
     } while (com != CMD_STOP);
     return S_FALSE;
 }

@@ -1,4 +1,4 @@
-// The module's entry points, class-factory table and registration.
+// The module's class-factory table and registration (the entry points are kmm_filter_module's).
 #include "TorvexPlatform.h"
 
 #include "CScrCapFilter.h"
@@ -14,8 +14,7 @@ const DWORD kMerit = 0x200000;
 
 const AMOVIESETUP_MEDIATYPE sudPinTypes = {&MEDIATYPE_Video, &GUID_NULL};
 
-const AMOVIESETUP_PIN sudPins = {
-    const_cast<LPWSTR>(L"Output"), FALSE, TRUE, FALSE, FALSE, &CLSID_NULL, NULL, 1, &sudPinTypes};
+const AMOVIESETUP_PIN sudPins = SetupPin(PINDIR_OUTPUT, &sudPinTypes);
 
 const AMOVIESETUP_FILTER sudFilter = {&CLSID_Torvex, kFactoryName, kMerit, 1, &sudPins};
 
@@ -24,9 +23,9 @@ const CategoryEntry kCategories[] = {
     {&CLSID_VideoInputDeviceCategory, &sudFilter, CategoryInstance::ClassId, CategoryListing::Listed},
 };
 
-const ModuleDesc kModule = {kCategories, ARRAYSIZE(kCategories), &LIBID_TorvexLib};
-
 } // namespace
+
+const ModuleDesc g_FilterModule = {kCategories, ARRAYSIZE(kCategories), &LIBID_TorvexLib};
 
 CFactoryTemplate g_Templates[] = {
     {kFactoryName, &CLSID_Torvex, CScrCapFilter::CreateInstance, NULL, &sudFilter},
@@ -34,18 +33,3 @@ CFactoryTemplate g_Templates[] = {
     {L"Kova Screen Capture About Property Page", &CLSID_ScrCapAboutPage, CAboutProperties::CreateInstance, NULL, NULL},
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pv)
-{
-    return DllEntryPoint(hInstance, dwReason, pv);
-}
-
-STDAPI DllRegisterServer()
-{
-    return RegisterFilterModule(kModule);
-}
-
-STDAPI DllUnregisterServer()
-{
-    return UnregisterFilterModule(kModule);
-}

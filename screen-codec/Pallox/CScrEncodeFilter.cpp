@@ -1,5 +1,7 @@
 #include "CScrEncodeFilter.h"
 
+#include "FilterNameText.h"
+#include "PropertyPageList.h"
 #include "ScrCodecState.h"
 #include "ScrFormatBlock.h"
 #include "ScrFormatTail.h"
@@ -65,18 +67,7 @@ const CLSID CLSID_ScrEncoderAboutPage = {0xE2B7DC26, 0x38C5, 0x11D5, {0x91, 0xF6
 
 CUnknown* CALLBACK CScrEncodeFilter::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
 {
-    CScrEncodeFilter* pFilter = new (std::nothrow) CScrEncodeFilter(pUnk, phr);
-    if (pFilter == NULL)
-    {
-        *phr = E_OUTOFMEMORY;
-        return NULL;
-    }
-    if (FAILED(*phr))
-    {
-        delete pFilter;
-        return NULL;
-    }
-    return pFilter;
+    return CreatedObject(new (std::nothrow) CScrEncodeFilter(pUnk, phr), phr);
 }
 
 CScrEncodeFilter::CScrEncodeFilter(LPUNKNOWN pUnk, HRESULT* phr)
@@ -224,10 +215,7 @@ HRESULT CScrEncodeFilter::Transform(IMediaSample* pIn, IMediaSample* pOut)
 {
     BYTE* pInput = NULL;
     BYTE* pOutput = NULL;
-    HRESULT hr = pIn->GetPointer(&pInput);
-    if (FAILED(hr))
-        return hr;
-    hr = pOut->GetPointer(&pOutput);
+    HRESULT hr = TransformBuffers(pIn, pOut, &pInput, &pOutput);
     if (FAILED(hr))
         return hr;
     CAutoLock lock(&m_csCodec);
@@ -254,23 +242,12 @@ HRESULT CScrEncodeFilter::Transform(IMediaSample* pIn, IMediaSample* pOut)
 STDMETHODIMP CScrEncodeFilter::GetPages(CAUUID* pPages)
 {
     CheckPointer(pPages, E_POINTER);
-    pPages->cElems = 2;
-    pPages->pElems = static_cast<GUID*>(CoTaskMemAlloc(2 * sizeof(GUID)));
-    if (pPages->pElems == NULL)
-    {
-        pPages->cElems = 0;
-        return E_OUTOFMEMORY;
-    }
-    pPages->pElems[0] = CLSID_ScrEncoderPropertyPage;
-    pPages->pElems[1] = CLSID_ScrEncoderAboutPage;
-    return S_OK;
+    return K_ListPropertyPages(pPages, {CLSID_ScrEncoderPropertyPage, CLSID_ScrEncoderAboutPage});
 }
 
 STDMETHODIMP CScrEncodeFilter::GetFilterName(BSTR* pName)
 {
-    CheckPointer(pName, E_POINTER);
-    *pName = SysAllocString(kFilterName);
-    return *pName != NULL ? S_OK : E_OUTOFMEMORY;
+    return K_FilterNameText(kFilterName, pName);
 }
 
 HRESULT CScrEncodeFilter::FilterName(BSTR* pName)

@@ -17,10 +17,8 @@ const AMOVIESETUP_MEDIATYPE sudInputType = {&MEDIATYPE_Video, &MEDIASUBTYPE_RGB2
 const AMOVIESETUP_MEDIATYPE sudOutputType = {&MEDIATYPE_Video, &MEDIASUBTYPE_KSCR};
 
 const AMOVIESETUP_PIN sudPins[] = {
-    {const_cast<LPWSTR>(L"Input"), FALSE, FALSE, FALSE, FALSE, &CLSID_NULL, const_cast<LPWSTR>(L"Output"), 1,
-     &sudInputType},
-    {const_cast<LPWSTR>(L"Output"), FALSE, TRUE, FALSE, FALSE, &CLSID_NULL, const_cast<LPWSTR>(L"Input"), 1,
-     &sudOutputType},
+    SetupPin(PINDIR_INPUT, &sudInputType, L"Output"),
+    SetupPin(PINDIR_OUTPUT, &sudOutputType, L"Input"),
 };
 
 const AMOVIESETUP_FILTER sudFilter = {&CLSID_TorvexEncoder, kFilterName, kMerit, 2, sudPins};
@@ -29,9 +27,9 @@ const AMOVIESETUP_FILTER sudFilter = {&CLSID_TorvexEncoder, kFilterName, kMerit,
 const CategoryEntry kCategories[] = {
     {&CLSID_VideoCompressorCategory, &sudFilter, CategoryInstance::ClassId, CategoryListing::Listed},
 };
-
-const ModuleDesc kModule = {kCategories, ARRAYSIZE(kCategories), &LIBID_TorvexEncoderLib};
 } // namespace
+
+const ModuleDesc g_FilterModule = {kCategories, ARRAYSIZE(kCategories), &LIBID_TorvexEncoderLib};
 
 CFactoryTemplate g_Templates[] = {
     {kFilterName, &CLSID_TorvexEncoder, CScrEncodeFilter::CreateInstance, NULL, &sudFilter},
@@ -40,18 +38,3 @@ CFactoryTemplate g_Templates[] = {
     {L"About Kova Screen Capture Encoder", &CLSID_ScrEncoderAboutPage, CAboutProperties::CreateInstance, NULL, NULL},
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pv)
-{
-    return DllEntryPoint(hInstance, dwReason, pv);
-}
-
-STDAPI DllRegisterServer()
-{
-    return RegisterFilterModule(kModule);
-}
-
-STDAPI DllUnregisterServer()
-{
-    return UnregisterFilterModule(kModule);
-}

@@ -1,5 +1,7 @@
 #include "CScrDecodeFilter.h"
 
+#include "FilterNameText.h"
+#include "PropertyPageList.h"
 #include "ScrFormatBlock.h"
 #include "ScrFormatTail.h"
 #include "ScrKscrSubtype.h"
@@ -31,18 +33,7 @@ const CLSID CLSID_ScrDecoderAboutPage = {0xE2B7DC48, 0x38C5, 0x11D5, {0x91, 0xF6
 
 CUnknown* CALLBACK CScrDecodeFilter::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
 {
-    CScrDecodeFilter* pFilter = new (std::nothrow) CScrDecodeFilter(pUnk, phr);
-    if (pFilter == NULL)
-    {
-        *phr = E_OUTOFMEMORY;
-        return NULL;
-    }
-    if (FAILED(*phr))
-    {
-        delete pFilter;
-        return NULL;
-    }
-    return pFilter;
+    return CreatedObject(new (std::nothrow) CScrDecodeFilter(pUnk, phr), phr);
 }
 
 CScrDecodeFilter::CScrDecodeFilter(LPUNKNOWN pUnk, HRESULT* phr)
@@ -172,10 +163,7 @@ HRESULT CScrDecodeFilter::Transform(IMediaSample* pIn, IMediaSample* pOut)
 {
     BYTE* pInput = NULL;
     BYTE* pOutput = NULL;
-    HRESULT hr = pIn->GetPointer(&pInput);
-    if (FAILED(hr))
-        return hr;
-    hr = pOut->GetPointer(&pOutput);
+    HRESULT hr = TransformBuffers(pIn, pOut, &pInput, &pOutput);
     if (FAILED(hr))
         return hr;
     const long length = pIn->GetActualDataLength();
@@ -207,22 +195,12 @@ HRESULT CScrDecodeFilter::Transform(IMediaSample* pIn, IMediaSample* pOut)
 STDMETHODIMP CScrDecodeFilter::GetPages(CAUUID* pPages)
 {
     CheckPointer(pPages, E_POINTER);
-    pPages->cElems = 1;
-    pPages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
-    if (pPages->pElems == NULL)
-    {
-        pPages->cElems = 0;
-        return E_OUTOFMEMORY;
-    }
-    pPages->pElems[0] = CLSID_ScrDecoderAboutPage;
-    return S_OK;
+    return K_ListPropertyPages(pPages, {CLSID_ScrDecoderAboutPage});
 }
 
 STDMETHODIMP CScrDecodeFilter::GetFilterName(BSTR* pName)
 {
-    CheckPointer(pName, E_POINTER);
-    *pName = SysAllocString(kFilterName);
-    return *pName != NULL ? S_OK : E_OUTOFMEMORY;
+    return K_FilterNameText(kFilterName, pName);
 }
 
 HRESULT CScrDecodeFilter::FilterName(BSTR* pName)

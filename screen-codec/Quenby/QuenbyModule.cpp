@@ -14,10 +14,8 @@ const AMOVIESETUP_MEDIATYPE sudInputType = {&MEDIATYPE_Video, &MEDIASUBTYPE_KSCR
 const AMOVIESETUP_MEDIATYPE sudOutputType = {&MEDIATYPE_Video, &MEDIASUBTYPE_RGB24};
 
 const AMOVIESETUP_PIN sudPins[] = {
-    {const_cast<LPWSTR>(L"Input"), FALSE, FALSE, FALSE, FALSE, &CLSID_NULL, const_cast<LPWSTR>(L"Output"), 1,
-     &sudInputType},
-    {const_cast<LPWSTR>(L"Output"), FALSE, TRUE, FALSE, FALSE, &CLSID_NULL, const_cast<LPWSTR>(L"Input"), 1,
-     &sudOutputType},
+    SetupPin(PINDIR_INPUT, &sudInputType, L"Output"),
+    SetupPin(PINDIR_OUTPUT, &sudOutputType, L"Input"),
 };
 
 const AMOVIESETUP_FILTER sudFilter = {&CLSID_TorvexDecoder, kFilterName, MERIT_PREFERRED, 2, sudPins};
@@ -26,27 +24,12 @@ const AMOVIESETUP_FILTER sudFilter = {&CLSID_TorvexDecoder, kFilterName, MERIT_P
 const CategoryEntry kCategories[] = {
     {&CLSID_VideoCompressorCategory, &sudFilter, CategoryInstance::ClassId, CategoryListing::KeptOut},
 };
-
-const ModuleDesc kModule = {kCategories, ARRAYSIZE(kCategories), &LIBID_TorvexDecoderLib};
 } // namespace
+
+const ModuleDesc g_FilterModule = {kCategories, ARRAYSIZE(kCategories), &LIBID_TorvexDecoderLib};
 
 CFactoryTemplate g_Templates[] = {
     {kFilterName, &CLSID_TorvexDecoder, CScrDecodeFilter::CreateInstance, NULL, &sudFilter},
     {L"About Kova Screen Capture Decoder", &CLSID_ScrDecoderAboutPage, CAboutProperties::CreateInstance, NULL, NULL},
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pv)
-{
-    return DllEntryPoint(hInstance, dwReason, pv);
-}
-
-STDAPI DllRegisterServer()
-{
-    return RegisterFilterModule(kModule);
-}
-
-STDAPI DllUnregisterServer()
-{
-    return UnregisterFilterModule(kModule);
-}

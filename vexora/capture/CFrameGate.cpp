@@ -243,11 +243,7 @@ HRESULT CFrameGate::Transform(IMediaSample* pIn, IMediaSample* pOut)
 {
     BYTE* pSource = NULL;
     BYTE* pTarget = NULL;
-    HRESULT hr = pIn->GetPointer(&pSource);
-    if (SUCCEEDED(hr))
-    {
-        hr = pOut->GetPointer(&pTarget);
-    }
+    HRESULT hr = TransformBuffers(pIn, pOut, &pSource, &pTarget);
     if (FAILED(hr))
     {
         return hr;

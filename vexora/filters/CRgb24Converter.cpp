@@ -166,12 +166,7 @@ HRESULT CRgb24Converter::Transform(IMediaSample* pIn, IMediaSample* pOut)
     const size_t dstStride = DibStride(width, 24);
     BYTE* pSrc = NULL;
     BYTE* pDst = NULL;
-    HRESULT hr = pIn->GetPointer(&pSrc);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    hr = pOut->GetPointer(&pDst);
+    HRESULT hr = TransformBuffers(pIn, pOut, &pSrc, &pDst);
     if (FAILED(hr))
     {
         return hr;

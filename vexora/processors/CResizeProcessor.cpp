@@ -8,6 +8,8 @@
 #include "ComPtr.h"
 #include "CTransformInputPin.h"
 #include "CTransformOutputPin.h"
+#include "FilterNameText.h"
+#include "PropertyPageList.h"
 #include "ReconnectDownstream.h"
 #include "RgbFrameScaling.h"
 
@@ -283,22 +285,12 @@ STDMETHODIMP CResizeProcessor::WriteToMemory(BYTE* pMem, LONG* lSize)
 STDMETHODIMP CResizeProcessor::GetPages(CAUUID* pPages)
 {
     CheckPointer(pPages, E_POINTER);
-    pPages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
-    if (pPages->pElems == NULL)
-    {
-        pPages->cElems = 0;
-        return E_OUTOFMEMORY;
-    }
-    pPages->cElems = 1;
-    pPages->pElems[0] = CLSID_VexoraResizeAboutPage;
-    return S_OK;
+    return K_ListPropertyPages(pPages, {CLSID_VexoraResizeAboutPage});
 }
 
 STDMETHODIMP CResizeProcessor::GetFilterName(BSTR* pName)
 {
-    CheckPointer(pName, E_POINTER);
-    *pName = SysAllocString(kFilterName);
-    return *pName != NULL ? S_OK : E_OUTOFMEMORY;
+    return K_FilterNameText(kFilterName, pName);
 }
 
 // Transform
@@ -397,12 +389,7 @@ HRESULT CResizeProcessor::Transform(IMediaSample* pIn, IMediaSample* pOut)
     }
     BYTE* pSrc = NULL;
     BYTE* pDst = NULL;
-    HRESULT hr = pIn->GetPointer(&pSrc);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    hr = pOut->GetPointer(&pDst);
+    HRESULT hr = TransformBuffers(pIn, pOut, &pSrc, &pDst);
     if (FAILED(hr))
     {
         return hr;

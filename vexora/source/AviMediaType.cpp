@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AviStreamChecks.h"
+#include "RgbSubtype.h"
 
 namespace {
 
@@ -16,21 +17,10 @@ GUID CodeSubtype(uint32_t code)
     return {code, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 }
 
+// Uncompressed pictures of 8 bits and more are offered; 1- and 4-bit ones are not.
 const GUID* RgbSubtype(WORD bitCount)
 {
-    switch (bitCount)
-    {
-    case 8:
-        return &MEDIASUBTYPE_RGB8;
-    case 16:
-        return &MEDIASUBTYPE_RGB555;
-    case 24:
-        return &MEDIASUBTYPE_RGB24;
-    case 32:
-        return &MEDIASUBTYPE_RGB32;
-    default:
-        return NULL;
-    }
+    return bitCount >= 8 ? K_RgbSubtype(bitCount) : NULL;
 }
 
 HRESULT VideoType(const AviStream& stream, CMediaType& type)

@@ -33,16 +33,7 @@ HRESULT CAsfSourceStream::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROP
     {
         largest = std::max(largest, sample.size);
     }
-    pRequest->cBuffers = std::max<long>(pRequest->cBuffers, 4);
-    pRequest->cbBuffer = std::max<long>(pRequest->cbBuffer, static_cast<long>(largest));
-    pRequest->cbAlign = std::max<long>(pRequest->cbAlign, 1);
-    ALLOCATOR_PROPERTIES actual = {};
-    HRESULT hr = pAlloc->SetProperties(pRequest, &actual);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    return actual.cbBuffer < static_cast<long>(largest) ? E_FAIL : S_OK;
+    return RequestSampleBuffers(pAlloc, pRequest, largest);
 }
 
 void CAsfSourceStream::SeekTo(REFERENCE_TIME start)
@@ -90,14 +81,10 @@ HRESULT CAsfSourceStream::FillBuffer(IMediaSample* pSample)
     }
     const AsfSample& sample = m_samples[m_next];
     BYTE* data = NULL;
-    HRESULT hr = pSample->GetPointer(&data);
+    HRESULT hr = SampleBuffer(pSample, sample.size, &data);
     if (FAILED(hr))
     {
         return hr;
-    }
-    if (static_cast<uint32_t>(pSample->GetSize()) < sample.size)
-    {
-        return VFW_E_BUFFER_OVERFLOW;
     }
     {
         CAutoLock lock(&m_readLock);
@@ -111,35 +98,9 @@ HRESULT CAsfSourceStream::FillBuffer(IMediaSample* pSample)
             offset += fragment.size;
         }
     }
-    hr = pSample->SetActualDataLength(static_cast<long>(sample.size));
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    REFERENCE_TIME start = 0;
-    REFERENCE_TIME stop = 0;
-    if (!SampleTime(static_cast<REFERENCE_TIME>(sample.time), start))
-    {
-        return S_FALSE;
-    }
-    SampleTime(StopTime(m_next), stop);
-    hr = pSample->SetTime(&start, &stop);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    hr = pSample->SetSyncPoint(sample.key ? TRUE : FALSE);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    hr = pSample->SetDiscontinuity(m_segmentOpening ? TRUE : FALSE);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    hr = pSample->SetPreroll(!IsAudio() && m_next < m_firstShown ? TRUE : FALSE);
-    if (FAILED(hr))
+    hr = StampSample(pSample, sample.size, static_cast<REFERENCE_TIME>(sample.time), StopTime(m_next), sample.key,
+                     m_segmentOpening, !IsAudio() && m_next < m_firstShown);
+    if (hr != S_OK)
     {
         return hr;
     }

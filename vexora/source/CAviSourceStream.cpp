@@ -64,16 +64,7 @@ HRESULT CAviSourceStream::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROP
     {
         largest = std::max(largest, chunk.size);
     }
-    pRequest->cBuffers = std::max<long>(pRequest->cBuffers, 4);
-    pRequest->cbBuffer = std::max<long>(pRequest->cbBuffer, static_cast<long>(largest));
-    pRequest->cbAlign = std::max<long>(pRequest->cbAlign, 1);
-    ALLOCATOR_PROPERTIES actual = {};
-    HRESULT hr = pAlloc->SetProperties(pRequest, &actual);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    return actual.cbBuffer < static_cast<long>(largest) ? E_FAIL : S_OK;
+    return RequestSampleBuffers(pAlloc, pRequest, largest);
 }
 
 void CAviSourceStream::SeekTo(REFERENCE_TIME start)
@@ -123,14 +114,10 @@ HRESULT CAviSourceStream::FillBuffer(IMediaSample* pSample)
     }
     const AviChunk& chunk = chunks[m_next];
     BYTE* data = NULL;
-    HRESULT hr = pSample->GetPointer(&data);
+    HRESULT hr = SampleBuffer(pSample, chunk.size, &data);
     if (FAILED(hr))
     {
         return hr;
-    }
-    if (static_cast<uint32_t>(pSample->GetSize()) < chunk.size)
-    {
-        return VFW_E_BUFFER_OVERFLOW;
     }
     {
         CAutoLock lock(&m_readLock);
@@ -139,39 +126,13 @@ HRESULT CAviSourceStream::FillBuffer(IMediaSample* pSample)
             return HRESULT_FROM_WIN32(ERROR_READ_FAULT);
         }
     }
-    hr = pSample->SetActualDataLength(static_cast<long>(chunk.size));
-    if (FAILED(hr))
-    {
-        return hr;
-    }
     // Video is timed by frame number, audio by the bytes before the chunk.
     const bool audio = IsAudio();
     const uint64_t first = audio ? m_bytesBefore : m_next;
     const uint64_t last = audio ? m_bytesBefore + chunk.size : m_next + 1;
-    REFERENCE_TIME start = 0;
-    REFERENCE_TIME stop = 0;
-    if (!SampleTime(StreamTime(first), start))
-    {
-        return S_FALSE;
-    }
-    SampleTime(StreamTime(last), stop);
-    hr = pSample->SetTime(&start, &stop);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    hr = pSample->SetSyncPoint(chunk.key ? TRUE : FALSE);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    hr = pSample->SetDiscontinuity(m_segmentOpening ? TRUE : FALSE);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    hr = pSample->SetPreroll(!audio && m_next < m_firstShown ? TRUE : FALSE);
-    if (FAILED(hr))
+    hr = StampSample(pSample, chunk.size, StreamTime(first), StreamTime(last), chunk.key, m_segmentOpening,
+                     !audio && m_next < m_firstShown);
+    if (hr != S_OK)
     {
         return hr;
     }

@@ -227,6 +227,65 @@ bool CSeekingSourceStream::SampleTime(REFERENCE_TIME mediaTime, REFERENCE_TIME& 
     return mediaTime < m_segmentStop;
 }
 
+HRESULT CSeekingSourceStream::RequestSampleBuffers(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest,
+                                                   uint32_t largest)
+{
+    pRequest->cBuffers = std::max<long>(pRequest->cBuffers, 4);
+    pRequest->cbBuffer = std::max<long>(pRequest->cbBuffer, static_cast<long>(largest));
+    pRequest->cbAlign = std::max<long>(pRequest->cbAlign, 1);
+    ALLOCATOR_PROPERTIES actual = {};
+    const HRESULT hr = pAlloc->SetProperties(pRequest, &actual);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    return actual.cbBuffer < static_cast<long>(largest) ? E_FAIL : S_OK;
+}
+
+HRESULT CSeekingSourceStream::SampleBuffer(IMediaSample* pSample, uint32_t size, BYTE** ppData)
+{
+    const HRESULT hr = pSample->GetPointer(ppData);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    return static_cast<uint32_t>(pSample->GetSize()) < size ? VFW_E_BUFFER_OVERFLOW : S_OK;
+}
+
+HRESULT CSeekingSourceStream::StampSample(IMediaSample* pSample, uint32_t size, REFERENCE_TIME mediaStart,
+                                          REFERENCE_TIME mediaStop, bool key, bool discontinuity, bool preroll) const
+{
+    HRESULT hr = pSample->SetActualDataLength(static_cast<long>(size));
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    REFERENCE_TIME start = 0;
+    REFERENCE_TIME stop = 0;
+    if (!SampleTime(mediaStart, start))
+    {
+        return S_FALSE;
+    }
+    SampleTime(mediaStop, stop);
+    hr = pSample->SetTime(&start, &stop);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    hr = pSample->SetSyncPoint(key ? TRUE : FALSE);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    hr = pSample->SetDiscontinuity(discontinuity ? TRUE : FALSE);
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    hr = pSample->SetPreroll(preroll ? TRUE : FALSE);
+    return FAILED(hr) ? hr : S_OK;
+}
+
 HRESULT CSeekingSourceStream::Restart()
 {
     // Serialised with the filter's state changes, which start and end the worker.

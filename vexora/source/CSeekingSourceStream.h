@@ -7,6 +7,8 @@
 
 #include <streams.h>
 
+#include <cstdint>
+
 class CSeekingSourceStream : public CSourceStream, public IMediaSeeking
 {
 public:
@@ -43,6 +45,16 @@ protected:
     // A media time as the sample time of the current segment; false once it is at or past the
     // segment's stop (the stream then ends).
     bool SampleTime(REFERENCE_TIME mediaTime, REFERENCE_TIME& sampleTime) const;
+    // Asks for at least four buffers of at least `largest` bytes (more where the peer asked for
+    // more); E_FAIL when the allocator grants smaller ones.
+    static HRESULT RequestSampleBuffers(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest, uint32_t largest);
+    // The buffer of a sample that must take `size` bytes: VFW_E_BUFFER_OVERFLOW when it is smaller.
+    static HRESULT SampleBuffer(IMediaSample* pSample, uint32_t size, BYTE** ppData);
+    // Marks a sample filled with `size` bytes that cover the media times from start to stop:
+    // its length, its sample times, and whether it is a key, opens a segment or is preroll.
+    // S_FALSE once the start is at or past the segment's stop (the stream ends there).
+    HRESULT StampSample(IMediaSample* pSample, uint32_t size, REFERENCE_TIME mediaStart, REFERENCE_TIME mediaStop,
+                        bool key, bool discontinuity, bool preroll) const;
     REFERENCE_TIME SegmentStart() const { return m_segmentStart; }
 
 private:

@@ -4,7 +4,9 @@
 
 #include "CSpeechDecoderOutputPin.h"
 #include "CSpeechSeekingPassThru.h"
+#include "FilterNameText.h"
 #include "KqelMediaType.h"
+#include "PropertyPageList.h"
 #include "QelCodec.h"
 #include "QelFrameHeader.h"
 #include "QelParams.h"
@@ -22,12 +24,7 @@ const ULONGLONG kBufferSeconds = 30;
 
 CUnknown* CALLBACK CSpeechDecoderFilter::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
 {
-    CSpeechDecoderFilter* pFilter = new (std::nothrow) CSpeechDecoderFilter(pUnk, phr);
-    if (pFilter == NULL)
-    {
-        *phr = E_OUTOFMEMORY;
-    }
-    return pFilter;
+    return CreatedObject(new (std::nothrow) CSpeechDecoderFilter(pUnk, phr), phr);
 }
 
 CSpeechDecoderFilter::CSpeechDecoderFilter(LPUNKNOWN pUnk, HRESULT*)
@@ -110,32 +107,9 @@ LONGLONG CSpeechDecoderFilter::SeekStart()
     return m_pSeeking != NULL ? m_pSeeking->SeekStart() : 0;
 }
 
-CBasePin* CSpeechDecoderFilter::GetPin(int n)
+CTransformOutputPin* CSpeechDecoderFilter::NewOutputPin(HRESULT* phr)
 {
-    CAutoLock lock(&m_csFilter);
-    if (m_pInput == NULL)
-    {
-        HRESULT hr = S_OK;
-        m_pInput = new (std::nothrow) CTransformInputPin(NAME("Speech decoder input pin"), this, &hr, L"XForm In");
-        if (m_pInput == NULL)
-        {
-            return NULL;
-        }
-        m_pOutput = new (std::nothrow) CSpeechDecoderOutputPin(this, &hr);
-        if (m_pOutput == NULL || FAILED(hr))
-        {
-            delete m_pInput;
-            m_pInput = NULL;
-            delete m_pOutput;
-            m_pOutput = NULL;
-            return NULL;
-        }
-    }
-    if (n == 0)
-    {
-        return m_pInput;
-    }
-    return n == 1 ? m_pOutput : NULL;
+    return new (std::nothrow) CSpeechDecoderOutputPin(this, phr);
 }
 
 // --- ISpeechDecoder, ISpecifyPropertyPages, IKMAVBase ----------------------------------------
@@ -156,22 +130,12 @@ STDMETHODIMP CSpeechDecoderFilter::SetDecoderOption(LONG)
 STDMETHODIMP CSpeechDecoderFilter::GetPages(CAUUID* pPages)
 {
     CheckPointer(pPages, E_POINTER);
-    pPages->cElems = 0;
-    pPages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
-    if (pPages->pElems == NULL)
-    {
-        return E_OUTOFMEMORY;
-    }
-    pPages->cElems = 1;
-    pPages->pElems[0] = CLSID_QelDecoderAboutPage;
-    return S_OK;
+    return K_ListPropertyPages(pPages, {CLSID_QelDecoderAboutPage});
 }
 
 STDMETHODIMP CSpeechDecoderFilter::GetFilterName(BSTR* pName)
 {
-    CheckPointer(pName, E_POINTER);
-    *pName = SysAllocString(kFilterName);
-    return *pName != NULL ? S_OK : E_OUTOFMEMORY;
+    return K_FilterNameText(kFilterName, pName);
 }
 
 // --- media types ---------------------------------------------------------------------------
@@ -256,11 +220,7 @@ HRESULT CSpeechDecoderFilter::DecideBufferSize(IMemAllocator* pAllocator, ALLOCA
     {
         bytes = block;
     }
-    if (bytes == 0 || bytes > 0x7FFFFFFF)
-    {
-        return E_FAIL;
-    }
-    return RequestAllocatorBuffers(pAllocator, pProp, 1, static_cast<long>(bytes));
+    return RequestAllocatorBuffer(pAllocator, pProp, bytes);
 }
 
 HRESULT CSpeechDecoderFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType* pmt)

@@ -31,7 +31,7 @@ public:
     STDMETHODIMP GetFilterName(BSTR* pName) override;
 
     // CTransformFilter
-    CBasePin* GetPin(int n) override;
+    CTransformOutputPin* NewOutputPin(HRESULT* phr) override;
     HRESULT CheckInputType(const CMediaType* mtIn) override;
     HRESULT CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) override;
     HRESULT GetMediaType(int iPosition, CMediaType* pMediaType) override;

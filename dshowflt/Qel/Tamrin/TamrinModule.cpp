@@ -1,4 +1,4 @@
-// The decoder module's entry points and class-factory table. Graphs that play KQEL sound find
+// The decoder module's class-factory table and registration. Graphs that play KQEL sound find
 // the decoder through its merit in the DirectShow filters category.
 #include <streams.h>
 
@@ -17,16 +17,16 @@ const AMOVIESETUP_MEDIATYPE sudInputType = {&MEDIATYPE_Audio, &MEDIASUBTYPE_KQEL
 const AMOVIESETUP_MEDIATYPE sudOutputType = {&MEDIATYPE_Audio, &MEDIASUBTYPE_PCM};
 
 const AMOVIESETUP_PIN sudPins[] = {
-    {const_cast<LPWSTR>(L"Input"), FALSE, FALSE, FALSE, FALSE, &CLSID_NULL, NULL, 1, &sudInputType},
-    {const_cast<LPWSTR>(L"Output"), FALSE, TRUE, FALSE, FALSE, &CLSID_NULL, NULL, 1, &sudOutputType},
+    SetupPin(PINDIR_INPUT, &sudInputType),
+    SetupPin(PINDIR_OUTPUT, &sudOutputType),
 };
 
 const AMOVIESETUP_FILTER sudFilter = {&CLSID_QelDecoder, kFilterName, 0x600000, 2, sudPins};
 
-// The filters category alone; the module registers no type library.
-const ModuleDesc kModule = {NULL, 0, NULL};
-
 } // namespace
+
+// The filters category alone; the module registers no type library.
+const ModuleDesc g_FilterModule = {NULL, 0, NULL};
 
 CFactoryTemplate g_Templates[] = {
     {kFilterName, &CLSID_QelDecoder, CSpeechDecoderFilter::CreateInstance, NULL, &sudFilter},
@@ -35,18 +35,3 @@ CFactoryTemplate g_Templates[] = {
     {L"Kova About Page", &CLSID_QelDecoderAboutPage, CAboutProperties::CreateInstance, NULL, NULL},
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pv)
-{
-    return DllEntryPoint(hInstance, dwReason, pv);
-}
-
-STDAPI DllRegisterServer()
-{
-    return RegisterFilterModule(kModule);
-}
-
-STDAPI DllUnregisterServer()
-{
-    return UnregisterFilterModule(kModule);
-}

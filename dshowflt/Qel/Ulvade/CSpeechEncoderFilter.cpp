@@ -4,7 +4,9 @@
 
 #include "ComPtr.h"
 #include "EncoderOptionsKey.h"
+#include "FilterNameText.h"
 #include "KqelMediaType.h"
+#include "PropertyPageList.h"
 #include "QelCodec.h"
 #include "QelEncoderOptions.h"
 #include "QelParams.h"
@@ -35,12 +37,7 @@ QEL_CODEC_PARAMS ParamsFor(const WAVEFORMATEX& wfx, const QEL_ENCODER_OPTIONS& s
 
 CUnknown* CALLBACK CSpeechEncoderFilter::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
 {
-    CSpeechEncoderFilter* pFilter = new (std::nothrow) CSpeechEncoderFilter(pUnk, phr);
-    if (pFilter == NULL)
-    {
-        *phr = E_OUTOFMEMORY;
-    }
-    return pFilter;
+    return CreatedObject(new (std::nothrow) CSpeechEncoderFilter(pUnk, phr), phr);
 }
 
 CSpeechEncoderFilter::CSpeechEncoderFilter(LPUNKNOWN pUnk, HRESULT*)
@@ -228,23 +225,12 @@ STDMETHODIMP CSpeechEncoderFilter::GetInputFormat(LONG* pStopped, LONG* pBitsPer
 STDMETHODIMP CSpeechEncoderFilter::GetPages(CAUUID* pPages)
 {
     CheckPointer(pPages, E_POINTER);
-    pPages->cElems = 0;
-    pPages->pElems = static_cast<GUID*>(CoTaskMemAlloc(2 * sizeof(GUID)));
-    if (pPages->pElems == NULL)
-    {
-        return E_OUTOFMEMORY;
-    }
-    pPages->cElems = 2;
-    pPages->pElems[0] = CLSID_QelEncoderPropertyPage;
-    pPages->pElems[1] = CLSID_QelEncoderAboutPage;
-    return S_OK;
+    return K_ListPropertyPages(pPages, {CLSID_QelEncoderPropertyPage, CLSID_QelEncoderAboutPage});
 }
 
 STDMETHODIMP CSpeechEncoderFilter::GetFilterName(BSTR* pName)
 {
-    CheckPointer(pName, E_POINTER);
-    *pName = SysAllocString(kFilterName);
-    return *pName != NULL ? S_OK : E_OUTOFMEMORY;
+    return K_FilterNameText(kFilterName, pName);
 }
 
 // --- media types ---------------------------------------------------------------------------
@@ -341,11 +327,7 @@ HRESULT CSpeechEncoderFilter::DecideBufferSize(IMemAllocator* pAllocator, ALLOCA
         CAutoLock lock(&m_csSettings);
         bytes = ULONGLONG(m_inputFormat.wBitsPerSample) * m_inputFormat.nSamplesPerSec;
     }
-    if (bytes == 0 || bytes > 0x7FFFFFFF)
-    {
-        return E_FAIL;
-    }
-    return RequestAllocatorBuffers(pAllocator, pProp, 1, static_cast<long>(bytes));
+    return RequestAllocatorBuffer(pAllocator, pProp, bytes);
 }
 
 HRESULT CSpeechEncoderFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType* pmt)

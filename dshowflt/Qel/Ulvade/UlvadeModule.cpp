@@ -1,4 +1,4 @@
-// The encoder module's entry points, class-factory table and registration. Besides the
+// The encoder module's class-factory table and registration. Besides the
 // DirectShow filters category, the encoder is listed in the audio compressor category so that
 // capture and conversion graphs offer it as an audio compressor.
 #include <streams.h>
@@ -20,8 +20,8 @@ const AMOVIESETUP_MEDIATYPE sudInputType = {&MEDIATYPE_Audio, &MEDIASUBTYPE_PCM}
 const AMOVIESETUP_MEDIATYPE sudOutputType = {&MEDIATYPE_Audio, &MEDIASUBTYPE_KQEL};
 
 const AMOVIESETUP_PIN sudPins[] = {
-    {const_cast<LPWSTR>(L"Input"), FALSE, FALSE, FALSE, FALSE, &CLSID_NULL, NULL, 1, &sudInputType},
-    {const_cast<LPWSTR>(L"Output"), FALSE, TRUE, FALSE, FALSE, &CLSID_NULL, NULL, 1, &sudOutputType},
+    SetupPin(PINDIR_INPUT, &sudInputType),
+    SetupPin(PINDIR_OUTPUT, &sudOutputType),
 };
 
 const AMOVIESETUP_FILTER sudFilter = {&CLSID_QelEncoder, kFilterName, kMerit, 2, sudPins};
@@ -31,9 +31,10 @@ const CategoryEntry kCategories[] = {
     {&CLSID_AudioCompressorCategory, &sudFilter, CategoryInstance::FilterName, CategoryListing::ListedWithPins},
 };
 
-const ModuleDesc kModule = {kCategories, ARRAYSIZE(kCategories), NULL};
-
 } // namespace
+
+// The stored encoder options go with the module.
+const ModuleDesc g_FilterModule = {kCategories, ARRAYSIZE(kCategories), NULL, DeleteEncoderOptionsKey};
 
 CFactoryTemplate g_Templates[] = {
     {kFilterName, &CLSID_QelEncoder, CSpeechEncoderFilter::CreateInstance, NULL, &sudFilter},
@@ -42,22 +43,3 @@ CFactoryTemplate g_Templates[] = {
     {L"Kova About Page", &CLSID_QelEncoderAboutPage, CAboutProperties::CreateInstance, NULL, NULL},
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pv)
-{
-    return DllEntryPoint(hInstance, dwReason, pv);
-}
-
-STDAPI DllRegisterServer()
-{
-    return RegisterFilterModule(kModule);
-}
-
-// The stored encoder options go with the module.
-STDAPI DllUnregisterServer()
-{
-    return GuardedCall([]() -> HRESULT {
-        DeleteEncoderOptionsKey();
-        return UnregisterFilterModule(kModule);
-    });
-}

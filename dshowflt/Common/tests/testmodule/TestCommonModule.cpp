@@ -11,9 +11,7 @@ namespace {
 
 const AMOVIESETUP_MEDIATYPE sudVideo = {&MEDIATYPE_Video, &MEDIASUBTYPE_NULL};
 
-const AMOVIESETUP_PIN sudSourcePins[] = {
-    {const_cast<LPWSTR>(L"Output"), FALSE, TRUE, FALSE, FALSE, &CLSID_NULL, NULL, 1, &sudVideo},
-};
+const AMOVIESETUP_PIN sudSourcePins[] = {SetupPin(PINDIR_OUTPUT, &sudVideo)};
 
 const AMOVIESETUP_FILTER sudSource = {&CLSID_TestCommonSource, L"Kova Test Source", 0x200000, 1, sudSourcePins};
 
@@ -23,27 +21,12 @@ const CategoryEntry kCategories[] = {
     {&CLSID_TestKeptOutCategory, &sudSource, CategoryInstance::ClassId, CategoryListing::KeptOut},
 };
 
-const ModuleDesc kModule = {kCategories, ARRAYSIZE(kCategories), &LIBID_KovaTestFiltersLib};
-
 } // namespace
+
+const ModuleDesc g_FilterModule = {kCategories, ARRAYSIZE(kCategories), &LIBID_KovaTestFiltersLib};
 
 CFactoryTemplate g_Templates[] = {
     {L"Kova Test Source", &CLSID_TestCommonSource, CTestCommonSource::CreateInstance, NULL, &sudSource},
     {L"Kova About Page", &CLSID_TestAboutPage, CAboutProperties::CreateInstance, NULL, NULL},
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pv)
-{
-    return DllEntryPoint(hInstance, dwReason, pv);
-}
-
-STDAPI DllRegisterServer()
-{
-    return RegisterFilterModule(kModule);
-}
-
-STDAPI DllUnregisterServer()
-{
-    return UnregisterFilterModule(kModule);
-}

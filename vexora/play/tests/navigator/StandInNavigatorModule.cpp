@@ -9,11 +9,6 @@ CFactoryTemplate g_Templates[] = {
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pv)
-{
-    return DllEntryPoint(hInstance, dwReason, pv);
-}
-
 STDAPI DllRegisterServer()
 {
     return AMovieDllRegisterServer2(TRUE);
