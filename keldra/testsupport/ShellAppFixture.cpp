@@ -5,6 +5,7 @@
 void ShellAppFixture::SetUp()
 {
     m_app.SetRegistryKey(kCompanyName);
+    m_app.SetCaptureControl(m_captureControl.get());
     m_app.LoadStdProfileSettings(4);
     m_app.CreateModels();
     m_app.GetProjectModel(m_worklist);
