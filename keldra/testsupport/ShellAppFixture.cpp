@@ -44,3 +44,11 @@ std::string ShellAppFixture::ItemNames() const
     }
     return names;
 }
+
+void ExpectMessageBox(DialogDriver& driver, std::string& text, int answer)
+{
+    driver.Expect([&text, answer](DriverWindow& w) {
+        text = w.Text(kMessageBoxTextId);
+        w.Click(answer);
+    });
+}

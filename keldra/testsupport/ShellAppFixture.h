@@ -15,6 +15,7 @@
 #include "CForwardingCapture.h"
 #include "CKeldraApp.h"
 #include "CVxCoInitializer.h"
+#include "DialogDriver.h"
 #include "ShellTestSupport.h"
 #include "TempFolder.h"
 
@@ -60,3 +61,7 @@ protected:
 
 // The text of a message box, as the dialog driver sees it.
 const int kMessageBoxTextId = 0xFFFF;
+
+// Adds to the driver's script a message box whose text it keeps in `text` and which it answers
+// with the button given.
+void ExpectMessageBox(DialogDriver& driver, std::string& text, int answer = IDOK);

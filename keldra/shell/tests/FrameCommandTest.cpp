@@ -281,11 +281,7 @@ protected:
         // The frame's report after each recording runs modally; these cases leave it to the
         // report's own tests.
         m_settings->SetShowCapturingReport(FALSE);
-        SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
-        screen->SelectEntireScreenSource();
-        screen->SetEnableRegion(TRUE);
-        screen->SetRegion(kRegion);
-        m_source->GetStreamModel()->SetVideoCompressor(CKeldraSourceStreamModel::DefaultVideoCompressor);
+        RecordScreenRegion(*m_source.Get(), kRegion);
         m_source->AddObserver(&m_recorder);
     }
     void TearDown() override
@@ -644,10 +640,7 @@ TEST_P(FailedStartTest, NamesTheMediaPlayerOnlyForItsFourFailuresOfAnAsfTarget)
     SelectTarget(row.target);
     std::string text;
     DialogDriver driver;
-    driver.Expect([&](DriverWindow& w) {
-        text = w.Text(kMessageBoxTextId);
-        w.Click(IDOK);
-    });
+    ExpectMessageBox(driver, text);
     driver.Start();
     Command(ID_KELDRA_CAPTURE_START);
     EXPECT_EQ("", driver.Finish());
@@ -738,10 +731,7 @@ TEST_F(FrameCommandTest, AFailureOfJoinFilesIsShownInTheFramesErrorBox)
                            reinterpret_cast<LPARAM>(properties));
         },
         "Join Files");
-    driver.Expect([&](DriverWindow& w) {
-        text = w.Text(kMessageBoxTextId);
-        w.Click(IDOK);
-    });
+    ExpectMessageBox(driver, text);
     driver.Expect(
         [&](DriverWindow& w) {
             opensAgain = true;
@@ -1033,10 +1023,7 @@ TEST_F(FrameCommandTest, AFailureOfReplaceAudioIsShownInTheFramesErrorBox)
                 w.Click(IDOK);
             },
             "Replace Audio");
-        driver.Expect([&](DriverWindow& w) {
-            frameText = w.Text(kMessageBoxTextId);
-            w.Click(IDOK);
-        });
+        ExpectMessageBox(driver, frameText);
         driver.Start();
         Command(ID_KELDRA_TOOLS_REPLACE_AUDIO);
         EXPECT_EQ("", driver.Finish());

@@ -36,6 +36,7 @@
 #include "KeldraJoinResources.h"
 #include "KeldraShellResources.h"
 #include "KeldraWizardLayout.h"
+#include "ModelTestSupport.h"
 #include "FrameFixture.h"
 #include "ShellTestSupport.h"
 #include "VexoraCapture.h"
@@ -239,11 +240,7 @@ protected:
         ::DeleteFileA(DocumentsCapture().c_str());
         ASSERT_NO_FATAL_FAILURE(FrameFixture::SetUp());
         m_settings->SetShowCapturingReport(FALSE);
-        SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
-        screen->SelectEntireScreenSource();
-        screen->SetEnableRegion(TRUE);
-        screen->SetRegion(kRegion);
-        m_source->GetStreamModel()->SetVideoCompressor(CKeldraSourceStreamModel::DefaultVideoCompressor);
+        RecordScreenRegion(*m_source.Get(), kRegion);
     }
     void TearDown() override
     {

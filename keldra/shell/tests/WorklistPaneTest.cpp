@@ -35,8 +35,6 @@
 
 namespace {
 
-const int kMessageBoxText = 0xFFFF;
-
 // Counts the worklist's selection broadcasts.
 class SelectionCounter : public stingray::foundation::IObserver
 {
@@ -68,21 +66,8 @@ std::string PlayerPaneText(HWND player, int pane)
     return text;
 }
 
-// A small region of the screen as the recording's source, recorded with the default compressor.
-void ScreenRegionForRecording(CKeldraSourceModel& source)
-{
-    const RECT region = {0, 0, 64, 48};
-    source.EnsureScreenCaptureSource();
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = source.GetScreenCaptureModel();
-    screen->SelectEntireScreenSource();
-    screen->SetEnableRegion(TRUE);
-    screen->SetRegionLeft(0);
-    screen->SetRegionTop(0);
-    screen->SetRegionRight(region.right);
-    screen->SetRegionBottom(region.bottom);
-    screen->SetRegion(region);
-    source.GetStreamModel()->SetVideoCompressor(CKeldraSourceStreamModel::DefaultVideoCompressor);
-}
+// A small region of the screen, the recording's source.
+const RECT kRegion = {0, 0, 64, 48};
 
 // Records into the selected item's file through the command state, as Start does.
 void StartRecordingSelectedItem(CKeldraApp& app)
@@ -284,10 +269,7 @@ TEST_F(WorklistPaneTest, RenamingThroughTheLabelEdit)
     AttendedBoxes attended;
     std::string shown;
     DialogDriver driver;
-    driver.Expect([&](DriverWindow& w) {
-        shown = w.Text(kMessageBoxText);
-        w.Click(IDOK);
-    });
+    ExpectMessageBox(driver, shown);
     edit = StartEdit(0);
     ASSERT_NE(nullptr, edit);
     driver.Start();
@@ -333,10 +315,7 @@ TEST_F(WorklistPaneTest, RemovalAsksItsQuestionAndDeletesAsAnswered)
         {
             std::string asked;
             DialogDriver driver;
-            driver.Expect([&](DriverWindow& w) {
-                asked = w.Text(kMessageBoxText);
-                w.Click(answer);
-            });
+            ExpectMessageBox(driver, asked, answer);
             driver.Start();
             m_frame->SendMessage(WM_COMMAND, c.command);
             EXPECT_EQ("", driver.Finish());
@@ -373,10 +352,7 @@ TEST_F(WorklistPaneTest, AcceleratorsRunTheListsCommands)
     {
         std::string asked;
         DialogDriver driver;
-        driver.Expect([&](DriverWindow& w) {
-            asked = w.Text(kMessageBoxText);
-            w.Click(IDNO);
-        });
+        ExpectMessageBox(driver, asked, IDNO);
         driver.Start();
         EXPECT_TRUE(PressKey(VK_DELETE));
         EXPECT_EQ("", driver.Finish());
@@ -407,10 +383,7 @@ TEST_F(WorklistPaneTest, AcceleratorsRunTheListsCommands)
         SCOPED_TRACE(alt ? "Alt+Enter" : "Enter");
         std::string shown;
         DialogDriver driver;
-        driver.Expect([&](DriverWindow& w) {
-            shown = w.Text(kMessageBoxText);
-            w.Click(IDOK);
-        });
+        ExpectMessageBox(driver, shown);
         driver.Start();
         EXPECT_TRUE(PressKey(VK_RETURN, false, false, alt));
         EXPECT_EQ("", driver.Finish());
@@ -431,10 +404,7 @@ TEST_F(WorklistPaneTest, DoubleClickOnAnItemWithoutItsFileShowsAnErrorAndGoesOn)
     AttendedBoxes attended;
     std::string shown;
     DialogDriver driver;
-    driver.Expect([&](DriverWindow& w) {
-        shown = w.Text(kMessageBoxText);
-        w.Click(IDOK);
-    });
+    ExpectMessageBox(driver, shown);
     driver.Start();
     ::SendMessageA(List(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
     EXPECT_EQ("", driver.Finish());
@@ -735,7 +705,7 @@ TEST_F(WorklistThumbnailTest, NoThumbnailIsMadeWhileRecordingOrPaused)
     m_worklist->AddFile(m_folder.Path().c_str(), "being_recorded.avi");
     SmartPtr<CKeldraSourceModel> source;
     m_app.GetSourceModel(source);
-    ScreenRegionForRecording(*source.Get());
+    RecordScreenRegion(*source.Get(), kRegion);
     m_worklist->SelectOnly(1);
     StartRecordingSelectedItem(m_app);
     ASSERT_EQ(CKeldraSourceModel::Capturing, source->GetCaptureState());
@@ -779,13 +749,7 @@ TEST_F(WorklistThumbnailTest, ARecordingStartedFromTheFrameGetsItsThumbnailAndPl
     AnimationWindow animation(area.left, area.top, area.right - area.left, area.bottom - area.top);
     SmartPtr<CKeldraSourceModel> source;
     m_app.GetSourceModel(source);
-    ScreenRegionForRecording(*source.Get());
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = source->GetScreenCaptureModel();
-    screen->SetRegionRight(area.right);
-    screen->SetRegionBottom(area.bottom);
-    screen->SetRegionLeft(area.left);
-    screen->SetRegionTop(area.top);
-    screen->SetRegion(area);
+    RecordScreenRegion(*source.Get(), area);
     SmartPtr<CKeldraAppSettingsModel> settings;
     m_app.GetSettingsModel(settings);
     settings->SetWaitBeforeCapture(FALSE);
