@@ -13,10 +13,13 @@ void FrameFixture::SetUp()
     // A frame that went before switched the process's notifications off as it closed.
     CKeldraSourceModel::EnableNotifications(TRUE);
     // The capture modes count only with the screen capture filter as the video source.
-    m_source->EnsureScreenCaptureSource();
+    if (m_videoSource == FrameSource::ScreenCapture)
+        m_source->EnsureScreenCaptureSource();
     m_frame.reset(new CKeldraMainFrame);
     ASSERT_TRUE(m_frame->LoadFrame(IDR_KELDRA_MAINFRAME, WS_OVERLAPPEDWINDOW));
     m_app.m_pMainWnd = m_frame.get();
+    if (m_shown == FrameShown::Hidden)
+        return;
     m_frame->ShowWindow(SW_SHOWNORMAL);
     m_frame->MoveWindow(0, 0, 800, 600);
 }
@@ -24,12 +27,16 @@ void FrameFixture::SetUp()
 void FrameFixture::TearDown()
 {
     m_app.m_pMainWnd = nullptr;
-    if (m_frame->m_hWnd)
+    if (m_frame && m_frame->m_hWnd)
         m_frame->DestroyWindow();
     m_frame.reset();
+    // The frame's end posts the thread's quit message; the next case's loops must not see it.
     MSG quit = {};
-    ::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-    m_source->GetStreamModel()->SetCaptureMode(0);
+    while (::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+    {
+    }
+    if (m_source)
+        m_source->GetStreamModel()->SetCaptureMode(0);
     m_source.Reset();
     m_settings.Reset();
     ShellAppFixture::TearDown();

@@ -1,5 +1,6 @@
 // The main frame on the application object as start-up leaves it, with the screen capture filter
-// as the video source, shown at 800 x 600; and readers of its status bar and indicator.
+// as the video source (or the source as stored), shown at 800 x 600 (or left hidden, as the
+// wizard's start leaves it); and readers of its status bar and indicator.
 #pragma once
 
 #include <memory>
@@ -9,9 +10,25 @@
 #include "CKeldraMainFrame.h"
 #include "ShellAppFixture.h"
 
+enum class FrameShown
+{
+    Shown,
+    Hidden
+};
+
+enum class FrameSource
+{
+    ScreenCapture,
+    AsStored
+};
+
 class FrameFixture : public ShellAppFixture
 {
 protected:
+    explicit FrameFixture(FrameShown shown = FrameShown::Shown, FrameSource source = FrameSource::ScreenCapture)
+        : m_shown(shown), m_videoSource(source)
+    {
+    }
     void SetUp() override;
     void TearDown() override;
 
@@ -27,4 +44,8 @@ protected:
     SmartPtr<CKeldraSourceModel> m_source;
     SmartPtr<CKeldraAppSettingsModel> m_settings;
     std::unique_ptr<CKeldraMainFrame> m_frame;
+
+private:
+    const FrameShown m_shown;
+    const FrameSource m_videoSource;
 };

@@ -5,6 +5,7 @@
 void ShellAppFixture::SetUp()
 {
     m_app.SetRegistryKey(kCompanyName);
+    m_app.SetCaptureControl(m_captureControl.get());
     m_app.LoadStdProfileSettings(4);
     m_app.CreateModels();
     m_app.GetProjectModel(m_worklist);
@@ -42,4 +43,12 @@ std::string ShellAppFixture::ItemNames() const
         names += m_worklist->GetItem(i)->GetFileName().GetString();
     }
     return names;
+}
+
+void ExpectMessageBox(DialogDriver& driver, std::string& text, int answer)
+{
+    driver.Expect([&text, answer](DriverWindow& w) {
+        text = w.Text(kMessageBoxTextId);
+        w.Click(answer);
+    });
 }

@@ -1,15 +1,21 @@
 // An application object as start-up leaves it for the commands: registry key set, recent-file
 // list read, models made, the project state current. The program's registry key is cleared
-// around each case, and the worklist files it makes live in a folder of the test's own.
+// around each case, and the worklist files it makes live in a folder of the test's own. A case
+// whose models record through a double of the toolkit's capture control makes it with
+// UseCaptureControl before the fixture's SetUp.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "AttendedBoxes.h"
+#include "CForwardingCapture.h"
 #include "CKeldraApp.h"
+#include "CVxCoInitializer.h"
+#include "DialogDriver.h"
 #include "ShellTestSupport.h"
 #include "TempFolder.h"
 
@@ -28,10 +34,26 @@ protected:
     CString MakeWorklistFile(const char* fileName, std::initializer_list<const char*> items);
     // The names of the live worklist's items, joined with commas.
     std::string ItemNames() const;
+    // A double (a CForwardingCapture) over a new toolkit capture control, for the models to record
+    // through in place of the toolkit's own; null when the toolkit's control cannot be made.
+    template <class Double>
+    Double* UseCaptureControl()
+    {
+        ComPtr<IVexoraCapture> real;
+        if (FAILED(CoCreateInstance(CLSID_VexoraCapture, nullptr, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
+                                    reinterpret_cast<void**>(real.Receive()))))
+            return nullptr;
+        Double* made = new Double(real.Get());
+        m_captureControl.reset(made);
+        return made;
+    }
 
     ProgramRegistryKey m_registry;
     // Made before the application and removed, with what the case left in it, after it.
     TempFolder m_folder{"KeldraShellTest"};
+    // COM for the capture control's double, which outlives the application that holds it.
+    CVxCoInitializer m_com;
+    std::unique_ptr<CForwardingCapture> m_captureControl;
     CKeldraApp m_app;
     SmartPtr<CKeldraProjectModel> m_worklist;
     SmartPtr<CKeldraAppState> m_state;
@@ -39,3 +61,7 @@ protected:
 
 // The text of a message box, as the dialog driver sees it.
 const int kMessageBoxTextId = 0xFFFF;
+
+// Adds to the driver's script a message box whose text it keeps in `text` and which it answers
+// with the button given.
+void ExpectMessageBox(DialogDriver& driver, std::string& text, int answer = IDOK);

@@ -1,36 +1,21 @@
-// What the tests' forwarding doubles share: reference counting like a COM object, answers for
-// IUnknown, IDispatch and the one dual interface `I` (named by `iid`), and IDispatch forwarded
-// to the real object. A double derives from it and forwards the interface's own methods.
+// What the tests' forwarding doubles share: the scripted doubles' IUnknown plumbing (references
+// counted, QueryInterface for IUnknown, IDispatch and the one dual interface `I` named by `iid`),
+// with IDispatch forwarded to the real object. A double derives from it and forwards the
+// interface's own methods, each written once through KELDRA_FORWARD below.
 #pragma once
 
 #include <windows.h>
 
 #include "ComPtr.h"
+#include "ScriptedDispatch.h"
 
 template <class I, const IID* iid>
-class CForwardingDispatch : public I
+class CForwardingDispatch : public ScriptedDispatch<I, iid>
 {
 public:
     explicit CForwardingDispatch(I* pReal) : m_real(pReal) {}
     virtual ~CForwardingDispatch() = default;
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (ppv == NULL)
-        {
-            return E_POINTER;
-        }
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == *iid)
-        {
-            *ppv = static_cast<I*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = NULL;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&m_refs)); }
-    ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(InterlockedDecrement(&m_refs)); }
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pCount) override { return m_real->GetTypeInfoCount(pCount); }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** ppInfo) override
     {
@@ -47,12 +32,21 @@ public:
     }
 
     I* Real() const { return m_real.Get(); }
-    // The references taken by callers and not yet given back.
-    LONG References() const { return m_refs; }
 
 protected:
     ComPtr<I> m_real;
-
-private:
-    volatile LONG m_refs = 0;
 };
+
+// One method of the interface forwarded to the real object: its name, its parameter list and the
+// arguments passed on. A forwarding double lists its interface's methods through these, once each.
+#define KELDRA_FORWARD(name, params, args)                                                                             \
+    HRESULT STDMETHODCALLTYPE name params override                                                                     \
+    {                                                                                                                  \
+        return this->m_real->name args;                                                                                \
+    }
+// A property's get, put or both, by its name and the type of its value.
+#define KELDRA_FORWARD_GET(name, type) KELDRA_FORWARD(get_##name, (type * pValue), (pValue))
+#define KELDRA_FORWARD_PUT(name, type) KELDRA_FORWARD(put_##name, (type value), (value))
+#define KELDRA_FORWARD_PROPERTY(name, type) KELDRA_FORWARD_GET(name, type) KELDRA_FORWARD_PUT(name, type)
+// A slot the interface keeps for a method the program never calls.
+#define KELDRA_FORWARD_RESERVED(number) KELDRA_FORWARD(Reserved##number, (), ())

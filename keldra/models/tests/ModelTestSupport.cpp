@@ -160,23 +160,28 @@ int ScriptedRound::ConfirmRoundSourceBounds()
     return answer;
 }
 
+void RecordScreenRegion(CKeldraSourceModel& model, const RECT& region)
+{
+    model.EnsureScreenCaptureSource();
+    SmartPtr<CKeldraSourceScreenCaptureModel> screen = model.GetScreenCaptureModel();
+    screen->SelectEntireScreenSource();
+    screen->SetEnableRegion(TRUE);
+    // Widened first, so that no edge is clamped against the region that was there before.
+    screen->SetRegionLeft(0);
+    screen->SetRegionTop(0);
+    screen->SetRegionRight(region.right);
+    screen->SetRegionBottom(region.bottom);
+    screen->SetRegion(region);
+    model.GetStreamModel()->SetVideoCompressor(CKeldraSourceStreamModel::DefaultVideoCompressor);
+}
+
 SourceModelHolder::SourceModelHolder(IKeldraAppServices& services, const RECT& region, IVexoraCapture* pControl)
     : m_model(new CKeldraSourceModel(services, pControl))
 {
     m_model->CreateNotificationTargetWnd();
     try
     {
-        m_model->EnsureScreenCaptureSource();
-        SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_model->GetScreenCaptureModel();
-        screen->SelectEntireScreenSource();
-        screen->SetEnableRegion(TRUE);
-        // Widened first, so that no edge is clamped against the region that was there before.
-        screen->SetRegionLeft(0);
-        screen->SetRegionTop(0);
-        screen->SetRegionRight(region.right);
-        screen->SetRegionBottom(region.bottom);
-        screen->SetRegion(region);
-        m_model->GetStreamModel()->SetVideoCompressor(CKeldraSourceStreamModel::DefaultVideoCompressor);
+        RecordScreenRegion(*m_model.Get(), region);
     }
     catch (...)
     {

@@ -115,6 +115,10 @@ public:
 // A source model as the program starts it: notification window, screen capture filter attached,
 // the capture region set, our encoder selected. Released (window first) when it goes. One at a
 // time: the screen capture filter serves one capture control.
+// The screen capture filter as the model's source, recording the region of the whole screen with
+// the default compressor.
+void RecordScreenRegion(CKeldraSourceModel& model, const RECT& region);
+
 class SourceModelHolder
 {
 public:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ScriptedDispatch.h"
+#include "StandInClassFactory.h"
 #include "VexoraCapture.h"
 
 // An empty renderer collection: the platform lists no renderer of its kind, and only the
@@ -16,9 +17,9 @@
 class ScriptedRendererList : public ScriptedDispatch<IVexoraRendererList, &IID_IVexoraRendererList>
 {
 public:
-    HRESULT STDMETHODCALLTYPE get_Count(long* p) override;
+    HRESULT STDMETHODCALLTYPE get_Count(long* p) override { return Give(p, 0L); }
     HRESULT STDMETHODCALLTYPE get_Item(long, IVexoraDeviceEntry** pp) override;
-    HRESULT STDMETHODCALLTYPE get_SelectedIndex(long* p) override;
+    HRESULT STDMETHODCALLTYPE get_SelectedIndex(long* p) override { return Give(p, -1L); }
     HRESULT STDMETHODCALLTYPE Select(long index) override { return index == -1 ? S_OK : E_INVALIDARG; }
 };
 
@@ -73,7 +74,7 @@ public:
     HRESULT STDMETHODCALLTYPE Run() override;
     HRESULT STDMETHODCALLTYPE Pause() override;
     HRESULT STDMETHODCALLTYPE get_State(long* p) override { return Give(p, state); }
-    HRESULT STDMETHODCALLTYPE put_CreationOption(long option) override;
+    HRESULT STDMETHODCALLTYPE put_CreationOption(long option) override { return Note("CreationOption", option); }
     HRESULT STDMETHODCALLTYPE SetNotificationTarget(long window, long message) override;
     HRESULT STDMETHODCALLTYPE get_HasOwnWindow(VARIANT_BOOL* p) override { return Give(p, VARIANT_FALSE); }
     HRESULT STDMETHODCALLTYPE put_VideoWindow(long) override { return S_OK; }
@@ -82,12 +83,18 @@ public:
     HRESULT STDMETHODCALLTYPE get_Stretch(VARIANT_BOOL* p) override { return Give(p, VARIANT_FALSE); }
     HRESULT STDMETHODCALLTYPE put_Stretch(VARIANT_BOOL) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE get_LockWindowPos(VARIANT_BOOL* p) override { return Give(p, lockWindowPos); }
-    HRESULT STDMETHODCALLTYPE put_LockWindowPos(VARIANT_BOOL lock) override;
+    HRESULT STDMETHODCALLTYPE put_LockWindowPos(VARIANT_BOOL lock) override
+    {
+        return Set("LockWindowPos", lockWindowPos, lock);
+    }
     HRESULT STDMETHODCALLTYPE get_Position(double* p) override { return Give(p, position); }
-    HRESULT STDMETHODCALLTYPE put_Position(double seconds) override;
-    HRESULT STDMETHODCALLTYPE get_Duration(double* p) override;
+    HRESULT STDMETHODCALLTYPE put_Position(double seconds) override { return Set("Position", position, seconds); }
+    HRESULT STDMETHODCALLTYPE get_Duration(double* p) override { return Answer(p, duration, durationResult); }
     HRESULT STDMETHODCALLTYPE get_RelativePosition(long* p) override { return Give(p, relativePosition); }
-    HRESULT STDMETHODCALLTYPE put_RelativePosition(long value) override;
+    HRESULT STDMETHODCALLTYPE put_RelativePosition(long value) override
+    {
+        return Set("RelativePosition", relativePosition, value);
+    }
     HRESULT STDMETHODCALLTYPE put_SelectionStart(double) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE put_SelectionEnd(double) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE GoToStart() override;
@@ -97,18 +104,18 @@ public:
     HRESULT STDMETHODCALLTYPE HasSeekCapability(long flags, VARIANT_BOOL* p) override;
     HRESULT STDMETHODCALLTYPE IsRateSupported(double rate, VARIANT_BOOL* p) override;
     HRESULT STDMETHODCALLTYPE get_Rate(double* p) override { return Give(p, 1.0); }
-    HRESULT STDMETHODCALLTYPE put_Rate(double rate) override;
+    HRESULT STDMETHODCALLTYPE put_Rate(double rate) override { return Note("Rate", rate); }
     HRESULT STDMETHODCALLTYPE get_PlayOnce(VARIANT_BOOL* p) override { return Give(p, playOnce); }
-    HRESULT STDMETHODCALLTYPE put_PlayOnce(VARIANT_BOOL once) override;
+    HRESULT STDMETHODCALLTYPE put_PlayOnce(VARIANT_BOOL once) override { return Set("PlayOnce", playOnce, once); }
     HRESULT STDMETHODCALLTYPE get_BusyValue(long* p) override { return Give(p, busy); }
     HRESULT STDMETHODCALLTYPE get_DVKeepValue(long* p) override { return Give(p, dvKeepValue); }
-    HRESULT STDMETHODCALLTYPE put_DVKeepValue(long value) override;
+    HRESULT STDMETHODCALLTYPE put_DVKeepValue(long value) override { return Note("DVKeepValue", value); }
     HRESULT STDMETHODCALLTYPE get_Volume(long* p) override { return Give(p, volume); }
-    HRESULT STDMETHODCALLTYPE put_Volume(long value) override;
+    HRESULT STDMETHODCALLTYPE put_Volume(long value) override { return Set("Volume", volume, value); }
     HRESULT STDMETHODCALLTYPE get_Balance(long* p) override { return Give(p, balance); }
-    HRESULT STDMETHODCALLTYPE put_Balance(long value) override;
-    HRESULT STDMETHODCALLTYPE get_Mute(VARIANT_BOOL* p) override;
-    HRESULT STDMETHODCALLTYPE put_Mute(VARIANT_BOOL muted) override;
+    HRESULT STDMETHODCALLTYPE put_Balance(long value) override { return Set("Balance", balance, value); }
+    HRESULT STDMETHODCALLTYPE get_Mute(VARIANT_BOOL* p) override { return Answer(p, mute, muteResult); }
+    HRESULT STDMETHODCALLTYPE put_Mute(VARIANT_BOOL muted) override { return Set("Mute", mute, muted); }
     HRESULT STDMETHODCALLTYPE get_RenderedStreams(long* p) override { return Give(p, rendered); }
     HRESULT STDMETHODCALLTYPE get_UnrenderedStreams(long* p) override { return Give(p, unrendered); }
     HRESULT STDMETHODCALLTYPE get_UnrenderedVideoSubtype(BSTR* p) override;
@@ -121,7 +128,7 @@ public:
     HRESULT STDMETHODCALLTYPE ToggleFullScreen() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE get_IsDVSource(VARIANT_BOOL* p) override { return Give(p, dvSource); }
     HRESULT STDMETHODCALLTYPE get_DVSize(long* p) override { return Give(p, dvSize); }
-    HRESULT STDMETHODCALLTYPE put_DVSize(long size) override;
+    HRESULT STDMETHODCALLTYPE put_DVSize(long size) override { return Set("DVSize", dvSize, size); }
     HRESULT STDMETHODCALLTYPE HasPropertyDialog(long, VARIANT_BOOL* p) override { return Give(p, VARIANT_FALSE); }
     // Records the kind; the pages themselves are the real control's.
     HRESULT STDMETHODCALLTYPE ShowPropertyDialog(long kind, long) override
@@ -140,23 +147,21 @@ public:
     HRESULT STDMETHODCALLTYPE put_ReplacerSetting(long) override { return S_OK; }
 
 private:
-    template <class T, class V>
-    static HRESULT Give(T* p, V value)
+    void Call(const std::string& name) { calls.push_back(name); }
+    // Records the call with its argument, which the control does not keep.
+    HRESULT Note(const char* name, double value)
     {
-        if (!p)
-            return E_POINTER;
-        *p = value;
+        Call(std::string(name) + " " + Number(value));
         return S_OK;
     }
-    template <class T>
-    static HRESULT None(T** pp)
+    // Records the call with its argument and keeps the argument as the control's value.
+    template <class V>
+    HRESULT Set(const char* name, V& field, V value)
     {
-        if (!pp)
-            return E_POINTER;
-        *pp = nullptr;
-        return E_NOINTERFACE;
+        field = value;
+        return Note(name, value);
     }
-    void Call(const std::string& name) { calls.push_back(name); }
+    static std::string Number(double value);
     HRESULT Renderers(IVexoraRendererList** pp);
 
     bool m_loaded = false;
@@ -177,29 +182,40 @@ public:
     std::vector<std::string> calls;
 
     HRESULT STDMETHODCALLTYPE get_ProhibitedOperations(long* p) override;
-    HRESULT STDMETHODCALLTYPE get_Domain(long* p) override;
-    HRESULT STDMETHODCALLTYPE ShowMenu(long menu) override;
-    HRESULT STDMETHODCALLTYPE Resume() override;
-    HRESULT STDMETHODCALLTYPE Back() override;
-    HRESULT STDMETHODCALLTYPE PreviousChapter() override;
-    HRESULT STDMETHODCALLTYPE NextChapter() override;
+    HRESULT STDMETHODCALLTYPE get_Domain(long* p) override { return Answer(p, domain, domainResult); }
+    HRESULT STDMETHODCALLTYPE ShowMenu(long menu) override { return Act("ShowMenu " + std::to_string(menu)); }
+    HRESULT STDMETHODCALLTYPE Resume() override { return Act("Resume"); }
+    HRESULT STDMETHODCALLTYPE Back() override { return Act("Back"); }
+    HRESULT STDMETHODCALLTYPE PreviousChapter() override { return Act("PreviousChapter"); }
+    HRESULT STDMETHODCALLTYPE NextChapter() override { return Act("NextChapter"); }
     HRESULT STDMETHODCALLTYPE ChangeRegion(long ownerWindow) override;
-};
-
-// Registers a class object for the toolkit's play control class that hands out the given
-// control, for the holder's lifetime (in the calling thread's apartment).
-class ScriptedPlayControlRegistration
-{
-public:
-    explicit ScriptedPlayControlRegistration(ScriptedPlayControl& control);
-    ~ScriptedPlayControlRegistration();
-    ScriptedPlayControlRegistration(const ScriptedPlayControlRegistration&) = delete;
-    ScriptedPlayControlRegistration& operator=(const ScriptedPlayControlRegistration&) = delete;
-
-    bool Registered() const { return m_cookie != 0; }
 
 private:
-    class Factory;
-    Factory* m_factory;
-    DWORD m_cookie = 0;
+    HRESULT Act(const std::string& name)
+    {
+        calls.push_back(name);
+        return S_OK;
+    }
+};
+
+// Stands in for the toolkit's play control class, handing out the given control, while it lives
+// (in the calling thread's apartment).
+class ScriptedPlayControlRegistration : public StandInClassFactory
+{
+public:
+    explicit ScriptedPlayControlRegistration(ScriptedPlayControl& control) : m_control(control)
+    {
+        StandIn(CLSID_VexoraPlay);
+    }
+
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
+    {
+        if (outer)
+            return CLASS_E_NOAGGREGATION;
+        return m_control.QueryInterface(riid, ppv);
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+
+private:
+    ScriptedPlayControl& m_control;
 };

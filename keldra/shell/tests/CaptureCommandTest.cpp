@@ -2,8 +2,6 @@
 // the count-down before it, and the recording into the selected item's file.
 #include <string>
 
-#include "CKeldraSourceScreenCaptureModel.h"
-#include "CKeldraSourceStreamModel.h"
 #include "DialogDriver.h"
 #include "KeldraMessageIds.h"
 #include "ModelTestSupport.h"
@@ -22,16 +20,7 @@ protected:
         ShellAppFixture::SetUp();
         m_app.GetSourceModel(m_source);
         m_app.GetSettingsModel(m_settings);
-        m_source->EnsureScreenCaptureSource();
-        SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
-        screen->SelectEntireScreenSource();
-        screen->SetEnableRegion(TRUE);
-        screen->SetRegionLeft(0);
-        screen->SetRegionTop(0);
-        screen->SetRegionRight(kRegion.right);
-        screen->SetRegionBottom(kRegion.bottom);
-        screen->SetRegion(kRegion);
-        m_source->GetStreamModel()->SetVideoCompressor(CKeldraSourceStreamModel::DefaultVideoCompressor);
+        RecordScreenRegion(*m_source.Get(), kRegion);
         m_source->AddObserver(&m_recorder);
     }
     void TearDown() override

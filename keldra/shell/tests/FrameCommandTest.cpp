@@ -24,7 +24,6 @@
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
 #include "CKeldraHotkeyMessage.h"
-#include "CVxCoInitializer.h"
 #include "CVxHRFailedException.h"
 #include "CVxObserverDispatcher.h"
 #include "DialogDriver.h"
@@ -37,10 +36,9 @@
 #include "MessageWatch.h"
 #include "ModelTestSupport.h"
 #include "PlayerResources.h"
-#include "ShellAppFixture.h"
+#include "FrameFixture.h"
 #include "ScrKscrDecoding.h"
 #include "ShellTestSupport.h"
-#include "TempFolder.h"
 #include "VxUiResources.h"
 #include "VxHotKeys.h"
 #include "WaitUntil.h"
@@ -273,67 +271,24 @@ public:
     bool padOpen = false;
 };
 
-class FrameCommandTest : public ::testing::Test
+// The frame recording a small region of the screen into the selected item's file.
+class FrameCommandTest : public FrameFixture
 {
 protected:
-    static void SetUpTestSuite() { RegisterShellModules(); }
-
-    void SetUp() override {}
-    void TearDown() override { Close(); }
-
-    // The application with its models (on the given capture control when there is one) and the
-    // frame, recording a small region of the screen into the selected item's file.
-    void Open(IVexoraCapture* control = nullptr)
+    void SetUp() override
     {
-        // A frame closed by an earlier case switched the capture notifications off, as the
-        // program's end does.
-        CKeldraSourceModel::EnableNotifications(TRUE);
-        m_app.reset(new CKeldraApp);
-        m_app->SetRegistryKey(kCompanyName);
-        m_app->SetCaptureControl(control);
-        m_app->CreateModels();
-        m_app->GetSourceModel(m_source);
-        m_app->GetSettingsModel(m_settings);
+        ASSERT_NO_FATAL_FAILURE(FrameFixture::SetUp());
         // The frame's report after each recording runs modally; these cases leave it to the
         // report's own tests.
         m_settings->SetShowCapturingReport(FALSE);
-        m_app->GetProjectModel(m_worklist);
-        m_source->EnsureScreenCaptureSource();
-        SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
-        screen->SelectEntireScreenSource();
-        screen->SetEnableRegion(TRUE);
-        screen->SetRegion(kRegion);
-        m_source->GetStreamModel()->SetVideoCompressor(CKeldraSourceStreamModel::DefaultVideoCompressor);
+        RecordScreenRegion(*m_source.Get(), kRegion);
         m_source->AddObserver(&m_recorder);
-        m_frame.reset(new CKeldraMainFrame);
-        ASSERT_TRUE(m_frame->LoadFrame(IDR_KELDRA_MAINFRAME, WS_OVERLAPPEDWINDOW));
-        m_app->m_pMainWnd = m_frame.get();
-        m_frame->ShowWindow(SW_SHOWNORMAL);
     }
-    // A control forwarding to a new toolkit control, with the start result scripted.
-    ScriptedCapture* Script(HRESULT startResult)
-    {
-        ComPtr<IVexoraCapture> real;
-        if (FAILED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
-                                    reinterpret_cast<void**>(real.Receive()))))
-            return nullptr;
-        m_scripted.reset(new ScriptedCapture(real.Get()));
-        m_scripted->startResult = startResult;
-        return m_scripted.get();
-    }
-    void Close()
+    void TearDown() override
     {
         if (m_source)
             m_source->RemoveObserver(&m_recorder);
-        if (m_app)
-            m_app->m_pMainWnd = nullptr;
-        if (m_frame && m_frame->m_hWnd)
-            m_frame->DestroyWindow();
-        m_frame.reset();
-        m_source.Reset();
-        m_settings.Reset();
-        m_worklist.Reset();
-        m_app.reset();
+        FrameFixture::TearDown();
     }
     void SelectTarget(const char* name)
     {
@@ -397,24 +352,29 @@ protected:
         return static_cast<BYTE>(::SendMessageA(bar, TB_GETSTATE, command, 0));
     }
 
-    ProgramRegistryKey m_registry;
-    // COM for the scripted control, which outlives the application that uses it.
-    CVxCoInitializer m_com;
-    std::unique_ptr<ScriptedCapture> m_scripted;
-    std::unique_ptr<CKeldraApp> m_app;
-    std::unique_ptr<CKeldraMainFrame> m_frame;
-    SmartPtr<CKeldraSourceModel> m_source;
-    SmartPtr<CKeldraAppSettingsModel> m_settings;
-    SmartPtr<CKeldraProjectModel> m_worklist;
     BroadcastRecorder m_recorder;
-    TempFolder m_folder{"KeldraFrameCommandTest"};
 };
 
-TEST_F(FrameCommandTest, MenuAndToolBarFollowTheCaptureStateAndAPostedStopWhileIdleIsIgnored)
+// The frame on a capture control that forwards to the toolkit's, with the start result scripted
+// before the application is made.
+class ScriptedFrameCommandTest : public FrameCommandTest
 {
-    ScriptedCapture* control = Script(S_OK);
-    ASSERT_NE(nullptr, control);
-    Open(control);
+protected:
+    void SetUp() override
+    {
+        m_scripted = UseCaptureControl<ScriptedCapture>();
+        ASSERT_NE(nullptr, m_scripted);
+        m_scripted->startResult = StartResult();
+        FrameCommandTest::SetUp();
+    }
+    virtual HRESULT StartResult() const { return S_OK; }
+
+    ScriptedCapture* m_scripted = nullptr;
+};
+
+TEST_F(ScriptedFrameCommandTest, MenuAndToolBarFollowTheCaptureStateAndAPostedStopWhileIdleIsIgnored)
+{
+    ScriptedCapture* control = m_scripted;
     // Without a selected item there is nothing to record into.
     HMENU capture = OpenPopup(kCaptureMenu);
     EXPECT_FALSE(ItemEnabled(capture, ID_KELDRA_CAPTURE_START));
@@ -531,7 +491,6 @@ TEST_F(FrameCommandTest, MenuAndToolBarFollowTheCaptureStateAndAPostedStopWhileI
 
 TEST_F(FrameCommandTest, PreviewFilterAndSizeModeCommandsSetTheModelAndTickTheirItem)
 {
-    Open();
     const UINT sizeIds[] = {ID_KELDRA_PREVIEW_FIT, ID_KELDRA_PREVIEW_STRETCH, ID_KELDRA_PREVIEW_50,
                             ID_KELDRA_PREVIEW_75,  ID_KELDRA_PREVIEW_100,     ID_KELDRA_PREVIEW_200};
     const int sizeModes[] = {0, 1, 4, 3, 2, 5};
@@ -564,7 +523,6 @@ TEST_F(FrameCommandTest, PreviewFilterAndSizeModeCommandsSetTheModelAndTickTheir
 
 TEST_F(FrameCommandTest, WarningsAnswerAndTheirCheckBoxSwitchesThemOffWhateverTheAnswer)
 {
-    Open();
     struct Row
     {
         const char* name;
@@ -617,7 +575,6 @@ TEST_F(FrameCommandTest, WarningsAnswerAndTheirCheckBoxSwitchesThemOffWhateverTh
 
 TEST_F(FrameCommandTest, OverwritePromptOffersReuseOnlyForAviAndAnswersWithinItsMask)
 {
-    Open();
     const CString path = (m_folder.Path() + "\\Existing.avi").c_str();
     struct Row
     {
@@ -659,55 +616,54 @@ TEST_F(FrameCommandTest, OverwritePromptOffersReuseOnlyForAviAndAnswersWithinIts
     }
 }
 
-TEST_F(FrameCommandTest, AFailedStartNamesTheMediaPlayerOnlyForItsFourFailuresOfAnAsfTarget)
+// A start that fails on an ASF target names the media player for the four failures its missing
+// components cause, and for no other failure or target.
+struct FailedStartRow
 {
+    const char* target;
+    HRESULT failure;
+    bool hint;
+};
+
+class FailedStartTest : public ScriptedFrameCommandTest, public ::testing::WithParamInterface<FailedStartRow>
+{
+protected:
+    HRESULT StartResult() const override { return GetParam().failure; }
+};
+
+TEST_P(FailedStartTest, NamesTheMediaPlayerOnlyForItsFourFailuresOfAnAsfTarget)
+{
+    const FailedStartRow& row = GetParam();
+    SCOPED_TRACE(row.target);
     AttendedBoxes attended;
     const std::string hint = "\nThis format requires Windows Media Player 9.0";
-    struct Row
+    SelectTarget(row.target);
+    std::string text;
+    DialogDriver driver;
+    ExpectMessageBox(driver, text);
+    driver.Start();
+    Command(ID_KELDRA_CAPTURE_START);
+    EXPECT_EQ("", driver.Finish());
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(row.hint, text.find(hint) != std::string::npos) << text;
+    if (row.hint)
     {
-        const char* target;
-        HRESULT failure;
-        bool hint;
-    };
-    const Row rows[] = {
-        {"Failed1.asf", static_cast<HRESULT>(0x80004005), true},
-        {"Failed2.asf", static_cast<HRESULT>(0x8007007E), true},
-        {"Failed3.asf", static_cast<HRESULT>(0xC00D0BC6), true},
-        {"Failed4.asf", static_cast<HRESULT>(0x80000008), true},
-        {"Failed5.asf", static_cast<HRESULT>(0x80070005), false},
-        {"Failed6.avi", static_cast<HRESULT>(0x80004005), false},
-    };
-    for (const Row& row : rows)
-    {
-        SCOPED_TRACE(row.target);
-        ASSERT_NE(nullptr, Script(row.failure));
-        Open(m_scripted.get());
-        SelectTarget(row.target);
-        std::string text;
-        DialogDriver driver;
-        driver.Expect([&](DriverWindow& w) {
-            text = w.Text(kMessageBoxTextId);
-            w.Click(IDOK);
-        });
-        driver.Start();
-        Command(ID_KELDRA_CAPTURE_START);
-        EXPECT_EQ("", driver.Finish());
-        EXPECT_FALSE(text.empty());
-        EXPECT_EQ(row.hint, text.find(hint) != std::string::npos) << text;
-        if (row.hint)
-        {
-            EXPECT_EQ(text.size(), text.find(hint) + KeldraFrameText(FrameTextNeedsMediaPlayer).GetLength());
-        }
-        Close();
-        m_scripted.reset();
+        EXPECT_EQ(text.size(), text.find(hint) + KeldraFrameText(FrameTextNeedsMediaPlayer).GetLength());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameCommandTest, FailedStartTest,
+                         ::testing::Values(FailedStartRow{"Failed1.asf", static_cast<HRESULT>(0x80004005), true},
+                                           FailedStartRow{"Failed2.asf", static_cast<HRESULT>(0x8007007E), true},
+                                           FailedStartRow{"Failed3.asf", static_cast<HRESULT>(0xC00D0BC6), true},
+                                           FailedStartRow{"Failed4.asf", static_cast<HRESULT>(0x80000008), true},
+                                           FailedStartRow{"Failed5.asf", static_cast<HRESULT>(0x80070005), false},
+                                           FailedStartRow{"Failed6.avi", static_cast<HRESULT>(0x80004005), false}));
 
 // Join Files starts with the worklist's selected items when two or more are selected, else with
 // every item, in worklist order.
 TEST_F(FrameCommandTest, JoinFilesListsTheSelectedItemsWhenTwoAreSelectedElseEveryItem)
 {
-    Open();
     const char* const names[] = {"a.avi", "b.avi", "c.avi", "d.avi"};
     for (const char* name : names)
         m_worklist->AddFile(m_folder.Path().c_str(), name);
@@ -764,7 +720,6 @@ TEST_F(FrameCommandTest, JoinFilesListsTheSelectedItemsWhenTwoAreSelectedElseEve
 // the frame stays usable and Join Files opens again.
 TEST_F(FrameCommandTest, AFailureOfJoinFilesIsShownInTheFramesErrorBox)
 {
-    Open();
     AttendedBoxes attended;
     std::string text;
     bool opensAgain = false;
@@ -776,10 +731,7 @@ TEST_F(FrameCommandTest, AFailureOfJoinFilesIsShownInTheFramesErrorBox)
                            reinterpret_cast<LPARAM>(properties));
         },
         "Join Files");
-    driver.Expect([&](DriverWindow& w) {
-        text = w.Text(kMessageBoxTextId);
-        w.Click(IDOK);
-    });
+    ExpectMessageBox(driver, text);
     driver.Expect(
         [&](DriverWindow& w) {
             opensAgain = true;
@@ -797,11 +749,10 @@ TEST_F(FrameCommandTest, AFailureOfJoinFilesIsShownInTheFramesErrorBox)
 
 TEST_F(FrameCommandTest, HotKeysPostTheCaptureCommandOfTheCurrentState)
 {
-    Open();
     SelectTarget("Hotkeys.avi");
-    m_app->RegisterHotkeys();
+    m_app.RegisterHotkeys();
     SmartPtr<CVxHotkeyWnd> hotkeys;
-    m_app->GetHotkeyWnd(hotkeys);
+    m_app.GetHotkeyWnd(hotkeys);
     HotkeyCounter relay;
     hotkeys->AddObserver(&relay);
     PostedCommands posted(m_frame->m_hWnd);
@@ -814,7 +765,7 @@ TEST_F(FrameCommandTest, HotKeysPostTheCaptureCommandOfTheCurrentState)
     const std::pair<UINT, UINT> nextFrame(m_settings->GetCaptureFrameHotkeyKey(),
                                           m_settings->GetCaptureFrameHotkeyModifiers());
     SmartPtr<CKeldraAppDrawingOptionsModel> drawing;
-    m_app->GetDrawingOptionsModel(drawing);
+    m_app.GetDrawingOptionsModel(drawing);
     const std::pair<UINT, UINT> drawingKey(drawing->GetStartDrawingHotkeyKey(),
                                            drawing->GetStartDrawingHotkeyModifiers());
     drawing->SetPenWidth(kStrokeWidth);
@@ -889,7 +840,7 @@ TEST_F(FrameCommandTest, HotKeysPostTheCaptureCommandOfTheCurrentState)
         }
     }
     hotkeys->RemoveObserver(&relay);
-    m_app->UnregisterHotkeys();
+    m_app.UnregisterHotkeys();
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((m_folder.Path() + "\\Hotkeys.avi").c_str()));
 
     // The stroke is in the recording: some decoded frame shows the pen along it.
@@ -908,50 +859,51 @@ TEST_F(FrameCommandTest, HotKeysPostTheCaptureCommandOfTheCurrentState)
     EXPECT_TRUE(recorded) << pictures.size() << " frames, none with the stroke";
 }
 
-TEST_F(FrameCommandTest, StartingHidesAndMinimisesTheFrameWhenTheSettingsSay)
+struct StartShowRow
 {
-    const struct
-    {
-        const char* target;
-        BOOL minimise;
-        BOOL activateAfter;
-        bool iconicWhileRecording;
-        bool iconicAfter;
-    } rows[] = {
-        {"Stays.avi", FALSE, FALSE, false, false},
-        {"Minimised.avi", TRUE, FALSE, true, true},
-        {"Back.avi", TRUE, TRUE, true, false},
-    };
-    for (const auto& row : rows)
-    {
-        SCOPED_TRACE(row.target);
-        Open();
-        m_settings->SetWaitBeforeCapture(FALSE);
-        m_settings->SetMinimizeOnCaptureStart(row.minimise);
-        m_settings->SetActivateAfterCapture(row.activateAfter);
-        SelectTarget(row.target);
-        ShowWatch watch(m_frame->m_hWnd);
-        Command(ID_KELDRA_CAPTURE_START);
-        ASSERT_TRUE(WaitForState(CKeldraSourceModel::Capturing));
-        // Hidden first, then minimised: the frame is out of the recorded picture before it starts.
-        const std::string steps = watch.Steps();
-        EXPECT_EQ(row.minimise, !steps.empty() && steps[0] == 'h') << steps;
-        EXPECT_EQ(row.minimise, steps.find('m') != std::string::npos) << steps;
-        EXPECT_EQ(row.iconicWhileRecording, m_frame->IsIconic() != FALSE);
-        Command(ID_KELDRA_CAPTURE_STOP);
-        ASSERT_TRUE(m_recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs));
-        EXPECT_EQ(row.iconicAfter, m_frame->IsIconic() != FALSE);
-        Close();
-    }
+    const char* target;
+    BOOL minimise;
+    BOOL activateAfter;
+    bool iconicWhileRecording;
+    bool iconicAfter;
+};
+
+class StartShowTest : public FrameCommandTest, public ::testing::WithParamInterface<StartShowRow>
+{
+};
+
+TEST_P(StartShowTest, StartingHidesAndMinimisesTheFrameWhenTheSettingsSay)
+{
+    const StartShowRow& row = GetParam();
+    SCOPED_TRACE(row.target);
+    m_settings->SetWaitBeforeCapture(FALSE);
+    m_settings->SetMinimizeOnCaptureStart(row.minimise);
+    m_settings->SetActivateAfterCapture(row.activateAfter);
+    SelectTarget(row.target);
+    ShowWatch watch(m_frame->m_hWnd);
+    Command(ID_KELDRA_CAPTURE_START);
+    ASSERT_TRUE(WaitForState(CKeldraSourceModel::Capturing));
+    // Hidden first, then minimised: the frame is out of the recorded picture before it starts.
+    const std::string steps = watch.Steps();
+    EXPECT_EQ(row.minimise, !steps.empty() && steps[0] == 'h') << steps;
+    EXPECT_EQ(row.minimise, steps.find('m') != std::string::npos) << steps;
+    EXPECT_EQ(row.iconicWhileRecording, m_frame->IsIconic() != FALSE);
+    Command(ID_KELDRA_CAPTURE_STOP);
+    ASSERT_TRUE(m_recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs));
+    EXPECT_EQ(row.iconicAfter, m_frame->IsIconic() != FALSE);
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameCommandTest, StartShowTest,
+                         ::testing::Values(StartShowRow{"Stays.avi", FALSE, FALSE, false, false},
+                                           StartShowRow{"Minimised.avi", TRUE, FALSE, true, true},
+                                           StartShowRow{"Back.avi", TRUE, TRUE, true, false}));
 
 TEST_F(FrameCommandTest, StartFromTheToolBarStopWithTheHotKeyAndPlayFromTheReport)
 {
-    Open();
     m_settings->SetWaitBeforeCapture(FALSE);
     m_settings->SetMinimizeOnCaptureStart(FALSE);
     SelectTarget("Report.avi");
-    m_app->RegisterHotkeys();
+    m_app.RegisterHotkeys();
 
     // Start as the tool bar's button sends it.
     HWND captureBar = FindDescendant(m_frame->m_hWnd, ID_KELDRA_CAPTURE_BAR);
@@ -988,7 +940,7 @@ TEST_F(FrameCommandTest, StartFromTheToolBarStopWithTheHotKeyAndPlayFromTheRepor
     ASSERT_TRUE(PressKeys({{m_settings->GetStartStopHotkeyKey(), m_settings->GetStartStopHotkeyModifiers()}}));
     ASSERT_TRUE(m_recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs)) << "the hot key did not stop it";
     EXPECT_EQ("", driver.Finish());
-    m_app->UnregisterHotkeys();
+    m_app.UnregisterHotkeys();
     EXPECT_EQ(m_folder.Path() + "\\Report.avi", file);
     EXPECT_TRUE(playing) << "the report's Play did not play the recording";
     // The report's Help is context help of its topic.
@@ -1001,7 +953,6 @@ TEST_F(FrameCommandTest, StartFromTheToolBarStopWithTheHotKeyAndPlayFromTheRepor
 
 TEST_F(FrameCommandTest, ReplaceAudioHoldsThePreviewWithItsNoticeAndStoresTheWarningFlagBack)
 {
-    Open();
     {
         // The session's first sound device becomes the source's.
         ComPtr<IVexoraCapture> control;
@@ -1057,7 +1008,6 @@ TEST_F(FrameCommandTest, ReplaceAudioHoldsThePreviewWithItsNoticeAndStoresTheWar
 // leaves the handler, the preview runs on and Replace Audio opens again.
 TEST_F(FrameCommandTest, AFailureOfReplaceAudioIsShownInTheFramesErrorBox)
 {
-    Open();
     Command(ID_KELDRA_PREVIEW_ENABLED);
     ASSERT_TRUE(m_source->GetPreviewModel()->IsPreviewOn());
     AttendedBoxes attended;
@@ -1073,10 +1023,7 @@ TEST_F(FrameCommandTest, AFailureOfReplaceAudioIsShownInTheFramesErrorBox)
                 w.Click(IDOK);
             },
             "Replace Audio");
-        driver.Expect([&](DriverWindow& w) {
-            frameText = w.Text(kMessageBoxTextId);
-            w.Click(IDOK);
-        });
+        ExpectMessageBox(driver, frameText);
         driver.Start();
         Command(ID_KELDRA_TOOLS_REPLACE_AUDIO);
         EXPECT_EQ("", driver.Finish());

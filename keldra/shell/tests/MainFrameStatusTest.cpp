@@ -177,10 +177,7 @@ TEST_F(MainFrameStatusTest, ACaptureErrorShowsTheSystemTextAndForAFullDiskTheCor
         SCOPED_TRACE(testing::Message() << std::hex << c.error);
         std::string text;
         DialogDriver driver;
-        driver.Expect([&](DriverWindow& w) {
-            text = w.Text(kMessageBoxTextId);
-            w.Click(IDOK);
-        });
+        ExpectMessageBox(driver, text);
         driver.Start();
         CKeldraCaptureErrorMessage message(CaptureErrorMessageId, c.error);
         m_source->Broadcast(&message);

@@ -424,10 +424,7 @@ TEST_F(RecordingFromFrameTest, AFullDiskShowsItsTextReturnsToIdleKeepsThePlayabl
         AnimationWindow animation(area.left, area.top, area.right - area.left, area.bottom - area.top);
         std::string text;
         DialogDriver driver;
-        driver.Expect([&](DriverWindow& w) {
-            text = w.Text(kMessageBoxTextId);
-            w.Click(IDOK);
-        });
+        ExpectMessageBox(driver, text);
         driver.Start();
         Start();
         ASSERT_TRUE(WaitForStatusMode(1));

@@ -448,10 +448,7 @@ TEST_F(SourceDialogCommandTest, ADialogThatFailsToSetItselfUpIsReportedInTheFram
             driver.Expect([](DriverWindow& w) { ::SendMessageA(w.Handle(), PSM_SETCURSEL, kOutputFormatPage, 0); },
                           c.sheet);
         }
-        driver.Expect([&](DriverWindow& w) {
-            box = w.Text(kMessageBoxTextId);
-            w.Click(IDOK);
-        });
+        ExpectMessageBox(driver, box);
         driver.Start();
         *c.failing = failure;
         Command(c.id);

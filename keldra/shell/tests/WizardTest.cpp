@@ -29,7 +29,6 @@
 #include "CKeldraWizardPrpSht.h"
 #include "ControlFit.h"
 #include "CToolBar.h"
-#include "CVxCoInitializer.h"
 #include "CVxHRFailedException.h"
 #include "CKeldraDrawingPadWnd.h"
 #include "DialogDriver.h"
@@ -37,9 +36,9 @@
 #include "KeldraJoinResources.h"
 #include "KeldraShellResources.h"
 #include "KeldraWizardLayout.h"
-#include "ShellAppFixture.h"
+#include "ModelTestSupport.h"
+#include "FrameFixture.h"
 #include "ShellTestSupport.h"
-#include "TempFolder.h"
 #include "VexoraCapture.h"
 #include "VxUiResources.h"
 #include "WaitUntil.h"
@@ -229,59 +228,26 @@ bool KeyIsFree(UINT modifiers, UINT virtualKey)
     return true;
 }
 
-class WizardTest : public ::testing::Test
+// The application with its models and the hidden frame, as the wizard's start leaves them; the
+// source a small region of the desktop, the report off.
+class WizardTest : public FrameFixture
 {
 protected:
-    static void SetUpTestSuite() { RegisterShellModules(); }
+    WizardTest() : FrameFixture(FrameShown::Hidden) {}
 
-    void SetUp() override { ::DeleteFileA(DocumentsCapture().c_str()); }
+    void SetUp() override
+    {
+        ::DeleteFileA(DocumentsCapture().c_str());
+        ASSERT_NO_FATAL_FAILURE(FrameFixture::SetUp());
+        m_settings->SetShowCapturingReport(FALSE);
+        RecordScreenRegion(*m_source.Get(), kRegion);
+    }
     void TearDown() override
     {
-        Close();
-        m_failingStart.reset();
+        FrameFixture::TearDown();
         ::DeleteFileA(DocumentsCapture().c_str());
     }
 
-    // The application with its models (on the given capture control when there is one) and the
-    // hidden frame, the source a small region of the desktop, the report off.
-    void Open(IVexoraCapture* control = nullptr)
-    {
-        CKeldraSourceModel::EnableNotifications(TRUE);
-        m_app.reset(new CKeldraApp);
-        m_app->SetRegistryKey(kCompanyName);
-        m_app->SetCaptureControl(control);
-        m_app->CreateModels();
-        m_app->GetSourceModel(m_source);
-        m_app->GetSettingsModel(m_settings);
-        m_settings->SetShowCapturingReport(FALSE);
-        m_app->GetProjectModel(m_worklist);
-        m_source->EnsureScreenCaptureSource();
-        SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
-        screen->SelectEntireScreenSource();
-        screen->SetEnableRegion(TRUE);
-        screen->SetRegion(kRegion);
-        m_source->GetStreamModel()->SetVideoCompressor(CKeldraSourceStreamModel::DefaultVideoCompressor);
-        m_frame.reset(new CKeldraMainFrame);
-        ASSERT_TRUE(m_frame->LoadFrame(IDR_KELDRA_MAINFRAME, WS_OVERLAPPEDWINDOW));
-        m_app->m_pMainWnd = m_frame.get();
-    }
-    void Close()
-    {
-        if (m_app)
-            m_app->m_pMainWnd = nullptr;
-        if (m_frame && m_frame->m_hWnd)
-            m_frame->DestroyWindow();
-        m_frame.reset();
-        // The frame's end posts the thread's quit message; the next case's loops must not see it.
-        MSG quit;
-        while (::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
-        {
-        }
-        m_source.Reset();
-        m_settings.Reset();
-        m_worklist.Reset();
-        m_app.reset();
-    }
     // Runs the frame's Wizard command with the driver's scripts; the driver's failures.
     std::string RunWizard(DialogDriver& driver)
     {
@@ -295,23 +261,10 @@ protected:
         while (ActiveIndex(sheet) < index)
             sheet.Click(kNext);
     }
-
-    ProgramRegistryKey m_registry;
-    // COM for the failing control, which outlives the application that uses it.
-    CVxCoInitializer m_com;
-    std::unique_ptr<CKeldraApp> m_app;
-    SmartPtr<CKeldraSourceModel> m_source;
-    SmartPtr<CKeldraAppSettingsModel> m_settings;
-    SmartPtr<CKeldraProjectModel> m_worklist;
-    std::unique_ptr<CKeldraMainFrame> m_frame;
-    // Outlives the application that holds it.
-    std::unique_ptr<FailingStartCapture> m_failingStart;
-    TempFolder m_folder{"KeldraWizardTest"};
 };
 
 TEST_F(WizardTest, PagesSetTheirButtonsAndTexts)
 {
-    Open();
     DialogDriver driver;
     bool frameVisible = true;
     std::string welcomeFont;
@@ -362,7 +315,6 @@ TEST_F(WizardTest, PagesSetTheirButtonsAndTexts)
 
 TEST_F(WizardTest, AddedControlsFollowTheHelpButtonInTheTabOrder)
 {
-    Open();
     std::vector<int> order;
     std::vector<LONG> styles;
     DialogDriver driver;
@@ -385,11 +337,10 @@ TEST_F(WizardTest, AddedControlsFollowTheHelpButtonInTheTabOrder)
 // stored "Always start..." and leaves it stored.
 TEST_F(WizardTest, AlwaysStartShowsTheStoredModeInARunBegunFromAFile)
 {
-    Open();
     ProgramRegistryKey::WriteDword("Mode", "Mode", 1);
     const char* argument = "C:\\x.mcw";
-    m_app->m_commandLine.ParseArguments(1, &argument);
-    ASSERT_FALSE(m_app->IsStartInWizardMode());
+    m_app.m_commandLine.ParseArguments(1, &argument);
+    ASSERT_FALSE(m_app.IsStartInWizardMode());
     int shown = -1;
     DialogDriver driver;
     driver.Expect([&](DriverWindow& sheet) {
@@ -403,7 +354,6 @@ TEST_F(WizardTest, AlwaysStartShowsTheStoredModeInARunBegunFromAFile)
 
 TEST_F(WizardTest, AboutOpensTheAboutDialog)
 {
-    Open();
     DialogDriver driver;
     HWND wizard = nullptr;
     std::string aboutCaption;
@@ -427,7 +377,6 @@ TEST_F(WizardTest, AboutOpensTheAboutDialog)
 // toolkit refuses) is shown in the wizard's error box, and the wizard goes on.
 TEST_F(WizardTest, JoinFilesOpensOverTheWizardWithAnEmptyListAndShowsAFailure)
 {
-    Open();
     for (const char* name : {"a.avi", "b.avi"})
         m_worklist->AddFile(m_folder.Path().c_str(), name);
     CArray<int> flags;
@@ -485,7 +434,6 @@ TEST_F(WizardTest, JoinFilesOpensOverTheWizardWithAnEmptyListAndShowsAFailure)
 // without one; nothing leaves the command and the wizard goes on.
 TEST_F(WizardTest, AFailureOfReplaceAudioIsShownInTheWizardsErrorBox)
 {
-    Open();
     AttendedBoxes attended;
     const RefusedClass refused(CLSID_VexoraPlay);
     ASSERT_TRUE(refused.Refuses());
@@ -517,7 +465,6 @@ TEST_F(WizardTest, AFailureOfReplaceAudioIsShownInTheWizardsErrorBox)
 // pages share one topic, which a request without the page's id (the default topic) would miss.
 TEST_F(WizardTest, HelpOpensTheActivePagesTopic)
 {
-    Open();
     HelpRecorder help;
     const int pages[] = {0, 1, 2};
     std::vector<std::vector<std::pair<UINT, DWORD_PTR>>> calls;
@@ -541,7 +488,6 @@ TEST_F(WizardTest, HelpOpensTheActivePagesTopic)
 
 TEST_F(WizardTest, StartCapturingRecordsTheDesktopToTheDocumentsFolder)
 {
-    Open();
     DialogDriver driver;
     std::string stopCaption;
     std::string recordingButtons;
@@ -597,7 +543,6 @@ TEST_F(WizardTest, StartCapturingRecordsTheDesktopToTheDocumentsFolder)
 
 TEST_F(WizardTest, EachPagesTextsFitAndTheAddedControlsOverlapNoButton)
 {
-    Open();
     DialogDriver driver;
     std::string faults;
     driver.Expect(
@@ -618,7 +563,6 @@ TEST_F(WizardTest, EachPagesTextsFitAndTheAddedControlsOverlapNoButton)
 
 TEST_F(WizardTest, TheTrayIconTellsItIsCapturingAndItsMenuShowsAndRunsItsItems)
 {
-    Open();
     DialogDriver driver;
     std::string tip;
     std::string texts;
@@ -664,7 +608,6 @@ TEST_F(WizardTest, TheTrayIconTellsItIsCapturingAndItsMenuShowsAndRunsItsItems)
 
 TEST_F(WizardTest, TheTargetPageFixesExtensionsWhenTheEditIsLeftAndNeverRenamesAFile)
 {
-    Open();
     const std::string existing = m_folder.Path() + "\\Existing.mpg";
     HANDLE file = ::CreateFileA(existing.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ::CloseHandle(file);
@@ -714,7 +657,6 @@ TEST_F(WizardTest, TheTargetPageFixesExtensionsWhenTheEditIsLeftAndNeverRenamesA
 
 TEST_F(WizardTest, ATargetPathOf260CharactersRevertsWithAnError)
 {
-    Open();
     AttendedBoxes attended;
     const std::string tooLong = "C:\\" + std::string(256, 'a') + ".avi";
     std::string before;
@@ -748,61 +690,65 @@ TEST_F(WizardTest, ATargetPathOf260CharactersRevertsWithAnError)
     EXPECT_EQ(before, after);
 }
 
-TEST_F(WizardTest, APickedKindWithoutItsWindowOrAreaShowsTheSelectSourcePage)
+struct PickedKindRow
 {
-    const struct
-    {
-        int radio;
-        const char* message;
-    } cases[] = {
-        {IDC_KELDRA_WIZARD_SOURCE_PICKED_WINDOW,
-         "You need to select source window before you can start capturing.\nEither you didn't specify any source "
-         "window or the selected source window has become invalid."},
-        {IDC_KELDRA_WIZARD_SOURCE_AREA, "You need to select the desktop area before you can start capturing."},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.radio);
-        Open();
-        m_source->GetScreenCaptureModel()->SetEnableRegion(FALSE);
-        AttendedBoxes attended;
-        HWND wizard = nullptr;
-        std::string message;
-        int page = -1;
-        std::string tools;
-        DialogDriver driver;
-        driver.Expect([&](DriverWindow& sheet) {
-            wizard = sheet.Handle();
-            GoTo(sheet, 1);
-            DriverWindow source = ActivePage(sheet);
-            source.Click(c.radio);
-            tools = std::string(source.Enabled(IDC_KELDRA_WIZARD_SOURCE_SELECT_WINDOW) ? "W" : "-") +
-                    (source.Enabled(IDC_KELDRA_WIZARD_SOURCE_SELECT_AREA) ? "A" : "-");
-            sheet.Click(kNext);
-            sheet.PostClick(kFinish);
-        });
-        driver.Expect([&](DriverWindow& box) {
-            message = box.Text(kMessageBoxTextId);
-            DriverWindow sheet(wizard);
-            page = ActiveIndex(sheet);
-            box.PostClick(IDOK);
-            // Back to the whole desktop, so that the switch asks nothing.
-            WaitUntil([&] { return ::IsWindowEnabled(wizard) != FALSE; }, kWaitMs);
-            ActivePage(sheet).Click(IDC_KELDRA_WIZARD_SOURCE_DESKTOP);
-            sheet.PostClick(100);
-        });
-        EXPECT_EQ("", RunWizard(driver));
-        EXPECT_EQ(c.message, message);
-        EXPECT_EQ(1, page) << "the Select Source page";
-        EXPECT_EQ(c.radio == IDC_KELDRA_WIZARD_SOURCE_AREA ? "-A" : "W-", tools);
-        EXPECT_NE(CKeldraSourceModel::Capturing, m_source->GetCaptureState());
-        Close();
-    }
+    int radio;
+    const char* message;
+};
+
+const PickedKindRow kPickedKindRows[] = {
+    {IDC_KELDRA_WIZARD_SOURCE_PICKED_WINDOW,
+     "You need to select source window before you can start capturing.\nEither you didn't specify any source "
+     "window or the selected source window has become invalid."},
+    {IDC_KELDRA_WIZARD_SOURCE_AREA, "You need to select the desktop area before you can start capturing."},
+};
+
+class PickedKindTest : public WizardTest, public ::testing::WithParamInterface<PickedKindRow>
+{
+};
+
+TEST_P(PickedKindTest, APickedKindWithoutItsWindowOrAreaShowsTheSelectSourcePage)
+{
+    const PickedKindRow& c = GetParam();
+    SCOPED_TRACE(c.radio);
+    m_source->GetScreenCaptureModel()->SetEnableRegion(FALSE);
+    AttendedBoxes attended;
+    HWND wizard = nullptr;
+    std::string message;
+    int page = -1;
+    std::string tools;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& sheet) {
+        wizard = sheet.Handle();
+        GoTo(sheet, 1);
+        DriverWindow source = ActivePage(sheet);
+        source.Click(c.radio);
+        tools = std::string(source.Enabled(IDC_KELDRA_WIZARD_SOURCE_SELECT_WINDOW) ? "W" : "-") +
+                (source.Enabled(IDC_KELDRA_WIZARD_SOURCE_SELECT_AREA) ? "A" : "-");
+        sheet.Click(kNext);
+        sheet.PostClick(kFinish);
+    });
+    driver.Expect([&](DriverWindow& box) {
+        message = box.Text(kMessageBoxTextId);
+        DriverWindow sheet(wizard);
+        page = ActiveIndex(sheet);
+        box.PostClick(IDOK);
+        // Back to the whole desktop, so that the switch asks nothing.
+        WaitUntil([&] { return ::IsWindowEnabled(wizard) != FALSE; }, kWaitMs);
+        ActivePage(sheet).Click(IDC_KELDRA_WIZARD_SOURCE_DESKTOP);
+        sheet.PostClick(100);
+    });
+    EXPECT_EQ("", RunWizard(driver));
+    EXPECT_EQ(c.message, message);
+    EXPECT_EQ(1, page) << "the Select Source page";
+    EXPECT_EQ(c.radio == IDC_KELDRA_WIZARD_SOURCE_AREA ? "-A" : "W-", tools);
+    EXPECT_NE(CKeldraSourceModel::Capturing, m_source->GetCaptureState());
 }
+
+INSTANTIATE_TEST_SUITE_P(WizardTest, PickedKindTest, ::testing::ValuesIn(kPickedKindRows));
 
 TEST_F(WizardTest, StartQuestionsAnswerAndTheirCheckBoxesAsTheWizardAsks)
 {
-    Open();
     CKeldraWizardPrpSht& wizard = m_frame->GetWizard();
     // Interleave: 1 goes on, 2 gives the start up; the check box is stored only with Yes.
     // Rounding: 0 rounds, 1 gives up; the check box is stored either way.
@@ -845,7 +791,6 @@ TEST_F(WizardTest, StartQuestionsAnswerAndTheirCheckBoxesAsTheWizardAsks)
 
 TEST_F(WizardTest, TheRoundingQuestionKeepsTheWizardDisabledWhileItIsUp)
 {
-    Open();
     m_settings->SetWarnRoundToFour(TRUE);
     m_source->GetScreenCaptureModel()->SetRegion(RECT{0, 0, 63, 47});
     HWND wizard = nullptr;
@@ -874,87 +819,91 @@ TEST_F(WizardTest, TheRoundingQuestionKeepsTheWizardDisabledWhileItIsUp)
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(DocumentsCapture().c_str())) << "nothing recorded";
 }
 
-TEST_F(WizardTest, ARecordingIsListedAndSelectedAsTheWorklistAsks)
+struct ListedRecordingRow
+{
+    const char* name;
+    bool existingFile;
+    BOOL addRenamed;
+    bool listedBefore;
+    int count;
+    bool renamedSelected;
+};
+
+const ListedRecordingRow kListedRecordingRows[] = {
+    {"renamed, adding on", true, TRUE, false, 1, true},
+    {"renamed, adding off", true, FALSE, false, 0, false},
+    {"already listed", false, FALSE, true, 2, false},
+};
+
+class ListedRecordingTest : public WizardTest, public ::testing::WithParamInterface<ListedRecordingRow>
+{
+};
+
+TEST_P(ListedRecordingTest, ARecordingIsListedAndSelectedAsTheWorklistAsks)
 {
     // A renamed recording is listed only when the worklist adds renamed files; a listed path is
     // only selected.
-    const struct
+    const ListedRecordingRow& c = GetParam();
+    SCOPED_TRACE(c.name);
+    const std::string requested = DocumentsCapture();
+    if (c.existingFile)
     {
-        const char* name;
-        bool existingFile;
-        BOOL addRenamed;
-        bool listedBefore;
-        int count;
-        bool renamedSelected;
-    } cases[] = {
-        {"renamed, adding on", true, TRUE, false, 1, true},
-        {"renamed, adding off", true, FALSE, false, 0, false},
-        {"already listed", false, FALSE, true, 2, false},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        Open();
-        const std::string requested = DocumentsCapture();
-        if (c.existingFile)
-        {
-            HANDLE file = ::CreateFileA(requested.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-            ::CloseHandle(file);
-        }
-        m_worklist->m_addCapturedFiles = c.addRenamed;
-        if (c.listedBefore)
-        {
-            m_worklist->AddFile(m_folder.Path().c_str(), "Other.avi");
-            const std::string folder = requested.substr(0, requested.rfind('\\'));
-            m_worklist->AddFile(folder.c_str(), "Capture.avi");
-            m_worklist->SelectOnly(0);
-        }
-        HWND wizard = nullptr;
-        DialogDriver driver;
-        driver.Expect(
-            [&](DriverWindow& sheet) {
-                wizard = sheet.Handle();
-                GoTo(sheet, 2);
-                sheet.PostClick(kFinish);
-                if (!c.existingFile)
-                    RecordAndSwitch(sheet);
-            },
-            "", 60000);
-        if (c.existingFile)
-        {
-            driver.Expect(
-                [&](DriverWindow& overwrite) {
-                    overwrite.PostClick(IDC_VX_OVERWRITE_RENAME);
-                    DriverWindow sheet(wizard);
-                    RecordAndSwitch(sheet);
-                },
-                "Overwrite", 60000);
-        }
-        EXPECT_EQ("", RunWizard(driver));
-        EXPECT_EQ(c.count, m_worklist->GetCount());
-        if (c.renamedSelected)
-        {
-            ASSERT_EQ(1, m_worklist->GetCount());
-            const CString renamed = m_worklist->GetItem(0)->GetFullPath();
-            EXPECT_STRCASENE(requested.c_str(), renamed);
-            EXPECT_TRUE(m_worklist->GetItem(0)->IsSelected());
-            ::DeleteFileA(renamed);
-        }
-        if (c.listedBefore)
-        {
-            EXPECT_FALSE(m_worklist->GetItem(0)->IsSelected());
-            EXPECT_TRUE(m_worklist->GetItem(1)->IsSelected());
-        }
-        Close();
-        ::DeleteFileA(requested.c_str());
+        HANDLE file = ::CreateFileA(requested.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ::CloseHandle(file);
     }
+    m_worklist->m_addCapturedFiles = c.addRenamed;
+    if (c.listedBefore)
+    {
+        m_worklist->AddFile(m_folder.Path().c_str(), "Other.avi");
+        const std::string folder = requested.substr(0, requested.rfind('\\'));
+        m_worklist->AddFile(folder.c_str(), "Capture.avi");
+        m_worklist->SelectOnly(0);
+    }
+    HWND wizard = nullptr;
+    DialogDriver driver;
+    driver.Expect(
+        [&](DriverWindow& sheet) {
+            wizard = sheet.Handle();
+            GoTo(sheet, 2);
+            sheet.PostClick(kFinish);
+            if (!c.existingFile)
+                RecordAndSwitch(sheet);
+        },
+        "", 60000);
+    if (c.existingFile)
+    {
+        driver.Expect(
+            [&](DriverWindow& overwrite) {
+                overwrite.PostClick(IDC_VX_OVERWRITE_RENAME);
+                DriverWindow sheet(wizard);
+                RecordAndSwitch(sheet);
+            },
+            "Overwrite", 60000);
+    }
+    EXPECT_EQ("", RunWizard(driver));
+    EXPECT_EQ(c.count, m_worklist->GetCount());
+    if (c.renamedSelected)
+    {
+        ASSERT_EQ(1, m_worklist->GetCount());
+        const CString renamed = m_worklist->GetItem(0)->GetFullPath();
+        EXPECT_STRCASENE(requested.c_str(), renamed);
+        EXPECT_TRUE(m_worklist->GetItem(0)->IsSelected());
+        ::DeleteFileA(renamed);
+    }
+    if (c.listedBefore)
+    {
+        EXPECT_FALSE(m_worklist->GetItem(0)->IsSelected());
+        EXPECT_TRUE(m_worklist->GetItem(1)->IsSelected());
+    }
+    ::DeleteFileA(requested.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(WizardTest, ListedRecordingTest, ::testing::ValuesIn(kListedRecordingRows));
 
 // The remembered selection as the wizard reads it when it opens and writes it when it goes. The
 // sheet runs here without the source model, whose source would otherwise decide the kind shown.
 TEST_F(WizardTest, TheStoredSourceSelectionIsReadAndWrittenWithItsEdgeCases)
 {
-    Open();
     const std::string stored = m_folder.Path() + "\\Stored.avi";
     const std::string documents = DocumentsCapture();
     // Rows run in order: a stored kind out of range leaves the kind of the row before.
@@ -1026,9 +975,8 @@ TEST_F(WizardTest, TheStoredSourceSelectionIsReadAndWrittenWithItsEdgeCases)
 // keys are given up while the sheet runs and taken again when it closes.
 TEST_F(WizardTest, SourceAndCaptureOptionsRunOverTheWizardOnTheSourceModel)
 {
-    Open();
     m_settings->SetStartStopHotkey(VK_F10, 0);
-    m_app->RegisterHotkeys();
+    m_app.RegisterHotkeys();
     ASSERT_FALSE(KeyIsFree(0, VK_F10));
     SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
     SmartPtr<CKeldraSourceStreamModel> stream = m_source->GetStreamModel();
@@ -1083,14 +1031,13 @@ TEST_F(WizardTest, SourceAndCaptureOptionsRunOverTheWizardOnTheSourceModel)
     EXPECT_EQ(CKeldraSourceScreenCaptureModel::CustomCursor, screen->GetCursorOption());
     EXPECT_EQ(kTimeDelayMode, stream->GetCaptureMode());
     EXPECT_FALSE(KeyIsFree(0, VK_F10)) << "the keys are the program's again";
-    m_app->UnregisterHotkeys();
+    m_app.UnregisterHotkeys();
 }
 
 // A count-down the user aborts starts nothing: no file, the worklist as it was, and the wizard on
 // the Target page, ready to start again.
 TEST_F(WizardTest, AnAbortedCountDownRecordsNothingAndLeavesTheWizardReady)
 {
-    Open();
     m_settings->SetWaitBeforeCapture(TRUE);
     m_settings->SetStartDelay(60);
     HWND wizard = nullptr;
@@ -1122,13 +1069,22 @@ TEST_F(WizardTest, AnAbortedCountDownRecordsNothingAndLeavesTheWizardReady)
 
 // A start that fails names the media player only for its four failures of an ASF target, after
 // the failure's own text; the wizard stays open and ready for the next start.
-TEST_F(WizardTest, AFailedStartNamesTheMediaPlayerOnlyForItsFourFailuresOfAnAsfTarget)
+// The wizard on a capture control whose start fails with the result a case scripts.
+class FailingStartWizardTest : public WizardTest
 {
-    ComPtr<IVexoraCapture> real;
-    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, nullptr, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
-                                              reinterpret_cast<void**>(real.Receive())));
-    m_failingStart.reset(new FailingStartCapture(real.Get()));
-    Open(m_failingStart.get());
+protected:
+    void SetUp() override
+    {
+        m_failingStart = UseCaptureControl<FailingStartCapture>();
+        ASSERT_NE(nullptr, m_failingStart);
+        WizardTest::SetUp();
+    }
+
+    FailingStartCapture* m_failingStart = nullptr;
+};
+
+TEST_F(FailingStartWizardTest, AFailedStartNamesTheMediaPlayerOnlyForItsFourFailuresOfAnAsfTarget)
+{
     AttendedBoxes attended;
     const std::string hint =
         "\nThis format requires Windows Media Player 9.0 (or greater) to be installed, please make "
@@ -1200,131 +1156,139 @@ TEST_F(WizardTest, AFailedStartNamesTheMediaPlayerOnlyForItsFourFailuresOfAnAsfT
     EXPECT_NE(CKeldraSourceModel::Capturing, m_source->GetCaptureState());
 }
 
-TEST_F(WizardTest, ExitEndsTheProgramUnlessTheSaveQuestionIsCancelled)
+// Run with the save question cancelled (true) or never asked (false).
+class ExitTest : public WizardTest, public ::testing::WithParamInterface<bool>
 {
-    for (bool cancel : {false, true})
+};
+
+TEST_P(ExitTest, ExitEndsTheProgramUnlessTheSaveQuestionIsCancelled)
+{
+    const bool cancel = GetParam();
+    SCOPED_TRACE(cancel);
+    AttendedBoxes attended;
+    if (cancel)
     {
-        SCOPED_TRACE(cancel);
-        Open();
-        AttendedBoxes attended;
-        if (cancel)
-        {
-            // A named worklist with a change the close asks to save.
-            const std::string path = m_folder.Path() + "\\Named.mcw";
-            m_app->SetWorklistPath(path.c_str());
-            m_worklist->AddFile(m_folder.Path().c_str(), "Added.avi");
-        }
-        HWND frame = m_frame->m_hWnd;
-        DialogDriver driver;
-        driver.Expect([&](DriverWindow& sheet) { sheet.PostClick(IDCANCEL); });
-        if (cancel)
-            driver.Expect([&](DriverWindow& question) { question.PostClick(IDCANCEL); });
-        driver.Start();
-        m_frame->SendMessage(WM_COMMAND, ID_KELDRA_FILE_WIZARD);
-        if (cancel)
-        {
-            EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(frame) != FALSE; }, kWaitMs, true))
-                << "the main window comes back";
-            EXPECT_EQ("", driver.Finish());
-            EXPECT_TRUE(m_frame->GetTrayIcon().IsShown() || !m_settings->GetShowTrayIcon());
-        }
-        else
-        {
-            EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(frame); }, kWaitMs, true)) << "the main window closes";
-            EXPECT_EQ("", driver.Finish());
-        }
-        Close();
+        // A named worklist with a change the close asks to save.
+        const std::string path = m_folder.Path() + "\\Named.mcw";
+        m_app.SetWorklistPath(path.c_str());
+        m_worklist->AddFile(m_folder.Path().c_str(), "Added.avi");
+    }
+    HWND frame = m_frame->m_hWnd;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& sheet) { sheet.PostClick(IDCANCEL); });
+    if (cancel)
+        driver.Expect([&](DriverWindow& question) { question.PostClick(IDCANCEL); });
+    driver.Start();
+    m_frame->SendMessage(WM_COMMAND, ID_KELDRA_FILE_WIZARD);
+    if (cancel)
+    {
+        EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(frame) != FALSE; }, kWaitMs, true))
+            << "the main window comes back";
+        EXPECT_EQ("", driver.Finish());
+        EXPECT_TRUE(m_frame->GetTrayIcon().IsShown() || !m_settings->GetShowTrayIcon());
+    }
+    else
+    {
+        EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(frame); }, kWaitMs, true)) << "the main window closes";
+        EXPECT_EQ("", driver.Finish());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(WizardTest, ExitTest, ::testing::Bool());
 
 // Switch to Full Mode hands the chosen source to the main window: the active kinds select
 // themselves, a picked kind without its window asks first (No takes the whole desktop), the area
 // kind turns the region on. The frame comes back with its bars as they were and its tray icon as
 // the setting says.
-TEST_F(WizardTest, SwitchToFullModeHandsTheSourceKindToTheMainWindow)
+using Screen = CKeldraSourceScreenCaptureModel;
+
+struct FullModeRow
 {
-    using Screen = CKeldraSourceScreenCaptureModel;
+    int radio;
+    bool asks;
+    bool trayIcon;
+    bool (*applied)(const Screen&);
+};
+
+const FullModeRow kFullModeRows[] = {
+    {IDC_KELDRA_WIZARD_SOURCE_ACTIVE_WINDOW, false, true,
+     [](const Screen& s) { return s.IsActiveWindowSource() != FALSE; }},
+    {IDC_KELDRA_WIZARD_SOURCE_ACTIVE_CLIENT, false, false,
+     [](const Screen& s) { return s.IsActiveClientSource() != FALSE; }},
+    {IDC_KELDRA_WIZARD_SOURCE_PICKED_WINDOW, true, true,
+     [](const Screen& s) { return s.IsEntireScreenSource() && !s.GetEnableRegion(); }},
+    {IDC_KELDRA_WIZARD_SOURCE_AREA, false, false,
+     [](const Screen& s) { return s.IsEntireScreenSource() && s.GetEnableRegion(); }},
+};
+
+class FullModeTest : public WizardTest, public ::testing::WithParamInterface<FullModeRow>
+{
+};
+
+TEST_P(FullModeTest, SwitchToFullModeHandsTheSourceKindToTheMainWindow)
+{
     const std::string selectFirst =
         "You\x92ve selected to capture from a source window but you either didn't specify any source window or the "
         "selected source window has become invalid.\nDo you want to select source window before switching to full "
         "mode?";
-    const struct
-    {
-        int radio;
-        bool asks;
-        bool trayIcon;
-        bool (*applied)(const Screen&);
-    } cases[] = {
-        {IDC_KELDRA_WIZARD_SOURCE_ACTIVE_WINDOW, false, true,
-         [](const Screen& s) { return s.IsActiveWindowSource() != FALSE; }},
-        {IDC_KELDRA_WIZARD_SOURCE_ACTIVE_CLIENT, false, false,
-         [](const Screen& s) { return s.IsActiveClientSource() != FALSE; }},
-        {IDC_KELDRA_WIZARD_SOURCE_PICKED_WINDOW, true, true,
-         [](const Screen& s) { return s.IsEntireScreenSource() && !s.GetEnableRegion(); }},
-        {IDC_KELDRA_WIZARD_SOURCE_AREA, false, false,
-         [](const Screen& s) { return s.IsEntireScreenSource() && s.GetEnableRegion(); }},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.radio);
-        Open();
-        SmartPtr<Screen> screen = m_source->GetScreenCaptureModel();
-        screen->SelectEntireScreenSource();
-        screen->SetEnableRegion(FALSE);
-        m_settings->SetShowTrayIcon(c.trayIcon ? TRUE : FALSE);
-        // One bar hidden by the user; the switch puts every bar back as it was.
-        m_frame->SendMessage(WM_COMMAND, ID_KELDRA_VIEW_SOURCE_BAR);
-        m_frame->ShowWindow(SW_SHOW);
-        const auto bars = [&] {
-            std::vector<std::pair<bool, RECT>> shown;
-            for (CControlBar* bar : m_frame->GetControlBars())
-            {
-                if (!dynamic_cast<CToolBar*>(bar))
-                    continue;
-                RECT rect = {};
-                ::GetWindowRect(bar->m_hWnd, &rect);
-                ::MapWindowPoints(nullptr, m_frame->m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
-                shown.emplace_back(::IsWindowVisible(bar->m_hWnd) != FALSE, rect);
-            }
-            return shown;
-        };
-        const auto before = bars();
-        std::string question;
-        DialogDriver driver;
-        driver.Expect([&](DriverWindow& sheet) {
-            GoTo(sheet, 1);
-            ActivePage(sheet).Click(c.radio);
-            sheet.PostClick(100);
-        });
-        if (c.asks)
-            driver.Expect([&](DriverWindow& box) {
-                question = box.Text(kMessageBoxTextId);
-                box.PostClick(IDNO);
-            });
-        EXPECT_EQ("", RunWizard(driver));
-        EXPECT_EQ(c.asks ? selectFirst : std::string(), question);
-        EXPECT_TRUE(c.applied(*screen));
-        EXPECT_TRUE(m_frame->IsWindowVisible());
-        EXPECT_EQ(c.trayIcon, m_frame->GetTrayIcon().IsShown() != FALSE);
-        const auto after = bars();
-        ASSERT_EQ(before.size(), after.size());
-        for (size_t i = 0; i < before.size(); ++i)
+    const FullModeRow& c = GetParam();
+    SCOPED_TRACE(c.radio);
+    SmartPtr<Screen> screen = m_source->GetScreenCaptureModel();
+    screen->SelectEntireScreenSource();
+    screen->SetEnableRegion(FALSE);
+    m_settings->SetShowTrayIcon(c.trayIcon ? TRUE : FALSE);
+    // One bar hidden by the user; the switch puts every bar back as it was.
+    m_frame->SendMessage(WM_COMMAND, ID_KELDRA_VIEW_SOURCE_BAR);
+    m_frame->ShowWindow(SW_SHOW);
+    const auto bars = [&] {
+        std::vector<std::pair<bool, RECT>> shown;
+        for (CControlBar* bar : m_frame->GetControlBars())
         {
-            EXPECT_EQ(before[i].first, after[i].first) << "bar " << i;
-            EXPECT_TRUE(::EqualRect(&before[i].second, &after[i].second)) << "bar " << i;
+            if (!dynamic_cast<CToolBar*>(bar))
+                continue;
+            RECT rect = {};
+            ::GetWindowRect(bar->m_hWnd, &rect);
+            ::MapWindowPoints(nullptr, m_frame->m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+            shown.emplace_back(::IsWindowVisible(bar->m_hWnd) != FALSE, rect);
         }
-        Close();
+        return shown;
+    };
+    const auto before = bars();
+    std::string question;
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& sheet) {
+        GoTo(sheet, 1);
+        ActivePage(sheet).Click(c.radio);
+        sheet.PostClick(100);
+    });
+    if (c.asks)
+        driver.Expect([&](DriverWindow& box) {
+            question = box.Text(kMessageBoxTextId);
+            box.PostClick(IDNO);
+        });
+    EXPECT_EQ("", RunWizard(driver));
+    EXPECT_EQ(c.asks ? selectFirst : std::string(), question);
+    EXPECT_TRUE(c.applied(*screen));
+    EXPECT_TRUE(m_frame->IsWindowVisible());
+    EXPECT_EQ(c.trayIcon, m_frame->GetTrayIcon().IsShown() != FALSE);
+    const auto after = bars();
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        EXPECT_EQ(before[i].first, after[i].first) << "bar " << i;
+        EXPECT_TRUE(::EqualRect(&before[i].second, &after[i].second)) << "bar " << i;
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(WizardTest, FullModeTest, ::testing::ValuesIn(kFullModeRows));
+
 TEST_F(WizardTest, HotKeysReachTheWizardWhichOpensItsOwnDrawingPad)
 {
-    Open();
-    m_app->RegisterHotkeys();
+    m_app.RegisterHotkeys();
     const std::pair<UINT, UINT> startStop(m_settings->GetStartStopHotkeyKey(),
                                           m_settings->GetStartStopHotkeyModifiers());
     SmartPtr<CKeldraAppDrawingOptionsModel> drawing;
-    m_app->GetDrawingOptionsModel(drawing);
+    m_app.GetDrawingOptionsModel(drawing);
     const std::pair<UINT, UINT> drawingKey(drawing->GetStartDrawingHotkeyKey(),
                                            drawing->GetStartDrawingHotkeyModifiers());
     std::string steps;
@@ -1364,7 +1328,7 @@ TEST_F(WizardTest, HotKeysReachTheWizardWhichOpensItsOwnDrawingPad)
     // Back in the main window, which is the one the hot-key window tells again.
     EXPECT_EQ(1, m_worklist->GetCount());
     EXPECT_EQ(0, m_frame->GetStatusMode());
-    m_app->UnregisterHotkeys();
+    m_app.UnregisterHotkeys();
 }
 
 } // namespace

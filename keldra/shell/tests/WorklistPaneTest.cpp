@@ -27,15 +27,13 @@
 #include "MessageWatch.h"
 #include "ModelTestSupport.h"
 #include "PlayerResources.h"
+#include "FrameFixture.h"
 #include "ShellTestSupport.h"
-#include "TempFolder.h"
 #include "TestRecordings.h"
 #include "VxFormatting.h"
 #include "WaitUntil.h"
 
 namespace {
-
-const int kMessageBoxText = 0xFFFF;
 
 // Counts the worklist's selection broadcasts.
 class SelectionCounter : public stingray::foundation::IObserver
@@ -68,21 +66,8 @@ std::string PlayerPaneText(HWND player, int pane)
     return text;
 }
 
-// A small region of the screen as the recording's source, recorded with the default compressor.
-void ScreenRegionForRecording(CKeldraSourceModel& source)
-{
-    const RECT region = {0, 0, 64, 48};
-    source.EnsureScreenCaptureSource();
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = source.GetScreenCaptureModel();
-    screen->SelectEntireScreenSource();
-    screen->SetEnableRegion(TRUE);
-    screen->SetRegionLeft(0);
-    screen->SetRegionTop(0);
-    screen->SetRegionRight(region.right);
-    screen->SetRegionBottom(region.bottom);
-    screen->SetRegion(region);
-    source.GetStreamModel()->SetVideoCompressor(CKeldraSourceStreamModel::DefaultVideoCompressor);
-}
+// A small region of the screen, the recording's source.
+const RECT kRegion = {0, 0, 64, 48};
 
 // Records into the selected item's file through the command state, as Start does.
 void StartRecordingSelectedItem(CKeldraApp& app)
@@ -119,48 +104,28 @@ private:
                          }};
 };
 
-class WorklistPaneTest : public ::testing::Test
+// The main frame as start-up leaves it, its worklist pane's list laid out.
+class WorklistPaneTest : public FrameFixture
 {
 protected:
-    static void SetUpTestSuite() { RegisterShellModules(); }
+    // The video source as stored: the thumbnail cases record through a screen capture filter of
+    // their own, which one attached to the frame's source model would keep from attaching.
+    WorklistPaneTest() : FrameFixture(FrameShown::Shown, FrameSource::AsStored) {}
 
     void SetUp() override
     {
-        // A frame closed by an earlier case switched the capture notifications off, as the
-        // program's end does.
-        CKeldraSourceModel::EnableNotifications(TRUE);
-        m_app.reset(new CKeldraApp);
-        m_app->SetRegistryKey(kCompanyName);
-        m_app->CreateModels();
-        m_app->GetProjectModel(m_worklist);
+        ASSERT_NO_FATAL_FAILURE(FrameFixture::SetUp());
         // The frame's report after a recording runs modally; the pane's cases never want it.
-        SmartPtr<CKeldraAppSettingsModel> settings;
-        m_app->GetSettingsModel(settings);
-        settings->SetShowCapturingReport(FALSE);
-        m_frame.reset(new CKeldraMainFrame);
-        ASSERT_TRUE(m_frame->LoadFrame(IDR_KELDRA_MAINFRAME, WS_OVERLAPPEDWINDOW));
-        m_app->m_pMainWnd = m_frame.get();
-        m_frame->SetWindowPos(nullptr, 0, 0, 800, 600, SWP_NOZORDER);
-        m_frame->ShowWindow(SW_SHOW);
+        m_settings->SetShowCapturingReport(FALSE);
         m_frame->RecalcLayout();
         m_list = m_frame->GetWorklistPane().GetThumbnailView();
         ASSERT_NE(nullptr, m_list);
     }
-    void TearDown() override
-    {
-        m_worklist.Reset();
-        m_app->m_pMainWnd = nullptr;
-        if (m_frame && m_frame->m_hWnd)
-            m_frame->DestroyWindow();
-        m_frame.reset();
-        m_app.reset();
-    }
 
     HWND List() const { return m_list->m_hWnd; }
-    std::string PathOf(const std::string& name) const { return m_folder.Path() + "\\" + name; }
     void WriteFile(const std::string& name, const char* text)
     {
-        HANDLE file = ::CreateFileA(PathOf(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        HANDLE file = ::CreateFileA(m_folder.File(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         ASSERT_NE(INVALID_HANDLE_VALUE, file);
         DWORD written = 0;
         ::WriteFile(file, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
@@ -203,13 +168,6 @@ protected:
         return (::SendMessageA(List(), LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED) & LVIS_SELECTED) !=
                0;
     }
-    std::string Names() const
-    {
-        std::string names;
-        for (int i = 0; i < m_worklist->GetCount(); ++i)
-            names += (i ? "," : "") + std::string(m_worklist->GetItem(i)->GetFileName().GetString());
-        return names;
-    }
     // A key press as the message loop hands it to the list's translation first.
     BOOL PressKey(UINT vk, bool control = false, bool shift = false, bool alt = false)
     {
@@ -239,12 +197,7 @@ protected:
         WaitUntil([&] { return !::IsWindow(edit); }, 5000, true);
     }
 
-    ProgramRegistryKey m_registry;
-    std::unique_ptr<CKeldraApp> m_app;
-    std::unique_ptr<CKeldraMainFrame> m_frame;
-    SmartPtr<CKeldraProjectModel> m_worklist;
     CKeldraProjectThumbnailView* m_list = nullptr;
-    TempFolder m_folder{"KeldraPaneTest"};
 };
 
 TEST_F(WorklistPaneTest, TheListShowsTheWorklistsItemsNamesAndPaths)
@@ -255,7 +208,7 @@ TEST_F(WorklistPaneTest, TheListShowsTheWorklistsItemsNamesAndPaths)
     ASSERT_EQ(2, Count());
     EXPECT_EQ("first.avi", ItemText(0));
     EXPECT_EQ("second.avi", ItemText(1));
-    EXPECT_EQ(PathOf("second.avi"), InfoTip(1));
+    EXPECT_EQ(m_folder.File("second.avi"), InfoTip(1));
     EXPECT_EQ(LVS_EX_INFOTIP, ::SendMessageA(List(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_INFOTIP);
 
     m_worklist->RemoveAll();
@@ -299,7 +252,7 @@ TEST_F(WorklistPaneTest, RenamingThroughTheLabelEdit)
     EXPECT_FALSE(m_list->AreAcceleratorsActive()) << "the edit takes the keys";
     EndEdit(edit, "new.avi", VK_RETURN);
     EXPECT_TRUE(m_list->AreAcceleratorsActive());
-    EXPECT_EQ("new.avi,other.avi", Names());
+    EXPECT_EQ("new.avi,other.avi", ItemNames());
     EXPECT_EQ("new.avi", ItemText(0));
 
     // An empty text and a cancelled edit change nothing.
@@ -309,24 +262,21 @@ TEST_F(WorklistPaneTest, RenamingThroughTheLabelEdit)
     edit = StartEdit(0);
     ASSERT_NE(nullptr, edit);
     EndEdit(edit, "cancelled.avi", VK_ESCAPE);
-    EXPECT_EQ("new.avi,other.avi", Names());
+    EXPECT_EQ("new.avi,other.avi", ItemNames());
     EXPECT_TRUE(m_list->AreAcceleratorsActive());
 
     // A name another item has: the model's text in an error box.
     AttendedBoxes attended;
     std::string shown;
     DialogDriver driver;
-    driver.Expect([&](DriverWindow& w) {
-        shown = w.Text(kMessageBoxText);
-        w.Click(IDOK);
-    });
+    ExpectMessageBox(driver, shown);
     edit = StartEdit(0);
     ASSERT_NE(nullptr, edit);
     driver.Start();
     EndEdit(edit, "other.avi", VK_RETURN);
     EXPECT_EQ("", driver.Finish());
     EXPECT_FALSE(shown.empty());
-    EXPECT_EQ("new.avi,other.avi", Names());
+    EXPECT_EQ("new.avi,other.avi", ItemNames());
 }
 
 TEST_F(WorklistPaneTest, RemovalAsksItsQuestionAndDeletesAsAnswered)
@@ -359,24 +309,21 @@ TEST_F(WorklistPaneTest, RemovalAsksItsQuestionAndDeletesAsAnswered)
     {
         SCOPED_TRACE(c.item);
         int index = -1;
-        ASSERT_FALSE(m_worklist->IsPathAbsent(PathOf(c.item).c_str(), index));
+        ASSERT_FALSE(m_worklist->IsPathAbsent(m_folder.File(c.item).c_str(), index));
         m_worklist->SelectOnly(index);
         for (int answer : {IDNO, IDYES})
         {
             std::string asked;
             DialogDriver driver;
-            driver.Expect([&](DriverWindow& w) {
-                asked = w.Text(kMessageBoxText);
-                w.Click(answer);
-            });
+            ExpectMessageBox(driver, asked, answer);
             driver.Start();
             m_frame->SendMessage(WM_COMMAND, c.command);
             EXPECT_EQ("", driver.Finish());
             EXPECT_EQ(c.question, asked);
             int at = -1;
-            const bool listed = !m_worklist->IsPathAbsent(PathOf(c.item).c_str(), at);
+            const bool listed = !m_worklist->IsPathAbsent(m_folder.File(c.item).c_str(), at);
             EXPECT_EQ(answer == IDNO, listed);
-            EXPECT_EQ(answer == IDNO || c.fileStays, Exists(PathOf(c.item)));
+            EXPECT_EQ(answer == IDNO || c.fileStays, Exists(m_folder.File(c.item)));
         }
     }
     EXPECT_EQ(0, Count());
@@ -405,10 +352,7 @@ TEST_F(WorklistPaneTest, AcceleratorsRunTheListsCommands)
     {
         std::string asked;
         DialogDriver driver;
-        driver.Expect([&](DriverWindow& w) {
-            asked = w.Text(kMessageBoxText);
-            w.Click(IDNO);
-        });
+        ExpectMessageBox(driver, asked, IDNO);
         driver.Start();
         EXPECT_TRUE(PressKey(VK_DELETE));
         EXPECT_EQ("", driver.Finish());
@@ -439,10 +383,7 @@ TEST_F(WorklistPaneTest, AcceleratorsRunTheListsCommands)
         SCOPED_TRACE(alt ? "Alt+Enter" : "Enter");
         std::string shown;
         DialogDriver driver;
-        driver.Expect([&](DriverWindow& w) {
-            shown = w.Text(kMessageBoxText);
-            w.Click(IDOK);
-        });
+        ExpectMessageBox(driver, shown);
         driver.Start();
         EXPECT_TRUE(PressKey(VK_RETURN, false, false, alt));
         EXPECT_EQ("", driver.Finish());
@@ -463,10 +404,7 @@ TEST_F(WorklistPaneTest, DoubleClickOnAnItemWithoutItsFileShowsAnErrorAndGoesOn)
     AttendedBoxes attended;
     std::string shown;
     DialogDriver driver;
-    driver.Expect([&](DriverWindow& w) {
-        shown = w.Text(kMessageBoxText);
-        w.Click(IDOK);
-    });
+    ExpectMessageBox(driver, shown);
     driver.Start();
     ::SendMessageA(List(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
     EXPECT_EQ("", driver.Finish());
@@ -539,7 +477,7 @@ TEST_F(WorklistPaneTest, ContextHelpOnTheListShowsTheWorklistTopic)
     const LRESULT context = ::SendMessageA(List(), WM_HELPHITTEST, 0, MAKELPARAM(5, 5));
     EXPECT_EQ(0x2E8F9, context);
     HelpRecorder help;
-    m_app->WinHelpInternal(static_cast<DWORD_PTR>(context));
+    m_app.WinHelpInternal(static_cast<DWORD_PTR>(context));
     const std::vector<std::pair<UINT, DWORD_PTR>> topics = {{CKeldraHtmlHelp::kHelpContext, 5680}};
     EXPECT_EQ(topics, HelpRecorder::calls);
 }
@@ -653,7 +591,7 @@ protected:
         for (int i = 0; i < count; ++i)
         {
             const std::string name = "rec" + std::to_string(i) + ".avi";
-            ASSERT_TRUE(::CopyFileA(s_recording.c_str(), PathOf(name).c_str(), FALSE));
+            ASSERT_TRUE(::CopyFileA(s_recording.c_str(), m_folder.File(name).c_str(), FALSE));
             m_worklist->AddFile(m_folder.Path().c_str(), name.c_str());
         }
         ::SendMessageA(List(), LVM_ENSUREVISIBLE, 0, FALSE);
@@ -766,10 +704,10 @@ TEST_F(WorklistThumbnailTest, NoThumbnailIsMadeWhileRecordingOrPaused)
     ::KillTimer(List(), CKeldraProjectThumbnailView::kThumbnailTimer);
     m_worklist->AddFile(m_folder.Path().c_str(), "being_recorded.avi");
     SmartPtr<CKeldraSourceModel> source;
-    m_app->GetSourceModel(source);
-    ScreenRegionForRecording(*source.Get());
+    m_app.GetSourceModel(source);
+    RecordScreenRegion(*source.Get(), kRegion);
     m_worklist->SelectOnly(1);
-    StartRecordingSelectedItem(*m_app);
+    StartRecordingSelectedItem(m_app);
     ASSERT_EQ(CKeldraSourceModel::Capturing, source->GetCaptureState());
     for (int state : {CKeldraSourceModel::Capturing, CKeldraSourceModel::Paused})
     {
@@ -810,16 +748,10 @@ TEST_F(WorklistThumbnailTest, ARecordingStartedFromTheFrameGetsItsThumbnailAndPl
     const RECT area = {840, 40, 904, 104};
     AnimationWindow animation(area.left, area.top, area.right - area.left, area.bottom - area.top);
     SmartPtr<CKeldraSourceModel> source;
-    m_app->GetSourceModel(source);
-    ScreenRegionForRecording(*source.Get());
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = source->GetScreenCaptureModel();
-    screen->SetRegionRight(area.right);
-    screen->SetRegionBottom(area.bottom);
-    screen->SetRegionLeft(area.left);
-    screen->SetRegionTop(area.top);
-    screen->SetRegion(area);
+    m_app.GetSourceModel(source);
+    RecordScreenRegion(*source.Get(), area);
     SmartPtr<CKeldraAppSettingsModel> settings;
-    m_app->GetSettingsModel(settings);
+    m_app.GetSettingsModel(settings);
     settings->SetWaitBeforeCapture(FALSE);
     settings->SetMinimizeOnCaptureStart(FALSE);
     BroadcastRecorder recorder;

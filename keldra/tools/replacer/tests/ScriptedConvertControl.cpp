@@ -1,62 +1,5 @@
 #include "ScriptedConvertControl.h"
 
-namespace {
-
-// One entry of a scripted list; it lives as long as the caller holds it.
-class Entry final : public IVexoraDeviceEntry
-{
-public:
-    Entry(const std::wstring& name, const std::wstring& friendlyName) : m_name(name), m_friendlyName(friendlyName) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IVexoraDeviceEntry)
-        {
-            *ppv = static_cast<IVexoraDeviceEntry*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&m_refs)); }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const LONG refs = InterlockedDecrement(&m_refs);
-        if (refs == 0)
-            delete this;
-        return static_cast<ULONG>(refs);
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE get_Name(BSTR* pName) override { return Give(pName, m_name); }
-    HRESULT STDMETHODCALLTYPE get_FriendlyName(BSTR* pName) override { return Give(pName, m_friendlyName); }
-
-private:
-    ~Entry() = default;
-
-    static HRESULT Give(BSTR* p, const std::wstring& text)
-    {
-        if (!p)
-            return E_POINTER;
-        *p = SysAllocString(text.c_str());
-        return *p ? S_OK : E_OUTOFMEMORY;
-    }
-
-    LONG m_refs = 1;
-    std::wstring m_name;
-    std::wstring m_friendlyName;
-};
-
-} // namespace
-
 HRESULT ScriptedProcessorList::get_Count(long* pCount)
 {
     if (!pCount)
@@ -72,8 +15,8 @@ HRESULT ScriptedProcessorList::get_Item(long index, IVexoraDeviceEntry** ppEntry
     *ppEntry = nullptr;
     if (index < 0 || static_cast<size_t>(index) >= entries.size())
         return E_INVALIDARG;
-    *ppEntry = new Entry(entries[index].first, entries[index].second);
-    return S_OK;
+    m_handedOut.emplace_back(entries[index].first, entries[index].second);
+    return m_handedOut.back().QueryInterface(IID_IVexoraDeviceEntry, reinterpret_cast<void**>(ppEntry));
 }
 
 HRESULT ScriptedProcessorList::get_SelectedIndex(long* pIndex)

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +15,25 @@
 #include "ScriptedDispatch.h"
 #include "VexoraCapture.h"
 
-// A list of (name, friendly name) entries with a selection.
+// One entry of a scripted list, named as the list's entries say.
+class ScriptedDeviceEntry : public ScriptedDispatch<IVexoraDeviceEntry, &IID_IVexoraDeviceEntry>
+{
+public:
+    ScriptedDeviceEntry(const std::wstring& name, const std::wstring& friendlyName)
+        : m_name(name), m_friendlyName(friendlyName)
+    {
+    }
+
+    HRESULT STDMETHODCALLTYPE get_Name(BSTR* pName) override { return GiveText(pName, m_name); }
+    HRESULT STDMETHODCALLTYPE get_FriendlyName(BSTR* pName) override { return GiveText(pName, m_friendlyName); }
+
+private:
+    std::wstring m_name;
+    std::wstring m_friendlyName;
+};
+
+// A list of (name, friendly name) entries with a selection. Each entry it hands out is a new one
+// that lives as long as the list, so a caller may hold it past a change of the entries.
 class ScriptedProcessorList : public ScriptedDispatch<IVexoraProcessorList, &IID_IVexoraProcessorList>
 {
 public:
@@ -31,6 +50,9 @@ public:
     HRESULT STDMETHODCALLTYPE Insert(IVexoraDeviceEntry*, VARIANT) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE RemoveAt(long) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE RemoveAll() override { return E_NOTIMPL; }
+
+private:
+    std::deque<ScriptedDeviceEntry> m_handedOut;
 };
 
 class ScriptedConvertControl : public ScriptedDispatch<IVexoraConvert, &IID_IVexoraConvert>
