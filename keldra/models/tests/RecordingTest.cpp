@@ -240,6 +240,8 @@ TEST_P(ModelModeRecordingTest, ManualTakesTheFirstFrameAtTheStartAndOnePerReques
     CString path(Narrow(file.Path()).c_str());
     Start(path);
     ASSERT_TRUE(WaitUntil([&] { return CapturedFrames(Control()) == 1; }, kCaptureWaitMs, true));
+    // The step on screen when each frame was asked for.
+    std::vector<int> asked(1, -1);
     for (long frame = 2; frame <= 6; ++frame)
     {
         if (GetParam())
@@ -248,6 +250,7 @@ TEST_P(ModelModeRecordingTest, ManualTakesTheFirstFrameAtTheStartAndOnePerReques
             const int before = ShownStep();
             ASSERT_TRUE(WaitUntil([&] { return (ShownStep() - before + 256) % 256 >= 6; }, kCaptureWaitMs, true));
         }
+        asked.push_back(ShownStep());
         Model().CaptureNextFrame();
         ASSERT_TRUE(WaitUntil([&] { return CapturedFrames(Control()) == frame; }, kCaptureWaitMs, true)) << frame;
     }
@@ -258,11 +261,15 @@ TEST_P(ModelModeRecordingTest, ManualTakesTheFirstFrameAtTheStartAndOnePerReques
     EXPECT_EQ(chunks, 6u);
     if (GetParam())
     {
-        // Each frame was taken at its request, not before.
+        // Each frame was taken at its request, not before: it shows the step the screen showed when
+        // it was asked for, or a later one. (The gap between two frames is no measure: the count of
+        // captured frames may move on before the picture is taken, so a frame can be taken a step
+        // after the test read the screen for the next wait.)
         ASSERT_EQ(steps.size(), 6u);
         for (size_t i = 1; i < steps.size(); ++i)
         {
-            EXPECT_GE(steps[i] - steps[i - 1], 6) << "frame " << i;
+            const int after = (steps[i] - asked[i] + 256) % 256;
+            EXPECT_LT(after, 128) << "frame " << i << " shows step " << steps[i] << ", asked for at step " << asked[i];
         }
     }
     ExpectSoundAsAsked(file.Path());
