@@ -37,6 +37,7 @@
 #include "KeldraJoinResources.h"
 #include "KeldraShellResources.h"
 #include "KeldraWizardLayout.h"
+#include "KeldraWizardResources.h"
 #include "ShellAppFixture.h"
 #include "ShellTestSupport.h"
 #include "TempFolder.h"

@@ -23,12 +23,12 @@
 #include "KeldraAppSettings.h"
 #include "KeldraCaptureOptions.h"
 #include "KeldraDialogHelp.h"
-#include "KeldraDialogsResources.h"
 #include "KeldraShellResources.h"
 #include "KeldraStatusRules.h"
 #include "KeldraTrayIcon.h"
 #include "KeldraWindowFront.h"
 #include "KeldraWizardLayout.h"
+#include "KeldraWizardResources.h"
 #include "VxErrorTexts.h"
 
 namespace {
