@@ -224,25 +224,18 @@ void CMMPlayerDlg::SetFileName(const CString& name, BOOL open)
 
 void CMMPlayerDlg::Open()
 {
-    BOOL failed = FALSE;
+    PlayerSourceChange change = PlayerSourceChange::Closed;
     try
     {
-        VxCheck(m_control->Stop());
-        VxCheck(m_control->Reset());
-        if (m_fileName.IsEmpty())
-        {
-            ClosePlayerSource(m_control.Get());
-            m_state = m_noFileState.get();
-        }
-        else if (!SetSource())
-        {
-            m_state = m_noFileState.get();
-            failed = TRUE;
-        }
-        else
+        change = ChangePlayerSource(m_control.Get(), m_fileName, [this] { return SetSource(); });
+        if (change == PlayerSourceChange::Opened)
         {
             ChooseMediaState();
             StartPlayback();
+        }
+        else
+        {
+            m_state = m_noFileState.get();
         }
         UpdateCaption();
         ResetSeekSlider();
@@ -273,11 +266,8 @@ void CMMPlayerDlg::Open()
         PlayerMessageBox(m_hWnd, error.GetText());
         return;
     }
-    if (failed && !m_fileName.IsEmpty())
-    {
-        m_fileName.Empty();
-        throw CVxInvalidArgumentException("");
-    }
+    if (change == PlayerSourceChange::Refused)
+        ForgetRefusedSource(m_fileName);
 }
 
 BOOL CMMPlayerDlg::SetSource()

@@ -229,26 +229,19 @@ void CMMAudioReplacerDlg::EnterState(CAudioReplacerState* state)
 
 void CMMAudioReplacerDlg::Open(BOOL play)
 {
-    BOOL failed = FALSE;
+    PlayerSourceChange change = PlayerSourceChange::Closed;
     try
     {
-        VxCheck(m_control->Stop());
-        VxCheck(m_control->Reset());
-        if (m_fileName.IsEmpty())
-        {
-            ClosePlayerSource(m_control.Get());
-            EnterState(m_noFileState.get());
-        }
-        else if (!SetSource())
-        {
-            EnterState(m_noFileState.get());
-            failed = TRUE;
-        }
-        else
+        change = ChangePlayerSource(m_control.Get(), m_fileName, [this] { return SetSource(); });
+        if (change == PlayerSourceChange::Opened)
         {
             EnterState(m_fileState.get());
             if (play)
                 m_control->Run();
+        }
+        else
+        {
+            EnterState(m_noFileState.get());
         }
         RefreshControls();
         UpdatePositionText();
@@ -274,11 +267,8 @@ void CMMAudioReplacerDlg::Open(BOOL play)
         ReplacerBox(error.GetText());
         return;
     }
-    if (failed && !m_fileName.IsEmpty())
-    {
-        m_fileName.Empty();
-        throw CVxInvalidArgumentException("");
-    }
+    if (change == PlayerSourceChange::Refused)
+        ForgetRefusedSource(m_fileName);
 }
 
 BOOL CMMAudioReplacerDlg::SetSource()
