@@ -6,7 +6,6 @@
 #include "CDVDAvailableState.h"
 #include "CFileAvailableState.h"
 #include "CMenu.h"
-#include "CMenuCmdUI.h"
 #include "CNoFileAvailableState.h"
 #include "CVxExceptionKinds.h"
 #include "CVxFileUtility.h"
@@ -14,7 +13,9 @@
 #include "CWinApp.h"
 #include "MMPlacementMode.h"
 #include "MMPlayerFeature.h"
+#include "PlayControlQueries.h"
 #include "PlayerBars.h"
+#include "PlayerContextMenu.h"
 #include "PlayerDvd.h"
 #include "VxHResult.h"
 #include "PlayerMenuPruning.h"
@@ -345,10 +346,7 @@ void CMMPlayerDlg::UpdateCaption()
 
 void CMMPlayerDlg::UpdateDuration()
 {
-    double seconds = 0.0;
-    if (m_state != m_noFileState.get())
-        VxCheck(m_control->get_Duration(&seconds));
-    m_duration.SetSeconds(seconds);
+    m_duration.SetSeconds(m_state != m_noFileState.get() ? PlayControlDuration(m_control.Get()) : 0.0);
 }
 
 void CMMPlayerDlg::UpdateStateText()
@@ -408,10 +406,7 @@ void CMMPlayerDlg::UpdateToolBar()
 LRESULT CMMPlayerDlg::OnInitMenuPopup(WPARAM wParam, LPARAM lParam)
 {
     const LRESULT result = Default();
-    if (HIWORD(lParam))
-        return result;
-    CMenuCmdUI state;
-    state.UpdatePopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), nullptr, this, TRUE);
+    UpdatePlayerPopupMenu(this, wParam, lParam);
     return result;
 }
 

@@ -15,6 +15,13 @@ long PlayControlState(IVexoraPlayControl* control)
     return state;
 }
 
+double PlayControlDuration(IVexoraPlayControl* control)
+{
+    double seconds = 0.0;
+    VxCheck(control->get_Duration(&seconds));
+    return seconds;
+}
+
 long PlayControlRenderedStreams(IVexoraPlayControl* control)
 {
     long mask = 0;

@@ -8,6 +8,8 @@
 #include "VexoraCapture.h"
 
 long PlayControlState(IVexoraPlayControl* control);
+// The open file's length in seconds.
+double PlayControlDuration(IVexoraPlayControl* control);
 long PlayControlRenderedStreams(IVexoraPlayControl* control);
 // Whether the control rendered a stream of the kind (a VexoraPlay...Stream bit).
 BOOL PlayControlRenders(IVexoraPlayControl* control, long stream);

@@ -9,13 +9,14 @@
 #include "CCmdUI.h"
 #include "CDataExchange.h"
 #include "CMenu.h"
-#include "CMenuCmdUI.h"
 #include "CVxExceptionKinds.h"
 #include "CVxHRFailedException.h"
 #include "CWinApp.h"
 #include "KeldraReplacerResources.h"
 #include "MMPlacementMode.h"
+#include "PlayControlQueries.h"
 #include "PlayerBars.h"
+#include "PlayerContextMenu.h"
 #include "PlayerMessageBox.h"
 #include "PlayerNotification.h"
 #include "PlayerSource.h"
@@ -305,10 +306,7 @@ void CMMAudioReplacerDlg::UpdateSeekSlider()
 
 void CMMAudioReplacerDlg::UpdateDuration()
 {
-    double seconds = 0.0;
-    if (m_state != m_noFileState.get())
-        VxCheck(m_control->get_Duration(&seconds));
-    m_duration.SetSeconds(seconds);
+    m_duration.SetSeconds(m_state != m_noFileState.get() ? PlayControlDuration(m_control.Get()) : 0.0);
 }
 
 void CMMAudioReplacerDlg::UpdateToolBar()
@@ -405,10 +403,7 @@ LRESULT CMMAudioReplacerDlg::OnPlayNotification(WPARAM code, LPARAM value)
 LRESULT CMMAudioReplacerDlg::OnInitMenuPopup(WPARAM wParam, LPARAM lParam)
 {
     const LRESULT result = Default();
-    if (HIWORD(lParam))
-        return result;
-    CMenuCmdUI state;
-    state.UpdatePopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), nullptr, this, TRUE);
+    UpdatePlayerPopupMenu(this, wParam, lParam);
     return result;
 }
 
