@@ -3,16 +3,13 @@
 #include "CDataExchange.h"
 #include "CKeldraAppSettingsModel.h"
 #include "CKeldraSourceScreenCaptureModel.h"
-#include "CMMPlayerDlg.h"
 #include "CVxExceptionKinds.h"
 #include "CVxFileUtility.h"
 #include "CVxStringDepository.h"
-#include "CWaitCursor.h"
 #include "CWinApp.h"
 #include "IKeldraAppServices.h"
 #include "KeldraDialogHelp.h"
 #include "KeldraDialogsResources.h"
-#include "KeldraProgramIcon.h"
 #include "VxFormatting.h"
 
 namespace {
@@ -39,12 +36,6 @@ const CVxStringDepository& ReportTexts()
     };
     return texts;
 }
-
-// Zoom, rate, balance, Open File, Open URL, Close, full screen, both fits, the decompressor,
-// splitter and audio renderer choices.
-const DWORD kPlayerFeatures = 0x10E3BF;
-const INT_PTR kPlayerOpenFailed = 101;
-const INT_PTR kPlayerInitFailed = 102;
 
 // Time-delay and manual recordings have no meaningful realised rate.
 bool IsFrameByFrameMode(int startMode)
@@ -166,20 +157,9 @@ void CKeldraCapturingReportDlg::PlayFile()
         ShowError(ReportTexts().GetString(FileNotFoundText));
         return;
     }
-    INT_PTR result = 0;
-    {
-        CWaitCursor wait;
-        SmartPtr<CKeldraAppSettingsModel> settings;
-        m_services.GetSettingsModel(settings);
-        const ProgramIcon icon;
-        CMMPlayerDlg player(this, kPlayerFeatures, icon.Get());
-        m_services.RestorePlayerSettings(player);
-        player.SetStartFullScreen(settings->GetPlayWholeScreen());
-        player.SetFileName(m_info->file, TRUE);
-        result = player.DoModal();
-        m_services.SavePlayerSettings(player);
-    }
-    if (result == kPlayerOpenFailed || result == kPlayerInitFailed)
+    SmartPtr<CKeldraAppSettingsModel> settings;
+    m_services.GetSettingsModel(settings);
+    if (!m_services.PlayFile(this, m_info->file, settings->GetPlayWholeScreen()))
         ShowError(ReportTexts().GetString(CannotPlayText));
 }
 

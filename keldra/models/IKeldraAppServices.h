@@ -4,9 +4,9 @@
 
 #include "CKeldraAppSettingsModel.h"
 #include "CKeldraSpare.h"
+#include "KeldraPlayerSettings.h"
 #include "SmartPtr.h"
 
-class CMMPlayerDlg;
 class CWnd;
 
 class IKeldraAppServices
@@ -18,10 +18,11 @@ public:
     // The application's one settings model with a reference added; it does not fail once the
     // application has created its models.
     virtual void GetSettingsModel(SmartPtr<CKeldraAppSettingsModel>& settings) = 0;
-    // Before a player dialog is shown: gives it the player values the settings remember.
-    virtual void RestorePlayerSettings(CMMPlayerDlg& player) = 0;
-    // After the player dialog has closed: takes its values back into the settings.
-    virtual void SavePlayerSettings(CMMPlayerDlg& player) = 0;
+    // Before a player is shown: the player values the settings remember, over the player's own
+    // starting values.
+    virtual void RestorePlayerSettings(KeldraPlayerSettings& player) = 0;
+    // After a player has closed: its values go back into the settings for the next.
+    virtual void SavePlayerSettings(const KeldraPlayerSettings& player) = 0;
     // Plays an existing file in the player dialog (parent null: the thread's main window), in full
     // screen or not, between RestorePlayerSettings and SavePlayerSettings; FALSE when the player
     // could not open or start the file. The models run no dialog of their own.

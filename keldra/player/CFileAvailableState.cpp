@@ -1,33 +1,13 @@
 #include "CFileAvailableState.h"
 
 #include "CMMPlayerDlg.h"
+#include "PlayControlQueries.h"
 #include "VxHResult.h"
 #include "VexoraValues.h"
 
-long CFileAvailableState::PlayState()
-{
-    long state = 0;
-    VxCheck(m_control->get_State(&state));
-    return state;
-}
-
-long CFileAvailableState::RenderedStreams()
-{
-    long mask = 0;
-    VxCheck(m_control->get_RenderedStreams(&mask));
-    return mask;
-}
-
-BOOL CFileAvailableState::Capability(long flags)
-{
-    VARIANT_BOOL has = VARIANT_FALSE;
-    VxCheck(m_control->HasSeekCapability(flags, &has));
-    return has != VARIANT_FALSE;
-}
-
 BOOL CFileAvailableState::HasSound()
 {
-    return (RenderedStreams() & (VexoraPlayAudioStream | VexoraPlayOtherStream)) != 0;
+    return PlayControlRenders(m_control.Get(), VexoraPlayAudioStream | VexoraPlayOtherStream);
 }
 
 BOOL CFileAvailableState::CanSeek()
@@ -71,24 +51,17 @@ BOOL CFileAvailableState::CanSetBalance()
 
 BOOL CFileAvailableState::CanPlay()
 {
-    const long state = PlayState();
-    return (state == VexoraPlayStopped || state == VexoraPlayPaused) && !IsBusy();
+    return PlayControlCanPlay(m_control.Get());
 }
 
 BOOL CFileAvailableState::CanStop()
 {
-    const long state = PlayState();
-    return (state == VexoraPlayPaused || state == VexoraPlayRunning) && !IsBusy();
+    return PlayControlCanStop(m_control.Get());
 }
 
 BOOL CFileAvailableState::IsBusy()
 {
-    const long streams = RenderedStreams();
-    if ((streams & VexoraPlayVideoStream) == 0 || (streams & VexoraPlayAudioStream) != 0)
-        return FALSE;
-    long busy = 0;
-    m_control->get_BusyValue(&busy);
-    return busy == 1;
+    return PlayControlIsBusy(m_control.Get());
 }
 
 BOOL CFileAvailableState::HasSeekCapability(int)
@@ -100,56 +73,52 @@ BOOL CFileAvailableState::HasSeekCapability(int)
 
 BOOL CFileAvailableState::CanPause()
 {
-    return PlayState() == 3 && !IsBusy();
+    return PlayControlCanPause(m_control.Get());
 }
 
 BOOL CFileAvailableState::CanForward()
 {
-    if (!HasVideo())
-        return Capability(VexoraSeekAbsolute);
-    return Capability(VexoraStepForward) && !IsBusy();
+    return PlayControlCanForward(m_control.Get());
 }
 
 BOOL CFileAvailableState::CanRewind()
 {
-    if (!HasVideo())
-        return Capability(VexoraSeekRelative);
-    return Capability(VexoraStepBackward) && !IsBusy();
+    return PlayControlCanRewind(m_control.Get());
 }
 
 BOOL CFileAvailableState::CanGoToStart()
 {
-    return Capability(VexoraSeekRelative) && !IsBusy();
+    return PlayControlCanGoToStart(m_control.Get());
 }
 
 BOOL CFileAvailableState::CanGoToEnd()
 {
-    return Capability(VexoraSeekAbsolute) && !IsBusy();
+    return PlayControlCanGoToEnd(m_control.Get());
 }
 
 BOOL CFileAvailableState::CanControl()
 {
-    return PlayState() != 0 && !IsBusy();
+    return PlayControlState(m_control.Get()) != 0 && !IsBusy();
 }
 
 BOOL CFileAvailableState::HasAudio()
 {
-    return (RenderedStreams() & VexoraPlayAudioStream) != 0;
+    return PlayControlRenders(m_control.Get(), VexoraPlayAudioStream);
 }
 
 BOOL CFileAvailableState::HasVideo()
 {
-    return (RenderedStreams() & VexoraPlayVideoStream) != 0;
+    return PlayControlRenders(m_control.Get(), VexoraPlayVideoStream);
 }
 
 BOOL CFileAvailableState::HasCaptions()
 {
-    return (RenderedStreams() & VexoraPlayCaptionStream) != 0;
+    return PlayControlRenders(m_control.Get(), VexoraPlayCaptionStream);
 }
 
 BOOL CFileAvailableState::HasStreamBit3()
 {
-    return (RenderedStreams() & VexoraPlayOtherStream) != 0;
+    return PlayControlRenders(m_control.Get(), VexoraPlayOtherStream);
 }
 
 BOOL CFileAvailableState::IsDVSource()

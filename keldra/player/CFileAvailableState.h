@@ -41,9 +41,6 @@ public:
     void GoToEnd() override;
 
 protected:
-    long PlayState();
-    long RenderedStreams();
-    BOOL Capability(long flags);
     // Rendered audio or the other stream kind: what the sound controls need.
     BOOL HasSound();
 };

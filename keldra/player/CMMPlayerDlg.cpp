@@ -6,7 +6,6 @@
 #include "CDVDAvailableState.h"
 #include "CFileAvailableState.h"
 #include "CMenu.h"
-#include "CMenuCmdUI.h"
 #include "CNoFileAvailableState.h"
 #include "CVxExceptionKinds.h"
 #include "CVxFileUtility.h"
@@ -14,7 +13,9 @@
 #include "CWinApp.h"
 #include "MMPlacementMode.h"
 #include "MMPlayerFeature.h"
+#include "PlayControlQueries.h"
 #include "PlayerBars.h"
+#include "PlayerContextMenu.h"
 #include "PlayerDvd.h"
 #include "VxHResult.h"
 #include "PlayerMenuPruning.h"
@@ -224,25 +225,18 @@ void CMMPlayerDlg::SetFileName(const CString& name, BOOL open)
 
 void CMMPlayerDlg::Open()
 {
-    BOOL failed = FALSE;
+    PlayerSourceChange change = PlayerSourceChange::Closed;
     try
     {
-        VxCheck(m_control->Stop());
-        VxCheck(m_control->Reset());
-        if (m_fileName.IsEmpty())
-        {
-            ClosePlayerSource(m_control.Get());
-            m_state = m_noFileState.get();
-        }
-        else if (!SetSource())
-        {
-            m_state = m_noFileState.get();
-            failed = TRUE;
-        }
-        else
+        change = ChangePlayerSource(m_control.Get(), m_fileName, [this] { return SetSource(); });
+        if (change == PlayerSourceChange::Opened)
         {
             ChooseMediaState();
             StartPlayback();
+        }
+        else
+        {
+            m_state = m_noFileState.get();
         }
         UpdateCaption();
         ResetSeekSlider();
@@ -273,11 +267,8 @@ void CMMPlayerDlg::Open()
         PlayerMessageBox(m_hWnd, error.GetText());
         return;
     }
-    if (failed && !m_fileName.IsEmpty())
-    {
-        m_fileName.Empty();
-        throw CVxInvalidArgumentException("");
-    }
+    if (change == PlayerSourceChange::Refused)
+        ForgetRefusedSource(m_fileName);
 }
 
 BOOL CMMPlayerDlg::SetSource()
@@ -355,10 +346,7 @@ void CMMPlayerDlg::UpdateCaption()
 
 void CMMPlayerDlg::UpdateDuration()
 {
-    double seconds = 0.0;
-    if (m_state != m_noFileState.get())
-        VxCheck(m_control->get_Duration(&seconds));
-    m_duration.SetSeconds(seconds);
+    m_duration.SetSeconds(m_state != m_noFileState.get() ? PlayControlDuration(m_control.Get()) : 0.0);
 }
 
 void CMMPlayerDlg::UpdateStateText()
@@ -418,10 +406,7 @@ void CMMPlayerDlg::UpdateToolBar()
 LRESULT CMMPlayerDlg::OnInitMenuPopup(WPARAM wParam, LPARAM lParam)
 {
     const LRESULT result = Default();
-    if (HIWORD(lParam))
-        return result;
-    CMenuCmdUI state;
-    state.UpdatePopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), nullptr, this, TRUE);
+    UpdatePlayerPopupMenu(this, wParam, lParam);
     return result;
 }
 

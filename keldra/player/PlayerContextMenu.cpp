@@ -1,5 +1,7 @@
 #include "PlayerContextMenu.h"
 
+#include "CMenu.h"
+#include "CMenuCmdUI.h"
 #include "CWinApp.h"
 
 #include "PlayerResources.h"
@@ -50,4 +52,12 @@ void OpenPlayerContextMenu(HWND dialog, HWND videoWindow, WPARAM wParam, LPARAM 
     label(menu);
     ::TrackPopupMenu(::GetSubMenu(menu, 0), TPM_RIGHTBUTTON, at.x, at.y, 0, dialog, nullptr);
     ::DestroyMenu(menu);
+}
+
+void UpdatePlayerPopupMenu(CCmdTarget* dialog, WPARAM wParam, LPARAM lParam)
+{
+    if (HIWORD(lParam))
+        return;
+    CMenuCmdUI state;
+    state.UpdatePopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), nullptr, dialog, TRUE);
 }

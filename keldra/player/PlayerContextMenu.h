@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+class CCmdTarget;
+
 // A keyboard request (point -1, -1) opens at the dialog's top-left corner, and only when it
 // comes from the dialog or its video window; a mouse request opens at its point when that lies
 // in the dialog's window rectangle. FALSE when no menu opens; else the screen point in *at.
@@ -20,3 +22,7 @@ void LabelPlayerContextMenu(HMENU menu, BOOL fullScreen);
 // the dialog's update handlers enable the items as the popup opens.
 void OpenPlayerContextMenu(HWND dialog, HWND videoWindow, WPARAM wParam, LPARAM lParam, BOOL fullScreen, UINT menuId,
                            const std::function<void(HMENU)>& label);
+
+// A popup of the dialog's menu or context menu opening (WM_INITMENUPOPUP's wParam and lParam):
+// the dialog's update handlers enable and check its items. The system menu is left alone.
+void UpdatePlayerPopupMenu(CCmdTarget* dialog, WPARAM wParam, LPARAM lParam);

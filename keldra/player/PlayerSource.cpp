@@ -1,6 +1,7 @@
 #include "PlayerSource.h"
 
 #include "CVxBstr.h"
+#include "CVxExceptionKinds.h"
 #include "VxHResult.h"
 
 HRESULT OpenPlayerSource(IVexoraPlayControl* control, HWND dialog, UINT message, HWND videoWindow, const CString& name)
@@ -18,4 +19,25 @@ void ClosePlayerSource(IVexoraPlayControl* control)
 {
     control->SetNotificationTarget(0, 0);
     VxCheck(control->put_VideoWindow(0));
+}
+
+PlayerSourceChange ChangePlayerSource(IVexoraPlayControl* control, const CString& name,
+                                      const std::function<BOOL()>& open)
+{
+    VxCheck(control->Stop());
+    VxCheck(control->Reset());
+    if (name.IsEmpty())
+    {
+        ClosePlayerSource(control);
+        return PlayerSourceChange::Closed;
+    }
+    return open() ? PlayerSourceChange::Opened : PlayerSourceChange::Refused;
+}
+
+void ForgetRefusedSource(CString& name)
+{
+    if (name.IsEmpty())
+        return;
+    name.Empty();
+    throw CVxInvalidArgumentException("");
 }

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "CString.h"
 #include "VexoraCapture.h"
 
@@ -17,3 +19,19 @@ HRESULT OpenPlayerSource(IVexoraPlayControl* control, HWND dialog, UINT message,
 // With nothing open the control sends no notifications and has no video window; a failing
 // control throws CVxHRFailedException.
 void ClosePlayerSource(IVexoraPlayControl* control);
+
+// What became of a dialog's file name when the control was given it.
+enum class PlayerSourceChange
+{
+    Closed, // the name was empty: nothing is open
+    Opened,
+    Refused, // the control could not open the name
+};
+// Stops and resets the control, then closes its source for an empty name or opens the name through
+// `open` (the dialog's own opening, which also tells what the control could not render; TRUE when
+// the file opened). A failing control throws CVxHRFailedException.
+PlayerSourceChange ChangePlayerSource(IVexoraPlayControl* control, const CString& name,
+                                      const std::function<BOOL()>& open);
+// Once the dialog shows that nothing is open: a refused name is forgotten and reported as
+// CVxInvalidArgumentException, which ends a dialog's first open as a file it could not open.
+void ForgetRefusedSource(CString& name);

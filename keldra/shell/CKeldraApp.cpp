@@ -4,7 +4,6 @@
 #include "CKeldraAppProjectState.h"
 #include "CKeldraAppStateChangedMessage.h"
 #include "CKeldraMainFrame.h"
-#include "CMMPlayerDlg.h"
 #include "CVxExceptionKinds.h"
 #include "CVxMessage.h"
 #include "CWaitCursor.h"
@@ -248,43 +247,39 @@ void CKeldraApp::CreateModels()
 
 // The player window record: fit player to video, maintain aspect ratio, fit video to player,
 // x, y, width, height, placement mode, balance, volume, mute, zoom level, lock window position.
-void CKeldraApp::RestorePlayerSettings(CMMPlayerDlg& player)
+void CKeldraApp::RestorePlayerSettings(KeldraPlayerSettings& player)
 {
     int values[CKeldraAppSettingsModel::kPlayerValueCount];
     m_settingsModel->GetPlayerSettings(values);
-    player.SetFitPlayerToVideo(values[0]);
-    player.SetFitVideoToPlayer(values[2], values[1]);
-    const POINT position = {values[3], values[4]};
-    const SIZE size = {values[5], values[6]};
-    const int mode = values[7];
-    player.SetWindowPlacement(&position, &size, &mode);
-    player.SetBalance(values[8]);
-    player.SetVolume(values[9]);
-    player.SetMute(values[10]);
-    player.SetZoomLevel(values[11]);
-    player.SetLockWindowPos(values[12]);
+    player.fitPlayerToVideo = values[0];
+    player.maintainAspectRatio = values[1];
+    player.fitVideoToPlayer = values[2];
+    player.position = {values[3], values[4]};
+    player.size = {values[5], values[6]};
+    player.placementMode = values[7];
+    player.balance = values[8];
+    player.volume = values[9];
+    player.mute = values[10];
+    player.zoomLevel = values[11];
+    player.lockWindowPos = values[12];
 }
 
-void CKeldraApp::SavePlayerSettings(CMMPlayerDlg& player)
+void CKeldraApp::SavePlayerSettings(const KeldraPlayerSettings& player)
 {
-    POINT position = {};
-    SIZE size = {};
-    int mode = 0;
-    player.GetWindowPlacement(&position, &size, &mode);
     const int values[CKeldraAppSettingsModel::kPlayerValueCount] = {
-        player.GetFitPlayerToVideo(),
-        player.GetMaintainAspectRatio(),
-        player.GetFitVideoToPlayer(),
-        static_cast<int>(position.x),
-        static_cast<int>(position.y),
-        static_cast<int>(size.cx),
-        static_cast<int>(size.cy),
-        mode,
-        player.GetBalance(),
-        player.GetVolume(),
-        player.GetMute(),
-        player.GetZoomLevel(),
-        player.IsLockWindowPos(),
+        player.fitPlayerToVideo,
+        player.maintainAspectRatio,
+        player.fitVideoToPlayer,
+        static_cast<int>(player.position.x),
+        static_cast<int>(player.position.y),
+        static_cast<int>(player.size.cx),
+        static_cast<int>(player.size.cy),
+        player.placementMode,
+        player.balance,
+        player.volume,
+        player.mute,
+        player.zoomLevel,
+        player.lockWindowPos,
     };
     m_settingsModel->SetPlayerSettings(values);
 }

@@ -162,10 +162,9 @@ public:
     ATOM GetDDETopicAtom() const override { return m_ddeTopicAtom; }
     BOOL OnDDECommand(LPCSTR command) override;
 
-    // IKeldraAppServices. The player dialog has no setters or getters of its window and sound
-    // values yet, so there is nothing to carry between its runs.
-    void RestorePlayerSettings(CMMPlayerDlg& player) override;
-    void SavePlayerSettings(CMMPlayerDlg& player) override;
+    // IKeldraAppServices
+    void RestorePlayerSettings(KeldraPlayerSettings& player) override;
+    void SavePlayerSettings(const KeldraPlayerSettings& player) override;
     BOOL PlayFile(CWnd* parent, const CString& path, BOOL fullScreen) override;
     void ShowFileInformation(CWnd* parent, const CString& path) override;
 

@@ -17,6 +17,7 @@
 #include "KeldraAppConstants.h"
 #include "KeldraFrameErrorBox.h"
 #include "KeldraFrameTexts.h"
+#include "KeldraPlayerRun.h"
 #include "KeldraShellResources.h"
 #include "KeldraTrayIcon.h"
 #include "KeldraWindowFront.h"
@@ -48,12 +49,6 @@ const BarInfo kBars[4] = {
 };
 // Docking order, left to right on the top row: Standard, Worklist, Source, Capture.
 const int kDockOrder[4] = {0, 1, 3, 2};
-
-// The media player as the main program runs it, and its answers for a file it could not open or
-// play.
-const DWORD kPlayerFeatures = 0x10E3BF;
-const INT_PTR kPlayerCannotOpen = 101;
-const INT_PTR kPlayerCannotInitialise = 102;
 
 // A click ends the pending modes (menus, captured mouse) of other windows, as the system does
 // for a window that takes the click itself.
@@ -536,22 +531,20 @@ LRESULT CKeldraMainFrame::OnTrayNotify(WPARAM wParam, LPARAM lParam)
 void CKeldraMainFrame::OnToolsPlayer()
 {
     CKeldraApp* app = KeldraGetApp();
+    if (!app)
+        return;
     HICON icon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_KELDRA_PLAYER));
     try
     {
-        INT_PTR result = 0;
+        BOOL played = TRUE;
         {
-            CMMPlayerDlg player(AfxGetMainWnd(), kPlayerFeatures, icon);
-            if (app)
-                app->RestorePlayerSettings(player);
+            CMMPlayerDlg player(AfxGetMainWnd(), KeldraPlayerFeatures, icon);
             player.SetOpenFileFilter(GetMediaOpenFileFilter());
-            result = player.DoModal();
-            if (app)
-                app->SavePlayerSettings(player);
+            played = KeldraRunPlayer(*app, player);
         }
         ::DestroyIcon(icon);
         icon = nullptr;
-        if (result == kPlayerCannotOpen || result == kPlayerCannotInitialise)
+        if (!played)
             throw CVxException(KeldraFrameText(FrameTextCannotPlay));
     }
     catch (const CVxException& error)

@@ -14,7 +14,6 @@
 #include "AttendedBoxes.h"
 #include "CKeldraCapturingReportDlg.h"
 #include "CKeldraSourceScreenCaptureModel.h"
-#include "CMMPlayerDlg.h"
 #include "CVxExceptionKinds.h"
 #include "CaptureTestSupport.h"
 #include "ComApartment.h"
@@ -280,8 +279,7 @@ TEST_F(CapturingReportDlgTest, PlayRunsThePlayerOrSaysWhyNot)
         std::unique_ptr<AttendedBoxes> attended(c.plays ? nullptr : new AttendedBoxes);
         settings->SetPlayWholeScreen(c.wholeScreen);
         services.playerCalls.clear();
-        BOOL startFullScreen = !c.wholeScreen;
-        services.onSavePlayer = [&](CMMPlayerDlg& player) { startFullScreen = player.GetStartFullScreen(); };
+        services.playsFullScreen.clear();
         CAPTURINGREPORTINFO info = Continuous(c.file);
         // Above 4 GB with nothing in its low 32 bits: still playable.
         info.size = kFourGigabytes;
@@ -322,7 +320,7 @@ TEST_F(CapturingReportDlgTest, PlayRunsThePlayerOrSaysWhyNot)
         EXPECT_EQ(c.playerCalls, services.playerCalls);
         if (!c.playerCalls.empty())
         {
-            EXPECT_EQ(c.wholeScreen, startFullScreen);
+            EXPECT_EQ(std::vector<BOOL>{c.wholeScreen}, services.playsFullScreen);
         }
     }
 }

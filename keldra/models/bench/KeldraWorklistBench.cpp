@@ -113,8 +113,8 @@ class BenchServices : public IKeldraAppServices
 public:
     void GetSpare(SmartPtr<CKeldraSpare>&) override {}
     void GetSettingsModel(SmartPtr<CKeldraAppSettingsModel>&) override {}
-    void RestorePlayerSettings(CMMPlayerDlg&) override {}
-    void SavePlayerSettings(CMMPlayerDlg&) override {}
+    void RestorePlayerSettings(KeldraPlayerSettings&) override {}
+    void SavePlayerSettings(const KeldraPlayerSettings&) override {}
     BOOL PlayFile(CWnd*, const CString&, BOOL) override { return FALSE; }
     void ShowFileInformation(CWnd*, const CString&) override {}
 };

@@ -29,7 +29,7 @@ void TestServices::GetSettingsModel(SmartPtr<CKeldraAppSettingsModel>& settings)
     settings = m_settings;
 }
 
-void TestServices::RestorePlayerSettings(CMMPlayerDlg& player)
+void TestServices::RestorePlayerSettings(KeldraPlayerSettings& player)
 {
     playerCalls.push_back("restore");
     if (onRestorePlayer)
@@ -38,7 +38,7 @@ void TestServices::RestorePlayerSettings(CMMPlayerDlg& player)
     }
 }
 
-void TestServices::SavePlayerSettings(CMMPlayerDlg& player)
+void TestServices::SavePlayerSettings(const KeldraPlayerSettings& player)
 {
     playerCalls.push_back("save");
     if (onSavePlayer)
@@ -49,6 +49,7 @@ void TestServices::SavePlayerSettings(CMMPlayerDlg& player)
 
 BOOL TestServices::PlayFile(CWnd* parent, const CString& path, BOOL fullScreen)
 {
+    playsFullScreen.push_back(fullScreen);
     return KeldraPlayItemFile(*this, parent, path, fullScreen);
 }
 

@@ -17,15 +17,16 @@
 #include "NarrowText.h"
 
 // The application's services: the spare control and the settings model are created on first use;
-// the player dialogs handed in are logged in the order they come and given to the test's hooks.
+// the player values asked for and handed back are logged in the order they come and given to the
+// test's hooks.
 // Files are played and their information shown as the application does, in the real dialogs.
 class TestServices : public IKeldraAppServices
 {
 public:
     void GetSpare(SmartPtr<CKeldraSpare>& spare) override;
     void GetSettingsModel(SmartPtr<CKeldraAppSettingsModel>& settings) override;
-    void RestorePlayerSettings(CMMPlayerDlg& player) override;
-    void SavePlayerSettings(CMMPlayerDlg& player) override;
+    void RestorePlayerSettings(KeldraPlayerSettings& player) override;
+    void SavePlayerSettings(const KeldraPlayerSettings& player) override;
     BOOL PlayFile(CWnd* parent, const CString& path, BOOL fullScreen) override;
     void ShowFileInformation(CWnd* parent, const CString& path) override;
     // The spare handed out from now on, in place of one over a real control.
@@ -33,9 +34,12 @@ public:
 
     // "restore" and "save", one per call, in order.
     std::vector<std::string> playerCalls;
-    // What the application would apply to and take from the dialog; nothing when empty.
-    std::function<void(CMMPlayerDlg&)> onRestorePlayer;
-    std::function<void(CMMPlayerDlg&)> onSavePlayer;
+    // The full-screen flag of every file played, in order.
+    std::vector<BOOL> playsFullScreen;
+    // What the application would remember for the player and take back from it; nothing when
+    // empty (the player then keeps its own starting values).
+    std::function<void(KeldraPlayerSettings&)> onRestorePlayer;
+    std::function<void(const KeldraPlayerSettings&)> onSavePlayer;
 
 private:
     SmartPtr<CKeldraSpare> m_spare;

@@ -6,13 +6,13 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CKeldraItemModel.h"
-#include "CMMPlayerDlg.h"
 #include "FileInfoResources.h"
 #include "CVxExceptionKinds.h"
 #include "CVxFileUtility.h"
@@ -55,6 +55,22 @@ bool ScreenCoveredBy(DWORD threadId)
     bool covered = false;
     EnumThreadWindows(threadId, FindScreenCover, reinterpret_cast<LPARAM>(&covered));
     return covered;
+}
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM found)
+{
+    char className[16] = "";
+    GetClassNameA(window, className, sizeof className);
+    *reinterpret_cast<bool*>(found) = strcmp(className, "#32770") == 0;
+    return *reinterpret_cast<bool*>(found) ? FALSE : TRUE;
+}
+
+// Whether the thread has a dialog window, shown or not, as the player is while it runs.
+bool DialogOf(DWORD threadId)
+{
+    bool found = false;
+    EnumThreadWindows(threadId, FindDialog, reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 class WorklistItemPlayTest : public ::testing::Test
@@ -139,14 +155,14 @@ TEST_F(WorklistItemPlayTest, RecordingPlaysBetweenRestoredAndSavedPlayerValues)
         bool windowAtRestore = true;
         bool windowAtSave = true;
         POINT saved = {};
-        services.onRestorePlayer = [&](CMMPlayerDlg& player) {
-            windowAtRestore = player.m_hWnd != nullptr;
-            const int mode = MMPlacementPosition;
-            player.SetWindowPlacement(&kRestoredPosition, nullptr, &mode);
+        services.onRestorePlayer = [&](KeldraPlayerSettings& player) {
+            windowAtRestore = DialogOf(testThread);
+            player.position = kRestoredPosition;
+            player.placementMode = MMPlacementPosition;
         };
-        services.onSavePlayer = [&](CMMPlayerDlg& player) {
-            windowAtSave = player.m_hWnd != nullptr;
-            player.GetWindowPlacement(&saved, nullptr, nullptr);
+        services.onSavePlayer = [&](const KeldraPlayerSettings& player) {
+            windowAtSave = DialogOf(testThread);
+            saved = player.position;
         };
 
         bool playing = false;

@@ -7,6 +7,7 @@
 #include "CMMPlayerDlg.h"
 #include "DialogDriver.h"
 #include "KeldraAppConstants.h"
+#include "KeldraPlayerRun.h"
 #include "ShellAppFixture.h"
 #include "VxHotKeys.h"
 
@@ -234,10 +235,14 @@ TEST_F(AppServicesTest, PlayerValuesGoToThePlayerAndComeBackInTheRecordsOrder)
     // read from the wrong getter shows.
     const int stored[CKeldraAppSettingsModel::kPlayerValueCount] = {0, 0, 1, 40, 30, 500, 420, 2, 30, -12, 1, 2, 1};
     settings->SetPlayerSettings(stored);
-    CMMPlayerDlg player(nullptr, 0x10E3BF, nullptr);
-    m_app.RestorePlayerSettings(player);
+    // Through a real player dialog, as a run takes them: the application's record into the
+    // dialog's setters and back from its getters.
+    CMMPlayerDlg player(nullptr, KeldraPlayerFeatures, nullptr);
+    KeldraPlayerSettings restored;
+    m_app.RestorePlayerSettings(restored);
+    KeldraApplyPlayerSettings(restored, player);
     settings->SetPlayerSettings({});
-    m_app.SavePlayerSettings(player);
+    m_app.SavePlayerSettings(KeldraTakePlayerSettings(player));
     int saved[CKeldraAppSettingsModel::kPlayerValueCount] = {};
     settings->GetPlayerSettings(saved);
     for (int i = 0; i < CKeldraAppSettingsModel::kPlayerValueCount; ++i)

@@ -36,6 +36,7 @@
 #include "KeldraJoinResources.h"
 #include "KeldraShellResources.h"
 #include "KeldraWizardLayout.h"
+#include "KeldraWizardResources.h"
 #include "ModelTestSupport.h"
 #include "FrameFixture.h"
 #include "ShellTestSupport.h"

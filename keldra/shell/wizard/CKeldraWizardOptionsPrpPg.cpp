@@ -7,7 +7,7 @@
 #include "CKeldraTargetFormats.h"
 #include "CKeldraWizardPrpSht.h"
 #include "CVxException.h"
-#include "KeldraDialogsResources.h"
+#include "KeldraWizardResources.h"
 #include "VxFormatting.h"
 
 namespace {

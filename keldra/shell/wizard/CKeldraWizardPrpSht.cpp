@@ -23,21 +23,19 @@
 #include "KeldraAppSettings.h"
 #include "KeldraCaptureOptions.h"
 #include "KeldraDialogHelp.h"
-#include "KeldraDialogsResources.h"
+#include "KeldraPlayerRun.h"
 #include "KeldraShellResources.h"
 #include "KeldraStatusRules.h"
 #include "KeldraTrayIcon.h"
 #include "KeldraWindowFront.h"
 #include "KeldraWizardLayout.h"
+#include "KeldraWizardResources.h"
 #include "VxErrorTexts.h"
 
 namespace {
 
 const UINT kTrayIconId = 0;
 const UINT kSheetIconId = 128;
-const DWORD kPlayerFeatures = 0x10E3BF;
-const INT_PTR kPlayerCannotOpen = 101;
-const INT_PTR kPlayerCannotInitialise = 102;
 const DWORD kSourceSelectionSettleMs = 100;
 const int kTargetPathLimit = 260;
 // The sheet's Back and Next buttons.
@@ -418,16 +416,13 @@ void CKeldraWizardPrpSht::OnToolsPlayer()
 {
     HICON icon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_KELDRA_PLAYER));
     RunShowingText([&] {
-        CKeldraApp* app = KeldraGetApp();
-        INT_PTR result = 0;
+        BOOL played = TRUE;
         {
-            CMMPlayerDlg player(this, kPlayerFeatures, icon);
-            app->RestorePlayerSettings(player);
+            CMMPlayerDlg player(this, KeldraPlayerFeatures, icon);
             player.SetOpenFileFilter(GetMediaOpenFileFilter());
-            result = player.DoModal();
-            app->SavePlayerSettings(player);
+            played = KeldraRunPlayer(*KeldraGetApp(), player);
         }
-        if (result == kPlayerCannotOpen || result == kPlayerCannotInitialise)
+        if (!played)
             throw CVxException(KeldraWizardError(WizardErrorCannotPlay));
     });
     ::DestroyIcon(icon);

@@ -1,7 +1,7 @@
 #include "CKeldraWizardSourcePrpPg.h"
 
 #include "CKeldraWizardPrpSht.h"
-#include "KeldraDialogsResources.h"
+#include "KeldraWizardResources.h"
 
 namespace {
 

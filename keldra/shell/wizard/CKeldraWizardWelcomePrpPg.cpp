@@ -2,7 +2,7 @@
 
 #include "CKeldraAboutDlg.h"
 #include "CKeldraWizardPrpSht.h"
-#include "KeldraDialogsResources.h"
+#include "KeldraWizardResources.h"
 
 namespace {
 

@@ -1,41 +1,20 @@
 #include "CAudioRepFileAvailableState.h"
 
+#include "PlayControlQueries.h"
 #include "VxHResult.h"
 #include "VexoraValues.h"
 
 namespace {
 
-const long kBusy = 1;
 const long kMiddlePosition = VexoraRelativeEnd / 2;
 
 } // namespace
-
-long CAudioRepFileAvailableState::PlayState()
-{
-    long state = 0;
-    VxCheck(m_control->get_State(&state));
-    return state;
-}
-
-BOOL CAudioRepFileAvailableState::HasSeekCapability(long flag)
-{
-    VARIANT_BOOL has = VARIANT_FALSE;
-    VxCheck(m_control->HasSeekCapability(flag, &has));
-    return has != VARIANT_FALSE;
-}
 
 BOOL CAudioRepFileAvailableState::HasPropertyDialog(long kind)
 {
     VARIANT_BOOL has = VARIANT_FALSE;
     VxCheck(m_control->HasPropertyDialog(kind, &has));
     return has != VARIANT_FALSE;
-}
-
-long CAudioRepFileAvailableState::RenderedStreams()
-{
-    long mask = 0;
-    VxCheck(m_control->get_RenderedStreams(&mask));
-    return mask;
 }
 
 BOOL CAudioRepFileAvailableState::CanSeek()
@@ -65,47 +44,37 @@ BOOL CAudioRepFileAvailableState::CanRecord()
 
 BOOL CAudioRepFileAvailableState::CanPlay()
 {
-    if (IsBusy())
-        return FALSE;
-    const long state = PlayState();
-    return state == VexoraPlayStopped || state == VexoraPlayPaused;
+    return PlayControlCanPlay(m_control.Get());
 }
 
 BOOL CAudioRepFileAvailableState::CanStop()
 {
-    if (IsBusy())
-        return FALSE;
-    const long state = PlayState();
-    return state == VexoraPlayRunning || state == VexoraPlayPaused;
+    return PlayControlCanStop(m_control.Get());
 }
 
 BOOL CAudioRepFileAvailableState::CanPause()
 {
-    return !IsBusy() && PlayState() == VexoraPlayRunning;
+    return PlayControlCanPause(m_control.Get());
 }
 
 BOOL CAudioRepFileAvailableState::CanForward()
 {
-    if (HasVideo())
-        return HasSeekCapability(VexoraStepForward) && !IsBusy();
-    return HasSeekCapability(VexoraSeekAbsolute);
+    return PlayControlCanForward(m_control.Get());
 }
 
 BOOL CAudioRepFileAvailableState::CanRewind()
 {
-    if (HasVideo())
-        return HasSeekCapability(VexoraStepBackward) && !IsBusy();
-    return HasSeekCapability(VexoraSeekRelative);
+    return PlayControlCanRewind(m_control.Get());
 }
 
 BOOL CAudioRepFileAvailableState::CanGoToStart()
 {
-    return HasSeekCapability(VexoraSeekRelative) && !IsBusy();
+    return PlayControlCanGoToStart(m_control.Get());
 }
 
 BOOL CAudioRepFileAvailableState::CanGoToEnd()
 {
-    return HasSeekCapability(VexoraSeekAbsolute) && !IsBusy();
+    return PlayControlCanGoToEnd(m_control.Get());
 }
 
 BOOL CAudioRepFileAvailableState::CanRepeat()
@@ -145,10 +114,7 @@ BOOL CAudioRepFileAvailableState::CanToggleFullView()
 
 BOOL CAudioRepFileAvailableState::IsBusy()
 {
-    if (!HasVideo() || HasAudio())
-        return FALSE;
-    long busy = 0;
-    return SUCCEEDED(m_control->get_BusyValue(&busy)) && busy == kBusy;
+    return PlayControlIsBusy(m_control.Get());
 }
 
 BOOL CAudioRepFileAvailableState::CanSetPosition()
@@ -162,15 +128,15 @@ BOOL CAudioRepFileAvailableState::CanSetPosition()
 
 BOOL CAudioRepFileAvailableState::HasAudio()
 {
-    return (RenderedStreams() & VexoraPlayAudioStream) != 0;
+    return PlayControlRenders(m_control.Get(), VexoraPlayAudioStream);
 }
 
 BOOL CAudioRepFileAvailableState::HasVideo()
 {
-    return (RenderedStreams() & VexoraPlayVideoStream) != 0;
+    return PlayControlRenders(m_control.Get(), VexoraPlayVideoStream);
 }
 
 BOOL CAudioRepFileAvailableState::HasCaptions()
 {
-    return (RenderedStreams() & VexoraPlayCaptionStream) != 0;
+    return PlayControlRenders(m_control.Get(), VexoraPlayCaptionStream);
 }

@@ -37,8 +37,5 @@ public:
     BOOL HasCaptions() override;
 
 protected:
-    long PlayState();
-    BOOL HasSeekCapability(long flag);
     BOOL HasPropertyDialog(long kind);
-    long RenderedStreams();
 };

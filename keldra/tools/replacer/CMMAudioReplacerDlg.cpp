@@ -9,13 +9,14 @@
 #include "CCmdUI.h"
 #include "CDataExchange.h"
 #include "CMenu.h"
-#include "CMenuCmdUI.h"
 #include "CVxExceptionKinds.h"
 #include "CVxHRFailedException.h"
 #include "CWinApp.h"
 #include "KeldraReplacerResources.h"
 #include "MMPlacementMode.h"
+#include "PlayControlQueries.h"
 #include "PlayerBars.h"
+#include "PlayerContextMenu.h"
 #include "PlayerMessageBox.h"
 #include "PlayerNotification.h"
 #include "PlayerSource.h"
@@ -229,26 +230,19 @@ void CMMAudioReplacerDlg::EnterState(CAudioReplacerState* state)
 
 void CMMAudioReplacerDlg::Open(BOOL play)
 {
-    BOOL failed = FALSE;
+    PlayerSourceChange change = PlayerSourceChange::Closed;
     try
     {
-        VxCheck(m_control->Stop());
-        VxCheck(m_control->Reset());
-        if (m_fileName.IsEmpty())
-        {
-            ClosePlayerSource(m_control.Get());
-            EnterState(m_noFileState.get());
-        }
-        else if (!SetSource())
-        {
-            EnterState(m_noFileState.get());
-            failed = TRUE;
-        }
-        else
+        change = ChangePlayerSource(m_control.Get(), m_fileName, [this] { return SetSource(); });
+        if (change == PlayerSourceChange::Opened)
         {
             EnterState(m_fileState.get());
             if (play)
                 m_control->Run();
+        }
+        else
+        {
+            EnterState(m_noFileState.get());
         }
         RefreshControls();
         UpdatePositionText();
@@ -274,11 +268,8 @@ void CMMAudioReplacerDlg::Open(BOOL play)
         ReplacerBox(error.GetText());
         return;
     }
-    if (failed && !m_fileName.IsEmpty())
-    {
-        m_fileName.Empty();
-        throw CVxInvalidArgumentException("");
-    }
+    if (change == PlayerSourceChange::Refused)
+        ForgetRefusedSource(m_fileName);
 }
 
 BOOL CMMAudioReplacerDlg::SetSource()
@@ -315,10 +306,7 @@ void CMMAudioReplacerDlg::UpdateSeekSlider()
 
 void CMMAudioReplacerDlg::UpdateDuration()
 {
-    double seconds = 0.0;
-    if (m_state != m_noFileState.get())
-        VxCheck(m_control->get_Duration(&seconds));
-    m_duration.SetSeconds(seconds);
+    m_duration.SetSeconds(m_state != m_noFileState.get() ? PlayControlDuration(m_control.Get()) : 0.0);
 }
 
 void CMMAudioReplacerDlg::UpdateToolBar()
@@ -415,10 +403,7 @@ LRESULT CMMAudioReplacerDlg::OnPlayNotification(WPARAM code, LPARAM value)
 LRESULT CMMAudioReplacerDlg::OnInitMenuPopup(WPARAM wParam, LPARAM lParam)
 {
     const LRESULT result = Default();
-    if (HIWORD(lParam))
-        return result;
-    CMenuCmdUI state;
-    state.UpdatePopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), nullptr, this, TRUE);
+    UpdatePlayerPopupMenu(this, wParam, lParam);
     return result;
 }
 
