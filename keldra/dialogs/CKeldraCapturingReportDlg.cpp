@@ -169,7 +169,7 @@ void CKeldraCapturingReportDlg::PlayFile()
     INT_PTR result = 0;
     {
         CWaitCursor wait;
-        SmartPtr<CKeldraAppSettingsModel> settings;
+        RefPtr<CKeldraAppSettingsModel> settings;
         m_services.GetSettingsModel(settings);
         const ProgramIcon icon;
         CMMPlayerDlg player(this, kPlayerFeatures, icon.Get());

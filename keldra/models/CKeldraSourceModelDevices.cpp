@@ -139,7 +139,7 @@ void CKeldraSourceModel::SetVideoSize(int width, int height)
 void CKeldraSourceModel::FillDevices(IVxEnumeration<CString>& choices, BOOL video)
 {
     choices.RemoveAll();
-    SmartPtr<CKeldraSpare> spare;
+    RefPtr<CKeldraSpare> spare;
     m_services.GetSpare(spare);
     ComPtr<IVexoraCapture> control = spare->GetCaptureControl();
     ComPtr<IVexoraDeviceList> list;

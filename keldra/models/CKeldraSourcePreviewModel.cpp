@@ -187,9 +187,9 @@ void CKeldraSourcePreviewModel::FillPreviewZoomChoices(IVxEnumeration<int>& choi
     FillChoicesFromTexts(choices, ZoomTexts());
 }
 
-void CKeldraSourcePreviewModel::HoldPreview(SmartPtr<CKeldraHoldPreview>& hold)
+void CKeldraSourcePreviewModel::HoldPreview(RefPtr<CKeldraHoldPreview>& hold)
 {
-    hold = SmartPtr<CKeldraHoldPreview>(new CKeldraHoldPreview(m_pOwner));
+    hold = RefPtr<CKeldraHoldPreview>(new CKeldraHoldPreview(m_pOwner));
 }
 
 void CKeldraSourcePreviewModel::Serialize(CArchive& ar)

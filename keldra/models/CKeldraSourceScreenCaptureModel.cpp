@@ -520,7 +520,7 @@ void CKeldraSourceScreenCaptureModel::AttachFilterCallback()
     SetTrackWindow(TRUE);
 }
 
-SmartPtr<CKeldraStateDepository> CKeldraSourceScreenCaptureModel::GetStateDepository() const
+RefPtr<CKeldraStateDepository> CKeldraSourceScreenCaptureModel::GetStateDepository() const
 {
     return m_depository;
 }

@@ -4,7 +4,7 @@
 
 #include "CKeldraAppSettingsModel.h"
 #include "CKeldraSpare.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 
 class CMMPlayerDlg;
 class CWnd;
@@ -14,10 +14,10 @@ class IKeldraAppServices
 public:
     // The spare capture control with a reference added; the first call creates it, and a
     // failed creation (CVxNoInterfaceException) is tried again on the next call.
-    virtual void GetSpare(SmartPtr<CKeldraSpare>& spare) = 0;
+    virtual void GetSpare(RefPtr<CKeldraSpare>& spare) = 0;
     // The application's one settings model with a reference added; it does not fail once the
     // application has created its models.
-    virtual void GetSettingsModel(SmartPtr<CKeldraAppSettingsModel>& settings) = 0;
+    virtual void GetSettingsModel(RefPtr<CKeldraAppSettingsModel>& settings) = 0;
     // Before a player dialog is shown: gives it the player values the settings remember.
     virtual void RestorePlayerSettings(CMMPlayerDlg& player) = 0;
     // After the player dialog has closed: takes its values back into the settings.

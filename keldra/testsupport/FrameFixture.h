@@ -24,7 +24,7 @@ protected:
     UINT IndicatorIcon() const;
     int TrayState() const { return m_frame->GetTrayIcon().GetState(); }
 
-    SmartPtr<CKeldraSourceModel> m_source;
-    SmartPtr<CKeldraAppSettingsModel> m_settings;
+    RefPtr<CKeldraSourceModel> m_source;
+    RefPtr<CKeldraAppSettingsModel> m_settings;
     std::unique_ptr<CKeldraMainFrame> m_frame;
 };

@@ -33,8 +33,8 @@ protected:
     // Made before the application and removed, with what the case left in it, after it.
     TempFolder m_folder{"KeldraShellTest"};
     CKeldraApp m_app;
-    SmartPtr<CKeldraProjectModel> m_worklist;
-    SmartPtr<CKeldraAppState> m_state;
+    RefPtr<CKeldraProjectModel> m_worklist;
+    RefPtr<CKeldraAppState> m_state;
 };
 
 // The text of a message box, as the dialog driver sees it.

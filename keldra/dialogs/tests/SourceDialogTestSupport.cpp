@@ -76,14 +76,14 @@ void SourceDialogTest::TearDown()
     m_capture.reset();
 }
 
-SmartPtr<CKeldraSourceScreenCaptureModel> SourceDialogTest::Screen() const
+RefPtr<CKeldraSourceScreenCaptureModel> SourceDialogTest::Screen() const
 {
     return Model().GetScreenCaptureModel();
 }
 
-SmartPtr<CKeldraAppSettingsModel> SourceDialogTest::Settings()
+RefPtr<CKeldraAppSettingsModel> SourceDialogTest::Settings()
 {
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     m_services.GetSettingsModel(settings);
     return settings;
 }

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         RegisterModules();
-        SmartPtr<CKeldraSpare> spare;
+        RefPtr<CKeldraSpare> spare;
         services.GetSpare(spare);
         control = spare->GetCaptureControl();
         ASSERT_TRUE(control);

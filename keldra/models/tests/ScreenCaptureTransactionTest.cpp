@@ -149,7 +149,7 @@ protected:
     TestServices services;
     std::unique_ptr<CountedFilterCapture> capture;
     std::unique_ptr<SourceModelHolder> model;
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen;
+    RefPtr<CKeldraSourceScreenCaptureModel> screen;
 };
 
 std::vector<BYTE> StoreScreen(CKeldraSourceScreenCaptureModel& screen)
@@ -265,7 +265,7 @@ TEST_F(ScreenCaptureTransactionTest, RestoringTheRoundedAreaWithThePreviewOnReco
     PreviewHost host;
     ASSERT_NE(host.Window(), static_cast<HWND>(NULL));
     screen->SetRegion(unrounded);
-    SmartPtr<CKeldraSourcePreviewModel> preview = (*model)->GetPreviewModel();
+    RefPtr<CKeldraSourcePreviewModel> preview = (*model)->GetPreviewModel();
     preview->StartPreview();
     ASSERT_TRUE(preview->IsPreviewRunning());
     ASSERT_TRUE(host.ShowsTheAnimationMoving()) << "the preview shows nothing";

@@ -164,7 +164,7 @@ TEST_F(ScriptedControlTest, APropertyPageIsBracketedByThePageFlags)
 
 TEST_F(ScriptedControlTest, DecliningFullInterleavingLeavesTheControlStopped)
 {
-    SmartPtr<CKeldraSourceStreamModel> stream = (*model)->GetStreamModel();
+    RefPtr<CKeldraSourceStreamModel> stream = (*model)->GetStreamModel();
     stream->SetShowFormatProperties(TRUE);
     scripted->interleaveChosen = 2;
     ScriptedOverwrite overwrite(IKeldraOverwriteOptionsCoordinator::Overwrite);

@@ -23,7 +23,7 @@ protected:
         m_app.GetSourceModel(m_source);
         m_app.GetSettingsModel(m_settings);
         m_source->EnsureScreenCaptureSource();
-        SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+        RefPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
         screen->SelectEntireScreenSource();
         screen->SetEnableRegion(TRUE);
         screen->SetRegionLeft(0);
@@ -51,8 +51,8 @@ protected:
         State().StartCapture(overwrite, interleave, round);
     }
 
-    SmartPtr<CKeldraSourceModel> m_source;
-    SmartPtr<CKeldraAppSettingsModel> m_settings;
+    RefPtr<CKeldraSourceModel> m_source;
+    RefPtr<CKeldraAppSettingsModel> m_settings;
     BroadcastRecorder m_recorder;
 };
 

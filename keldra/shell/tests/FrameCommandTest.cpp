@@ -299,7 +299,7 @@ protected:
         m_settings->SetShowCapturingReport(FALSE);
         m_app->GetProjectModel(m_worklist);
         m_source->EnsureScreenCaptureSource();
-        SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+        RefPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
         screen->SelectEntireScreenSource();
         screen->SetEnableRegion(TRUE);
         screen->SetRegion(kRegion);
@@ -403,9 +403,9 @@ protected:
     std::unique_ptr<ScriptedCapture> m_scripted;
     std::unique_ptr<CKeldraApp> m_app;
     std::unique_ptr<CKeldraMainFrame> m_frame;
-    SmartPtr<CKeldraSourceModel> m_source;
-    SmartPtr<CKeldraAppSettingsModel> m_settings;
-    SmartPtr<CKeldraProjectModel> m_worklist;
+    RefPtr<CKeldraSourceModel> m_source;
+    RefPtr<CKeldraAppSettingsModel> m_settings;
+    RefPtr<CKeldraProjectModel> m_worklist;
     BroadcastRecorder m_recorder;
     TempFolder m_folder{"KeldraFrameCommandTest"};
 };
@@ -546,7 +546,7 @@ TEST_F(FrameCommandTest, PreviewFilterAndSizeModeCommandsSetTheModelAndTickTheir
             EXPECT_EQ(id == sizeIds[i], ItemChecked(sizes, id));
     }
     // The preview warns about areas larger than 640 x 383.
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
     for (int height : {384, 383})
     {
         SCOPED_TRACE(height);
@@ -800,7 +800,7 @@ TEST_F(FrameCommandTest, HotKeysPostTheCaptureCommandOfTheCurrentState)
     Open();
     SelectTarget("Hotkeys.avi");
     m_app->RegisterHotkeys();
-    SmartPtr<CVxHotkeyWnd> hotkeys;
+    RefPtr<CVxHotkeyWnd> hotkeys;
     m_app->GetHotkeyWnd(hotkeys);
     HotkeyCounter relay;
     hotkeys->AddObserver(&relay);
@@ -813,7 +813,7 @@ TEST_F(FrameCommandTest, HotKeysPostTheCaptureCommandOfTheCurrentState)
                                             m_settings->GetPauseResumeHotkeyModifiers());
     const std::pair<UINT, UINT> nextFrame(m_settings->GetCaptureFrameHotkeyKey(),
                                           m_settings->GetCaptureFrameHotkeyModifiers());
-    SmartPtr<CKeldraAppDrawingOptionsModel> drawing;
+    RefPtr<CKeldraAppDrawingOptionsModel> drawing;
     m_app->GetDrawingOptionsModel(drawing);
     const std::pair<UINT, UINT> drawingKey(drawing->GetStartDrawingHotkeyKey(),
                                            drawing->GetStartDrawingHotkeyModifiers());

@@ -22,7 +22,7 @@
 #include "KeldraProcess.h"
 #include "KeldraWorklistFile.h"
 #include "ShellTestSupport.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 #include "VexoraCapture.h"
 #include "WaitUntil.h"
 #include "WinePath.h"
@@ -240,7 +240,7 @@ TEST_F(ProgramTest, AFirstStartAssociatesOnYesAndARunStoresItsModelsWhichARestar
     EXPECT_NE(0xFFFFFFFFu, ProgramRegistryKey::ReadDword("Toolbars", "Bars", 0xFFFFFFFFu));
     EXPECT_FALSE(ProgramRegistryKey::ReadText("Settings", "Window Position").empty());
     // The drawing options of a fresh model; a stored change must survive the next run.
-    SmartPtr<CKeldraAppDrawingOptionsModel> drawing(new CKeldraAppDrawingOptionsModel());
+    RefPtr<CKeldraAppDrawingOptionsModel> drawing(new CKeldraAppDrawingOptionsModel());
     EXPECT_EQ(CVxRegistryBlob::Build(*drawing), ProgramRegistryKey::ReadValue("Drawing", "Data"));
     drawing->SetPenWidth(7);
     const std::vector<BYTE> changed = CVxRegistryBlob::Build(*drawing);
@@ -274,7 +274,7 @@ TEST_F(ProgramTest, CorruptSettingsAndDrawingAreReplacedByDefaults)
         SCOPED_TRACE(section);
         EXPECT_TRUE(HasValidCrc(ProgramRegistryKey::ReadValue(section, "Data")));
     }
-    SmartPtr<CKeldraAppDrawingOptionsModel> drawing(new CKeldraAppDrawingOptionsModel());
+    RefPtr<CKeldraAppDrawingOptionsModel> drawing(new CKeldraAppDrawingOptionsModel());
     EXPECT_EQ(CVxRegistryBlob::Build(*drawing), ProgramRegistryKey::ReadValue("Drawing", "Data"));
 
     // The source written back names a sound device (the session's first) and the default codecs.
@@ -559,7 +559,7 @@ TEST_F(ProgramTest, ARecordingFromTheMainWindowLastsWhatTheStatusBarCounted)
     LONGLONG durationMs = 0;
     int frames = 0;
     EXPECT_NO_THROW({
-        SmartPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo);
+        RefPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo);
         info->SetSourceFile(target.c_str());
         durationMs = info->GetVideoDurationMs();
         frames = info->GetVideoFrameCount();

@@ -256,7 +256,7 @@ protected:
         m_settings->SetShowCapturingReport(FALSE);
         m_app->GetProjectModel(m_worklist);
         m_source->EnsureScreenCaptureSource();
-        SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+        RefPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
         screen->SelectEntireScreenSource();
         screen->SetEnableRegion(TRUE);
         screen->SetRegion(kRegion);
@@ -300,9 +300,9 @@ protected:
     // COM for the failing control, which outlives the application that uses it.
     CVxCoInitializer m_com;
     std::unique_ptr<CKeldraApp> m_app;
-    SmartPtr<CKeldraSourceModel> m_source;
-    SmartPtr<CKeldraAppSettingsModel> m_settings;
-    SmartPtr<CKeldraProjectModel> m_worklist;
+    RefPtr<CKeldraSourceModel> m_source;
+    RefPtr<CKeldraAppSettingsModel> m_settings;
+    RefPtr<CKeldraProjectModel> m_worklist;
     std::unique_ptr<CKeldraMainFrame> m_frame;
     // Outlives the application that holds it.
     std::unique_ptr<FailingStartCapture> m_failingStart;
@@ -1030,8 +1030,8 @@ TEST_F(WizardTest, SourceAndCaptureOptionsRunOverTheWizardOnTheSourceModel)
     m_settings->SetStartStopHotkey(VK_F10, 0);
     m_app->RegisterHotkeys();
     ASSERT_FALSE(KeyIsFree(0, VK_F10));
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
-    SmartPtr<CKeldraSourceStreamModel> stream = m_source->GetStreamModel();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+    RefPtr<CKeldraSourceStreamModel> stream = m_source->GetStreamModel();
     screen->SetCursorOption(0);
     stream->SetCaptureMode(0);
     const int kTimeDelayMode = 1;
@@ -1268,7 +1268,7 @@ TEST_F(WizardTest, SwitchToFullModeHandsTheSourceKindToTheMainWindow)
     {
         SCOPED_TRACE(c.radio);
         Open();
-        SmartPtr<Screen> screen = m_source->GetScreenCaptureModel();
+        RefPtr<Screen> screen = m_source->GetScreenCaptureModel();
         screen->SelectEntireScreenSource();
         screen->SetEnableRegion(FALSE);
         m_settings->SetShowTrayIcon(c.trayIcon ? TRUE : FALSE);
@@ -1323,7 +1323,7 @@ TEST_F(WizardTest, HotKeysReachTheWizardWhichOpensItsOwnDrawingPad)
     m_app->RegisterHotkeys();
     const std::pair<UINT, UINT> startStop(m_settings->GetStartStopHotkeyKey(),
                                           m_settings->GetStartStopHotkeyModifiers());
-    SmartPtr<CKeldraAppDrawingOptionsModel> drawing;
+    RefPtr<CKeldraAppDrawingOptionsModel> drawing;
     m_app->GetDrawingOptionsModel(drawing);
     const std::pair<UINT, UINT> drawingKey(drawing->GetStartDrawingHotkeyKey(),
                                            drawing->GetStartDrawingHotkeyModifiers());

@@ -73,7 +73,7 @@ void ScreenRegionForRecording(CKeldraSourceModel& source)
 {
     const RECT region = {0, 0, 64, 48};
     source.EnsureScreenCaptureSource();
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = source.GetScreenCaptureModel();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = source.GetScreenCaptureModel();
     screen->SelectEntireScreenSource();
     screen->SetEnableRegion(TRUE);
     screen->SetRegionLeft(0);
@@ -87,10 +87,10 @@ void ScreenRegionForRecording(CKeldraSourceModel& source)
 // Records into the selected item's file through the command state, as Start does.
 void StartRecordingSelectedItem(CKeldraApp& app)
 {
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     app.GetSettingsModel(settings);
     settings->SetWaitBeforeCapture(FALSE);
-    SmartPtr<CKeldraAppState> state;
+    RefPtr<CKeldraAppState> state;
     app.GetCurrentState(state);
     ScriptedOverwrite overwrite(IKeldraOverwriteOptionsCoordinator::Overwrite);
     ScriptedInterleave interleave(IKeldraInterleaveOptionsCoordinator::Start);
@@ -134,7 +134,7 @@ protected:
         m_app->CreateModels();
         m_app->GetProjectModel(m_worklist);
         // The frame's report after a recording runs modally; the pane's cases never want it.
-        SmartPtr<CKeldraAppSettingsModel> settings;
+        RefPtr<CKeldraAppSettingsModel> settings;
         m_app->GetSettingsModel(settings);
         settings->SetShowCapturingReport(FALSE);
         m_frame.reset(new CKeldraMainFrame);
@@ -242,7 +242,7 @@ protected:
     ProgramRegistryKey m_registry;
     std::unique_ptr<CKeldraApp> m_app;
     std::unique_ptr<CKeldraMainFrame> m_frame;
-    SmartPtr<CKeldraProjectModel> m_worklist;
+    RefPtr<CKeldraProjectModel> m_worklist;
     CKeldraProjectThumbnailView* m_list = nullptr;
     TempFolder m_folder{"KeldraPaneTest"};
 };
@@ -765,7 +765,7 @@ TEST_F(WorklistThumbnailTest, NoThumbnailIsMadeWhileRecordingOrPaused)
     ASSERT_NO_FATAL_FAILURE(AddRecordedItems(1));
     ::KillTimer(List(), CKeldraProjectThumbnailView::kThumbnailTimer);
     m_worklist->AddFile(m_folder.Path().c_str(), "being_recorded.avi");
-    SmartPtr<CKeldraSourceModel> source;
+    RefPtr<CKeldraSourceModel> source;
     m_app->GetSourceModel(source);
     ScreenRegionForRecording(*source.Get());
     m_worklist->SelectOnly(1);
@@ -809,16 +809,16 @@ TEST_F(WorklistThumbnailTest, ARecordingStartedFromTheFrameGetsItsThumbnailAndPl
     // A moving picture beside the frame is what the recording shows.
     const RECT area = {840, 40, 904, 104};
     AnimationWindow animation(area.left, area.top, area.right - area.left, area.bottom - area.top);
-    SmartPtr<CKeldraSourceModel> source;
+    RefPtr<CKeldraSourceModel> source;
     m_app->GetSourceModel(source);
     ScreenRegionForRecording(*source.Get());
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = source->GetScreenCaptureModel();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = source->GetScreenCaptureModel();
     screen->SetRegionRight(area.right);
     screen->SetRegionBottom(area.bottom);
     screen->SetRegionLeft(area.left);
     screen->SetRegionTop(area.top);
     screen->SetRegion(area);
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     m_app->GetSettingsModel(settings);
     settings->SetWaitBeforeCapture(FALSE);
     settings->SetMinimizeOnCaptureStart(FALSE);

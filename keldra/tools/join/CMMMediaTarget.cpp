@@ -71,14 +71,14 @@ CMMMediaTarget::~CMMMediaTarget()
 
 void CMMMediaTarget::CreateProxies()
 {
-    m_audioProxy = SmartPtr<CMMAudioCompressorsOptionsProxy>(new CMMAudioCompressorsOptionsProxy(this));
-    m_videoProxy = SmartPtr<CMMVideoCompressorsOptionsProxy>(new CMMVideoCompressorsOptionsProxy(this));
+    m_audioProxy = RefPtr<CMMAudioCompressorsOptionsProxy>(new CMMAudioCompressorsOptionsProxy(this));
+    m_videoProxy = RefPtr<CMMVideoCompressorsOptionsProxy>(new CMMVideoCompressorsOptionsProxy(this));
     AddObserver(static_cast<CVxObserverDispatcher*>(m_audioProxy.Get()));
     AddObserver(static_cast<CVxObserverDispatcher*>(m_videoProxy.Get()));
     VxCheck(m_convert->put_TargetFormat(kAviFormat));
 }
 
-SmartPtr<CMMVideoCompressorsOptionsProxy> CMMMediaTarget::GetVideoCompressorsProxy() const
+RefPtr<CMMVideoCompressorsOptionsProxy> CMMMediaTarget::GetVideoCompressorsProxy() const
 {
     if (!m_videoProxy.Get())
     {
@@ -87,7 +87,7 @@ SmartPtr<CMMVideoCompressorsOptionsProxy> CMMMediaTarget::GetVideoCompressorsPro
     return m_videoProxy;
 }
 
-SmartPtr<CMMAudioCompressorsOptionsProxy> CMMMediaTarget::GetAudioCompressorsProxy() const
+RefPtr<CMMAudioCompressorsOptionsProxy> CMMMediaTarget::GetAudioCompressorsProxy() const
 {
     if (!m_audioProxy.Get())
     {

@@ -13,7 +13,7 @@
 #include "IVxEnumeration.h"
 #include "JoinParams.h"
 #include "JoinTimeline.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 #include "VexoraCapture.h"
 
 class CMMAudioCompressorsOptionsProxy;
@@ -32,8 +32,8 @@ public:
     ComPtr<IVexoraConvert> GetConvertControl() const { return m_convert; }
     ComPtr<IVexoraMultiStreamSource> GetMultiStreamSource() const { return m_source; }
     // CVxExtensionNotInitializedException when the proxy does not exist.
-    SmartPtr<CMMVideoCompressorsOptionsProxy> GetVideoCompressorsProxy() const;
-    SmartPtr<CMMAudioCompressorsOptionsProxy> GetAudioCompressorsProxy() const;
+    RefPtr<CMMVideoCompressorsOptionsProxy> GetVideoCompressorsProxy() const;
+    RefPtr<CMMAudioCompressorsOptionsProxy> GetAudioCompressorsProxy() const;
 
     // The join run's operations. Every failed toolkit call raises CVxHRFailedException.
     void SetStreamCount(int count);
@@ -87,6 +87,6 @@ private:
     ComPtr<IVexoraConvert> m_convert;
     ComPtr<IVexoraMultiStreamSource> m_source;
     JoinTimeline m_timeline;
-    SmartPtr<CMMVideoCompressorsOptionsProxy> m_videoProxy;
-    SmartPtr<CMMAudioCompressorsOptionsProxy> m_audioProxy;
+    RefPtr<CMMVideoCompressorsOptionsProxy> m_videoProxy;
+    RefPtr<CMMAudioCompressorsOptionsProxy> m_audioProxy;
 };
