@@ -19,7 +19,8 @@ public:
         ComPtr<IUnknown> source;
         const HRESULT hr = Real()->get_VideoSource(index, source.Receive());
         ComPtr<ITorvex> real;
-        if (FAILED(hr) || !source || FAILED(source.As(IID_ITorvex, real)))
+        if (FAILED(hr) || !source ||
+            FAILED(source->QueryInterface(IID_ITorvex, reinterpret_cast<void**>(real.Receive()))))
         {
             *ppSource = source.Detach();
             return hr;

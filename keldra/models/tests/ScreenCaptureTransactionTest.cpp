@@ -104,7 +104,7 @@ public:
             return hr;
         }
         ComPtr<ITorvex> torvex;
-        if (FAILED(source.As(IID_ITorvex, torvex)))
+        if (FAILED(source->QueryInterface(IID_ITorvex, reinterpret_cast<void**>(torvex.Receive()))))
         {
             *ppSource = source.Detach();
             return hr;

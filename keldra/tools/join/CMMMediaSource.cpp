@@ -87,7 +87,8 @@ void CMMMediaSource::AddResizeProcessor()
     }
     ComPtr<IUnknown> processor;
     VxCheck(m_convert->get_ProcessorObject(VexoraFirstVideoProcessorObject, processor.Receive()));
-    VxCheck(processor.As(IID_IVexoraResize, m_resize));
+    // The toolkit hands out a processor object whenever it succeeds.
+    VxCheck(processor->QueryInterface(IID_IVexoraResize, reinterpret_cast<void**>(m_resize.Receive())));
 }
 
 void CMMMediaSource::SetResize(BOOL enable, int width, int height)
