@@ -174,7 +174,7 @@ void CKeldraItemModel::PreallocateFile(int megabytes)
 {
     RefPtr<CKeldraSpare> spare;
     m_services.GetSpare(spare);
-    const ComPtr<IVexoraCapture> control = spare->GetCaptureControl();
+    const RefPtr<IVexoraCapture> control = spare->GetCaptureControl();
     try
     {
         const CVxBstr path(GetFullPath());

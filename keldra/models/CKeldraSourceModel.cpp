@@ -193,7 +193,7 @@ RefPtr<CKeldraCursorOptionProxy> CKeldraSourceModel::GetCursorOptionProxy() cons
     return Present(m_cursorOptionProxy);
 }
 
-ComPtr<ITorvex> CKeldraSourceModel::GetTorvex() const
+RefPtr<ITorvex> CKeldraSourceModel::GetTorvex() const
 {
     if (!m_torvex)
     {
@@ -229,7 +229,7 @@ void CKeldraSourceModel::EnsureScreenCaptureSource()
 
 void CKeldraSourceModel::AttachScreenCapture()
 {
-    ComPtr<IUnknown> source;
+    RefPtr<IUnknown> source;
     VxCheck(m_control->get_VideoSource(kVideoSourceIndex, source.Receive()));
     if (!source)
     {

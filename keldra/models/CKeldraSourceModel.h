@@ -14,10 +14,9 @@
 #include "CString.h"
 #include "CVxEnumeration.h"
 #include "CVxSubjectObserverImp.h"
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "IKeldraAppServices.h"
 #include "IVxSerializable.h"
-#include "RefPtr.h"
 #include "TorvexE.h"
 #include "VexoraCapture.h"
 #include "VexoraValues.h"
@@ -78,9 +77,9 @@ public:
     // Null until the screen capture filter is attached.
     RefPtr<CKeldraSourceScreenCaptureModel> GetScreenCaptureModel() const;
     RefPtr<CKeldraRenamingTemplateModel> GetRenamingModel() const;
-    ComPtr<IVexoraCapture> GetCaptureControl() const { return m_control; }
+    RefPtr<IVexoraCapture> GetCaptureControl() const { return m_control; }
     // CVxNoInterfaceException ("Screen capture filter") before the filter is attached.
-    ComPtr<ITorvex> GetTorvex() const;
+    RefPtr<ITorvex> GetTorvex() const;
     IKeldraAppServices& GetServices() const { return m_services; }
 
     // The options proxies; CVxExtensionNotInitializedException (empty text) for one not made yet:
@@ -229,7 +228,7 @@ private:
     RefPtr<CKeldraSourceScreenCaptureModel> m_screenCaptureModel;
     RefPtr<CKeldraRenamingTemplateModel> m_renamingModel;
     CKeldraNotificationTargetWnd* m_pNotificationWnd;
-    ComPtr<IVexoraCapture> m_control;
-    ComPtr<ITorvex> m_torvex;
+    RefPtr<IVexoraCapture> m_control;
+    RefPtr<ITorvex> m_torvex;
     BOOL m_captureAreaSaved;
 };

@@ -56,7 +56,7 @@ void CKeldraSourcePreviewModel::StartPreview()
     {
         return;
     }
-    ComPtr<IVexoraCapture> control = m_pOwner->GetCaptureControl();
+    RefPtr<IVexoraCapture> control = m_pOwner->GetCaptureControl();
     HRESULT hr = control->put_PreviewWindow(HandleToLong(window));
     if (SUCCEEDED(hr))
     {
@@ -73,7 +73,7 @@ void CKeldraSourcePreviewModel::StartPreview()
 
 void CKeldraSourcePreviewModel::StopPreview()
 {
-    ComPtr<IVexoraCapture> control = m_pOwner->GetCaptureControl();
+    RefPtr<IVexoraCapture> control = m_pOwner->GetCaptureControl();
     HRESULT hr = control->put_PreviewOn(VARIANT_FALSE);
     if (SUCCEEDED(hr))
     {
@@ -86,7 +86,7 @@ void CKeldraSourcePreviewModel::StopPreview()
 
 void CKeldraSourcePreviewModel::RestartPreview()
 {
-    ComPtr<IVexoraCapture> control = m_pOwner->GetCaptureControl();
+    RefPtr<IVexoraCapture> control = m_pOwner->GetCaptureControl();
     VxCheck(control->put_PreviewOn(VARIANT_FALSE));
     VxCheck(control->put_PreviewOn(VARIANT_TRUE));
 }

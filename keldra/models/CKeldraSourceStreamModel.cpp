@@ -312,7 +312,7 @@ BOOL CKeldraSourceStreamModel::HasFormatProperties() const
 
 void CKeldraSourceStreamModel::ShowFormatProperties(HWND parent)
 {
-    ComPtr<IVexoraCapture> control = m_pOwner->GetCaptureControl();
+    RefPtr<IVexoraCapture> control = m_pOwner->GetCaptureControl();
     VxCheck(control->put_PageSettingsFlag(VARIANT_TRUE));
     VxCheck(control->ShowPropertyPage(VexoraCaptureFormatPage, HandleToLong(parent)));
 }
@@ -379,8 +379,8 @@ void CKeldraSourceStreamModel::FillCompressorChoices(IVxEnumeration<CString>& ch
     }
     RefPtr<CKeldraSpare> spare;
     m_pOwner->GetServices().GetSpare(spare);
-    ComPtr<IVexoraCapture> control = spare->GetCaptureControl();
-    ComPtr<IVexoraDeviceList> list;
+    RefPtr<IVexoraCapture> control = spare->GetCaptureControl();
+    RefPtr<IVexoraDeviceList> list;
     VxCheck(video ? control->get_VideoCompressors(list.Receive()) : control->get_AudioCompressors(list.Receive()));
     CStringArray names;
     CStringArray friendlyNames;

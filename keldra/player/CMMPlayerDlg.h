@@ -26,7 +26,7 @@
 #include "MMPlayerBuild.h"
 #include "PlayerTexts.h"
 #include "PlayerWindowPlacement.h"
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "VXPROCESSORINFO.h"
 #include "VexoraCapture.h"
 
@@ -320,7 +320,7 @@ private:
     CVxStatic m_videoArea;
     CVxStatusBar m_statusBar;
     CVxSliderEx m_balanceSlider;
-    ComPtr<IVexoraPlayControl> m_control;
+    RefPtr<IVexoraPlayControl> m_control;
     CMMTimeParts m_duration;
     std::unique_ptr<CNoFileAvailableState> m_noFileState;
     std::unique_ptr<CFileAvailableState> m_fileState;

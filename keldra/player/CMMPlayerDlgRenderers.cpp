@@ -19,21 +19,21 @@ namespace {
 
 typedef HRESULT (STDMETHODCALLTYPE IVexoraPlayControl::*RendererListGetter)(IVexoraRendererList** list);
 
-ComPtr<IVexoraRendererList> Renderers(IVexoraPlayControl* control, RendererListGetter getter)
+RefPtr<IVexoraRendererList> Renderers(IVexoraPlayControl* control, RendererListGetter getter)
 {
-    ComPtr<IVexoraRendererList> list;
+    RefPtr<IVexoraRendererList> list;
     VxCheck((control->*getter)(list.Receive()));
     return list;
 }
 
 void ListRenderers(IVexoraPlayControl* control, RendererListGetter getter, CVxEnumeration<int>& renderers)
 {
-    ComPtr<IVexoraRendererList> list = Renderers(control, getter);
+    RefPtr<IVexoraRendererList> list = Renderers(control, getter);
     long count = 0;
     VxCheck(list->get_Count(&count));
     for (long i = 0; i < count; ++i)
     {
-        ComPtr<IVexoraDeviceEntry> entry;
+        RefPtr<IVexoraDeviceEntry> entry;
         VxCheck(list->get_Item(i, entry.Receive()));
         CVxBstr name;
         VxCheck(entry->get_FriendlyName(name.Receive()));

@@ -83,7 +83,7 @@ public:
     void CreateModels();
     // A capture control that CreateModels hands the source model instead of creating the toolkit's
     // (for a control whose answers a test scripts).
-    void SetCaptureControl(IVexoraCapture* control) { m_captureControl = ComPtr<IVexoraCapture>(control); }
+    void SetCaptureControl(IVexoraCapture* control) { m_captureControl = RefPtr<IVexoraCapture>(control); }
     // The command line's worklist file is read but not made current; "/dde" waits for the DDE
     // open; otherwise the last worklist file, or the registry's unnamed worklist, is opened.
     void ProcessCommandLine();
@@ -181,7 +181,7 @@ private:
     CString m_worklistPath;
     BOOL m_deferredStart = FALSE;
     RefPtr<CKeldraSourceModel> m_sourceModel;
-    ComPtr<IVexoraCapture> m_captureControl;
+    RefPtr<IVexoraCapture> m_captureControl;
     RefPtr<CKeldraProjectModel> m_projectModel;
     RefPtr<CKeldraAppSettingsModel> m_settingsModel;
     RefPtr<CKeldraAppDrawingOptionsModel> m_drawingOptionsModel;

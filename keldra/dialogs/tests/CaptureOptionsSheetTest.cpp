@@ -787,7 +787,7 @@ TEST_F(CaptureOptionsSheetTest, AudioPageWritesTheChosenDeviceByItsEntryNotItsPl
 
 TEST_F(CaptureOptionsSheetTest, OutputPageAsksAboutTheCodecsSizesWithThePreviewOnButStoppedAndNoRestores)
 {
-    ComPtr<IVexoraCapture> real;
+    RefPtr<IVexoraCapture> real;
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                               reinterpret_cast<void**>(real.Receive())));
     stoppedPreview.reset(new StoppedPreviewCapture(real.Get()));
@@ -836,7 +836,7 @@ TEST_F(CaptureOptionsSheetTest, OutputPageAsksAboutTheCodecsSizesWithThePreviewO
 
 TEST_F(CaptureOptionsSheetTest, AudioPagePropertiesOpensTheChosenSoundSidePageInTheToolkitsFrame)
 {
-    ComPtr<IVexoraCapture> real;
+    RefPtr<IVexoraCapture> real;
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                               reinterpret_cast<void**>(real.Receive())));
     soundSidePages.reset(new SoundSidePagesCapture(real.Get()));

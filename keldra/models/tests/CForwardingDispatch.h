@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "ComPtr.h"
+#include "RefPtr.h"
 
 template <class I, const IID* iid>
 class CForwardingDispatch : public I
@@ -51,7 +51,7 @@ public:
     LONG References() const { return m_refs; }
 
 protected:
-    ComPtr<I> m_real;
+    RefPtr<I> m_real;
 
 private:
     volatile LONG m_refs = 0;

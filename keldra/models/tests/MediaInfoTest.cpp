@@ -103,7 +103,7 @@ protected:
     }
 
     ComApartment com{COINIT_APARTMENTTHREADED};
-    ComPtr<IVexoraMediaInfo> real;
+    RefPtr<IVexoraMediaInfo> real;
 };
 
 std::wstring SourceFileOf(IVexoraMediaInfo* object)

@@ -146,7 +146,7 @@ public:
     bool Cancelled();
 
 private:
-    ComPtr<ITorvex> m_torvex;
+    RefPtr<ITorvex> m_torvex;
     bool m_cancelled = false;
     std::thread m_thread;
 };

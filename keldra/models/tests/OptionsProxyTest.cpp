@@ -483,7 +483,7 @@ TEST(OptionsProxyScriptedPages, SoundPagesInTheirOrderFilteredByTheControl)
     ComApartment com{COINIT_APARTMENTTHREADED};
     RegisterModules();
     TestServices services;
-    ComPtr<IVexoraCapture> real;
+    RefPtr<IVexoraCapture> real;
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                               reinterpret_cast<void**>(real.Receive())));
     ScriptedPages scripted(real.Get());

@@ -443,7 +443,7 @@ protected:
         screen->SetOnSourceClose(CLOSE_STOP_CAPTURING);
         screen->SetOnSourceMinimize(MINIMIZE_STOP_CAPTURING);
         source.GetStreamModel()->SetRoundVideoSize(FALSE);
-        ComPtr<ITorvex> torvex = source.GetTorvex();
+        RefPtr<ITorvex> torvex = source.GetTorvex();
         ASSERT_HRESULT_SUCCEEDED(torvex->put_CaptureSource(CAPTURE_SELECTEDWINDOW));
         ASSERT_HRESULT_SUCCEEDED(torvex->put_SourceWindowHandle(HandleToLong(window.Window())));
     }

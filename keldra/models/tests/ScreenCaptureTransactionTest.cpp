@@ -96,14 +96,14 @@ public:
 
     HRESULT STDMETHODCALLTYPE get_VideoSource(LONG index, IUnknown** ppSource) override
     {
-        ComPtr<IUnknown> source;
+        RefPtr<IUnknown> source;
         HRESULT hr = Real()->get_VideoSource(index, source.Receive());
         if (FAILED(hr) || !source)
         {
             *ppSource = source.Detach();
             return hr;
         }
-        ComPtr<ITorvex> torvex;
+        RefPtr<ITorvex> torvex;
         if (FAILED(source->QueryInterface(IID_ITorvex, reinterpret_cast<void**>(torvex.Receive()))))
         {
             *ppSource = source.Detach();
@@ -125,7 +125,7 @@ protected:
     void SetUp() override
     {
         RegisterModules();
-        ComPtr<IVexoraCapture> real;
+        RefPtr<IVexoraCapture> real;
         ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                                   reinterpret_cast<void**>(real.Receive())));
         capture.reset(new CountedFilterCapture(real.Get()));

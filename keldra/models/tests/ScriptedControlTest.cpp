@@ -86,7 +86,7 @@ protected:
     void SetUp() override
     {
         RegisterModules();
-        ComPtr<IVexoraCapture> real;
+        RefPtr<IVexoraCapture> real;
         ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                                   reinterpret_cast<void**>(real.Receive())));
         scripted.reset(new ScriptedCapture(real.Get()));

@@ -164,7 +164,7 @@ TEST_F(SourceArchiveTest, AVanishedSoundDeviceGivesTheFirstTheControlAccepts)
     // What the control accepts first, asked of a control of its own.
     RefPtr<CKeldraSpare> spare;
     services.GetSpare(spare);
-    ComPtr<IVexoraCapture> other = spare->GetCaptureControl();
+    RefPtr<IVexoraCapture> other = spare->GetCaptureControl();
     const BOOL anyAccepted = SelectFirstAudioCaptureDevice(other.Get());
     const CString expected = anyAccepted ? GetCaptureAudioDeviceName(other.Get()) : CString();
 

@@ -219,7 +219,7 @@ TEST_F(StartCaptureTest, AModeTheControlRefusesGivesTheStartTextAndTheCodecHint)
     stream->SetTargetFormat(2);
     // Another codec of the system, which may not take every size.
     CString otherCodec;
-    ComPtr<IVexoraDeviceList> codecs;
+    RefPtr<IVexoraDeviceList> codecs;
     ASSERT_HRESULT_SUCCEEDED(Model().GetCaptureControl()->get_VideoCompressors(codecs.Receive()));
     CStringArray names;
     CStringArray friendlyNames;

@@ -113,7 +113,7 @@ TEST_F(ThumbnailsTest, CachedPictureServesUntilTheFileChanges)
     // that none ran.
     TempPath marker(L"thumb-marker.avi");
     ASSERT_TRUE(CopyFileW(file.Path().c_str(), marker.Path().c_str(), FALSE));
-    ComPtr<IVexoraConvert> convert = manager->GetFactory().GetConvertControl();
+    RefPtr<IVexoraConvert> convert = manager->GetFactory().GetConvertControl();
     CVxBstr markerText(Narrow(marker.Path()).c_str());
     ASSERT_HRESULT_SUCCEEDED(convert->put_SourceFile(markerText.Get()));
 

@@ -238,7 +238,7 @@ TEST_F(WorklistItemPreallocationTest, MissingFolderThrowsTheControlsCodeAndKeeps
     // What the control answers for that file, asked directly.
     RefPtr<CKeldraSpare> spare;
     services.GetSpare(spare);
-    ComPtr<IVexoraCapture> control = spare->GetCaptureControl();
+    RefPtr<IVexoraCapture> control = spare->GetCaptureControl();
     const CVxBstr target(missing + "\\speedup.avi");
     ASSERT_HRESULT_SUCCEEDED(control->put_TargetFile(target.Get()));
     const HRESULT expected = control->PreallocateFile(2);
@@ -287,7 +287,7 @@ public:
 
 TEST_F(WorklistItemPreallocationTest, AFailureLetsTheControlGoOnceMoreAndKeepsTheFlag)
 {
-    ComPtr<IVexoraCapture> real;
+    RefPtr<IVexoraCapture> real;
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                               reinterpret_cast<void**>(real.Receive())));
     item->SetFolder(folder.Path());

@@ -167,7 +167,7 @@ TEST_F(WorklistRecordingTest, ARecordingIsListedPicturedStoredAndComesBack)
     fromRegistry->SetThumbnailsCacheFolder(cacheFolder.Path());
     // A conversion would take the convert control's source and let go of it: a marker left there
     // shows that none ran.
-    ComPtr<IVexoraConvert> convert = fromRegistry->GetThumbnailsManager()->GetFactory().GetConvertControl();
+    RefPtr<IVexoraConvert> convert = fromRegistry->GetThumbnailsManager()->GetFactory().GetConvertControl();
     const CString marker = folder.File("marker.avi");
     ASSERT_TRUE(CopyFileA(take, marker, FALSE));
     CVxBstr markerText(marker);

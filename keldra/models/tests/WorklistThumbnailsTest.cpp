@@ -167,7 +167,7 @@ TEST_F(WorklistThumbnailsTest, SavedPicturesComeBackFromTheCacheWithoutAConversi
     fresh->SetThumbnailsCacheFolder(cacheFolder.Path());
     TempPath marker(L"worklist-thumbs-marker.avi");
     ASSERT_TRUE(CopyFileW(s_recording->Path().c_str(), marker.Path().c_str(), FALSE));
-    ComPtr<IVexoraConvert> convert = fresh->GetThumbnailsManager()->GetFactory().GetConvertControl();
+    RefPtr<IVexoraConvert> convert = fresh->GetThumbnailsManager()->GetFactory().GetConvertControl();
     const CString markerPath(Narrow(marker.Path()).c_str());
     CVxBstr markerText(markerPath);
     ASSERT_HRESULT_SUCCEEDED(convert->put_SourceFile(markerText.Get()));

@@ -313,7 +313,7 @@ protected:
     // A control forwarding to a new toolkit control, with the start result scripted.
     ScriptedCapture* Script(HRESULT startResult)
     {
-        ComPtr<IVexoraCapture> real;
+        RefPtr<IVexoraCapture> real;
         if (FAILED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                     reinterpret_cast<void**>(real.Receive()))))
             return nullptr;
@@ -1004,7 +1004,7 @@ TEST_F(FrameCommandTest, ReplaceAudioHoldsThePreviewWithItsNoticeAndStoresTheWar
     Open();
     {
         // The session's first sound device becomes the source's.
-        ComPtr<IVexoraCapture> control;
+        RefPtr<IVexoraCapture> control;
         ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, nullptr, CLSCTX_INPROC_SERVER,
                                                   IID_IVexoraCapture, reinterpret_cast<void**>(control.Receive())));
         ASSERT_TRUE(SelectFirstAudioCaptureDevice(control.Get())) << "the session offers no sound device";

@@ -17,12 +17,11 @@
 #include "CKeldraSourceStreamModel.h"
 #include "CVxRegistryBlob.h"
 #include "ComApartment.h"
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "KeldraCaptureHelpers.h"
 #include "KeldraProcess.h"
 #include "KeldraWorklistFile.h"
 #include "ShellTestSupport.h"
-#include "RefPtr.h"
 #include "VexoraCapture.h"
 #include "WaitUntil.h"
 #include "WinePath.h"
@@ -279,7 +278,7 @@ TEST_F(ProgramTest, CorruptSettingsAndDrawingAreReplacedByDefaults)
 
     // The source written back names a sound device (the session's first) and the default codecs.
     ComApartment com{COINIT_APARTMENTTHREADED};
-    ComPtr<IVexoraCapture> control;
+    RefPtr<IVexoraCapture> control;
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, nullptr, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                               reinterpret_cast<void**>(control.Receive())));
     ASSERT_TRUE(SelectFirstAudioCaptureDevice(control.Get())) << "the session offers no sound device";

@@ -202,7 +202,7 @@ protected:
     void SetUp() override
     {
         CKeldraSourceModel::EnableNotifications(TRUE);
-        ComPtr<IVexoraCapture> real;
+        RefPtr<IVexoraCapture> real;
         ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                                   reinterpret_cast<void**>(real.Receive())));
         m_capture.reset(new ToolCapture(real.Get()));

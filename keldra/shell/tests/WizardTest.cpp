@@ -1124,7 +1124,7 @@ TEST_F(WizardTest, AnAbortedCountDownRecordsNothingAndLeavesTheWizardReady)
 // the failure's own text; the wizard stays open and ready for the next start.
 TEST_F(WizardTest, AFailedStartNamesTheMediaPlayerOnlyForItsFourFailuresOfAnAsfTarget)
 {
-    ComPtr<IVexoraCapture> real;
+    RefPtr<IVexoraCapture> real;
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, nullptr, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                               reinterpret_cast<void**>(real.Receive())));
     m_failingStart.reset(new FailingStartCapture(real.Get()));

@@ -597,8 +597,8 @@ TEST_F(JoinRunTest, ASlowSourceNeverCutsARecordingShortAndAnEndedOneIsNotWaitedF
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ComPtr<IVexoraConvert> convert = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
-        ComPtr<IVexoraMultiStreamTarget> real =
+        RefPtr<IVexoraConvert> convert = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+        RefPtr<IVexoraMultiStreamTarget> real =
             CreateToolkitObject<IVexoraMultiStreamTarget>(CLSID_VexoraMultiStreamTarget, IID_IVexoraMultiStreamTarget);
         ASSERT_TRUE(convert && real);
         SlowTarget slow(real.Get(), c.holdAfter, 1500);
