@@ -7,6 +7,7 @@
 #include "CFileAvailableState.h"
 #include "CMenu.h"
 #include "CMenuCmdUI.h"
+#include "CMMRenderersOptionsProxy.h"
 #include "CNoFileAvailableState.h"
 #include "CVxExceptionKinds.h"
 #include "CVxFileUtility.h"

@@ -308,11 +308,6 @@ private:
     // The renderer choices the feature word keeps, their renderers appended to their submenus.
     void FillRendererMenus(HMENU menu);
 
-    struct ReleaseRendererChoice
-    {
-        void operator()(CMMRenderersOptionsProxy* choice) const;
-    };
-
     CVxToolBarCtrl m_toolBar;
     CVxVolumeSlider m_volumeSlider;
     CVxSliderEx m_seekSlider;
@@ -344,6 +339,6 @@ private:
     RECT m_minimumWindowRect = {0, 0, 0, 0};
     CVxButton m_muteButton;
     CString m_openFileFilter;
-    std::unique_ptr<CMMRenderersOptionsProxy, ReleaseRendererChoice> m_audioRenderers;
-    std::unique_ptr<CMMRenderersOptionsProxy, ReleaseRendererChoice> m_midiRenderers;
+    RefPtr<CMMRenderersOptionsProxy> m_audioRenderers;
+    RefPtr<CMMRenderersOptionsProxy> m_midiRenderers;
 };
