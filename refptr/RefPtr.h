@@ -1,6 +1,6 @@
 // An owning pointer to an object counted by AddRef and Release (a COM interface or a counted
 // model): holds one reference and gives it back when it goes or is reset. Names no platform type,
-// so code on either side of the platform may hold its objects through it.
+// so code with no platform header (a counted model, a portable test) may hold through it too.
 #pragma once
 
 template <class T>
