@@ -11,7 +11,7 @@
 #include "CVxObserverDispatcher.h"
 #include "FoundationGuids.h"
 #include "IVxOptionsProxy.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 
 template <class T, class Owner>
 class CVxOwnedOptionsProxy : public stingray::foundation::CRefCountImpl<IVxOptionsProxy<T>>,
@@ -68,5 +68,5 @@ protected:
 
 private:
     Owner* m_pOwner;
-    SmartPtr<CVxEnumeration<T>> m_choices;
+    RefPtr<CVxEnumeration<T>> m_choices;
 };

@@ -19,6 +19,7 @@
 #include "PlayerTestSupport.h"
 #include "FileInfoClip.h"
 #include "RecordedClip.h"
+#include "RefPtr.h"
 #include "StandInClassFactory.h"
 #include "WaitUntil.h"
 
@@ -55,9 +56,9 @@ public:
 
 private:
     const IID m_iid;
-    ComPtr<IClassFactory> m_toolkit;
+    RefPtr<IClassFactory> m_toolkit;
     int m_created = 0;
-    ComPtr<IVexoraPlayControl> m_last;
+    RefPtr<IVexoraPlayControl> m_last;
 };
 
 // A message-only window of the test's thread: what it is sent runs on that thread, inside the

@@ -1,65 +1,22 @@
-// An owning COM interface pointer: releases its reference when it goes or is reset.
+// An owning COM interface pointer: the reference holder (RefPtr) with what only COM has, an added
+// reference handed out through an out parameter and a query for another interface.
 #pragma once
+
+#include "RefPtr.h"
 
 #include <windows.h>
 
 template <class T>
-class ComPtr
+class ComPtr : public RefPtr<T>
 {
 public:
-    ComPtr() : m_p(NULL) {}
+    ComPtr() = default;
     // Takes a new reference to `p`.
-    explicit ComPtr(T* p) : m_p(p)
-    {
-        if (m_p != NULL)
-        {
-            m_p->AddRef();
-        }
-    }
-    ComPtr(const ComPtr& other) : ComPtr(other.m_p) {}
-    ComPtr(ComPtr&& other) noexcept : m_p(other.m_p) { other.m_p = NULL; }
-    ~ComPtr() { Reset(); }
-    ComPtr& operator=(const ComPtr& other)
-    {
-        ComPtr copy(other);
-        Swap(copy);
-        return *this;
-    }
-    ComPtr& operator=(ComPtr&& other) noexcept
-    {
-        Swap(other);
-        other.Reset();
-        return *this;
-    }
+    explicit ComPtr(T* p) : RefPtr<T>(p) {}
+    // The same reference, held by a holder that code without COM's extras handed over.
+    ComPtr(const RefPtr<T>& other) : RefPtr<T>(other) {}
+    ComPtr(RefPtr<T>&& other) noexcept : RefPtr<T>(static_cast<RefPtr<T>&&>(other)) {}
 
-    void Reset()
-    {
-        T* p = m_p;
-        m_p = NULL;
-        if (p != NULL)
-        {
-            p->Release();
-        }
-    }
-    void Swap(ComPtr& other) noexcept
-    {
-        T* p = m_p;
-        m_p = other.m_p;
-        other.m_p = p;
-    }
-    // The address to receive a new reference; what was held is released first.
-    T** Receive()
-    {
-        Reset();
-        return &m_p;
-    }
-    // Hands the reference to the caller.
-    T* Detach()
-    {
-        T* p = m_p;
-        m_p = NULL;
-        return p;
-    }
     // Hands out an added reference.
     HRESULT CopyTo(T** pp) const
     {
@@ -67,27 +24,20 @@ public:
         {
             return E_POINTER;
         }
-        *pp = m_p;
-        if (m_p != NULL)
+        *pp = this->Get();
+        if (*pp != NULL)
         {
-            m_p->AddRef();
+            (*pp)->AddRef();
         }
         return S_OK;
     }
     template <class Q>
-    HRESULT As(REFIID iid, ComPtr<Q>& out) const
+    HRESULT As(REFIID iid, RefPtr<Q>& out) const
     {
-        if (m_p == NULL)
+        if (!*this)
         {
             return E_POINTER;
         }
-        return m_p->QueryInterface(iid, reinterpret_cast<void**>(out.Receive()));
+        return this->Get()->QueryInterface(iid, reinterpret_cast<void**>(out.Receive()));
     }
-
-    T* operator->() const { return m_p; }
-    T* Get() const { return m_p; }
-    explicit operator bool() const { return m_p != NULL; }
-
-private:
-    T* m_p;
 };

@@ -49,11 +49,11 @@ BOOL CKeldraAreaSelectionToolOptionsDlg::OnInitDialog()
 
 void CKeldraAreaSelectionToolOptionsDlg::UpdateControls()
 {
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = GetModel()->GetScreenCaptureModel();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = GetModel()->GetScreenCaptureModel();
     if (!screen)
         throw CVxException("");
     const BOOL region = screen->GetEnableRegion();
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     GetModel()->GetServices().GetSettingsModel(settings);
     CheckDlgButton(IDC_KELDRA_AREA_TOOL_MINIMIZE, settings->GetMinimizeDuringAreaSelection() ? 1 : 0);
     GetDlgItem(IDC_KELDRA_AREA_TOOL_MINIMIZE)->EnableWindow(region);
@@ -68,14 +68,14 @@ void CKeldraAreaSelectionToolOptionsDlg::OnOK()
 {
     try
     {
-        SmartPtr<CKeldraSourceScreenCaptureModel> screen = GetModel()->GetScreenCaptureModel();
+        RefPtr<CKeldraSourceScreenCaptureModel> screen = GetModel()->GetScreenCaptureModel();
         if (!screen)
             throw CVxException("");
-        SmartPtr<CKeldraHoldPreview> hold;
+        RefPtr<CKeldraHoldPreview> hold;
         GetModel()->GetPreviewModel()->HoldPreview(hold);
         for (const ToolOption& option : kToolOptions)
             ((*screen).*(option.set))(IsDlgButtonChecked(option.id) == BST_CHECKED);
-        SmartPtr<CKeldraAppSettingsModel> settings;
+        RefPtr<CKeldraAppSettingsModel> settings;
         GetModel()->GetServices().GetSettingsModel(settings);
         settings->SetMinimizeDuringAreaSelection(IsDlgButtonChecked(IDC_KELDRA_AREA_TOOL_MINIMIZE) == BST_CHECKED);
     }

@@ -157,7 +157,7 @@ void CKeldraCapturingReportDlg::PlayFile()
         ShowError(ReportTexts().GetString(FileNotFoundText));
         return;
     }
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     m_services.GetSettingsModel(settings);
     if (!m_services.PlayFile(this, m_info->file, settings->GetPlayWholeScreen()))
         ShowError(ReportTexts().GetString(CannotPlayText));

@@ -103,7 +103,7 @@ void CKeldraCompressorsOptionsPrpPg::FillCombos()
 
 BOOL CKeldraCompressorsOptionsPrpPg::WarnFlag() const
 {
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     GetModel()->GetServices().GetSettingsModel(settings);
     return settings->GetWarnUnstableCompressors();
 }
@@ -114,7 +114,7 @@ void CKeldraCompressorsOptionsPrpPg::UpdateControls()
                           *GetModel()->GetVideoCompressorsOptionsProxy());
     SelectOptionComboItem(GetDlgItem(IDC_KELDRA_OUTPUT_AUDIO)->GetSafeHwnd(),
                           *GetModel()->GetAudioCompressorsOptionsProxy());
-    SmartPtr<CKeldraSourceStreamModel> stream = GetModel()->GetStreamModel();
+    RefPtr<CKeldraSourceStreamModel> stream = GetModel()->GetStreamModel();
     const BOOL audio = stream->IsAudioCompressorSelectable();
     const BOOL video = stream->IsVideoCompressorSelectable();
     GetDlgItem(IDC_KELDRA_OUTPUT_AUDIO)->EnableWindow(audio);
@@ -159,13 +159,13 @@ void CKeldraCompressorsOptionsPrpPg::OnVideoChanged()
 {
     try
     {
-        SmartPtr<CKeldraVideoCompressorsOptionsProxy> proxy = GetModel()->GetVideoCompressorsOptionsProxy();
+        RefPtr<CKeldraVideoCompressorsOptionsProxy> proxy = GetModel()->GetVideoCompressorsOptionsProxy();
         if (!ConfirmChoice(IDC_KELDRA_OUTPUT_VIDEO, *proxy))
             return;
         const int previous = proxy->GetSelected();
         WriteOptionComboChoice(GetDlgItem(IDC_KELDRA_OUTPUT_VIDEO)->GetSafeHwnd(), *proxy);
         // A codec that cannot take the source's size leaves the preview switched on but stopped.
-        SmartPtr<CKeldraSourcePreviewModel> preview = GetModel()->GetPreviewModel();
+        RefPtr<CKeldraSourcePreviewModel> preview = GetModel()->GetPreviewModel();
         if (preview->IsPreviewOn() && !preview->IsPreviewRunning() && WarnFlag() &&
             !AnsweredYesTo(OutputVideoSizeCodecText) && previous >= 0)
         {
@@ -183,7 +183,7 @@ void CKeldraCompressorsOptionsPrpPg::OnAudioChanged()
 {
     try
     {
-        SmartPtr<CKeldraAudioCompressorsOptionsProxy> proxy = GetModel()->GetAudioCompressorsOptionsProxy();
+        RefPtr<CKeldraAudioCompressorsOptionsProxy> proxy = GetModel()->GetAudioCompressorsOptionsProxy();
         if (!ConfirmChoice(IDC_KELDRA_OUTPUT_AUDIO, *proxy))
             return;
         WriteOptionComboChoice(GetDlgItem(IDC_KELDRA_OUTPUT_AUDIO)->GetSafeHwnd(), *proxy);
@@ -218,7 +218,7 @@ void CKeldraCompressorsOptionsPrpPg::OnAudioProperties()
 
 void CKeldraCompressorsOptionsPrpPg::OnWarn()
 {
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     GetModel()->GetServices().GetSettingsModel(settings);
     settings->SetWarnUnstableCompressors(IsOutputBoxChecked(IsDlgButtonChecked(IDC_KELDRA_OUTPUT_WARN)));
 }

@@ -97,9 +97,9 @@ CKeldraGeneralOptionsPrpPg::CKeldraGeneralOptionsPrpPg() : CPropertyPage(IDD_KEL
 {
 }
 
-SmartPtr<CKeldraAppSettingsModel> CKeldraGeneralOptionsPrpPg::Settings() const
+RefPtr<CKeldraAppSettingsModel> CKeldraGeneralOptionsPrpPg::Settings() const
 {
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     GetModel()->GetServices().GetSettingsModel(settings);
     return settings;
 }
@@ -111,7 +111,7 @@ BOOL CKeldraGeneralOptionsPrpPg::OnInitDialog()
     m_frameDelay.SetFractionDigits(1);
     m_startDelay.SubclassDlgItem(IDC_KELDRA_GENERAL_START_DELAY, this);
     m_frameDelay.SubclassDlgItem(IDC_KELDRA_GENERAL_FRAME_DELAY, this);
-    SmartPtr<CKeldraAppSettingsModel> settings = Settings();
+    RefPtr<CKeldraAppSettingsModel> settings = Settings();
     m_pending[StartStopHotkey] = {settings->GetStartStopHotkeyKey(), settings->GetStartStopHotkeyModifiers()};
     m_pending[PauseResumeHotkey] = {settings->GetPauseResumeHotkeyKey(), settings->GetPauseResumeHotkeyModifiers()};
     m_pending[NextFrameHotkey] = {settings->GetCaptureFrameHotkeyKey(), settings->GetCaptureFrameHotkeyModifiers()};
@@ -126,13 +126,13 @@ void CKeldraGeneralOptionsPrpPg::UpdateControls()
     for (int i = 0; i < HotkeyCount; ++i)
         GetDlgItem(kHotkeyControls[i])->SendMessage(HKM_SETHOTKEY, MAKEWORD(m_pending[i].key, m_pending[i].modifiers));
 
-    SmartPtr<CKeldraSourceStreamModel> stream = GetModel()->GetStreamModel();
+    RefPtr<CKeldraSourceStreamModel> stream = GetModel()->GetStreamModel();
     const int mode = stream->GetCaptureMode();
     GetDlgItem(IDC_KELDRA_GENERAL_NEXT_FRAME_HOTKEY)->EnableWindow(mode == KeldraManualMode);
     ShowTimeEntry(m_frameDelay, stream->GetFrameDelay());
     m_frameDelay.EnableWindow(mode == KeldraTimeDelayMode);
 
-    SmartPtr<CKeldraAppSettingsModel> settings = Settings();
+    RefPtr<CKeldraAppSettingsModel> settings = Settings();
     ShowTimeEntry(m_startDelay, settings->GetStartDelay());
     m_startDelay.EnableWindow(settings->GetWaitBeforeCapture());
     CheckDlgButton(IDC_KELDRA_GENERAL_BEEP, settings->GetBeepOnStartStop() ? BST_CHECKED : BST_UNCHECKED);
@@ -287,7 +287,7 @@ BOOL CKeldraGeneralOptionsPrpPg::ValidateHotkeys()
     }
     try
     {
-        SmartPtr<CKeldraAppSettingsModel> settings = Settings();
+        RefPtr<CKeldraAppSettingsModel> settings = Settings();
         settings->SetStartStopHotkey(m_pending[StartStopHotkey].key, m_pending[StartStopHotkey].modifiers);
         settings->SetPauseResumeHotkey(m_pending[PauseResumeHotkey].key, m_pending[PauseResumeHotkey].modifiers);
         settings->SetCaptureFrameHotkey(m_pending[NextFrameHotkey].key, m_pending[NextFrameHotkey].modifiers);

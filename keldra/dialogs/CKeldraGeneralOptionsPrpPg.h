@@ -12,7 +12,7 @@
 #include "CKeldraSourceModel.h"
 #include "CPropertyPage.h"
 #include "CVxTimeMaskEdit.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 
 class IKeldraHotkeySheet;
 
@@ -63,7 +63,7 @@ protected:
 
 private:
     void UpdateControls();
-    SmartPtr<CKeldraAppSettingsModel> Settings() const;
+    RefPtr<CKeldraAppSettingsModel> Settings() const;
     // Writes a check box's state through the setter; a refusal is shown and the page re-read.
     void WriteFlag(int id, void (CKeldraAppSettingsModel::*setter)(BOOL));
     void OnHotkeyChanged(Hotkey which);

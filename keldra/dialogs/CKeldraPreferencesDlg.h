@@ -9,7 +9,7 @@
 #include "CKeldraProjectModel.h"
 #include "CVxBrowseDirEdit.h"
 #include "IKeldraStartupChoices.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 
 class CKeldraPreferencesDlg : public CDialog
 {

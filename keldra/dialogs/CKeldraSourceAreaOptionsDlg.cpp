@@ -81,9 +81,9 @@ BOOL CKeldraSourceAreaOptionsDlg::OnInitDialog()
     return TRUE;
 }
 
-SmartPtr<CKeldraSourceScreenCaptureModel> CKeldraSourceAreaOptionsDlg::ScreenCapture() const
+RefPtr<CKeldraSourceScreenCaptureModel> CKeldraSourceAreaOptionsDlg::ScreenCapture() const
 {
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = GetModel()->GetScreenCaptureModel();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = GetModel()->GetScreenCaptureModel();
     if (!screen)
         throw CVxException("");
     return screen;
@@ -91,7 +91,7 @@ SmartPtr<CKeldraSourceScreenCaptureModel> CKeldraSourceAreaOptionsDlg::ScreenCap
 
 void CKeldraSourceAreaOptionsDlg::UpdateControls()
 {
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = ScreenCapture();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = ScreenCapture();
     const BOOL region = screen->GetEnableRegion();
     for (const Edge& edge : kEdges)
     {
@@ -180,12 +180,12 @@ void CKeldraSourceAreaOptionsDlg::BringBack(CWnd& main)
 
 void CKeldraSourceAreaOptionsDlg::OnFreehandTool()
 {
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = ScreenCapture();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = ScreenCapture();
     if (!screen->IsFullScreenSource())
         return;
-    SmartPtr<CKeldraHoldPreview> hold;
+    RefPtr<CKeldraHoldPreview> hold;
     GetModel()->GetPreviewModel()->HoldPreview(hold);
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     GetModel()->GetServices().GetSettingsModel(settings);
     CWnd* main = settings->GetMinimizeDuringAreaSelection() ? AfxGetMainWnd() : nullptr;
     if (main && !main->m_hWnd)

@@ -48,7 +48,7 @@ private:
     void OnAreaChanged(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
     void UpdateControls();
     // The screen capture settings; CVxException with an empty text before the filter is attached.
-    SmartPtr<CKeldraSourceScreenCaptureModel> ScreenCapture() const;
+    RefPtr<CKeldraSourceScreenCaptureModel> ScreenCapture() const;
     // A change written into the model; a refusal is shown and the controls show the model again.
     template <class Change>
     void WriteChange(Change change);

@@ -27,11 +27,11 @@ const LPCSTR kSystemCursors[] = {IDC_ARROW,    IDC_IBEAM,       IDC_WAIT,   IDC_
                                  IDC_SIZENWSE, IDC_SIZENESW,    IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL,
                                  IDC_NO,       IDC_APPSTARTING, IDC_HELP};
 
-template <class Proxy, SmartPtr<Proxy> (CKeldraSourceModel::*Get)() const>
-SmartPtr<IVxOptionsProxy<long>> TakeProxy(const CKeldraSourceModel& model)
+template <class Proxy, RefPtr<Proxy> (CKeldraSourceModel::*Get)() const>
+RefPtr<IVxOptionsProxy<long>> TakeProxy(const CKeldraSourceModel& model)
 {
-    const SmartPtr<Proxy> proxy = (model.*Get)();
-    return SmartPtr<IVxOptionsProxy<long>>(proxy.Get());
+    const RefPtr<Proxy> proxy = (model.*Get)();
+    return RefPtr<IVxOptionsProxy<long>>(proxy.Get());
 }
 
 // The application's flags about selecting a source, each behind its check box.
@@ -156,15 +156,15 @@ BOOL CKeldraSourceOptionsDlg::CreateCursorImages()
     return TRUE;
 }
 
-SmartPtr<CKeldraSourceScreenCaptureModel> CKeldraSourceOptionsDlg::ScreenCapture() const
+RefPtr<CKeldraSourceScreenCaptureModel> CKeldraSourceOptionsDlg::ScreenCapture() const
 {
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = GetModel()->GetScreenCaptureModel();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = GetModel()->GetScreenCaptureModel();
     if (!screen)
         throw CVxException("");
     return screen;
 }
 
-SmartPtr<IVxOptionsProxy<long>> CKeldraSourceOptionsDlg::CursorPictures() const
+RefPtr<IVxOptionsProxy<long>> CKeldraSourceOptionsDlg::CursorPictures() const
 {
     return TakeProxy<CKeldraCustomCursorsOptionsProxy, &CKeldraSourceModel::GetCustomCursorsOptionsProxy>(*GetModel());
 }
@@ -200,13 +200,13 @@ void CKeldraSourceOptionsDlg::UpdateControls()
     for (const OptionList& list : kLists)
         SelectOptionComboItem(GetDlgItem(list.id)->GetSafeHwnd(), *list.proxy(*GetModel()));
     SelectOptionComboItem(GetDlgItem(IDC_KELDRA_SOURCE_CURSOR_PICTURE)->GetSafeHwnd(), *CursorPictures());
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = ScreenCapture();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = ScreenCapture();
     m_fillSample.SetColor(screen->GetFillColor());
     const float rate = screen->GetCaptureFrameRate();
     m_frameRate.SetDoubleValue(rate);
     GetDlgItem(IDC_KELDRA_SOURCE_FRAME_RATE_SPIN)->SendMessage(UDM_SETPOS32, 0, static_cast<LPARAM>(rate));
     CheckDlgButton(IDC_KELDRA_SOURCE_TRACK, screen->GetTrackWindow() ? 1 : 0);
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     GetModel()->GetServices().GetSettingsModel(settings);
     for (const SettingsFlag& flag : kSettingsFlags)
         CheckDlgButton(flag.id, ((*settings).*(flag.get))() ? 1 : 0);
@@ -269,7 +269,7 @@ void CKeldraSourceOptionsDlg::OnListChanged(UINT id)
 
 void CKeldraSourceOptionsDlg::WriteFrameRate(double rate)
 {
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = ScreenCapture();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = ScreenCapture();
     if (DiffersInHundredths(screen->GetCaptureFrameRate(), rate))
         screen->SetCaptureFrameRate(static_cast<float>(rate));
 }
@@ -302,7 +302,7 @@ void CKeldraSourceOptionsDlg::OnFillColor()
 {
     WriteChange(
         [this] {
-            SmartPtr<CKeldraSourceScreenCaptureModel> screen = ScreenCapture();
+            RefPtr<CKeldraSourceScreenCaptureModel> screen = ScreenCapture();
             CColorDialog dialog(screen->GetFillColor(), CC_RGBINIT, this);
             if (dialog.DoModal() == IDOK)
                 screen->SetFillColor(dialog.GetColor());
@@ -324,7 +324,7 @@ void CKeldraSourceOptionsDlg::OnSettingsFlag(UINT id)
     const BOOL checked = IsDlgButtonChecked(flag->id) == BST_CHECKED;
     WriteChange(
         [this, flag, checked] {
-            SmartPtr<CKeldraAppSettingsModel> settings;
+            RefPtr<CKeldraAppSettingsModel> settings;
             GetModel()->GetServices().GetSettingsModel(settings);
             ((*settings).*(flag->set))(checked);
         },

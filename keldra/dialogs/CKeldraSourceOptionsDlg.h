@@ -55,7 +55,7 @@ private:
     struct OptionList
     {
         int id;
-        SmartPtr<IVxOptionsProxy<long>> (*proxy)(const CKeldraSourceModel& model);
+        RefPtr<IVxOptionsProxy<long>> (*proxy)(const CKeldraSourceModel& model);
     };
     static const OptionList kLists[5];
 
@@ -64,8 +64,8 @@ private:
     void FillLists();
     void FillCursorPictures();
     void UpdateControls();
-    SmartPtr<CKeldraSourceScreenCaptureModel> ScreenCapture() const;
-    SmartPtr<IVxOptionsProxy<long>> CursorPictures() const;
+    RefPtr<CKeldraSourceScreenCaptureModel> ScreenCapture() const;
+    RefPtr<IVxOptionsProxy<long>> CursorPictures() const;
     // The rate written when it differs in the hundredths from the model's.
     void WriteFrameRate(double rate);
     // Runs a change; a refusal is shown (after "Can't set option.\n" when prefixed) and the

@@ -6,7 +6,7 @@
 
 CKeldraHoldPreview::CKeldraHoldPreview(CKeldraSourceModel* pModel) : m_model(pModel), m_wasOn(FALSE)
 {
-    SmartPtr<CKeldraSourcePreviewModel> preview = m_model->GetPreviewModel();
+    RefPtr<CKeldraSourcePreviewModel> preview = m_model->GetPreviewModel();
     m_wasOn = preview->IsPreviewOn();
     if (m_wasOn)
     {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "CKeldraRefCounted.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 
 class CKeldraSourceModel;
 
@@ -15,6 +15,6 @@ public:
 private:
     ~CKeldraHoldPreview() override;
 
-    SmartPtr<CKeldraSourceModel> m_model;
+    RefPtr<CKeldraSourceModel> m_model;
     BOOL m_wasOn;
 };

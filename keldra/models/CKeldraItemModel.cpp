@@ -114,7 +114,7 @@ void CKeldraItemModel::FixExtension(CString& name, const CString& defaultExtensi
 
 void CKeldraItemModel::Play(CWnd* parent)
 {
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     m_services.GetSettingsModel(settings);
     PlayFile(parent, settings->GetPlayWholeScreen());
 }
@@ -172,9 +172,9 @@ void CKeldraItemModel::ResetFile()
 
 void CKeldraItemModel::PreallocateFile(int megabytes)
 {
-    SmartPtr<CKeldraSpare> spare;
+    RefPtr<CKeldraSpare> spare;
     m_services.GetSpare(spare);
-    const ComPtr<IVexoraCapture> control = spare->GetCaptureControl();
+    const RefPtr<IVexoraCapture> control = spare->GetCaptureControl();
     try
     {
         const CVxBstr path(GetFullPath());

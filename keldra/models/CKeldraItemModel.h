@@ -10,7 +10,7 @@
 #include "IKeldraAppServices.h"
 #include "ISubjectImpl.h"
 #include "IVxSerializable.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 
 class CWnd;
 
@@ -32,7 +32,7 @@ public:
     BOOL IsSelected() const { return m_selected; }
     BOOL IsThumbnailValid() const { return m_thumbnailValid; }
     // The item's one thumbnail bitmap with a reference added; its pixels change, never the object.
-    SmartPtr<CVxMemMappedRGBBmp> GetThumbnail() const { return m_thumbnail; }
+    RefPtr<CVxMemMappedRGBBmp> GetThumbnail() const { return m_thumbnail; }
 
     // Written by the worklist only; no message.
     void SetSelected(BOOL selected) { m_selected = selected; }
@@ -84,5 +84,5 @@ private:
     CString m_fileName;
     BOOL m_selected;
     BOOL m_thumbnailValid;
-    SmartPtr<CVxMemMappedRGBBmp> m_thumbnail;
+    RefPtr<CVxMemMappedRGBBmp> m_thumbnail;
 };

@@ -5,7 +5,7 @@
 
 #include "CRefCountImpl.h"
 #include "CString.h"
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "IRefCount.h"
 #include "VexoraCapture.h"
 
@@ -34,11 +34,11 @@ public:
     // Lets the object forget its file.
     void Reset();
 
-    ComPtr<IVexoraMediaInfo> GetMediaInfoObject() const { return m_object; }
+    RefPtr<IVexoraMediaInfo> GetMediaInfoObject() const { return m_object; }
 
 private:
     ~CKeldraMediaInfo() override;
     void SelectVideoStream();
 
-    ComPtr<IVexoraMediaInfo> m_object;
+    RefPtr<IVexoraMediaInfo> m_object;
 };

@@ -91,7 +91,7 @@ int CKeldraProjectModel::ResolveIndex(int index) const
     return index;
 }
 
-SmartPtr<CKeldraItemModel> CKeldraProjectModel::GetItem(int index) const
+RefPtr<CKeldraItemModel> CKeldraProjectModel::GetItem(int index) const
 {
     const int resolved = ResolveIndex(index);
     if (resolved == -1)
@@ -236,7 +236,7 @@ int CKeldraProjectModel::AddFile(const CString& folder, const CString& name)
     {
         ThrowWorklistText(TooLongText);
     }
-    SmartPtr<CKeldraItemModel> item = CreateItem();
+    RefPtr<CKeldraItemModel> item = CreateItem();
     item->SetFolder(folder);
     item->SetFileName(name);
     return AddItem(item.Get());
@@ -255,7 +255,7 @@ int CKeldraProjectModel::AddItem(CKeldraItemModel* item)
         ThrowWorklistText(AlreadyListedText);
     }
     item->AddObserver(static_cast<CVxObserverDispatcher*>(this));
-    const int index = static_cast<int>(m_items.Add(SmartPtr<CKeldraItemModel>(item)));
+    const int index = static_cast<int>(m_items.Add(RefPtr<CKeldraItemModel>(item)));
     m_paths.Set(item, path);
     NotifyChanged();
     return index;
@@ -267,7 +267,7 @@ void CKeldraProjectModel::RenameItem(int index, const CString& newName)
     {
         ThrowWorklistText(EmptyNewNameText);
     }
-    SmartPtr<CKeldraItemModel> item = GetItem(index);
+    RefPtr<CKeldraItemModel> item = GetItem(index);
     const CString current = item->GetFileName();
     if (current.IsEmpty())
     {
@@ -338,16 +338,16 @@ void CKeldraProjectModel::DeleteFilesOfItems(const CArray<int>& indices, BOOL pe
     }
 }
 
-SmartPtr<CKeldraItemModel> CKeldraProjectModel::CreateItem()
+RefPtr<CKeldraItemModel> CKeldraProjectModel::CreateItem()
 {
-    return SmartPtr<CKeldraItemModel>(new CKeldraItemModel(m_services));
+    return RefPtr<CKeldraItemModel>(new CKeldraItemModel(m_services));
 }
 
-SmartPtr<CKeldraThumbnailsManager> CKeldraProjectModel::GetThumbnailsManager()
+RefPtr<CKeldraThumbnailsManager> CKeldraProjectModel::GetThumbnailsManager()
 {
     if (!m_thumbnails)
     {
-        m_thumbnails = SmartPtr<CKeldraThumbnailsManager>(new CKeldraThumbnailsManager);
+        m_thumbnails = RefPtr<CKeldraThumbnailsManager>(new CKeldraThumbnailsManager);
     }
     return m_thumbnails;
 }
@@ -362,7 +362,7 @@ void CKeldraProjectModel::RefreshThumbnails()
     CVxFileUtility files;
     for (int i = 0; i < GetCount(); ++i)
     {
-        SmartPtr<CKeldraItemModel> item = m_items[i];
+        RefPtr<CKeldraItemModel> item = m_items[i];
         if (item->IsThumbnailValid())
         {
             continue;
@@ -388,7 +388,7 @@ void CKeldraProjectModel::UpdateThumbnail(int index)
     {
         return;
     }
-    SmartPtr<CKeldraItemModel> item = GetItem(index);
+    RefPtr<CKeldraItemModel> item = GetItem(index);
     const CString path = item->GetFullPath();
     ThumbnailWorkSucceeded([&] {
         item->SetThumbnailValid(TRUE);
@@ -407,7 +407,7 @@ void CKeldraProjectModel::SaveThumbnailsCache(const CString& folder)
         return;
     }
     // The manager holds the file open for reading; it lets go while the file is rewritten.
-    SmartPtr<CKeldraThumbnailsManager> manager = GetThumbnailsManager();
+    RefPtr<CKeldraThumbnailsManager> manager = GetThumbnailsManager();
     const CString reading = manager->GetCacheFolder();
     manager->SetCacheFolder(CString());
     {
@@ -415,7 +415,7 @@ void CKeldraProjectModel::SaveThumbnailsCache(const CString& folder)
         cache.Open(folder, kCacheCreateMode);
         for (int i = 0; i < GetCount(); ++i)
         {
-            SmartPtr<CVxMemMappedRGBBmp> bitmap = m_items[i]->GetThumbnail();
+            RefPtr<CVxMemMappedRGBBmp> bitmap = m_items[i]->GetThumbnail();
             const CString path = m_items[i]->GetFullPath();
             CFileStatus status;
             if (!bitmap->IsEmpty() && CFile::GetStatus(path, status))
@@ -536,7 +536,7 @@ void CKeldraProjectModel::LoadItems(CArchive& ar, int count)
 {
     for (int i = 0; i < count; ++i)
     {
-        SmartPtr<CKeldraItemModel> item = CreateItem();
+        RefPtr<CKeldraItemModel> item = CreateItem();
         item->Serialize(ar);
         AddItem(item.Get());
     }

@@ -15,7 +15,7 @@
 #include "CVxSubjectObserverImp.h"
 #include "IKeldraAppServices.h"
 #include "IVxSerializable.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 
 class CKeldraProjectModel : public stingray::foundation::CRefCountImpl<CVxSubjectObserverImp>, public IVxSerializable
 {
@@ -28,7 +28,7 @@ public:
     // -1 gives the first selected item's index (-1 when none); an index outside the list gives -1.
     int ResolveIndex(int index) const;
     // CVxException with an empty text when the index resolves to -1.
-    SmartPtr<CKeldraItemModel> GetItem(int index) const;
+    RefPtr<CKeldraItemModel> GetItem(int index) const;
     int IndexOfItem(const CKeldraItemModel* item) const;
     int GetFirstSelectedIndex() const;
     int GetSelectedCount() const;
@@ -51,11 +51,11 @@ public:
     void RemoveAll();
     // To the recycle bin unless permanently; the items stay listed.
     void DeleteFilesOfItems(const CArray<int>& indices, BOOL permanently);
-    SmartPtr<CKeldraItemModel> CreateItem();
+    RefPtr<CKeldraItemModel> CreateItem();
 
     // Thumbnails. The manager is made on first use and kept; making it sets up the toolkit and
     // throws what that throws.
-    SmartPtr<CKeldraThumbnailsManager> GetThumbnailsManager();
+    RefPtr<CKeldraThumbnailsManager> GetThumbnailsManager();
     // The manager's cache folder: empty closes the cache, any other opens its file for reading.
     void SetThumbnailsCacheFolder(const CString& folder);
     // Pictures from the cache alone for every item without a valid one; an item whose picture
@@ -95,8 +95,8 @@ private:
     void LoadItems(CArchive& ar, int count);
 
     IKeldraAppServices& m_services;
-    SmartPtr<CKeldraThumbnailsManager> m_thumbnails;
-    CArray<SmartPtr<CKeldraItemModel>, const SmartPtr<CKeldraItemModel>&> m_items;
+    RefPtr<CKeldraThumbnailsManager> m_thumbnails;
+    CArray<RefPtr<CKeldraItemModel>, const RefPtr<CKeldraItemModel>&> m_items;
     // The full paths of the listed items, kept as items come, go and change their file.
     CKeldraWorklistPathIndex m_paths;
 };

@@ -41,7 +41,7 @@ const long kVideoSourceIndex = 1;
 
 // A proxy asked for before it exists.
 template <class Proxy>
-SmartPtr<Proxy> Present(const SmartPtr<Proxy>& proxy)
+RefPtr<Proxy> Present(const RefPtr<Proxy>& proxy)
 {
     if (!proxy)
     {
@@ -51,9 +51,9 @@ SmartPtr<Proxy> Present(const SmartPtr<Proxy>& proxy)
 }
 
 template <class Proxy>
-SmartPtr<Proxy> MakeProxy(CKeldraSourceModel* pModel)
+RefPtr<Proxy> MakeProxy(CKeldraSourceModel* pModel)
 {
-    return SmartPtr<Proxy>(new Proxy(pModel));
+    return RefPtr<Proxy>(new Proxy(pModel));
 }
 } // namespace
 
@@ -66,11 +66,10 @@ CKeldraSourceModel::CKeldraSourceModel(IKeldraAppServices& services, IVexoraCapt
         throw CVxNoInterfaceException(SourceTexts().GetString(LibraryText));
     }
     VxCheck(m_control->put_PageSettingsFlag(VARIANT_FALSE));
-    m_streamModel = SmartPtr<CKeldraSourceStreamModel>(new CKeldraSourceStreamModel(this));
-    m_audioPreviewCtrlModel =
-        SmartPtr<CKeldraSourceAudioPreviewCtrlModel>(new CKeldraSourceAudioPreviewCtrlModel(this));
-    m_previewModel = SmartPtr<CKeldraSourcePreviewModel>(new CKeldraSourcePreviewModel(this));
-    m_renamingModel = SmartPtr<CKeldraRenamingTemplateModel>(new CKeldraRenamingTemplateModel());
+    m_streamModel = RefPtr<CKeldraSourceStreamModel>(new CKeldraSourceStreamModel(this));
+    m_audioPreviewCtrlModel = RefPtr<CKeldraSourceAudioPreviewCtrlModel>(new CKeldraSourceAudioPreviewCtrlModel(this));
+    m_previewModel = RefPtr<CKeldraSourcePreviewModel>(new CKeldraSourcePreviewModel(this));
+    m_renamingModel = RefPtr<CKeldraRenamingTemplateModel>(new CKeldraRenamingTemplateModel());
     m_videoDeviceProxy = MakeProxy<CKeldraVideoDeviceOptionsProxy>(this);
     m_audioDeviceProxy = MakeProxy<CKeldraAudioDeviceOptionsProxy>(this);
     m_videoSizeProxy = MakeProxy<CKeldraVideoSizeOptionsProxy>(this);
@@ -101,13 +100,13 @@ CKeldraSourceModel::~CKeldraSourceModel()
 }
 
 template <class... Proxies>
-void CKeldraSourceModel::ObserveBy(const SmartPtr<Proxies>&... proxies)
+void CKeldraSourceModel::ObserveBy(const RefPtr<Proxies>&... proxies)
 {
     (AddObserver(static_cast<CVxObserverDispatcher*>(proxies.Get())), ...);
 }
 
 template <class... Proxies>
-void CKeldraSourceModel::UnlinkProxies(const SmartPtr<Proxies>&... proxies)
+void CKeldraSourceModel::UnlinkProxies(const RefPtr<Proxies>&... proxies)
 {
     auto unlink = [this](auto* pProxy) {
         if (pProxy)
@@ -119,82 +118,82 @@ void CKeldraSourceModel::UnlinkProxies(const SmartPtr<Proxies>&... proxies)
     (unlink(proxies.Get()), ...);
 }
 
-SmartPtr<CKeldraSourceStreamModel> CKeldraSourceModel::GetStreamModel() const
+RefPtr<CKeldraSourceStreamModel> CKeldraSourceModel::GetStreamModel() const
 {
     return m_streamModel;
 }
 
-SmartPtr<CKeldraSourcePreviewModel> CKeldraSourceModel::GetPreviewModel() const
+RefPtr<CKeldraSourcePreviewModel> CKeldraSourceModel::GetPreviewModel() const
 {
     return m_previewModel;
 }
 
-SmartPtr<CKeldraSourceScreenCaptureModel> CKeldraSourceModel::GetScreenCaptureModel() const
+RefPtr<CKeldraSourceScreenCaptureModel> CKeldraSourceModel::GetScreenCaptureModel() const
 {
     return m_screenCaptureModel;
 }
 
-SmartPtr<CKeldraRenamingTemplateModel> CKeldraSourceModel::GetRenamingModel() const
+RefPtr<CKeldraRenamingTemplateModel> CKeldraSourceModel::GetRenamingModel() const
 {
     return m_renamingModel;
 }
 
-SmartPtr<CKeldraAudioDeviceOptionsProxy> CKeldraSourceModel::GetAudioDeviceOptionsProxy() const
+RefPtr<CKeldraAudioDeviceOptionsProxy> CKeldraSourceModel::GetAudioDeviceOptionsProxy() const
 {
     return Present(m_audioDeviceProxy);
 }
 
-SmartPtr<CKeldraVideoCompressorsOptionsProxy> CKeldraSourceModel::GetVideoCompressorsOptionsProxy() const
+RefPtr<CKeldraVideoCompressorsOptionsProxy> CKeldraSourceModel::GetVideoCompressorsOptionsProxy() const
 {
     return Present(m_videoCompressorsProxy);
 }
 
-SmartPtr<CKeldraAudioCompressorsOptionsProxy> CKeldraSourceModel::GetAudioCompressorsOptionsProxy() const
+RefPtr<CKeldraAudioCompressorsOptionsProxy> CKeldraSourceModel::GetAudioCompressorsOptionsProxy() const
 {
     return Present(m_audioCompressorsProxy);
 }
 
-SmartPtr<CKeldraStreamModeOptionsProxy> CKeldraSourceModel::GetStreamModeOptionsProxy() const
+RefPtr<CKeldraStreamModeOptionsProxy> CKeldraSourceModel::GetStreamModeOptionsProxy() const
 {
     return Present(m_streamModeProxy);
 }
 
-SmartPtr<CKeldraFilterWindowCaptureOptionsProxy> CKeldraSourceModel::GetFilterWindowCaptureOptionsProxy() const
+RefPtr<CKeldraFilterWindowCaptureOptionsProxy> CKeldraSourceModel::GetFilterWindowCaptureOptionsProxy() const
 {
     return Present(m_windowCaptureProxy);
 }
 
-SmartPtr<CKeldraFilterOnCloseOptionsProxy> CKeldraSourceModel::GetFilterOnCloseOptionsProxy() const
+RefPtr<CKeldraFilterOnCloseOptionsProxy> CKeldraSourceModel::GetFilterOnCloseOptionsProxy() const
 {
     return Present(m_onCloseProxy);
 }
 
-SmartPtr<CKeldraFilterOnMinimizeOptionsProxy> CKeldraSourceModel::GetFilterOnMinimizeOptionsProxy() const
+RefPtr<CKeldraFilterOnMinimizeOptionsProxy> CKeldraSourceModel::GetFilterOnMinimizeOptionsProxy() const
 {
     return Present(m_onMinimizeProxy);
 }
 
-SmartPtr<CKeldraFilterOnAreaChangedOptionsProxy> CKeldraSourceModel::GetFilterOnAreaChangedOptionsProxy() const
+RefPtr<CKeldraFilterOnAreaChangedOptionsProxy> CKeldraSourceModel::GetFilterOnAreaChangedOptionsProxy() const
 {
     return Present(m_onAreaChangedProxy);
 }
 
-SmartPtr<CKeldraAudioAdvancedOptionsProxy> CKeldraSourceModel::GetAudioAdvancedOptionsProxy() const
+RefPtr<CKeldraAudioAdvancedOptionsProxy> CKeldraSourceModel::GetAudioAdvancedOptionsProxy() const
 {
     return Present(m_audioAdvancedProxy);
 }
 
-SmartPtr<CKeldraCustomCursorsOptionsProxy> CKeldraSourceModel::GetCustomCursorsOptionsProxy() const
+RefPtr<CKeldraCustomCursorsOptionsProxy> CKeldraSourceModel::GetCustomCursorsOptionsProxy() const
 {
     return Present(m_customCursorsProxy);
 }
 
-SmartPtr<CKeldraCursorOptionProxy> CKeldraSourceModel::GetCursorOptionProxy() const
+RefPtr<CKeldraCursorOptionProxy> CKeldraSourceModel::GetCursorOptionProxy() const
 {
     return Present(m_cursorOptionProxy);
 }
 
-ComPtr<ITorvex> CKeldraSourceModel::GetTorvex() const
+RefPtr<ITorvex> CKeldraSourceModel::GetTorvex() const
 {
     if (!m_torvex)
     {
@@ -230,14 +229,14 @@ void CKeldraSourceModel::EnsureScreenCaptureSource()
 
 void CKeldraSourceModel::AttachScreenCapture()
 {
-    ComPtr<IUnknown> source;
+    RefPtr<IUnknown> source;
     VxCheck(m_control->get_VideoSource(kVideoSourceIndex, source.Receive()));
     if (!source)
     {
         throw CVxHRFailedException(E_NOINTERFACE);
     }
     VxCheck(source->QueryInterface(IID_ITorvex, reinterpret_cast<void**>(m_torvex.Receive())));
-    m_screenCaptureModel = SmartPtr<CKeldraSourceScreenCaptureModel>(new CKeldraSourceScreenCaptureModel(this));
+    m_screenCaptureModel = RefPtr<CKeldraSourceScreenCaptureModel>(new CKeldraSourceScreenCaptureModel(this));
     m_windowCaptureProxy = MakeProxy<CKeldraFilterWindowCaptureOptionsProxy>(this);
     m_onCloseProxy = MakeProxy<CKeldraFilterOnCloseOptionsProxy>(this);
     m_onMinimizeProxy = MakeProxy<CKeldraFilterOnMinimizeOptionsProxy>(this);

@@ -14,10 +14,9 @@
 #include "CString.h"
 #include "CVxEnumeration.h"
 #include "CVxSubjectObserverImp.h"
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "IKeldraAppServices.h"
 #include "IVxSerializable.h"
-#include "SmartPtr.h"
 #include "TorvexE.h"
 #include "VexoraCapture.h"
 #include "VexoraValues.h"
@@ -73,29 +72,29 @@ public:
     static void SetPreviewWindow(HWND window);
     static HWND GetPreviewWindow();
 
-    SmartPtr<CKeldraSourceStreamModel> GetStreamModel() const;
-    SmartPtr<CKeldraSourcePreviewModel> GetPreviewModel() const;
+    RefPtr<CKeldraSourceStreamModel> GetStreamModel() const;
+    RefPtr<CKeldraSourcePreviewModel> GetPreviewModel() const;
     // Null until the screen capture filter is attached.
-    SmartPtr<CKeldraSourceScreenCaptureModel> GetScreenCaptureModel() const;
-    SmartPtr<CKeldraRenamingTemplateModel> GetRenamingModel() const;
-    ComPtr<IVexoraCapture> GetCaptureControl() const { return m_control; }
+    RefPtr<CKeldraSourceScreenCaptureModel> GetScreenCaptureModel() const;
+    RefPtr<CKeldraRenamingTemplateModel> GetRenamingModel() const;
+    RefPtr<IVexoraCapture> GetCaptureControl() const { return m_control; }
     // CVxNoInterfaceException ("Screen capture filter") before the filter is attached.
-    ComPtr<ITorvex> GetTorvex() const;
+    RefPtr<ITorvex> GetTorvex() const;
     IKeldraAppServices& GetServices() const { return m_services; }
 
     // The options proxies; CVxExtensionNotInitializedException (empty text) for one not made yet:
     // the window and cursor ones come with the screen capture filter.
-    SmartPtr<CKeldraAudioDeviceOptionsProxy> GetAudioDeviceOptionsProxy() const;
-    SmartPtr<CKeldraVideoCompressorsOptionsProxy> GetVideoCompressorsOptionsProxy() const;
-    SmartPtr<CKeldraAudioCompressorsOptionsProxy> GetAudioCompressorsOptionsProxy() const;
-    SmartPtr<CKeldraStreamModeOptionsProxy> GetStreamModeOptionsProxy() const;
-    SmartPtr<CKeldraFilterWindowCaptureOptionsProxy> GetFilterWindowCaptureOptionsProxy() const;
-    SmartPtr<CKeldraFilterOnCloseOptionsProxy> GetFilterOnCloseOptionsProxy() const;
-    SmartPtr<CKeldraFilterOnMinimizeOptionsProxy> GetFilterOnMinimizeOptionsProxy() const;
-    SmartPtr<CKeldraFilterOnAreaChangedOptionsProxy> GetFilterOnAreaChangedOptionsProxy() const;
-    SmartPtr<CKeldraAudioAdvancedOptionsProxy> GetAudioAdvancedOptionsProxy() const;
-    SmartPtr<CKeldraCustomCursorsOptionsProxy> GetCustomCursorsOptionsProxy() const;
-    SmartPtr<CKeldraCursorOptionProxy> GetCursorOptionProxy() const;
+    RefPtr<CKeldraAudioDeviceOptionsProxy> GetAudioDeviceOptionsProxy() const;
+    RefPtr<CKeldraVideoCompressorsOptionsProxy> GetVideoCompressorsOptionsProxy() const;
+    RefPtr<CKeldraAudioCompressorsOptionsProxy> GetAudioCompressorsOptionsProxy() const;
+    RefPtr<CKeldraStreamModeOptionsProxy> GetStreamModeOptionsProxy() const;
+    RefPtr<CKeldraFilterWindowCaptureOptionsProxy> GetFilterWindowCaptureOptionsProxy() const;
+    RefPtr<CKeldraFilterOnCloseOptionsProxy> GetFilterOnCloseOptionsProxy() const;
+    RefPtr<CKeldraFilterOnMinimizeOptionsProxy> GetFilterOnMinimizeOptionsProxy() const;
+    RefPtr<CKeldraFilterOnAreaChangedOptionsProxy> GetFilterOnAreaChangedOptionsProxy() const;
+    RefPtr<CKeldraAudioAdvancedOptionsProxy> GetAudioAdvancedOptionsProxy() const;
+    RefPtr<CKeldraCustomCursorsOptionsProxy> GetCustomCursorsOptionsProxy() const;
+    RefPtr<CKeldraCursorOptionProxy> GetCursorOptionProxy() const;
 
     // Broadcasts.
     void Broadcast(stingray::foundation::IMessage* message);
@@ -201,35 +200,35 @@ private:
 
     // Observers of the model, released after the sub-models, from the last one declared back.
     template <class... Proxies>
-    void ObserveBy(const SmartPtr<Proxies>&... proxies);
+    void ObserveBy(const RefPtr<Proxies>&... proxies);
     template <class... Proxies>
-    void UnlinkProxies(const SmartPtr<Proxies>&... proxies);
+    void UnlinkProxies(const RefPtr<Proxies>&... proxies);
 
     IKeldraAppServices& m_services;
-    SmartPtr<CKeldraVideoDeviceOptionsProxy> m_videoDeviceProxy;
-    SmartPtr<CKeldraAudioDeviceOptionsProxy> m_audioDeviceProxy;
-    SmartPtr<CKeldraVideoSizeOptionsProxy> m_videoSizeProxy;
-    SmartPtr<CKeldraVideoCompressorsOptionsProxy> m_videoCompressorsProxy;
-    SmartPtr<CKeldraAudioCompressorsOptionsProxy> m_audioCompressorsProxy;
-    SmartPtr<CKeldraPreviewZoomOptionsProxy> m_previewZoomProxy;
-    SmartPtr<CKeldraPreviewTapsOptionsProxy> m_previewTapsProxy;
-    SmartPtr<CKeldraAudioRenderersOptionsProxy> m_audioRenderersProxy;
-    SmartPtr<CKeldraMasterStreamOptionsProxy> m_masterStreamProxy;
-    SmartPtr<CKeldraStreamModeOptionsProxy> m_streamModeProxy;
-    SmartPtr<CKeldraFilterWindowCaptureOptionsProxy> m_windowCaptureProxy;
-    SmartPtr<CKeldraFilterOnCloseOptionsProxy> m_onCloseProxy;
-    SmartPtr<CKeldraFilterOnMinimizeOptionsProxy> m_onMinimizeProxy;
-    SmartPtr<CKeldraFilterOnAreaChangedOptionsProxy> m_onAreaChangedProxy;
-    SmartPtr<CKeldraAudioAdvancedOptionsProxy> m_audioAdvancedProxy;
-    SmartPtr<CKeldraCustomCursorsOptionsProxy> m_customCursorsProxy;
-    SmartPtr<CKeldraCursorOptionProxy> m_cursorOptionProxy;
-    SmartPtr<CKeldraSourceStreamModel> m_streamModel;
-    SmartPtr<CKeldraSourceAudioPreviewCtrlModel> m_audioPreviewCtrlModel;
-    SmartPtr<CKeldraSourcePreviewModel> m_previewModel;
-    SmartPtr<CKeldraSourceScreenCaptureModel> m_screenCaptureModel;
-    SmartPtr<CKeldraRenamingTemplateModel> m_renamingModel;
+    RefPtr<CKeldraVideoDeviceOptionsProxy> m_videoDeviceProxy;
+    RefPtr<CKeldraAudioDeviceOptionsProxy> m_audioDeviceProxy;
+    RefPtr<CKeldraVideoSizeOptionsProxy> m_videoSizeProxy;
+    RefPtr<CKeldraVideoCompressorsOptionsProxy> m_videoCompressorsProxy;
+    RefPtr<CKeldraAudioCompressorsOptionsProxy> m_audioCompressorsProxy;
+    RefPtr<CKeldraPreviewZoomOptionsProxy> m_previewZoomProxy;
+    RefPtr<CKeldraPreviewTapsOptionsProxy> m_previewTapsProxy;
+    RefPtr<CKeldraAudioRenderersOptionsProxy> m_audioRenderersProxy;
+    RefPtr<CKeldraMasterStreamOptionsProxy> m_masterStreamProxy;
+    RefPtr<CKeldraStreamModeOptionsProxy> m_streamModeProxy;
+    RefPtr<CKeldraFilterWindowCaptureOptionsProxy> m_windowCaptureProxy;
+    RefPtr<CKeldraFilterOnCloseOptionsProxy> m_onCloseProxy;
+    RefPtr<CKeldraFilterOnMinimizeOptionsProxy> m_onMinimizeProxy;
+    RefPtr<CKeldraFilterOnAreaChangedOptionsProxy> m_onAreaChangedProxy;
+    RefPtr<CKeldraAudioAdvancedOptionsProxy> m_audioAdvancedProxy;
+    RefPtr<CKeldraCustomCursorsOptionsProxy> m_customCursorsProxy;
+    RefPtr<CKeldraCursorOptionProxy> m_cursorOptionProxy;
+    RefPtr<CKeldraSourceStreamModel> m_streamModel;
+    RefPtr<CKeldraSourceAudioPreviewCtrlModel> m_audioPreviewCtrlModel;
+    RefPtr<CKeldraSourcePreviewModel> m_previewModel;
+    RefPtr<CKeldraSourceScreenCaptureModel> m_screenCaptureModel;
+    RefPtr<CKeldraRenamingTemplateModel> m_renamingModel;
     CKeldraNotificationTargetWnd* m_pNotificationWnd;
-    ComPtr<IVexoraCapture> m_control;
-    ComPtr<ITorvex> m_torvex;
+    RefPtr<IVexoraCapture> m_control;
+    RefPtr<ITorvex> m_torvex;
     BOOL m_captureAreaSaved;
 };

@@ -73,7 +73,7 @@ BOOL CKeldraSourceModel::HasVideoDevice() const
 
 BOOL CKeldraSourceModel::VideoDeviceHasAudio() const
 {
-    ComPtr<IVexoraDeviceInfo> info;
+    RefPtr<IVexoraDeviceInfo> info;
     VxCheck(m_control->get_VideoDeviceInfo(info.Receive()));
     if (!info)
     {
@@ -96,7 +96,7 @@ BOOL CKeldraSourceModel::IsAudioAvailable() const
 
 CSize CKeldraSourceModel::GetVideoSize() const
 {
-    ComPtr<IVexoraSizeList> list;
+    RefPtr<IVexoraSizeList> list;
     VxCheck(m_control->get_VideoSizes(list.Receive()));
     long count = 0;
     VxCheck(list->get_Count(&count));
@@ -109,7 +109,7 @@ CSize CKeldraSourceModel::GetVideoSize() const
     {
         return CSize(-1, -1);
     }
-    ComPtr<IVexoraSizeEntry> entry;
+    RefPtr<IVexoraSizeEntry> entry;
     VxCheck(list->get_Item(selected, entry.Receive()));
     return GetVideoSizeEntrySize(entry.Get());
 }
@@ -118,7 +118,7 @@ void CKeldraSourceModel::SetVideoSize(int width, int height)
 {
     try
     {
-        ComPtr<IVexoraSizeList> list;
+        RefPtr<IVexoraSizeList> list;
         VxCheck(m_control->get_VideoSizes(list.Receive()));
         long index = -1;
         VxCheck(list->Find(width, height, &index));
@@ -139,10 +139,10 @@ void CKeldraSourceModel::SetVideoSize(int width, int height)
 void CKeldraSourceModel::FillDevices(IVxEnumeration<CString>& choices, BOOL video)
 {
     choices.RemoveAll();
-    SmartPtr<CKeldraSpare> spare;
+    RefPtr<CKeldraSpare> spare;
     m_services.GetSpare(spare);
-    ComPtr<IVexoraCapture> control = spare->GetCaptureControl();
-    ComPtr<IVexoraDeviceList> list;
+    RefPtr<IVexoraCapture> control = spare->GetCaptureControl();
+    RefPtr<IVexoraDeviceList> list;
     VxCheck(video ? control->get_VideoDevices(list.Receive()) : control->get_AudioDevices(list.Receive()));
     VxCheck(list->Refresh());
     CStringArray names;

@@ -26,7 +26,7 @@ void CKeldraSourceModel::FillAudioRenderers(IVxEnumeration<CString>& choices)
     {
         return;
     }
-    SmartPtr<CKeldraSpare> spare;
+    RefPtr<CKeldraSpare> spare;
     m_services.GetSpare(spare);
     CStringArray names;
     CStringArray friendlyNames;

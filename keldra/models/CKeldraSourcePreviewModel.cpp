@@ -56,7 +56,7 @@ void CKeldraSourcePreviewModel::StartPreview()
     {
         return;
     }
-    ComPtr<IVexoraCapture> control = m_pOwner->GetCaptureControl();
+    RefPtr<IVexoraCapture> control = m_pOwner->GetCaptureControl();
     HRESULT hr = control->put_PreviewWindow(HandleToLong(window));
     if (SUCCEEDED(hr))
     {
@@ -73,7 +73,7 @@ void CKeldraSourcePreviewModel::StartPreview()
 
 void CKeldraSourcePreviewModel::StopPreview()
 {
-    ComPtr<IVexoraCapture> control = m_pOwner->GetCaptureControl();
+    RefPtr<IVexoraCapture> control = m_pOwner->GetCaptureControl();
     HRESULT hr = control->put_PreviewOn(VARIANT_FALSE);
     if (SUCCEEDED(hr))
     {
@@ -86,7 +86,7 @@ void CKeldraSourcePreviewModel::StopPreview()
 
 void CKeldraSourcePreviewModel::RestartPreview()
 {
-    ComPtr<IVexoraCapture> control = m_pOwner->GetCaptureControl();
+    RefPtr<IVexoraCapture> control = m_pOwner->GetCaptureControl();
     VxCheck(control->put_PreviewOn(VARIANT_FALSE));
     VxCheck(control->put_PreviewOn(VARIANT_TRUE));
 }
@@ -187,9 +187,9 @@ void CKeldraSourcePreviewModel::FillPreviewZoomChoices(IVxEnumeration<int>& choi
     FillChoicesFromTexts(choices, ZoomTexts());
 }
 
-void CKeldraSourcePreviewModel::HoldPreview(SmartPtr<CKeldraHoldPreview>& hold)
+void CKeldraSourcePreviewModel::HoldPreview(RefPtr<CKeldraHoldPreview>& hold)
 {
-    hold = SmartPtr<CKeldraHoldPreview>(new CKeldraHoldPreview(m_pOwner));
+    hold = RefPtr<CKeldraHoldPreview>(new CKeldraHoldPreview(m_pOwner));
 }
 
 void CKeldraSourcePreviewModel::Serialize(CArchive& ar)

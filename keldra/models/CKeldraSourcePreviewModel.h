@@ -8,7 +8,7 @@
 #include "CString.h"
 #include "IVxEnumeration.h"
 #include "IVxSerializable.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 
 class CKeldraSourceModel;
 class CKeldraHoldPreview;
@@ -38,7 +38,7 @@ public:
     void SetPreviewZoom(int zoom);
     void FillPreviewZoomChoices(IVxEnumeration<int>& choices);
     // Switches a running preview off until the hold is released.
-    void HoldPreview(SmartPtr<CKeldraHoldPreview>& hold);
+    void HoldPreview(RefPtr<CKeldraHoldPreview>& hold);
 
     void Serialize(CArchive& ar) override;
 

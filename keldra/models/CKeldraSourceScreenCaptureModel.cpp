@@ -71,7 +71,7 @@ int ReadFlag(const CKeldraSourceModel& owner, HRESULT (STDMETHODCALLTYPE ITorvex
 template <class Put>
 void Change(CKeldraSourceModel& owner, Notification notify, Put put)
 {
-    ComPtr<ITorvex> torvex = owner.GetTorvex();
+    RefPtr<ITorvex> torvex = owner.GetTorvex();
     CTransaction transaction(torvex.Get());
     try
     {
@@ -438,7 +438,7 @@ void CKeldraSourceScreenCaptureModel::SelectWindowTool()
 
 void CKeldraSourceScreenCaptureModel::SelectDesktopAreaSource()
 {
-    ComPtr<ITorvex> torvex = m_pOwner->GetTorvex();
+    RefPtr<ITorvex> torvex = m_pOwner->GetTorvex();
     CTransaction transaction(torvex.Get());
     VxCheck(torvex->put_CaptureSource(CAPTURE_FULLSCREEN));
     VxCheck(torvex->put_EnableRegion(VARIANT_TRUE));
@@ -514,13 +514,13 @@ void CKeldraSourceScreenCaptureModel::FillCustomCursorChoices(IVxEnumeration<lon
 void CKeldraSourceScreenCaptureModel::AttachFilterCallback()
 {
     m_callback.SetListener(this);
-    ComPtr<ITorvex> torvex = m_pOwner->GetTorvex();
+    RefPtr<ITorvex> torvex = m_pOwner->GetTorvex();
     VxCheck(torvex->SetCallbackObject(&m_callback, NULL));
     VxCheck(torvex->put_NotifyCallback(kNotifyMask));
     SetTrackWindow(TRUE);
 }
 
-SmartPtr<CKeldraStateDepository> CKeldraSourceScreenCaptureModel::GetStateDepository() const
+RefPtr<CKeldraStateDepository> CKeldraSourceScreenCaptureModel::GetStateDepository() const
 {
     return m_depository;
 }
@@ -579,7 +579,7 @@ void CKeldraSourceScreenCaptureModel::Serialize(CArchive& ar)
     std::memcpy(&rate, &values[9], sizeof(rate));
     // The values go in as one batch: a connected filter reconnects once for all of them, not
     // once per value (with the preview running each reconnection restarts its graph).
-    ComPtr<ITorvex> torvex = m_pOwner->GetTorvex();
+    RefPtr<ITorvex> torvex = m_pOwner->GetTorvex();
     CTransaction batch(torvex.Get());
     SetWindowCaptureOption(values[0]);
     SetOnSourceClose(values[1]);

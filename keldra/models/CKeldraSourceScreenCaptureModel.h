@@ -10,7 +10,7 @@
 #include "CKeldraRefCounted.h"
 #include "IVxEnumeration.h"
 #include "IVxSerializable.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 
 class CKeldraSourceModel;
 class CKeldraStateDepository;
@@ -102,7 +102,7 @@ public:
     void FillCustomCursorChoices(IVxEnumeration<long>& choices);
 
     void AttachFilterCallback();
-    SmartPtr<CKeldraStateDepository> GetStateDepository() const;
+    RefPtr<CKeldraStateDepository> GetStateDepository() const;
 
     // Called on the filter's streaming thread: they read two values and post, nothing more.
     void OnSourceWindowClosed() override;
@@ -115,5 +115,5 @@ private:
 
     CKeldraSourceModel* m_pOwner;
     CKeldraFilterCallback m_callback;
-    SmartPtr<CKeldraStateDepository> m_depository;
+    RefPtr<CKeldraStateDepository> m_depository;
 };

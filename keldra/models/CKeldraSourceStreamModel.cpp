@@ -79,7 +79,7 @@ const int kMaxPath = 260;
 
 CKeldraTargetFormat LookupFormat(int number, BOOL& found)
 {
-    SmartPtr<CKeldraTargetFormats> formats;
+    RefPtr<CKeldraTargetFormats> formats;
     CKeldraTargetFormats::GetInstance(formats);
     CKeldraTargetFormat format;
     found = formats->Lookup(format, number);
@@ -88,7 +88,7 @@ CKeldraTargetFormat LookupFormat(int number, BOOL& found)
 
 int FormatOfExtension(const CString& extension)
 {
-    SmartPtr<CKeldraTargetFormats> formats;
+    RefPtr<CKeldraTargetFormats> formats;
     CKeldraTargetFormats::GetInstance(formats);
     const int number = formats->FindByExtension(extension);
     return number < 0 ? CKeldraTargetFormats::AviFormat : number;
@@ -312,7 +312,7 @@ BOOL CKeldraSourceStreamModel::HasFormatProperties() const
 
 void CKeldraSourceStreamModel::ShowFormatProperties(HWND parent)
 {
-    ComPtr<IVexoraCapture> control = m_pOwner->GetCaptureControl();
+    RefPtr<IVexoraCapture> control = m_pOwner->GetCaptureControl();
     VxCheck(control->put_PageSettingsFlag(VARIANT_TRUE));
     VxCheck(control->ShowPropertyPage(VexoraCaptureFormatPage, HandleToLong(parent)));
 }
@@ -377,10 +377,10 @@ void CKeldraSourceStreamModel::FillCompressorChoices(IVxEnumeration<CString>& ch
     {
         return;
     }
-    SmartPtr<CKeldraSpare> spare;
+    RefPtr<CKeldraSpare> spare;
     m_pOwner->GetServices().GetSpare(spare);
-    ComPtr<IVexoraCapture> control = spare->GetCaptureControl();
-    ComPtr<IVexoraDeviceList> list;
+    RefPtr<IVexoraCapture> control = spare->GetCaptureControl();
+    RefPtr<IVexoraDeviceList> list;
     VxCheck(video ? control->get_VideoCompressors(list.Receive()) : control->get_AudioCompressors(list.Receive()));
     CStringArray names;
     CStringArray friendlyNames;
@@ -470,7 +470,7 @@ void CKeldraSourceStreamModel::MakeNumberedTargetName(CString& targetPath, int a
     const CString folder = files.GetPath(targetPath);
     const CString baseName = BaseName(files, targetPath);
     const CString extension = files.GetExtension(targetPath);
-    SmartPtr<CKeldraRenamingTemplateModel> renaming = m_pOwner->GetRenamingModel();
+    RefPtr<CKeldraRenamingTemplateModel> renaming = m_pOwner->GetRenamingModel();
     for (int attempt = 0; attempt < attempts; ++attempt)
     {
         CString name = renaming->ApplyTemplate(baseName);

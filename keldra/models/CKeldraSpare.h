@@ -4,7 +4,7 @@
 #pragma once
 
 #include "CKeldraRefCounted.h"
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "VexoraCapture.h"
 
 class CKeldraSpare : public CKeldraRefCounted
@@ -16,10 +16,10 @@ public:
     explicit CKeldraSpare(IVexoraCapture* control);
 
     // The control with a reference added for the caller.
-    ComPtr<IVexoraCapture> GetCaptureControl() const { return m_control; }
+    RefPtr<IVexoraCapture> GetCaptureControl() const { return m_control; }
 
 private:
     ~CKeldraSpare() override;
 
-    ComPtr<IVexoraCapture> m_control;
+    RefPtr<IVexoraCapture> m_control;
 };

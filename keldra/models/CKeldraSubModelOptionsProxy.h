@@ -13,7 +13,7 @@ class CKeldraSubModelOptionsProxy : public CKeldraOptionsProxy<long>
 public:
     struct Operations
     {
-        SmartPtr<SubModel> (CKeldraSourceModel::*subModel)() const;
+        RefPtr<SubModel> (CKeldraSourceModel::*subModel)() const;
         void (SubModel::*fill)(IVxEnumeration<long>& choices);
         int (SubModel::*get)() const;
         void (SubModel::*set)(int value);
@@ -22,19 +22,19 @@ public:
     void Select(int index) final
     {
         const long value = GetEnumeration().GetValue(index);
-        SmartPtr<SubModel> model = Take();
+        RefPtr<SubModel> model = Take();
         ((*model).*m_operations.set)(static_cast<int>(value));
     }
     int GetSelected() final
     {
         return SelectedIndex([this] {
-            SmartPtr<SubModel> model = Take();
+            RefPtr<SubModel> model = Take();
             return static_cast<long>(((*model).*m_operations.get)());
         });
     }
     void Refresh() final
     {
-        SmartPtr<SubModel> model = Take();
+        RefPtr<SubModel> model = Take();
         ((*model).*m_operations.fill)(GetEnumeration());
     }
 
@@ -47,7 +47,7 @@ protected:
     }
 
 private:
-    SmartPtr<SubModel> Take() const { return (Model().*m_operations.subModel)(); }
+    RefPtr<SubModel> Take() const { return (Model().*m_operations.subModel)(); }
 
     Operations m_operations;
 };

@@ -38,7 +38,7 @@ CKeldraTargetFormats::CKeldraTargetFormats()
 
 CKeldraTargetFormats::~CKeldraTargetFormats() = default;
 
-void CKeldraTargetFormats::GetInstance(SmartPtr<CKeldraTargetFormats>& table)
+void CKeldraTargetFormats::GetInstance(RefPtr<CKeldraTargetFormats>& table)
 {
     if (g_instance == nullptr)
     {
@@ -46,7 +46,7 @@ void CKeldraTargetFormats::GetInstance(SmartPtr<CKeldraTargetFormats>& table)
         created->AddRef();
         g_instance = created;
     }
-    table = SmartPtr<CKeldraTargetFormats>(g_instance);
+    table = RefPtr<CKeldraTargetFormats>(g_instance);
 }
 
 POSITION CKeldraTargetFormats::GetStartPosition() const

@@ -6,7 +6,7 @@
 #include "CKeldraRefCounted.h"
 #include "CKeldraTargetFormat.h"
 #include "CMap.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 #include "VexoraValues.h"
 
 class CKeldraTargetFormats : public CKeldraRefCounted
@@ -17,7 +17,7 @@ public:
     static constexpr int AsfFormat = VexoraTargetAsf;
 
     // The table with a reference added for the caller.
-    static void GetInstance(SmartPtr<CKeldraTargetFormats>& table);
+    static void GetInstance(RefPtr<CKeldraTargetFormats>& table);
 
     POSITION GetStartPosition() const;
     void GetNextFormat(POSITION& pos, CKeldraTargetFormat& format, int& number) const;

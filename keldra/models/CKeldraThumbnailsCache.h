@@ -6,7 +6,7 @@
 
 #include "CFile.h"
 #include "CKeldraThumbnailsCacheIndex.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 
 class CVxMemMappedRGBBmp;
 
@@ -35,10 +35,10 @@ public:
     // Adds a record of the picture at the end of the file: only while a file is open and with a
     // picture. Every failure is swallowed; a record whose writing stopped half-way keeps next
     // and picture offset 0, where a later walk ends.
-    void Append(const CString& name, const CTime& time, SmartPtr<CVxMemMappedRGBBmp> bitmap);
+    void Append(const CString& name, const CTime& time, RefPtr<CVxMemMappedRGBBmp> bitmap);
     // Empties the bitmap, then reads the picture of the record at that offset into it; every
     // failure is swallowed (the bitmap may stay empty).
-    void Read(ULONGLONG offset, SmartPtr<CVxMemMappedRGBBmp> bitmap);
+    void Read(ULONGLONG offset, RefPtr<CVxMemMappedRGBBmp> bitmap);
 
     CFile& GetFile() { return m_file; }
     // The open file's path; empty when closed.

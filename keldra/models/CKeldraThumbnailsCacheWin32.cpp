@@ -5,7 +5,7 @@
 #include "CVxException.h"
 #include "CVxMemMappedRGBBmp.h"
 
-void CKeldraThumbnailsCache::Append(const CString& name, const CTime& time, SmartPtr<CVxMemMappedRGBBmp> bitmap)
+void CKeldraThumbnailsCache::Append(const CString& name, const CTime& time, RefPtr<CVxMemMappedRGBBmp> bitmap)
 {
     if (!m_file.IsOpen() || !bitmap || bitmap->IsEmpty())
     {
@@ -37,7 +37,7 @@ void CKeldraThumbnailsCache::Append(const CString& name, const CTime& time, Smar
     }
 }
 
-void CKeldraThumbnailsCache::Read(ULONGLONG offset, SmartPtr<CVxMemMappedRGBBmp> bitmap)
+void CKeldraThumbnailsCache::Read(ULONGLONG offset, RefPtr<CVxMemMappedRGBBmp> bitmap)
 {
     if (!bitmap)
     {

@@ -26,9 +26,9 @@ const char kRgb24Subtype[] = "{e436eb7d-524f-11ce-9f53-0020af0ba770}";
 const DWORD kSampleTimeoutMs = 10000;
 
 template <class T>
-ComPtr<T> CreateToolkitObject(REFCLSID clsid, REFIID iid)
+RefPtr<T> CreateToolkitObject(REFCLSID clsid, REFIID iid)
 {
-    ComPtr<T> object;
+    RefPtr<T> object;
     if (FAILED(CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER, iid, reinterpret_cast<void**>(object.Receive()))))
     {
         throw CVxNoInterfaceException(FactoryTexts().GetString(kLibraryText));
@@ -51,7 +51,7 @@ CKeldraThumbnailsFactory::CKeldraThumbnailsFactory()
     m_convert = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
     m_target = CreateToolkitObject<IVexoraSampleTarget>(CLSID_VexoraSampleTarget, IID_IVexoraSampleTarget);
     AddConvertProcessor(m_convert.Get(), kResizeProcessorName, 0, VexoraVideoProcessors);
-    ComPtr<IUnknown> processor;
+    RefPtr<IUnknown> processor;
     VxCheck(m_convert->get_ProcessorObject(VexoraFirstVideoProcessorObject, processor.Receive()));
     VxCheck(processor->QueryInterface(IID_IVexoraResize, reinterpret_cast<void**>(m_resize.Receive())));
     VxCheck(m_resize->put_Option1(-1));
@@ -59,7 +59,7 @@ CKeldraThumbnailsFactory::CKeldraThumbnailsFactory()
     VxCheck(m_resize->put_Option3(0));
     VxCheck(m_resize->put_Option4(4));
 
-    ComPtr<IVexoraMediaType> accepted =
+    RefPtr<IVexoraMediaType> accepted =
         CreateToolkitObject<IVexoraMediaType>(CLSID_VexoraMediaType, IID_IVexoraMediaType);
     CVxBstr major(kVideoMajorType);
     VxCheck(accepted->put_MajorType(major.Get()));
@@ -70,7 +70,7 @@ CKeldraThumbnailsFactory::CKeldraThumbnailsFactory()
 
 CKeldraThumbnailsFactory::~CKeldraThumbnailsFactory() = default;
 
-ComPtr<IVexoraConvert> CKeldraThumbnailsFactory::GetConvertControl() const
+RefPtr<IVexoraConvert> CKeldraThumbnailsFactory::GetConvertControl() const
 {
     return m_convert;
 }
@@ -93,11 +93,11 @@ void CKeldraThumbnailsFactory::Grab(const CString& path, const CSize& box, CKeld
         VxCheck(m_resize->put_OutputHeight(size.Height()));
         VxCheck(m_convert->Start());
         {
-            ComPtr<IVexoraMediaType> connected;
+            RefPtr<IVexoraMediaType> connected;
             VxCheck(m_target->get_ConnectedType(connected.Receive()));
             VxCheck(connected->get_Format(format.Receive()));
         }
-        ComPtr<IVexoraSample> sample;
+        RefPtr<IVexoraSample> sample;
         VxCheck(m_target->NextSample(kSampleTimeoutMs, sample.Receive()));
         VxCheck(sample->get_Data(bits.Receive()));
     }

@@ -7,7 +7,7 @@
 #include "CKeldraSafeArray.h"
 #include "CSize.h"
 #include "CString.h"
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "VexoraCapture.h"
 
 struct IVexoraConvert;
@@ -30,10 +30,10 @@ public:
     void Grab(const CString& path, const CSize& box, CKeldraSafeArray& format, CKeldraSafeArray& bits);
 
     // The convert control, with a reference added (for the tests that watch it).
-    ComPtr<IVexoraConvert> GetConvertControl() const;
+    RefPtr<IVexoraConvert> GetConvertControl() const;
 
 private:
-    ComPtr<IVexoraConvert> m_convert;
-    ComPtr<IVexoraSampleTarget> m_target;
-    ComPtr<IVexoraResize> m_resize;
+    RefPtr<IVexoraConvert> m_convert;
+    RefPtr<IVexoraSampleTarget> m_target;
+    RefPtr<IVexoraResize> m_resize;
 };

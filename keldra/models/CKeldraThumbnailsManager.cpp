@@ -34,7 +34,7 @@ CString CKeldraThumbnailsManager::GetCacheFolder() const
     return path.IsEmpty() ? CString() : CVxFileUtility().GetPath(path);
 }
 
-void CKeldraThumbnailsManager::GetThumbnail(const CString& path, SmartPtr<CVxMemMappedRGBBmp> bitmap, BOOL cacheOnly)
+void CKeldraThumbnailsManager::GetThumbnail(const CString& path, RefPtr<CVxMemMappedRGBBmp> bitmap, BOOL cacheOnly)
 {
     CFileStatus status;
     ULONGLONG offset = 0;

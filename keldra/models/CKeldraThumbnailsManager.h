@@ -7,7 +7,7 @@
 #include "CKeldraThumbnailsFactory.h"
 #include "CRefCountImpl.h"
 #include "IRefCount.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 
 class CVxMemMappedRGBBmp;
 
@@ -28,7 +28,7 @@ public:
     // CVxItemNotFoundException with an empty text), grabbed through the factory. A grab without a
     // usable size, or with fewer pixel bytes than its rows need, throws CVxException "Failed to
     // generate thumbnail.".
-    void GetThumbnail(const CString& path, SmartPtr<CVxMemMappedRGBBmp> bitmap, BOOL cacheOnly);
+    void GetThumbnail(const CString& path, RefPtr<CVxMemMappedRGBBmp> bitmap, BOOL cacheOnly);
 
     CSize GetBox() const { return CSize(m_boxWidth, m_boxHeight); }
     CKeldraThumbnailsFactory& GetFactory() { return m_factory; }

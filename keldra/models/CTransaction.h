@@ -3,7 +3,7 @@
 // nest: inside an outer one, only the outer end rebuilds.
 #pragma once
 
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "TorvexE.h"
 
 class CTransaction
@@ -15,5 +15,5 @@ public:
     virtual ~CTransaction();
 
 private:
-    ComPtr<ITorvex> m_torvex;
+    RefPtr<ITorvex> m_torvex;
 };

@@ -5,7 +5,7 @@
 #include "CKeldraAppSettingsModel.h"
 #include "CKeldraSpare.h"
 #include "KeldraPlayerSettings.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 
 class CWnd;
 
@@ -14,10 +14,10 @@ class IKeldraAppServices
 public:
     // The spare capture control with a reference added; the first call creates it, and a
     // failed creation (CVxNoInterfaceException) is tried again on the next call.
-    virtual void GetSpare(SmartPtr<CKeldraSpare>& spare) = 0;
+    virtual void GetSpare(RefPtr<CKeldraSpare>& spare) = 0;
     // The application's one settings model with a reference added; it does not fail once the
     // application has created its models.
-    virtual void GetSettingsModel(SmartPtr<CKeldraAppSettingsModel>& settings) = 0;
+    virtual void GetSettingsModel(RefPtr<CKeldraAppSettingsModel>& settings) = 0;
     // Before a player is shown: the player values the settings remember, over the player's own
     // starting values.
     virtual void RestorePlayerSettings(KeldraPlayerSettings& player) = 0;

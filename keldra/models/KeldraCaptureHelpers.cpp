@@ -2,23 +2,23 @@
 
 #include "CVxBstr.h"
 #include "CVxException.h"
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "VxHResult.h"
 #include "KeldraListHelpers.h"
 
 namespace {
 typedef HRESULT (STDMETHODCALLTYPE IVexoraCapture::*ListGetter)(IVexoraDeviceList**);
 
-ComPtr<IVexoraDeviceList> TakeList(IVexoraCapture* pControl, ListGetter getter)
+RefPtr<IVexoraDeviceList> TakeList(IVexoraCapture* pControl, ListGetter getter)
 {
-    ComPtr<IVexoraDeviceList> list;
+    RefPtr<IVexoraDeviceList> list;
     VxCheck((pControl->*getter)(list.Receive()));
     return list;
 }
 
 void SelectDevice(IVexoraCapture* pControl, ListGetter getter, const CString& name)
 {
-    ComPtr<IVexoraDeviceList> list = TakeList(pControl, getter);
+    RefPtr<IVexoraDeviceList> list = TakeList(pControl, getter);
     if (IsEntrySelectedByName(list.Get(), name))
     {
         return;
@@ -30,7 +30,7 @@ void SelectDevice(IVexoraCapture* pControl, ListGetter getter, const CString& na
 
 void SelectCompressor(IVexoraCapture* pControl, ListGetter getter, const CString& name)
 {
-    ComPtr<IVexoraDeviceList> list = TakeList(pControl, getter);
+    RefPtr<IVexoraDeviceList> list = TakeList(pControl, getter);
     VxCheck(list->Select(-1));
     if (name.IsEmpty())
     {
@@ -68,7 +68,7 @@ CString GetCaptureVideoDeviceName(IVexoraCapture* pControl)
 
 BOOL SelectFirstAudioCaptureDevice(IVexoraCapture* pControl)
 {
-    ComPtr<IVexoraDeviceList> list = TakeList(pControl, &IVexoraCapture::get_AudioDevices);
+    RefPtr<IVexoraDeviceList> list = TakeList(pControl, &IVexoraCapture::get_AudioDevices);
     VxCheck(list->Select(-1));
     VxCheck(list->Refresh());
     long count = 0;
@@ -111,7 +111,7 @@ CString GetCaptureVideoCompressorFriendlyName(IVexoraCapture* pControl)
 
 int ListCaptureAudioRenderers(IVexoraCapture* pControl, CStringArray& names, CStringArray& friendlyNames)
 {
-    ComPtr<IVexoraDeviceList> list = TakeList(pControl, &IVexoraCapture::get_AudioRenderers);
+    RefPtr<IVexoraDeviceList> list = TakeList(pControl, &IVexoraCapture::get_AudioRenderers);
     VxCheck(list->Refresh());
     return ListEntryNames(list.Get(), names, friendlyNames);
 }
@@ -123,7 +123,7 @@ CString GetCaptureAudioRendererName(IVexoraCapture* pControl)
 
 void SelectCaptureAudioRenderer(IVexoraCapture* pControl, const CString& name)
 {
-    ComPtr<IVexoraDeviceList> list = TakeList(pControl, &IVexoraCapture::get_AudioRenderers);
+    RefPtr<IVexoraDeviceList> list = TakeList(pControl, &IVexoraCapture::get_AudioRenderers);
     VxCheck(list->Refresh());
     long count = 0;
     VxCheck(list->get_Count(&count));
@@ -152,13 +152,13 @@ CSize GetVideoSizeEntrySize(IVexoraSizeEntry* pEntry)
 int ListCaptureVideoSizes(IVexoraCapture* pControl, CArray<CSize>& sizes)
 {
     sizes.RemoveAll();
-    ComPtr<IVexoraSizeList> list;
+    RefPtr<IVexoraSizeList> list;
     VxCheck(pControl->get_VideoSizes(list.Receive()));
     long count = 0;
     VxCheck(list->get_Count(&count));
     for (long index = 0; index < count; ++index)
     {
-        ComPtr<IVexoraSizeEntry> entry;
+        RefPtr<IVexoraSizeEntry> entry;
         VxCheck(list->get_Item(index, entry.Receive()));
         sizes.Add(GetVideoSizeEntrySize(entry.Get()));
     }

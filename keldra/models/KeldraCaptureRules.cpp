@@ -26,7 +26,7 @@ BOOL KeldraIsManualStartMode(int startMode)
 
 BOOL KeldraIsTargetFormatUsable(int number, BOOL hasVideo, BOOL hasAudio)
 {
-    SmartPtr<CKeldraTargetFormats> formats;
+    RefPtr<CKeldraTargetFormats> formats;
     CKeldraTargetFormats::GetInstance(formats);
     CKeldraTargetFormat format;
     if (!formats->Lookup(format, number) || format.IsExplicitOnly())

@@ -2,16 +2,16 @@
 
 #include "CVxBstr.h"
 #include "CVxExceptionKinds.h"
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "VxHResult.h"
 #include "VexoraValues.h"
 
 namespace {
 typedef HRESULT (STDMETHODCALLTYPE IVexoraConvert::*ProcessorListGetter)(IVexoraProcessorList**);
 
-ComPtr<IVexoraProcessorList> TakeList(IVexoraConvert* pControl, ProcessorListGetter getter)
+RefPtr<IVexoraProcessorList> TakeList(IVexoraConvert* pControl, ProcessorListGetter getter)
 {
-    ComPtr<IVexoraProcessorList> list;
+    RefPtr<IVexoraProcessorList> list;
     VxCheck((pControl->*getter)(list.Receive()));
     return list;
 }
@@ -24,10 +24,10 @@ void AddConvertProcessor(IVexoraConvert* pControl, const CString& name, long pos
         throw CVxException("");
     }
     const bool audio = kind == VexoraAudioProcessors;
-    ComPtr<IVexoraProcessorList> registered =
+    RefPtr<IVexoraProcessorList> registered =
         TakeList(pControl, audio ? &IVexoraConvert::get_RegisteredAudioProcessors
                                  : &IVexoraConvert::get_RegisteredVideoProcessors);
-    ComPtr<IVexoraProcessorList> selected = TakeList(pControl, audio ? &IVexoraConvert::get_SelectedAudioProcessors
+    RefPtr<IVexoraProcessorList> selected = TakeList(pControl, audio ? &IVexoraConvert::get_SelectedAudioProcessors
                                                                      : &IVexoraConvert::get_SelectedVideoProcessors);
     if (name.IsEmpty())
     {
@@ -42,7 +42,7 @@ void AddConvertProcessor(IVexoraConvert* pControl, const CString& name, long pos
     {
         throw CVxNoInterfaceException("");
     }
-    ComPtr<IVexoraDeviceEntry> entry;
+    RefPtr<IVexoraDeviceEntry> entry;
     VxCheck(registered->get_Item(registeredIndex, entry.Receive()));
     VARIANT at;
     VariantInit(&at);

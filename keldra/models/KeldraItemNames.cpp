@@ -6,7 +6,7 @@
 void KeldraFixExtension(CString& name, const CString& defaultExtension)
 {
     CVxFileUtility files;
-    SmartPtr<CKeldraTargetFormats> formats;
+    RefPtr<CKeldraTargetFormats> formats;
     CKeldraTargetFormats::GetInstance(formats);
     if (formats->FindByExtension(files.GetExtension(name)) >= 0)
     {

@@ -2,7 +2,7 @@
 
 #include "CVxBstr.h"
 #include "CVxStringDepository.h"
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "VxHResult.h"
 
 namespace {
@@ -37,9 +37,9 @@ long FindEntry(IVexoraDeviceList* pList, const CString& name)
 }
 
 // The selected entry, or null when the list is empty or nothing is selected.
-ComPtr<IVexoraDeviceEntry> SelectedEntry(IVexoraDeviceList* pList)
+RefPtr<IVexoraDeviceEntry> SelectedEntry(IVexoraDeviceList* pList)
 {
-    ComPtr<IVexoraDeviceEntry> entry;
+    RefPtr<IVexoraDeviceEntry> entry;
     if (EntryCount(pList) == 0)
     {
         return entry;
@@ -62,7 +62,7 @@ int ListEntryNames(IVexoraDeviceList* pList, CStringArray& names, CStringArray& 
     int added = 0;
     for (long index = 0; index < count; ++index)
     {
-        ComPtr<IVexoraDeviceEntry> entry;
+        RefPtr<IVexoraDeviceEntry> entry;
         VxCheck(pList->get_Item(index, entry.Receive()));
         // A name that cannot be read counts as empty: such an entry cannot be selected by name.
         CVxBstr name;
@@ -121,7 +121,7 @@ void SelectEntryOrNone(IVexoraDeviceList* pList, const CString& name)
 
 CString GetSelectedEntryName(IVexoraDeviceList* pList)
 {
-    ComPtr<IVexoraDeviceEntry> entry = SelectedEntry(pList);
+    RefPtr<IVexoraDeviceEntry> entry = SelectedEntry(pList);
     if (!entry)
     {
         return CString();
@@ -133,7 +133,7 @@ CString GetSelectedEntryName(IVexoraDeviceList* pList)
 
 CString GetSelectedEntryFriendlyName(IVexoraDeviceList* pList)
 {
-    ComPtr<IVexoraDeviceEntry> entry = SelectedEntry(pList);
+    RefPtr<IVexoraDeviceEntry> entry = SelectedEntry(pList);
     if (!entry)
     {
         return CString();

@@ -5,7 +5,7 @@
 
 #include "CVxFileUtility.h"
 #include "CWaitCursor.h"
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "FileInfoTexts.h"
 #include "CVxBstr.h"
 #include "VxHResult.h"
@@ -66,7 +66,7 @@ BOOL CMMFileInfoPropertySheet::OnInitDialog()
 
 void CMMFileInfoPropertySheet::ReadMediaInfo()
 {
-    ComPtr<IVexoraMediaInfo> info;
+    RefPtr<IVexoraMediaInfo> info;
     VxCheck(::CoCreateInstance(CLSID_VexoraMediaInfo, nullptr, CLSCTX_INPROC_SERVER, IID_IVexoraMediaInfo,
                                reinterpret_cast<void**>(info.Receive())));
     CVxBstr path(m_file);

@@ -6,6 +6,7 @@
 #include "CDVDAvailableState.h"
 #include "CFileAvailableState.h"
 #include "CMenu.h"
+#include "CMMRenderersOptionsProxy.h"
 #include "CNoFileAvailableState.h"
 #include "CVxExceptionKinds.h"
 #include "CVxFileUtility.h"

@@ -26,7 +26,7 @@
 #include "MMPlayerBuild.h"
 #include "PlayerTexts.h"
 #include "PlayerWindowPlacement.h"
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "VXPROCESSORINFO.h"
 #include "VexoraCapture.h"
 
@@ -308,11 +308,6 @@ private:
     // The renderer choices the feature word keeps, their renderers appended to their submenus.
     void FillRendererMenus(HMENU menu);
 
-    struct ReleaseRendererChoice
-    {
-        void operator()(CMMRenderersOptionsProxy* choice) const;
-    };
-
     CVxToolBarCtrl m_toolBar;
     CVxVolumeSlider m_volumeSlider;
     CVxSliderEx m_seekSlider;
@@ -320,7 +315,7 @@ private:
     CVxStatic m_videoArea;
     CVxStatusBar m_statusBar;
     CVxSliderEx m_balanceSlider;
-    ComPtr<IVexoraPlayControl> m_control;
+    RefPtr<IVexoraPlayControl> m_control;
     CMMTimeParts m_duration;
     std::unique_ptr<CNoFileAvailableState> m_noFileState;
     std::unique_ptr<CFileAvailableState> m_fileState;
@@ -344,6 +339,6 @@ private:
     RECT m_minimumWindowRect = {0, 0, 0, 0};
     CVxButton m_muteButton;
     CString m_openFileFilter;
-    std::unique_ptr<CMMRenderersOptionsProxy, ReleaseRendererChoice> m_audioRenderers;
-    std::unique_ptr<CMMRenderersOptionsProxy, ReleaseRendererChoice> m_midiRenderers;
+    RefPtr<CMMRenderersOptionsProxy> m_audioRenderers;
+    RefPtr<CMMRenderersOptionsProxy> m_midiRenderers;
 };

@@ -91,7 +91,7 @@ void CMMPlayerDlg::OnUpdateDvdCommand(CCmdUI* pCmdUI)
         default:
             break;
         }
-        const ComPtr<IVexoraDvd> dvd = PlayerDvd(m_control.Get());
+        const RefPtr<IVexoraDvd> dvd = PlayerDvd(m_control.Get());
         long prohibited = 0;
         VxCheck(dvd->get_ProhibitedOperations(&prohibited));
         if (pCmdUI->m_nID == ID_MMPLAYER_DVD_BACK)

@@ -38,10 +38,10 @@ long WindowValue(HWND window)
     return static_cast<long>(reinterpret_cast<LONG_PTR>(window));
 }
 
-ComPtr<IVexoraProcessorList> Chain(IVexoraPlayControl* control,
+RefPtr<IVexoraProcessorList> Chain(IVexoraPlayControl* control,
                                    HRESULT (STDMETHODCALLTYPE IVexoraPlayControl::*getter)(IVexoraProcessorList**))
 {
-    ComPtr<IVexoraProcessorList> list;
+    RefPtr<IVexoraProcessorList> list;
     VxCheck((control->*getter)(list.Receive()));
     return list;
 }
@@ -54,11 +54,11 @@ long ChainCount(IVexoraProcessorList* list)
 }
 
 // The settings interface of an effect filter; null when the filter has none.
-ComPtr<IKMMCommon> EffectSettings(IVexoraPlayControl* control, long kind)
+RefPtr<IKMMCommon> EffectSettings(IVexoraPlayControl* control, long kind)
 {
-    ComPtr<IUnknown> filter;
+    RefPtr<IUnknown> filter;
     VxCheck(control->get_EffectFilter(kind, filter.Receive()));
-    ComPtr<IKMMCommon> common;
+    RefPtr<IKMMCommon> common;
     if (filter.Get() != nullptr)
         filter->QueryInterface(IID_IKMMCommon, reinterpret_cast<void**>(common.Receive()));
     return common;
@@ -189,10 +189,10 @@ void CMMPlayerDlg::ShowVideoEffectProperties(int index)
 BOOL CMMPlayerDlg::GetEffect(const EffectChain& chain, int index, VXPROCESSORINFO& record)
 {
     RequirePlayControl();
-    ComPtr<IVexoraProcessorList> selected = Chain(m_control.Get(), chain.selected);
+    RefPtr<IVexoraProcessorList> selected = Chain(m_control.Get(), chain.selected);
     if (index >= ChainCount(selected.Get()))
         return FALSE;
-    ComPtr<IVexoraDeviceEntry> entry;
+    RefPtr<IVexoraDeviceEntry> entry;
     VxCheck(selected->get_Item(index, entry.Receive()));
     CVxBstr firstName;
     CVxBstr secondName;
@@ -201,7 +201,7 @@ BOOL CMMPlayerDlg::GetEffect(const EffectChain& chain, int index, VXPROCESSORINF
     VXPROCESSORINFO read;
     read.firstName = firstName.ToString();
     read.secondName = secondName.ToString();
-    if (ComPtr<IKMMCommon> common = EffectSettings(m_control.Get(), chain.filterKind + index))
+    if (RefPtr<IKMMCommon> common = EffectSettings(m_control.Get(), chain.filterKind + index))
     {
         long size = 0;
         VxCheck(common->WriteToMemory(nullptr, &size));
@@ -218,13 +218,13 @@ BOOL CMMPlayerDlg::GetEffect(const EffectChain& chain, int index, VXPROCESSORINF
 void CMMPlayerDlg::SetEffects(const EffectChain& chain, const VXPROCESSORLIST& effects)
 {
     RequirePlayControl();
-    ComPtr<IVexoraProcessorList> selected = Chain(m_control.Get(), chain.selected);
+    RefPtr<IVexoraProcessorList> selected = Chain(m_control.Get(), chain.selected);
     if (effects.GetSize() == 0 && ChainCount(selected.Get()) == 0)
         return;
     const CString name = m_fileName;
     SetFileName(CString(), TRUE);
     VxCheck(selected->RemoveAll());
-    ComPtr<IVexoraProcessorList> registered = Chain(m_control.Get(), chain.registered);
+    RefPtr<IVexoraProcessorList> registered = Chain(m_control.Get(), chain.registered);
     for (INT_PTR i = 0; i < effects.GetSize(); ++i)
     {
         try
@@ -247,7 +247,7 @@ void CMMPlayerDlg::AppendEffect(const EffectChain& chain, IVexoraProcessorList* 
     CVxBstr name(effect.firstName);
     long index = -1;
     VxCheck(registered->Find(name.Get(), &index));
-    ComPtr<IVexoraDeviceEntry> entry;
+    RefPtr<IVexoraDeviceEntry> entry;
     VxCheck(registered->get_Item(index, entry.Receive()));
     VARIANT position;
     ::VariantInit(&position);
@@ -257,7 +257,7 @@ void CMMPlayerDlg::AppendEffect(const EffectChain& chain, IVexoraProcessorList* 
     if (effect.settings.empty())
         return;
     const long appended = ChainCount(selected) - 1;
-    if (ComPtr<IKMMCommon> common = EffectSettings(m_control.Get(), chain.filterKind + appended))
+    if (RefPtr<IKMMCommon> common = EffectSettings(m_control.Get(), chain.filterKind + appended))
         VxCheck(common->LoadFromMemory(const_cast<BYTE*>(effect.settings.data())));
 }
 

@@ -19,21 +19,21 @@ namespace {
 
 typedef HRESULT (STDMETHODCALLTYPE IVexoraPlayControl::*RendererListGetter)(IVexoraRendererList** list);
 
-ComPtr<IVexoraRendererList> Renderers(IVexoraPlayControl* control, RendererListGetter getter)
+RefPtr<IVexoraRendererList> Renderers(IVexoraPlayControl* control, RendererListGetter getter)
 {
-    ComPtr<IVexoraRendererList> list;
+    RefPtr<IVexoraRendererList> list;
     VxCheck((control->*getter)(list.Receive()));
     return list;
 }
 
 void ListRenderers(IVexoraPlayControl* control, RendererListGetter getter, CVxEnumeration<int>& renderers)
 {
-    ComPtr<IVexoraRendererList> list = Renderers(control, getter);
+    RefPtr<IVexoraRendererList> list = Renderers(control, getter);
     long count = 0;
     VxCheck(list->get_Count(&count));
     for (long i = 0; i < count; ++i)
     {
-        ComPtr<IVexoraDeviceEntry> entry;
+        RefPtr<IVexoraDeviceEntry> entry;
         VxCheck(list->get_Item(i, entry.Receive()));
         CVxBstr name;
         VxCheck(entry->get_FriendlyName(name.Receive()));
@@ -79,11 +79,6 @@ void AppendRenderers(HMENU menu, UINT defaultId, CMMRenderersOptionsProxy& choic
 }
 
 } // namespace
-
-void CMMPlayerDlg::ReleaseRendererChoice::operator()(CMMRenderersOptionsProxy* choice) const
-{
-    choice->Release();
-}
 
 void CMMPlayerDlg::ListAudioRenderers(CVxEnumeration<int>& renderers)
 {
@@ -142,14 +137,12 @@ void CMMPlayerDlg::FillRendererMenus(HMENU menu)
 {
     if (m_features & MMPlayerFeatureAudioRenderer)
     {
-        m_audioRenderers.reset(new CMMAudioRenderersOptionsProxy(this));
-        m_audioRenderers->AddRef();
+        m_audioRenderers = RefPtr<CMMRenderersOptionsProxy>(new CMMAudioRenderersOptionsProxy(this));
         AppendRenderers(menu, ID_MMPLAYER_AUDIO_RENDERER_DEFAULT, *m_audioRenderers);
     }
     if (m_features & MMPlayerFeatureMIDIRenderer)
     {
-        m_midiRenderers.reset(new CMMMIDIRenderersOptionsProxy(this));
-        m_midiRenderers->AddRef();
+        m_midiRenderers = RefPtr<CMMRenderersOptionsProxy>(new CMMMIDIRenderersOptionsProxy(this));
         AppendRenderers(menu, ID_MMPLAYER_MIDI_RENDERER_DEFAULT, *m_midiRenderers);
     }
 }
@@ -157,7 +150,7 @@ void CMMPlayerDlg::FillRendererMenus(HMENU menu)
 void CMMPlayerDlg::OnRendererCommand(UINT id)
 {
     const bool audio = id < ID_MMPLAYER_MIDI_RENDERER_DEFAULT;
-    CMMRenderersOptionsProxy* choice = audio ? m_audioRenderers.get() : m_midiRenderers.get();
+    CMMRenderersOptionsProxy* choice = audio ? m_audioRenderers.Get() : m_midiRenderers.Get();
     if (choice != nullptr)
         choice->Select(
             static_cast<int>(id - (audio ? ID_MMPLAYER_AUDIO_RENDERER_DEFAULT : ID_MMPLAYER_MIDI_RENDERER_DEFAULT)));
@@ -166,7 +159,7 @@ void CMMPlayerDlg::OnRendererCommand(UINT id)
 void CMMPlayerDlg::OnUpdateRendererCommand(CCmdUI* pCmdUI)
 {
     const bool audio = pCmdUI->m_nID < ID_MMPLAYER_MIDI_RENDERER_DEFAULT;
-    CMMRenderersOptionsProxy* choice = audio ? m_audioRenderers.get() : m_midiRenderers.get();
+    CMMRenderersOptionsProxy* choice = audio ? m_audioRenderers.Get() : m_midiRenderers.Get();
     if (choice == nullptr)
         return;
     const UINT first = audio ? ID_MMPLAYER_AUDIO_RENDERER_DEFAULT : ID_MMPLAYER_MIDI_RENDERER_DEFAULT;

@@ -17,7 +17,6 @@ void ShowFailure(const CVxException& error)
 CMMRenderersOptionsProxy::CMMRenderersOptionsProxy(CMMPlayerDlg* dialog, const Operations& operations)
     : m_dialog(dialog), m_operations(operations), m_enumeration(new CVxEnumeration<int>)
 {
-    m_enumeration->AddRef();
     Refresh();
 }
 

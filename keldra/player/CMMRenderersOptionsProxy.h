@@ -5,11 +5,10 @@
 // dialog are reached through member pointers, so the audio and MIDI choices differ only in them.
 #pragma once
 
-#include <memory>
-
 #include "CVxEnumeration.h"
 #include "IVxOptionsProxy.h"
 #include "KfwTypes.h"
+#include "RefPtr.h"
 
 class CMMPlayerDlg;
 
@@ -44,12 +43,7 @@ protected:
     ~CMMRenderersOptionsProxy() override;
 
 private:
-    struct ReleaseEnumeration
-    {
-        void operator()(CVxEnumeration<int>* enumeration) const { enumeration->Release(); }
-    };
-
     CMMPlayerDlg* m_dialog;
     Operations m_operations;
-    std::unique_ptr<CVxEnumeration<int>, ReleaseEnumeration> m_enumeration;
+    RefPtr<CVxEnumeration<int>> m_enumeration;
 };

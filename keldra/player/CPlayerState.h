@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "VexoraCapture.h"
 
 class CMMPlayerDlg;
@@ -48,6 +48,6 @@ public:
     virtual void GoToEnd() = 0;
 
 protected:
-    ComPtr<IVexoraPlayControl> m_control;
+    RefPtr<IVexoraPlayControl> m_control;
     CMMPlayerDlg* m_dialog;
 };

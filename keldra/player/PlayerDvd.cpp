@@ -2,9 +2,9 @@
 
 #include "CVxExceptionKinds.h"
 
-ComPtr<IVexoraDvd> PlayerDvd(IVexoraPlayControl* control)
+RefPtr<IVexoraDvd> PlayerDvd(IVexoraPlayControl* control)
 {
-    ComPtr<IVexoraDvd> dvd;
+    RefPtr<IVexoraDvd> dvd;
     if (FAILED(control->get_Dvd(dvd.Receive())) || !dvd)
         throw CVxNoInterfaceException("");
     return dvd;

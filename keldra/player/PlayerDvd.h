@@ -1,7 +1,7 @@
 // The disc object of the play control; a control playing no disc has none.
 #pragma once
 
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "VexoraCapture.h"
 
 // What a disc event notification (kind 4) points at: the event code and its first parameter.
@@ -12,4 +12,4 @@ struct PlayerDvdEvent
 };
 
 // The control's disc object; CVxNoInterfaceException (empty text) when it offers none.
-ComPtr<IVexoraDvd> PlayerDvd(IVexoraPlayControl* control);
+RefPtr<IVexoraDvd> PlayerDvd(IVexoraPlayControl* control);

@@ -114,49 +114,49 @@ CKeldraApp::~CKeldraApp()
         ::GlobalDeleteAtom(m_ddeApplicationAtom);
 }
 
-void CKeldraApp::GetProjectModel(SmartPtr<CKeldraProjectModel>& model) const
+void CKeldraApp::GetProjectModel(RefPtr<CKeldraProjectModel>& model) const
 {
     model = m_projectModel;
 }
 
-void CKeldraApp::GetSourceModel(SmartPtr<CKeldraSourceModel>& model) const
+void CKeldraApp::GetSourceModel(RefPtr<CKeldraSourceModel>& model) const
 {
     model = m_sourceModel;
 }
 
-void CKeldraApp::GetSettingsModel(SmartPtr<CKeldraAppSettingsModel>& model)
+void CKeldraApp::GetSettingsModel(RefPtr<CKeldraAppSettingsModel>& model)
 {
     model = m_settingsModel;
 }
 
-void CKeldraApp::GetDrawingOptionsModel(SmartPtr<CKeldraAppDrawingOptionsModel>& model) const
+void CKeldraApp::GetDrawingOptionsModel(RefPtr<CKeldraAppDrawingOptionsModel>& model) const
 {
     model = m_drawingOptionsModel;
 }
 
-void CKeldraApp::GetMediaInfo(SmartPtr<CKeldraMediaInfo>& info) const
+void CKeldraApp::GetMediaInfo(RefPtr<CKeldraMediaInfo>& info) const
 {
     info = m_mediaInfo;
 }
 
-void CKeldraApp::GetHotkeyWnd(SmartPtr<CVxHotkeyWnd>& window) const
+void CKeldraApp::GetHotkeyWnd(RefPtr<CVxHotkeyWnd>& window) const
 {
     window = m_hotkeyWnd;
 }
 
-void CKeldraApp::GetDDEWnd(SmartPtr<CVxDDEWnd>& window) const
+void CKeldraApp::GetDDEWnd(RefPtr<CVxDDEWnd>& window) const
 {
     window = m_ddeWnd;
 }
 
-void CKeldraApp::GetSpare(SmartPtr<CKeldraSpare>& spare)
+void CKeldraApp::GetSpare(RefPtr<CKeldraSpare>& spare)
 {
     if (!m_spare)
-        m_spare = SmartPtr<CKeldraSpare>(new CKeldraSpare());
+        m_spare = RefPtr<CKeldraSpare>(new CKeldraSpare());
     spare = m_spare;
 }
 
-void CKeldraApp::GetCurrentState(SmartPtr<CKeldraAppState>& state) const
+void CKeldraApp::GetCurrentState(RefPtr<CKeldraAppState>& state) const
 {
     if (!m_currentState)
         throw CVxException("");
@@ -185,10 +185,10 @@ void CKeldraApp::SetState(int reason)
 {
     if (reason != 0 || !m_projectState || m_currentState.Get() == m_projectState.Get())
         return;
-    SmartPtr<CKeldraAppState> previous = m_currentState;
+    RefPtr<CKeldraAppState> previous = m_currentState;
     if (previous)
         previous->OnLeave();
-    m_currentState = SmartPtr<CKeldraAppState>(m_projectState.Get());
+    m_currentState = RefPtr<CKeldraAppState>(m_projectState.Get());
     m_currentState->OnEnter();
     CKeldraAppStateChangedMessage message(AppStateChangedMessageId);
     message.SetState(reason);
@@ -218,28 +218,28 @@ void CKeldraApp::SetWorklistPath(const CString& path)
 
 void CKeldraApp::CreateModels()
 {
-    m_projectModel = SmartPtr<CKeldraProjectModel>(new CKeldraProjectModel(*this));
+    m_projectModel = RefPtr<CKeldraProjectModel>(new CKeldraProjectModel(*this));
 
-    m_ddeWnd = SmartPtr<CVxDDEWnd>(new CVxDDEWnd());
+    m_ddeWnd = RefPtr<CVxDDEWnd>(new CVxDDEWnd());
     EnsureGlobalAtom(m_ddeApplicationAtom, DDEServiceName);
     EnsureGlobalAtom(m_ddeTopicAtom, DDETopicName);
     m_ddeWnd->Create(this);
 
-    m_settingsModel = SmartPtr<CKeldraAppSettingsModel>(new CKeldraAppSettingsModel());
+    m_settingsModel = RefPtr<CKeldraAppSettingsModel>(new CKeldraAppSettingsModel());
 
-    m_drawingOptionsModel = SmartPtr<CKeldraAppDrawingOptionsModel>(new CKeldraAppDrawingOptionsModel());
+    m_drawingOptionsModel = RefPtr<CKeldraAppDrawingOptionsModel>(new CKeldraAppDrawingOptionsModel());
     for (UINT cursorId : kDrawingCursorIds)
         m_drawingOptionsModel->AddCursorId(cursorId);
 
-    m_sourceModel = SmartPtr<CKeldraSourceModel>(new CKeldraSourceModel(*this, m_captureControl.Get()));
+    m_sourceModel = RefPtr<CKeldraSourceModel>(new CKeldraSourceModel(*this, m_captureControl.Get()));
     m_sourceModel->CreateNotificationTargetWnd();
     m_sourceModel->AddObserver(static_cast<CVxObserverDispatcher*>(m_projectModel.Get()));
 
-    m_projectState = SmartPtr<CKeldraAppProjectState>(new CKeldraAppProjectState());
+    m_projectState = RefPtr<CKeldraAppProjectState>(new CKeldraAppProjectState());
 
-    m_mediaInfo = SmartPtr<CKeldraMediaInfo>(new CKeldraMediaInfo());
+    m_mediaInfo = RefPtr<CKeldraMediaInfo>(new CKeldraMediaInfo());
 
-    m_hotkeyWnd = SmartPtr<CVxHotkeyWnd>(new CVxHotkeyWnd());
+    m_hotkeyWnd = RefPtr<CVxHotkeyWnd>(new CVxHotkeyWnd());
     m_hotkeyWnd->Create();
 
     SetState(0);

@@ -26,7 +26,7 @@
 #include "ISubjectImpl.h"
 #include "IVxDDEOwner.h"
 #include "IVxExtension.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 
 class CKeldraAppProjectState;
 class CKeldraMainFrame;
@@ -47,18 +47,18 @@ public:
 
     // Accessors: each fills the smart pointer with a further reference, or leaves it empty when
     // the member does not exist.
-    void GetProjectModel(SmartPtr<CKeldraProjectModel>& model) const;
-    void GetSourceModel(SmartPtr<CKeldraSourceModel>& model) const;
-    void GetSettingsModel(SmartPtr<CKeldraAppSettingsModel>& model) override;
-    void GetDrawingOptionsModel(SmartPtr<CKeldraAppDrawingOptionsModel>& model) const;
-    void GetMediaInfo(SmartPtr<CKeldraMediaInfo>& info) const;
-    void GetHotkeyWnd(SmartPtr<CVxHotkeyWnd>& window) const;
-    void GetDDEWnd(SmartPtr<CVxDDEWnd>& window) const;
+    void GetProjectModel(RefPtr<CKeldraProjectModel>& model) const;
+    void GetSourceModel(RefPtr<CKeldraSourceModel>& model) const;
+    void GetSettingsModel(RefPtr<CKeldraAppSettingsModel>& model) override;
+    void GetDrawingOptionsModel(RefPtr<CKeldraAppDrawingOptionsModel>& model) const;
+    void GetMediaInfo(RefPtr<CKeldraMediaInfo>& info) const;
+    void GetHotkeyWnd(RefPtr<CVxHotkeyWnd>& window) const;
+    void GetDDEWnd(RefPtr<CVxDDEWnd>& window) const;
     // Created on the first call; a failed creation passes its CVxNoInterfaceException on and is
     // tried again next time.
-    void GetSpare(SmartPtr<CKeldraSpare>& spare) override;
+    void GetSpare(RefPtr<CKeldraSpare>& spare) override;
     // CVxException with an empty text while there is no current state.
-    void GetCurrentState(SmartPtr<CKeldraAppState>& state) const;
+    void GetCurrentState(RefPtr<CKeldraAppState>& state) const;
 
     const CString& GetWorklistPath() const { return m_worklistPath; }
     // The worklist file's name, or "Default" for the unnamed worklist.
@@ -83,7 +83,7 @@ public:
     void CreateModels();
     // A capture control that CreateModels hands the source model instead of creating the toolkit's
     // (for a control whose answers a test scripts).
-    void SetCaptureControl(IVexoraCapture* control) { m_captureControl = ComPtr<IVexoraCapture>(control); }
+    void SetCaptureControl(IVexoraCapture* control) { m_captureControl = RefPtr<IVexoraCapture>(control); }
     // The command line's worklist file is read but not made current; "/dde" waits for the DDE
     // open; otherwise the last worklist file, or the registry's unnamed worklist, is opened.
     void ProcessCommandLine();
@@ -179,17 +179,17 @@ private:
     CString m_helpFolder;
     CString m_worklistPath;
     BOOL m_deferredStart = FALSE;
-    SmartPtr<CKeldraSourceModel> m_sourceModel;
-    ComPtr<IVexoraCapture> m_captureControl;
-    SmartPtr<CKeldraProjectModel> m_projectModel;
-    SmartPtr<CKeldraAppSettingsModel> m_settingsModel;
-    SmartPtr<CKeldraAppDrawingOptionsModel> m_drawingOptionsModel;
-    SmartPtr<CKeldraMediaInfo> m_mediaInfo;
-    SmartPtr<CVxHotkeyWnd> m_hotkeyWnd;
-    SmartPtr<CKeldraSpare> m_spare;
-    SmartPtr<CVxDDEWnd> m_ddeWnd;
-    SmartPtr<CKeldraAppState> m_currentState;
-    SmartPtr<CKeldraAppProjectState> m_projectState;
+    RefPtr<CKeldraSourceModel> m_sourceModel;
+    RefPtr<IVexoraCapture> m_captureControl;
+    RefPtr<CKeldraProjectModel> m_projectModel;
+    RefPtr<CKeldraAppSettingsModel> m_settingsModel;
+    RefPtr<CKeldraAppDrawingOptionsModel> m_drawingOptionsModel;
+    RefPtr<CKeldraMediaInfo> m_mediaInfo;
+    RefPtr<CVxHotkeyWnd> m_hotkeyWnd;
+    RefPtr<CKeldraSpare> m_spare;
+    RefPtr<CVxDDEWnd> m_ddeWnd;
+    RefPtr<CKeldraAppState> m_currentState;
+    RefPtr<CKeldraAppProjectState> m_projectState;
 
     // The main window, made at start-up; its window is destroyed when it closes, the object with
     // the application.

@@ -36,7 +36,7 @@ struct TargetFormatEntry
 // One entry per target format, in table order; `aviPosition` is the AVI format's 1-based place.
 std::vector<TargetFormatEntry> TargetFormatEntries(int* aviPosition)
 {
-    SmartPtr<CKeldraTargetFormats> formats;
+    RefPtr<CKeldraTargetFormats> formats;
     CKeldraTargetFormats::GetInstance(formats);
     std::vector<TargetFormatEntry> entries;
     POSITION pos = formats->GetStartPosition();
@@ -54,7 +54,7 @@ std::vector<TargetFormatEntry> TargetFormatEntries(int* aviPosition)
 
 CString AviExtension()
 {
-    SmartPtr<CKeldraTargetFormats> formats;
+    RefPtr<CKeldraTargetFormats> formats;
     CKeldraTargetFormats::GetInstance(formats);
     CKeldraTargetFormat avi;
     formats->Lookup(avi, CKeldraTargetFormats::AviFormat);

@@ -113,7 +113,7 @@ BOOL CKeldraApp::OnDDECommand(LPCSTR command)
             if (show != SW_MINIMIZE)
                 mainWindow->SetForegroundWindow();
         }
-        SmartPtr<CKeldraAppState> state;
+        RefPtr<CKeldraAppState> state;
         GetCurrentState(state);
         state->OpenWorklist(path);
         m_nCmdShow = -1;
@@ -137,7 +137,7 @@ BOOL CKeldraApp::OpenDocumentFile(LPCSTR path)
 {
     try
     {
-        SmartPtr<CKeldraAppState> state;
+        RefPtr<CKeldraAppState> state;
         GetCurrentState(state);
         state->OpenWorklist(path);
         return TRUE;

@@ -70,9 +70,9 @@ public:
 
 } // namespace
 
-SmartPtr<CKeldraProjectModel> CKeldraAppProjectState::Worklist() const
+RefPtr<CKeldraProjectModel> CKeldraAppProjectState::Worklist() const
 {
-    SmartPtr<CKeldraProjectModel> worklist;
+    RefPtr<CKeldraProjectModel> worklist;
     KeldraGetApp()->GetProjectModel(worklist);
     if (!worklist)
         throw CVxException("");
@@ -81,7 +81,7 @@ SmartPtr<CKeldraProjectModel> CKeldraAppProjectState::Worklist() const
 
 BOOL CKeldraAppProjectState::IsIdle() const
 {
-    SmartPtr<CKeldraSourceModel> source;
+    RefPtr<CKeldraSourceModel> source;
     KeldraGetApp()->GetSourceModel(source);
     if (!source)
         return TRUE;
@@ -91,7 +91,7 @@ BOOL CKeldraAppProjectState::IsIdle() const
 
 BOOL CKeldraAppProjectState::HasOneSelectedItem() const
 {
-    SmartPtr<CKeldraProjectModel> worklist = Worklist();
+    RefPtr<CKeldraProjectModel> worklist = Worklist();
     return worklist->GetSelectedCount() == 1 && worklist->GetFirstSelectedIndex() != -1;
 }
 
@@ -137,8 +137,8 @@ void CKeldraAppProjectState::NewWorklist()
 void CKeldraAppProjectState::ReadWorklistFile(const CString& path)
 {
     CKeldraApp* app = KeldraGetApp();
-    SmartPtr<CKeldraProjectModel> worklist = Worklist();
-    SmartPtr<CKeldraProjectModel> read(new CKeldraProjectModel(*app));
+    RefPtr<CKeldraProjectModel> worklist = Worklist();
+    RefPtr<CKeldraProjectModel> read(new CKeldraProjectModel(*app));
     LoadFailureWatch watch;
     read->AddObserver(&watch);
     try
@@ -195,7 +195,7 @@ void CKeldraAppProjectState::OpenWorklist(const CString& requestedPath)
 
 BOOL CKeldraAppProjectState::SaveModified()
 {
-    SmartPtr<CKeldraProjectModel> worklist = Worklist();
+    RefPtr<CKeldraProjectModel> worklist = Worklist();
     if (!worklist->m_modified)
         return FALSE;
     CString prompt;
@@ -255,7 +255,7 @@ void CKeldraAppProjectState::ImportWorklist(const CString& requestedPath)
 void CKeldraAppProjectState::GetTargetExtensions(CStringArray& extensions) const
 {
     extensions.RemoveAll();
-    SmartPtr<CKeldraTargetFormats> formats;
+    RefPtr<CKeldraTargetFormats> formats;
     CKeldraTargetFormats::GetInstance(formats);
     POSITION pos = formats->GetStartPosition();
     while (pos != nullptr)
@@ -271,7 +271,7 @@ void CKeldraAppProjectState::GetTargetExtensions(CStringArray& extensions) const
 
 int CKeldraAppProjectState::AddFilePath(const CString& path)
 {
-    SmartPtr<CKeldraProjectModel> worklist = Worklist();
+    RefPtr<CKeldraProjectModel> worklist = Worklist();
     int index = -1;
     if (!worklist->IsPathAbsent(path, index))
         return index;
@@ -284,7 +284,7 @@ void CKeldraAppProjectState::AddItemsOfWorklistFile(const CString& path)
 {
     try
     {
-        SmartPtr<CKeldraProjectModel> read(new CKeldraProjectModel(*KeldraGetApp()));
+        RefPtr<CKeldraProjectModel> read(new CKeldraProjectModel(*KeldraGetApp()));
         KeldraGetApp()->ReadSerializableFile(path, read.Get());
         for (int i = 0; i < read->GetCount(); ++i)
             AddFilePath(read->GetItem(i)->GetFullPath());
@@ -359,20 +359,20 @@ void CKeldraAppProjectState::StartCapture(IKeldraOverwriteOptionsCoordinator& ov
                                           IKeldraRoundSourceBoundsOptionsCoordinator& round)
 {
     CWaitCursor wait;
-    SmartPtr<CKeldraProjectModel> worklist = Worklist();
+    RefPtr<CKeldraProjectModel> worklist = Worklist();
     const int selected = worklist->GetFirstSelectedIndex();
     if (selected == -1)
         return;
     CString targetPath = worklist->GetItem(selected)->GetFullPath();
-    SmartPtr<CKeldraTargetFormats> formats;
+    RefPtr<CKeldraTargetFormats> formats;
     CKeldraTargetFormats::GetInstance(formats);
     const int format = formats->FindByExtension(m_files.GetExtension(targetPath));
     CKeldraApp* app = KeldraGetApp();
-    SmartPtr<CKeldraSourceModel> source;
+    RefPtr<CKeldraSourceModel> source;
     app->GetSourceModel(source);
-    SmartPtr<CKeldraSourceStreamModel> stream = source->GetStreamModel();
+    RefPtr<CKeldraSourceStreamModel> stream = source->GetStreamModel();
     stream->SetTargetFormat(format == -1 ? CKeldraTargetFormats::AviFormat : format);
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     app->GetSettingsModel(settings);
     if (settings->GetWaitBeforeCapture())
     {
@@ -388,28 +388,28 @@ void CKeldraAppProjectState::StartCapture(IKeldraOverwriteOptionsCoordinator& ov
 
 void CKeldraAppProjectState::PlaySelectedItemNormal()
 {
-    SmartPtr<CKeldraItemModel> item = TheSelectedItem();
+    RefPtr<CKeldraItemModel> item = TheSelectedItem();
     if (item.Get() != nullptr)
         item->PlayNormalSize(nullptr);
 }
 
 void CKeldraAppProjectState::PlaySelectedItemFullScreen()
 {
-    SmartPtr<CKeldraItemModel> item = TheSelectedItem();
+    RefPtr<CKeldraItemModel> item = TheSelectedItem();
     if (item.Get() != nullptr)
         item->PlayFullScreen(nullptr);
 }
 
 void CKeldraAppProjectState::ShowSelectedItemInfo()
 {
-    SmartPtr<CKeldraItemModel> item = TheSelectedItem();
+    RefPtr<CKeldraItemModel> item = TheSelectedItem();
     if (item.Get() != nullptr)
         item->ShowProperties(nullptr);
 }
 
 void CKeldraAppProjectState::SpeedUpSelectedItem()
 {
-    SmartPtr<CKeldraItemModel> item = TheSelectedItem();
+    RefPtr<CKeldraItemModel> item = TheSelectedItem();
     if (item.Get() == nullptr)
         return;
     CKeldraMediaItemPropertiesDlg speedUp;
@@ -417,11 +417,11 @@ void CKeldraAppProjectState::SpeedUpSelectedItem()
     speedUp.DoModal();
 }
 
-SmartPtr<CKeldraItemModel> CKeldraAppProjectState::TheSelectedItem() const
+RefPtr<CKeldraItemModel> CKeldraAppProjectState::TheSelectedItem() const
 {
     if (!HasOneSelectedItem())
-        return SmartPtr<CKeldraItemModel>();
-    SmartPtr<CKeldraProjectModel> worklist = Worklist();
+        return RefPtr<CKeldraItemModel>();
+    RefPtr<CKeldraProjectModel> worklist = Worklist();
     return worklist->GetItem(worklist->GetFirstSelectedIndex());
 }
 
@@ -449,9 +449,9 @@ BOOL CKeldraAppProjectState::CanSpeedUpSelectedItem()
 {
     if (!IsIdle() || !HasOneSelectedItem())
         return FALSE;
-    SmartPtr<CKeldraProjectModel> worklist = Worklist();
+    RefPtr<CKeldraProjectModel> worklist = Worklist();
     const CString path = worklist->GetItem(worklist->GetFirstSelectedIndex())->GetFullPath();
-    SmartPtr<CKeldraTargetFormats> formats;
+    RefPtr<CKeldraTargetFormats> formats;
     CKeldraTargetFormats::GetInstance(formats);
     const int format = formats->FindByExtension(m_files.GetExtension(path));
     return format == -1 || format == CKeldraTargetFormats::AviFormat;

@@ -7,7 +7,7 @@
 #include "CRefCountImpl.h"
 #include "CStringArray.h"
 #include "CVxFileUtility.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 
 class CKeldraApp;
 
@@ -80,13 +80,13 @@ private:
     // Exactly one item selected and a first selected item exists.
     BOOL HasOneSelectedItem() const;
     // The one selected item; null unless exactly one is selected.
-    SmartPtr<CKeldraItemModel> TheSelectedItem() const;
+    RefPtr<CKeldraItemModel> TheSelectedItem() const;
     void CheckUnsavedWorklist();
     // Reads the file into a worklist of its own, then puts what was read into the live one.
     void ReadWorklistFile(const CString& path);
     // Saves to the path with the worklist extension; the worklist path stays as it is.
     void WriteWorklistTo(CString path);
-    SmartPtr<CKeldraProjectModel> Worklist() const;
+    RefPtr<CKeldraProjectModel> Worklist() const;
 
     CVxFileUtility m_files;
 };

@@ -180,7 +180,7 @@ void CKeldraApp::ProcessCommandLine()
     if (!m_projectModel)
         return;
     const CString lastWorklist = m_settingsModel->GetLastWorklistPath();
-    SmartPtr<CKeldraAppState> state;
+    RefPtr<CKeldraAppState> state;
     GetCurrentState(state);
     if (!lastWorklist.IsEmpty())
     {
@@ -212,7 +212,7 @@ void CKeldraApp::ProcessCommandLine()
 
 void CKeldraApp::ImportCommandLineWorklist()
 {
-    SmartPtr<CKeldraAppState> state;
+    RefPtr<CKeldraAppState> state;
     GetCurrentState(state);
     try
     {
@@ -233,7 +233,7 @@ void CKeldraApp::ImportCommandLineWorklist()
 
 void CKeldraApp::ApplyPreviewOnStart()
 {
-    SmartPtr<CKeldraSourcePreviewModel> preview = m_sourceModel->GetPreviewModel();
+    RefPtr<CKeldraSourcePreviewModel> preview = m_sourceModel->GetPreviewModel();
     const BOOL wanted = m_settingsModel->GetPreviewOnStart();
     if (wanted && !preview->IsPreviewOn())
         preview->StartPreview();

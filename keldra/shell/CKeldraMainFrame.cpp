@@ -264,7 +264,7 @@ BOOL CKeldraMainFrame::CreateWorklistPane()
 
 BOOL CKeldraMainFrame::CreateTrayIcon()
 {
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     if (CKeldraApp* app = KeldraGetApp())
         app->GetSettingsModel(settings);
     return CreateKeldraTrayIcon(m_trayIcon, this, kTrayIconId, kTrayMessage, settings.Get());
@@ -343,21 +343,21 @@ void CKeldraMainFrame::AttachViews()
         return;
     app->AddObserver(this);
     CKeldraSourceModel::SetPreviewWindow(m_previewView->m_hWnd);
-    SmartPtr<CKeldraProjectModel> project;
+    RefPtr<CKeldraProjectModel> project;
     app->GetProjectModel(project);
     if (project)
         project->AddObserver(this);
     // The worklist pane and its list show the worklist.
     m_worklistPane.SetModel(project.Get());
     m_worklistPane.GetThumbnailView()->SetModel(project.Get());
-    SmartPtr<CKeldraSourceModel> source;
+    RefPtr<CKeldraSourceModel> source;
     app->GetSourceModel(source);
     if (source)
     {
         SetModel(source.Get());
         m_previewView->SetModel(source.Get());
     }
-    SmartPtr<CVxHotkeyWnd> hotkeys;
+    RefPtr<CVxHotkeyWnd> hotkeys;
     app->GetHotkeyWnd(hotkeys);
     if (hotkeys)
         hotkeys->AddObserver(this);
@@ -369,14 +369,14 @@ void CKeldraMainFrame::DetachViews()
     if (!app)
         return;
     app->RemoveObserver(this);
-    SmartPtr<CKeldraProjectModel> project;
+    RefPtr<CKeldraProjectModel> project;
     app->GetProjectModel(project);
     if (project)
         project->RemoveObserver(this);
     m_worklistPane.SetModel(nullptr);
     if (CKeldraProjectThumbnailView* list = m_worklistPane.GetThumbnailView())
         list->SetModel(nullptr);
-    SmartPtr<CVxHotkeyWnd> hotkeys;
+    RefPtr<CVxHotkeyWnd> hotkeys;
     app->GetHotkeyWnd(hotkeys);
     if (hotkeys)
         hotkeys->RemoveObserver(this);
@@ -389,7 +389,7 @@ void CKeldraMainFrame::UpdateTitle()
         return;
     int selected = 0;
     CString path;
-    SmartPtr<CKeldraProjectModel> project;
+    RefPtr<CKeldraProjectModel> project;
     app->GetProjectModel(project);
     if (project)
     {
@@ -428,7 +428,7 @@ void CKeldraMainFrame::OnClose()
     {
         try
         {
-            SmartPtr<CKeldraAppState> state;
+            RefPtr<CKeldraAppState> state;
             app->GetCurrentState(state);
             if (state->SaveModified())
                 state->SaveWorklist();
@@ -471,8 +471,8 @@ void CKeldraMainFrame::OnDestroy()
     {
         try
         {
-            SmartPtr<CKeldraSourcePreviewModel> preview = GetModel()->GetPreviewModel();
-            SmartPtr<CKeldraAppSettingsModel> settings;
+            RefPtr<CKeldraSourcePreviewModel> preview = GetModel()->GetPreviewModel();
+            RefPtr<CKeldraAppSettingsModel> settings;
             if (app)
                 app->GetSettingsModel(settings);
             if (settings)
@@ -499,7 +499,7 @@ LRESULT CKeldraMainFrame::OnDDEInitiateMessage(WPARAM, LPARAM)
 
 LRESULT CKeldraMainFrame::OnDDEExecuteMessage(WPARAM wParam, LPARAM lParam)
 {
-    SmartPtr<CVxDDEWnd> dde;
+    RefPtr<CVxDDEWnd> dde;
     if (CKeldraApp* app = KeldraGetApp())
         app->GetDDEWnd(dde);
     if (!IsWindowEnabled() || !dde || !dde->m_hWnd)
@@ -509,7 +509,7 @@ LRESULT CKeldraMainFrame::OnDDEExecuteMessage(WPARAM wParam, LPARAM lParam)
 
 LRESULT CKeldraMainFrame::OnDDETerminateMessage(WPARAM wParam, LPARAM lParam)
 {
-    SmartPtr<CVxDDEWnd> dde;
+    RefPtr<CVxDDEWnd> dde;
     if (CKeldraApp* app = KeldraGetApp())
         app->GetDDEWnd(dde);
     if (!IsWindowEnabled() || !dde || !dde->m_hWnd)
@@ -591,9 +591,9 @@ void CKeldraMainFrame::OnHelpAbout()
 void CKeldraMainFrame::OnFilePreferences()
 {
     CKeldraApp* app = KeldraGetApp();
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     app->GetSettingsModel(settings);
-    SmartPtr<CKeldraProjectModel> worklist;
+    RefPtr<CKeldraProjectModel> worklist;
     app->GetProjectModel(worklist);
     RunReportingFailure([&] {
         CKeldraPreferencesDlg preferences(*settings.Get(), *worklist.Get(), *app, this);

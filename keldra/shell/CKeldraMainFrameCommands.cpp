@@ -69,9 +69,9 @@ const WorklistCommand* FindWorklistCommand(UINT id)
 }
 
 // The current command state; empty when the application has none.
-SmartPtr<CKeldraAppState> CurrentState()
+RefPtr<CKeldraAppState> CurrentState()
 {
-    SmartPtr<CKeldraAppState> state;
+    RefPtr<CKeldraAppState> state;
     if (CKeldraApp* app = KeldraGetApp())
     {
         try
@@ -86,9 +86,9 @@ SmartPtr<CKeldraAppState> CurrentState()
     return state;
 }
 
-SmartPtr<CKeldraAppSettingsModel> Settings()
+RefPtr<CKeldraAppSettingsModel> Settings()
 {
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     if (CKeldraApp* app = KeldraGetApp())
         app->GetSettingsModel(settings);
     return settings;
@@ -141,7 +141,7 @@ BOOL CKeldraMainFrame::ReadCaptureArea(RECT& area) const
         return FALSE;
     try
     {
-        SmartPtr<CKeldraSourceScreenCaptureModel> screen = GetModel()->GetScreenCaptureModel();
+        RefPtr<CKeldraSourceScreenCaptureModel> screen = GetModel()->GetScreenCaptureModel();
         if (!screen)
             return FALSE;
         if (screen->GetEnableRegion())
@@ -182,7 +182,7 @@ void CKeldraMainFrame::OnWorklistCommand(UINT id)
         return;
     try
     {
-        SmartPtr<CKeldraAppState> state;
+        RefPtr<CKeldraAppState> state;
         KeldraGetApp()->GetCurrentState(state);
         command->run(*state);
     }
@@ -204,7 +204,7 @@ void CKeldraMainFrame::OnWorklistCommand(UINT id)
 void CKeldraMainFrame::OnUpdateWorklistCommand(CCmdUI* pCmdUI)
 {
     const WorklistCommand* command = FindWorklistCommand(pCmdUI->m_nID);
-    SmartPtr<CKeldraAppState> state = CurrentState();
+    RefPtr<CKeldraAppState> state = CurrentState();
     BOOL enabled = FALSE;
     if (command && state)
     {
@@ -224,7 +224,7 @@ void CKeldraMainFrame::OnCaptureStart()
 {
     try
     {
-        SmartPtr<CKeldraAppState> state;
+        RefPtr<CKeldraAppState> state;
         KeldraGetApp()->GetCurrentState(state);
         state->StartCapture(*this, *this, *this);
     }
@@ -309,7 +309,7 @@ void CKeldraMainFrame::OnUpdateCaptureCommand(CCmdUI* pCmdUI)
         {
         case ID_KELDRA_CAPTURE_START:
         {
-            SmartPtr<CKeldraAppState> current = CurrentState();
+            RefPtr<CKeldraAppState> current = CurrentState();
             enabled = enabled && current && current->CanStartCapturing();
             break;
         }
@@ -339,7 +339,7 @@ void CKeldraMainFrame::OnUpdateCaptureCommand(CCmdUI* pCmdUI)
 void CKeldraMainFrame::SetShortcutText(CCmdUI* pCmdUI)
 {
     HMENU menu = pCmdUI->GetMenuHandle();
-    SmartPtr<CKeldraAppSettingsModel> settings = Settings();
+    RefPtr<CKeldraAppSettingsModel> settings = Settings();
     if (!menu || !settings)
         return;
     UINT key = settings->GetStartStopHotkeyKey();
@@ -376,7 +376,7 @@ void CKeldraMainFrame::OnPreviewToggle()
         return;
     try
     {
-        SmartPtr<CKeldraSourcePreviewModel> preview = GetModel()->GetPreviewModel();
+        RefPtr<CKeldraSourcePreviewModel> preview = GetModel()->GetPreviewModel();
         if (preview->IsPreviewOn())
             preview->StopPreview();
         else
@@ -475,7 +475,7 @@ void CKeldraMainFrame::OnSourceCommand(UINT id)
 {
     if (!HasModel())
         return;
-    SmartPtr<CKeldraAppSettingsModel> settings = Settings();
+    RefPtr<CKeldraAppSettingsModel> settings = Settings();
     const BOOL interactive = id != ID_KELDRA_SOURCE_DESKTOP;
     const BOOL minimize = interactive && settings && settings->GetMinimizeOnSelectingSource();
     const BOOL activate = minimize && settings->GetActivateAfterSelectingSource();
@@ -492,7 +492,7 @@ void CKeldraMainFrame::OnSourceCommand(UINT id)
     bool known = true;
     try
     {
-        SmartPtr<CKeldraSourceScreenCaptureModel> screen = GetModel()->GetScreenCaptureModel();
+        RefPtr<CKeldraSourceScreenCaptureModel> screen = GetModel()->GetScreenCaptureModel();
         if (!screen)
             throw CVxException("");
         switch (id)
@@ -531,7 +531,7 @@ void CKeldraMainFrame::OnUpdateSourceCommand(CCmdUI* pCmdUI)
     BOOL current = FALSE;
     try
     {
-        SmartPtr<CKeldraSourceScreenCaptureModel> screen;
+        RefPtr<CKeldraSourceScreenCaptureModel> screen;
         if (HasModel())
             screen = GetModel()->GetScreenCaptureModel();
         if (screen)
@@ -568,14 +568,14 @@ void CKeldraMainFrame::OnUpdateSourceCommand(CCmdUI* pCmdUI)
 
 void CKeldraMainFrame::OnViewWorklist()
 {
-    SmartPtr<CKeldraAppState> state = CurrentState();
+    RefPtr<CKeldraAppState> state = CurrentState();
     if (state && state->CanShowWorklist())
         ShowControlBar(&m_worklistPane, !m_worklistPane.IsWindowVisible(), FALSE);
 }
 
 void CKeldraMainFrame::OnUpdateViewWorklist(CCmdUI* pCmdUI)
 {
-    SmartPtr<CKeldraAppState> state = CurrentState();
+    RefPtr<CKeldraAppState> state = CurrentState();
     pCmdUI->Enable(state && state->CanShowWorklist());
     pCmdUI->SetCheck(m_worklistPane.m_hWnd && m_worklistPane.IsWindowVisible() ? 1 : 0);
 }
@@ -632,7 +632,7 @@ void CKeldraMainFrame::OnSourceClipping()
 {
     if (!HasModel())
         return;
-    const SmartPtr<CKeldraSourceModel> source(GetModel());
+    const RefPtr<CKeldraSourceModel> source(GetModel());
     RECT before = {};
     const BOOL readBefore = ReadCaptureArea(before);
     RunSourceDialog<CKeldraSourceAreaOptionsDlg>(*source.Get());
@@ -646,7 +646,7 @@ void CKeldraMainFrame::OnSourceOptions()
 {
     if (!HasModel())
         return;
-    const SmartPtr<CKeldraSourceModel> source(GetModel());
+    const RefPtr<CKeldraSourceModel> source(GetModel());
     RunSourceDialog<CKeldraSourceOptionsDlg>(*source.Get());
 }
 
@@ -688,7 +688,7 @@ void WorklistFilesToJoin(const CKeldraProjectModel& project, CStringArray& files
     const bool selectedOnly = project.GetSelectedCount() >= 2;
     for (int i = 0; i < project.GetCount(); ++i)
     {
-        SmartPtr<CKeldraItemModel> item = project.GetItem(i);
+        RefPtr<CKeldraItemModel> item = project.GetItem(i);
         if (!selectedOnly || item->IsSelected())
             files.Add(item->GetFullPath());
     }
@@ -700,10 +700,10 @@ void CKeldraMainFrame::OnToolsJoinFiles()
 {
     try
     {
-        SmartPtr<CKeldraAppSettingsModel> settings = Settings();
+        RefPtr<CKeldraAppSettingsModel> settings = Settings();
         JoinFilesOptions options;
         settings->GetJoinFilesSettings(options);
-        SmartPtr<CKeldraProjectModel> project;
+        RefPtr<CKeldraProjectModel> project;
         KeldraGetApp()->GetProjectModel(project);
         WorklistFilesToJoin(*project, options.sourceFiles);
         CMMConcatenateFilesDlg dialog;

@@ -15,7 +15,7 @@ template <class Get, class Set>
 BOOL AskUnlessSwitchedOff(KeldraFrameTextId text, Get get, Set set)
 {
     CKeldraApp* app = KeldraGetApp();
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     if (app)
         app->GetSettingsModel(settings);
     if (!settings || !((*settings).*get)())

@@ -18,8 +18,8 @@ void CKeldraMainFrame::OnHotkey(stingray::foundation::ISubject*, stingray::found
     try
     {
         CKeldraApp* app = KeldraGetApp();
-        SmartPtr<CKeldraAppSettingsModel> settings;
-        SmartPtr<CKeldraAppDrawingOptionsModel> drawing;
+        RefPtr<CKeldraAppSettingsModel> settings;
+        RefPtr<CKeldraAppDrawingOptionsModel> drawing;
         if (app)
         {
             app->GetSettingsModel(settings);

@@ -89,7 +89,7 @@ void CKeldraMainFrame::WarnLargePreview()
 {
     if (!m_hWnd || !IsWindowEnabled() || !HasModel())
         return;
-    SmartPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
+    RefPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
     if (!settings->GetWarnLargePreview() || !GetModel()->GetPreviewModel()->IsPreviewOn() || !IsLargeCaptureArea())
         return;
     ShowAndActivate();

@@ -19,11 +19,11 @@ namespace {
 // Holds the preview while the replacer runs when the preview is on and the source has sound;
 // tells the user once unless the notice was turned off. The hold ends with the holder.
 void HoldPreviewForNarration(CKeldraSourceModel* source, CKeldraAppSettingsModel* settings,
-                             SmartPtr<CKeldraHoldPreview>& hold)
+                             RefPtr<CKeldraHoldPreview>& hold)
 {
     if (!source)
         return;
-    SmartPtr<CKeldraSourcePreviewModel> preview = source->GetPreviewModel();
+    RefPtr<CKeldraSourcePreviewModel> preview = source->GetPreviewModel();
     if (!preview || !preview->IsPreviewOn() || !source->IsAudioAvailable())
         return;
     preview->HoldPreview(hold);
@@ -38,10 +38,10 @@ void HoldPreviewForNarration(CKeldraSourceModel* source, CKeldraAppSettingsModel
 
 void CKeldraMainFrame::OnToolsReplaceAudio()
 {
-    SmartPtr<CKeldraHoldPreview> hold;
+    RefPtr<CKeldraHoldPreview> hold;
     try
     {
-        SmartPtr<CKeldraAppSettingsModel> settings;
+        RefPtr<CKeldraAppSettingsModel> settings;
         if (CKeldraApp* app = KeldraGetApp())
             app->GetSettingsModel(settings);
         if (!settings)

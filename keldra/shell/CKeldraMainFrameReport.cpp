@@ -12,7 +12,7 @@ void CKeldraMainFrame::OnCaptureCompleted(stingray::foundation::ISubject*, sting
 {
     try
     {
-        SmartPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
+        RefPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
         if (settings->GetBeepOnStartStop())
             ::MessageBeep(MB_OK);
         if (!settings->GetShowCapturingReport())

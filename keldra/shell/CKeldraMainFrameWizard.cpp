@@ -20,7 +20,7 @@ const int kBarCount = 4;
 
 void CKeldraMainFrame::OnFileWizard()
 {
-    SmartPtr<CKeldraHoldPreview> hold;
+    RefPtr<CKeldraHoldPreview> hold;
     if (HasModel())
         GetModel()->GetPreviewModel()->HoldPreview(hold);
     try
@@ -61,7 +61,7 @@ void CKeldraMainFrame::EnterWizardMode()
             ShowControlBar(&m_toolBars[i], FALSE, FALSE);
     }
     m_wizard.SetModel(source);
-    SmartPtr<CVxHotkeyWnd> hotkeys;
+    RefPtr<CVxHotkeyWnd> hotkeys;
     app->GetHotkeyWnd(hotkeys);
     if (hotkeys)
     {
@@ -73,7 +73,7 @@ void CKeldraMainFrame::EnterWizardMode()
 void CKeldraMainFrame::LeaveWizardMode(BOOL closing)
 {
     CKeldraApp* app = KeldraGetApp();
-    SmartPtr<CVxHotkeyWnd> hotkeys;
+    RefPtr<CVxHotkeyWnd> hotkeys;
     app->GetHotkeyWnd(hotkeys);
     if (hotkeys)
     {
@@ -103,13 +103,13 @@ void CKeldraMainFrame::ShowAfterWizard()
         ShowWindow(SW_SHOW);
     else
         RestoreWindowPlacement();
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     app->GetSettingsModel(settings);
     if (settings && settings->GetShowTrayIcon())
         m_trayIcon.Show();
     else
         m_trayIcon.Hide();
-    SmartPtr<CKeldraSourceModel> source;
+    RefPtr<CKeldraSourceModel> source;
     app->GetSourceModel(source);
     SetModel(source.Get());
     if (CKeldraProjectThumbnailView* list = m_worklistPane.GetThumbnailView())

@@ -52,7 +52,7 @@ BOOL CKeldraPreviewView::IsPreviewShown() const
 {
     if (!HasModel())
         return FALSE;
-    SmartPtr<CKeldraSourcePreviewModel> preview = GetModel()->GetPreviewModel();
+    RefPtr<CKeldraSourcePreviewModel> preview = GetModel()->GetPreviewModel();
     return preview->IsPreviewOn() && CKeldraSourcePreviewModel::GetPreviewStreams() != kStreamsWithoutVideo;
 }
 

@@ -387,7 +387,7 @@ LRESULT CKeldraProjectThumbnailView::OnDoubleClick(WPARAM, LPARAM lParam)
     const int index = static_cast<int>(SendMessage(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
     if (index >= 0 && HasModel())
     {
-        SmartPtr<CKeldraAppState> state;
+        RefPtr<CKeldraAppState> state;
         KeldraGetApp()->GetCurrentState(state);
         // The same rule as Enter: never while a recording runs, never the file being recorded.
         if (state && state->CanPlaySelectedItem())

@@ -7,9 +7,9 @@
 
 namespace {
 
-SmartPtr<CKeldraAppState> ListCommandState()
+RefPtr<CKeldraAppState> ListCommandState()
 {
-    SmartPtr<CKeldraAppState> state;
+    RefPtr<CKeldraAppState> state;
     KeldraGetApp()->GetCurrentState(state);
     return state;
 }
@@ -56,9 +56,9 @@ void RunWorklistCommand(Action action)
     }
 }
 
-SmartPtr<CKeldraAppSettingsModel> ListSettings()
+RefPtr<CKeldraAppSettingsModel> ListSettings()
 {
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     KeldraGetApp()->GetSettingsModel(settings);
     return settings;
 }
@@ -76,7 +76,7 @@ void ShowPlayChoice(CCmdUI* pCmdUI, BOOL chosen)
 
 BOOL CKeldraProjectThumbnailView::IsCapturing() const
 {
-    SmartPtr<CKeldraSourceModel> source;
+    RefPtr<CKeldraSourceModel> source;
     KeldraGetApp()->GetSourceModel(source);
     if (!source)
         return FALSE;
@@ -115,7 +115,7 @@ void CKeldraProjectThumbnailView::OnRefresh()
 
 void CKeldraProjectThumbnailView::SetPlayFullScreen(BOOL fullScreen)
 {
-    SmartPtr<CKeldraAppSettingsModel> settings = ListSettings();
+    RefPtr<CKeldraAppSettingsModel> settings = ListSettings();
     if (settings)
         settings->SetPlayWholeScreen(fullScreen);
 }
@@ -239,13 +239,13 @@ void CKeldraProjectThumbnailView::OnUpdateWhenIdleWithItems(CCmdUI* pCmdUI)
 
 void CKeldraProjectThumbnailView::OnUpdatePlayNormal(CCmdUI* pCmdUI)
 {
-    SmartPtr<CKeldraAppSettingsModel> settings = ListSettings();
+    RefPtr<CKeldraAppSettingsModel> settings = ListSettings();
     ShowPlayChoice(pCmdUI, !settings || !settings->GetPlayWholeScreen());
 }
 
 void CKeldraProjectThumbnailView::OnUpdatePlayFullScreen(CCmdUI* pCmdUI)
 {
-    SmartPtr<CKeldraAppSettingsModel> settings = ListSettings();
+    RefPtr<CKeldraAppSettingsModel> settings = ListSettings();
     ShowPlayChoice(pCmdUI, settings && settings->GetPlayWholeScreen());
 }
 

@@ -77,7 +77,7 @@ void CKeldraProjectThumbnailView::GetItemDrawInfo(int index, ItemDrawInfo& info)
 CRect CKeldraProjectThumbnailView::PictureRect(int index, const CRect& icon) const
 {
     CSize size(kPlaceholderSize, kPlaceholderSize);
-    SmartPtr<CKeldraItemModel> item = GetModel()->GetItem(index);
+    RefPtr<CKeldraItemModel> item = GetModel()->GetItem(index);
     if (item->IsThumbnailValid() && !item->GetThumbnail()->IsEmpty())
         size = item->GetThumbnail()->GetSize();
     CRect picture(0, 0, size.cx, size.cy);
@@ -110,7 +110,7 @@ void CKeldraProjectThumbnailView::DrawItemFrame(HDC dc, int index, const ItemDra
 
 void CKeldraProjectThumbnailView::DrawItemPicture(HDC dc, int index, const ItemDrawInfo& info)
 {
-    SmartPtr<CKeldraItemModel> item = GetModel()->GetItem(index);
+    RefPtr<CKeldraItemModel> item = GetModel()->GetItem(index);
     const CRect picture = PictureRect(index, info.icon);
     if (!item->IsThumbnailValid())
     {

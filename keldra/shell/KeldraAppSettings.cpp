@@ -3,9 +3,9 @@
 #include "CKeldraApp.h"
 #include "CVxException.h"
 
-SmartPtr<CKeldraAppSettingsModel> KeldraRequireSettings()
+RefPtr<CKeldraAppSettingsModel> KeldraRequireSettings()
 {
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     if (CKeldraApp* app = KeldraGetApp())
         app->GetSettingsModel(settings);
     if (!settings)

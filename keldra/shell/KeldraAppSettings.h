@@ -4,6 +4,6 @@
 #pragma once
 
 #include "CKeldraAppSettingsModel.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 
-SmartPtr<CKeldraAppSettingsModel> KeldraRequireSettings();
+RefPtr<CKeldraAppSettingsModel> KeldraRequireSettings();

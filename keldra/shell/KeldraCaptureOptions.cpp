@@ -5,7 +5,7 @@
 
 void RunKeldraCaptureOptions(CKeldraApp& app, CKeldraSourceModel& source)
 {
-    SmartPtr<CKeldraAppDrawingOptionsModel> drawing;
+    RefPtr<CKeldraAppDrawingOptionsModel> drawing;
     app.GetDrawingOptionsModel(drawing);
     CKeldraCaptureSettingsPrpSht sheet(*drawing.Get());
     sheet.SetSourceModel(&source);

@@ -31,10 +31,10 @@ void FillKeldraCapturingReport(const CKeldraCaptureCompletedMessage& completed, 
     info.durationMs = completed.GetDurationMs();
     info.realisedRate = completed.GetFrameRate();
     info.size = RecordedFileSize(info.file);
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = source.GetScreenCaptureModel();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = source.GetScreenCaptureModel();
     if (screen)
         info.targetRate = static_cast<int>(screen->GetCaptureFrameRate() * 1000.0f);
-    SmartPtr<CKeldraSourceStreamModel> stream = source.GetStreamModel();
+    RefPtr<CKeldraSourceStreamModel> stream = source.GetStreamModel();
     info.startMode = stream->GetStartMode(stream->GetCaptureMode());
     if (!media)
         return;
@@ -55,7 +55,7 @@ void RunKeldraCapturingReport(CKeldraCapturingReportDlg& report, const CKeldraCa
 {
     CAPTURINGREPORTINFO info;
     report.SetReportInfo(&info);
-    SmartPtr<CKeldraMediaInfo> media;
+    RefPtr<CKeldraMediaInfo> media;
     KeldraGetApp()->GetMediaInfo(media);
     FillKeldraCapturingReport(completed, source, media.Get(), info);
     KeldraBringToFront(window);

@@ -41,8 +41,8 @@ protected:
     UINT IndicatorIcon() const;
     int TrayState() const { return m_frame->GetTrayIcon().GetState(); }
 
-    SmartPtr<CKeldraSourceModel> m_source;
-    SmartPtr<CKeldraAppSettingsModel> m_settings;
+    RefPtr<CKeldraSourceModel> m_source;
+    RefPtr<CKeldraAppSettingsModel> m_settings;
     std::unique_ptr<CKeldraMainFrame> m_frame;
 
 private:

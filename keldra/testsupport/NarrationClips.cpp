@@ -45,7 +45,7 @@ bool RecordToneNarration(const std::wstring& path, double seconds, double hz)
 
 bool SelectNarrationDevice(IVexoraCapture* control)
 {
-    ComPtr<IVexoraDeviceList> list;
+    RefPtr<IVexoraDeviceList> list;
     EXPECT_HRESULT_SUCCEEDED(control->get_AudioDevices(list.Receive()));
     const std::wstring monitor = list ? NameWithFriendlyText(list.Get(), L"Monitor of Null") : std::wstring();
     EXPECT_FALSE(monitor.empty()) << "the session has no null sink monitor";

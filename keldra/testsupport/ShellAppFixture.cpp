@@ -25,7 +25,7 @@ CString ShellAppFixture::PathOf(const char* name) const
 
 CString ShellAppFixture::MakeWorklistFile(const char* fileName, std::initializer_list<const char*> items)
 {
-    SmartPtr<CKeldraProjectModel> worklist(new CKeldraProjectModel(m_app));
+    RefPtr<CKeldraProjectModel> worklist(new CKeldraProjectModel(m_app));
     for (const char* item : items)
         worklist->AddFile(m_folder.Path().c_str(), item);
     const CString path = PathOf(fileName);

@@ -39,7 +39,7 @@ protected:
     template <class Double>
     Double* UseCaptureControl()
     {
-        ComPtr<IVexoraCapture> real;
+        RefPtr<IVexoraCapture> real;
         if (FAILED(CoCreateInstance(CLSID_VexoraCapture, nullptr, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                     reinterpret_cast<void**>(real.Receive()))))
             return nullptr;
@@ -55,8 +55,8 @@ protected:
     CVxCoInitializer m_com;
     std::unique_ptr<CForwardingCapture> m_captureControl;
     CKeldraApp m_app;
-    SmartPtr<CKeldraProjectModel> m_worklist;
-    SmartPtr<CKeldraAppState> m_state;
+    RefPtr<CKeldraProjectModel> m_worklist;
+    RefPtr<CKeldraAppState> m_state;
 };
 
 // The text of a message box, as the dialog driver sees it.

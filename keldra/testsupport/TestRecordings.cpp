@@ -17,7 +17,7 @@ void RecordScreen(const RECT& region, const std::wstring& path, double seconds, 
     ScriptedRound round{IKeldraRoundSourceBoundsOptionsCoordinator::Round};
     CString target(Narrow(path).c_str());
     model->GetStreamModel()->StartCapture(overwrite, interleave, round, NULL, target);
-    ComPtr<IVexoraCapture> control = model->GetCaptureControl();
+    RefPtr<IVexoraCapture> control = model->GetCaptureControl();
     const bool recorded = WaitUntil([&] { return RecordedTime(control.Get()) > seconds; }, kCaptureWaitMs, true);
     model->StopCapture();
     const bool done = recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs);

@@ -7,6 +7,7 @@
 #include "CTestGraph.h"
 #include "CTestPushSource.h"
 #include "CTestRecordingSink.h"
+#include "ComPtr.h"
 #include "KqelMediaType.h"
 #include "QelCodec.h"
 #include "QelFrameHeader.h"
@@ -36,49 +37,30 @@ protected:
             RegDeleteTreeW(hkey, L"ULVADEX");
             RegCloseKey(hkey);
         }
-        ASSERT_EQ(S_OK,
-                  m_encoderModule.Create(CLSID_QelEncoder, IID_IBaseFilter, reinterpret_cast<void**>(&m_encoder)));
-        ASSERT_EQ(S_OK,
-                  m_decoderModule.Create(CLSID_QelDecoder, IID_IBaseFilter, reinterpret_cast<void**>(&m_decoder)));
-        ASSERT_EQ(S_OK, m_encoder->QueryInterface(IID_IQelEncoderDisp, reinterpret_cast<void**>(&m_settings)));
+        ASSERT_EQ(S_OK, m_encoderModule.Create(CLSID_QelEncoder, IID_IBaseFilter,
+                                               reinterpret_cast<void**>(m_encoder.Receive())));
+        ASSERT_EQ(S_OK, m_decoderModule.Create(CLSID_QelDecoder, IID_IBaseFilter,
+                                               reinterpret_cast<void**>(m_decoder.Receive())));
+        ASSERT_EQ(S_OK, m_encoder->QueryInterface(IID_IQelEncoderDisp, reinterpret_cast<void**>(m_settings.Receive())));
         m_graph.reset(new CTestGraph);
-        m_source = CTestPushSource::Create();
-        m_sink = CTestRecordingSink::Create(MEDIATYPE_Audio);
+        // Both come with a reference for the caller.
+        *m_source.Receive() = CTestPushSource::Create();
+        *m_sink.Receive() = CTestRecordingSink::Create(MEDIATYPE_Audio);
         ASSERT_TRUE(m_source && m_sink);
-        ASSERT_EQ(S_OK, m_graph->Add(m_source, L"Source"));
-        ASSERT_EQ(S_OK, m_graph->Add(m_encoder, L"Encoder"));
-        ASSERT_EQ(S_OK, m_graph->Add(m_decoder, L"Decoder"));
-        ASSERT_EQ(S_OK, m_graph->Add(m_sink, L"Sink"));
+        ASSERT_EQ(S_OK, m_graph->Add(m_source.Get(), L"Source"));
+        ASSERT_EQ(S_OK, m_graph->Add(m_encoder.Get(), L"Encoder"));
+        ASSERT_EQ(S_OK, m_graph->Add(m_decoder.Get(), L"Decoder"));
+        ASSERT_EQ(S_OK, m_graph->Add(m_sink.Get(), L"Sink"));
     }
 
     void TearDown() override
     {
         m_graph.reset();
-        if (m_settings != NULL)
-        {
-            m_settings->Release();
-            m_settings = NULL;
-        }
-        if (m_source != NULL)
-        {
-            m_source->Release();
-            m_source = NULL;
-        }
-        if (m_sink != NULL)
-        {
-            m_sink->Release();
-            m_sink = NULL;
-        }
-        if (m_encoder != NULL)
-        {
-            m_encoder->Release();
-            m_encoder = NULL;
-        }
-        if (m_decoder != NULL)
-        {
-            m_decoder->Release();
-            m_decoder = NULL;
-        }
+        m_settings.Reset();
+        m_source.Reset();
+        m_sink.Reset();
+        m_encoder.Reset();
+        m_decoder.Reset();
     }
 
     // Connects the output of the first filter to the input of the second.
@@ -108,11 +90,11 @@ protected:
     FilterModule m_encoderModule{KOVA_ULVADE_PATH};
     FilterModule m_decoderModule{KOVA_TAMRIN_PATH};
     std::unique_ptr<CTestGraph> m_graph;
-    IBaseFilter* m_encoder = NULL;
-    IBaseFilter* m_decoder = NULL;
-    IQelEncoderDisp* m_settings = NULL;
-    CTestPushSource* m_source = NULL;
-    CTestRecordingSink* m_sink = NULL;
+    ComPtr<IBaseFilter> m_encoder;
+    ComPtr<IBaseFilter> m_decoder;
+    ComPtr<IQelEncoderDisp> m_settings;
+    ComPtr<CTestPushSource> m_source;
+    ComPtr<CTestRecordingSink> m_sink;
 };
 
 TEST_F(SpeechGraphTest, PcmThroughEncoderAndDecoderComesBackWithTheLengthAndQualityOfTheBudget)
@@ -132,9 +114,9 @@ TEST_F(SpeechGraphTest, PcmThroughEncoderAndDecoderComesBackWithTheLengthAndQual
         SpeechGraphTest::SetUp();
         ASSERT_EQ(S_OK, m_settings->put_BitPerSec(c.bitPerSec));
         SetPcm(ToPcm(signal, 16), 44100, 16, 300);
-        ASSERT_EQ(S_OK, Link(m_source, m_encoder));
-        ASSERT_EQ(S_OK, Link(m_encoder, m_decoder));
-        ASSERT_EQ(S_OK, Link(m_decoder, m_sink));
+        ASSERT_EQ(S_OK, Link(m_source.Get(), m_encoder.Get()));
+        ASSERT_EQ(S_OK, Link(m_encoder.Get(), m_decoder.Get()));
+        ASSERT_EQ(S_OK, Link(m_decoder.Get(), m_sink.Get()));
         ASSERT_TRUE(RunToCompletion());
 
         // 44100 samples make 86 whole blocks and a padded 87th.
@@ -156,8 +138,8 @@ TEST_F(SpeechGraphTest, PcmThroughEncoderAndDecoderComesBackWithTheLengthAndQual
 TEST_F(SpeechGraphTest, EncoderOffersTheKqelTypeAndStampsFramesByBlockCount)
 {
     SetPcm(ToPcm(SpeechLikeSignal(5000, 44100, 3000.0), 16), 44100, 16, 300);
-    ASSERT_EQ(S_OK, Link(m_source, m_encoder));
-    ASSERT_EQ(S_OK, Link(m_encoder, m_sink));
+    ASSERT_EQ(S_OK, Link(m_source.Get(), m_encoder.Get()));
+    ASSERT_EQ(S_OK, Link(m_encoder.Get(), m_sink.Get()));
 
     const CMediaType mt = m_sink->ConnectedType();
     EXPECT_TRUE(IsKqelMediaType(mt));
@@ -206,9 +188,9 @@ TEST_F(SpeechGraphTest, HeldSamplesAreCodedPaddedWithSilenceAtTheEndOfTheStream)
     const std::vector<double> tone = SpeechLikeSignal(900, 8000, 12.0);
     SetPcm(ToPcm(tone, 8), 8000, 8, 300);
     ASSERT_EQ(S_OK, m_settings->put_BitPerSec(64000));
-    ASSERT_EQ(S_OK, Link(m_source, m_encoder));
-    ASSERT_EQ(S_OK, Link(m_encoder, m_decoder));
-    ASSERT_EQ(S_OK, Link(m_decoder, m_sink));
+    ASSERT_EQ(S_OK, Link(m_source.Get(), m_encoder.Get()));
+    ASSERT_EQ(S_OK, Link(m_encoder.Get(), m_decoder.Get()));
+    ASSERT_EQ(S_OK, Link(m_decoder.Get(), m_sink.Get()));
     ASSERT_TRUE(RunToCompletion());
 
     const std::vector<TestSample> blocks = m_sink->Samples();
@@ -248,17 +230,17 @@ TEST_F(SpeechGraphTest, EncoderRefusesInputItCannotCode)
         {"format block too short", shortFormat, false},
         {"not audio", video, false},
     };
-    IPin* pIn = FindPin(m_encoder, L"In");
-    ASSERT_NE(nullptr, pIn);
+    ComPtr<IPin> in;
+    *in.Receive() = FindPin(m_encoder.Get(), L"In");
+    ASSERT_TRUE(in);
     for (const Case& c : cases)
     {
-        EXPECT_EQ(c.accepted ? S_OK : S_FALSE, pIn->QueryAccept(&c.mt)) << c.what;
+        EXPECT_EQ(c.accepted ? S_OK : S_FALSE, in->QueryAccept(&c.mt)) << c.what;
     }
     // The highest rate is a setting.
     ASSERT_EQ(S_OK, m_settings->put_SamplingFreq(48000));
     const CMediaType rate48k = PcmType(1, 48000, 16);
-    EXPECT_EQ(S_OK, pIn->QueryAccept(&rate48k));
-    pIn->Release();
+    EXPECT_EQ(S_OK, in->QueryAccept(&rate48k));
 }
 
 CMediaType KqelType(void (*change)(QEL_FORMAT_BLOCK&), ULONG length = sizeof(QEL_FORMAT_BLOCK))
@@ -296,13 +278,13 @@ TEST_F(SpeechGraphTest, DecoderRefusesParameterBlocksTheCodecCannotRun)
          false},
         {"no samples per second", KqelType([](QEL_FORMAT_BLOCK& f) { f.params.uSamplesPerSec = 0; }), false},
     };
-    IPin* pIn = FindPin(m_decoder, L"In");
-    ASSERT_NE(nullptr, pIn);
+    ComPtr<IPin> in;
+    *in.Receive() = FindPin(m_decoder.Get(), L"In");
+    ASSERT_TRUE(in);
     for (const Case& c : cases)
     {
-        EXPECT_EQ(c.accepted ? S_OK : S_FALSE, pIn->QueryAccept(&c.mt)) << c.what;
+        EXPECT_EQ(c.accepted ? S_OK : S_FALSE, in->QueryAccept(&c.mt)) << c.what;
     }
-    pIn->Release();
 }
 
 // Frames of block numbers 0..n-1 coded from a test signal at 44.1 kHz, 16 bits, 512 samples.
@@ -353,15 +335,15 @@ TEST_F(SpeechGraphTest, SeekingThroughTheDecoderCountsOutputTimesFromTheSeekPoin
         SpeechGraphTest::TearDown();
         SpeechGraphTest::SetUp();
         SetStream(mt, stream.frames, kBlock44k, c.lead);
-        ASSERT_EQ(S_OK, Link(m_source, m_decoder));
-        ASSERT_EQ(S_OK, Link(m_decoder, m_sink));
+        ASSERT_EQ(S_OK, Link(m_source.Get(), m_decoder.Get()));
+        ASSERT_EQ(S_OK, Link(m_decoder.Get(), m_sink.Get()));
 
-        IMediaSeeking* pSeeking = NULL;
-        ASSERT_EQ(S_OK, m_graph->Graph()->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(&pSeeking)));
+        ComPtr<IMediaSeeking> seeking;
+        ASSERT_EQ(S_OK,
+                  m_graph->Graph()->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(seeking.Receive())));
         LONGLONG position = 10 * kBlock44k;
         EXPECT_HRESULT_SUCCEEDED(
-            pSeeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, NULL, AM_SEEKING_NoPositioning));
-        pSeeking->Release();
+            seeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, NULL, AM_SEEKING_NoPositioning));
         EXPECT_EQ(10 * kBlock44k, m_source->LastSeekPosition());
         ASSERT_TRUE(RunToCompletion());
 
@@ -400,8 +382,8 @@ TEST_F(SpeechGraphTest, DecoderDropsFramesThatDoNotMatchTheirSample)
     const QEL_FORMAT_BLOCK format = QelBuildFormatBlock(stream.params, 32000);
     mt.SetFormat(reinterpret_cast<const BYTE*>(&format), sizeof(format));
     SetStream(mt, stream.frames, kBlock44k);
-    ASSERT_EQ(S_OK, Link(m_source, m_decoder));
-    ASSERT_EQ(S_OK, Link(m_decoder, m_sink));
+    ASSERT_EQ(S_OK, Link(m_source.Get(), m_decoder.Get()));
+    ASSERT_EQ(S_OK, Link(m_decoder.Get(), m_sink.Get()));
     ASSERT_TRUE(RunToCompletion());
     const std::vector<TestSample> out = m_sink->Samples();
     ASSERT_EQ(2u, out.size());
@@ -412,19 +394,19 @@ TEST_F(SpeechGraphTest, DecoderDropsFramesThatDoNotMatchTheirSample)
 TEST_F(SpeechGraphTest, OnlyTheBitRateChangesWhileTheGraphIsActiveAndBlockSettingsReconnectTheOutput)
 {
     SetPcm(ToPcm(SpeechLikeSignal(2000, 22050, 3000.0), 16), 22050, 16, 500);
-    ASSERT_EQ(S_OK, Link(m_source, m_encoder));
-    ASSERT_EQ(S_OK, Link(m_encoder, m_sink));
-    IAudioInputFormat* pFormat = NULL;
-    ASSERT_EQ(S_OK, m_encoder->QueryInterface(IID_IAudioInputFormat, reinterpret_cast<void**>(&pFormat)));
+    ASSERT_EQ(S_OK, Link(m_source.Get(), m_encoder.Get()));
+    ASSERT_EQ(S_OK, Link(m_encoder.Get(), m_sink.Get()));
+    ComPtr<IAudioInputFormat> inputFormat;
+    ASSERT_EQ(S_OK, m_encoder->QueryInterface(IID_IAudioInputFormat, reinterpret_cast<void**>(inputFormat.Receive())));
     LONG stopped = -1, bits = 0, rate = 0;
-    ASSERT_EQ(S_OK, pFormat->GetInputFormat(&stopped, &bits, &rate));
+    ASSERT_EQ(S_OK, inputFormat->GetInputFormat(&stopped, &bits, &rate));
     EXPECT_EQ(1, stopped);
     EXPECT_EQ(16, bits);
     EXPECT_EQ(22050, rate);
-    EXPECT_EQ(E_POINTER, pFormat->GetInputFormat(NULL, &bits, &rate));
+    EXPECT_EQ(E_POINTER, inputFormat->GetInputFormat(NULL, &bits, &rate));
 
     ASSERT_HRESULT_SUCCEEDED(m_graph->Pause());
-    ASSERT_EQ(S_OK, pFormat->GetInputFormat(&stopped, &bits, &rate));
+    ASSERT_EQ(S_OK, inputFormat->GetInputFormat(&stopped, &bits, &rate));
     EXPECT_EQ(0, stopped);
     EXPECT_EQ(S_FALSE, m_settings->put_BlockSize(256));
     EXPECT_EQ(S_FALSE, m_settings->put_MaxSilentPower(5));
@@ -447,7 +429,6 @@ TEST_F(SpeechGraphTest, OnlyTheBitRateChangesWhileTheGraphIsActiveAndBlockSettin
     std::memcpy(&format, mt.Format(), sizeof(format));
     EXPECT_EQ(256u, format.params.BlockSize);
     EXPECT_EQ(2500u, format.nAvgBytesPerSec);
-    pFormat->Release();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "ComPtr.h"
 #include "KMMCommon.h"
 #include "QelFormats.h"
 #include "SpeechTestSupport.h"
@@ -27,36 +28,37 @@ struct FoundFilter
 FoundFilter FindInCategory(REFCLSID category, REFCLSID clsid)
 {
     FoundFilter result;
-    ICreateDevEnum* pDevEnum = NULL;
+    ComPtr<ICreateDevEnum> devEnum;
     if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, NULL, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
-                                reinterpret_cast<void**>(&pDevEnum))))
+                                reinterpret_cast<void**>(devEnum.Receive()))))
     {
         return result;
     }
-    IEnumMoniker* pEnum = NULL;
-    if (pDevEnum->CreateClassEnumerator(category, &pEnum, 0) == S_OK)
+    ComPtr<IEnumMoniker> monikers;
+    if (devEnum->CreateClassEnumerator(category, monikers.Receive(), 0) == S_OK)
     {
-        IMoniker* pMoniker = NULL;
-        while (!result.found && pEnum->Next(1, &pMoniker, NULL) == S_OK)
+        ComPtr<IMoniker> moniker;
+        while (!result.found && monikers->Next(1, moniker.Receive(), NULL) == S_OK)
         {
-            IPropertyBag* pBag = NULL;
-            if (SUCCEEDED(pMoniker->BindToStorage(NULL, NULL, IID_IPropertyBag, reinterpret_cast<void**>(&pBag))))
+            ComPtr<IPropertyBag> bag;
+            if (SUCCEEDED(
+                    moniker->BindToStorage(NULL, NULL, IID_IPropertyBag, reinterpret_cast<void**>(bag.Receive()))))
             {
                 VARIANT var;
                 VariantInit(&var);
                 CLSID found = CLSID_NULL;
-                if (SUCCEEDED(pBag->Read(L"CLSID", &var, NULL)) && var.vt == VT_BSTR &&
+                if (SUCCEEDED(bag->Read(L"CLSID", &var, NULL)) && var.vt == VT_BSTR &&
                     SUCCEEDED(CLSIDFromString(var.bstrVal, &found)) && IsEqualCLSID(found, clsid))
                 {
                     result.found = true;
                 }
                 VariantClear(&var);
-                if (result.found && SUCCEEDED(pBag->Read(L"FriendlyName", &var, NULL)) && var.vt == VT_BSTR)
+                if (result.found && SUCCEEDED(bag->Read(L"FriendlyName", &var, NULL)) && var.vt == VT_BSTR)
                 {
                     result.friendlyName = var.bstrVal;
                 }
                 VariantClear(&var);
-                if (result.found && SUCCEEDED(pBag->Read(L"FilterData", &var, NULL)) && var.vt == (VT_ARRAY | VT_UI1))
+                if (result.found && SUCCEEDED(bag->Read(L"FilterData", &var, NULL)) && var.vt == (VT_ARRAY | VT_UI1))
                 {
                     BYTE* pData = NULL;
                     if (SUCCEEDED(SafeArrayAccessData(var.parray, reinterpret_cast<void**>(&pData))))
@@ -66,13 +68,9 @@ FoundFilter FindInCategory(REFCLSID category, REFCLSID clsid)
                     }
                 }
                 VariantClear(&var);
-                pBag->Release();
             }
-            pMoniker->Release();
         }
-        pEnum->Release();
     }
-    pDevEnum->Release();
     return result;
 }
 
@@ -117,19 +115,18 @@ bool ReadOptions(QEL_ENCODER_OPTIONS* options)
 
 std::wstring FilterName(IUnknown* pFilter)
 {
-    IKMAVBase* pBase = NULL;
-    if (FAILED(pFilter->QueryInterface(IID_IKMAVBase, reinterpret_cast<void**>(&pBase))))
+    ComPtr<IKMAVBase> base;
+    if (FAILED(pFilter->QueryInterface(IID_IKMAVBase, reinterpret_cast<void**>(base.Receive()))))
     {
         return L"";
     }
     BSTR name = NULL;
     std::wstring text;
-    if (SUCCEEDED(pBase->GetFilterName(&name)))
+    if (SUCCEEDED(base->GetFilterName(&name)))
     {
         text = name;
         SysFreeString(name);
     }
-    pBase->Release();
     return text;
 }
 
@@ -155,15 +152,14 @@ TEST(SpeechModuleTest, RegistrationPutsTheEncoderAmongAudioCompressorsAndTakesIt
     EXPECT_FALSE(FindInCategory(CLSID_AudioCompressorCategory, CLSID_QelDecoder).found);
 
     // Created by COM through the registered servers.
-    IBaseFilter* pFilter = NULL;
+    ComPtr<IBaseFilter> filter;
     ASSERT_EQ(S_OK, CoCreateInstance(CLSID_QelEncoder, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                     reinterpret_cast<void**>(&pFilter)));
-    EXPECT_EQ(L"Kova Speech Encoder", FilterName(pFilter));
-    pFilter->Release();
+                                     reinterpret_cast<void**>(filter.Receive())));
+    EXPECT_EQ(L"Kova Speech Encoder", FilterName(filter.Get()));
     ASSERT_EQ(S_OK, CoCreateInstance(CLSID_QelDecoder, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                     reinterpret_cast<void**>(&pFilter)));
-    EXPECT_EQ(L"Kova Speech Decoder", FilterName(pFilter));
-    pFilter->Release();
+                                     reinterpret_cast<void**>(filter.Receive())));
+    EXPECT_EQ(L"Kova Speech Decoder", FilterName(filter.Get()));
+    filter.Reset();
     EXPECT_TRUE(KeyExists(kOptionsKey));
 
     ASSERT_EQ(S_OK, encoder.Call("DllUnregisterServer"));
@@ -173,7 +169,7 @@ TEST(SpeechModuleTest, RegistrationPutsTheEncoderAmongAudioCompressorsAndTakesIt
     EXPECT_FALSE(FindInCategory(CLSID_LegacyAmFilterCategory, CLSID_QelDecoder).found);
     EXPECT_FALSE(KeyExists(kOptionsKey));
     EXPECT_EQ(REGDB_E_CLASSNOTREG, CoCreateInstance(CLSID_QelEncoder, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                                    reinterpret_cast<void**>(&pFilter)));
+                                                    reinterpret_cast<void**>(filter.Receive())));
 }
 
 TEST(SpeechModuleTest, EncoderSettingsPersistInTheRegistryRecord)
@@ -183,8 +179,8 @@ TEST(SpeechModuleTest, EncoderSettingsPersistInTheRegistryRecord)
     ASSERT_TRUE(module.Loaded());
     DeleteOptions();
 
-    IQelEncoderDisp* pSettings = NULL;
-    ASSERT_EQ(S_OK, module.Create(CLSID_QelEncoder, IID_IQelEncoderDisp, reinterpret_cast<void**>(&pSettings)));
+    ComPtr<IQelEncoderDisp> settings;
+    ASSERT_EQ(S_OK, module.Create(CLSID_QelEncoder, IID_IQelEncoderDisp, reinterpret_cast<void**>(settings.Receive())));
     LONG value = 0;
     const struct
     {
@@ -197,15 +193,15 @@ TEST(SpeechModuleTest, EncoderSettingsPersistInTheRegistryRecord)
     };
     for (const auto& d : defaults)
     {
-        ASSERT_EQ(S_OK, (pSettings->*d.get)(&value));
+        ASSERT_EQ(S_OK, (settings.Get()->*d.get)(&value));
         EXPECT_EQ(d.expected, value);
     }
-    ASSERT_EQ(S_OK, pSettings->put_BlockSize(256));
-    ASSERT_EQ(S_OK, pSettings->put_MaxSilentPower(700));
-    ASSERT_EQ(S_OK, pSettings->put_Quantizer(2));
-    ASSERT_EQ(S_OK, pSettings->put_BitPerSec(12000));
-    ASSERT_EQ(S_OK, pSettings->put_SamplingFreq(22050));
-    pSettings->Release();
+    ASSERT_EQ(S_OK, settings->put_BlockSize(256));
+    ASSERT_EQ(S_OK, settings->put_MaxSilentPower(700));
+    ASSERT_EQ(S_OK, settings->put_Quantizer(2));
+    ASSERT_EQ(S_OK, settings->put_BitPerSec(12000));
+    ASSERT_EQ(S_OK, settings->put_SamplingFreq(22050));
+    settings.Reset();
 
     // Written when the filter goes: the five settings and three zeros.
     QEL_ENCODER_OPTIONS stored = {};
@@ -214,21 +210,20 @@ TEST(SpeechModuleTest, EncoderSettingsPersistInTheRegistryRecord)
     EXPECT_EQ(0, std::memcmp(&expected, &stored, sizeof(stored)));
 
     // A new filter reads them, also through IDispatch by name.
-    IDispatch* pDispatch = NULL;
-    ASSERT_EQ(S_OK, module.Create(CLSID_QelEncoder, IID_IQelEncoderDisp, reinterpret_cast<void**>(&pDispatch)));
+    ComPtr<IDispatch> dispatch;
+    ASSERT_EQ(S_OK, module.Create(CLSID_QelEncoder, IID_IQelEncoderDisp, reinterpret_cast<void**>(dispatch.Receive())));
     LPOLESTR name = const_cast<LPOLESTR>(L"BitPerSec");
     DISPID id = 0;
-    ASSERT_EQ(S_OK, pDispatch->GetIDsOfNames(IID_NULL, &name, 1, 0, &id));
+    ASSERT_EQ(S_OK, dispatch->GetIDsOfNames(IID_NULL, &name, 1, 0, &id));
     EXPECT_EQ(4, id);
     DISPPARAMS none = {NULL, NULL, 0, 0};
     VARIANT result;
     VariantInit(&result);
-    ASSERT_EQ(S_OK, pDispatch->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, NULL, NULL));
+    ASSERT_EQ(S_OK, dispatch->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, NULL, NULL));
     EXPECT_EQ(VT_I4, result.vt);
     EXPECT_EQ(12000, result.lVal);
-    static_cast<IQelEncoderDisp*>(pDispatch)->get_BlockSize(&value);
+    static_cast<IQelEncoderDisp*>(dispatch.Get())->get_BlockSize(&value);
     EXPECT_EQ(256, value);
-    pDispatch->Release();
 }
 
 TEST(SpeechModuleTest, UnusableStoredRecordsLeaveTheDefaults)
@@ -254,12 +249,12 @@ TEST(SpeechModuleTest, UnusableStoredRecordsLeaveTheDefaults)
     {
         DeleteOptions();
         WriteOptions(c.data, c.size);
-        IQelEncoderDisp* pSettings = NULL;
-        ASSERT_EQ(S_OK, module.Create(CLSID_QelEncoder, IID_IQelEncoderDisp, reinterpret_cast<void**>(&pSettings)));
+        ComPtr<IQelEncoderDisp> settings;
+        ASSERT_EQ(S_OK,
+                  module.Create(CLSID_QelEncoder, IID_IQelEncoderDisp, reinterpret_cast<void**>(settings.Receive())));
         LONG value = 0;
-        pSettings->get_BlockSize(&value);
+        settings->get_BlockSize(&value);
         EXPECT_EQ(c.blockSize, value) << c.what;
-        pSettings->Release();
     }
     DeleteOptions();
 }
@@ -281,52 +276,44 @@ TEST(SpeechModuleTest, FiltersListTheirPagesAndAnswerTheirInterfaces)
     };
     for (const Case& c : cases)
     {
-        ISpecifyPropertyPages* pPages = NULL;
-        ASSERT_EQ(S_OK, c.module->Create(*c.clsid, IID_ISpecifyPropertyPages, reinterpret_cast<void**>(&pPages)));
+        ComPtr<ISpecifyPropertyPages> pages;
+        ASSERT_EQ(S_OK,
+                  c.module->Create(*c.clsid, IID_ISpecifyPropertyPages, reinterpret_cast<void**>(pages.Receive())));
         CAUUID list = {};
-        ASSERT_EQ(S_OK, pPages->GetPages(&list));
+        ASSERT_EQ(S_OK, pages->GetPages(&list));
         ASSERT_EQ(c.pages.size(), list.cElems);
         for (ULONG i = 0; i < list.cElems; i++)
         {
             EXPECT_TRUE(IsEqualCLSID(c.pages[i], list.pElems[i]));
             // Each page is made by the module's own factory.
-            IPropertyPage* pPage = NULL;
-            EXPECT_EQ(S_OK, c.module->Create(list.pElems[i], IID_IPropertyPage, reinterpret_cast<void**>(&pPage)));
-            if (pPage != NULL)
-            {
-                pPage->Release();
-            }
+            ComPtr<IPropertyPage> page;
+            EXPECT_EQ(S_OK,
+                      c.module->Create(list.pElems[i], IID_IPropertyPage, reinterpret_cast<void**>(page.Receive())));
         }
         CoTaskMemFree(list.pElems);
-        pPages->Release();
     }
 
     // The decoder's seeking object is shared by the filter and its output pin.
-    IBaseFilter* pDecoder = NULL;
-    ASSERT_EQ(S_OK, decoder.Create(CLSID_QelDecoder, IID_IBaseFilter, reinterpret_cast<void**>(&pDecoder)));
-    IMediaSeeking* pFromFilter = NULL;
-    IMediaSeeking* pFromPin = NULL;
-    ISeekingPassThru* pPassThru = NULL;
-    ASSERT_EQ(S_OK, pDecoder->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(&pFromFilter)));
-    IPin* pOut = FindPin(pDecoder, L"Out");
-    ASSERT_NE(nullptr, pOut);
-    ASSERT_EQ(S_OK, pOut->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(&pFromPin)));
-    EXPECT_EQ(pFromFilter, pFromPin);
-    ASSERT_EQ(S_OK, pDecoder->QueryInterface(IID_ISeekingPassThru, reinterpret_cast<void**>(&pPassThru)));
-    EXPECT_EQ(E_FAIL, pPassThru->Init(FALSE, pOut));
-    ISpeechDecoder* pSpeech = NULL;
-    ASSERT_EQ(S_OK, pDecoder->QueryInterface(IID_ISpeechDecoder, reinterpret_cast<void**>(&pSpeech)));
+    ComPtr<IBaseFilter> filter;
+    ASSERT_EQ(S_OK, decoder.Create(CLSID_QelDecoder, IID_IBaseFilter, reinterpret_cast<void**>(filter.Receive())));
+    ComPtr<IMediaSeeking> fromFilter;
+    ComPtr<IMediaSeeking> fromPin;
+    ComPtr<ISeekingPassThru> passThru;
+    ASSERT_EQ(S_OK, filter->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(fromFilter.Receive())));
+    ComPtr<IPin> out;
+    *out.Receive() = FindPin(filter.Get(), L"Out");
+    ASSERT_TRUE(out);
+    ASSERT_EQ(S_OK, out->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(fromPin.Receive())));
+    EXPECT_EQ(fromFilter.Get(), fromPin.Get());
+    ASSERT_EQ(S_OK, filter->QueryInterface(IID_ISeekingPassThru, reinterpret_cast<void**>(passThru.Receive())));
+    EXPECT_EQ(E_FAIL, passThru->Init(FALSE, out.Get()));
+    ComPtr<ISpeechDecoder> speech;
+    ASSERT_EQ(S_OK, filter->QueryInterface(IID_ISpeechDecoder, reinterpret_cast<void**>(speech.Receive())));
     LONG option = 7;
-    EXPECT_EQ(S_OK, pSpeech->GetDecoderOption(&option));
+    EXPECT_EQ(S_OK, speech->GetDecoderOption(&option));
     EXPECT_EQ(7, option);
-    EXPECT_EQ(E_POINTER, pSpeech->GetDecoderOption(NULL));
-    EXPECT_EQ(S_OK, pSpeech->SetDecoderOption(3));
-    pSpeech->Release();
-    pPassThru->Release();
-    pFromPin->Release();
-    pFromFilter->Release();
-    pOut->Release();
-    pDecoder->Release();
+    EXPECT_EQ(E_POINTER, speech->GetDecoderOption(NULL));
+    EXPECT_EQ(S_OK, speech->SetDecoderOption(3));
 }
 
 } // namespace

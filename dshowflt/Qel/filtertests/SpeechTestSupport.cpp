@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ComPtr.h"
 #include "TestMediaTypes.h"
 #include "WinePath.h"
 
@@ -21,15 +22,13 @@ HRESULT FilterModule::Create(REFCLSID clsid, REFIID iid, void** ppv)
     {
         return E_FAIL;
     }
-    IClassFactory* pFactory = NULL;
-    HRESULT hr = get(clsid, IID_IClassFactory, reinterpret_cast<void**>(&pFactory));
+    ComPtr<IClassFactory> factory;
+    const HRESULT hr = get(clsid, IID_IClassFactory, reinterpret_cast<void**>(factory.Receive()));
     if (FAILED(hr))
     {
         return hr;
     }
-    hr = pFactory->CreateInstance(NULL, iid, ppv);
-    pFactory->Release();
-    return hr;
+    return factory->CreateInstance(NULL, iid, ppv);
 }
 
 HRESULT FilterModule::Call(const char* entryPoint)

@@ -204,7 +204,7 @@ protected:
     }
 
     CKeldraSourceModel* Source() { return model->Get(); }
-    SmartPtr<CKeldraSourceStreamModel> Stream() { return Source()->GetStreamModel(); }
+    RefPtr<CKeldraSourceStreamModel> Stream() { return Source()->GetStreamModel(); }
 
     // Runs the sheet on the page; each step is a script and the caption of the window it drives.
     void Run(int page, const std::vector<std::pair<DialogDriver::Script, std::string>>& steps)
@@ -229,7 +229,7 @@ protected:
     std::unique_ptr<StoppedPreviewCapture> stoppedPreview;
     std::unique_ptr<SoundSidePagesCapture> soundSidePages;
     std::unique_ptr<SourceModelHolder> model;
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     CKeldraAppDrawingOptionsModel drawing;
     CKeldraCaptureSettingsPrpSht* current = nullptr;
 };
@@ -519,7 +519,7 @@ TEST_F(CaptureOptionsSheetTest, GeneralPageRefusesF12AndShowsThePreviousKeyAgain
 
 TEST_F(CaptureOptionsSheetTest, OutputPageListsTheCompressorsInTheProxysOrderWithOurEncoderFirst)
 {
-    SmartPtr<CKeldraVideoCompressorsOptionsProxy> video = Source()->GetVideoCompressorsOptionsProxy();
+    RefPtr<CKeldraVideoCompressorsOptionsProxy> video = Source()->GetVideoCompressorsOptionsProxy();
     const std::vector<std::string> expected = Texts(video->GetEnumeration());
     std::vector<std::string> listed;
     std::string selected;
@@ -555,7 +555,7 @@ TEST_F(CaptureOptionsSheetTest, OutputPageAsksAboutAnUnreliableCompressorOnlyWit
         SCOPED_TRACE(row.name);
         Stream()->SetVideoCompressor(CKeldraSourceStreamModel::DefaultVideoCompressor);
         settings->SetWarnUnstableCompressors(row.warn);
-        SmartPtr<CKeldraVideoCompressorsOptionsProxy> video = Source()->GetVideoCompressorsOptionsProxy();
+        RefPtr<CKeldraVideoCompressorsOptionsProxy> video = Source()->GetVideoCompressorsOptionsProxy();
         // The last entry of the real list wears the name of an unreliable codec until the list is
         // filled again.
         IVxEnumeration<CString>& entries = video->GetEnumeration();
@@ -664,7 +664,7 @@ TEST_F(CaptureOptionsSheetTest, OutputPageFlagsAreWrittenAtOnce)
 
 TEST_F(CaptureOptionsSheetTest, AudioPageMakesTheFirstEntryTheModelsOnceAndGoesOnWhenItIsRefused)
 {
-    SmartPtr<CKeldraAudioDeviceOptionsProxy> devices = Source()->GetAudioDeviceOptionsProxy();
+    RefPtr<CKeldraAudioDeviceOptionsProxy> devices = Source()->GetAudioDeviceOptionsProxy();
     struct Row
     {
         const char* name;
@@ -768,7 +768,7 @@ TEST_F(CaptureOptionsSheetTest, VisitingEveryPageAndClosingWritesNothing)
 TEST_F(CaptureOptionsSheetTest, AudioPageWritesTheChosenDeviceByItsEntryNotItsPlaceInTheSortedList)
 {
     Source()->SetAudioDevice(CString());
-    SmartPtr<CKeldraAudioDeviceOptionsProxy> devices = Source()->GetAudioDeviceOptionsProxy();
+    RefPtr<CKeldraAudioDeviceOptionsProxy> devices = Source()->GetAudioDeviceOptionsProxy();
     // "<None>" first, then the session's devices.
     ASSERT_GE(devices->GetEnumeration().GetCount(), 2);
     const int last = devices->GetEnumeration().GetCount() - 1;
@@ -787,7 +787,7 @@ TEST_F(CaptureOptionsSheetTest, AudioPageWritesTheChosenDeviceByItsEntryNotItsPl
 
 TEST_F(CaptureOptionsSheetTest, OutputPageAsksAboutTheCodecsSizesWithThePreviewOnButStoppedAndNoRestores)
 {
-    ComPtr<IVexoraCapture> real;
+    RefPtr<IVexoraCapture> real;
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                               reinterpret_cast<void**>(real.Receive())));
     stoppedPreview.reset(new StoppedPreviewCapture(real.Get()));
@@ -809,7 +809,7 @@ TEST_F(CaptureOptionsSheetTest, OutputPageAsksAboutTheCodecsSizesWithThePreviewO
         SCOPED_TRACE(row.name);
         Stream()->SetVideoCompressor(CKeldraSourceStreamModel::DefaultVideoCompressor);
         const CString before = Stream()->GetVideoCompressor();
-        SmartPtr<CKeldraVideoCompressorsOptionsProxy> video = Source()->GetVideoCompressorsOptionsProxy();
+        RefPtr<CKeldraVideoCompressorsOptionsProxy> video = Source()->GetVideoCompressorsOptionsProxy();
         IVxEnumeration<CString>& entries = video->GetEnumeration();
         ASSERT_GE(entries.GetCount(), 2);
         // An entry other than the one in use.
@@ -836,7 +836,7 @@ TEST_F(CaptureOptionsSheetTest, OutputPageAsksAboutTheCodecsSizesWithThePreviewO
 
 TEST_F(CaptureOptionsSheetTest, AudioPagePropertiesOpensTheChosenSoundSidePageInTheToolkitsFrame)
 {
-    ComPtr<IVexoraCapture> real;
+    RefPtr<IVexoraCapture> real;
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                               reinterpret_cast<void**>(real.Receive())));
     soundSidePages.reset(new SoundSidePagesCapture(real.Get()));

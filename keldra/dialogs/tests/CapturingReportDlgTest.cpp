@@ -215,7 +215,7 @@ TEST_F(CapturingReportDlgTest, ButtonsOnlyWhereTheyCanDoSomething)
 TEST_F(CapturingReportDlgTest, SetAsTargetFrameRateWritesTheCaptureFilter)
 {
     SourceModelHolder model(services, kRegion);
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = model->GetScreenCaptureModel();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = model->GetScreenCaptureModel();
     screen->SetCaptureFrameRate(15.0f);
     CAPTURINGREPORTINFO info = Continuous(RecordingPath());
     info.realisedRate = 12500;
@@ -251,7 +251,7 @@ TEST_F(CapturingReportDlgTest, PlayRunsThePlayerOrSaysWhyNot)
         CloseHandle(file);
     }
     const TempPath missing(L"capturing-report-missing.avi");
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     services.GetSettingsModel(settings);
     const struct
     {

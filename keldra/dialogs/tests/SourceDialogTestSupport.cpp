@@ -58,7 +58,7 @@ void SourceDialogTest::SetUpTestSuite()
 void SourceDialogTest::SetUp()
 {
     ClearErrorBoxes();
-    ComPtr<IVexoraCapture> real;
+    RefPtr<IVexoraCapture> real;
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                               reinterpret_cast<void**>(real.Receive())));
     m_capture.reset(new CTorvexDoubleCapture<ScriptedTorvex>(real.Get()));
@@ -76,14 +76,14 @@ void SourceDialogTest::TearDown()
     m_capture.reset();
 }
 
-SmartPtr<CKeldraSourceScreenCaptureModel> SourceDialogTest::Screen() const
+RefPtr<CKeldraSourceScreenCaptureModel> SourceDialogTest::Screen() const
 {
     return Model().GetScreenCaptureModel();
 }
 
-SmartPtr<CKeldraAppSettingsModel> SourceDialogTest::Settings()
+RefPtr<CKeldraAppSettingsModel> SourceDialogTest::Settings()
 {
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     m_services.GetSettingsModel(settings);
     return settings;
 }

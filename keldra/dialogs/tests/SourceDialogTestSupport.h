@@ -48,8 +48,8 @@ protected:
     void TearDown() override;
 
     CKeldraSourceModel& Model() const { return *m_model->Get(); }
-    SmartPtr<CKeldraSourceScreenCaptureModel> Screen() const;
-    SmartPtr<CKeldraAppSettingsModel> Settings();
+    RefPtr<CKeldraSourceScreenCaptureModel> Screen() const;
+    RefPtr<CKeldraAppSettingsModel> Settings();
     ScriptedTorvex& Torvex() const { return *m_capture->torvex; }
     // Runs the dialog (bound to the model) with the script; its result.
     template <class Dialog>

@@ -162,26 +162,26 @@ TEST_F(SourceOptionsDlgTest, ListsKeepTheProxysOrder)
     const struct
     {
         int id;
-        SmartPtr<IVxOptionsProxy<long>> (*proxy)(const CKeldraSourceModel& model);
+        RefPtr<IVxOptionsProxy<long>> (*proxy)(const CKeldraSourceModel& model);
     } cases[] = {
         {IDC_KELDRA_SOURCE_WINDOW_AREA,
          [](const CKeldraSourceModel& m) {
-             return SmartPtr<IVxOptionsProxy<long>>(m.GetFilterWindowCaptureOptionsProxy().Get());
+             return RefPtr<IVxOptionsProxy<long>>(m.GetFilterWindowCaptureOptionsProxy().Get());
          }},
         {IDC_KELDRA_SOURCE_UNCOVERED,
          [](const CKeldraSourceModel& m) {
-             return SmartPtr<IVxOptionsProxy<long>>(m.GetFilterOnAreaChangedOptionsProxy().Get());
+             return RefPtr<IVxOptionsProxy<long>>(m.GetFilterOnAreaChangedOptionsProxy().Get());
          }},
         {IDC_KELDRA_SOURCE_CLOSED,
          [](const CKeldraSourceModel& m) {
-             return SmartPtr<IVxOptionsProxy<long>>(m.GetFilterOnCloseOptionsProxy().Get());
+             return RefPtr<IVxOptionsProxy<long>>(m.GetFilterOnCloseOptionsProxy().Get());
          }},
         {IDC_KELDRA_SOURCE_MINIMIZED,
          [](const CKeldraSourceModel& m) {
-             return SmartPtr<IVxOptionsProxy<long>>(m.GetFilterOnMinimizeOptionsProxy().Get());
+             return RefPtr<IVxOptionsProxy<long>>(m.GetFilterOnMinimizeOptionsProxy().Get());
          }},
         {IDC_KELDRA_SOURCE_CURSOR,
-         [](const CKeldraSourceModel& m) { return SmartPtr<IVxOptionsProxy<long>>(m.GetCursorOptionProxy().Get()); }},
+         [](const CKeldraSourceModel& m) { return RefPtr<IVxOptionsProxy<long>>(m.GetCursorOptionProxy().Get()); }},
     };
     std::vector<std::vector<std::string>> shown;
     RunDialog([&](DriverWindow& w) {

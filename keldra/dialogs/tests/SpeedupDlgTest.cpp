@@ -124,7 +124,7 @@ protected:
 
     ComApartment m_com{COINIT_APARTMENTTHREADED};
     TestServices m_services;
-    SmartPtr<CKeldraItemModel> m_item{new CKeldraItemModel(m_services)};
+    RefPtr<CKeldraItemModel> m_item{new CKeldraItemModel(m_services)};
     CKeldraMediaItemPropertiesDlg m_dialog;
     TempFolder m_folder{"KeldraSpeedup"};
 };

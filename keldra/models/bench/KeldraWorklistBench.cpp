@@ -111,8 +111,8 @@ void Report(const char* what, double ms)
 class BenchServices : public IKeldraAppServices
 {
 public:
-    void GetSpare(SmartPtr<CKeldraSpare>&) override {}
-    void GetSettingsModel(SmartPtr<CKeldraAppSettingsModel>&) override {}
+    void GetSpare(RefPtr<CKeldraSpare>&) override {}
+    void GetSettingsModel(RefPtr<CKeldraAppSettingsModel>&) override {}
     void RestorePlayerSettings(KeldraPlayerSettings&) override {}
     void SavePlayerSettings(const KeldraPlayerSettings&) override {}
     BOOL PlayFile(CWnd*, const CString&, BOOL) override { return FALSE; }
@@ -124,14 +124,14 @@ void BenchModel(std::vector<BYTE>& bytes)
     BenchServices services;
     size_t loaded = 0;
     Report("worklist model: load 10,000 items", Median([&] {
-               SmartPtr<CKeldraProjectModel> worklist(new CKeldraProjectModel(services));
+               RefPtr<CKeldraProjectModel> worklist(new CKeldraProjectModel(services));
                CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
                CArchive ar(&file, CArchive::load);
                worklist->Serialize(ar);
                loaded = static_cast<size_t>(worklist->GetCount());
                worklist->RemoveAll();
            }));
-    SmartPtr<CKeldraProjectModel> worklist(new CKeldraProjectModel(services));
+    RefPtr<CKeldraProjectModel> worklist(new CKeldraProjectModel(services));
     {
         CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
         CArchive ar(&file, CArchive::load);

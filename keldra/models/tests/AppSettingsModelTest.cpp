@@ -20,7 +20,7 @@
 #include "CVxException.h"
 #include "CVxHotkeyWnd.h"
 #include "KeldraSettingsPaths.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 #include "VxHotKeys.h"
 
 namespace {
@@ -51,9 +51,9 @@ void Load(CKeldraAppSettingsModel& model, std::vector<BYTE> bytes)
     ar.Close();
 }
 
-SmartPtr<CKeldraAppSettingsModel> NewModel()
+RefPtr<CKeldraAppSettingsModel> NewModel()
 {
-    return SmartPtr<CKeldraAppSettingsModel>(new CKeldraAppSettingsModel());
+    return RefPtr<CKeldraAppSettingsModel>(new CKeldraAppSettingsModel());
 }
 
 // Another process holding one hot key until it goes.
@@ -137,7 +137,7 @@ std::string RegisterError(CKeldraAppSettingsModel& model)
 
 TEST(AppSettingsModel, FirstStartValues)
 {
-    SmartPtr<CKeldraAppSettingsModel> model = NewModel();
+    RefPtr<CKeldraAppSettingsModel> model = NewModel();
     const BOOL flags[] = {
         model->GetWarnUnstableCompressors(),
         model->GetShowCapturingReport(),
@@ -232,7 +232,7 @@ TEST(AppSettingsModel, ItsFilesGoInTheFolderWhenTheJoinedPathFits)
 
 TEST(AppSettingsModel, JoinSettingsTakeTheTextsAndTheFlagOnly)
 {
-    SmartPtr<CKeldraAppSettingsModel> model = NewModel();
+    RefPtr<CKeldraAppSettingsModel> model = NewModel();
     JoinFilesOptions join;
     model->GetJoinFilesSettings(join);
     const std::vector<BYTE> before = Store(*model);
@@ -276,7 +276,7 @@ TEST(AppSettingsModel, EachHotkeySetterRefusesF12WithAnyModifiers)
         {"capture frame", &CKeldraAppSettingsModel::SetCaptureFrameHotkey,
          &CKeldraAppSettingsModel::GetCaptureFrameHotkeyKey, &CKeldraAppSettingsModel::GetCaptureFrameHotkeyModifiers},
     };
-    SmartPtr<CKeldraAppSettingsModel> model = NewModel();
+    RefPtr<CKeldraAppSettingsModel> model = NewModel();
     for (const Case& c : cases)
     {
         (model.Get()->*c.set)('K', HOTKEYF_ALT);
@@ -325,7 +325,7 @@ TEST(AppSettingsModel, AStoredF12AppliesTheFlagsAndStopsThere)
         stored.startDelay = 7;
         stored.audioReplacerValue = 5;
 
-        SmartPtr<CKeldraAppSettingsModel> model = NewModel();
+        RefPtr<CKeldraAppSettingsModel> model = NewModel();
         try
         {
             Load(*model, Store(stored));
@@ -354,7 +354,7 @@ TEST(AppSettingsModel, AKeyHeldByAnotherProcessIsNamedAndTheOthersStayRegistered
 {
     CVxHotkeyWnd window;
     ASSERT_TRUE(window.Create());
-    SmartPtr<CKeldraAppSettingsModel> model = NewModel();
+    RefPtr<CKeldraAppSettingsModel> model = NewModel();
     model->SetHotkeyWnd(&window);
     {
         HotkeyHolder holder(VK_F8, 0);
@@ -373,7 +373,7 @@ TEST(AppSettingsModel, AKeyHeldByAnotherProcessIsNamedAndTheOthersStayRegistered
     }
     // All three named when all three are taken; none when all are free.
     ASSERT_EQ("registered", RegisterError(*model));
-    SmartPtr<CKeldraAppSettingsModel> second = NewModel();
+    RefPtr<CKeldraAppSettingsModel> second = NewModel();
     EXPECT_EQ(std::string("Failed to set the following hotkey(s):\n\n"
                           "   - Start/Stop Capturing.\n"
                           "   - Pause/Resume Capturing.\n"
@@ -391,7 +391,7 @@ TEST(AppSettingsModel, TheAtomsLiveAsLongAsTheModel)
     {
         ASSERT_EQ(0, ::GlobalFindAtomA(name)) << name << " left by an earlier test";
     }
-    SmartPtr<CKeldraAppSettingsModel> model = NewModel();
+    RefPtr<CKeldraAppSettingsModel> model = NewModel();
     const ATOM ids[] = {model->GetStartStopHotkeyId(), model->GetPauseResumeHotkeyId(),
                         model->GetCaptureFrameHotkeyId()};
     for (int i = 0; i < 3; ++i)

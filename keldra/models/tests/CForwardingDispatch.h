@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "ScriptedDispatch.h"
 
 template <class I, const IID* iid>
@@ -34,7 +34,7 @@ public:
     I* Real() const { return m_real.Get(); }
 
 protected:
-    ComPtr<I> m_real;
+    RefPtr<I> m_real;
 };
 
 // One method of the interface forwarded to the real object: its name, its parameter list and the

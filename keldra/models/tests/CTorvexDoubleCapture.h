@@ -16,10 +16,11 @@ public:
 
     HRESULT STDMETHODCALLTYPE get_VideoSource(LONG index, IUnknown** ppSource) override
     {
-        ComPtr<IUnknown> source;
+        RefPtr<IUnknown> source;
         const HRESULT hr = Real()->get_VideoSource(index, source.Receive());
-        ComPtr<ITorvex> real;
-        if (FAILED(hr) || !source || FAILED(source.As(IID_ITorvex, real)))
+        RefPtr<ITorvex> real;
+        if (FAILED(hr) || !source ||
+            FAILED(source->QueryInterface(IID_ITorvex, reinterpret_cast<void**>(real.Receive()))))
         {
             *ppSource = source.Detach();
             return hr;

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         RegisterModules();
-        SmartPtr<CKeldraSpare> spare;
+        RefPtr<CKeldraSpare> spare;
         services.GetSpare(spare);
         control = spare->GetCaptureControl();
         ASSERT_TRUE(control);
@@ -24,7 +24,7 @@ protected:
 
     ComApartment com{COINIT_APARTMENTTHREADED};
     TestServices services;
-    ComPtr<IVexoraCapture> control;
+    RefPtr<IVexoraCapture> control;
 };
 
 int IndexOf(const CStringArray& names, const char* name)
@@ -41,7 +41,7 @@ int IndexOf(const CStringArray& names, const char* name)
 
 TEST_F(CaptureHelpersTest, OurFiltersAreListedUnderTheirMonikers)
 {
-    ComPtr<IVexoraDeviceList> devices;
+    RefPtr<IVexoraDeviceList> devices;
     ASSERT_HRESULT_SUCCEEDED(control->get_VideoDevices(devices.Receive()));
     CStringArray names;
     CStringArray friendlyNames;
@@ -52,7 +52,7 @@ TEST_F(CaptureHelpersTest, OurFiltersAreListedUnderTheirMonikers)
     ASSERT_GE(torvex, 0) << "the screen capture filter is not listed";
     EXPECT_FALSE(friendlyNames[torvex].IsEmpty());
 
-    ComPtr<IVexoraDeviceList> compressors;
+    RefPtr<IVexoraDeviceList> compressors;
     ASSERT_HRESULT_SUCCEEDED(control->get_VideoCompressors(compressors.Receive()));
     ListEntryNames(compressors.Get(), names, friendlyNames);
     const int pallox = IndexOf(names, CKeldraSourceStreamModel::DefaultVideoCompressor);

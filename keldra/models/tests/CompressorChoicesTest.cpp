@@ -7,7 +7,7 @@
 
 #include "CVxEnumeration.h"
 #include "KeldraCompressorChoices.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 
 namespace {
 
@@ -16,9 +16,9 @@ typedef std::vector<std::string> Texts;
 const char kEncoder[] = "Kova Screen Capture Encoder";
 const char kVfwCodec[] = "Kova Screen Capture Codec (VFW)";
 
-SmartPtr<CVxEnumeration<CString>> ListOf(const Texts& texts)
+RefPtr<CVxEnumeration<CString>> ListOf(const Texts& texts)
 {
-    SmartPtr<CVxEnumeration<CString>> choices(new CVxEnumeration<CString>());
+    RefPtr<CVxEnumeration<CString>> choices(new CVxEnumeration<CString>());
     for (const std::string& text : texts)
     {
         choices->Add(CString(("value:" + text).c_str()), CString(text.c_str()));
@@ -92,7 +92,7 @@ TEST(CompressorChoices, OrderOfTheLists)
     };
     for (const auto& c : cases)
     {
-        SmartPtr<CVxEnumeration<CString>> choices = ListOf(c.before);
+        RefPtr<CVxEnumeration<CString>> choices = ListOf(c.before);
         c.order(*choices);
         EXPECT_EQ(TextsOf(*choices), c.after) << c.name;
     }

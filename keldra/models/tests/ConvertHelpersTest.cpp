@@ -25,7 +25,7 @@ protected:
     }
     long SelectedVideoCount()
     {
-        ComPtr<IVexoraProcessorList> selected;
+        RefPtr<IVexoraProcessorList> selected;
         EXPECT_HRESULT_SUCCEEDED(control->get_SelectedVideoProcessors(selected.Receive()));
         long count = -1;
         EXPECT_HRESULT_SUCCEEDED(selected->get_Count(&count));
@@ -33,7 +33,7 @@ protected:
     }
     long SelectedVideoIndex(const char* name)
     {
-        ComPtr<IVexoraProcessorList> selected;
+        RefPtr<IVexoraProcessorList> selected;
         EXPECT_HRESULT_SUCCEEDED(control->get_SelectedVideoProcessors(selected.Receive()));
         CVxBstr text(name);
         long index = -2;
@@ -42,7 +42,7 @@ protected:
     }
 
     ComApartment com{COINIT_APARTMENTTHREADED};
-    ComPtr<IVexoraConvert> control;
+    RefPtr<IVexoraConvert> control;
 };
 
 enum Outcome

@@ -2,13 +2,13 @@
 
 #include "CVxEnumeration.h"
 #include "CVxException.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 
 namespace {
 
 TEST(Enumeration, ValuesAndTextsStayAligned)
 {
-    SmartPtr<CVxEnumeration<CString>> choices(new CVxEnumeration<CString>());
+    RefPtr<CVxEnumeration<CString>> choices(new CVxEnumeration<CString>());
     choices->Add("", "<None>");
     choices->Add("@device:a", "First");
     choices->Add("@device:b", "Second");
@@ -26,7 +26,7 @@ TEST(Enumeration, ValuesAndTextsStayAligned)
 
 TEST(Enumeration, AnIndexOutsideTheListThrows)
 {
-    SmartPtr<CVxEnumeration<long>> choices(new CVxEnumeration<long>());
+    RefPtr<CVxEnumeration<long>> choices(new CVxEnumeration<long>());
     choices->Add(7, "seven");
     for (int index : {-1, 1, 2})
     {

@@ -20,9 +20,9 @@ const RECT kFillRegion = {40, 40, 200, 160};
 
 // A list as a dialog holds it: filled from a list that already held an entry.
 template <class T, class Fill>
-SmartPtr<CVxEnumeration<T>> Filled(Fill fill, const T& stale)
+RefPtr<CVxEnumeration<T>> Filled(Fill fill, const T& stale)
 {
-    SmartPtr<CVxEnumeration<T>> choices(new CVxEnumeration<T>());
+    RefPtr<CVxEnumeration<T>> choices(new CVxEnumeration<T>());
     choices->Add(stale, "stale");
     fill(*choices);
     return choices;
@@ -84,7 +84,7 @@ protected:
 TEST_F(FillChoicesTest, DevicesAndCompressorsStartWithNone)
 {
     CKeldraSourceModel& source = Model();
-    SmartPtr<CKeldraSourceStreamModel> stream = source.GetStreamModel();
+    RefPtr<CKeldraSourceStreamModel> stream = source.GetStreamModel();
     const struct
     {
         const char* name;
@@ -99,7 +99,7 @@ TEST_F(FillChoicesTest, DevicesAndCompressorsStartWithNone)
     };
     for (const auto& c : cases)
     {
-        SmartPtr<CVxEnumeration<CString>> choices = Filled<CString>(c.fill, CString("stale"));
+        RefPtr<CVxEnumeration<CString>> choices = Filled<CString>(c.fill, CString("stale"));
         ASSERT_GE(choices->GetCount(), 1) << c.name;
         EXPECT_STREQ("", choices->GetValue(0)) << c.name;
         EXPECT_STREQ("<None>", choices->GetText(0)) << c.name;
@@ -117,7 +117,7 @@ TEST_F(FillChoicesTest, DevicesAndCompressorsStartWithNone)
 TEST_F(FillChoicesTest, WhatTheSelectedDevicesAllow)
 {
     CKeldraSourceModel& source = Model();
-    SmartPtr<CKeldraSourceStreamModel> stream = source.GetStreamModel();
+    RefPtr<CKeldraSourceStreamModel> stream = source.GetStreamModel();
     source.SetAudioDevice("");
     ASSERT_TRUE(source.HasVideoDevice());
     ASSERT_FALSE(source.IsAudioAvailable());
@@ -133,7 +133,7 @@ TEST_F(FillChoicesTest, WhatTheSelectedDevicesAllow)
     EXPECT_EQ(Filled<long>([&](IVxEnumeration<long>& c) { source.FillPreviewTaps(c); }, 99L)->GetCount(), 0);
 
     // The screen capture filter's sizes, each shown as its text.
-    SmartPtr<CVxEnumeration<CSize>> sizes =
+    RefPtr<CVxEnumeration<CSize>> sizes =
         Filled<CSize>([&](IVxEnumeration<CSize>& c) { source.FillVideoSizes(c); }, CSize(1, 1));
     for (int i = 0; i < sizes->GetCount(); ++i)
     {
@@ -152,23 +152,22 @@ TEST_F(FillChoicesTest, WhatTheSelectedDevicesAllow)
     }
     EXPECT_EQ(Values(*Filled<long>([&](IVxEnumeration<long>& c) { stream->FillMasterStreamChoices(c); }, 99L)),
               (std::vector<long>{-1, 0, 1}));
-    SmartPtr<CVxEnumeration<CString>> renderers =
+    RefPtr<CVxEnumeration<CString>> renderers =
         Filled<CString>([&](IVxEnumeration<CString>& c) { source.FillAudioRenderers(c); }, CString("stale"));
     ASSERT_GE(renderers->GetCount(), 1);
     EXPECT_STREQ("", renderers->GetValue(0));
     EXPECT_STREQ("Default", renderers->GetText(0));
-    SmartPtr<CVxEnumeration<CString>> audioCompressors =
+    RefPtr<CVxEnumeration<CString>> audioCompressors =
         Filled<CString>([&](IVxEnumeration<CString>& c) { stream->FillAudioCompressorChoices(c); }, CString("stale"));
     EXPECT_GE(IndexOfName(*audioCompressors, CKeldraSourceStreamModel::DefaultAudioCompressor), 1);
-    SmartPtr<CVxEnumeration<long>> taps =
-        Filled<long>([&](IVxEnumeration<long>& c) { source.FillPreviewTaps(c); }, 99L);
+    RefPtr<CVxEnumeration<long>> taps = Filled<long>([&](IVxEnumeration<long>& c) { source.FillPreviewTaps(c); }, 99L);
     EXPECT_EQ(Values(*taps), (std::vector<long>{0, 1, 2}));
     EXPECT_EQ(Texts(*taps), (std::vector<std::string>{"Input", "Input & Effects", "Output"}));
 }
 
 TEST_F(FillChoicesTest, WithoutAVideoDeviceOnlyContinuousCapture)
 {
-    SmartPtr<CKeldraSourceModel> bare(new CKeldraSourceModel(services));
+    RefPtr<CKeldraSourceModel> bare(new CKeldraSourceModel(services));
     ASSERT_FALSE(bare->HasVideoDevice());
     bare->SetAudioDevice("");
     EXPECT_EQ(
@@ -179,7 +178,7 @@ TEST_F(FillChoicesTest, WithoutAVideoDeviceOnlyContinuousCapture)
 
 TEST_F(FillChoicesTest, FixedListsOfTheScreenCaptureAndPreviewModels)
 {
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = Model().GetScreenCaptureModel();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = Model().GetScreenCaptureModel();
     typedef void (CKeldraSourceScreenCaptureModel::*Fill)(IVxEnumeration<long>&);
     // The text tables list their entries from the highest id down; the cursor options go up.
     const struct
@@ -206,12 +205,12 @@ TEST_F(FillChoicesTest, FixedListsOfTheScreenCaptureAndPreviewModels)
     };
     for (const auto& c : cases)
     {
-        SmartPtr<CVxEnumeration<long>> choices =
+        RefPtr<CVxEnumeration<long>> choices =
             Filled<long>([&](IVxEnumeration<long>& e) { ((*screen).*c.fill)(e); }, 99L);
         EXPECT_EQ(Values(*choices), c.values);
         EXPECT_EQ(Texts(*choices), c.texts);
     }
-    SmartPtr<CVxEnumeration<int>> zoom =
+    RefPtr<CVxEnumeration<int>> zoom =
         Filled<int>([&](IVxEnumeration<int>& e) { Model().GetPreviewModel()->FillPreviewZoomChoices(e); }, 99);
     EXPECT_EQ(Values(*zoom), (std::vector<int>{7, 6, 5, 4, 3, 2, 1, 0}));
     EXPECT_STREQ("Fit To Window", zoom->GetText(0));

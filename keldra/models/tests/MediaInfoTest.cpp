@@ -12,7 +12,7 @@
 #include "CKeldraMediaInfo.h"
 #include "CVxHRFailedException.h"
 #include "CaptureTestSupport.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 #include "TempPath.h"
 #include "TestRecordings.h"
 
@@ -103,7 +103,7 @@ protected:
     }
 
     ComApartment com{COINIT_APARTMENTTHREADED};
-    ComPtr<IVexoraMediaInfo> real;
+    RefPtr<IVexoraMediaInfo> real;
 };
 
 std::wstring SourceFileOf(IVexoraMediaInfo* object)
@@ -120,7 +120,7 @@ TEST_F(MediaInfoModelTest, RecordingGivesTheCapturedFramesDurationAndARate)
     ASSERT_NO_FATAL_FAILURE(RecordScreen(kRegion, file.Path(), 1.5, completed));
     ASSERT_GT(completed.frames, 0);
 
-    SmartPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo);
+    RefPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo);
     info->SetSourceFile(Narrow(file.Path()).c_str());
     EXPECT_EQ(completed.frames + completed.droppedFrames, info->GetVideoFrameCount());
     const double frameMs = 1000000.0 / completed.frameRate;
@@ -135,7 +135,7 @@ TEST_F(MediaInfoModelTest, FileWithoutVideoThrowsAnEmptyException)
 {
     TempPath wav(L"info-sound.wav");
     ASSERT_NO_FATAL_FAILURE(WriteWav(wav.Path()));
-    SmartPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo);
+    RefPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo);
     info->SetSourceFile(Narrow(wav.Path()).c_str());
     for (int query = 0; query < 3; ++query)
     {
@@ -175,7 +175,7 @@ TEST_F(MediaInfoModelTest, StreamsAreSearchedInOrderForVideo)
     for (const auto& c : cases)
     {
         ScriptedMediaInfo scripted(real.Get(), c.streams);
-        SmartPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo(&scripted));
+        RefPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo(&scripted));
         if (c.frames < 0)
         {
             EXPECT_THROW(info->GetVideoFrameCount(), CVxException);
@@ -190,7 +190,7 @@ TEST_F(MediaInfoModelTest, StreamsAreSearchedInOrderForVideo)
 TEST_F(MediaInfoModelTest, DurationIsTruncatedToMilliseconds)
 {
     ScriptedMediaInfo scripted(real.Get(), {kVideoMajor});
-    SmartPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo(&scripted));
+    RefPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo(&scripted));
     EXPECT_EQ(12345, info->GetVideoDurationMs());
 }
 
@@ -198,11 +198,11 @@ TEST_F(MediaInfoModelTest, EveryReleaseResetsTheObject)
 {
     TempPath wav(L"info-release.wav");
     ASSERT_NO_FATAL_FAILURE(WriteWav(wav.Path()));
-    SmartPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo);
+    RefPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo);
     info->SetSourceFile(Narrow(wav.Path()).c_str());
     ASSERT_EQ(wav.Path(), SourceFileOf(info->GetMediaInfoObject().Get()));
     {
-        SmartPtr<CKeldraMediaInfo> other(info);
+        RefPtr<CKeldraMediaInfo> other(info);
     }
     EXPECT_EQ(L"", SourceFileOf(info->GetMediaInfoObject().Get()));
     EXPECT_TRUE(DeleteFileW(wav.Path().c_str()));
@@ -213,10 +213,10 @@ TEST_F(MediaInfoModelTest, FailingResetInAReleaseIsPassedOver)
     ScriptedMediaInfo scripted(real.Get(), {kVideoMajor});
     scripted.resetResult = E_FAIL;
     {
-        SmartPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo(&scripted));
+        RefPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo(&scripted));
         EXPECT_THROW(info->Reset(), CVxHRFailedException);
         {
-            SmartPtr<CKeldraMediaInfo> other(info);
+            RefPtr<CKeldraMediaInfo> other(info);
             EXPECT_NO_THROW(other.Reset());
         }
         EXPECT_EQ(2, scripted.resets);

@@ -11,20 +11,20 @@
 #include "KeldraPlayItem.h"
 #include "WaitUntil.h"
 
-void TestServices::GetSpare(SmartPtr<CKeldraSpare>& spare)
+void TestServices::GetSpare(RefPtr<CKeldraSpare>& spare)
 {
     if (!m_spare)
     {
-        m_spare = SmartPtr<CKeldraSpare>(new CKeldraSpare());
+        m_spare = RefPtr<CKeldraSpare>(new CKeldraSpare());
     }
     spare = m_spare;
 }
 
-void TestServices::GetSettingsModel(SmartPtr<CKeldraAppSettingsModel>& settings)
+void TestServices::GetSettingsModel(RefPtr<CKeldraAppSettingsModel>& settings)
 {
     if (!m_settings)
     {
-        m_settings = SmartPtr<CKeldraAppSettingsModel>(new CKeldraAppSettingsModel());
+        m_settings = RefPtr<CKeldraAppSettingsModel>(new CKeldraAppSettingsModel());
     }
     settings = m_settings;
 }
@@ -164,7 +164,7 @@ int ScriptedRound::ConfirmRoundSourceBounds()
 void RecordScreenRegion(CKeldraSourceModel& model, const RECT& region)
 {
     model.EnsureScreenCaptureSource();
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = model.GetScreenCaptureModel();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = model.GetScreenCaptureModel();
     screen->SelectEntireScreenSource();
     screen->SetEnableRegion(TRUE);
     // Widened first, so that no edge is clamped against the region that was there before.

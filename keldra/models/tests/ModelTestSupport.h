@@ -23,14 +23,14 @@
 class TestServices : public IKeldraAppServices
 {
 public:
-    void GetSpare(SmartPtr<CKeldraSpare>& spare) override;
-    void GetSettingsModel(SmartPtr<CKeldraAppSettingsModel>& settings) override;
+    void GetSpare(RefPtr<CKeldraSpare>& spare) override;
+    void GetSettingsModel(RefPtr<CKeldraAppSettingsModel>& settings) override;
     void RestorePlayerSettings(KeldraPlayerSettings& player) override;
     void SavePlayerSettings(const KeldraPlayerSettings& player) override;
     BOOL PlayFile(CWnd* parent, const CString& path, BOOL fullScreen) override;
     void ShowFileInformation(CWnd* parent, const CString& path) override;
     // The spare handed out from now on, in place of one over a real control.
-    void UseSpare(const SmartPtr<CKeldraSpare>& spare) { m_spare = spare; }
+    void UseSpare(const RefPtr<CKeldraSpare>& spare) { m_spare = spare; }
 
     // "restore" and "save", one per call, in order.
     std::vector<std::string> playerCalls;
@@ -42,8 +42,8 @@ public:
     std::function<void(const KeldraPlayerSettings&)> onSavePlayer;
 
 private:
-    SmartPtr<CKeldraSpare> m_spare;
-    SmartPtr<CKeldraAppSettingsModel> m_settings;
+    RefPtr<CKeldraSpare> m_spare;
+    RefPtr<CKeldraAppSettingsModel> m_settings;
 };
 
 // One broadcast as an observer saw it.
@@ -136,7 +136,7 @@ public:
     CKeldraSourceModel* Get() const { return m_model.Get(); }
 
 private:
-    SmartPtr<CKeldraSourceModel> m_model;
+    RefPtr<CKeldraSourceModel> m_model;
 };
 
 // Cancels the screen capture filter's region tool from a thread of its own as soon as the tool's
@@ -154,7 +154,7 @@ public:
     bool Cancelled();
 
 private:
-    ComPtr<ITorvex> m_torvex;
+    RefPtr<ITorvex> m_torvex;
     bool m_cancelled = false;
     std::thread m_thread;
 };

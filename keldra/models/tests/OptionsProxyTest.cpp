@@ -169,101 +169,94 @@ TEST_F(OptionsProxyTest, EachListRefreshesOnExactlyItsMessages)
     } cases[] = {
         {"video device",
          [&] {
-             return RefreshingIds(
-                 *SmartPtr<CKeldraVideoDeviceOptionsProxy>(new CKeldraVideoDeviceOptionsProxy(source)));
+             return RefreshingIds(*RefPtr<CKeldraVideoDeviceOptionsProxy>(new CKeldraVideoDeviceOptionsProxy(source)));
          },
          devices},
         {"audio device",
          [&] {
-             return RefreshingIds(
-                 *SmartPtr<CKeldraAudioDeviceOptionsProxy>(new CKeldraAudioDeviceOptionsProxy(source)));
+             return RefreshingIds(*RefPtr<CKeldraAudioDeviceOptionsProxy>(new CKeldraAudioDeviceOptionsProxy(source)));
          },
          devices},
         {"video size",
-         [&] {
-             return RefreshingIds(*SmartPtr<CKeldraVideoSizeOptionsProxy>(new CKeldraVideoSizeOptionsProxy(source)));
-         },
+         [&] { return RefreshingIds(*RefPtr<CKeldraVideoSizeOptionsProxy>(new CKeldraVideoSizeOptionsProxy(source))); },
          {SourceDevicesChangedMessageId, SourceSettingsChangedMessageId}},
         {"video compressors",
          [&] {
              return RefreshingIds(
-                 *SmartPtr<CKeldraVideoCompressorsOptionsProxy>(new CKeldraVideoCompressorsOptionsProxy(source)));
+                 *RefPtr<CKeldraVideoCompressorsOptionsProxy>(new CKeldraVideoCompressorsOptionsProxy(source)));
          },
          compressors},
         {"audio compressors",
          [&] {
              return RefreshingIds(
-                 *SmartPtr<CKeldraAudioCompressorsOptionsProxy>(new CKeldraAudioCompressorsOptionsProxy(source)));
+                 *RefPtr<CKeldraAudioCompressorsOptionsProxy>(new CKeldraAudioCompressorsOptionsProxy(source)));
          },
          compressors},
         {"preview zoom",
          [&] {
-             return RefreshingIds(
-                 *SmartPtr<CKeldraPreviewZoomOptionsProxy>(new CKeldraPreviewZoomOptionsProxy(source)));
+             return RefreshingIds(*RefPtr<CKeldraPreviewZoomOptionsProxy>(new CKeldraPreviewZoomOptionsProxy(source)));
          },
          none},
         {"preview taps",
          [&] {
-             return RefreshingIds(
-                 *SmartPtr<CKeldraPreviewTapsOptionsProxy>(new CKeldraPreviewTapsOptionsProxy(source)));
+             return RefreshingIds(*RefPtr<CKeldraPreviewTapsOptionsProxy>(new CKeldraPreviewTapsOptionsProxy(source)));
          },
          devices},
         {"audio renderers",
          [&] {
              return RefreshingIds(
-                 *SmartPtr<CKeldraAudioRenderersOptionsProxy>(new CKeldraAudioRenderersOptionsProxy(source)));
+                 *RefPtr<CKeldraAudioRenderersOptionsProxy>(new CKeldraAudioRenderersOptionsProxy(source)));
          },
          devices},
         {"master stream",
          [&] {
              return RefreshingIds(
-                 *SmartPtr<CKeldraMasterStreamOptionsProxy>(new CKeldraMasterStreamOptionsProxy(source)));
+                 *RefPtr<CKeldraMasterStreamOptionsProxy>(new CKeldraMasterStreamOptionsProxy(source)));
          },
          devices},
         {"stream mode",
          [&] {
-             return RefreshingIds(*SmartPtr<CKeldraStreamModeOptionsProxy>(new CKeldraStreamModeOptionsProxy(source)));
+             return RefreshingIds(*RefPtr<CKeldraStreamModeOptionsProxy>(new CKeldraStreamModeOptionsProxy(source)));
          },
          devices},
         {"audio advanced",
          [&] {
              return RefreshingIds(
-                 *SmartPtr<CKeldraAudioAdvancedOptionsProxy>(new CKeldraAudioAdvancedOptionsProxy(source)));
+                 *RefPtr<CKeldraAudioAdvancedOptionsProxy>(new CKeldraAudioAdvancedOptionsProxy(source)));
          },
          devices},
         {"window capture",
          [&] {
              return RefreshingIds(
-                 *SmartPtr<CKeldraFilterWindowCaptureOptionsProxy>(new CKeldraFilterWindowCaptureOptionsProxy(source)));
+                 *RefPtr<CKeldraFilterWindowCaptureOptionsProxy>(new CKeldraFilterWindowCaptureOptionsProxy(source)));
          },
          none},
         {"on close",
          [&] {
              return RefreshingIds(
-                 *SmartPtr<CKeldraFilterOnCloseOptionsProxy>(new CKeldraFilterOnCloseOptionsProxy(source)));
+                 *RefPtr<CKeldraFilterOnCloseOptionsProxy>(new CKeldraFilterOnCloseOptionsProxy(source)));
          },
          none},
         {"on minimize",
          [&] {
              return RefreshingIds(
-                 *SmartPtr<CKeldraFilterOnMinimizeOptionsProxy>(new CKeldraFilterOnMinimizeOptionsProxy(source)));
+                 *RefPtr<CKeldraFilterOnMinimizeOptionsProxy>(new CKeldraFilterOnMinimizeOptionsProxy(source)));
          },
          none},
         {"on area changed",
          [&] {
              return RefreshingIds(
-                 *SmartPtr<CKeldraFilterOnAreaChangedOptionsProxy>(new CKeldraFilterOnAreaChangedOptionsProxy(source)));
+                 *RefPtr<CKeldraFilterOnAreaChangedOptionsProxy>(new CKeldraFilterOnAreaChangedOptionsProxy(source)));
          },
          none},
         {"custom cursors",
          [&] {
              return RefreshingIds(
-                 *SmartPtr<CKeldraCustomCursorsOptionsProxy>(new CKeldraCustomCursorsOptionsProxy(source)));
+                 *RefPtr<CKeldraCustomCursorsOptionsProxy>(new CKeldraCustomCursorsOptionsProxy(source)));
          },
          {FilterWindowOptionsChangedMessageId}},
         {"cursor option",
-         [&] { return RefreshingIds(*SmartPtr<CKeldraCursorOptionProxy>(new CKeldraCursorOptionProxy(source))); },
-         none},
+         [&] { return RefreshingIds(*RefPtr<CKeldraCursorOptionProxy>(new CKeldraCursorOptionProxy(source))); }, none},
     };
     for (const auto& c : cases)
     {
@@ -271,9 +264,9 @@ TEST_F(OptionsProxyTest, EachListRefreshesOnExactlyItsMessages)
     }
 
     // The model's own proxies hear its broadcasts.
-    SmartPtr<CKeldraAudioDeviceOptionsProxy> audioDevices = source->GetAudioDeviceOptionsProxy();
-    SmartPtr<CKeldraVideoCompressorsOptionsProxy> videoCompressors = source->GetVideoCompressorsOptionsProxy();
-    SmartPtr<CKeldraCustomCursorsOptionsProxy> cursors = source->GetCustomCursorsOptionsProxy();
+    RefPtr<CKeldraAudioDeviceOptionsProxy> audioDevices = source->GetAudioDeviceOptionsProxy();
+    RefPtr<CKeldraVideoCompressorsOptionsProxy> videoCompressors = source->GetVideoCompressorsOptionsProxy();
+    RefPtr<CKeldraCustomCursorsOptionsProxy> cursors = source->GetCustomCursorsOptionsProxy();
     AddMarker(*audioDevices);
     AddMarker(*videoCompressors);
     AddMarker(*cursors);
@@ -305,7 +298,7 @@ TEST_F(OptionsProxyTest, TheModelHandsOutItsProxies)
     EXPECT_TRUE(source->GetCursorOptionProxy());
 
     // Without the screen capture filter its proxies are not there.
-    SmartPtr<CKeldraSourceModel> bare(new CKeldraSourceModel(services));
+    RefPtr<CKeldraSourceModel> bare(new CKeldraSourceModel(services));
     EXPECT_TRUE(bare->GetStreamModeOptionsProxy());
     EXPECT_THROW(bare->GetFilterWindowCaptureOptionsProxy(), CVxExtensionNotInitializedException);
     EXPECT_THROW(bare->GetFilterOnCloseOptionsProxy(), CVxExtensionNotInitializedException);
@@ -319,8 +312,8 @@ TEST_F(OptionsProxyTest, TheModelHandsOutItsProxies)
 TEST_F(OptionsProxyTest, SelectingWritesTheModelsValue)
 {
     CKeldraSourceModel* source = Model();
-    SmartPtr<CKeldraSourceStreamModel> stream = source->GetStreamModel();
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = source->GetScreenCaptureModel();
+    RefPtr<CKeldraSourceStreamModel> stream = source->GetStreamModel();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = source->GetScreenCaptureModel();
     const struct
     {
         const char* name;
@@ -351,8 +344,8 @@ TEST_F(OptionsProxyTest, SelectingWritesTheModelsValue)
     }
 
     // The cursor pictures are offered in the custom cursor mode only: choosing the mode refreshes them.
-    SmartPtr<CKeldraCursorOptionProxy> cursorMode = source->GetCursorOptionProxy();
-    SmartPtr<CKeldraCustomCursorsOptionsProxy> cursors = source->GetCustomCursorsOptionsProxy();
+    RefPtr<CKeldraCursorOptionProxy> cursorMode = source->GetCursorOptionProxy();
+    RefPtr<CKeldraCustomCursorsOptionsProxy> cursors = source->GetCustomCursorsOptionsProxy();
     IVxEnumeration<long>& modes = cursorMode->GetEnumeration();
     ASSERT_EQ(Values(modes), (std::vector<long>{0, 1, 2}));
     cursorMode->Select(0);
@@ -365,13 +358,13 @@ TEST_F(OptionsProxyTest, SelectingWritesTheModelsValue)
     cursorMode->Select(1);
     EXPECT_EQ(cursors->GetEnumeration().GetCount(), 0);
 
-    SmartPtr<CKeldraVideoSizeOptionsProxy> sizes(new CKeldraVideoSizeOptionsProxy(source));
+    RefPtr<CKeldraVideoSizeOptionsProxy> sizes(new CKeldraVideoSizeOptionsProxy(source));
     EXPECT_EQ(sizes->GetSelected() >= 0, source->GetVideoSize().cx >= 0);
-    SmartPtr<CKeldraPreviewZoomOptionsProxy> zoom(new CKeldraPreviewZoomOptionsProxy(source));
+    RefPtr<CKeldraPreviewZoomOptionsProxy> zoom(new CKeldraPreviewZoomOptionsProxy(source));
     zoom->Select(4);
     EXPECT_EQ(CKeldraSourcePreviewModel::GetPreviewZoom(), zoom->GetEnumeration().GetValue(4));
     EXPECT_EQ(zoom->GetSelected(), 4);
-    SmartPtr<CKeldraVideoDeviceOptionsProxy> videoDevices(new CKeldraVideoDeviceOptionsProxy(source));
+    RefPtr<CKeldraVideoDeviceOptionsProxy> videoDevices(new CKeldraVideoDeviceOptionsProxy(source));
     const int screenDevice = videoDevices->GetSelected();
     ASSERT_GE(screenDevice, 1);
     EXPECT_EQ(
@@ -381,7 +374,7 @@ TEST_F(OptionsProxyTest, SelectingWritesTheModelsValue)
 
 TEST_F(OptionsProxyTest, OurEncoderLeadsTheRealVideoCompressors)
 {
-    SmartPtr<CKeldraVideoCompressorsOptionsProxy> compressors = Model()->GetVideoCompressorsOptionsProxy();
+    RefPtr<CKeldraVideoCompressorsOptionsProxy> compressors = Model()->GetVideoCompressorsOptionsProxy();
     IVxEnumeration<CString>& choices = compressors->GetEnumeration();
     ASSERT_GE(choices.GetCount(), 2);
     EXPECT_STREQ("", choices.GetValue(0));
@@ -402,8 +395,8 @@ TEST_F(OptionsProxyTest, OurEncoderLeadsTheRealVideoCompressors)
 
 TEST_F(OptionsProxyTest, ACompressorNoLongerInstalledGivesWayToEntryZero)
 {
-    SmartPtr<CKeldraSourceStreamModel> stream = Model()->GetStreamModel();
-    SmartPtr<CKeldraVideoCompressorsOptionsProxy> compressors = Model()->GetVideoCompressorsOptionsProxy();
+    RefPtr<CKeldraSourceStreamModel> stream = Model()->GetStreamModel();
+    RefPtr<CKeldraVideoCompressorsOptionsProxy> compressors = Model()->GetVideoCompressorsOptionsProxy();
     const int encoder = compressors->GetSelected();
     ASSERT_GE(encoder, 1);
     // The list as it was before our encoder went away.
@@ -421,10 +414,10 @@ TEST_F(OptionsProxyTest, ACompressorNoLongerInstalledGivesWayToEntryZero)
 
 TEST_F(OptionsProxyTest, AProxyKeptAfterTheModelRaisesInsteadOfReadingIt)
 {
-    SmartPtr<CKeldraVideoCompressorsOptionsProxy> compressors = Model()->GetVideoCompressorsOptionsProxy();
-    SmartPtr<CKeldraStreamModeOptionsProxy> modes = Model()->GetStreamModeOptionsProxy();
-    SmartPtr<CKeldraCursorOptionProxy> cursor = Model()->GetCursorOptionProxy();
-    SmartPtr<CKeldraAudioDeviceOptionsProxy> audioDevices = Model()->GetAudioDeviceOptionsProxy();
+    RefPtr<CKeldraVideoCompressorsOptionsProxy> compressors = Model()->GetVideoCompressorsOptionsProxy();
+    RefPtr<CKeldraStreamModeOptionsProxy> modes = Model()->GetStreamModeOptionsProxy();
+    RefPtr<CKeldraCursorOptionProxy> cursor = Model()->GetCursorOptionProxy();
+    RefPtr<CKeldraAudioDeviceOptionsProxy> audioDevices = Model()->GetAudioDeviceOptionsProxy();
     const int compressorCount = compressors->GetEnumeration().GetCount();
     model.reset();
 
@@ -447,10 +440,10 @@ TEST_F(OptionsProxyTest, TheRealToolkitsTapsAndSoundPages)
     CKeldraSourceModel* source = Model();
     source->EnsureAudioDevice();
     ASSERT_TRUE(source->IsAudioAvailable()) << "the session's null sink gives a sound capture device";
-    SmartPtr<CKeldraPreviewTapsOptionsProxy> taps(new CKeldraPreviewTapsOptionsProxy(source));
+    RefPtr<CKeldraPreviewTapsOptionsProxy> taps(new CKeldraPreviewTapsOptionsProxy(source));
     EXPECT_EQ(Values(taps->GetEnumeration()), (std::vector<long>{0, 1, 2}));
     EXPECT_EQ(Texts(taps->GetEnumeration()), (std::vector<std::string>{"Input", "Input & Effects", "Output"}));
-    SmartPtr<CKeldraAudioAdvancedOptionsProxy> pages = source->GetAudioAdvancedOptionsProxy();
+    RefPtr<CKeldraAudioAdvancedOptionsProxy> pages = source->GetAudioAdvancedOptionsProxy();
     EXPECT_EQ(pages->GetEnumeration().GetCount(), 0);
     EXPECT_EQ(pages->GetSelected(), -1);
 
@@ -490,7 +483,7 @@ TEST(OptionsProxyScriptedPages, SoundPagesInTheirOrderFilteredByTheControl)
     ComApartment com{COINIT_APARTMENTTHREADED};
     RegisterModules();
     TestServices services;
-    ComPtr<IVexoraCapture> real;
+    RefPtr<IVexoraCapture> real;
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                               reinterpret_cast<void**>(real.Receive())));
     ScriptedPages scripted(real.Get());
@@ -498,7 +491,7 @@ TEST(OptionsProxyScriptedPages, SoundPagesInTheirOrderFilteredByTheControl)
         SourceModelHolder model(services, kProxyRegion, &scripted);
         model->EnsureAudioDevice();
         ASSERT_TRUE(model->IsAudioAvailable()) << "the session's null sink gives a sound capture device";
-        SmartPtr<CKeldraAudioAdvancedOptionsProxy> pages = model->GetAudioAdvancedOptionsProxy();
+        RefPtr<CKeldraAudioAdvancedOptionsProxy> pages = model->GetAudioAdvancedOptionsProxy();
         const struct
         {
             std::set<LONG> offered;

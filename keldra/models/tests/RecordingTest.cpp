@@ -94,7 +94,7 @@ TEST_F(ModelRecordingTest, RecordsTheScreenAndReportsTheFile)
     EXPECT_TRUE(GetFileAttributesW((outer.Path() + L"\\level1\\level2").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_EQ(round.asked, 1);
     EXPECT_TRUE(overwrite.asked.empty());
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = Model().GetScreenCaptureModel();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = Model().GetScreenCaptureModel();
     EXPECT_EQ(screen->GetCaptureWidth(), 160);
     EXPECT_EQ(screen->GetCaptureHeight(), 120);
     RecordFor(2.0);
@@ -287,7 +287,7 @@ TEST_F(ModelRecordingTest, WithThePreviewOnTheFileIsCompleteAndThePreviewComesBa
 {
     PreviewHost host;
     ASSERT_NE(host.Window(), static_cast<HWND>(NULL));
-    SmartPtr<CKeldraSourcePreviewModel> preview = Model().GetPreviewModel();
+    RefPtr<CKeldraSourcePreviewModel> preview = Model().GetPreviewModel();
     preview->StartPreview();
     ASSERT_TRUE(preview->IsPreviewOn());
     EXPECT_EQ(Model().GetCaptureState(), CKeldraSourceModel::Previewing);
@@ -445,12 +445,12 @@ protected:
         model.reset(new SourceModelHolder(services, kWindowRect));
         (*model)->AddObserver(&recorder);
         CKeldraSourceModel& source = *model->Get();
-        SmartPtr<CKeldraSourceScreenCaptureModel> screen = source.GetScreenCaptureModel();
+        RefPtr<CKeldraSourceScreenCaptureModel> screen = source.GetScreenCaptureModel();
         screen->SetEnableRegion(FALSE);
         screen->SetOnSourceClose(CLOSE_STOP_CAPTURING);
         screen->SetOnSourceMinimize(MINIMIZE_STOP_CAPTURING);
         source.GetStreamModel()->SetRoundVideoSize(FALSE);
-        ComPtr<ITorvex> torvex = source.GetTorvex();
+        RefPtr<ITorvex> torvex = source.GetTorvex();
         ASSERT_HRESULT_SUCCEEDED(torvex->put_CaptureSource(CAPTURE_SELECTEDWINDOW));
         ASSERT_HRESULT_SUCCEEDED(torvex->put_SourceWindowHandle(HandleToLong(window.Window())));
     }

@@ -20,7 +20,7 @@
 #include "KeldraRegistryNames.h"
 #include "KeldraRegistryStore.h"
 #include "ModelTestSupport.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 #include "TestErrorBoxes.h"
 
 namespace {
@@ -138,9 +138,9 @@ private:
     bool m_productExisted = false;
 };
 
-SmartPtr<CKeldraAppSettingsModel> ChangedModel()
+RefPtr<CKeldraAppSettingsModel> ChangedModel()
 {
-    SmartPtr<CKeldraAppSettingsModel> model(new CKeldraAppSettingsModel());
+    RefPtr<CKeldraAppSettingsModel> model(new CKeldraAppSettingsModel());
     model->SetStartDelay(3);
     model->SetShowTrayIcon(FALSE);
     model->SetLastWorklistPath("C:\\takes\\today.mcw");
@@ -152,7 +152,7 @@ SmartPtr<CKeldraAppSettingsModel> ChangedModel()
 
 TEST_F(RegistryStoreTest, ASaveLeavesTheCrcThenTheArchive)
 {
-    SmartPtr<CKeldraAppSettingsModel> model = ChangedModel();
+    RefPtr<CKeldraAppSettingsModel> model = ChangedModel();
     SaveToRegistry(Section(), Entry(), model.Get());
 
     DWORD type = 0;
@@ -166,7 +166,7 @@ TEST_F(RegistryStoreTest, ASaveLeavesTheCrcThenTheArchive)
                                  static_cast<BYTE>(crc >> 24)}),
               std::vector<BYTE>(raw.begin(), raw.begin() + 4));
 
-    SmartPtr<CKeldraAppSettingsModel> loaded(new CKeldraAppSettingsModel());
+    RefPtr<CKeldraAppSettingsModel> loaded(new CKeldraAppSettingsModel());
     LoadFromRegistry(Section(), Entry(), loaded.Get());
     EXPECT_EQ(archive, Store(*loaded));
     EXPECT_EQ(3, loaded->GetStartDelay());
@@ -175,7 +175,7 @@ TEST_F(RegistryStoreTest, ASaveLeavesTheCrcThenTheArchive)
 
 TEST_F(RegistryStoreTest, ADamagedOrMissingValueLeavesTheModelAsItWas)
 {
-    SmartPtr<CKeldraAppSettingsModel> source = ChangedModel();
+    RefPtr<CKeldraAppSettingsModel> source = ChangedModel();
     SaveToRegistry(Section(), Entry(), source.Get());
     const std::vector<BYTE> good = RawValue();
     ASSERT_GT(good.size(), 8u);
@@ -199,7 +199,7 @@ TEST_F(RegistryStoreTest, ADamagedOrMissingValueLeavesTheModelAsItWas)
         {
             WriteRawValue(c.value);
         }
-        SmartPtr<CKeldraAppSettingsModel> model(new CKeldraAppSettingsModel());
+        RefPtr<CKeldraAppSettingsModel> model(new CKeldraAppSettingsModel());
         const std::vector<BYTE> before = Store(*model);
         try
         {
@@ -218,7 +218,7 @@ TEST_F(RegistryStoreTest, ARefusedWriteIsIgnored)
 {
     // A key name longer than the registry takes: the write fails and the save says nothing.
     const CString tooLong(std::string(300, 'k').c_str());
-    SmartPtr<CKeldraAppSettingsModel> model = ChangedModel();
+    RefPtr<CKeldraAppSettingsModel> model = ChangedModel();
     EXPECT_NO_THROW(SaveToRegistry(tooLong, Entry(), model.Get()));
     EXPECT_THROW(LoadFromRegistry(tooLong, Entry(), model.Get()), CVxException);
 }
@@ -226,7 +226,7 @@ TEST_F(RegistryStoreTest, ARefusedWriteIsIgnored)
 TEST_F(RegistryStoreTest, TheWorklistValueHoldsTheWorklistFilesBytes)
 {
     TestServices services;
-    SmartPtr<CKeldraProjectModel> worklist(new CKeldraProjectModel(services));
+    RefPtr<CKeldraProjectModel> worklist(new CKeldraProjectModel(services));
     worklist->AddFile("C:\\takes", "one.avi");
     worklist->AddFile("C:\\takes\\later", "two.avi");
 
@@ -255,7 +255,7 @@ TEST_F(RegistryStoreTest, TheWorklistValueHoldsTheWorklistFilesBytes)
     const uint32_t crc = CVxRegistryBlob::Crc32(fileBytes.data(), fileBytes.size());
     EXPECT_EQ(crc, raw[0] | raw[1] << 8 | raw[2] << 16 | static_cast<uint32_t>(raw[3]) << 24);
 
-    SmartPtr<CKeldraProjectModel> loaded(new CKeldraProjectModel(services));
+    RefPtr<CKeldraProjectModel> loaded(new CKeldraProjectModel(services));
     LoadFromRegistry(Section(WorklistEntryId), Entry(WorklistEntryId), loaded.Get());
     ASSERT_EQ(2, loaded->GetCount());
     EXPECT_STREQ("two.avi", loaded->GetItem(1)->GetFileName());

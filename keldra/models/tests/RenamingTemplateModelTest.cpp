@@ -3,12 +3,12 @@
 #include "CArchive.h"
 #include "CKeldraRenamingTemplateModel.h"
 #include "CMemFile.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 
 namespace {
-SmartPtr<CKeldraRenamingTemplateModel> NewModel()
+RefPtr<CKeldraRenamingTemplateModel> NewModel()
 {
-    return SmartPtr<CKeldraRenamingTemplateModel>(new CKeldraRenamingTemplateModel());
+    return RefPtr<CKeldraRenamingTemplateModel>(new CKeldraRenamingTemplateModel());
 }
 
 void Store(CKeldraRenamingTemplateModel& model, CMemFile& file)
@@ -28,7 +28,7 @@ void Load(CKeldraRenamingTemplateModel& model, CMemFile& file)
 
 TEST(RenamingTemplateModel, NamesCountOnFromZero)
 {
-    SmartPtr<CKeldraRenamingTemplateModel> model = NewModel();
+    RefPtr<CKeldraRenamingTemplateModel> model = NewModel();
     EXPECT_STREQ("Capture0", model->ApplyTemplate("Capture"));
     EXPECT_STREQ("Capture1", model->ApplyTemplate("Capture"));
     EXPECT_STREQ("Other2", model->ApplyTemplate("Other"));
@@ -36,7 +36,7 @@ TEST(RenamingTemplateModel, NamesCountOnFromZero)
 
 TEST(RenamingTemplateModel, LoadingStartsTheCounterAgain)
 {
-    SmartPtr<CKeldraRenamingTemplateModel> model = NewModel();
+    RefPtr<CKeldraRenamingTemplateModel> model = NewModel();
     CMemFile file;
     Store(*model, file);
     model->ApplyTemplate("a");
@@ -47,7 +47,7 @@ TEST(RenamingTemplateModel, LoadingStartsTheCounterAgain)
 
 TEST(RenamingTemplateModel, ArchiveHoldsTheTemplateTwoValuesAndTheOptions)
 {
-    SmartPtr<CKeldraRenamingTemplateModel> model = NewModel();
+    RefPtr<CKeldraRenamingTemplateModel> model = NewModel();
     CMemFile file;
     Store(*model, file);
     // "<SRC><NUM>" with its one-byte length, two int32, 23 int32 and three empty strings.

@@ -32,7 +32,7 @@ protected:
     ComApartment com{COINIT_APARTMENTTHREADED};
     TestServices services;
     std::unique_ptr<SourceModelHolder> model;
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen;
+    RefPtr<CKeldraSourceScreenCaptureModel> screen;
 };
 
 } // namespace
@@ -87,7 +87,7 @@ TEST_F(ScreenCaptureModelTest, CursorOptions)
         EXPECT_EQ(c.option, screen->GetCursorOption()) << c.option;
         EXPECT_EQ(c.showCursor, screen->GetShowCursor()) << c.option;
         EXPECT_EQ(c.icon, screen->GetCursorIcon()) << c.option;
-        SmartPtr<CVxEnumeration<long>> choices(new CVxEnumeration<long>());
+        RefPtr<CVxEnumeration<long>> choices(new CVxEnumeration<long>());
         screen->FillCustomCursorChoices(*choices);
         EXPECT_EQ(c.customChoices, choices->GetCount()) << c.option;
     }
@@ -96,7 +96,7 @@ TEST_F(ScreenCaptureModelTest, CursorOptions)
 
 TEST_F(ScreenCaptureModelTest, ASnapshotIsPutBackOnce)
 {
-    SmartPtr<CKeldraStateDepository> depository = screen->GetStateDepository();
+    RefPtr<CKeldraStateDepository> depository = screen->GetStateDepository();
     depository->SaveState();
     EXPECT_TRUE(depository->HasState());
     // As rounding changes it: the same corner, a smaller size.

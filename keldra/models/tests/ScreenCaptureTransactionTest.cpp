@@ -96,15 +96,15 @@ public:
 
     HRESULT STDMETHODCALLTYPE get_VideoSource(LONG index, IUnknown** ppSource) override
     {
-        ComPtr<IUnknown> source;
+        RefPtr<IUnknown> source;
         HRESULT hr = Real()->get_VideoSource(index, source.Receive());
         if (FAILED(hr) || !source)
         {
             *ppSource = source.Detach();
             return hr;
         }
-        ComPtr<ITorvex> torvex;
-        if (FAILED(source.As(IID_ITorvex, torvex)))
+        RefPtr<ITorvex> torvex;
+        if (FAILED(source->QueryInterface(IID_ITorvex, reinterpret_cast<void**>(torvex.Receive()))))
         {
             *ppSource = source.Detach();
             return hr;
@@ -125,7 +125,7 @@ protected:
     void SetUp() override
     {
         RegisterModules();
-        ComPtr<IVexoraCapture> real;
+        RefPtr<IVexoraCapture> real;
         ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                                   reinterpret_cast<void**>(real.Receive())));
         capture.reset(new CountedFilterCapture(real.Get()));
@@ -149,7 +149,7 @@ protected:
     TestServices services;
     std::unique_ptr<CountedFilterCapture> capture;
     std::unique_ptr<SourceModelHolder> model;
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen;
+    RefPtr<CKeldraSourceScreenCaptureModel> screen;
 };
 
 std::vector<BYTE> StoreScreen(CKeldraSourceScreenCaptureModel& screen)
@@ -265,7 +265,7 @@ TEST_F(ScreenCaptureTransactionTest, RestoringTheRoundedAreaWithThePreviewOnReco
     PreviewHost host;
     ASSERT_NE(host.Window(), static_cast<HWND>(NULL));
     screen->SetRegion(unrounded);
-    SmartPtr<CKeldraSourcePreviewModel> preview = (*model)->GetPreviewModel();
+    RefPtr<CKeldraSourcePreviewModel> preview = (*model)->GetPreviewModel();
     preview->StartPreview();
     ASSERT_TRUE(preview->IsPreviewRunning());
     ASSERT_TRUE(host.ShowsTheAnimationMoving()) << "the preview shows nothing";

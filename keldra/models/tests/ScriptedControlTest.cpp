@@ -86,7 +86,7 @@ protected:
     void SetUp() override
     {
         RegisterModules();
-        ComPtr<IVexoraCapture> real;
+        RefPtr<IVexoraCapture> real;
         ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                                   reinterpret_cast<void**>(real.Receive())));
         scripted.reset(new ScriptedCapture(real.Get()));
@@ -164,7 +164,7 @@ TEST_F(ScriptedControlTest, APropertyPageIsBracketedByThePageFlags)
 
 TEST_F(ScriptedControlTest, DecliningFullInterleavingLeavesTheControlStopped)
 {
-    SmartPtr<CKeldraSourceStreamModel> stream = (*model)->GetStreamModel();
+    RefPtr<CKeldraSourceStreamModel> stream = (*model)->GetStreamModel();
     stream->SetShowFormatProperties(TRUE);
     scripted->interleaveChosen = 2;
     ScriptedOverwrite overwrite(IKeldraOverwriteOptionsCoordinator::Overwrite);

@@ -115,7 +115,7 @@ TEST_F(SourceArchiveTest, AnotherSignatureChangesNothing)
 
 TEST_F(SourceArchiveTest, WithoutTheScreenCaptureFilterTheBlocksStayInPlace)
 {
-    SmartPtr<CKeldraSourceModel> model(new CKeldraSourceModel(services));
+    RefPtr<CKeldraSourceModel> model(new CKeldraSourceModel(services));
     ASSERT_FALSE(model->HasVideoDevice());
     ASSERT_FALSE(model->GetScreenCaptureModel());
     const std::vector<BYTE> stored = Store(*model);
@@ -125,7 +125,7 @@ TEST_F(SourceArchiveTest, WithoutTheScreenCaptureFilterTheBlocksStayInPlace)
 
 TEST_F(SourceArchiveTest, SelectingTheScreenCaptureFilterAttachesIt)
 {
-    SmartPtr<CKeldraSourceModel> model(new CKeldraSourceModel(services));
+    RefPtr<CKeldraSourceModel> model(new CKeldraSourceModel(services));
     ASSERT_FALSE(model->GetScreenCaptureModel());
     model->SetVideoDevice(CKeldraSourceModel::ScreenCaptureMoniker);
     EXPECT_TRUE(model->GetScreenCaptureModel());
@@ -134,7 +134,7 @@ TEST_F(SourceArchiveTest, SelectingTheScreenCaptureFilterAttachesIt)
 
 TEST_F(SourceArchiveTest, WithoutAVideoDeviceTheSoundQuestionIsTheAudioDevicesAlone)
 {
-    SmartPtr<CKeldraSourceModel> model(new CKeldraSourceModel(services));
+    RefPtr<CKeldraSourceModel> model(new CKeldraSourceModel(services));
     model->SetAudioDevice("");
     ASSERT_FALSE(model->HasVideoDevice());
     EXPECT_FALSE(model->IsAudioAvailable());
@@ -162,9 +162,9 @@ TEST_F(SourceArchiveTest, AVanishedSoundDeviceGivesTheFirstTheControlAccepts)
     patched.insert(patched.end(), stored.begin() + static_cast<std::ptrdiff_t>(at) + 1, stored.end());
 
     // What the control accepts first, asked of a control of its own.
-    SmartPtr<CKeldraSpare> spare;
+    RefPtr<CKeldraSpare> spare;
     services.GetSpare(spare);
-    ComPtr<IVexoraCapture> other = spare->GetCaptureControl();
+    RefPtr<IVexoraCapture> other = spare->GetCaptureControl();
     const BOOL anyAccepted = SelectFirstAudioCaptureDevice(other.Get());
     const CString expected = anyAccepted ? GetCaptureAudioDeviceName(other.Get()) : CString();
 

@@ -167,8 +167,8 @@ TEST_F(StartCaptureTest, ANumberedNameTooLongIsRefused)
 
 TEST_F(StartCaptureTest, RoundingIsAskedOnlyForAnAreaThatNeedsIt)
 {
-    SmartPtr<CKeldraSourceStreamModel> stream = Model().GetStreamModel();
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = Model().GetScreenCaptureModel();
+    RefPtr<CKeldraSourceStreamModel> stream = Model().GetStreamModel();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = Model().GetScreenCaptureModel();
     const struct
     {
         LONG right;
@@ -214,12 +214,12 @@ TEST_F(StartCaptureTest, RoundingIsAskedOnlyForAnAreaThatNeedsIt)
 
 TEST_F(StartCaptureTest, AModeTheControlRefusesGivesTheStartTextAndTheCodecHint)
 {
-    SmartPtr<CKeldraSourceStreamModel> stream = Model().GetStreamModel();
+    RefPtr<CKeldraSourceStreamModel> stream = Model().GetStreamModel();
     // A WAV target records sound only: the control refuses the video start mode for it.
     stream->SetTargetFormat(2);
     // Another codec of the system, which may not take every size.
     CString otherCodec;
-    ComPtr<IVexoraDeviceList> codecs;
+    RefPtr<IVexoraDeviceList> codecs;
     ASSERT_HRESULT_SUCCEEDED(Model().GetCaptureControl()->get_VideoCompressors(codecs.Receive()));
     CStringArray names;
     CStringArray friendlyNames;

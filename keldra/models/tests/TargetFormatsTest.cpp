@@ -3,16 +3,16 @@
 #include "CKeldraTargetFormats.h"
 
 namespace {
-SmartPtr<CKeldraTargetFormats> Table()
+RefPtr<CKeldraTargetFormats> Table()
 {
-    SmartPtr<CKeldraTargetFormats> table;
+    RefPtr<CKeldraTargetFormats> table;
     CKeldraTargetFormats::GetInstance(table);
     return table;
 }
 
 TEST(TargetFormats, EnumeratesAviThenAsf)
 {
-    SmartPtr<CKeldraTargetFormats> table = Table();
+    RefPtr<CKeldraTargetFormats> table = Table();
     std::vector<int> numbers;
     std::vector<std::string> names;
     POSITION pos = table->GetStartPosition();
@@ -35,7 +35,7 @@ TEST(TargetFormats, FindByExtensionIgnoresCase)
         const char* extension;
         int number;
     } cases[] = {{"AVI", 0}, {"avi", 0}, {"asf", 9}, {"AsF", 9}, {"wmv", -1}, {"", -1}, {".avi", -1}};
-    SmartPtr<CKeldraTargetFormats> table = Table();
+    RefPtr<CKeldraTargetFormats> table = Table();
     for (const auto& c : cases)
     {
         EXPECT_EQ(c.number, table->FindByExtension(c.extension)) << c.extension;
@@ -52,7 +52,7 @@ TEST(TargetFormats, ExtensionForEachMixOfStreams)
         const char* extension;
     } cases[] = {{0, TRUE, TRUE, "avi"}, {0, TRUE, FALSE, "avi"}, {0, FALSE, TRUE, ""},    {0, FALSE, FALSE, "*"},
                  {9, TRUE, TRUE, "asf"}, {9, TRUE, FALSE, "asf"}, {9, FALSE, TRUE, "asf"}, {9, FALSE, FALSE, "*"}};
-    SmartPtr<CKeldraTargetFormats> table = Table();
+    RefPtr<CKeldraTargetFormats> table = Table();
     for (const auto& c : cases)
     {
         CKeldraTargetFormat format;
@@ -63,7 +63,7 @@ TEST(TargetFormats, ExtensionForEachMixOfStreams)
 
 TEST(TargetFormats, RowsCarryTheirFlags)
 {
-    SmartPtr<CKeldraTargetFormats> table = Table();
+    RefPtr<CKeldraTargetFormats> table = Table();
     CKeldraTargetFormat avi;
     CKeldraTargetFormat asf;
     ASSERT_TRUE(table->Lookup(avi, 0));
@@ -78,7 +78,7 @@ TEST(TargetFormats, RowsCarryTheirFlags)
 
 TEST(TargetFormats, LookupOfAMissingNumberLeavesTheRow)
 {
-    SmartPtr<CKeldraTargetFormats> table = Table();
+    RefPtr<CKeldraTargetFormats> table = Table();
     CKeldraTargetFormat row("kept", "v", "a", "c", 1, 0x02);
     EXPECT_FALSE(table->Lookup(row, 2));
     EXPECT_STREQ("kept", row.GetName());
@@ -89,10 +89,10 @@ TEST(TargetFormats, OneTableOutlivesItsUsers)
 {
     CKeldraTargetFormats* first = nullptr;
     {
-        SmartPtr<CKeldraTargetFormats> table = Table();
+        RefPtr<CKeldraTargetFormats> table = Table();
         first = table.Get();
     }
-    SmartPtr<CKeldraTargetFormats> again = Table();
+    RefPtr<CKeldraTargetFormats> again = Table();
     EXPECT_EQ(first, again.Get());
     EXPECT_EQ(0, again->FindByExtension("avi"));
 }

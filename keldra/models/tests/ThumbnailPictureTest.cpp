@@ -9,7 +9,7 @@
 #include "CVxException.h"
 #include "CVxMemMappedRGBBmp.h"
 #include "KeldraThumbnailPicture.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 
 namespace {
 // A VIDEOINFOHEADER is 88 bytes; its bitmap header's width and height lie at 52 and 56.
@@ -81,7 +81,7 @@ TEST(ThumbnailPicture, OnlyAUsableSizeAndWholeRowsMakeAPicture)
         {
             FillBytes(bits, Counting(c.frameBytes));
         }
-        SmartPtr<CVxMemMappedRGBBmp> bitmap(new CVxMemMappedRGBBmp);
+        RefPtr<CVxMemMappedRGBBmp> bitmap(new CVxMemMappedRGBBmp);
         ASSERT_TRUE(bitmap->Create(1, 1, nullptr, 0));
         try
         {

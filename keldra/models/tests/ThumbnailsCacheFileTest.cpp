@@ -17,14 +17,14 @@ const LONGLONG kTime = 1760000000;
 // A 3 x 2 picture: two rows of 9 pixel bytes, each padded to 12.
 const int kPixelBytes = 24;
 
-SmartPtr<CVxMemMappedRGBBmp> Picture()
+RefPtr<CVxMemMappedRGBBmp> Picture()
 {
     std::vector<BYTE> pixels(kPixelBytes);
     for (int i = 0; i < kPixelBytes; ++i)
     {
         pixels[i] = static_cast<BYTE>(i);
     }
-    SmartPtr<CVxMemMappedRGBBmp> bitmap(new CVxMemMappedRGBBmp);
+    RefPtr<CVxMemMappedRGBBmp> bitmap(new CVxMemMappedRGBBmp);
     EXPECT_TRUE(bitmap->Create(3, 2, pixels.data(), 0));
     return bitmap;
 }
@@ -46,11 +46,11 @@ TEST(ThumbnailsCacheFile, AppendedRecordHasTheFileLayoutAndReadsBack)
     ULONGLONG offset = 0;
     ASSERT_TRUE(cache.GetIndex().Lookup("c:\\takes\\TAKE1.avi", CTime(kTime), offset));
     EXPECT_EQ(record, offset);
-    SmartPtr<CVxMemMappedRGBBmp> read(new CVxMemMappedRGBBmp);
+    RefPtr<CVxMemMappedRGBBmp> read(new CVxMemMappedRGBBmp);
     cache.Read(offset, read);
     ASSERT_FALSE(read->IsEmpty());
     EXPECT_EQ(CSize(3, 2), read->GetSize());
-    SmartPtr<CVxMemMappedRGBBmp> original = Picture();
+    RefPtr<CVxMemMappedRGBBmp> original = Picture();
     EXPECT_EQ(std::vector<BYTE>(original->GetPixels(), original->GetPixels() + kPixelBytes),
               std::vector<BYTE>(read->GetPixels(), read->GetPixels() + kPixelBytes));
 }
@@ -76,8 +76,8 @@ TEST(ThumbnailsCacheFile, AppendsThatCannotWriteLeaveTheFileAsItWas)
 
     CKeldraThumbnailsCache writing;
     ASSERT_TRUE(writing.Open(folder.Folder().c_str(), 2));
-    writing.Append(kVideo, CTime(kTime), SmartPtr<CVxMemMappedRGBBmp>(new CVxMemMappedRGBBmp));
-    writing.Append(kVideo, CTime(kTime), SmartPtr<CVxMemMappedRGBBmp>());
+    writing.Append(kVideo, CTime(kTime), RefPtr<CVxMemMappedRGBBmp>(new CVxMemMappedRGBBmp));
+    writing.Append(kVideo, CTime(kTime), RefPtr<CVxMemMappedRGBBmp>());
     writing.Close();
     EXPECT_EQ(CacheFileBuilder(kKeldraCacheSignature, folder.Folder()).Bytes(), folder.Read());
 }
@@ -90,7 +90,7 @@ TEST(ThumbnailsCacheFile, ReadOfABadRecordLeavesTheBitmapEmpty)
     folder.Write(file.Bytes());
     CKeldraThumbnailsCache cache;
     ASSERT_TRUE(cache.Open(folder.Folder().c_str(), 1));
-    SmartPtr<CVxMemMappedRGBBmp> bitmap = Picture();
+    RefPtr<CVxMemMappedRGBBmp> bitmap = Picture();
     for (ULONGLONG offset :
          {static_cast<ULONGLONG>(record + 1), static_cast<ULONGLONG>(file.Size()), static_cast<ULONGLONG>(1) << 40})
     {

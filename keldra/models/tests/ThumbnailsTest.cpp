@@ -38,9 +38,9 @@ protected:
     ComApartment com{COINIT_APARTMENTTHREADED};
 };
 
-SmartPtr<CVxMemMappedRGBBmp> NewBitmap()
+RefPtr<CVxMemMappedRGBBmp> NewBitmap()
 {
-    return SmartPtr<CVxMemMappedRGBBmp>(new CVxMemMappedRGBBmp);
+    return RefPtr<CVxMemMappedRGBBmp>(new CVxMemMappedRGBBmp);
 }
 
 std::vector<BYTE> PixelsOf(const CVxMemMappedRGBBmp& bitmap)
@@ -72,13 +72,13 @@ TEST_F(ThumbnailsTest, RecordingsAreScaledDownIntoTheBoxKeepingTheirAspect)
         int height;
         CSize picture;
     } cases[] = {{640, 480, CSize(100, 75)}, {80, 60, CSize(80, 60)}, {480, 640, CSize(58, 77)}};
-    SmartPtr<CKeldraThumbnailsManager> manager(new CKeldraThumbnailsManager);
+    RefPtr<CKeldraThumbnailsManager> manager(new CKeldraThumbnailsManager);
     EXPECT_EQ(CSize(100, 77), manager->GetBox());
     for (const auto& c : cases)
     {
         TempPath file((L"thumb-" + std::to_wstring(c.width) + L"x" + std::to_wstring(c.height) + L".avi").c_str());
         ASSERT_NO_FATAL_FAILURE(Record(file, c.width, c.height));
-        SmartPtr<CVxMemMappedRGBBmp> bitmap = NewBitmap();
+        RefPtr<CVxMemMappedRGBBmp> bitmap = NewBitmap();
         manager->GetThumbnail(Narrow(file.Path()).c_str(), bitmap, FALSE);
         ASSERT_FALSE(bitmap->IsEmpty()) << c.width << "x" << c.height;
         EXPECT_EQ(c.picture, bitmap->GetSize()) << c.width << "x" << c.height;
@@ -94,8 +94,8 @@ TEST_F(ThumbnailsTest, CachedPictureServesUntilTheFileChanges)
     CacheFileFolder folder;
     const CString folderText(folder.Folder().c_str());
 
-    SmartPtr<CKeldraThumbnailsManager> manager(new CKeldraThumbnailsManager);
-    SmartPtr<CVxMemMappedRGBBmp> made = NewBitmap();
+    RefPtr<CKeldraThumbnailsManager> manager(new CKeldraThumbnailsManager);
+    RefPtr<CVxMemMappedRGBBmp> made = NewBitmap();
     manager->GetThumbnail(path, made, FALSE);
     ASSERT_FALSE(made->IsEmpty());
     CFileStatus status;
@@ -113,11 +113,11 @@ TEST_F(ThumbnailsTest, CachedPictureServesUntilTheFileChanges)
     // that none ran.
     TempPath marker(L"thumb-marker.avi");
     ASSERT_TRUE(CopyFileW(file.Path().c_str(), marker.Path().c_str(), FALSE));
-    ComPtr<IVexoraConvert> convert = manager->GetFactory().GetConvertControl();
+    RefPtr<IVexoraConvert> convert = manager->GetFactory().GetConvertControl();
     CVxBstr markerText(Narrow(marker.Path()).c_str());
     ASSERT_HRESULT_SUCCEEDED(convert->put_SourceFile(markerText.Get()));
 
-    SmartPtr<CVxMemMappedRGBBmp> cached = NewBitmap();
+    RefPtr<CVxMemMappedRGBBmp> cached = NewBitmap();
     manager->GetThumbnail(path, cached, TRUE);
     EXPECT_EQ(made->GetSize(), cached->GetSize());
     EXPECT_EQ(PixelsOf(*made), PixelsOf(*cached));
@@ -139,7 +139,7 @@ TEST_F(ThumbnailsTest, CachedPictureServesUntilTheFileChanges)
     CloseHandle(handle);
     ASSERT_TRUE(touched);
 
-    SmartPtr<CVxMemMappedRGBBmp> changed = NewBitmap();
+    RefPtr<CVxMemMappedRGBBmp> changed = NewBitmap();
     EXPECT_THROW(manager->GetThumbnail(path, changed, TRUE), CVxItemNotFoundException);
     EXPECT_EQ(marker.Path(), SourceFileOf(convert.Get())) << "the cache-only lookup started a conversion";
     manager->GetThumbnail(path, changed, FALSE);

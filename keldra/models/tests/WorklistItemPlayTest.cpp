@@ -99,7 +99,7 @@ protected:
 
     ComApartment com{COINIT_APARTMENTTHREADED};
     TestServices services;
-    SmartPtr<CKeldraItemModel> item{new CKeldraItemModel(services)};
+    RefPtr<CKeldraItemModel> item{new CKeldraItemModel(services)};
     TestFolder folder{"worklist_item_play"};
 
     static std::unique_ptr<TempPath> s_recording;
@@ -132,7 +132,7 @@ TEST_F(WorklistItemPlayTest, MissingFileIsRefusedBeforeAnyPlayer)
 TEST_F(WorklistItemPlayTest, RecordingPlaysBetweenRestoredAndSavedPlayerValues)
 {
     NameRecording();
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     services.GetSettingsModel(settings);
     const struct
     {

@@ -31,7 +31,7 @@ protected:
     void TearDown() override { item->RemoveObserver(&recorder); }
 
     TestServices services;
-    SmartPtr<CKeldraItemModel> item{new CKeldraItemModel(services)};
+    RefPtr<CKeldraItemModel> item{new CKeldraItemModel(services)};
     WorklistRecorder recorder;
     TestFolder folder{"worklist_item"};
 };
@@ -86,7 +86,7 @@ TEST_F(WorklistItemTest, RenamesOnDiskOnlyAnItemThatHadAName)
 
 TEST_F(WorklistItemTest, ThumbnailFlagBroadcastsOnChangesAndEmptiesThePicture)
 {
-    SmartPtr<CVxMemMappedRGBBmp> picture = item->GetThumbnail();
+    RefPtr<CVxMemMappedRGBBmp> picture = item->GetThumbnail();
     ASSERT_TRUE(picture->Create(4, 3, nullptr, 0));
     item->SetThumbnailValid(TRUE);
     item->SetThumbnailValid(TRUE);
@@ -188,7 +188,7 @@ TEST_F(WorklistItemTest, RecordIsFolderThenNameAndLoadingValidatesTheName)
     };
     for (const LoadCase& c : cases)
     {
-        SmartPtr<CKeldraItemModel> loaded(new CKeldraItemModel(services));
+        RefPtr<CKeldraItemModel> loaded(new CKeldraItemModel(services));
         CMemFile input(reinterpret_cast<BYTE*>(const_cast<char*>(c.record.data())), static_cast<UINT>(c.record.size()));
         CArchive ar(&input, CArchive::load);
         if (c.name == nullptr)
@@ -236,9 +236,9 @@ TEST_F(WorklistItemPreallocationTest, MissingFolderThrowsTheControlsCodeAndKeeps
 {
     const CString missing = folder.File("not_there");
     // What the control answers for that file, asked directly.
-    SmartPtr<CKeldraSpare> spare;
+    RefPtr<CKeldraSpare> spare;
     services.GetSpare(spare);
-    ComPtr<IVexoraCapture> control = spare->GetCaptureControl();
+    RefPtr<IVexoraCapture> control = spare->GetCaptureControl();
     const CVxBstr target(missing + "\\speedup.avi");
     ASSERT_HRESULT_SUCCEEDED(control->put_TargetFile(target.Get()));
     const HRESULT expected = control->PreallocateFile(2);
@@ -287,7 +287,7 @@ public:
 
 TEST_F(WorklistItemPreallocationTest, AFailureLetsTheControlGoOnceMoreAndKeepsTheFlag)
 {
-    ComPtr<IVexoraCapture> real;
+    RefPtr<IVexoraCapture> real;
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                               reinterpret_cast<void**>(real.Receive())));
     item->SetFolder(folder.Path());
@@ -311,7 +311,7 @@ TEST_F(WorklistItemPreallocationTest, AFailureLetsTheControlGoOnceMoreAndKeepsTh
         FailingPreallocation scripted(real.Get());
         scripted.preallocateResult = c.preallocate;
         scripted.firstAfterStopResult = c.firstAfterStop;
-        services.UseSpare(SmartPtr<CKeldraSpare>(new CKeldraSpare(&scripted)));
+        services.UseSpare(RefPtr<CKeldraSpare>(new CKeldraSpare(&scripted)));
         item->SetThumbnailValid(TRUE);
         recorder.Clear();
         HRESULT thrown = S_OK;
@@ -323,7 +323,7 @@ TEST_F(WorklistItemPreallocationTest, AFailureLetsTheControlGoOnceMoreAndKeepsTh
         {
             thrown = e.GetHResult();
         }
-        services.UseSpare(SmartPtr<CKeldraSpare>());
+        services.UseSpare(RefPtr<CKeldraSpare>());
         EXPECT_EQ(c.preallocate != S_OK ? c.preallocate : c.firstAfterStop, thrown) << c.what;
         EXPECT_EQ(c.afterStops, scripted.afterStops) << c.what;
         EXPECT_TRUE(item->IsThumbnailValid()) << c.what;

@@ -106,7 +106,7 @@ TEST_F(WorklistModelTest, AddFileAcceptsPathsUpTo259Characters)
     EXPECT_EQ(worklist->AddFile(folder.Path(), "notes.txt"), 1);
     EXPECT_STREQ(static_cast<LPCTSTR>(worklist->GetItem(1)->GetFileName()), "notes.avi");
     EXPECT_EQ(ThrownText([&] { worklist->AddFile(folder.Path(), "NOTES.AVI"); }), kAlreadyListedText);
-    SmartPtr<CKeldraItemModel> blank = worklist->CreateItem();
+    RefPtr<CKeldraItemModel> blank = worklist->CreateItem();
     EXPECT_EQ(ThrownText([&] { worklist->AddItem(blank.Get()); }), kBlankNameText);
     EXPECT_EQ(worklist->GetCount(), 2);
     EXPECT_EQ(recorder.Count(WorklistChangedMessageId), 2u);
@@ -173,7 +173,7 @@ TEST_F(WorklistModelTest, SelectionAndRemoval)
     EXPECT_THROW(worklist->SelectOnly(4), CVxInvalidArgumentException);
 
     // -1 removes the first selected item, each time it is met.
-    SmartPtr<CKeldraItemModel> removed = worklist->GetItem(1);
+    RefPtr<CKeldraItemModel> removed = worklist->GetItem(1);
     worklist->RemoveItems(Indices({-1}));
     EXPECT_EQ(Names(worklist.Get()), (std::vector<std::string>{"a.avi", "c.avi", "d.avi"}));
     worklist->RemoveItems(Indices({-1, -1}));

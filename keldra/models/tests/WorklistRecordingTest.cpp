@@ -89,7 +89,7 @@ TEST_F(WorklistRecordingTest, FinishedRecordingsReachTheWorklist)
     const CString first = folder.File("first.avi");
     Record(first);
     ASSERT_EQ(worklist->GetCount(), 1);
-    SmartPtr<CKeldraItemModel> item = worklist->GetItem(0);
+    RefPtr<CKeldraItemModel> item = worklist->GetItem(0);
     EXPECT_STREQ(static_cast<LPCTSTR>(item->GetFolder()), static_cast<LPCTSTR>(folder.Path() + "\\"));
     EXPECT_STREQ(static_cast<LPCTSTR>(item->GetFileName()), "first.avi");
     EXPECT_GT(item->GetFileSize(), 0u);
@@ -132,7 +132,7 @@ TEST_F(WorklistRecordingTest, ARecordingIsListedPicturedStoredAndComesBack)
     Record(take);
     ASSERT_EQ(worklist->GetCount(), 1);
     worklist->UpdateThumbnail(0);
-    const SmartPtr<CVxMemMappedRGBBmp> made = worklist->GetItem(0)->GetThumbnail();
+    const RefPtr<CVxMemMappedRGBBmp> made = worklist->GetItem(0)->GetThumbnail();
     ASSERT_FALSE(made->IsEmpty()) << "no picture through the toolkit";
     EXPECT_EQ(CSize(100, 75), made->GetSize());
 
@@ -167,13 +167,13 @@ TEST_F(WorklistRecordingTest, ARecordingIsListedPicturedStoredAndComesBack)
     fromRegistry->SetThumbnailsCacheFolder(cacheFolder.Path());
     // A conversion would take the convert control's source and let go of it: a marker left there
     // shows that none ran.
-    ComPtr<IVexoraConvert> convert = fromRegistry->GetThumbnailsManager()->GetFactory().GetConvertControl();
+    RefPtr<IVexoraConvert> convert = fromRegistry->GetThumbnailsManager()->GetFactory().GetConvertControl();
     const CString marker = folder.File("marker.avi");
     ASSERT_TRUE(CopyFileA(take, marker, FALSE));
     CVxBstr markerText(marker);
     ASSERT_HRESULT_SUCCEEDED(convert->put_SourceFile(markerText.Get()));
     fromRegistry->UpdateThumbnail(0);
-    const SmartPtr<CVxMemMappedRGBBmp> cached = fromRegistry->GetItem(0)->GetThumbnail();
+    const RefPtr<CVxMemMappedRGBBmp> cached = fromRegistry->GetItem(0)->GetThumbnail();
     EXPECT_EQ(made->GetSize(), cached->GetSize());
     EXPECT_EQ(PixelsOf(*made), PixelsOf(*cached));
     CVxBstr source;

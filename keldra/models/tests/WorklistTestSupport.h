@@ -47,7 +47,7 @@ public:
     CKeldraProjectModel* Get() const { return m_model.Get(); }
 
 private:
-    SmartPtr<CKeldraProjectModel> m_model;
+    RefPtr<CKeldraProjectModel> m_model;
 };
 
 // The test's own temporary folder, its paths in the program's CString.

@@ -86,7 +86,7 @@ std::unique_ptr<TempPath> WorklistThumbnailsTest::s_recording;
 TEST_F(WorklistThumbnailsTest, ListedRecordingGetsItsPictureThroughTheToolkit)
 {
     const int index = ListRecording(worklist.Get());
-    SmartPtr<CKeldraItemModel> item = worklist->GetItem(index);
+    RefPtr<CKeldraItemModel> item = worklist->GetItem(index);
     ASSERT_FALSE(item->IsThumbnailValid());
 
     // Not in any cache: refreshing leaves it without a picture and says nothing.
@@ -98,7 +98,7 @@ TEST_F(WorklistThumbnailsTest, ListedRecordingGetsItsPictureThroughTheToolkit)
 
     worklist->UpdateThumbnail(index);
     EXPECT_TRUE(item->IsThumbnailValid());
-    SmartPtr<CVxMemMappedRGBBmp> picture = item->GetThumbnail();
+    RefPtr<CVxMemMappedRGBBmp> picture = item->GetThumbnail();
     ASSERT_FALSE(picture->IsEmpty());
     EXPECT_EQ(CSize(100, 75), picture->GetSize());
     EXPECT_NE(-1, StepAtCentre(*picture)) << "the picture shows no animation colour";
@@ -132,7 +132,7 @@ TEST_F(WorklistThumbnailsTest, SavedPicturesComeBackFromTheCacheWithoutAConversi
 {
     const int index = ListRecording(worklist.Get());
     worklist->UpdateThumbnail(index);
-    const SmartPtr<CVxMemMappedRGBBmp> made = worklist->GetItem(index)->GetThumbnail();
+    const RefPtr<CVxMemMappedRGBBmp> made = worklist->GetItem(index)->GetThumbnail();
     ASSERT_FALSE(made->IsEmpty());
     // Written from no cache, then rewritten while the manager reads it: the manager lets go of the
     // file meanwhile and reads it again after.
@@ -152,7 +152,7 @@ TEST_F(WorklistThumbnailsTest, SavedPicturesComeBackFromTheCacheWithoutAConversi
         fresh->AddObserver(&freshRecorder);
         fresh->RefreshThumbnails();
         fresh->RemoveObserver(&freshRecorder);
-        SmartPtr<CKeldraItemModel> item = fresh->GetItem(freshIndex);
+        RefPtr<CKeldraItemModel> item = fresh->GetItem(freshIndex);
         EXPECT_TRUE(item->IsThumbnailValid());
         EXPECT_EQ(made->GetSize(), item->GetThumbnail()->GetSize());
         EXPECT_EQ(PixelsOf(*made), PixelsOf(*item->GetThumbnail()));
@@ -167,7 +167,7 @@ TEST_F(WorklistThumbnailsTest, SavedPicturesComeBackFromTheCacheWithoutAConversi
     fresh->SetThumbnailsCacheFolder(cacheFolder.Path());
     TempPath marker(L"worklist-thumbs-marker.avi");
     ASSERT_TRUE(CopyFileW(s_recording->Path().c_str(), marker.Path().c_str(), FALSE));
-    ComPtr<IVexoraConvert> convert = fresh->GetThumbnailsManager()->GetFactory().GetConvertControl();
+    RefPtr<IVexoraConvert> convert = fresh->GetThumbnailsManager()->GetFactory().GetConvertControl();
     const CString markerPath(Narrow(marker.Path()).c_str());
     CVxBstr markerText(markerPath);
     ASSERT_HRESULT_SUCCEEDED(convert->put_SourceFile(markerText.Get()));

@@ -88,13 +88,13 @@ VXPROCESSORINFO Effect(const char* name, const std::vector<BYTE>& settings)
 std::vector<std::string> SelectedVideoEffects(IVexoraPlayControl* control)
 {
     std::vector<std::string> names;
-    ComPtr<IVexoraProcessorList> list;
+    RefPtr<IVexoraProcessorList> list;
     EXPECT_HRESULT_SUCCEEDED(control->get_SelectedVideoEffects(list.Receive()));
     long count = 0;
     EXPECT_HRESULT_SUCCEEDED(list->get_Count(&count));
     for (long i = 0; i < count; ++i)
     {
-        ComPtr<IVexoraDeviceEntry> entry;
+        RefPtr<IVexoraDeviceEntry> entry;
         EXPECT_HRESULT_SUCCEEDED(list->get_Item(i, entry.Receive()));
         CVxBstr name;
         EXPECT_HRESULT_SUCCEEDED(entry->get_Name(name.Receive()));
@@ -159,13 +159,13 @@ std::vector<std::string> RendererNames(IVexoraPlayControl* control,
                                        HRESULT (STDMETHODCALLTYPE IVexoraPlayControl::*getter)(IVexoraRendererList**))
 {
     std::vector<std::string> names;
-    ComPtr<IVexoraRendererList> list;
+    RefPtr<IVexoraRendererList> list;
     EXPECT_HRESULT_SUCCEEDED((control->*getter)(list.Receive()));
     long count = 0;
     EXPECT_HRESULT_SUCCEEDED(list->get_Count(&count));
     for (long i = 0; i < count; ++i)
     {
-        ComPtr<IVexoraDeviceEntry> entry;
+        RefPtr<IVexoraDeviceEntry> entry;
         EXPECT_HRESULT_SUCCEEDED(list->get_Item(i, entry.Receive()));
         CVxBstr name;
         EXPECT_HRESULT_SUCCEEDED(entry->get_FriendlyName(name.Receive()));
@@ -413,7 +413,7 @@ TEST_F(PlayerEffectsTest, MenusOfTheJoinsFeatureWord)
     EXPECT_TRUE(afterDefault[0].checked);
     EXPECT_FALSE(afterDefault[1].checked);
     long selected = 0;
-    ComPtr<IVexoraRendererList> renderers;
+    RefPtr<IVexoraRendererList> renderers;
     ASSERT_HRESULT_SUCCEEDED(control->get_AudioRenderers(renderers.Receive()));
     ASSERT_HRESULT_SUCCEEDED(renderers->get_SelectedIndex(&selected));
     EXPECT_EQ(-1, selected);

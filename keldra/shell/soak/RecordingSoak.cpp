@@ -188,7 +188,7 @@ protected:
     void SetUp() override
     {
         FrameFixture::SetUp();
-        SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+        RefPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
         screen->SelectEntireScreenSource();
         screen->SetEnableRegion(FALSE);
         screen->SetCaptureFrameRate(10.0f);

@@ -61,20 +61,20 @@ TEST_F(AppObjectTest, CreateModelsMakesEveryMemberAndTheProjectStateCurrent)
     MessageLog log;
     app.AddObserver(&log);
 
-    SmartPtr<CKeldraProjectModel> worklist;
+    RefPtr<CKeldraProjectModel> worklist;
     app.GetProjectModel(worklist);
     EXPECT_FALSE(worklist);
-    SmartPtr<CKeldraAppState> state;
+    RefPtr<CKeldraAppState> state;
     EXPECT_THROW(app.GetCurrentState(state), CVxException);
 
     app.CreateModels();
 
-    SmartPtr<CKeldraSourceModel> source;
-    SmartPtr<CKeldraAppSettingsModel> settings;
-    SmartPtr<CKeldraAppDrawingOptionsModel> drawing;
-    SmartPtr<CKeldraMediaInfo> mediaInfo;
-    SmartPtr<CVxHotkeyWnd> hotkeyWnd;
-    SmartPtr<CVxDDEWnd> ddeWnd;
+    RefPtr<CKeldraSourceModel> source;
+    RefPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppDrawingOptionsModel> drawing;
+    RefPtr<CKeldraMediaInfo> mediaInfo;
+    RefPtr<CVxHotkeyWnd> hotkeyWnd;
+    RefPtr<CVxDDEWnd> ddeWnd;
     app.GetProjectModel(worklist);
     app.GetSourceModel(source);
     app.GetSettingsModel(settings);
@@ -102,7 +102,7 @@ TEST_F(AppObjectTest, CreateModelsMakesEveryMemberAndTheProjectStateCurrent)
     EXPECT_STREQ("system", name);
 
     // Each accessor hands out the one object the application holds.
-    SmartPtr<CKeldraProjectModel> again;
+    RefPtr<CKeldraProjectModel> again;
     app.GetProjectModel(again);
     EXPECT_EQ(worklist.Get(), again.Get());
 
@@ -121,8 +121,8 @@ TEST_F(AppObjectTest, CreateModelsMakesEveryMemberAndTheProjectStateCurrent)
 TEST_F(AppObjectTest, SpareControlIsMadeOnFirstRequestAndKept)
 {
     CKeldraApp app;
-    SmartPtr<CKeldraSpare> first;
-    SmartPtr<CKeldraSpare> second;
+    RefPtr<CKeldraSpare> first;
+    RefPtr<CKeldraSpare> second;
     app.GetSpare(first);
     app.GetSpare(second);
     ASSERT_TRUE(first);
@@ -136,7 +136,7 @@ TEST_F(AppObjectTest, WorklistPathFollowsTheRulesOfEachChange)
     app.SetRegistryKey(kCompanyName);
     app.LoadStdProfileSettings(4);
     app.CreateModels();
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     app.GetSettingsModel(settings);
     MessageLog log;
     app.AddObserver(&log);

@@ -229,7 +229,7 @@ TEST_F(AppServicesTest, HotkeysHeldByAnotherProcessGiveTwoBoxesAndTheRestStaysRe
 
 TEST_F(AppServicesTest, PlayerValuesGoToThePlayerAndComeBackInTheRecordsOrder)
 {
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     m_app.GetSettingsModel(settings);
     // Every value differs from the player's own starting value, so a value left out, swapped or
     // read from the wrong getter shows.

@@ -123,7 +123,7 @@ protected:
     {
         FrameFixture::SetUp();
         m_frame->RecalcLayout();
-        SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+        RefPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
         screen->SelectEntireScreenSource();
         screen->SetEnableRegion(TRUE);
         screen->SetRegionRight(kArea.right);
@@ -264,7 +264,7 @@ TEST_F(AsfFromTheFrameTest, ARecordingIntoAnAsfTargetGetsItsThumbnailReportsTheA
     EXPECT_TRUE(video->objects.front().key) << "the recording does not start with a key frame";
 
     // The media information object reads it as ASF, with its frames.
-    SmartPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo);
+    RefPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo);
     info->SetSourceFile(g_recordings.first.c_str());
     EXPECT_EQ(static_cast<int>(video->objects.size()), info->GetVideoFrameCount());
     EXPECT_GT(info->GetVideoDurationMs(), 0);
@@ -328,7 +328,7 @@ TEST_F(AsfFromTheFrameTest, TwoAsfRecordingsJoinThroughTheFrameIntoOneAsfFile)
               a->objects.back().timeMs - a->objects.front().timeMs)
         << "the second recording does not start after the first";
 
-    SmartPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo);
+    RefPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo);
     info->SetSourceFile(joined.c_str());
     EXPECT_EQ(static_cast<int>(both->objects.size()), info->GetVideoFrameCount());
     long format = 0;
@@ -389,7 +389,7 @@ TEST_F(AsfFromTheFrameTest, ANarrationThroughReplaceAudioIsSavedIntoTheAsfRecord
     for (const ParsedAsfObject& object : sound->objects)
         pcm.insert(pcm.end(), object.data.begin(), object.data.end());
     EXPECT_NEAR(kToneHz, ToneFrequency(sound->format, pcm), kToneHz * 0.05);
-    SmartPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo);
+    RefPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo);
     info->SetSourceFile(video.c_str());
     info->GetVideoFrameCount();
     long format = 0;

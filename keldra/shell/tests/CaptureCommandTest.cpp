@@ -40,8 +40,8 @@ protected:
         State().StartCapture(overwrite, interleave, round);
     }
 
-    SmartPtr<CKeldraSourceModel> m_source;
-    SmartPtr<CKeldraAppSettingsModel> m_settings;
+    RefPtr<CKeldraSourceModel> m_source;
+    RefPtr<CKeldraAppSettingsModel> m_settings;
     BroadcastRecorder m_recorder;
 };
 

@@ -302,11 +302,11 @@ TEST_F(CaptureOptionsCommandTest, TheSheetRunsWithTheHotKeysGivenUpAndTheNewOnes
 
 TEST_F(CaptureOptionsCommandTest, ATimeDelaySetOnTheGeneralPagePacesTheNextRecordingFromTheFrame)
 {
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
     screen->SelectEntireScreenSource();
     screen->SetEnableRegion(TRUE);
     screen->SetRegion(kRegion);
-    SmartPtr<CKeldraSourceStreamModel> stream = m_source->GetStreamModel();
+    RefPtr<CKeldraSourceStreamModel> stream = m_source->GetStreamModel();
     stream->SetVideoCompressor(CKeldraSourceStreamModel::DefaultVideoCompressor);
     stream->SetCaptureMode(0);
     m_settings->SetShowCapturingReport(FALSE);
@@ -358,7 +358,7 @@ TEST_F(CaptureOptionsCommandTest, ATimeDelaySetOnTheGeneralPagePacesTheNextRecor
 
 TEST_F(CaptureOptionsCommandTest, ARegionSetInClippingIsTheFrameSizeOfTheNextRecordingFromTheFrame)
 {
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
     screen->SelectEntireScreenSource();
     screen->SetEnableRegion(TRUE);
     screen->SetRegion(kRegion);
@@ -404,7 +404,7 @@ TEST_F(CaptureOptionsCommandTest, ARegionSetInClippingIsTheFrameSizeOfTheNextRec
     ASSERT_TRUE(recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs));
     m_source->RemoveObserver(&recorder);
 
-    SmartPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo);
+    RefPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo);
     info->SetSourceFile(PathOf("Region.avi"));
     ASSERT_GT(info->GetVideoFrameCount(), 0);
     LONG width = 0;
@@ -421,7 +421,7 @@ TEST_F(CaptureOptionsCommandTest, TheChoicesMadeInTheDialogsComeBackAfterARestar
     m_settings->SetWarnUnstableCompressors(FALSE);
     // The filter keeps its settings machine-wide from one program to the next: the case starts
     // from the actual cursor and a rate it does not choose, whatever an earlier program left.
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
     screen->SetCursorOption(CKeldraSourceScreenCaptureModel::ActualCursor);
     screen->SetCaptureFrameRate(kStartFrameRate);
     screen.Reset();

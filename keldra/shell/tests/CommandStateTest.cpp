@@ -119,7 +119,7 @@ TEST_F(CommandStateTest, OpenAsksToSaveAModifiedNamedWorklistAndActsOnTheAnswer)
         EXPECT_EQ(c.itemsAfter, ItemNames());
         EXPECT_STREQ(c.opened ? second : first, m_app.GetWorklistPath());
         // What the first file holds now.
-        SmartPtr<CKeldraProjectModel> stored(new CKeldraProjectModel(m_app));
+        RefPtr<CKeldraProjectModel> stored(new CKeldraProjectModel(m_app));
         m_app.ReadSerializableFile(first, stored.Get());
         EXPECT_EQ(c.savedFirst ? 2 : 1, stored->GetCount());
     }
@@ -194,7 +194,7 @@ TEST_F(CommandStateTest, SaveWritesTheWorklistExtensionBesideAnotherAndKeepsTheP
     Worklist().AddFile(m_folder.Path().c_str(), "b.avi");
     State().SaveWorklist();
     EXPECT_STREQ(renamed, m_app.GetWorklistPath());
-    SmartPtr<CKeldraProjectModel> stored(new CKeldraProjectModel(m_app));
+    RefPtr<CKeldraProjectModel> stored(new CKeldraProjectModel(m_app));
     m_app.ReadSerializableFile(PathOf("Old.mcw"), stored.Get());
     EXPECT_EQ(2, stored->GetCount());
 }
@@ -206,13 +206,13 @@ TEST_F(CommandStateTest, AWriteThatFailsPartWayLeavesThePreviousFileIntact)
         GTEST_SKIP() << "the session has no small disk";
     const std::string folder(smallDisk.begin(), smallDisk.end());
     const CString path = (folder + "\\Kept.mcw").c_str();
-    SmartPtr<CKeldraProjectModel> small(new CKeldraProjectModel(m_app));
+    RefPtr<CKeldraProjectModel> small(new CKeldraProjectModel(m_app));
     small->AddFile(m_folder.Path().c_str(), "a.avi");
     m_app.WriteSerializableFile(path, small.Get());
     const std::vector<BYTE> before = FileBytes(path);
     ASSERT_FALSE(before.empty());
     // Far more than the disk holds once it is nearly full.
-    SmartPtr<CKeldraProjectModel> large(new CKeldraProjectModel(m_app));
+    RefPtr<CKeldraProjectModel> large(new CKeldraProjectModel(m_app));
     for (int i = 0; i < 400; ++i)
         large->AddFile(m_folder.Path().c_str(), ("recording number " + std::to_string(i) + ".avi").c_str());
     {

@@ -10,7 +10,7 @@
 #include "CMemFile.h"
 #include "CVxException.h"
 #include "CVxHotkeyWnd.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 #include "ShellTestSupport.h"
 #include "VxHotKeys.h"
 
@@ -19,9 +19,9 @@ namespace {
 const char kF12Text[] =
     "The F12 key is reserved for use by Windows debugger at all times. Please select another hot key.";
 
-SmartPtr<CKeldraAppDrawingOptionsModel> NewModel()
+RefPtr<CKeldraAppDrawingOptionsModel> NewModel()
 {
-    return SmartPtr<CKeldraAppDrawingOptionsModel>(new CKeldraAppDrawingOptionsModel());
+    return RefPtr<CKeldraAppDrawingOptionsModel>(new CKeldraAppDrawingOptionsModel());
 }
 
 std::vector<BYTE> Store(CKeldraAppDrawingOptionsModel& model)
@@ -57,7 +57,7 @@ std::string Load(CKeldraAppDrawingOptionsModel& model, std::vector<BYTE> bytes)
 
 TEST(DrawingOptionsModel, AFreshModelStoresItsDefaultsInSixteenBytes)
 {
-    SmartPtr<CKeldraAppDrawingOptionsModel> model = NewModel();
+    RefPtr<CKeldraAppDrawingOptionsModel> model = NewModel();
     const std::vector<BYTE> expected = {0x44, 0x00, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00,
                                         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
     EXPECT_EQ(expected, Store(*model));
@@ -65,12 +65,12 @@ TEST(DrawingOptionsModel, AFreshModelStoresItsDefaultsInSixteenBytes)
 
 TEST(DrawingOptionsModel, StoredValuesComeBackInAFreshModel)
 {
-    SmartPtr<CKeldraAppDrawingOptionsModel> model = NewModel();
+    RefPtr<CKeldraAppDrawingOptionsModel> model = NewModel();
     model->SetStartDrawingHotkey(VK_F7, HOTKEYF_ALT);
     model->SetPenWidth(5);
     model->SetPenColor(RGB(0x12, 0x34, 0x56));
     model->SetCursorIndex(3);
-    SmartPtr<CKeldraAppDrawingOptionsModel> loaded = NewModel();
+    RefPtr<CKeldraAppDrawingOptionsModel> loaded = NewModel();
     ASSERT_EQ("loaded", Load(*loaded, Store(*model)));
     EXPECT_EQ(VK_F7, loaded->GetStartDrawingHotkeyKey());
     EXPECT_EQ(HOTKEYF_ALT, loaded->GetStartDrawingHotkeyModifiers());
@@ -95,10 +95,10 @@ TEST(DrawingOptionsModel, AStoredWidthOrCursorOutOfRangeIsClampedOnLoad)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.width) + " " + std::to_string(c.cursor));
-        SmartPtr<CKeldraAppDrawingOptionsModel> stored = NewModel();
+        RefPtr<CKeldraAppDrawingOptionsModel> stored = NewModel();
         stored->SetPenWidth(c.width);
         stored->SetCursorIndex(c.cursor);
-        SmartPtr<CKeldraAppDrawingOptionsModel> loaded = NewModel();
+        RefPtr<CKeldraAppDrawingOptionsModel> loaded = NewModel();
         for (UINT id = 131; id <= 135; ++id)
             loaded->AddCursorId(id);
         ASSERT_EQ("loaded", Load(*loaded, Store(*stored)));
@@ -109,7 +109,7 @@ TEST(DrawingOptionsModel, AStoredWidthOrCursorOutOfRangeIsClampedOnLoad)
 
 TEST(DrawingOptionsModel, F12IsRefusedWhateverTheModifiersAndChangesNothing)
 {
-    SmartPtr<CKeldraAppDrawingOptionsModel> model = NewModel();
+    RefPtr<CKeldraAppDrawingOptionsModel> model = NewModel();
     const WORD modifiers[] = {0, HOTKEYF_CONTROL, HOTKEYF_SHIFT | HOTKEYF_ALT};
     for (WORD modifier : modifiers)
     {
@@ -133,7 +133,7 @@ TEST(DrawingOptionsModel, AStoredF12KeepsTheDefaultsOfTheFieldsAfterIt)
     // F12 with Ctrl, a pen of 9 pixels in red, cursor 4.
     const std::vector<BYTE> stored = {0x7B, 0x00, 0x02, 0x00, 0x09, 0x00, 0x00, 0x00,
                                       0xFF, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00};
-    SmartPtr<CKeldraAppDrawingOptionsModel> model = NewModel();
+    RefPtr<CKeldraAppDrawingOptionsModel> model = NewModel();
     EXPECT_EQ(kF12Text, Load(*model, stored));
     EXPECT_EQ('D', model->GetStartDrawingHotkeyKey());
     EXPECT_EQ(1, model->GetPenWidth());
@@ -145,7 +145,7 @@ TEST(DrawingOptionsModel, TheHotkeyAtomLivesWithTheModel)
 {
     ATOM atom = 0;
     {
-        SmartPtr<CKeldraAppDrawingOptionsModel> model = NewModel();
+        RefPtr<CKeldraAppDrawingOptionsModel> model = NewModel();
         atom = model->GetHotkeyId();
         ASSERT_NE(0, atom);
         EXPECT_EQ(atom, ::GlobalFindAtomA("KOVA_KELDRA_SETDRAWMODE_HK"));
@@ -157,7 +157,7 @@ TEST(DrawingOptionsModel, AKeyHeldByAnotherProcessGivesTheJoinedText)
 {
     CVxHotkeyWnd window;
     ASSERT_TRUE(window.Create());
-    SmartPtr<CKeldraAppDrawingOptionsModel> model = NewModel();
+    RefPtr<CKeldraAppDrawingOptionsModel> model = NewModel();
     model->SetHotkeyWnd(&window);
     {
         HotkeyHolder holder('D', MOD_SHIFT | MOD_CONTROL);

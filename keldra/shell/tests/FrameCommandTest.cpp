@@ -505,7 +505,7 @@ TEST_F(FrameCommandTest, PreviewFilterAndSizeModeCommandsSetTheModelAndTickTheir
             EXPECT_EQ(id == sizeIds[i], ItemChecked(sizes, id));
     }
     // The preview warns about areas larger than 640 x 383.
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
     for (int height : {384, 383})
     {
         SCOPED_TRACE(height);
@@ -751,7 +751,7 @@ TEST_F(FrameCommandTest, HotKeysPostTheCaptureCommandOfTheCurrentState)
 {
     SelectTarget("Hotkeys.avi");
     m_app.RegisterHotkeys();
-    SmartPtr<CVxHotkeyWnd> hotkeys;
+    RefPtr<CVxHotkeyWnd> hotkeys;
     m_app.GetHotkeyWnd(hotkeys);
     HotkeyCounter relay;
     hotkeys->AddObserver(&relay);
@@ -764,7 +764,7 @@ TEST_F(FrameCommandTest, HotKeysPostTheCaptureCommandOfTheCurrentState)
                                             m_settings->GetPauseResumeHotkeyModifiers());
     const std::pair<UINT, UINT> nextFrame(m_settings->GetCaptureFrameHotkeyKey(),
                                           m_settings->GetCaptureFrameHotkeyModifiers());
-    SmartPtr<CKeldraAppDrawingOptionsModel> drawing;
+    RefPtr<CKeldraAppDrawingOptionsModel> drawing;
     m_app.GetDrawingOptionsModel(drawing);
     const std::pair<UINT, UINT> drawingKey(drawing->GetStartDrawingHotkeyKey(),
                                            drawing->GetStartDrawingHotkeyModifiers());
@@ -955,7 +955,7 @@ TEST_F(FrameCommandTest, ReplaceAudioHoldsThePreviewWithItsNoticeAndStoresTheWar
 {
     {
         // The session's first sound device becomes the source's.
-        ComPtr<IVexoraCapture> control;
+        RefPtr<IVexoraCapture> control;
         ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, nullptr, CLSCTX_INPROC_SERVER,
                                                   IID_IVexoraCapture, reinterpret_cast<void**>(control.Receive())));
         ASSERT_TRUE(SelectFirstAudioCaptureDevice(control.Get())) << "the session offers no sound device";

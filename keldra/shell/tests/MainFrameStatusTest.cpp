@@ -190,8 +190,8 @@ TEST_F(MainFrameStatusTest, ACaptureErrorShowsTheSystemTextAndForAFullDiskTheCor
 
 TEST_F(MainFrameStatusTest, TurningThePreviewOnWarnsForALargeAreaOnlyAndTheCheckBoxEndsTheWarnings)
 {
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
-    SmartPtr<CKeldraSourcePreviewModel> preview = m_source->GetPreviewModel();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+    RefPtr<CKeldraSourcePreviewModel> preview = m_source->GetPreviewModel();
     screen->SelectEntireScreenSource();
     screen->SetEnableRegion(TRUE);
     m_settings->SetWarnLargePreview(TRUE);

@@ -127,7 +127,7 @@ TEST_F(MainFrameTest, CommandsReachTheWorklistPaneFirstWhileItIsVisible)
 {
     m_frame->ShowWindow(SW_SHOWNORMAL);
     // The pane's list renames its one selected item: a run is a label edit that starts.
-    SmartPtr<CKeldraProjectModel> worklist;
+    RefPtr<CKeldraProjectModel> worklist;
     m_app->GetProjectModel(worklist);
     worklist->AddFile("C:\\", "renamed.avi");
     worklist->SelectOnly(0);
@@ -155,7 +155,7 @@ TEST_F(MainFrameTest, CommandsReachTheWorklistPaneFirstWhileItIsVisible)
 
 TEST_F(MainFrameTest, TrayIconIsShownOnlyWhenTheSettingsAskForIt)
 {
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     m_app->GetSettingsModel(settings);
     for (BOOL show : {FALSE, TRUE, FALSE})
     {
@@ -170,7 +170,7 @@ TEST_F(MainFrameTest, TrayIconIsShownOnlyWhenTheSettingsAskForIt)
 
 TEST_F(MainFrameTest, TitleNamesTheWorklistAndTheOneSelectedItem)
 {
-    SmartPtr<CKeldraProjectModel> worklist;
+    RefPtr<CKeldraProjectModel> worklist;
     m_app->GetProjectModel(worklist);
     worklist->AddFile("C:\\Videos", "Capture1.avi");
     worklist->AddFile("C:\\Videos", "Capture2.avi");
@@ -249,7 +249,7 @@ TEST_F(MainFrameTest, ADdeInitiateIsAnsweredOnceByTheDdeWindowWhetherTheFrameIsE
     ::RegisterClassA(&windowClass);
     HWND client =
         ::CreateWindowA("KeldraFrameTestDdeClient", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    SmartPtr<CVxDDEWnd> dde;
+    RefPtr<CVxDDEWnd> dde;
     m_app->GetDDEWnd(dde);
     ASSERT_TRUE(dde && dde->m_hWnd);
     m_frame->ShowWindow(SW_SHOWNORMAL);
@@ -313,7 +313,7 @@ TEST_F(MainFrameTest, CloseAsksToSaveANamedWorklistAndStaysOpenWhenTheSaveFails)
     AttendedBoxes attended;
     m_frame->ShowWindow(SW_SHOWNORMAL);
     m_app->SetWorklistPath("C:\\KovaMissingFolder\\Demo.mcw");
-    SmartPtr<CKeldraProjectModel> worklist;
+    RefPtr<CKeldraProjectModel> worklist;
     m_app->GetProjectModel(worklist);
     worklist->AddFile("C:\\Videos", "Capture1.avi");
     worklist->m_modified = TRUE;

@@ -81,8 +81,8 @@ protected:
     ProgramRegistryKey m_registry;
     std::unique_ptr<CKeldraApp> m_app;
     std::unique_ptr<CKeldraMainFrame> m_frame;
-    SmartPtr<CKeldraAppSettingsModel> m_settings;
-    SmartPtr<CKeldraProjectModel> m_worklist;
+    RefPtr<CKeldraAppSettingsModel> m_settings;
+    RefPtr<CKeldraProjectModel> m_worklist;
 };
 
 TEST_F(PreferencesTest, OkWritesEveryValueAndCancelNone)

@@ -17,12 +17,11 @@
 #include "CKeldraSourceStreamModel.h"
 #include "CVxRegistryBlob.h"
 #include "ComApartment.h"
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "KeldraCaptureHelpers.h"
 #include "KeldraProcess.h"
 #include "KeldraWorklistFile.h"
 #include "ShellTestSupport.h"
-#include "SmartPtr.h"
 #include "VexoraCapture.h"
 #include "WaitUntil.h"
 #include "WinePath.h"
@@ -240,7 +239,7 @@ TEST_F(ProgramTest, AFirstStartAssociatesOnYesAndARunStoresItsModelsWhichARestar
     EXPECT_NE(0xFFFFFFFFu, ProgramRegistryKey::ReadDword("Toolbars", "Bars", 0xFFFFFFFFu));
     EXPECT_FALSE(ProgramRegistryKey::ReadText("Settings", "Window Position").empty());
     // The drawing options of a fresh model; a stored change must survive the next run.
-    SmartPtr<CKeldraAppDrawingOptionsModel> drawing(new CKeldraAppDrawingOptionsModel());
+    RefPtr<CKeldraAppDrawingOptionsModel> drawing(new CKeldraAppDrawingOptionsModel());
     EXPECT_EQ(CVxRegistryBlob::Build(*drawing), ProgramRegistryKey::ReadValue("Drawing", "Data"));
     drawing->SetPenWidth(7);
     const std::vector<BYTE> changed = CVxRegistryBlob::Build(*drawing);
@@ -274,12 +273,12 @@ TEST_F(ProgramTest, CorruptSettingsAndDrawingAreReplacedByDefaults)
         SCOPED_TRACE(section);
         EXPECT_TRUE(HasValidCrc(ProgramRegistryKey::ReadValue(section, "Data")));
     }
-    SmartPtr<CKeldraAppDrawingOptionsModel> drawing(new CKeldraAppDrawingOptionsModel());
+    RefPtr<CKeldraAppDrawingOptionsModel> drawing(new CKeldraAppDrawingOptionsModel());
     EXPECT_EQ(CVxRegistryBlob::Build(*drawing), ProgramRegistryKey::ReadValue("Drawing", "Data"));
 
     // The source written back names a sound device (the session's first) and the default codecs.
     ComApartment com{COINIT_APARTMENTTHREADED};
-    ComPtr<IVexoraCapture> control;
+    RefPtr<IVexoraCapture> control;
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, nullptr, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                               reinterpret_cast<void**>(control.Receive())));
     ASSERT_TRUE(SelectFirstAudioCaptureDevice(control.Get())) << "the session offers no sound device";
@@ -559,7 +558,7 @@ TEST_F(ProgramTest, ARecordingFromTheMainWindowLastsWhatTheStatusBarCounted)
     LONGLONG durationMs = 0;
     int frames = 0;
     EXPECT_NO_THROW({
-        SmartPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo);
+        RefPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo);
         info->SetSourceFile(target.c_str());
         durationMs = info->GetVideoDurationMs();
         frames = info->GetVideoFrameCount();

@@ -187,7 +187,7 @@ protected:
     void SetUp() override
     {
         FrameFixture::SetUp();
-        SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+        RefPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
         screen->SelectEntireScreenSource();
         screen->SetEnableRegion(TRUE);
         screen->SetRegionLeft(kRegion.left);
@@ -244,7 +244,7 @@ protected:
     // A file the media information object can read a video stream of.
     static LONGLONG PlayableDurationMs(const CString& path)
     {
-        SmartPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo);
+        RefPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo);
         info->SetSourceFile(path);
         return info->GetVideoDurationMs();
     }
@@ -322,7 +322,7 @@ TEST_F(RecordingFromFrameTest, TheStatusBarIndicatorAndTrayFollowARecordingItsPa
     // Stop: the report opens with the recording's figures, and the realised rate can become the
     // target rate once.
     m_settings->SetShowCapturingReport(TRUE);
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
     const int targetRate = static_cast<int>(screen->GetCaptureFrameRate() * 1000.0f);
     std::string file, frames, dropped, size, elapsed, realised, dataRate;
     bool setRateEnabled = false;
@@ -380,7 +380,7 @@ TEST_F(RecordingFromFrameTest, TheStatusBarIndicatorAndTrayFollowARecordingItsPa
 
 TEST_F(RecordingFromFrameTest, ARecordingWithThePreviewOnKeepsThePreviewRunning)
 {
-    SmartPtr<CKeldraSourcePreviewModel> preview = m_source->GetPreviewModel();
+    RefPtr<CKeldraSourcePreviewModel> preview = m_source->GetPreviewModel();
     m_settings->SetWarnLargePreview(FALSE);
     preview->StartPreview();
     ASSERT_TRUE(preview->IsPreviewRunning());
@@ -408,7 +408,7 @@ TEST_F(RecordingFromFrameTest, AFullDiskShowsItsTextReturnsToIdleKeepsThePlayabl
     const CString target = CString(narrow) + "\\framefull.avi";
     // A moving picture over a larger area, so that its frames outgrow the space left.
     const RECT area = {40, 40, 203, 161};
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
     screen->SetRegionRight(area.right);
     screen->SetRegionBottom(area.bottom);
     screen->SetRegionLeft(area.left);

@@ -202,7 +202,7 @@ protected:
     void SetUp() override
     {
         CKeldraSourceModel::EnableNotifications(TRUE);
-        ComPtr<IVexoraCapture> real;
+        RefPtr<IVexoraCapture> real;
         ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                                   reinterpret_cast<void**>(real.Receive())));
         m_capture.reset(new ToolCapture(real.Get()));
@@ -256,9 +256,9 @@ protected:
     CVxCoInitializer m_com;
     std::unique_ptr<ToolCapture> m_capture;
     std::unique_ptr<CKeldraApp> m_app;
-    SmartPtr<CKeldraSourceModel> m_source;
-    SmartPtr<CKeldraAppSettingsModel> m_settings;
-    SmartPtr<CKeldraSourceScreenCaptureModel> m_screen;
+    RefPtr<CKeldraSourceModel> m_source;
+    RefPtr<CKeldraAppSettingsModel> m_settings;
+    RefPtr<CKeldraSourceScreenCaptureModel> m_screen;
     std::unique_ptr<CKeldraMainFrame> m_frame;
 };
 
@@ -345,7 +345,7 @@ TEST_F(SourceDialogCommandTest, TheFreehandToolTakesADraggedRegionWithTheFrameOu
     // The pan window with the cursor's position tells when the tool saw the mouse move.
     m_screen->SetShowPanWindow(TRUE);
     m_screen->SetShowXYPosInfo(TRUE);
-    SmartPtr<CKeldraSourcePreviewModel> preview = m_source->GetPreviewModel();
+    RefPtr<CKeldraSourcePreviewModel> preview = m_source->GetPreviewModel();
     preview->StartPreview();
     ASSERT_TRUE(preview->IsPreviewOn());
     bool toolRan = false;
@@ -391,7 +391,7 @@ TEST_F(SourceDialogCommandTest, TheFreehandToolTakesADraggedRegionWithTheFrameOu
 TEST_F(SourceDialogCommandTest, AFailedToolBringsTheFrameAndThePreviewBackAndIsReported)
 {
     m_settings->SetMinimizeDuringAreaSelection(TRUE);
-    SmartPtr<CKeldraSourcePreviewModel> preview = m_source->GetPreviewModel();
+    RefPtr<CKeldraSourcePreviewModel> preview = m_source->GetPreviewModel();
     preview->StartPreview();
     ASSERT_TRUE(preview->IsPreviewOn());
     m_capture->torvex->toolFailure = E_FAIL;
@@ -421,7 +421,7 @@ TEST_F(SourceDialogCommandTest, ADialogThatFailsToSetItselfUpIsReportedInTheFram
     m_settings->SetStartStopHotkey(0, 0);
     m_settings->SetPauseResumeHotkey(0, 0);
     m_settings->SetCaptureFrameHotkey(0, 0);
-    SmartPtr<CKeldraAppDrawingOptionsModel> drawing;
+    RefPtr<CKeldraAppDrawingOptionsModel> drawing;
     m_app->GetDrawingOptionsModel(drawing);
     drawing->SetStartDrawingHotkey(0, 0);
     const HRESULT failure = E_ACCESSDENIED;

@@ -979,8 +979,8 @@ TEST_F(WizardTest, SourceAndCaptureOptionsRunOverTheWizardOnTheSourceModel)
     m_settings->SetStartStopHotkey(VK_F10, 0);
     m_app.RegisterHotkeys();
     ASSERT_FALSE(KeyIsFree(0, VK_F10));
-    SmartPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
-    SmartPtr<CKeldraSourceStreamModel> stream = m_source->GetStreamModel();
+    RefPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
+    RefPtr<CKeldraSourceStreamModel> stream = m_source->GetStreamModel();
     screen->SetCursorOption(0);
     stream->SetCaptureMode(0);
     const int kTimeDelayMode = 1;
@@ -1234,7 +1234,7 @@ TEST_P(FullModeTest, SwitchToFullModeHandsTheSourceKindToTheMainWindow)
         "mode?";
     const FullModeRow& c = GetParam();
     SCOPED_TRACE(c.radio);
-    SmartPtr<Screen> screen = m_source->GetScreenCaptureModel();
+    RefPtr<Screen> screen = m_source->GetScreenCaptureModel();
     screen->SelectEntireScreenSource();
     screen->SetEnableRegion(FALSE);
     m_settings->SetShowTrayIcon(c.trayIcon ? TRUE : FALSE);
@@ -1288,7 +1288,7 @@ TEST_F(WizardTest, HotKeysReachTheWizardWhichOpensItsOwnDrawingPad)
     m_app.RegisterHotkeys();
     const std::pair<UINT, UINT> startStop(m_settings->GetStartStopHotkeyKey(),
                                           m_settings->GetStartStopHotkeyModifiers());
-    SmartPtr<CKeldraAppDrawingOptionsModel> drawing;
+    RefPtr<CKeldraAppDrawingOptionsModel> drawing;
     m_app.GetDrawingOptionsModel(drawing);
     const std::pair<UINT, UINT> drawingKey(drawing->GetStartDrawingHotkeyKey(),
                                            drawing->GetStartDrawingHotkeyModifiers());

@@ -72,10 +72,10 @@ const RECT kRegion = {0, 0, 64, 48};
 // Records into the selected item's file through the command state, as Start does.
 void StartRecordingSelectedItem(CKeldraApp& app)
 {
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     app.GetSettingsModel(settings);
     settings->SetWaitBeforeCapture(FALSE);
-    SmartPtr<CKeldraAppState> state;
+    RefPtr<CKeldraAppState> state;
     app.GetCurrentState(state);
     ScriptedOverwrite overwrite(IKeldraOverwriteOptionsCoordinator::Overwrite);
     ScriptedInterleave interleave(IKeldraInterleaveOptionsCoordinator::Start);
@@ -703,7 +703,7 @@ TEST_F(WorklistThumbnailTest, NoThumbnailIsMadeWhileRecordingOrPaused)
     ASSERT_NO_FATAL_FAILURE(AddRecordedItems(1));
     ::KillTimer(List(), CKeldraProjectThumbnailView::kThumbnailTimer);
     m_worklist->AddFile(m_folder.Path().c_str(), "being_recorded.avi");
-    SmartPtr<CKeldraSourceModel> source;
+    RefPtr<CKeldraSourceModel> source;
     m_app.GetSourceModel(source);
     RecordScreenRegion(*source.Get(), kRegion);
     m_worklist->SelectOnly(1);
@@ -747,10 +747,10 @@ TEST_F(WorklistThumbnailTest, ARecordingStartedFromTheFrameGetsItsThumbnailAndPl
     // A moving picture beside the frame is what the recording shows.
     const RECT area = {840, 40, 904, 104};
     AnimationWindow animation(area.left, area.top, area.right - area.left, area.bottom - area.top);
-    SmartPtr<CKeldraSourceModel> source;
+    RefPtr<CKeldraSourceModel> source;
     m_app.GetSourceModel(source);
     RecordScreenRegion(*source.Get(), area);
-    SmartPtr<CKeldraAppSettingsModel> settings;
+    RefPtr<CKeldraAppSettingsModel> settings;
     m_app.GetSettingsModel(settings);
     settings->SetWaitBeforeCapture(FALSE);
     settings->SetMinimizeOnCaptureStart(FALSE);

@@ -20,7 +20,7 @@ const int kMaxPathLength = 260;
 // The browse dialog's filter: one entry per target format, in the table's order.
 CString TargetFormatFilter(CString& aviExtension)
 {
-    SmartPtr<CKeldraTargetFormats> formats;
+    RefPtr<CKeldraTargetFormats> formats;
     CKeldraTargetFormats::GetInstance(formats);
     CString filter;
     POSITION pos = formats->GetStartPosition();
@@ -101,9 +101,9 @@ void CKeldraWizardOptionsPrpPg::SetPath(const CString& path)
     UpdateButtons();
 }
 
-SmartPtr<CKeldraItemModel> CKeldraWizardOptionsPrpPg::MakeTemporaryItem() const
+RefPtr<CKeldraItemModel> CKeldraWizardOptionsPrpPg::MakeTemporaryItem() const
 {
-    SmartPtr<CKeldraItemModel> item(new CKeldraItemModel(*KeldraGetApp()));
+    RefPtr<CKeldraItemModel> item(new CKeldraItemModel(*KeldraGetApp()));
     const int separator = m_path.ReverseFind('\\');
     item->SetFolder(separator < 0 ? CString() : m_path.Left(separator));
     item->SetFileName(m_path.Mid(separator + 1));
@@ -158,7 +158,7 @@ void CKeldraWizardOptionsPrpPg::UpdateButtons()
     BOOL speedup = FALSE;
     if (play)
     {
-        SmartPtr<CKeldraTargetFormats> formats;
+        RefPtr<CKeldraTargetFormats> formats;
         CKeldraTargetFormats::GetInstance(formats);
         const int format = formats->FindByExtension(ExtensionOf(m_path));
         speedup = format == CKeldraTargetFormats::AviFormat || format < 0;
@@ -175,7 +175,7 @@ void CKeldraWizardOptionsPrpPg::OnPlay()
 void CKeldraWizardOptionsPrpPg::OnSpeedup()
 {
     m_sheet.RunShowingText([this] {
-        SmartPtr<CKeldraItemModel> item = MakeTemporaryItem();
+        RefPtr<CKeldraItemModel> item = MakeTemporaryItem();
         CKeldraMediaItemPropertiesDlg speedup;
         speedup.SetModel(item.Get());
         speedup.DoModal();

@@ -8,7 +8,7 @@
 #include "CString.h"
 #include "CVxBrowseFileEdit.h"
 #include "CVxFileUtility.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 
 class CKeldraItemModel;
 class CKeldraWizardPrpSht;
@@ -36,7 +36,7 @@ protected:
 
 private:
     // A worklist item of the path's folder and name, not in the worklist.
-    SmartPtr<CKeldraItemModel> MakeTemporaryItem() const;
+    RefPtr<CKeldraItemModel> MakeTemporaryItem() const;
     // Play and Speedup follow the path: both off for none, Speedup only for the AVI format.
     void UpdateButtons();
 

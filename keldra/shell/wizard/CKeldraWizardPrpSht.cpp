@@ -83,9 +83,9 @@ void Place(HWND control, const RECT& rect)
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
-SmartPtr<CKeldraSourceModel> ApplicationSource()
+RefPtr<CKeldraSourceModel> ApplicationSource()
 {
-    SmartPtr<CKeldraSourceModel> source;
+    RefPtr<CKeldraSourceModel> source;
     if (CKeldraApp* app = KeldraGetApp())
         app->GetSourceModel(source);
     if (!source)
@@ -298,7 +298,7 @@ void CKeldraWizardPrpSht::LoadSourceSelection()
 
 void CKeldraWizardPrpSht::SaveSourceSelection()
 {
-    SmartPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
+    RefPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
     CString path;
     int kind = 0;
     BOOL area = FALSE;
@@ -313,7 +313,7 @@ void CKeldraWizardPrpSht::ReadSourceKindFromModel()
     {
         if (!HasModel())
             return;
-        SmartPtr<CKeldraSourceScreenCaptureModel> screen = GetModel()->GetScreenCaptureModel();
+        RefPtr<CKeldraSourceScreenCaptureModel> screen = GetModel()->GetScreenCaptureModel();
         if (!screen)
             return;
         if (screen->IsDesktopAreaSource())
@@ -337,7 +337,7 @@ void CKeldraWizardPrpSht::OnSwitchToFullMode()
 {
     try
     {
-        SmartPtr<CKeldraSourceScreenCaptureModel> screen = GetModel()->GetScreenCaptureModel();
+        RefPtr<CKeldraSourceScreenCaptureModel> screen = GetModel()->GetScreenCaptureModel();
         switch (m_sourceKind)
         {
         case DesktopKind:
@@ -397,7 +397,7 @@ void CKeldraWizardPrpSht::OnCaptureOptions()
     // The application's source model: while the wizard runs the main window holds none to pass
     // the command on to.
     RunReportingFailure([] {
-        SmartPtr<CKeldraSourceModel> source = ApplicationSource();
+        RefPtr<CKeldraSourceModel> source = ApplicationSource();
         RunKeldraCaptureOptions(*KeldraGetApp(), *source.Get());
     });
 }
@@ -405,7 +405,7 @@ void CKeldraWizardPrpSht::OnCaptureOptions()
 void CKeldraWizardPrpSht::RunSourceOptions()
 {
     RunReportingFailure([] {
-        SmartPtr<CKeldraSourceModel> source = ApplicationSource();
+        RefPtr<CKeldraSourceModel> source = ApplicationSource();
         CKeldraSourceOptionsDlg dialog;
         dialog.SetModel(source.Get());
         dialog.DoModal();
@@ -433,7 +433,7 @@ void CKeldraWizardPrpSht::OnToolsJoinFiles()
     // Without a handler of its own the command would reach the frame's, which lists the worklist.
     // A failure of the dialog (one that leaves its modal run) is shown here and goes no further.
     RunReportingFailure([&] {
-        SmartPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
+        RefPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
         JoinFilesOptions options;
         settings->GetJoinFilesSettings(options);
         options.sourceFiles.RemoveAll();
@@ -471,7 +471,7 @@ void CKeldraWizardPrpSht::MinimizeForSourceSelection()
 
 void CKeldraWizardPrpSht::RestoreAfterSourceSelection()
 {
-    SmartPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
+    RefPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
     if (settings->GetActivateAfterSelectingSource() && settings->GetMinimizeOnSelectingSource())
         BringToFront();
 }

@@ -44,7 +44,7 @@ int TargetFormatOf(const CString& path)
 {
     const int dot = path.ReverseFind('.');
     const CString extension = dot < 0 || dot < path.ReverseFind('\\') ? CString() : path.Mid(dot + 1);
-    SmartPtr<CKeldraTargetFormats> formats;
+    RefPtr<CKeldraTargetFormats> formats;
     CKeldraTargetFormats::GetInstance(formats);
     const int number = formats->FindByExtension(extension);
     return number < 0 ? CKeldraTargetFormats::AviFormat : number;
@@ -112,7 +112,7 @@ BOOL CKeldraWizardPrpSht::CanStart()
 {
     try
     {
-        SmartPtr<CKeldraSourceScreenCaptureModel> screen = GetModel()->GetScreenCaptureModel();
+        RefPtr<CKeldraSourceScreenCaptureModel> screen = GetModel()->GetScreenCaptureModel();
         switch (m_sourceKind)
         {
         case DesktopKind:
@@ -175,9 +175,9 @@ void CKeldraWizardPrpSht::StartCapture()
             AfxMessageBox(KeldraWizardError(WizardErrorInvalidTarget), MB_OK);
             return;
         }
-        SmartPtr<CKeldraSourceStreamModel> stream = GetModel()->GetStreamModel();
+        RefPtr<CKeldraSourceStreamModel> stream = GetModel()->GetStreamModel();
         stream->SetTargetFormat(TargetFormatOf(path));
-        SmartPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
+        RefPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
         if (settings->GetWaitBeforeCapture())
         {
             CKeldraCountDownDlg countDown(nullptr);
@@ -222,7 +222,7 @@ void CKeldraWizardPrpSht::AddToWorklist(const CString& path, const CString& requ
 {
     try
     {
-        SmartPtr<CKeldraProjectModel> worklist;
+        RefPtr<CKeldraProjectModel> worklist;
         KeldraGetApp()->GetProjectModel(worklist);
         int index = 0;
         if (worklist->IsPathAbsent(path, index))
@@ -348,7 +348,7 @@ int CKeldraWizardPrpSht::ConfirmOverwrite(const CString& targetPath, BOOL aviFla
 
 int CKeldraWizardPrpSht::ConfirmFullInterleave()
 {
-    SmartPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
+    RefPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
     if (!settings->GetWarnFullInterleave())
         return IKeldraInterleaveOptionsCoordinator::Start;
     BOOL checked = FALSE;
@@ -361,7 +361,7 @@ int CKeldraWizardPrpSht::ConfirmFullInterleave()
 
 int CKeldraWizardPrpSht::ConfirmRoundSourceBounds()
 {
-    SmartPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
+    RefPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
     if (!settings->GetWarnRoundToFour())
         return IKeldraRoundSourceBoundsOptionsCoordinator::Round;
     // Owned by the wizard, so that the wizard cannot start, stop or end while the question is up.
@@ -426,7 +426,7 @@ void CKeldraWizardPrpSht::OnCaptureCompleted(stingray::foundation::ISubject*, st
 {
     try
     {
-        SmartPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
+        RefPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
         if (settings->GetBeepOnStartStop())
             ::MessageBeep(MB_OK);
         ReturnToStartPage();
@@ -481,8 +481,8 @@ void CKeldraWizardPrpSht::OnHotkey(stingray::foundation::ISubject*, stingray::fo
 
 void CKeldraWizardPrpSht::HandleHotkey(int id)
 {
-    SmartPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
-    SmartPtr<CKeldraAppDrawingOptionsModel> drawing;
+    RefPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
+    RefPtr<CKeldraAppDrawingOptionsModel> drawing;
     KeldraGetApp()->GetDrawingOptionsModel(drawing);
     RunKeldraHotkey(*this, static_cast<CVxObserverDispatcher*>(this), id, *settings, *drawing, CaptureState(),
                     HasModel() ? GetModel() : nullptr);

@@ -8,7 +8,7 @@
 void CKeldraWizardPrpSht::OnToolsReplaceAudio()
 {
     RunReportingFailure([this] {
-        SmartPtr<CKeldraAppSettingsModel> settings;
+        RefPtr<CKeldraAppSettingsModel> settings;
         if (CKeldraApp* app = KeldraGetApp())
             app->GetSettingsModel(settings);
         if (!settings)

@@ -240,7 +240,7 @@ void CMMConcatenateFilesPromptDlg::RunSteps()
     {
         CWaitCursor wait;
         SetBar(m_total, count, 0);
-        m_source = SmartPtr<CMMMediaSource>(new CMMMediaSource());
+        m_source = RefPtr<CMMMediaSource>(new CMMMediaSource());
         m_source->SetVideoSubtype(m_pParams->keepVideo ? kJoinNullSubtype : kJoinRgb24Subtype);
         m_source->SetAudioSubtype(m_pParams->keepAudio ? kJoinNullSubtype : kJoinPcmSubtype);
         if (m_pParams->resize)

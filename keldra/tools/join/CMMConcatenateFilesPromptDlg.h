@@ -18,7 +18,7 @@
 #include "CString.h"
 #include "CVxView.h"
 #include "JoinParams.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 
 class CMMMediaSource;
 
@@ -62,7 +62,7 @@ private:
     CProgressCtrl m_total;
     CProgressCtrl m_current;
     JoinParams* m_pParams = nullptr;
-    SmartPtr<CMMMediaSource> m_source;
+    RefPtr<CMMMediaSource> m_source;
     bool m_abortRequested = false;
     std::chrono::steady_clock::duration m_pumpInterval = std::chrono::milliseconds(10);
     std::chrono::steady_clock::time_point m_lastPump;

@@ -27,9 +27,9 @@ long FindEntry(IVexoraProcessorList* pList, const char* name)
 }
 
 // A media type asking for the major type and subtype.
-ComPtr<IVexoraMediaType> NewType(const char* major, const CString& subtype)
+RefPtr<IVexoraMediaType> NewType(const char* major, const CString& subtype)
 {
-    ComPtr<IVexoraMediaType> type =
+    RefPtr<IVexoraMediaType> type =
         CreateJoinToolkitObject<IVexoraMediaType>(CLSID_VexoraMediaType, IID_IVexoraMediaType);
     VxCheck(type->Clear());
     VxCheck(type->ClearFormat());
@@ -67,9 +67,9 @@ CMMMediaSource::~CMMMediaSource()
 
 void CMMMediaSource::AddResizeProcessor()
 {
-    ComPtr<IVexoraProcessorList> registered;
+    RefPtr<IVexoraProcessorList> registered;
     VxCheck(m_convert->get_RegisteredVideoProcessors(registered.Receive()));
-    ComPtr<IVexoraProcessorList> selected = SelectedVideoProcessors();
+    RefPtr<IVexoraProcessorList> selected = SelectedVideoProcessors();
     if (FindEntry(selected.Get(), kResizeMoniker) < 0)
     {
         const long index = FindEntry(registered.Get(), kResizeMoniker);
@@ -77,7 +77,7 @@ void CMMMediaSource::AddResizeProcessor()
         {
             throw CVxNoInterfaceException(kResizeNotFoundText);
         }
-        ComPtr<IVexoraDeviceEntry> entry;
+        RefPtr<IVexoraDeviceEntry> entry;
         VxCheck(registered->get_Item(index, entry.Receive()));
         VARIANT append;
         VariantInit(&append);
@@ -85,9 +85,10 @@ void CMMMediaSource::AddResizeProcessor()
         V_ERROR(&append) = DISP_E_PARAMNOTFOUND;
         VxCheck(selected->Insert(entry.Get(), append));
     }
-    ComPtr<IUnknown> processor;
+    RefPtr<IUnknown> processor;
     VxCheck(m_convert->get_ProcessorObject(VexoraFirstVideoProcessorObject, processor.Receive()));
-    VxCheck(processor.As(IID_IVexoraResize, m_resize));
+    // The toolkit hands out a processor object whenever it succeeds.
+    VxCheck(processor->QueryInterface(IID_IVexoraResize, reinterpret_cast<void**>(m_resize.Receive())));
 }
 
 void CMMMediaSource::SetResize(BOOL enable, int width, int height)
@@ -112,13 +113,13 @@ void CMMMediaSource::SetResize(BOOL enable, int width, int height)
 
 void CMMMediaSource::RemoveResizeProcessor()
 {
-    ComPtr<IVexoraProcessorList> selected = SelectedVideoProcessors();
+    RefPtr<IVexoraProcessorList> selected = SelectedVideoProcessors();
     const long index = FindEntry(selected.Get(), kResizeMoniker);
     if (index >= 0)
     {
         VxCheck(selected->RemoveAt(index));
     }
-    m_resize = ComPtr<IVexoraResize>();
+    m_resize = RefPtr<IVexoraResize>();
 }
 
 void CMMMediaSource::OpenSource(const CString& path)
@@ -180,9 +181,9 @@ int CMMMediaSource::GetStreamCount()
     return static_cast<int>(count);
 }
 
-ComPtr<IVexoraMediaType> CMMMediaSource::GetStreamMediaType(int stream)
+RefPtr<IVexoraMediaType> CMMMediaSource::GetStreamMediaType(int stream)
 {
-    ComPtr<IVexoraMediaType> type;
+    RefPtr<IVexoraMediaType> type;
     VxCheck(m_target->get_MediaType(stream, type.Receive()));
     if (!type)
     {
@@ -206,7 +207,7 @@ void CMMMediaSource::CopyTo(CMMMediaTarget* pTarget, const std::function<void()>
         {
             return;
         }
-        ComPtr<IVexoraSample> sample;
+        RefPtr<IVexoraSample> sample;
         if (FAILED(m_target->TakeSample(stream, 0, sample.Receive())) || !sample)
         {
             return;
@@ -230,9 +231,9 @@ void CMMMediaSource::Stop()
     }
 }
 
-ComPtr<IVexoraProcessorList> CMMMediaSource::SelectedVideoProcessors()
+RefPtr<IVexoraProcessorList> CMMMediaSource::SelectedVideoProcessors()
 {
-    ComPtr<IVexoraProcessorList> selected;
+    RefPtr<IVexoraProcessorList> selected;
     VxCheck(m_convert->get_SelectedVideoProcessors(selected.Receive()));
     return selected;
 }

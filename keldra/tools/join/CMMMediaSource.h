@@ -11,7 +11,7 @@
 #include "CString.h"
 #include "CVxCoInitializer.h"
 #include "CVxSubjectObserverImp.h"
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "VexoraCapture.h"
 
 class CMMMediaTarget;
@@ -44,7 +44,7 @@ public:
     int GetDuration();
     int GetStreamCount();
     // CVxInvalidArgumentException with an empty text when the stream has no type.
-    ComPtr<IVexoraMediaType> GetStreamMediaType(int stream);
+    RefPtr<IVexoraMediaType> GetStreamMediaType(int stream);
     // Hands every sample of the recording to the target until the toolkit reports its end. A wait
     // that times out while the convert control still runs (a slow source) is repeated after
     // `pump`, which keeps the window alive and may raise to abort the copy.
@@ -55,11 +55,11 @@ public:
 private:
     ~CMMMediaSource() override;
     void SetupStreams();
-    ComPtr<IVexoraProcessorList> SelectedVideoProcessors();
+    RefPtr<IVexoraProcessorList> SelectedVideoProcessors();
 
-    ComPtr<IVexoraConvert> m_convert;
-    ComPtr<IVexoraMultiStreamTarget> m_target;
-    ComPtr<IVexoraResize> m_resize;
+    RefPtr<IVexoraConvert> m_convert;
+    RefPtr<IVexoraMultiStreamTarget> m_target;
+    RefPtr<IVexoraResize> m_resize;
     CString m_videoSubtype;
     CString m_audioSubtype;
 };

@@ -71,14 +71,14 @@ CMMMediaTarget::~CMMMediaTarget()
 
 void CMMMediaTarget::CreateProxies()
 {
-    m_audioProxy = SmartPtr<CMMAudioCompressorsOptionsProxy>(new CMMAudioCompressorsOptionsProxy(this));
-    m_videoProxy = SmartPtr<CMMVideoCompressorsOptionsProxy>(new CMMVideoCompressorsOptionsProxy(this));
+    m_audioProxy = RefPtr<CMMAudioCompressorsOptionsProxy>(new CMMAudioCompressorsOptionsProxy(this));
+    m_videoProxy = RefPtr<CMMVideoCompressorsOptionsProxy>(new CMMVideoCompressorsOptionsProxy(this));
     AddObserver(static_cast<CVxObserverDispatcher*>(m_audioProxy.Get()));
     AddObserver(static_cast<CVxObserverDispatcher*>(m_videoProxy.Get()));
     VxCheck(m_convert->put_TargetFormat(kAviFormat));
 }
 
-SmartPtr<CMMVideoCompressorsOptionsProxy> CMMMediaTarget::GetVideoCompressorsProxy() const
+RefPtr<CMMVideoCompressorsOptionsProxy> CMMMediaTarget::GetVideoCompressorsProxy() const
 {
     if (!m_videoProxy.Get())
     {
@@ -87,7 +87,7 @@ SmartPtr<CMMVideoCompressorsOptionsProxy> CMMMediaTarget::GetVideoCompressorsPro
     return m_videoProxy;
 }
 
-SmartPtr<CMMAudioCompressorsOptionsProxy> CMMMediaTarget::GetAudioCompressorsProxy() const
+RefPtr<CMMAudioCompressorsOptionsProxy> CMMMediaTarget::GetAudioCompressorsProxy() const
 {
     if (!m_audioProxy.Get())
     {
@@ -118,9 +118,9 @@ void CMMMediaTarget::StartJoin(const JoinParams& params)
     VxCheck(m_convert->Start());
 }
 
-void CMMMediaTarget::WriteSample(int stream, const ComPtr<IVexoraSample>& sample)
+void CMMMediaTarget::WriteSample(int stream, const RefPtr<IVexoraSample>& sample)
 {
-    ComPtr<IVexoraSample> written;
+    RefPtr<IVexoraSample> written;
     VxCheck(m_source->GetBuffer(stream, kBufferMs, written.Receive()));
     long startLow = 0;
     long startHigh = 0;
@@ -333,7 +333,7 @@ CString CMMMediaTarget::SelectedCompressor(IVexoraProcessorList* pList)
     {
         return CString();
     }
-    ComPtr<IVexoraDeviceEntry> entry;
+    RefPtr<IVexoraDeviceEntry> entry;
     VxCheck(pList->get_Item(index, entry.Receive()));
     CVxBstr name;
     VxCheck(entry->get_Name(name.Receive()));
@@ -348,7 +348,7 @@ void CMMMediaTarget::FillCompressors(IVexoraProcessorList* pList, IVxEnumeration
     VxCheck(pList->get_Count(&count));
     for (long i = 0; i < count; ++i)
     {
-        ComPtr<IVexoraDeviceEntry> entry;
+        RefPtr<IVexoraDeviceEntry> entry;
         VxCheck(pList->get_Item(i, entry.Receive()));
         CVxBstr name;
         VxCheck(entry->get_Name(name.Receive()));
@@ -364,16 +364,16 @@ void CMMMediaTarget::FillCompressors(IVexoraProcessorList* pList, IVxEnumeration
     }
 }
 
-ComPtr<IVexoraProcessorList> CMMMediaTarget::VideoCompressors()
+RefPtr<IVexoraProcessorList> CMMMediaTarget::VideoCompressors()
 {
-    ComPtr<IVexoraProcessorList> list;
+    RefPtr<IVexoraProcessorList> list;
     VxCheck(m_convert->get_VideoCompressors(list.Receive()));
     return list;
 }
 
-ComPtr<IVexoraProcessorList> CMMMediaTarget::AudioCompressors()
+RefPtr<IVexoraProcessorList> CMMMediaTarget::AudioCompressors()
 {
-    ComPtr<IVexoraProcessorList> list;
+    RefPtr<IVexoraProcessorList> list;
     VxCheck(m_convert->get_AudioCompressors(list.Receive()));
     return list;
 }

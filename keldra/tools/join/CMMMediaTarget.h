@@ -9,11 +9,10 @@
 #include "CString.h"
 #include "CVxCoInitializer.h"
 #include "CVxSubjectObserverImp.h"
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "IVxEnumeration.h"
 #include "JoinParams.h"
 #include "JoinTimeline.h"
-#include "SmartPtr.h"
 #include "VexoraCapture.h"
 
 class CMMAudioCompressorsOptionsProxy;
@@ -29,11 +28,11 @@ public:
     // Works on the given objects (a test's scripted ones).
     CMMMediaTarget(IVexoraConvert* pConvert, IVexoraMultiStreamSource* pSource);
 
-    ComPtr<IVexoraConvert> GetConvertControl() const { return m_convert; }
-    ComPtr<IVexoraMultiStreamSource> GetMultiStreamSource() const { return m_source; }
+    RefPtr<IVexoraConvert> GetConvertControl() const { return m_convert; }
+    RefPtr<IVexoraMultiStreamSource> GetMultiStreamSource() const { return m_source; }
     // CVxExtensionNotInitializedException when the proxy does not exist.
-    SmartPtr<CMMVideoCompressorsOptionsProxy> GetVideoCompressorsProxy() const;
-    SmartPtr<CMMAudioCompressorsOptionsProxy> GetAudioCompressorsProxy() const;
+    RefPtr<CMMVideoCompressorsOptionsProxy> GetVideoCompressorsProxy() const;
+    RefPtr<CMMAudioCompressorsOptionsProxy> GetAudioCompressorsProxy() const;
 
     // The join run's operations. Every failed toolkit call raises CVxHRFailedException.
     void SetStreamCount(int count);
@@ -44,7 +43,7 @@ public:
     void AdvanceOffset() { m_timeline.Advance(); }
     // Writes one sample of the join source, moved in time, and tells the observers how far the
     // recording has come.
-    void WriteSample(int stream, const ComPtr<IVexoraSample>& sample);
+    void WriteSample(int stream, const RefPtr<IVexoraSample>& sample);
     long GetState();
     void Stop();
     // Ends every stream, stops writing and lets go of the destination; never throws.
@@ -79,14 +78,14 @@ private:
     void SelectCompressor(IVexoraProcessorList* pList, const CString& name);
     CString SelectedCompressor(IVexoraProcessorList* pList);
     void FillCompressors(IVexoraProcessorList* pList, IVxEnumeration<CString>* pChoices);
-    ComPtr<IVexoraProcessorList> VideoCompressors();
-    ComPtr<IVexoraProcessorList> AudioCompressors();
+    RefPtr<IVexoraProcessorList> VideoCompressors();
+    RefPtr<IVexoraProcessorList> AudioCompressors();
     BOOL HasPage(long kind);
     HRESULT FinishSteps() noexcept;
 
-    ComPtr<IVexoraConvert> m_convert;
-    ComPtr<IVexoraMultiStreamSource> m_source;
+    RefPtr<IVexoraConvert> m_convert;
+    RefPtr<IVexoraMultiStreamSource> m_source;
     JoinTimeline m_timeline;
-    SmartPtr<CMMVideoCompressorsOptionsProxy> m_videoProxy;
-    SmartPtr<CMMAudioCompressorsOptionsProxy> m_audioProxy;
+    RefPtr<CMMVideoCompressorsOptionsProxy> m_videoProxy;
+    RefPtr<CMMAudioCompressorsOptionsProxy> m_audioProxy;
 };

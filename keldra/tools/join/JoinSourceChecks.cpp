@@ -3,7 +3,7 @@
 #include "CVxBstr.h"
 #include "CVxCoInitializer.h"
 #include "JoinToolkit.h"
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "VexoraCapture.h"
 #include "VxHResult.h"
 
@@ -19,7 +19,7 @@ CString TextOf(BSTR text)
 // The selected stream's major type and subtype texts.
 void ReadTypeTexts(IVexoraMediaInfo* pInfo, CString& major, CString& subtype)
 {
-    ComPtr<IVexoraMediaType> type;
+    RefPtr<IVexoraMediaType> type;
     VxCheck(pInfo->get_MediaType(type.Receive()));
     BSTR text = NULL;
     VxCheck(type->get_MajorType(&text));
@@ -40,7 +40,7 @@ int SameType(const CString& majorA, const CString& subtypeA, const CString& majo
 void ProbeFile(const CString& path, FileProbe& probe)
 {
     CVxCoInitializer com;
-    ComPtr<IVexoraMediaInfo> info =
+    RefPtr<IVexoraMediaInfo> info =
         CreateJoinToolkitObject<IVexoraMediaInfo>(CLSID_VexoraMediaInfo, IID_IVexoraMediaInfo);
     CVxBstr file(path);
     VxCheck(info->put_SourceFile(file.Get()));

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "CVxExceptionKinds.h"
-#include "ComPtr.h"
+#include "RefPtr.h"
 
 // Media types as the toolkit writes them: major types and the subtypes the join asks for.
 extern const char kJoinVideoMajorType[];
@@ -20,9 +20,9 @@ extern const char kJoinLibraryText[];
 // A toolkit object of the class; CVxNoInterfaceException with the library text when it cannot be
 // created.
 template <class T>
-ComPtr<T> CreateJoinToolkitObject(REFCLSID clsid, REFIID iid)
+RefPtr<T> CreateJoinToolkitObject(REFCLSID clsid, REFIID iid)
 {
-    ComPtr<T> object;
+    RefPtr<T> object;
     if (FAILED(CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER, iid, reinterpret_cast<void**>(object.Receive()))))
     {
         throw CVxNoInterfaceException(kJoinLibraryText);

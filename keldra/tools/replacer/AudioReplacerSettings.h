@@ -4,14 +4,14 @@
 
 #include <windows.h>
 
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "VexoraCapture.h"
 
 struct AudioReplacerSettings
 {
     // Records the narration.
-    ComPtr<IVexoraCapture> capture;
+    RefPtr<IVexoraCapture> capture;
     // Writes the merged file.
-    ComPtr<IVexoraConvert> convert;
+    RefPtr<IVexoraConvert> convert;
     BOOL showUnstableCodecWarning = TRUE;
 };

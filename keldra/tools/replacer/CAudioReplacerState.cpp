@@ -9,5 +9,5 @@ CAudioReplacerState::~CAudioReplacerState() = default;
 
 void CAudioReplacerState::SetPlayControl(IVexoraPlayControl* control)
 {
-    m_control = ComPtr<IVexoraPlayControl>(control);
+    m_control = RefPtr<IVexoraPlayControl>(control);
 }

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "IAudioReplacerStateOwner.h"
 #include "VexoraCapture.h"
 
@@ -47,6 +47,6 @@ public:
     virtual BOOL HasCaptions() = 0;
 
 protected:
-    ComPtr<IVexoraPlayControl> m_control;
+    RefPtr<IVexoraPlayControl> m_control;
     IAudioReplacerStateOwner* m_owner;
 };

@@ -35,7 +35,7 @@ const long kNarrationCreationOption = 1;
 const long kPlaybackSetting = 23;
 
 template <class T>
-bool CreateToolkitControl(REFCLSID clsid, REFIID iid, ComPtr<T>& object)
+bool CreateToolkitControl(REFCLSID clsid, REFIID iid, RefPtr<T>& object)
 {
     return SUCCEEDED(
         ::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, iid, reinterpret_cast<void**>(object.Receive())));
@@ -102,7 +102,7 @@ CMMAudioReplacerDlg::CMMAudioReplacerDlg(CWnd* parent, HICON icon)
     // The template holds track bars, whose class the system registers on request.
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&controls);
-    ComPtr<IVexoraConvert> convert;
+    RefPtr<IVexoraConvert> convert;
     const struct
     {
         bool created;
@@ -129,7 +129,7 @@ CMMAudioReplacerDlg::CMMAudioReplacerDlg(CWnd* parent, HICON icon)
     VxCheck(m_capture->put_PreviewOn(VARIANT_FALSE));
     // A machine without any sound capture device still plays videos here; Record stays
     // unavailable and the window says why once it is set up.
-    ComPtr<IVexoraDeviceList> devices;
+    RefPtr<IVexoraDeviceList> devices;
     VxCheck(m_capture->get_AudioDevices(devices.Receive()));
     long deviceCount = 0;
     VxCheck(devices->get_Count(&deviceCount));

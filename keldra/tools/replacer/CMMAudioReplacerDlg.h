@@ -22,7 +22,7 @@
 #include "CVxStatusBar.h"
 #include "CVxToolBarCtrl.h"
 #include "CVxVolumeSlider.h"
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "IAudioReplacerStateOwner.h"
 #include "IVxExtension.h"
 #include "PlayerWindowPlacement.h"
@@ -226,8 +226,8 @@ private:
     CVxStatic m_videoArea;
     CVxStatusBar m_statusBar;
     CComboBox m_zoomCombo;
-    ComPtr<IVexoraPlayControl> m_control;
-    ComPtr<IVexoraCapture> m_capture;
+    RefPtr<IVexoraPlayControl> m_control;
+    RefPtr<IVexoraCapture> m_capture;
     // FALSE on a machine without any sound capture device: nothing can be narrated.
     BOOL m_hasSoundDevice = FALSE;
     CMMTimeParts m_duration;

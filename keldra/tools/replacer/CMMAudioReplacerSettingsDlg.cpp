@@ -65,9 +65,9 @@ public:
         VxCheck(m_devices ? m_devices->get_Count(&count) : m_processors->get_Count(&count));
         return count;
     }
-    ComPtr<IVexoraDeviceEntry> Item(long index) const
+    RefPtr<IVexoraDeviceEntry> Item(long index) const
     {
-        ComPtr<IVexoraDeviceEntry> entry;
+        RefPtr<IVexoraDeviceEntry> entry;
         VxCheck(m_devices ? m_devices->get_Item(index, entry.Receive())
                           : m_processors->get_Item(index, entry.Receive()));
         return entry;
@@ -81,8 +81,8 @@ public:
     void Select(long index) const { VxCheck(m_devices ? m_devices->Select(index) : m_processors->Select(index)); }
 
 private:
-    ComPtr<IVexoraDeviceList> m_devices;
-    ComPtr<IVexoraProcessorList> m_processors;
+    RefPtr<IVexoraDeviceList> m_devices;
+    RefPtr<IVexoraProcessorList> m_processors;
 };
 
 CString NameOf(IVexoraDeviceEntry* entry)
@@ -143,11 +143,11 @@ ToolkitList ListOf(const AudioReplacerSettings& settings, int choice)
     const ChoiceControls& controls = kChoiceControls[choice];
     if (controls.captureList)
     {
-        ComPtr<IVexoraDeviceList> devices;
+        RefPtr<IVexoraDeviceList> devices;
         VxCheck((settings.capture.Get()->*controls.captureList)(devices.Receive()));
         return ToolkitList(devices.Get());
     }
-    ComPtr<IVexoraProcessorList> processors;
+    RefPtr<IVexoraProcessorList> processors;
     VxCheck((settings.convert.Get()->*controls.convertList)(processors.Receive()));
     return ToolkitList(processors.Get());
 }
@@ -218,7 +218,7 @@ void CMMAudioReplacerSettingsDlg::FillChoice(Choice choice)
     const long count = list.Count();
     for (long index = 0; index < count; ++index)
     {
-        const ComPtr<IVexoraDeviceEntry> entry = list.Item(index);
+        const RefPtr<IVexoraDeviceEntry> entry = list.Item(index);
         if (NameOf(entry.Get()).IsEmpty())
             continue;
         const CString friendly = FriendlyNameOf(entry.Get());

@@ -20,7 +20,7 @@ const long kEndStreamMs = 5000;
 const long kProbeStreams = 20;
 
 template <class T>
-HRESULT CreateToolkitObject(REFCLSID clsid, REFIID iid, ComPtr<T>& object)
+HRESULT CreateToolkitObject(REFCLSID clsid, REFIID iid, RefPtr<T>& object)
 {
     return ::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, iid, reinterpret_cast<void**>(object.Receive()));
 }
@@ -28,7 +28,7 @@ HRESULT CreateToolkitObject(REFCLSID clsid, REFIID iid, ComPtr<T>& object)
 // One sample of an input into a free buffer of the merge's stream, with its times and flags.
 void CopySample(IVexoraSample* sample, IVexoraMultiStreamSource* source, long stream)
 {
-    ComPtr<IVexoraSample> buffer;
+    RefPtr<IVexoraSample> buffer;
     VxCheck(source->GetBuffer(stream, kBufferMs, buffer.Receive()));
     VARIANT data;
     ::VariantInit(&data);
@@ -99,19 +99,19 @@ void CMMNarrationMerge::MergeAudioAndVideo(const CString& video, const CString& 
 {
     if (!m_convert || !prompt)
         throw CVxNotInitializedException("");
-    ComPtr<IVexoraConvert> videoInput;
-    ComPtr<IVexoraConvert> audioInput;
+    RefPtr<IVexoraConvert> videoInput;
+    RefPtr<IVexoraConvert> audioInput;
     if (FAILED(CreateToolkitObject(CLSID_VexoraConvert, IID_IVexoraConvert, videoInput)) ||
         FAILED(CreateToolkitObject(CLSID_VexoraConvert, IID_IVexoraConvert, audioInput)))
         throw CVxNotInitializedException("Can't instantiate convert library");
     m_convert->put_TargetFormat(GetVideoFileFormat() == VexoraMediaAsf ? VexoraTargetAsf : VexoraTargetAvi);
-    ComPtr<IVexoraMultiStreamSource> source;
+    RefPtr<IVexoraMultiStreamSource> source;
     if (FAILED(CreateToolkitObject(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource, source)))
         throw CVxNotInitializedException("Can't instantiate multi stream source library");
     VxCheck(source->put_StreamCount(2));
 
-    ComPtr<IVexoraSampleTarget> pictures;
-    ComPtr<IVexoraSampleTarget> sound;
+    RefPtr<IVexoraSampleTarget> pictures;
+    RefPtr<IVexoraSampleTarget> sound;
     prompt->SetProgressText("Extracting video samples...");
     PrepareMergeInput(videoInput.Get(), video, kVideoMajorType, pictures, source.Get(), 0);
     prompt->SetProgressText("Extracting audio samples...");
@@ -141,12 +141,12 @@ void CMMNarrationMerge::MergeAudioAndVideo(const CString& video, const CString& 
 }
 
 void CMMNarrationMerge::PrepareMergeInput(IVexoraConvert* convert, const CString& file, const CString& majorType,
-                                          ComPtr<IVexoraSampleTarget>& target, IVexoraMultiStreamSource* source,
+                                          RefPtr<IVexoraSampleTarget>& target, IVexoraMultiStreamSource* source,
                                           long stream)
 {
     VxCheck(convert->put_SourceFile(CVxBstr(file).Get()));
-    ComPtr<IVexoraMultiStreamTarget> probe;
-    ComPtr<IVexoraMediaType> type;
+    RefPtr<IVexoraMultiStreamTarget> probe;
+    RefPtr<IVexoraMediaType> type;
     VxCheck(CreateToolkitObject(CLSID_VexoraMultiStreamTarget, IID_IVexoraMultiStreamTarget, probe));
     VxCheck(CreateToolkitObject(CLSID_VexoraSampleTarget, IID_IVexoraSampleTarget, target));
     VxCheck(CreateToolkitObject(CLSID_VexoraMediaType, IID_IVexoraMediaType, type));
@@ -177,7 +177,7 @@ void CMMNarrationMerge::PrepareMergeInput(IVexoraConvert* convert, const CString
     type.Reset();
     VxCheck(convert->put_TargetObject(target.Get()));
     VxCheck(convert->Start());
-    ComPtr<IVexoraMediaType> connected;
+    RefPtr<IVexoraMediaType> connected;
     VxCheck(target->get_ConnectedType(connected.Receive()));
     VxCheck(source->put_MediaType(stream, connected.Get()));
 }
@@ -187,7 +187,7 @@ void CMMNarrationMerge::CopySamples(IVexoraConvert* convert, IVexoraSampleTarget
 {
     for (;;)
     {
-        ComPtr<IVexoraSample> sample;
+        RefPtr<IVexoraSample> sample;
         const HRESULT hr = target->NextSample(kNextSampleMs, sample.Receive());
         if (!sample)
         {
@@ -217,7 +217,7 @@ long CMMNarrationMerge::GetVideoFileFormat() const
 {
     try
     {
-        ComPtr<IVexoraMediaInfo> info;
+        RefPtr<IVexoraMediaInfo> info;
         VxCheck(CreateToolkitObject(CLSID_VexoraMediaInfo, IID_IVexoraMediaInfo, info));
         VxCheck(info->put_SourceFile(CVxBstr(m_videoPath).Get()));
         CVxBstr major;

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "CString.h"
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "VexoraCapture.h"
 
 class CMMConversionPromptDlg;
@@ -33,7 +33,7 @@ public:
     // into a new sample target (`target`), whose connected type becomes stream `stream` of
     // `source`.
     void PrepareMergeInput(IVexoraConvert* convert, const CString& file, const CString& majorType,
-                           ComPtr<IVexoraSampleTarget>& target, IVexoraMultiStreamSource* source, long stream);
+                           RefPtr<IVexoraSampleTarget>& target, IVexoraMultiStreamSource* source, long stream);
     // Copies every sample of `target` into stream `stream` of `source`, then ends the stream.
     void CopySamples(IVexoraConvert* convert, IVexoraSampleTarget* target, IVexoraMultiStreamSource* source,
                      long stream);
@@ -42,7 +42,7 @@ public:
     long GetVideoFileFormat() const;
 
 protected:
-    ComPtr<IVexoraConvert> m_convert;
+    RefPtr<IVexoraConvert> m_convert;
     CString m_videoPath;
     CString m_mergeTempPath;
 };

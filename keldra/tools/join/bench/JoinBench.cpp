@@ -16,7 +16,7 @@
 #include "CMMMediaTarget.h"
 #include "ConvertBenchRecordings.h"
 #include "JoinSourceChecks.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST_F(JoinBench, PassedThroughBareAndThroughTheProgressDialog)
 
     // The Join command's decisions for two recordings of one kind: both streams kept as they are.
     TempPath joined(L"join-bench-dialog.avi");
-    SmartPtr<CMMMediaTarget> target(new CMMMediaTarget());
+    RefPtr<CMMMediaTarget> target(new CMMMediaTarget());
     JoinParams params;
     params.destination = Ansi(joined.Path());
     params.sources.Add(Ansi(s_first->Path()));

@@ -12,7 +12,7 @@
 #include "CVxHRFailedException.h"
 #include "CaptureTestSupport.h"
 #include "JoinToolkit.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 #include "SwitchableToolkit.h"
 
 namespace {
@@ -26,7 +26,7 @@ TEST(JoinFinish, EveryStepIsTriedAndNothingThrowsWhenEveryCallFails)
         CreateJoinToolkitObject<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource)
             .Get());
     {
-        SmartPtr<CMMMediaTarget> target(new CMMMediaTarget(&convert, &source));
+        RefPtr<CMMMediaTarget> target(new CMMMediaTarget(&convert, &source));
         convert.failing = true;
         source.failing = true;
 

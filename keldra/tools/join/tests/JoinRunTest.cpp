@@ -30,7 +30,7 @@
 #include "JoinErrorTexts.h"
 #include "JoinSourceChecks.h"
 #include "SmallDisk.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 #include "TestAviParser.h"
 
 namespace {
@@ -372,7 +372,7 @@ TEST_F(JoinRunTest, RecordingsJoinIntoOneFileWhoseFramesAreTheSumAndRunOn)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        SmartPtr<CMMMediaTarget> target(new CMMMediaTarget());
+        RefPtr<CMMMediaTarget> target(new CMMMediaTarget());
         target->SelectVideoCompressor(Ansi(c.compressor));
         TempPath destination(L"join-destination.avi");
         JoinParams params;
@@ -427,7 +427,7 @@ TEST_F(JoinRunTest, RecordingsJoinIntoOneFileWhoseFramesAreTheSumAndRunOn)
 
 TEST_F(JoinRunTest, AbortClickedFromATimerEndsTheRunWithTheDestinationClosedAndTheOwnerEnabled)
 {
-    SmartPtr<CMMMediaTarget> target(new CMMMediaTarget());
+    RefPtr<CMMMediaTarget> target(new CMMMediaTarget());
     target->SelectVideoCompressor(Ansi(kKscrEncoderMoniker));
     TempPath destination(L"join-aborted.avi");
     JoinParams params;
@@ -470,7 +470,7 @@ TEST_F(JoinRunTest, PumpingOnEveryProgressMessageOrEvery10MsJoinsTheSameStreams)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        SmartPtr<CMMMediaTarget> target(new CMMMediaTarget());
+        RefPtr<CMMMediaTarget> target(new CMMMediaTarget());
         TempPath destination(L"join-pumped.avi");
         JoinParams params;
         params.destination = Ansi(destination.Path());
@@ -508,7 +508,7 @@ TEST_F(JoinRunTest, AnUnreadableSecondSourceEndsTheRunWithTheFirstRecordingClose
         SCOPED_TRACE(c.name);
         TempPath bad(L"join-bad.avi");
         WriteBytes(bad.Path(), c.bytes);
-        SmartPtr<CMMMediaTarget> target(new CMMMediaTarget());
+        RefPtr<CMMMediaTarget> target(new CMMMediaTarget());
         TempPath destination(L"join-partial.avi");
         JoinParams params;
         params.destination = Ansi(destination.Path());
@@ -528,7 +528,7 @@ TEST_F(JoinRunTest, ACopyCutInTheMiddleOfAChunkJoinsUpToItsLastWholeChunk)
     bytes.resize(bytes.size() * 2 / 3 + 7);
     TempPath cut(L"join-cut.avi");
     WriteBytes(cut.Path(), bytes);
-    SmartPtr<CMMMediaTarget> target(new CMMMediaTarget());
+    RefPtr<CMMMediaTarget> target(new CMMMediaTarget());
     TempPath destination(L"join-with-cut.avi");
     JoinParams params;
     params.destination = Ansi(destination.Path());
@@ -552,7 +552,7 @@ TEST_F(JoinRunTest, AFullDiskEndsTheRunWithTheSystemsCodeTheSourcesUntouchedAndA
     }
     const std::vector<char> firstBefore = BytesOf(s_first->Path());
     const std::vector<char> secondBefore = BytesOf(s_second->Path());
-    SmartPtr<CMMMediaTarget> target(new CMMMediaTarget());
+    RefPtr<CMMMediaTarget> target(new CMMMediaTarget());
     // Decoded frames are far more than the small disk holds.
     JoinParams params;
     params.destination = Ansi(smallDisk + L"\\join-full.avi");
@@ -597,13 +597,13 @@ TEST_F(JoinRunTest, ASlowSourceNeverCutsARecordingShortAndAnEndedOneIsNotWaitedF
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ComPtr<IVexoraConvert> convert = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
-        ComPtr<IVexoraMultiStreamTarget> real =
+        RefPtr<IVexoraConvert> convert = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+        RefPtr<IVexoraMultiStreamTarget> real =
             CreateToolkitObject<IVexoraMultiStreamTarget>(CLSID_VexoraMultiStreamTarget, IID_IVexoraMultiStreamTarget);
         ASSERT_TRUE(convert && real);
         SlowTarget slow(real.Get(), c.holdAfter, 1500);
-        SmartPtr<CMMMediaSource> source(new CMMMediaSource(convert.Get(), &slow));
-        SmartPtr<CMMMediaTarget> target(new CMMMediaTarget());
+        RefPtr<CMMMediaSource> source(new CMMMediaSource(convert.Get(), &slow));
+        RefPtr<CMMMediaTarget> target(new CMMMediaTarget());
         TempPath destination(L"join-slow.avi");
         JoinParams params;
         params.destination = Ansi(destination.Path());
@@ -687,7 +687,7 @@ TEST_F(JoinRunTest, TheJoinCommandAnswersTheTextOfHowTheJoinEnded)
         SCOPED_TRACE(c.name);
         // The small disk keeps little more room than the file's headers take.
         std::unique_ptr<DiskFiller> filler(c.needsSmallDisk ? new DiskFiller(smallDisk, 16 * 1024) : nullptr);
-        SmartPtr<CMMMediaTarget> target(new CMMMediaTarget());
+        RefPtr<CMMMediaTarget> target(new CMMMediaTarget());
         CStringArray entries;
         for (const std::wstring& entry : c.entries)
         {

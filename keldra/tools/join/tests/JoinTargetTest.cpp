@@ -12,7 +12,7 @@
 #include "CMMMediaTarget.h"
 #include "CMMVideoCompressorsOptionsProxy.h"
 #include "CaptureTestSupport.h"
-#include "SmartPtr.h"
+#include "RefPtr.h"
 #include "TempFolder.h"
 
 namespace {
@@ -40,8 +40,8 @@ protected:
 
 TEST_F(JoinTargetTest, CompressorListsStartWithNoRecompressionAndOurEncoderAndWriteTheChoice)
 {
-    SmartPtr<CMMMediaTarget> target(new CMMMediaTarget());
-    SmartPtr<CMMVideoCompressorsOptionsProxy> video = target->GetVideoCompressorsProxy();
+    RefPtr<CMMMediaTarget> target(new CMMMediaTarget());
+    RefPtr<CMMVideoCompressorsOptionsProxy> video = target->GetVideoCompressorsProxy();
     IVxEnumeration<CString>& choices = video->GetEnumeration();
     ASSERT_GE(choices.GetCount(), 2);
     EXPECT_EQ(choices.GetText(0), CString("No Recompression"));
@@ -58,7 +58,7 @@ TEST_F(JoinTargetTest, CompressorListsStartWithNoRecompressionAndOurEncoderAndWr
     EXPECT_EQ(video->GetSelected(), 0);
     EXPECT_TRUE(target->GetSelectedVideoCompressor().IsEmpty());
 
-    SmartPtr<CMMAudioCompressorsOptionsProxy> audio = target->GetAudioCompressorsProxy();
+    RefPtr<CMMAudioCompressorsOptionsProxy> audio = target->GetAudioCompressorsProxy();
     EXPECT_EQ(audio->GetEnumeration().GetText(0), CString("No Recompression"));
     target->SelectAudioCompressor(CString());
     EXPECT_TRUE(target->GetSelectedAudioCompressor().IsEmpty());
@@ -72,7 +72,7 @@ TEST_F(JoinTargetTest, ThePlaceholderNameNeverStaysInTheCurrentFolder)
     const TempFolder folder("join placeholder");
     SetCurrentDirectoryA(folder.Path().c_str());
     {
-        SmartPtr<CMMMediaTarget> target(new CMMMediaTarget());
+        RefPtr<CMMMediaTarget> target(new CMMMediaTarget());
         target->HasFormatPage();
         EXPECT_EQ(GetFileAttributesA(kPlaceholder), INVALID_FILE_ATTRIBUTES);
         // A toolkit that left a file of that name: the target takes it away when it goes.

@@ -68,7 +68,7 @@ TEST_F(ReplacerBench, MergeAudioAndVideoBareAndThroughTheProgressPrompt)
     ASSERT_EQ(chunks[0], static_cast<size_t>(kSeconds * kFramesPerSecond));
 
     // The replacer's merge of the same files, as Stop runs it.
-    ComPtr<IVexoraConvert> writer = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
+    RefPtr<IVexoraConvert> writer = CreateToolkitObject<IVexoraConvert>(CLSID_VexoraConvert, IID_IVexoraConvert);
     ASSERT_TRUE(writer);
     TempPath merged(L"replacer-bench-KMMMergeTmp.avi");
     CMMNarrationMerge merge(writer.Get());

@@ -11,7 +11,7 @@
 #include "CMMConversionPromptDlg.h"
 #include "CMMNarrationMerge.h"
 #include "ComApartment.h"
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "NarrationClips.h"
 #include "ScriptedSampleTarget.h"
 #include "SmallDisk.h"
@@ -95,7 +95,7 @@ protected:
     static TempPath* s_clip;
     static TempPath* s_narration;
     ComApartment m_com{COINIT_APARTMENTTHREADED};
-    ComPtr<IVexoraConvert> m_writer;
+    RefPtr<IVexoraConvert> m_writer;
     std::unique_ptr<CMMNarrationMerge> m_merge;
     TempPath m_merged{L"replacer-merge-KMMMergeTmp.avi"};
 };

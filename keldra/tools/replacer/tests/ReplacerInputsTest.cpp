@@ -68,7 +68,7 @@ public:
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
     {
-        ComPtr<IVexoraCapture> real;
+        RefPtr<IVexoraCapture> real;
         const HRESULT hr =
             m_toolkit->CreateInstance(outer, IID_IVexoraCapture, reinterpret_cast<void**>(real.Receive()));
         if (FAILED(hr))
@@ -85,7 +85,7 @@ private:
         explicit BusyCapture(IVexoraCapture* real) : CForwardingCapture(real) {}
         HRESULT STDMETHODCALLTYPE Prepare(LONG) override { return HRESULT_FROM_WIN32(ERROR_BUSY); }
     };
-    ComPtr<IClassFactory> m_toolkit;
+    RefPtr<IClassFactory> m_toolkit;
     std::vector<std::unique_ptr<BusyCapture>> m_doubles;
     DWORD m_cookie = 0;
 };

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "ComPtr.h"
+#include "RefPtr.h"
 #include "VexoraCapture.h"
 
 namespace {
@@ -82,8 +82,8 @@ private:
     ~HeldSampleTarget() = default;
 
     std::atomic<ULONG> m_refs{1};
-    ComPtr<IVexoraSampleTarget> m_inner;
-    ComPtr<IVexoraSample> m_held;
+    RefPtr<IVexoraSampleTarget> m_inner;
+    RefPtr<IVexoraSample> m_held;
     int m_heldSample;
     int m_taken = 0;
     DWORD m_holdMs;
@@ -133,7 +133,7 @@ public:
         *ppv = NULL;
         if (outer != NULL)
             return CLASS_E_NOAGGREGATION;
-        ComPtr<IVexoraSampleTarget> inner;
+        RefPtr<IVexoraSampleTarget> inner;
         HRESULT hr = m_real->CreateInstance(NULL, IID_IVexoraSampleTarget, reinterpret_cast<void**>(inner.Receive()));
         if (FAILED(hr))
             return hr;
@@ -150,7 +150,7 @@ private:
     ~Factory() = default;
 
     std::atomic<ULONG> m_refs{1};
-    ComPtr<IClassFactory> m_real;
+    RefPtr<IClassFactory> m_real;
     int m_heldSample;
     DWORD m_holdMs;
     int m_created = 0;

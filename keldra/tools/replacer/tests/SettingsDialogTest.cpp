@@ -94,7 +94,7 @@ std::vector<std::string> NamedEntries(IVexoraProcessorList* list)
     EXPECT_HRESULT_SUCCEEDED(list->get_Count(&count));
     for (long i = 0; i < count; ++i)
     {
-        ComPtr<IVexoraDeviceEntry> entry;
+        RefPtr<IVexoraDeviceEntry> entry;
         EXPECT_HRESULT_SUCCEEDED(list->get_Item(i, entry.Receive()));
         BSTR name = nullptr;
         BSTR friendly = nullptr;
@@ -122,7 +122,7 @@ protected:
                                                   IID_IVexoraCapture,
                                                   reinterpret_cast<void**>(m_settings.capture.Receive())));
         // As the replacer starts it: the first sound device.
-        ComPtr<IVexoraDeviceList> devices;
+        RefPtr<IVexoraDeviceList> devices;
         ASSERT_HRESULT_SUCCEEDED(m_settings.capture->get_AudioDevices(devices.Receive()));
         ASSERT_HRESULT_SUCCEEDED(devices->Select(0));
     }
@@ -143,8 +143,8 @@ TEST_F(SettingsDialogTest, RealListsOfferNoneFirstAndEveryNamedEntryAndNoneSelec
 {
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraConvert, nullptr, CLSCTX_INPROC_SERVER, IID_IVexoraConvert,
                                               reinterpret_cast<void**>(m_settings.convert.Receive())));
-    ComPtr<IVexoraDeviceList> recording;
-    ComPtr<IVexoraProcessorList> target;
+    RefPtr<IVexoraDeviceList> recording;
+    RefPtr<IVexoraProcessorList> target;
     ASSERT_HRESULT_SUCCEEDED(m_settings.capture->get_AudioCompressors(recording.Receive()));
     ASSERT_HRESULT_SUCCEEDED(recording->Select(0));
     ASSERT_HRESULT_SUCCEEDED(m_settings.convert->get_AudioCompressors(target.Receive()));
@@ -185,7 +185,7 @@ TEST_F(SettingsDialogTest, EachChoiceSelectsTheEntryItNamesAndAnUnstableCodecAsk
     ScriptedConvertControl convert;
     convert.audioCompressors.entries = {
         {L"kova", L"Kova Speech"}, {L"", L"Nameless"}, {L"wm", L"WM Speech Encoder DMO"}, {L"plain", L""}};
-    m_settings.convert = ComPtr<IVexoraConvert>(&convert);
+    m_settings.convert = RefPtr<IVexoraConvert>(&convert);
     const int combo = IDC_MMAUDIOREPLACER_AUDIO_COMPRESSOR;
     const int properties = IDC_MMAUDIOREPLACER_AUDIO_COMPRESSOR_PROPERTIES;
     std::string warning;

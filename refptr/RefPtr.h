@@ -1,31 +1,31 @@
-// An owning pointer to a reference-counted model object: holds one reference and gives it back
-// when it goes or is reset. Models are counted by AddRef/Release like COM objects, but are not
-// COM objects, so this pointer needs no platform header.
+// An owning pointer to an object counted by AddRef and Release (a COM interface or a counted
+// model): holds one reference and gives it back when it goes or is reset. Names no platform type,
+// so code with no platform header (a counted model, a portable test) may hold through it too.
 #pragma once
 
 template <class T>
-class SmartPtr
+class RefPtr
 {
 public:
-    SmartPtr() : m_p(nullptr) {}
+    RefPtr() : m_p(nullptr) {}
     // Takes a new reference to `p`.
-    explicit SmartPtr(T* p) : m_p(p)
+    explicit RefPtr(T* p) : m_p(p)
     {
         if (m_p != nullptr)
         {
             m_p->AddRef();
         }
     }
-    SmartPtr(const SmartPtr& other) : SmartPtr(other.m_p) {}
-    SmartPtr(SmartPtr&& other) noexcept : m_p(other.m_p) { other.m_p = nullptr; }
-    ~SmartPtr() { Reset(); }
-    SmartPtr& operator=(const SmartPtr& other)
+    RefPtr(const RefPtr& other) : RefPtr(other.m_p) {}
+    RefPtr(RefPtr&& other) noexcept : m_p(other.m_p) { other.m_p = nullptr; }
+    ~RefPtr() { Reset(); }
+    RefPtr& operator=(const RefPtr& other)
     {
-        SmartPtr copy(other);
+        RefPtr copy(other);
         Swap(copy);
         return *this;
     }
-    SmartPtr& operator=(SmartPtr&& other) noexcept
+    RefPtr& operator=(RefPtr&& other) noexcept
     {
         Swap(other);
         other.Reset();
@@ -41,11 +41,17 @@ public:
             p->Release();
         }
     }
-    void Swap(SmartPtr& other) noexcept
+    void Swap(RefPtr& other) noexcept
     {
         T* p = m_p;
         m_p = other.m_p;
         other.m_p = p;
+    }
+    // The address to receive a new reference; what was held is released first.
+    T** Receive()
+    {
+        Reset();
+        return &m_p;
     }
     // Hands the reference to the caller.
     T* Detach()
