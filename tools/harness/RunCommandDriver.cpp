@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "ProcessWindows.h"
 #include "WaitUntil.h"
 
 namespace {
@@ -51,23 +52,6 @@ BOOL CALLBACK FindProcessDialog(HWND window, LPARAM data)
     return FALSE;
 }
 
-BOOL CALLBACK DescribeProcessWindow(HWND window, LPARAM data)
-{
-    std::pair<DWORD, std::string>* description = reinterpret_cast<std::pair<DWORD, std::string>*>(data);
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(window, &process);
-    if (process != description->first)
-        return TRUE;
-    char name[64] = "";
-    char text[256] = "";
-    ::GetClassNameA(window, name, sizeof name);
-    ::GetWindowTextA(window, text, sizeof text);
-    description->second += std::string("  ") + name + " \"" + text + "\"" +
-                           (::IsWindowVisible(window) ? " visible" : "") +
-                           (::IsWindowEnabled(window) ? "" : " disabled") + "\n";
-    return TRUE;
-}
-
 struct ChildSearch
 {
     int id;
@@ -85,44 +69,6 @@ BOOL CALLBACK FindChild(HWND child, LPARAM data)
     search->found = child;
     return FALSE;
 }
-
-// A block of the program's memory, for the common controls' messages whose arguments point at
-// memory: those are not carried from one process to another.
-class RemoteBlock
-{
-public:
-    RemoteBlock(HANDLE process, SIZE_T size)
-        : m_process(process),
-          m_address(::VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE))
-    {
-    }
-    ~RemoteBlock()
-    {
-        if (m_address)
-            ::VirtualFreeEx(m_process, m_address, 0, MEM_RELEASE);
-    }
-    RemoteBlock(const RemoteBlock&) = delete;
-    RemoteBlock& operator=(const RemoteBlock&) = delete;
-
-    bool Valid() const { return m_address != nullptr; }
-    LPARAM Address(SIZE_T offset = 0) const { return reinterpret_cast<LPARAM>(static_cast<char*>(m_address) + offset); }
-    bool Write(const void* data, SIZE_T size, SIZE_T offset = 0) const
-    {
-        SIZE_T written = 0;
-        return ::WriteProcessMemory(m_process, static_cast<char*>(m_address) + offset, data, size, &written) &&
-               written == size;
-    }
-    bool Read(void* data, SIZE_T size, SIZE_T offset = 0) const
-    {
-        SIZE_T read = 0;
-        return ::ReadProcessMemory(m_process, static_cast<char*>(m_address) + offset, data, size, &read) &&
-               read == size;
-    }
-
-private:
-    HANDLE m_process;
-    void* m_address;
-};
 
 class ProcessHandle
 {
@@ -174,12 +120,7 @@ public:
         return dialog;
     }
 
-    std::string DescribeWindows() const
-    {
-        std::pair<DWORD, std::string> description(m_id, std::string());
-        ::EnumWindows(DescribeProcessWindow, reinterpret_cast<LPARAM>(&description));
-        return description.second;
-    }
+    std::string DescribeWindows() const { return DescribeProcessWindows(m_id); }
 
     // The text of an item of one of the program's list views; "?" when it cannot be read.
     std::string ListItemText(HWND list, int item) const

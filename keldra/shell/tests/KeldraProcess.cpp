@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ProcessWindows.h"
 #include "ShellTestSupport.h"
 #include "WaitUntil.h"
 #include "WinePath.h"
@@ -30,22 +31,6 @@ BOOL CALLBACK FindProcessWindow(HWND window, LPARAM parameter)
         search->found = window;
         return FALSE;
     }
-    return TRUE;
-}
-
-BOOL CALLBACK DescribeProcessWindow(HWND window, LPARAM parameter)
-{
-    std::pair<DWORD, std::string>* description = reinterpret_cast<std::pair<DWORD, std::string>*>(parameter);
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(window, &owner);
-    if (owner != description->first)
-        return TRUE;
-    char className[64] = "";
-    char text[256] = "";
-    ::GetClassNameA(window, className, sizeof className);
-    ::GetWindowTextA(window, text, sizeof text);
-    description->second +=
-        std::string(className) + " \"" + text + "\"" + (::IsWindowVisible(window) ? " visible" : "") + "; ";
     return TRUE;
 }
 
@@ -151,15 +136,13 @@ std::string KeldraProcess::StatusPaneText(HWND statusBar, int pane) const
 {
     const LRESULT length = LOWORD(::SendMessageA(statusBar, SB_GETTEXTLENGTHA, pane, 0));
     const SIZE_T size = static_cast<SIZE_T>(length) + 1;
-    void* remote = ::VirtualAllocEx(m_process.hProcess, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    if (remote == nullptr)
+    const RemoteBlock remote(m_process.hProcess, size);
+    if (!remote.Valid())
         return std::string();
     std::vector<char> text(size, '\0');
-    SIZE_T read = 0;
-    ::SendMessageA(statusBar, SB_GETTEXTA, pane, reinterpret_cast<LPARAM>(remote));
-    if (!::ReadProcessMemory(m_process.hProcess, remote, text.data(), size, &read))
+    ::SendMessageA(statusBar, SB_GETTEXTA, pane, remote.Address());
+    if (!remote.Read(text.data(), size))
         text[0] = '\0';
-    ::VirtualFreeEx(m_process.hProcess, remote, 0, MEM_RELEASE);
     text.back() = '\0';
     return text.data();
 }
@@ -185,7 +168,5 @@ void TickCheckBox(HWND dialog, int id)
 
 std::string KeldraProcess::DescribeWindows() const
 {
-    std::pair<DWORD, std::string> description(m_process.dwProcessId, std::string());
-    ::EnumWindows(DescribeProcessWindow, reinterpret_cast<LPARAM>(&description));
-    return description.second;
+    return DescribeProcessWindows(m_process.dwProcessId);
 }
