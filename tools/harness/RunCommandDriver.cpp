@@ -31,27 +31,6 @@ const WPARAM kPlayNormal = 32924;
 const int kPlayerStatusBar = 26002;
 const int kPlayerVideoWindow = 1004;
 
-struct WindowSearch
-{
-    DWORD process;
-    int controlId; // a dialog carrying this control; 0 for any visible dialog
-    HWND found;
-};
-
-BOOL CALLBACK FindProcessDialog(HWND window, LPARAM data)
-{
-    WindowSearch* search = reinterpret_cast<WindowSearch*>(data);
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(window, &process);
-    char name[16] = "";
-    ::GetClassNameA(window, name, sizeof name);
-    if (process != search->process || std::strcmp(name, "#32770") != 0 || !::IsWindowVisible(window) ||
-        (search->controlId != 0 && ::GetDlgItem(window, search->controlId) == nullptr))
-        return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
 struct ChildSearch
 {
     int id;
@@ -108,9 +87,8 @@ public:
     // A visible dialog of the program carrying the control (any dialog for 0), or null.
     HWND Dialog(int controlId) const
     {
-        WindowSearch search = {m_id, controlId, nullptr};
-        ::EnumWindows(FindProcessDialog, reinterpret_cast<LPARAM>(&search));
-        return search.found;
+        return FindProcessWindow(
+            m_id, "#32770", [controlId](HWND dialog) { return controlId == 0 || ::GetDlgItem(dialog, controlId); });
     }
     // The dialog, waited for while the program runs; null when it did not come.
     HWND WaitForDialog(int controlId) const

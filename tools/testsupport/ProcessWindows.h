@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 // A block of memory committed in another process, freed when it goes; a control's message that
@@ -47,3 +48,7 @@ private:
 // One line per top-level window of the process: class, title, and whether it is visible and
 // enabled.
 std::string DescribeProcessWindows(DWORD processId);
+
+// The first visible top-level window of the process with the class (a dialog is "#32770") that
+// `accepts` takes too (any, without one), or null.
+HWND FindProcessWindow(DWORD processId, const char* className, const std::function<bool(HWND)>& accepts = nullptr);

@@ -10,32 +10,6 @@
 #include "WaitUntil.h"
 #include "WinePath.h"
 
-namespace {
-
-struct WindowSearch
-{
-    DWORD processId;
-    const char* className;
-    HWND found;
-};
-
-BOOL CALLBACK FindProcessWindow(HWND window, LPARAM parameter)
-{
-    WindowSearch* search = reinterpret_cast<WindowSearch*>(parameter);
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(window, &owner);
-    char className[64] = "";
-    ::GetClassNameA(window, className, sizeof className);
-    if (owner == search->processId && ::IsWindowVisible(window) && std::string(className) == search->className)
-    {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-} // namespace
-
 KeldraProcess::KeldraProcess(const std::string& arguments, bool attended)
 {
     const std::string program = WinePath(KELDRA_EXE_PATH);
@@ -105,9 +79,7 @@ HWND KeldraProcess::WaitForDialog(DWORD timeoutMs) const
 
 HWND KeldraProcess::FindWindowOfClass(const char* className) const
 {
-    WindowSearch search = {m_process.dwProcessId, className, nullptr};
-    ::EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindProcessWindow(m_process.dwProcessId, className);
 }
 
 namespace {

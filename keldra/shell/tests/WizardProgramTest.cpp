@@ -14,6 +14,7 @@
 #include <string>
 
 #include "KeldraProcess.h"
+#include "ProcessWindows.h"
 #include "ShellTestSupport.h"
 #include "WaitUntil.h"
 
@@ -63,13 +64,6 @@ int CapturedFrames(HWND wizard)
     return text.find(" frames") == std::string::npos ? -1 : std::atoi(text.c_str());
 }
 
-struct DialogSearch
-{
-    DWORD process;
-    const char* caption;
-    HWND found;
-};
-
 BOOL CALLBACK AppendChildText(HWND child, LPARAM data)
 {
     char text[1024] = "";
@@ -87,26 +81,10 @@ std::string DescribeDialog(HWND dialog)
     return description;
 }
 
-BOOL CALLBACK FindCaptionedDialog(HWND window, LPARAM data)
-{
-    DialogSearch* search = reinterpret_cast<DialogSearch*>(data);
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(window, &process);
-    char name[32] = "";
-    ::GetClassNameA(window, name, sizeof name);
-    if (process != search->process || std::string(name) != "#32770" || !::IsWindowVisible(window) ||
-        WindowText(window) != search->caption)
-        return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
 // A visible dialog of the program with the caption, or null.
 HWND FindDialog(const KeldraProcess& program, const char* caption)
 {
-    DialogSearch search = {program.Id(), caption, nullptr};
-    ::EnumWindows(FindCaptionedDialog, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindProcessWindow(program.Id(), "#32770", [caption](HWND dialog) { return WindowText(dialog) == caption; });
 }
 
 void Click(HWND dialog, int id)
