@@ -220,4 +220,6 @@ for arg in "$@"; do
 done
 echo "run: starting $program; recordings go to the Wine user's Documents folder"
 echo "run: close the program (or press Ctrl+C here) to end the run"
+echo "run: Help shows the help file's contents tree but not its pages here (Wine's help viewer needs an"
+echo "run:   HTML engine this platform does not package); on Windows the pages show"
 in_wine "$program" "${program_args[@]}"
