@@ -8,7 +8,11 @@
 #   - a sound server: the machine's own when one answers, else one of our own with a null sink
 #     (as the test session has), so playback, narration and recorded sound work;
 #   - a display: the caller's, or with no DISPLAY a private Xvfb display with a small window
-#     manager (title bars) served by a VNC server on localhost only, so a user can see and use it.
+#     manager (title bars) served by a VNC server on localhost only, with a password made for the
+#     run, so the user (and nobody else on the machine) can see and use it; the display itself
+#     takes only clients with the run's cookie.
+# Closing the program ends the run; so does Ctrl+C (or SIGTERM), which ends the program's Wine
+# session first.
 # What they and apt say goes to a log (build/run.log, KOVA_RUN_LOG names another); each stage's
 # time is printed.
 #   scripts/run.sh              set up, build the deliverables of the win64 tree, start Keldra
@@ -67,7 +71,7 @@ if [ "$build" = 1 ]; then
   done
 fi
 [ -f "$program" ] || die "$program is not built (scripts/run.sh without --no-build builds it)"
-for c in Xvfb x11vnc openbox pulseaudio pactl "$wine_bin/wine64"; do
+for c in Xvfb xauth x11vnc openbox pulseaudio pactl "$wine_bin/wine64"; do
   command -v "$c" >/dev/null 2>&1 || die "$c is missing (scripts/setup.sh installs it)"
 done
 
@@ -78,24 +82,42 @@ export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 
 # What this run starts, stopped in reverse order when the program ends (or the run is stopped).
 pids=()
-runtime=
 started() { # started <name> <pid>
   pids=("$2" "${pids[@]}")
   echo "run: started $1, pid $2" >>"$log"
 }
 running() { kill -0 "$1" 2>/dev/null; }
+# The run's private folder (mode 0700): the sound server's socket, the display's cookie, the VNC
+# password. Its path is short, since a socket's path holds at most 108 bytes.
+runtime=$(mktemp -d /tmp/kova-run.XXXXXX)
+wine_pid=
 cleanup() {
-  "$wine_bin/wineserver" -w 2>/dev/null || true
+  trap '' INT TERM
+  # On Ctrl+C or SIGTERM the program (or another Wine program of the run) still runs: its Wine
+  # session, every process of the prefix, is ended before the servers it uses. Otherwise the
+  # session ends by itself once the program has.
+  if [ -n "$wine_pid" ] && running "$wine_pid"; then
+    "$wine_bin/wineserver" -k 2>/dev/null || true
+  fi
+  timeout 30 "$wine_bin/wineserver" -w 2>/dev/null || "$wine_bin/wineserver" -k 2>/dev/null || true
   for pid in "${pids[@]}"; do
     kill "$pid" 2>/dev/null || true
     for _ in $(seq 50); do running "$pid" || break; sleep 0.1; done
     kill -9 "$pid" 2>/dev/null || true
   done
-  [ -z "$runtime" ] || rm -rf "$runtime"
+  rm -rf "$runtime"
 }
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
+# in_wine <wine64 arguments...>: runs a Wine program, its output to the log. It runs in the
+# background and the shell waits for it, since bash holds a trapped signal back until a foreground
+# command ends and a Windows program does not end on SIGINT: so Ctrl+C stops the run at once.
+in_wine() {
+  "$wine_bin/wine64" "$@" >>"$log" 2>&1 </dev/null &
+  wine_pid=$!
+  wait "$wine_pid"
+}
 # wait_for <tenths of a second> <command...>: runs the command until it succeeds or the time ends.
 wait_for() {
   local limit=$1
@@ -112,9 +134,8 @@ wait_for() {
 if timeout 10 pactl info >/dev/null 2>&1; then
   echo "run: sound: the machine's own sound server"
 else
-  # Its socket lies in a short private folder (a socket's path holds at most 108 bytes); only
-  # the program is pointed at it, the caller's runtime folder stays as it is.
-  runtime=$(mktemp -d /tmp/kova-run.XXXXXX)
+  # Its socket lies in the run's folder; only the program is pointed at it, the caller's runtime
+  # folder stays as it is.
   # The socket comes last, so a client that finds it finds the sink set up.
   cat >"$runtime/default.pa" <<PA
 load-module module-null-sink sink_name=nul sink_properties=device.description=Null
@@ -133,9 +154,17 @@ stage_done "starting the sound server"
 
 # A private display when the caller has none.
 if [ -z "${DISPLAY:-}" ]; then
-  display_file=$(mktemp)
+  # Only clients given the run's cookie reach the display: its socket is open to every user of the
+  # machine. The cookie's entry holds for any display number, since the number is known only once
+  # the display is up.
+  export XAUTHORITY=$runtime/Xauthority
+  magic=$(printf MIT-MAGIC-COOKIE-1 | od -An -tx1 | tr -d ' \n')
+  cookie=$(head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n')
+  (umask 077 && echo "ffff 0000 0000 0012 $magic 0010 $cookie" | xauth -f "$XAUTHORITY" nmerge - 2>>"$log") ||
+    failed "making the display's cookie"
+  display_file=$runtime/display
   exec 3>"$display_file"
-  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >>"$log" 2>&1 </dev/null &
+  setsid Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 1280x1024x24 -nolisten tcp >>"$log" 2>&1 </dev/null &
   started "Xvfb" $!
   exec 3>&-
   wait_for 300 test -s "$display_file" || failed "starting Xvfb"
@@ -145,28 +174,36 @@ if [ -z "${DISPLAY:-}" ]; then
   # Title bars, moving and closing windows.
   setsid openbox >>"$log" 2>&1 </dev/null &
   started "openbox" $!
-  # The display served on localhost only; from another machine, through an SSH tunnel.
-  vnc_out=$(mktemp)
-  setsid x11vnc -display "$DISPLAY" -localhost -noipv6 -forever -shared -nopw -noxdamage \
-    >"$vnc_out" 2>>"$log" </dev/null &
+  # The display served on localhost only (from another machine, through an SSH tunnel), and only
+  # to a viewer that gives the password made for this run: any user of the machine can reach
+  # localhost. The password file (VNC's own format, which viewers read too) is the user's alone.
+  vnc_password=$(head -c 6 /dev/urandom | base64 | tr '+/' 'xy')
+  vnc_passwd_file=$runtime/vnc-passwd
+  (umask 077 && x11vnc -storepasswd "$vnc_password" "$vnc_passwd_file" >>"$log" 2>&1) ||
+    failed "making the VNC password"
+  chmod 600 "$vnc_passwd_file"
+  vnc_out=$runtime/vnc-out
+  setsid x11vnc -display "$DISPLAY" -localhost -noipv6 -forever -shared -rfbauth "$vnc_passwd_file" \
+    -noxdamage >"$vnc_out" 2>>"$log" </dev/null &
   started "x11vnc" $!
   wait_for 300 grep -q '^PORT=' "$vnc_out" || failed "starting the VNC server"
   vnc_port=$(sed -n 's/^PORT=//p' "$vnc_out" | head -1)
   cat "$vnc_out" >>"$log"
   rm -f "$vnc_out"
-  echo "run: private display $DISPLAY; see and use it with a VNC viewer on localhost:$vnc_port"
+  echo "run: private display $DISPLAY; see and use it with a VNC viewer on localhost:$vnc_port,"
+  echo "run:   password $vnc_password (made for this run; also in $vnc_passwd_file, for a viewer's -passwd)"
   echo "run:   (from another machine: ssh -L $vnc_port:localhost:$vnc_port <this machine>, then localhost:$vnc_port)"
   stage_done "starting the private display"
 fi
 
 if [ ! -d "$WINEPREFIX/drive_c/windows/system32" ]; then
   echo "run: making the Wine prefix $WINEPREFIX"
-  "$wine_bin/wine64" wineboot -i >>"$log" 2>&1 </dev/null || failed "making the Wine prefix"
+  in_wine wineboot -i || failed "making the Wine prefix"
 fi
 for module in "${registered[@]}"; do
   path=$tree/$module.dll
   [ -f "$path" ] || die "$path is not built"
-  "$wine_bin/wine64" regsvr32 /s "Z:${path//\//\\}" >>"$log" 2>&1 </dev/null || failed "registering $module"
+  in_wine regsvr32 /s "Z:${path//\//\\}" || failed "registering $module"
 done
 stage_done "preparing the Wine prefix"
 
@@ -182,4 +219,7 @@ for arg in "$@"; do
   program_args+=("$arg")
 done
 echo "run: starting $program; recordings go to the Wine user's Documents folder"
-"$wine_bin/wine64" "$program" "${program_args[@]}" >>"$log" 2>&1 </dev/null
+echo "run: close the program (or press Ctrl+C here) to end the run"
+echo "run: Help shows the help file's contents tree but not its pages here (Wine's help viewer needs an"
+echo "run:   HTML engine this platform does not package); on Windows the pages show"
+in_wine "$program" "${program_args[@]}"

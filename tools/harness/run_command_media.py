@@ -6,10 +6,13 @@
                                         worklist naming it (the folder by its Wine drive path)
   run_command_media.py heard <raw>      whether the sound captured in <raw> (signed 16-bit mono at
                                         CAPTURE_RATE) carries the recording's tone for a second
-  run_command_media.py shows <port> <x> <y> <w> <h>
+  run_command_media.py shows <port> <password> <x> <y> <w> <h>
                                         whether the area of the display served by VNC on the
                                         local port is all the recording's colour, as a viewer
-                                        shows it
+                                        given the password shows it
+  run_command_media.py refused <port> <password>
+                                        whether the VNC server refuses a viewer with no password
+                                        and one with a wrong password (the right one changed)
 Each check prints what it measured and exits 0 when it holds, 1 when not."""
 import array
 import math
@@ -132,6 +135,81 @@ def heard(path):
     return 0 if tone_windows >= TONE_WINDOWS else 1
 
 
+# VNC authentication answers the server's challenge with it DES-encrypted under the password: one
+# block of DES encryption, from the algorithm's standard tables.
+IP = [58, 50, 42, 34, 26, 18, 10, 2, 60, 52, 44, 36, 28, 20, 12, 4, 62, 54, 46, 38, 30, 22, 14, 6,
+      64, 56, 48, 40, 32, 24, 16, 8, 57, 49, 41, 33, 25, 17, 9, 1, 59, 51, 43, 35, 27, 19, 11, 3,
+      61, 53, 45, 37, 29, 21, 13, 5, 63, 55, 47, 39, 31, 23, 15, 7]
+FP = [IP.index(i) + 1 for i in range(1, 65)]
+E = [(4 * i + j - 1) % 32 + 1 for i in range(8) for j in range(6)]
+P = [16, 7, 20, 21, 29, 12, 28, 17, 1, 15, 23, 26, 5, 18, 31, 10,
+     2, 8, 24, 14, 32, 27, 3, 9, 19, 13, 30, 6, 22, 11, 4, 25]
+PC1 = [57, 49, 41, 33, 25, 17, 9, 1, 58, 50, 42, 34, 26, 18, 10, 2, 59, 51, 43, 35, 27,
+       19, 11, 3, 60, 52, 44, 36, 63, 55, 47, 39, 31, 23, 15, 7, 62, 54, 46, 38, 30, 22,
+       14, 6, 61, 53, 45, 37, 29, 21, 13, 5, 28, 20, 12, 4]
+PC2 = [14, 17, 11, 24, 1, 5, 3, 28, 15, 6, 21, 10, 23, 19, 12, 4, 26, 8, 16, 7, 27, 20, 13, 2,
+       41, 52, 31, 37, 47, 55, 30, 40, 51, 45, 33, 48, 44, 49, 39, 56, 34, 53, 46, 42, 50, 36, 29, 32]
+SHIFTS = [1, 1, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 1]
+S = [
+    [14, 4, 13, 1, 2, 15, 11, 8, 3, 10, 6, 12, 5, 9, 0, 7, 0, 15, 7, 4, 14, 2, 13, 1, 10, 6, 12, 11, 9, 5, 3, 8,
+     4, 1, 14, 8, 13, 6, 2, 11, 15, 12, 9, 7, 3, 10, 5, 0, 15, 12, 8, 2, 4, 9, 1, 7, 5, 11, 3, 14, 10, 0, 6, 13],
+    [15, 1, 8, 14, 6, 11, 3, 4, 9, 7, 2, 13, 12, 0, 5, 10, 3, 13, 4, 7, 15, 2, 8, 14, 12, 0, 1, 10, 6, 9, 11, 5,
+     0, 14, 7, 11, 10, 4, 13, 1, 5, 8, 12, 6, 9, 3, 2, 15, 13, 8, 10, 1, 3, 15, 4, 2, 11, 6, 7, 12, 0, 5, 14, 9],
+    [10, 0, 9, 14, 6, 3, 15, 5, 1, 13, 12, 7, 11, 4, 2, 8, 13, 7, 0, 9, 3, 4, 6, 10, 2, 8, 5, 14, 12, 11, 15, 1,
+     13, 6, 4, 9, 8, 15, 3, 0, 11, 1, 2, 12, 5, 10, 14, 7, 1, 10, 13, 0, 6, 9, 8, 7, 4, 15, 14, 3, 11, 5, 2, 12],
+    [7, 13, 14, 3, 0, 6, 9, 10, 1, 2, 8, 5, 11, 12, 4, 15, 13, 8, 11, 5, 6, 15, 0, 3, 4, 7, 2, 12, 1, 10, 14, 9,
+     10, 6, 9, 0, 12, 11, 7, 13, 15, 1, 3, 14, 5, 2, 8, 4, 3, 15, 0, 6, 10, 1, 13, 8, 9, 4, 5, 11, 12, 7, 2, 14],
+    [2, 12, 4, 1, 7, 10, 11, 6, 8, 5, 3, 15, 13, 0, 14, 9, 14, 11, 2, 12, 4, 7, 13, 1, 5, 0, 15, 10, 3, 9, 8, 6,
+     4, 2, 1, 11, 10, 13, 7, 8, 15, 9, 12, 5, 6, 3, 0, 14, 11, 8, 12, 7, 1, 14, 2, 13, 6, 15, 0, 9, 10, 4, 5, 3],
+    [12, 1, 10, 15, 9, 2, 6, 8, 0, 13, 3, 4, 14, 7, 5, 11, 10, 15, 4, 2, 7, 12, 9, 5, 6, 1, 13, 14, 0, 11, 3, 8,
+     9, 14, 15, 5, 2, 8, 12, 3, 7, 0, 4, 10, 1, 13, 11, 6, 4, 3, 2, 12, 9, 5, 15, 10, 11, 14, 1, 7, 6, 0, 8, 13],
+    [4, 11, 2, 14, 15, 0, 8, 13, 3, 12, 9, 7, 5, 10, 6, 1, 13, 0, 11, 7, 4, 9, 1, 10, 14, 3, 5, 12, 2, 15, 8, 6,
+     1, 4, 11, 13, 12, 3, 7, 14, 10, 15, 6, 8, 0, 5, 9, 2, 6, 11, 13, 8, 1, 4, 10, 7, 9, 5, 0, 15, 14, 2, 3, 12],
+    [13, 2, 8, 4, 6, 15, 11, 1, 10, 9, 3, 14, 5, 0, 12, 7, 1, 15, 13, 8, 10, 3, 7, 4, 12, 5, 6, 11, 0, 14, 9, 2,
+     7, 11, 4, 1, 9, 12, 14, 2, 0, 6, 10, 13, 15, 3, 5, 8, 2, 1, 14, 7, 4, 10, 8, 13, 15, 12, 9, 0, 3, 5, 6, 11],
+]
+
+
+def permute(value, width, table):
+    """The bits of value (width bits, bit 1 the highest) picked in the table's order."""
+    result = 0
+    for position in table:
+        result = result << 1 | (value >> (width - position)) & 1
+    return result
+
+
+def des_encrypt(key, block):
+    """One 8-byte block encrypted with the 8-byte key."""
+    cd = permute(int.from_bytes(key, "big"), 64, PC1)
+    c, d = cd >> 28, cd & 0xFFFFFFF
+    keys = []
+    for shift in SHIFTS:
+        c = (c << shift | c >> (28 - shift)) & 0xFFFFFFF
+        d = (d << shift | d >> (28 - shift)) & 0xFFFFFFF
+        keys.append(permute(c << 28 | d, 56, PC2))
+    lr = permute(int.from_bytes(block, "big"), 64, IP)
+    left, right = lr >> 32, lr & 0xFFFFFFFF
+    for k in keys:
+        x = permute(right, 32, E) ^ k
+        f = 0
+        for i in range(8):
+            six = x >> (42 - 6 * i) & 0x3F
+            f = f << 4 | S[i][(six & 0x20) | (six & 1) << 4 | (six >> 1) & 0xF]
+        left, right = right, left ^ permute(f, 32, P)
+    return permute(right << 32 | left, 64, FP).to_bytes(8, "big")
+
+
+def vnc_response(password, challenge):
+    """The answer to a VNC authentication challenge: each half DES-encrypted with the password's
+    first eight bytes (zero-padded), each byte's bits reversed, as VNC takes its key."""
+    key = bytes(int(f"{b:08b}"[::-1], 2) for b in password.encode("latin-1")[:8].ljust(8, b"\0"))
+    return des_encrypt(key, challenge[:8]) + des_encrypt(key, challenge[8:16])
+
+
+class Refused(Exception):
+    """The VNC server would not let the viewer in."""
+
+
 def receive(connection, size):
     data = b""
     while len(data) < size:
@@ -142,19 +220,31 @@ def receive(connection, size):
     return data
 
 
-def screen_area(port, x, y, width, height):
+def log_in(connection, password):
+    """The RFB 3.8 handshake up to the security result: VNC authentication with the password, or
+    with None no authentication, which the server must offer for that."""
+    if not receive(connection, 12).startswith(b"RFB 003."):
+        raise ValueError("not a VNC server")
+    connection.sendall(b"RFB 003.008\n")
+    count = receive(connection, 1)[0]
+    if count == 0:
+        raise Refused(receive(connection, struct.unpack(">I", receive(connection, 4))[0]).decode("latin-1"))
+    security = receive(connection, count)
+    wanted = 1 if password is None else 2
+    if wanted not in security:
+        raise Refused(f"security type {wanted} not offered (the server offers {list(security)})")
+    connection.sendall(bytes([wanted]))
+    if password is not None:
+        connection.sendall(vnc_response(password, receive(connection, 16)))
+    if struct.unpack(">I", receive(connection, 4))[0] != 0:
+        raise Refused(receive(connection, struct.unpack(">I", receive(connection, 4))[0]).decode("latin-1"))
+
+
+def screen_area(port, password, x, y, width, height):
     """The area's pixels as (red, green, blue), read as a VNC viewer reads them: the RFB 3.8
-    handshake with no password, then one whole update of the area in raw 32-bit pixels."""
+    handshake with the password, then one whole update of the area in raw 32-bit pixels."""
     with socket.create_connection(("127.0.0.1", port), timeout=10) as connection:
-        if not receive(connection, 12).startswith(b"RFB 003."):
-            raise ValueError("not a VNC server")
-        connection.sendall(b"RFB 003.008\n")
-        security = receive(connection, receive(connection, 1)[0])
-        if 1 not in security:
-            raise ValueError(f"the server asks for a password (security types {list(security)})")
-        connection.sendall(b"\x01")
-        if struct.unpack(">I", receive(connection, 4))[0] != 0:
-            raise ValueError("the server refused the viewer")
+        log_in(connection, password)
         connection.sendall(b"\x01")  # shared
         receive(connection, 20)
         receive(connection, struct.unpack(">I", receive(connection, 4))[0])
@@ -185,10 +275,10 @@ def screen_area(port, x, y, width, height):
         return [pixels[(x + i, y + j)] for j in range(height) for i in range(width) if (x + i, y + j) in pixels]
 
 
-def shows(port, x, y, width, height):
+def shows(port, password, x, y, width, height):
     try:
-        pixels = screen_area(port, x, y, width, height)
-    except (OSError, ValueError, EOFError, KeyError) as error:
+        pixels = screen_area(port, password, x, y, width, height)
+    except (OSError, ValueError, EOFError, KeyError, Refused) as error:
         print(f"the VNC server's picture cannot be read: {error}")
         return 1
     colours = set(pixels)
@@ -197,11 +287,30 @@ def shows(port, x, y, width, height):
     return 0 if len(pixels) == width * height and not wrong else 1
 
 
+def refused(port, password):
+    wrong = chr(ord(password[0]) ^ 1) + password[1:]
+    let_in = []
+    for name, attempt in (("no password", None), ("a wrong password", wrong)):
+        try:
+            with socket.create_connection(("127.0.0.1", port), timeout=10) as connection:
+                log_in(connection, attempt)
+            let_in.append(name)
+            print(f"a viewer with {name} is let in")
+        except Refused as reason:
+            print(f"a viewer with {name} is refused: {reason}")
+        except (OSError, ValueError, EOFError) as error:
+            let_in.append(name)
+            print(f"a viewer with {name}: {error}")
+    return 1 if let_in else 0
+
+
 if __name__ == "__main__":
     if len(sys.argv) == 3 and sys.argv[1] == "write":
         sys.exit(write(sys.argv[2]))
     if len(sys.argv) == 3 and sys.argv[1] == "heard":
         sys.exit(heard(sys.argv[2]))
-    if len(sys.argv) == 7 and sys.argv[1] == "shows":
-        sys.exit(shows(*(int(a) for a in sys.argv[2:])))
+    if len(sys.argv) == 8 and sys.argv[1] == "shows":
+        sys.exit(shows(int(sys.argv[2]), sys.argv[3], *(int(a) for a in sys.argv[4:])))
+    if len(sys.argv) == 4 and sys.argv[1] == "refused":
+        sys.exit(refused(int(sys.argv[2]), sys.argv[3]))
     sys.exit(__doc__)

@@ -4,11 +4,16 @@
 # `scripts/run.sh --no-build -- <worklist file>`, the worklist naming a recording of a still picture
 # with a steady tone. While the real Keldra.exe runs: the sound server named in its own environment
 # answers with the null sink, its window has a title bar on the private display, and that display
-# is served by VNC on localhost only. Then the user answers the boxes of a first start (the tip of
-# the day, the association question) and plays the worklist's item: a VNC viewer shows the
-# recording's picture in the player, and its tone reaches the run's sound server (the null sink's
-# monitor, recorded meanwhile). Once the user closes the player and the program: the run command
-# ends, and its sound server, display, window manager and VNC server are gone with their folder.
+# takes only clients with the run's cookie and is served by VNC on localhost only, to a viewer with
+# the password the run printed (kept in a file only the user can read) and to no other. Then the
+# user answers the boxes of a first start (the tip of the day, the association question) and plays
+# the worklist's item: a VNC viewer shows the recording's picture in the player, and its tone
+# reaches the run's sound server (the null sink's monitor, recorded meanwhile). Once the user
+# closes the player and the program: the run command ends with exit code 0, and its sound server,
+# display, window manager and VNC server are gone with their folder.
+# Then the program is started again and the run ended while it runs by Ctrl+C in the run's
+# terminal (SIGINT to its process group): the run ends within seconds with exit code 130, leaving
+# no process of its Wine session and none of its servers.
 set -euo pipefail
 run=${1:?path of scripts/run.sh}
 tree=${2:?win64 build tree}
@@ -45,16 +50,29 @@ program_pid() {
   return 1
 }
 env_of() { tr '\0' '\n' <"/proc/$1/environ" | sed -n "s/^$2=//p"; }
+# prefix_processes: lists every process of this test's prefix (the program, the Wine session's
+# services, its wineserver); fails when there is none.
+prefix_processes() {
+  grep -lzxF "WINEPREFIX=$work/prefix" /proc/[0-9]*/environ 2>/dev/null
+}
+# start_run <program arguments...>: starts the run command in the background as a terminal starts
+# a command: in a process group of its own (here a session of its own) and with SIGINT at its
+# default, which a script's background command does not have (the shell ignores SIGINT there,
+# and a shell started with a signal ignored cannot trap it). Its output goes to $work/out. The
+# caller's own runtime folder holds no sound server, and there is no display.
+start_run() {
+  env -u DISPLAY -u PULSE_SERVER HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" KOVA_RUN_TREE="$tree" \
+    KOVA_KELDRA_PREFIX="$work/prefix" KOVA_RUN_LOG="$work/run.log" \
+    python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL); os.setsid(); os.execv(sys.argv[1], sys.argv[1:])' \
+    "$run" --no-build -- "$@" >"$work/out" 2>&1 </dev/null &
+  runner=$!
+}
 
 rm -rf "$work"
 mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 python3 "$media" write "$work/media"
-# The caller's own runtime folder holds no sound server, and there is no display.
-env -u DISPLAY -u PULSE_SERVER HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" KOVA_RUN_TREE="$tree" \
-  KOVA_KELDRA_PREFIX="$work/prefix" KOVA_RUN_LOG="$work/run.log" \
-  setsid "$run" --no-build -- "$work/media/tone.mcw" >"$work/out" 2>&1 </dev/null &
-runner=$!
+start_run "$work/media/tone.mcw"
 recorder=
 # A run that fails half-way ends what it started: the sound recorder, the program (the run
 # command waits for it) and the run command.
@@ -79,6 +97,9 @@ server=$(env_of "$pid" PULSE_SERVER)
 socket=${server#unix:}
 runtime=$(dirname "$(dirname "$socket")")
 display=$(env_of "$pid" DISPLAY)
+# The display takes clients with the run's cookie, which the program is given (and this test takes).
+XAUTHORITY=$(env_of "$pid" XAUTHORITY)
+export XAUTHORITY
 check "the program is given a sound server of the run's own ('$server')" test -S "$socket"
 check "the program's sound server answers" env PULSE_SERVER="$server" HOME="$work/home" pactl info
 check "its default sink is the null sink" \
@@ -87,6 +108,10 @@ check "the caller's runtime folder is left as it was" test "$(env_of "$pid" XDG_
 
 find_window() { [ -n "$(DISPLAY=$display xdotool search --onlyvisible --pid "$pid" | head -1)" ]; }
 check "the program shows a window on the private display $display" wait_for 60 find_window
+check "the display's cookie is in a file only the user can read ('$XAUTHORITY')" \
+  test "$(stat -c '%a %u' "$XAUTHORITY" 2>/dev/null)" = "600 $(id -u)"
+check "the display refuses a client without the cookie" \
+  test "$(XAUTHORITY=/dev/null DISPLAY=$display xprop -root >/dev/null 2>&1; echo $?)" != 0
 # The window manager frames the program's captioned window: its top frame extent is the title
 # bar. Every visible window of the program is looked at each time, since the first one found may
 # be the splash window, which has no caption and goes after a few seconds.
@@ -102,6 +127,11 @@ title_bar() {
 check "the window has a title bar" wait_for 30 title_bar
 
 port=$(sed -n 's/.*VNC viewer on localhost:\([0-9]*\).*/\1/p' "$work/out" | head -1)
+password=$(sed -n 's/^run: *password \([^ ]*\) .*/\1/p' "$work/out" | head -1)
+password_file=$(sed -n 's/^run: *password .* also in \([^ ,]*\), .*/\1/p' "$work/out" | head -1)
+check "the run prints a VNC password made for it" test "${#password}" -ge 8
+check "the password is kept in a file only the user can read ('$password_file')" \
+  test "$(stat -c '%a %u' "$password_file" 2>/dev/null)" = "600 $(id -u)"
 vnc_banner() {
   local banner
   exec 3<>"/dev/tcp/127.0.0.1/$port"
@@ -118,6 +148,8 @@ vnc_local_only() {
 }
 check "the display is served by VNC (port '$port')" vnc_banner
 check "the VNC server listens on localhost only" vnc_local_only
+check "the VNC server refuses a viewer with no password and one with a wrong password" \
+  python3 "$media" refused "$port" "$password"
 
 servers=$(sed -n 's/^run: started .*, pid \([0-9]*\)$/\1/p' "$work/run.log")
 check "the run started its sound server, display, window manager and VNC server" \
@@ -137,9 +169,10 @@ if in_prefix play tone.avi >"$work/driver.out" 2>&1 </dev/null; then
   read -r _ left top right bottom < <(grep '^video ' "$work/driver.out" | tr -d '\r')
   # A square in the middle of the player's video window, as a VNC viewer shows it.
   shows_picture() {
-    python3 "$media" shows "$port" $(((left + right) / 2 - 8)) $(((top + bottom) / 2 - 8)) 16 16 >"$work/picture.txt"
+    python3 "$media" shows "$port" "$password" $(((left + right) / 2 - 8)) $(((top + bottom) / 2 - 8)) 16 16 \
+      >"$work/picture.txt"
   }
-  check "the VNC viewer shows the recording's picture in the player" wait_for 30 shows_picture
+  check "the VNC viewer given the password shows the recording's picture in the player" wait_for 30 shows_picture
   echo "     $(cat "$work/picture.txt" 2>/dev/null)"
 else
   echo "FAIL the worklist file on the command line is read, and its one item plays in the player"
@@ -163,10 +196,50 @@ else
   kill "$pid" 2>/dev/null || true
 fi
 check "the run command ends with the program" wait_for 60 gone "$runner"
+code=0
+wait "$runner" || code=$?
+check "the run command's exit code is 0 (was $code)" test "$code" = 0
 for server in $servers; do
   check "server $server has ended" gone "$server"
 done
-check "the sound server's folder is gone" test ! -e "$runtime"
+check "the run's folder is gone" test ! -e "$runtime"
+
+# The run ended while the program runs: Ctrl+C in the run's terminal sends SIGINT to the run
+# command and the program alike (the program does not end on it). SIGTERM to the run command takes
+# the same way, which this test leaves out for time.
+start_run
+if ! wait_for "$limit" program_pid; then
+  echo "FAIL the program did not start again within $limit s"
+  tail -20 "$work/run.log"
+  exit 1
+fi
+pid=$(program_pid)
+display=$(env_of "$pid" DISPLAY)
+XAUTHORITY=$(env_of "$pid" XAUTHORITY)
+runtime=$(dirname "$(dirname "$(env_of "$pid" PULSE_SERVER | sed 's/^unix://')")")
+check "the program shows a window again" wait_for 60 find_window
+servers=$(sed -n 's/^run: started .*, pid \([0-9]*\)$/\1/p' "$work/run.log")
+kill -INT -- "-$runner"
+if ! wait_for 15 gone "$runner"; then
+  echo "FAIL Ctrl+C ends the run command within 15 s"
+  exit 1
+fi
+echo "ok   Ctrl+C ends the run command within 15 s"
+code=0
+wait "$runner" || code=$?
+check "Ctrl+C: the run command's exit code is 130 (was $code)" test "$code" = 130
+check "Ctrl+C: the program has ended" gone "$pid"
+if prefix_processes >"$work/left"; then
+  echo "FAIL Ctrl+C: processes of the run's Wine session are left:"
+  cat "$work/left"
+  failed=1
+else
+  echo "ok   Ctrl+C: no process of the run's Wine session is left"
+fi
+for server in $servers; do
+  check "Ctrl+C: server $server has ended" gone "$server"
+done
+check "Ctrl+C: the run's folder is gone" test ! -e "$runtime"
 
 if [ "$failed" = 0 ]; then
   echo "run command: all checks pass"

@@ -4,10 +4,10 @@
 // the library reads a pointer.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,17 +136,18 @@ uint32_t ReadDword(const std::string& data, size_t at)
     return value;
 }
 
-// The names in a compiled help file's directory: the header's second section holds the directory
-// header, followed by its listing chunks, each a run of entries (name length, name, section,
-// offset, length; numbers of seven bits a byte, high bit set where more follow).
-std::set<std::string> HelpFileNames(const std::string& chm)
+// The entries of a compiled help file's directory, each name with its length (the file's bytes
+// before compression): the header's second section holds the directory header, followed by its
+// listing chunks, each a run of entries (name length, name, section, offset, length; numbers of
+// seven bits a byte, high bit set where more follow).
+std::map<std::string, size_t> HelpFileEntries(const std::string& chm)
 {
-    std::set<std::string> names;
+    std::map<std::string, size_t> entries;
     if (chm.compare(0, 4, "ITSF") != 0)
-        return names;
+        return entries;
     const size_t directory = ReadDword(chm, 0x48);
     if (chm.compare(directory, 4, "ITSP") != 0)
-        return names;
+        return entries;
     const size_t headerLength = ReadDword(chm, directory + 8);
     const size_t chunkSize = ReadDword(chm, directory + 0x10);
     const size_t chunks = ReadDword(chm, directory + 0x2C);
@@ -173,14 +174,43 @@ std::set<std::string> HelpFileNames(const std::string& chm)
             const size_t length = number();
             if (at + length > end)
                 break;
-            names.insert(chm.substr(at, length));
+            const std::string name = chm.substr(at, length);
             at += length;
             number();
             number();
-            number();
+            entries[name] = number();
         }
     }
-    return names;
+    return entries;
+}
+
+// The text between a page's <title> and </title>, and its body's text without its tags.
+std::string PageTitle(const std::string& page)
+{
+    const size_t start = page.find("<title>");
+    const size_t end = page.find("</title>");
+    if (start == std::string::npos || end == std::string::npos || end < start)
+        return "";
+    const std::string title = page.substr(start + 7, end - start - 7);
+    return title.find_first_not_of(" \t\r\n") == std::string::npos ? "" : title;
+}
+
+std::string BodyText(const std::string& page)
+{
+    const size_t start = page.find("<body>");
+    const size_t end = page.find("</body>");
+    if (start == std::string::npos || end == std::string::npos || end < start)
+        return "";
+    std::string text;
+    bool inTag = false;
+    for (char c : page.substr(start, end - start))
+    {
+        if (c == '<' || c == '>')
+            inTag = c == '<';
+        else if (!inTag && !std::isspace(static_cast<unsigned char>(c)))
+            text += c;
+    }
+    return text;
 }
 
 // The help sources' context map: each topic number with the page its alias names.
@@ -212,15 +242,21 @@ std::map<DWORD, std::string> TopicPages(const std::string& sources)
 }
 
 // Every topic the help-topic map can give, asked for through the application's help route, is
-// mapped by the help file's sources to a page that the help file built beside the program holds.
+// mapped by the help file's sources to a page that the help file built beside the program holds,
+// whole (its length there is the page's, so the page compiled is the one read here), with a title
+// and text; the compiled file's context map (#IVB: its size, then for each topic its number and
+// where its page's name is stored) has one entry for each topic the sources map.
 TEST(AppHelpTest, EveryTopicOfTheMapIsAPageOfTheShippedHelpFile)
 {
     ProgramRegistryKey registry;
     const std::string helpFile = WinePath(KELDRA_HELP_FILE);
     const std::string compiled = ReadWholeFile(helpFile);
-    const std::set<std::string> names = HelpFileNames(compiled);
-    ASSERT_FALSE(names.empty()) << "no help file directory in " << helpFile;
-    const std::map<DWORD, std::string> pages = TopicPages(WinePath(KELDRA_HELP_SOURCES));
+    const std::map<std::string, size_t> entries = HelpFileEntries(compiled);
+    ASSERT_FALSE(entries.empty()) << "no help file directory in " << helpFile;
+    const std::string sources = WinePath(KELDRA_HELP_SOURCES);
+    const std::map<DWORD, std::string> pages = TopicPages(sources);
+    ASSERT_EQ(1u, entries.count("/#IVB"));
+    EXPECT_EQ(4 + 8 * pages.size(), entries.at("/#IVB"));
 
     // One context of each topic: every command and resource id the map knows.
     std::map<DWORD_PTR, DWORD_PTR> contextOfTopic;
@@ -246,10 +282,16 @@ TEST(AppHelpTest, EveryTopicOfTheMapIsAPageOfTheShippedHelpFile)
         EXPECT_EQ(topic, g_calls[0].data);
         const auto page = pages.find(static_cast<DWORD>(g_calls[0].data));
         ASSERT_NE(pages.end(), page) << "no page is mapped to the topic";
-        EXPECT_EQ(1u, names.count("/" + page->second)) << page->second << " is not in the help file";
+        const auto entry = entries.find("/" + page->second);
+        ASSERT_NE(entries.end(), entry) << page->second << " is not in the help file";
+        const std::string source = ReadWholeFile(sources + "/" + page->second);
+        EXPECT_NE(0u, entry->second) << page->second << " is empty in the help file";
+        EXPECT_EQ(source.size(), entry->second) << page->second << " in the help file is not the page's source";
+        EXPECT_NE("", PageTitle(source)) << page->second << " has no title";
+        EXPECT_NE("", BodyText(source)) << page->second << " has no text";
     }
     // Help > Contents opens the file's contents, which the file holds too.
-    EXPECT_EQ(1u, names.count("/#SYSTEM"));
+    EXPECT_EQ(1u, entries.count("/#SYSTEM"));
     CKeldraHtmlHelp::SetDefaultEntry(previous);
 }
 
