@@ -2,11 +2,16 @@
 // zmbv on the same 1920x1080 screen scenes, in one run: frames per second
 // and bytes per frame of each, and KSCR's ratio to the fastest peer. Only the
 // encode calls are timed; making the next picture and converting it for a
-// peer are not. Not a test: scripts/bench.sh runs it.
-// scr_scene_bench [frames per scene]
+// peer are not. With --frame-times it prints instead the median and the
+// worst time of one frame on the scrolling and busy scenes at one thread and
+// with the worker pool: a live recording has one frame's time for each
+// frame, so a single slow frame is a dropped one. Not a test: scripts/bench.sh
+// runs it.
+// scr_scene_bench [frames per scene] [--frame-times]
 #include "ScrBenchScenes.h"
 #include "ScrCodec.h"
 #include "ScrPeerEncoder.h"
+#include "ScrPlatform.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +20,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,6 +38,8 @@ struct Figures
     bool ran = false;
     double framesPerSecond = 0;
     double bytesPerFrame = 0;
+    double medianMs = 0; // of one frame, KSCR only
+    double worstMs = 0;
 };
 
 struct PeerCase
@@ -78,15 +86,44 @@ Figures RunKscr(CScrBenchScene::Kind kind, int frames, int32_t workers)
     codec.ScrEncode(scene.Picture(), output.data(), &length, &key);
     Clock::duration spent{};
     int64_t bytes = 0;
+    std::vector<double> frameMs;
     for (int i = 0; i < frames; ++i)
     {
         scene.Advance();
         const Clock::time_point start = Clock::now();
         const int32_t result = codec.ScrEncode(scene.Picture(), output.data(), &length, &key);
-        spent += Clock::now() - start;
+        const Clock::duration frame = Clock::now() - start;
+        spent += frame;
+        frameMs.push_back(std::chrono::duration<double, std::milli>(frame).count());
         bytes += result == 1 ? length : 0;
     }
-    return Summary(std::chrono::duration<double>(spent).count(), bytes, frames);
+    Figures figures = Summary(std::chrono::duration<double>(spent).count(), bytes, frames);
+    std::sort(frameMs.begin(), frameMs.end());
+    figures.medianMs = frameMs[frameMs.size() / 2];
+    figures.worstMs = frameMs.back();
+    return figures;
+}
+
+// The median and worst frame of the scenes the pool is for, at one thread and
+// with the pool, each scene's two runs one after the other so that a change
+// of the machine's load falls on both.
+void PrintFrameTimes(int frames)
+{
+    std::printf("%-10s %-14s %10s %10s %10s\n", "scene", "encoder", "median ms", "worst ms", "frames/s");
+    for (const SceneCase& scene : kScenes)
+    {
+        if (scene.kind != CScrBenchScene::Scrolling && scene.kind != CScrBenchScene::Busy)
+            continue;
+        const Figures single = RunKscr(scene.kind, frames, 1);
+        const Figures workers = RunKscr(scene.kind, frames, 0);
+        for (const auto& row : {std::make_pair("1 thread", single), std::make_pair("workers", workers)})
+        {
+            std::printf("%-10s %-14s %10.2f %10.2f %10.2f\n", scene.name, row.first, row.second.medianMs,
+                        row.second.worstMs, row.second.framesPerSecond);
+        }
+        std::printf("%-10s workers' worst frame %s one thread's\n", scene.name,
+                    workers.worstMs <= single.worstMs ? "no worse than" : "WORSE than");
+    }
 }
 
 Figures RunPeer(const PeerCase& peer, CScrBenchScene::Kind kind, int frames, std::string* skipped)
@@ -158,6 +195,12 @@ int main(int argc, char** argv)
     const unsigned cores = std::thread::hardware_concurrency();
     std::printf("KSCR scene benchmark: %dx%d, %d frames per scene after the key frame, %u cores seen\n", kWidth,
                 kHeight, frames, cores);
+    if (argc > 2 && std::strcmp(argv[2], "--frame-times") == 0)
+    {
+        std::printf("the process may use %u cores\n", ScrUsableCores());
+        PrintFrameTimes(frames);
+        return 0;
+    }
     std::printf("%-10s %-18s %10s %12s %10s\n", "scene", "encoder", "frames/s", "bytes/frame", "vs peer");
     bool peersRan = false;
     bool oneThreadMet = true;

@@ -8,23 +8,30 @@ bool CScrRectWorkers::Run(int32_t threads, uint32_t count, const Task& task)
         StartThreads(static_cast<size_t>(threads - 1));
     const auto helpers =
         static_cast<int32_t>(std::min(m_threads.size(), static_cast<size_t>(threads > 1 ? threads - 1 : 0)));
-    m_next = 0;
-    m_failed = false;
+    uint32_t run = 0;
     {
         std::lock_guard<std::mutex> lock(m_lock);
+        run = ++m_run;
         m_task = &task;
         m_count = count;
         m_helpers = helpers;
-        m_busy = helpers;
-        ++m_run;
+        m_failed = false;
+        m_unfinished = count;
+        m_next = static_cast<uint64_t>(run) << 32;
     }
     if (helpers > 0)
         m_wake.notify_all();
-    Drain(0);
+    Drain(0, run, &task, count);
     std::unique_lock<std::mutex> lock(m_lock);
-    m_done.wait(lock, [this] { return m_busy == 0; });
+    m_done.wait(lock, [this] { return m_unfinished == 0; });
     m_task = nullptr;
     return !m_failed;
+}
+
+void CScrRectWorkers::SetWakeHook(WakeHook hook)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_wakeHook = std::move(hook);
 }
 
 void CScrRectWorkers::StartThreads(size_t wanted)
@@ -56,45 +63,72 @@ void CScrRectWorkers::Stop()
     m_stopping = false;
 }
 
-void CScrRectWorkers::Serve(int32_t worker, uint64_t seen)
+void CScrRectWorkers::Serve(int32_t worker, uint32_t seen)
 {
     for (;;)
     {
+        const Task* task = nullptr;
+        uint32_t count = 0;
+        bool hooked = false;
         {
             std::unique_lock<std::mutex> lock(m_lock);
             m_wake.wait(lock, [this, seen] { return m_stopping || m_run != seen; });
             if (m_stopping)
                 return;
             seen = m_run;
-            if (worker > m_helpers)
+            // A run that has ended already, or one that does not want this thread.
+            if (!m_task || worker > m_helpers)
                 continue;
+            task = m_task;
+            count = m_count;
+            hooked = static_cast<bool>(m_wakeHook);
         }
-        Drain(worker);
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (--m_busy == 0)
-            m_done.notify_one();
+        if (hooked)
+            m_wakeHook(worker);
+        Drain(worker, seen, task, count);
     }
 }
 
-void CScrRectWorkers::Drain(int32_t worker)
+bool CScrRectWorkers::Take(uint32_t run, uint32_t count, uint32_t* index)
 {
-    const Task& task = *m_task;
-    const uint32_t count = m_count;
+    uint64_t next = m_next.load();
     for (;;)
     {
-        const uint32_t index = m_next.fetch_add(1);
-        if (index >= count || m_failed)
-            return;
-        bool done = false;
-        try
+        if (static_cast<uint32_t>(next >> 32) != run || static_cast<uint32_t>(next) >= count)
+            return false;
+        if (m_next.compare_exchange_weak(next, next + 1))
         {
-            done = task(worker, index);
+            *index = static_cast<uint32_t>(next);
+            return true;
         }
-        catch (...)
+    }
+}
+
+// The task is called only for an index Take handed out, which keeps its run
+// from ending, and the task alive, until that index is done.
+void CScrRectWorkers::Drain(int32_t worker, uint32_t run, const Task* task, uint32_t count)
+{
+    uint32_t index = 0;
+    while (Take(run, count, &index))
+    {
+        if (!m_failed)
         {
-            done = false;
+            bool done = false;
+            try
+            {
+                done = (*task)(worker, index);
+            }
+            catch (...)
+            {
+                done = false;
+            }
+            if (!done)
+                m_failed = true;
         }
-        if (!done)
-            m_failed = true;
+        if (m_unfinished.fetch_sub(1) == 1)
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_done.notify_one();
+        }
     }
 }

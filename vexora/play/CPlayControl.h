@@ -157,7 +157,7 @@ private:
     void PostPosition();
     void ApplySound();
     HRESULT ApplyWindow();
-    HRESULT ShowPicture(HWND window, bool stretch);
+    HRESULT ShowPicture(HWND window, bool stretch, HWND drain = NULL);
     // The graph playing now (none while nothing is open), with a reference: for dialogs shown
     // without the lock.
     ComPtr<IGraphBuilder> CurrentGraph();

@@ -19,9 +19,9 @@ const long kDialogVideoEffects = 1;
 
 } // namespace
 
-HRESULT CPlayControl::ShowPicture(HWND window, bool stretch)
+HRESULT CPlayControl::ShowPicture(HWND window, bool stretch, HWND drain)
 {
-    const HRESULT hr = m_graph.AttachWindow(window, stretch);
+    const HRESULT hr = m_graph.AttachWindow(window, stretch, drain);
     // The platform's renderer draws a paused picture only as it arrives: it is delivered again
     // so the window shows it in its new place.
     if (SUCCEEDED(hr) && m_state == 2)
@@ -37,8 +37,10 @@ HRESULT CPlayControl::ApplyWindow()
     {
         return S_OK;
     }
-    // Full screen keeps the picture's proportions on the black screen.
-    return m_fullScreen.IsShown() ? ShowPicture(m_fullScreen.Window(), false) : ShowPicture(m_videoWindow, m_stretch);
+    // Full screen keeps the picture's proportions on the black screen. A click or a key there is
+    // the caller's, as it is in the caller's window: it goes to the caller's window.
+    return m_fullScreen.IsShown() ? ShowPicture(m_fullScreen.Window(), false, m_videoWindow)
+                                  : ShowPicture(m_videoWindow, m_stretch);
 }
 
 void CPlayControl::ApplySound()
@@ -141,7 +143,7 @@ STDMETHODIMP CPlayControl::put_FullScreen(VARIANT_BOOL on)
         {
             return VFW_E_WRONG_STATE;
         }
-        const HRESULT hr = m_fullScreen.Show();
+        const HRESULT hr = m_fullScreen.Show(m_videoWindow);
         return SUCCEEDED(hr) ? ApplyWindow() : hr;
     });
 }

@@ -668,7 +668,7 @@ HRESULT CPlayGraph::VideoSize(long& width, long& height) const
     return SUCCEEDED(hr) ? video->GetVideoSize(&width, &height) : hr;
 }
 
-HRESULT CPlayGraph::AttachWindow(HWND window, bool stretch)
+HRESULT CPlayGraph::AttachWindow(HWND window, bool stretch, HWND drain)
 {
     if ((m_rendered & kStreamVideo) == 0)
     {
@@ -691,6 +691,10 @@ HRESULT CPlayGraph::AttachWindow(HWND window, bool stretch)
     if (SUCCEEDED(hr))
     {
         hr = m_videoWindow->put_WindowStyle(WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
+    }
+    if (SUCCEEDED(hr))
+    {
+        hr = m_videoWindow->put_MessageDrain(reinterpret_cast<OAHWND>(drain));
     }
     if (FAILED(hr))
     {

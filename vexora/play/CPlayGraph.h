@@ -110,8 +110,9 @@ public:
     HRESULT SetBalance(long balance);
 
     // Video: shows the picture in the window (NULL hides it), filling it when stretched and
-    // keeping the picture's proportions otherwise.
-    HRESULT AttachWindow(HWND window, bool stretch);
+    // keeping the picture's proportions otherwise. The mouse and keyboard messages of the
+    // picture's window go to `drain` when there is one (else to the picture's window itself).
+    HRESULT AttachWindow(HWND window, bool stretch, HWND drain = NULL);
     HRESULT VideoSize(long& width, long& height) const;
     // A DV source's decoded picture size: one of the DV decoder's resolutions (1000 full to
     // 1003 DC), or 0 for the one it had at open. The decoder's output is connected again so the

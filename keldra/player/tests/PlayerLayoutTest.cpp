@@ -8,8 +8,10 @@
 
 #include <commctrl.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "CMMPlayerDlg.h"
 #include "CWinThread.h"
@@ -342,6 +344,134 @@ TEST_F(PlayerLayoutTest, APlayerToldToStartInFullScreenEntersItWhenShown)
         5000));
     player.LeaveFullScreen();
     EXPECT_FALSE(player.IsFullScreen());
+    player.DestroyWindow();
+}
+
+// Input as the system delivers it, to whichever window lies under the cursor or has the focus.
+void Click(POINT at)
+{
+    SetCursorPos(at.x, at.y);
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+void PressKey(WORD vk)
+{
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_KEYBOARD;
+    input[0].ki.wVk = input[1].ki.wVk = vk;
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+// Started in full screen, the player goes back to its window on a click on the picture or on the
+// black beside it, or on a plain key while the screen window has the keyboard (a window manager
+// gives it to the new screen window), each delivered as real input is: to the window under the
+// cursor or with the focus, which is the control's screen window or the picture's window in it,
+// not the player's own video window.
+TEST_F(PlayerLayoutTest, InFullScreenARealClickOrLetterKeyReturnsToTheWindow)
+{
+    CMMPlayerDlg player(nullptr, kFeatures, nullptr);
+    player.SetStartFullScreen(TRUE);
+    player.SetFileName(Narrow(s_clip->Path()).c_str(), TRUE);
+    ASSERT_TRUE(player.Create(IDD_MMPLAYER));
+    player.ShowWindow(SW_SHOW);
+    const POINT centre = {GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2};
+    const struct
+    {
+        const char* what;
+        POINT click; // {-1, -1}: a key instead
+        WORD vk;
+    } cases[] = {
+        {"a click on the picture", centre, 0},
+        {"a click beside the picture", {4, 4}, 0},
+        {"a letter key", {-1, -1}, 'A'},
+        {"Esc", {-1, -1}, VK_ESCAPE},
+    };
+    bool first = true;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (!first)
+            Command(player, ID_MMPLAYER_FULL_SCREEN);
+        first = false;
+        HWND screen = nullptr;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                PumpThroughPreTranslation();
+                screen = FindWindowW(L"VexoraPlayFullScreen", nullptr);
+                return player.IsFullScreen() && screen && IsWindowVisible(screen);
+            },
+            5000));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                PumpThroughPreTranslation();
+                HWND top = GetAncestor(WindowFromPoint(centre), GA_ROOT);
+                return top == screen;
+            },
+            5000))
+            << "the screen window does not cover the screen";
+        if (c.click.x >= 0)
+        {
+            Click(c.click);
+        }
+        else
+        {
+            SetForegroundWindow(screen);
+            PressKey(c.vk);
+        }
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                PumpThroughPreTranslation();
+                return !player.IsFullScreen();
+            },
+            5000));
+        // Back in the window: the screen window is gone and the player's video window shows.
+        EXPECT_FALSE(IsWindow(screen));
+        RECT video;
+        GetWindowRect(VideoWindow(player), &video);
+        const POINT inVideo = {(video.left + video.right) / 2, (video.top + video.bottom) / 2};
+        EXPECT_EQ(player.m_hWnd, GetAncestor(WindowFromPoint(inVideo), GA_ROOT));
+    }
+    // A right click on the picture opens the context menu there and stays in full screen. The
+    // menu runs its own loop on this thread: another thread sees it and closes it with Esc.
+    Command(player, ID_MMPLAYER_FULL_SCREEN);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            PumpThroughPreTranslation();
+            return player.IsFullScreen() &&
+                   GetAncestor(WindowFromPoint(centre), GA_ROOT) == FindWindowW(L"VexoraPlayFullScreen", nullptr);
+        },
+        5000));
+    std::atomic<bool> menuShown{false};
+    std::thread watcher([&] {
+        menuShown = WaitUntil(
+            [] {
+                HWND menu = FindWindowA("#32768", nullptr);
+                return menu && IsWindowVisible(menu);
+            },
+            5000);
+        PressKey(VK_ESCAPE);
+    });
+    SetCursorPos(centre.x, centre.y);
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    SendInput(2, input, sizeof(INPUT));
+    WaitUntil(
+        [&] {
+            PumpThroughPreTranslation();
+            return menuShown.load();
+        },
+        5000);
+    watcher.join();
+    EXPECT_TRUE(menuShown.load()) << "no context menu in full screen";
+    EXPECT_TRUE(player.IsFullScreen());
+    player.LeaveFullScreen();
     player.DestroyWindow();
 }
 

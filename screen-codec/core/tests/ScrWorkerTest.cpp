@@ -2,6 +2,7 @@
 // give the bytes of the one-thread path, and any failure in a worker fails
 // the frame like a failure on the calling thread.
 #include "ScrCodec.h"
+#include "ScrCpuLoad.h"
 #include "ScrPlatform.h"
 #include "ScrRectWorkers.h"
 #include "ScrTestFrames.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -89,9 +91,8 @@ class WorkerPath : public ::testing::TestWithParam<SequenceCase>
 {
 };
 
-TEST_P(WorkerPath, SameBytesAsTheOneThreadPathAndDecodesToTheInput)
+void ExpectSameBytesAsOneThread(const SequenceCase& c)
 {
-    const SequenceCase& c = GetParam();
     CScrCodec single;
     CScrCodec workers;
     CScrCodec decoder;
@@ -130,6 +131,25 @@ TEST_P(WorkerPath, SameBytesAsTheOneThreadPathAndDecodesToTheInput)
     }
     const size_t leastExpected = c.changes == Changes::Few ? 2 : c.changes == Changes::Many ? 100 : 1000;
     EXPECT_GE(mostRects, leastExpected) << "the sequence must make the rectangles it is meant to";
+}
+
+TEST_P(WorkerPath, SameBytesAsTheOneThreadPathAndDecodesToTheInput)
+{
+    ExpectSameBytesAsOneThread(GetParam());
+}
+
+// The pool's threads wait behind a busy thread on every core: the frames
+// still code to the one-thread bytes.
+TEST(WorkerPathUnderLoad, SameBytesBesideABusyThreadOnEveryCore)
+{
+    const CScrCpuLoad load;
+    ASSERT_GE(load.Threads(), 1u);
+    for (const SequenceCase& c : {SequenceCase{"Many", Changes::Many, 640, 480, 2, 0},
+                                  SequenceCase{"VeryMany", Changes::VeryMany, 420, 330, 1, 2}})
+    {
+        SCOPED_TRACE(c.name);
+        ExpectSameBytesAsOneThread(c);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, WorkerPath,
@@ -262,6 +282,107 @@ TEST(ScrRectWorkers, ThreadsAreStartedOnceAndServeEveryLaterRun)
     EXPECT_EQ(workers.Threads(), 0u);
     ASSERT_TRUE(workers.Run(2, 50, noting));
     EXPECT_EQ(workers.Threads(), 1u);
+}
+
+// A gate a test opens once.
+class Gate
+{
+public:
+    void Open()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    void Wait()
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_changed.wait(hold, [this] { return m_open; });
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_open = false;
+};
+
+// A loaded machine: more pool threads than the process has cores, a busy
+// thread pinned to each of its cores, and pool thread 1 held back after it
+// woke for the first frame (with that frame's task in hand) as if the system
+// did not run it again. Every frame returns once its indices are done, each
+// index run once and only while its own frame runs; thread 1, let go, takes
+// nothing of the frames that have ended and serves the next one.
+TEST(ScrRectWorkers, AFrameReturnsOnceItsIndicesAreDoneWhileAWokenThreadIsHeld)
+{
+    constexpr int kFrames = 20;
+    constexpr uint32_t kIndices = 64;
+    const auto threads = static_cast<int32_t>(2 * ScrUsableCores() + 2);
+    CScrRectWorkers workers;
+    Gate release;
+    std::mutex lock;
+    std::condition_variable changed;
+    int held = 0;
+    int returned = 0;
+    workers.SetWakeHook([&](int32_t worker) {
+        if (worker != 1)
+            return;
+        bool first = false;
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            first = held++ == 0;
+            changed.notify_all();
+        }
+        if (first)
+            release.Wait();
+    });
+    const CScrCpuLoad load;
+    std::vector<std::atomic<int>> runs(static_cast<size_t>(kFrames + 1) * kIndices);
+    std::atomic<int> running{-1};
+    std::atomic<int> misplaced{0};
+    std::atomic<int> failed{0};
+    const auto runFrame = [&](int frame) {
+        running = frame;
+        const CScrRectWorkers::Task task = [&, frame](int32_t worker, uint32_t index) {
+            // Thread 1 has the first frame's task in hand before any index is done.
+            if (frame == 0 && index == 0)
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                changed.wait(hold, [&] { return held > 0; });
+            }
+            if (running != frame || (worker == 1 && frame < kFrames))
+                ++misplaced;
+            ++runs[static_cast<size_t>(frame) * kIndices + index];
+            volatile uint32_t work = index;
+            for (int i = 0; i < 20000; ++i)
+                work = work * 33 + 1;
+            return true;
+        };
+        if (!workers.Run(threads, kIndices, task))
+            ++failed;
+        running = -1;
+    };
+    std::thread encoder([&] {
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            runFrame(frame);
+            std::lock_guard<std::mutex> hold(lock);
+            ++returned;
+            changed.notify_all();
+        }
+    });
+    bool allReturned = false;
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        allReturned = changed.wait_for(hold, std::chrono::minutes(2), [&] { return returned == kFrames; });
+    }
+    release.Open();
+    encoder.join();
+    EXPECT_TRUE(allReturned) << returned << " of " << kFrames << " frames returned while thread 1 was held";
+    runFrame(kFrames);
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(misplaced.load(), 0) << "a task ran outside its frame, or on the held thread";
+    for (size_t i = 0; i < runs.size(); ++i)
+        ASSERT_EQ(runs[i].load(), 1) << "frame " << i / kIndices << " index " << i % kIndices;
 }
 
 // The codec's pool: started by a frame worth it, never more workers than
