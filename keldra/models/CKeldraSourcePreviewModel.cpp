@@ -5,6 +5,7 @@
 #include "CKeldraSourceModel.h"
 #include "CVxStringDepository.h"
 #include "KeldraCaptureHelpers.h"
+#include "VexoraValues.h"
 #include "VxHResult.h"
 #include "KeldraTextChoices.h"
 
@@ -20,7 +21,7 @@ const CVxStringDepository& ZoomTexts()
 }
 
 // The capture control's mask of streams left out of the preview, for each streams choice.
-const int kStreamsMasks[] = {0, 2, 1};
+const int kStreamsMasks[] = {VexoraPreviewAllStreams, VexoraPreviewWithoutVideo, VexoraPreviewWithoutSound};
 const int kStreamsChoices = 3;
 } // namespace
 

@@ -114,7 +114,7 @@ CMMPlayerDlg::CMMPlayerDlg(CWnd* parent, DWORD features, HICON icon, MMPlayerBui
         PlayerMessageBox(nullptr, Text(PlayerTextCannotCreate));
         throw CVxNotInitializedException("");
     }
-    VxCheck(m_control->put_CreationOption(0));
+    VxCheck(m_control->put_CreationOption(VexoraPlayOpenStopped));
     VxCheck(m_control->put_LockWindowPos(VARIANT_FALSE));
     m_noFileState.reset(new CNoFileAvailableState(m_control.Get(), this));
     m_fileState.reset(new CFileAvailableState(m_control.Get(), this));

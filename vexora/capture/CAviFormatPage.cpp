@@ -3,11 +3,9 @@
 #include <new>
 
 #include "CapturePageResource.h"
+#include "VexoraValues.h"
 
 namespace {
-
-const long kFullInterleave = 2;
-const long kDefaultInterleave = 0;
 
 // The master stream choices in combo box order: none, video, audio (-1, 0, 1).
 const int kMasterTexts[] = {IDS_MASTER_NONE, IDS_MASTER_VIDEO, IDS_MASTER_AUDIO};
@@ -127,13 +125,13 @@ HRESULT CAviFormatPage::OnActivate()
     // Choices not applied yet survive a new activation.
     if (!m_bDirty)
     {
-        long interleave = kDefaultInterleave;
+        long interleave = VexoraDefaultInterleave;
         const HRESULT hr = ReadSettings(m_master, interleave);
         if (FAILED(hr))
         {
             return hr;
         }
-        m_full = interleave == kFullInterleave;
+        m_full = interleave == VexoraFullInterleave;
     }
     const HWND combo = GetDlgItem(m_Dlg, IDC_FORMAT_MASTER);
     SendMessageW(combo, CB_RESETCONTENT, 0, 0);
@@ -158,7 +156,7 @@ HRESULT CAviFormatPage::OnDeactivate()
 HRESULT CAviFormatPage::OnApplyChanges()
 {
     long master = -1;
-    long interleave = kDefaultInterleave;
+    long interleave = VexoraDefaultInterleave;
     HRESULT hr = ReadSettings(master, interleave);
     if (SUCCEEDED(hr))
     {
@@ -170,13 +168,13 @@ HRESULT CAviFormatPage::OnApplyChanges()
     }
     // Only the check box changes the mode: another mode set before stays while the box is left
     // clear.
-    if (m_full && interleave != kFullInterleave)
+    if (m_full && interleave != VexoraFullInterleave)
     {
-        hr = WriteInterleave(kFullInterleave);
+        hr = WriteInterleave(VexoraFullInterleave);
     }
-    else if (!m_full && interleave == kFullInterleave)
+    else if (!m_full && interleave == VexoraFullInterleave)
     {
-        hr = WriteInterleave(kDefaultInterleave);
+        hr = WriteInterleave(VexoraDefaultInterleave);
     }
     return hr;
 }

@@ -37,13 +37,13 @@ CUnknown* CALLBACK CCaptureControl::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
 }
 
 CCaptureControl::CCaptureControl(LPUNKNOWN pUnk, HRESULT* phr)
-    : CUnknown(TEXT("Vexora capture control"), pUnk), m_pFtm(NULL), m_state(kStateNotReady), m_lists(),
-      m_acmFormatTag(0), m_targetFormat(kFormatAvi), m_masterStream(-1), m_interleave(0),
-      m_frameDelay(kDefaultFrameDelay), m_creationOption(0), m_persistedFlagA(VARIANT_FALSE),
+    : CUnknown(TEXT("Vexora capture control"), pUnk), m_pFtm(NULL), m_state(VexoraCaptureNotReady), m_lists(),
+      m_acmFormatTag(0), m_targetFormat(VexoraTargetAvi), m_masterStream(-1), m_interleave(VexoraDefaultInterleave),
+      m_frameDelay(kDefaultFrameDelay), m_creationOption(VexoraCreateDefault), m_persistedFlagA(VARIANT_FALSE),
       m_persistedFlagB(VARIANT_FALSE), m_persistedRealA(0.0), m_persistedTime(0.0), m_propertyPageShown(VARIANT_FALSE),
-      m_pageSettingsFlag(VARIANT_FALSE), m_previewOn(false), m_previewWindow(NULL), m_previewStreamsMask(0),
-      m_previewSizeMode(0), m_audioPreviewTap(0), m_mode(kModeContinuous), m_capturedFrames(0), m_droppedFrames(0),
-      m_duration(0.0), m_captureResult(0)
+      m_pageSettingsFlag(VARIANT_FALSE), m_previewOn(false), m_previewWindow(NULL),
+      m_previewStreamsMask(VexoraPreviewAllStreams), m_previewSizeMode(0), m_audioPreviewTap(0),
+      m_mode(VexoraStartContinuous), m_capturedFrames(0), m_droppedFrames(0), m_duration(0.0), m_captureResult(0)
 {
     static const DeviceKind kinds[] = {DeviceKind::AudioDevice, DeviceKind::VideoDevice, DeviceKind::AudioCompressor,
                                        DeviceKind::VideoCompressor, DeviceKind::AudioRenderer};
@@ -122,7 +122,7 @@ STDMETHODIMP CCaptureControl::put_TargetFile(BSTR path)
 {
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
-        if (m_state == kStateCapturing || m_state == kStatePaused)
+        if (m_state == VexoraCaptureCapturing || m_state == VexoraCapturePaused)
         {
             return VFW_E_WRONG_STATE;
         }
@@ -141,12 +141,12 @@ STDMETHODIMP CCaptureControl::get_TargetFormat(long* pFormat)
 
 STDMETHODIMP CCaptureControl::put_TargetFormat(long format)
 {
-    if (format != kFormatAvi && format != kFormatWav && format != kFormatAsf)
+    if (format != VexoraTargetAvi && format != VexoraTargetWav && format != VexoraTargetAsf)
     {
         return E_INVALIDARG;
     }
     CTryLockGuard guard(m_lock);
-    if (m_state == kStateCapturing || m_state == kStatePaused)
+    if (m_state == VexoraCaptureCapturing || m_state == VexoraCapturePaused)
     {
         return VFW_E_WRONG_STATE;
     }
@@ -294,7 +294,7 @@ STDMETHODIMP CCaptureControl::put_PreviewOn(VARIANT_BOOL on)
         CTryLockGuard guard(m_lock);
         m_previewOn = IsFlag(on);
         // A running capture keeps its graph; the change shows when it has ended.
-        if (m_state == kStateCapturing || m_state == kStatePaused || m_state == kStatePreparing)
+        if (m_state == VexoraCaptureCapturing || m_state == VexoraCapturePaused || m_state == VexoraCapturePreparing)
         {
             return S_OK;
         }
@@ -317,7 +317,8 @@ HRESULT CCaptureControl::RestartPreview()
 {
     // A preview that is on but shows nothing yet (no window, every stream masked) starts here
     // too; a capture keeps its graph until it ends.
-    if (!m_previewOn || m_state == kStatePreparing || m_state == kStateCapturing || m_state == kStatePaused)
+    if (!m_previewOn || m_state == VexoraCapturePreparing || m_state == VexoraCaptureCapturing ||
+        m_state == VexoraCapturePaused)
     {
         return S_OK;
     }

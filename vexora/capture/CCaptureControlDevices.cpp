@@ -71,7 +71,7 @@ HRESULT CCaptureControl::SelectDevice(DeviceKind kind, const DeviceRecord* recor
 {
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
-        if (m_state == kStatePreparing || m_state == kStateCapturing || m_state == kStatePaused)
+        if (m_state == VexoraCapturePreparing || m_state == VexoraCaptureCapturing || m_state == VexoraCapturePaused)
         {
             return VFW_E_WRONG_STATE;
         }
@@ -266,10 +266,11 @@ bool CCaptureControl::PageOf(long kind, ComPtr<IUnknown>& object, CAUUID& pages)
     object.Reset();
     switch (kind)
     {
-    case kPageVideoCompressor:
-    case kPageAudioCompressor:
+    case VexoraCaptureVideoCompressorPage:
+    case VexoraCaptureAudioCompressorPage:
     {
-        IBaseFilter* pFilter = kind == kPageVideoCompressor ? m_videoCompressor.Get() : m_audioCompressor.Get();
+        IBaseFilter* pFilter =
+            kind == VexoraCaptureVideoCompressorPage ? m_videoCompressor.Get() : m_audioCompressor.Get();
         if (!PagesOfFilter(pFilter, pages))
         {
             return false;
@@ -277,7 +278,7 @@ bool CCaptureControl::PageOf(long kind, ComPtr<IUnknown>& object, CAUUID& pages)
         object = ComPtr<IUnknown>(pFilter);
         return true;
     }
-    case kPageSoundDevice:
+    case VexoraCaptureSoundDevicePage:
     {
         // Shown for the capture pin of the selected device's source, whose format it sets.
         ComPtr<IAMStreamConfig> config;
@@ -289,9 +290,9 @@ bool CCaptureControl::PageOf(long kind, ComPtr<IUnknown>& object, CAUUID& pages)
         object = ComPtr<IUnknown>(config.Get());
         return true;
     }
-    case kPageFormat:
+    case VexoraCaptureFormatPage:
         // Shown for the control itself: it edits the settings the next AVI file is written with.
-        if (m_targetFormat != kFormatAvi || !OwnPage(CLSID_VexoraFormatPage, pages))
+        if (m_targetFormat != VexoraTargetAvi || !OwnPage(CLSID_VexoraFormatPage, pages))
         {
             return false;
         }

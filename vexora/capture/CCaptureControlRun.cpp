@@ -7,16 +7,13 @@
 #include "CaptureModes.h"
 #include "DeviceCatalog.h"
 #include "FilePreallocation.h"
+#include "VexoraValues.h"
 #include "WaveInDevices.h"
 
 namespace {
 
 // How often progress is reported while capturing.
 const DWORD kProgressIntervalMs = 500;
-
-// Bits of the preview streams mask: streams left out of the preview.
-const long kPreviewWithoutSound = 1;
-const long kPreviewWithoutVideo = 2;
 
 REFERENCE_TIME SecondsToReferenceTime(double seconds)
 {
@@ -77,14 +74,14 @@ long CCaptureControl::IdleState() const
 {
     if (m_graph.IsBuilt() && !m_graph.IsRecording())
     {
-        return kStatePreviewing;
+        return VexoraCapturePreviewing;
     }
-    return m_videoDevice || !m_audioDeviceName.empty() ? kStateStopped : kStateNotReady;
+    return m_videoDevice || !m_audioDeviceName.empty() ? VexoraCaptureStopped : VexoraCaptureNotReady;
 }
 
 bool CCaptureControl::RecordsVideo(long mode) const
 {
-    return ModeTakesVideo(mode) && m_videoDevice && m_targetFormat != kFormatWav;
+    return ModeTakesVideo(mode) && m_videoDevice && m_targetFormat != VexoraTargetWav;
 }
 
 bool CCaptureControl::RecordsAudio(long mode) const
@@ -104,19 +101,19 @@ bool CCaptureControl::CanCapture(long mode) const
     {
         return false;
     }
-    const bool videoMode = mode != kModeContinuous && mode != kModeAudioOnly;
+    const bool videoMode = mode != VexoraStartContinuous && mode != VexoraStartAudioOnly;
     if (videoMode && !hasVideo)
     {
         return false;
     }
     switch (m_targetFormat)
     {
-    case kFormatAvi:
+    case VexoraTargetAvi:
         return RecordsVideo(mode);
-    case kFormatWav:
+    case VexoraTargetWav:
         // Sound only: a mode that takes the selected video device cannot be written.
         return RecordsAudio(mode) && !(ModeTakesVideo(mode) && hasVideo);
-    case kFormatAsf:
+    case VexoraTargetAsf:
         // Video, video with sound, or sound only.
         return RecordsVideo(mode) || RecordsAudio(mode);
     default:
@@ -139,7 +136,7 @@ HRESULT CCaptureControl::StartPreviewGraph()
         return S_OK;
     }
     CaptureGraphPlan plan;
-    if (m_videoDevice && (m_previewStreamsMask & kPreviewWithoutVideo) == 0 && m_previewWindow != NULL &&
+    if (m_videoDevice && (m_previewStreamsMask & VexoraPreviewWithoutVideo) == 0 && m_previewWindow != NULL &&
         IsWindow(m_previewWindow))
     {
         plan.videoDevice = m_videoDevice.Get();
@@ -148,7 +145,7 @@ HRESULT CCaptureControl::StartPreviewGraph()
     }
     // The sound is heard from the chosen tap; a device that has gone plays nothing.
     ComPtr<IBaseFilter> renderer;
-    if (!m_audioDeviceName.empty() && (m_previewStreamsMask & kPreviewWithoutSound) == 0)
+    if (!m_audioDeviceName.empty() && (m_previewStreamsMask & VexoraPreviewWithoutSound) == 0)
     {
         plan.waveInDevice = WaveInDeviceOfName(m_audioDeviceName);
         plan.audioPreviewTap = m_audioPreviewTap;
@@ -217,7 +214,7 @@ STDMETHODIMP CCaptureControl::Prepare(long mode)
 {
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
-        if (m_state == kStateCapturing || m_state == kStatePaused)
+        if (m_state == VexoraCaptureCapturing || m_state == VexoraCapturePaused)
         {
             return VFW_E_WRONG_STATE;
         }
@@ -238,7 +235,7 @@ STDMETHODIMP CCaptureControl::Prepare(long mode)
             }
         }
         m_mode = mode;
-        SetState(kStatePreparing, true);
+        SetState(VexoraCapturePreparing, true);
         return S_OK;
     });
 }
@@ -247,7 +244,7 @@ STDMETHODIMP CCaptureControl::Start(long mode)
 {
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
-        if (m_state != kStatePreparing)
+        if (m_state != VexoraCapturePreparing)
         {
             return VFW_E_WRONG_STATE;
         }
@@ -274,7 +271,7 @@ HRESULT CCaptureControl::BeginCapture(long mode)
     {
         plan.videoDevice = m_videoDevice.Get();
         plan.videoCompressor = m_videoCompressor.Get();
-        if (m_previewOn && (m_previewStreamsMask & kPreviewWithoutVideo) == 0 && m_previewWindow != NULL &&
+        if (m_previewOn && (m_previewStreamsMask & VexoraPreviewWithoutVideo) == 0 && m_previewWindow != NULL &&
             IsWindow(m_previewWindow))
         {
             plan.previewWindow = m_previewWindow;
@@ -325,7 +322,7 @@ HRESULT CCaptureControl::BeginCapture(long mode)
         FailCapture(hr);
         return S_OK;
     }
-    SetState(kStateCapturing, true);
+    SetState(VexoraCaptureCapturing, true);
     return S_OK;
 }
 
@@ -382,12 +379,12 @@ STDMETHODIMP CCaptureControl::Stop()
 {
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
-        if (m_state == kStatePreparing)
+        if (m_state == VexoraCapturePreparing)
         {
             SetState(IdleState(), true);
             return S_OK;
         }
-        if (m_state != kStateCapturing && m_state != kStatePaused)
+        if (m_state != VexoraCaptureCapturing && m_state != VexoraCapturePaused)
         {
             return S_OK;
         }
@@ -406,7 +403,7 @@ bool CCaptureControl::OnGraphEnded(HRESULT hr, HANDLE quit)
         {
             return false;
         }
-        if (m_state == kStateCapturing || m_state == kStatePaused)
+        if (m_state == VexoraCaptureCapturing || m_state == VexoraCapturePaused)
         {
             FinishCapture(hr);
         }
@@ -421,7 +418,7 @@ bool CCaptureControl::OnGraphEnded(HRESULT hr, HANDLE quit)
 
 void CCaptureControl::OnProgressTick(HANDLE)
 {
-    if (InterlockedCompareExchange(&m_state, 0, 0) == kStateCapturing)
+    if (InterlockedCompareExchange(&m_state, 0, 0) == VexoraCaptureCapturing)
     {
         m_target.Post(kNotifyProgress, 0);
     }
@@ -431,7 +428,7 @@ STDMETHODIMP CCaptureControl::Pause()
 {
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
-        if (m_state != kStateCapturing)
+        if (m_state != VexoraCaptureCapturing)
         {
             return VFW_E_WRONG_STATE;
         }
@@ -440,7 +437,7 @@ STDMETHODIMP CCaptureControl::Pause()
         {
             return hr;
         }
-        SetState(kStatePaused, true);
+        SetState(VexoraCapturePaused, true);
         return S_OK;
     });
 }
@@ -449,11 +446,11 @@ STDMETHODIMP CCaptureControl::Resume()
 {
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
-        if (m_state == kStatePreparing)
+        if (m_state == VexoraCapturePreparing)
         {
             return BeginCapture(m_mode);
         }
-        if (m_state != kStatePaused)
+        if (m_state != VexoraCapturePaused)
         {
             return VFW_E_WRONG_STATE;
         }
@@ -469,7 +466,7 @@ STDMETHODIMP CCaptureControl::Resume()
         {
             return hr;
         }
-        SetState(kStateCapturing, true);
+        SetState(VexoraCaptureCapturing, true);
         return S_OK;
     });
 }
@@ -478,7 +475,7 @@ STDMETHODIMP CCaptureControl::CaptureOneFrame()
 {
     CTryLockGuard guard(m_lock);
     CFrameGate* pGate = m_graph.VideoGate();
-    if (m_state != kStateCapturing || pGate == NULL || GatePolicyOfMode(m_mode) != GatePolicy::Manual)
+    if (m_state != VexoraCaptureCapturing || pGate == NULL || GatePolicyOfMode(m_mode) != GatePolicy::Manual)
     {
         return VFW_E_WRONG_STATE;
     }
@@ -490,7 +487,7 @@ STDMETHODIMP CCaptureControl::AfterStop()
 {
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
-        if (m_state == kStatePreparing)
+        if (m_state == VexoraCapturePreparing)
         {
             SetState(IdleState(), true);
         }
@@ -502,7 +499,7 @@ STDMETHODIMP CCaptureControl::get_DroppedFrames(long* pCount)
 {
     CheckPointer(pCount, E_POINTER);
     CTryLockGuard guard(m_lock);
-    if (m_state == kStateCapturing || m_state == kStatePaused)
+    if (m_state == VexoraCaptureCapturing || m_state == VexoraCapturePaused)
     {
         CollectCounters();
     }
@@ -514,7 +511,7 @@ STDMETHODIMP CCaptureControl::get_CapturedFrames(long* pCount)
 {
     CheckPointer(pCount, E_POINTER);
     CTryLockGuard guard(m_lock);
-    if (m_state == kStateCapturing || m_state == kStatePaused)
+    if (m_state == VexoraCaptureCapturing || m_state == VexoraCapturePaused)
     {
         CollectCounters();
     }
@@ -526,7 +523,7 @@ STDMETHODIMP CCaptureControl::get_Duration(double* pSeconds)
 {
     CheckPointer(pSeconds, E_POINTER);
     CTryLockGuard guard(m_lock);
-    if (m_state == kStateCapturing || m_state == kStatePaused)
+    if (m_state == VexoraCaptureCapturing || m_state == VexoraCapturePaused)
     {
         CollectCounters();
     }
@@ -555,7 +552,7 @@ STDMETHODIMP CCaptureControl::PreallocateFile(long megabytes)
     }
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
-        if (m_state == kStateCapturing || m_state == kStatePaused)
+        if (m_state == VexoraCaptureCapturing || m_state == VexoraCapturePaused)
         {
             return VFW_E_WRONG_STATE;
         }

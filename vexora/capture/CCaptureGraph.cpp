@@ -72,9 +72,9 @@ HRESULT CCaptureGraph::Connect(IPin* pOut, IBaseFilter* pTo)
 HRESULT CCaptureGraph::CreateSink(const CaptureGraphPlan& plan, ComPtr<IBaseFilter>& sink)
 {
     HRESULT hr = S_OK;
-    CUnknown* pObject = plan.format == kFormatWav   ? CWavWriter::CreateInstance(NULL, &hr)
-                        : plan.format == kFormatAsf ? CAsfMux::CreateInstance(NULL, &hr)
-                                                    : CAviMux::CreateInstance(NULL, &hr);
+    CUnknown* pObject = plan.format == VexoraTargetWav   ? CWavWriter::CreateInstance(NULL, &hr)
+                        : plan.format == VexoraTargetAsf ? CAsfMux::CreateInstance(NULL, &hr)
+                                                         : CAviMux::CreateInstance(NULL, &hr);
     if (pObject != NULL && FAILED(hr))
     {
         delete pObject;
@@ -480,7 +480,7 @@ HRESULT CCaptureGraph::Build(const CaptureGraphPlan& plan)
     {
         hr = AddSoundPreview(plan);
     }
-    if (SUCCEEDED(hr) && m_recording && plan.format == kFormatAvi)
+    if (SUCCEEDED(hr) && m_recording && plan.format == VexoraTargetAvi)
     {
         hr = ConfigureAviSink(plan, sink.Get());
     }

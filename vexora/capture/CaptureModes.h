@@ -1,32 +1,8 @@
-// The capture control's numbers: states, start modes, target formats and property-page kinds.
+// The capture control's own numbers (notifications, preview taps, gate policies) and the rules of
+// its start modes; the interface's values are VexoraValues.h's.
 #pragma once
 
-enum CaptureState
-{
-    kStateNotReady = 0,
-    kStateStopped = 1,
-    kStatePreviewing = 2,
-    kStatePreparing = 3,
-    kStateCapturing = 4,
-    kStatePaused = 5,
-};
-
-enum CaptureMode
-{
-    kModeContinuous = 0,
-    kModeAudioOnly = 3,
-    kModeManual = 4,
-    kModeTimeDelay = 5,
-    kModeManualAudio = 7,
-    kModeTimeDelayAudio = 8,
-};
-
-enum TargetFormat
-{
-    kFormatAvi = 0,
-    kFormatWav = 2,
-    kFormatAsf = 9,
-};
+#include "VexoraValues.h"
 
 // Notification codes: the wParam of the caller's registered message.
 enum CaptureNotification
@@ -55,47 +31,38 @@ enum class GatePolicy
     Manual
 };
 
-// Property-page kinds of HasPropertyPage / ShowPropertyPage.
-enum PropertyPageKind
-{
-    kPageVideoCompressor = 14,
-    kPageAudioCompressor = 15,
-    kPageSoundDevice = 16,
-    kPageFormat = 21,
-};
-
 inline bool IsKnownMode(long mode)
 {
-    return mode == kModeContinuous || mode == kModeAudioOnly || mode == kModeManual || mode == kModeTimeDelay ||
-           mode == kModeManualAudio || mode == kModeTimeDelayAudio;
+    return mode == VexoraStartContinuous || mode == VexoraStartAudioOnly || mode == VexoraStartManual ||
+           mode == VexoraStartTimeDelay || mode == VexoraStartManualWithAudio || mode == VexoraStartTimeDelayWithAudio;
 }
 
 // Whether a mode records video: every mode but audio only (continuous records video when a
 // video device is selected).
 inline bool ModeTakesVideo(long mode)
 {
-    return mode != kModeAudioOnly;
+    return mode != VexoraStartAudioOnly;
 }
 
 // Whether a mode requires the audio device (continuous takes it when one is selected).
 inline bool ModeRequiresAudio(long mode)
 {
-    return mode == kModeAudioOnly || mode == kModeManualAudio || mode == kModeTimeDelayAudio;
+    return mode == VexoraStartAudioOnly || mode == VexoraStartManualWithAudio || mode == VexoraStartTimeDelayWithAudio;
 }
 
 // Whether a mode leaves the audio out even when an audio device is selected.
 inline bool ModeExcludesAudio(long mode)
 {
-    return mode == kModeManual || mode == kModeTimeDelay;
+    return mode == VexoraStartManual || mode == VexoraStartTimeDelay;
 }
 
 inline GatePolicy GatePolicyOfMode(long mode)
 {
-    if (mode == kModeManual || mode == kModeManualAudio)
+    if (mode == VexoraStartManual || mode == VexoraStartManualWithAudio)
     {
         return GatePolicy::Manual;
     }
-    if (mode == kModeTimeDelay || mode == kModeTimeDelayAudio)
+    if (mode == VexoraStartTimeDelay || mode == VexoraStartTimeDelayWithAudio)
     {
         return GatePolicy::TimeDelay;
     }

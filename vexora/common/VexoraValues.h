@@ -25,12 +25,34 @@ enum VexoraStartMode
     VexoraStartTimeDelayWithAudio = 8
 };
 
-// IVexoraCapture::TargetFormat and IVexoraConvert::TargetFormat.
+// IVexoraCapture::TargetFormat and IVexoraConvert::TargetFormat. The convert control writes ASF for
+// either ASF value: a join asks for VexoraTargetJoinAsf, a merge (and the capture control) for
+// VexoraTargetAsf.
 enum VexoraTargetFormat
 {
     VexoraTargetAvi = 0,
     VexoraTargetWav = 2,
+    VexoraTargetJoinAsf = 8,
     VexoraTargetAsf = 9
+};
+
+// CreationOption of the capture control (its narration set-up takes VexoraCaptureForNarration),
+// the convert control (VexoraCreateDefault only) and the play control (whether opening a source
+// starts it running).
+enum VexoraCreationOption
+{
+    VexoraCreateDefault = 0,
+    VexoraCaptureForNarration = 1,
+    VexoraPlayOpenStopped = 0,
+    VexoraPlayOpenRunning = 1
+};
+
+// Bits of IVexoraCapture::PreviewStreamsMask: each set bit leaves that stream out of the preview.
+enum VexoraPreviewStream
+{
+    VexoraPreviewAllStreams = 0,
+    VexoraPreviewWithoutSound = 0x1,
+    VexoraPreviewWithoutVideo = 0x2
 };
 
 // IVexoraCapture::HasPropertyPage and ShowPropertyPage kinds.
@@ -81,10 +103,12 @@ enum VexoraProcessorKind
     VexoraFirstVideoProcessorObject = 512
 };
 
-// IVexoraMediaInfo::FormatValue.
+// IVexoraMediaInfo::FormatValue. The object never answers VexoraMediaUnreadable: it is the value a
+// caller keeps for a file the object could not read.
 enum VexoraMediaFormat
 {
     VexoraMediaAviOrWav = 0,
+    VexoraMediaUnreadable = 1,
     VexoraMediaAsf = 2
 };
 
@@ -114,6 +138,14 @@ enum VexoraSeekCapability
     VexoraSeekBoth = 3,
     VexoraStepForward = 4,
     VexoraStepBackward = 8
+};
+
+// IVexoraPlayControl::ReplacerSetting: while the audio replacer narrates, the end of the medium
+// pauses the play there; while it plays, the end goes back to the start as for any medium.
+enum VexoraReplacerSetting
+{
+    VexoraReplacerNarrating = 22,
+    VexoraReplacerPlaying = 23
 };
 
 // The range of IVexoraPlayControl::RelativePosition.

@@ -8,6 +8,7 @@
 #include "ProcessorCategories.h"
 #include "TargetStreams.h"
 #include "ToolkitFileSource.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ enum ListIndex
     SelectedAudio,
     SelectedVideo,
 };
-
-const long kAudioProcessorBase = 256;
-const long kVideoProcessorBase = 512;
-const long kRunning = 2;
-const long kIdle = 0;
 
 HRESULT HandOut(CProcessorList* pList, IVexoraProcessorList** ppList)
 {
@@ -193,7 +189,7 @@ STDMETHODIMP CConvertControl::get_State(long* pState)
         {
             FinishFileRun();
         }
-        *pState = running ? kRunning : kIdle;
+        *pState = running ? VexoraConvertRunning : VexoraConvertIdle;
         return S_OK;
     });
 }
@@ -346,15 +342,15 @@ STDMETHODIMP CConvertControl::get_ProcessorObject(long kind, IUnknown** ppObject
     *ppObject = NULL;
     CProcessorList* pList = NULL;
     long index = -1;
-    if (kind >= kVideoProcessorBase)
+    if (kind >= VexoraFirstVideoProcessorObject)
     {
         pList = m_lists[SelectedVideo].Get();
-        index = kind - kVideoProcessorBase;
+        index = kind - VexoraFirstVideoProcessorObject;
     }
-    else if (kind >= kAudioProcessorBase)
+    else if (kind >= VexoraFirstAudioProcessorObject)
     {
         pList = m_lists[SelectedAudio].Get();
-        index = kind - kAudioProcessorBase;
+        index = kind - VexoraFirstAudioProcessorObject;
     }
     else
     {

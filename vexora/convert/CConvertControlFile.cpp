@@ -10,25 +10,14 @@
 #include "PropertyPageSets.h"
 #include "SourceStreams.h"
 #include "VexoraCaptureIds.h"
+#include "VexoraValues.h"
 
 namespace {
 
-const long kFormatAvi = 0;
-// The ASF formats: a join asks for 8, a merge for 9; both are written by the toolkit's ASF mux.
-const long kFormatAsf = 8;
-const long kFormatAsfMerge = 9;
-
 bool IsAsfFormat(long format)
 {
-    return format == kFormatAsf || format == kFormatAsfMerge;
+    return format == VexoraTargetJoinAsf || format == VexoraTargetAsf;
 }
-
-enum PageKind
-{
-    kPageVideoCompressor = 0,
-    kPageAudioCompressor = 1,
-    kPageTargetFormat = 2,
-};
 
 HRESULT HandOutList(CProcessorList* pList, IVexoraProcessorList** ppList)
 {
@@ -69,7 +58,7 @@ STDMETHODIMP CConvertControl::get_TargetFile(BSTR* pPath)
 
 STDMETHODIMP CConvertControl::put_TargetFormat(long format)
 {
-    if (format != kFormatAvi && !IsAsfFormat(format))
+    if (format != VexoraTargetAvi && !IsAsfFormat(format))
     {
         return E_INVALIDARG;
     }
@@ -267,13 +256,13 @@ bool CConvertControl::PageOf(long kind, ComPtr<IUnknown>& object, CAUUID& pages)
     object.Reset();
     switch (kind)
     {
-    case kPageVideoCompressor:
-    case kPageAudioCompressor:
+    case VexoraConvertVideoCompressorPage:
+    case VexoraConvertAudioCompressorPage:
     {
         // The instance the next run compresses with, so what the page sets is what runs.
         ComPtr<IBaseFilter> filter;
         WORD acmFormatTag = 0;
-        const bool video = kind == kPageVideoCompressor;
+        const bool video = kind == VexoraConvertVideoCompressorPage;
         if (FAILED(ChosenCompressor(video ? m_videoCompressors.Get() : m_audioCompressors.Get(), filter,
                                     video ? NULL : &acmFormatTag)) ||
             !PagesOfFilter(filter.Get(), pages))
@@ -283,9 +272,9 @@ bool CConvertControl::PageOf(long kind, ComPtr<IUnknown>& object, CAUUID& pages)
         object = ComPtr<IUnknown>(filter.Get());
         return true;
     }
-    case kPageTargetFormat:
+    case VexoraConvertFormatPage:
         // Shown for the writer of the target file: it edits the settings every run writes with.
-        if (m_targetPath.empty() || m_targetFilter || m_targetFormat != kFormatAvi || FAILED(EnsureWriter()) ||
+        if (m_targetPath.empty() || m_targetFilter || m_targetFormat != VexoraTargetAvi || FAILED(EnsureWriter()) ||
             !OwnPage(CLSID_VexoraFormatPage, pages))
         {
             return false;

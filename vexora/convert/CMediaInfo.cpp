@@ -13,11 +13,9 @@
 #include "ComObject.h"
 #include "GuidText.h"
 #include "ToolkitFileSource.h"
+#include "VexoraValues.h"
 
 namespace {
-
-// The format value of an ASF file.
-const long kFormatValueAsf = 2;
 
 const VIDEOINFOHEADER& VideoInfo(const CMediaType& type)
 {
@@ -141,7 +139,7 @@ STDMETHODIMP CMediaInfo::put_SourceFile(BSTR path)
             return VFW_E_FILE_TOO_SHORT;
         }
         m_streams = std::move(streams);
-        m_formatValue = asf ? kFormatValueAsf : 0;
+        m_formatValue = asf ? VexoraMediaAsf : VexoraMediaAviOrWav;
         m_path = path;
         return S_OK;
     });
@@ -352,7 +350,7 @@ STDMETHODIMP CMediaInfo::Reset()
     m_path.clear();
     m_streams.clear();
     m_selected = 0;
-    m_formatValue = 0;
+    m_formatValue = VexoraMediaAviOrWav;
     return S_OK;
 }
 

@@ -43,11 +43,11 @@ long StreamMaskOf(IBaseFilter* pSource)
     ForEachOutput(pSource, [&mask](IPin*, const GUID& major) {
         if (major == MEDIATYPE_Video)
         {
-            mask |= kStreamMaskVideo;
+            mask |= VexoraConvertVideoStream;
         }
         else if (major == MEDIATYPE_Audio)
         {
-            mask |= kStreamMaskSound;
+            mask |= VexoraConvertAudioStream;
         }
     });
     return mask;

@@ -4,9 +4,7 @@
 
 #include <streams.h>
 
-// Bit 2 for a video stream, bit 1 for a sound stream.
-const long kStreamMaskVideo = 2;
-const long kStreamMaskSound = 1;
+#include "VexoraValues.h"
 
 long StreamMaskOf(IBaseFilter* pSource);
 

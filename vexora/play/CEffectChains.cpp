@@ -3,11 +3,10 @@
 #include "CProcessorList.h"
 #include "ComObject.h"
 #include "ProcessorCategories.h"
+#include "VexoraValues.h"
 
 namespace {
 
-const long kFirstAudioEffect = 256;
-const long kFirstVideoEffect = 512;
 const long kEffectsOfAKind = 256;
 
 size_t IndexOf(EffectKind kind)
@@ -55,8 +54,8 @@ HRESULT CEffectChains::EffectFilter(long kind, IUnknown** ppFilter)
 {
     CheckPointer(ppFilter, E_POINTER);
     *ppFilter = NULL;
-    const bool audio = kind >= kFirstAudioEffect && kind < kFirstAudioEffect + kEffectsOfAKind;
-    const bool video = kind >= kFirstVideoEffect && kind < kFirstVideoEffect + kEffectsOfAKind;
+    const bool audio = kind >= VexoraFirstAudioEffect && kind < VexoraFirstAudioEffect + kEffectsOfAKind;
+    const bool video = kind >= VexoraFirstVideoEffect && kind < VexoraFirstVideoEffect + kEffectsOfAKind;
     if (!audio && !video)
     {
         return E_INVALIDARG;
@@ -67,7 +66,7 @@ HRESULT CEffectChains::EffectFilter(long kind, IUnknown** ppFilter)
     if (SUCCEEDED(hr))
     {
         hr = AsProcessorList(list.Get())
-                 ->GetFilter(kind - (audio ? kFirstAudioEffect : kFirstVideoEffect), filter.Receive());
+                 ->GetFilter(kind - (audio ? VexoraFirstAudioEffect : VexoraFirstVideoEffect), filter.Receive());
     }
     if (FAILED(hr))
     {

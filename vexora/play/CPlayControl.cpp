@@ -5,6 +5,7 @@
 #include "ComObject.h"
 #include "PlayControlValues.h"
 #include "PlayClock.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -14,14 +15,6 @@ const DWORD kTickMs = 250;
 const REFERENCE_TIME kEndTolerance = 5000000;
 // A medium whose end the graph never reports ends this long after its duration.
 const REFERENCE_TIME kEndGrace = 10000000;
-// The creation-time setting: whether a successful open stays stopped (the player starts it
-// itself, later) or runs at once.
-const long kOpenStopped = 0;
-const long kOpenRunning = 1;
-// The audio replacer's setting: a narration is being recorded over the picture (its end holds
-// the last picture, since the narration may run on), or the medium plays as any other.
-const long kReplacerNarrating = 22;
-const long kReplacerPlaying = 23;
 
 } // namespace
 
@@ -47,10 +40,10 @@ CUnknown* CALLBACK CPlayControl::CreateLegacyInstance(LPUNKNOWN pUnk, HRESULT* p
 
 CPlayControl::CPlayControl(LPUNKNOWN pUnk, HRESULT*, bool legacy)
     : CUnknown(NAME("Vexora Play Control"), pUnk), m_legacy(legacy), m_pDvd(NULL), m_pAudioRenderers(NULL),
-      m_pMidiRenderers(NULL), m_state(0), m_basePosition(0), m_baseClock(0), m_rate(1.0), m_playOnce(true),
-      m_selectionStart(0), m_selectionEnd(0), m_runStart(0), m_runEnd(0), m_graphStop(0), m_videoWindow(NULL),
-      m_stretch(false), m_lockWindowPos(false), m_captions(false), m_dvSize(0), m_volume(0), m_balance(0),
-      m_mute(false), m_creationOption(kOpenStopped), m_replacerSetting(kReplacerPlaying)
+      m_pMidiRenderers(NULL), m_state(VexoraPlayNotReady), m_basePosition(0), m_baseClock(0), m_rate(1.0),
+      m_playOnce(true), m_selectionStart(0), m_selectionEnd(0), m_runStart(0), m_runEnd(0), m_graphStop(0),
+      m_videoWindow(NULL), m_stretch(false), m_lockWindowPos(false), m_captions(false), m_dvSize(0), m_volume(0),
+      m_balance(0), m_mute(false), m_creationOption(VexoraPlayOpenStopped), m_replacerSetting(VexoraReplacerPlaying)
 {
     m_graph.PlayDiscs(!legacy);
     // Disc events read while the control drains the graph's queue still reach the caller.
@@ -138,7 +131,7 @@ void CPlayControl::CloseSource()
     m_graph.Teardown();
     m_fullScreen.Hide();
     m_basePosition = 0;
-    SetState(0);
+    SetState(VexoraPlayNotReady);
 }
 
 STDMETHODIMP CPlayControl::put_Source(BSTR source)
@@ -196,8 +189,8 @@ STDMETHODIMP CPlayControl::put_Source(BSTR source)
         m_graph.SetRate(m_rate);
         ApplySound();
         ApplyWindow();
-        SetState(1);
-        return m_creationOption == kOpenRunning ? StartRun() : S_OK;
+        SetState(VexoraPlayStopped);
+        return m_creationOption == VexoraPlayOpenRunning ? StartRun() : S_OK;
     });
 }
 
@@ -247,7 +240,7 @@ STDMETHODIMP CPlayControl::Stop()
             return S_OK;
         }
         const HRESULT hr = StopAt(0);
-        SetState(1);
+        SetState(VexoraPlayStopped);
         PostPosition();
         return hr;
     });
@@ -259,7 +252,7 @@ HRESULT CPlayControl::StartRun()
     {
         return VFW_E_WRONG_STATE;
     }
-    if (m_state == 3)
+    if (m_state == VexoraPlayRunning)
     {
         return S_OK;
     }
@@ -272,11 +265,11 @@ HRESULT CPlayControl::StartRun()
     if (FAILED(hr))
     {
         StopAt(0);
-        SetState(1);
+        SetState(VexoraPlayStopped);
         return hr;
     }
     m_baseClock = PlayClockNow();
-    SetState(3);
+    SetState(VexoraPlayRunning);
     return S_OK;
 }
 
@@ -301,10 +294,10 @@ STDMETHODIMP CPlayControl::Pause()
         if (FAILED(hr))
         {
             StopAt(0);
-            SetState(1);
+            SetState(VexoraPlayStopped);
             return hr;
         }
-        SetState(2);
+        SetState(VexoraPlayPaused);
         return S_OK;
     });
 }
@@ -319,7 +312,7 @@ STDMETHODIMP CPlayControl::get_State(long* pState)
 
 STDMETHODIMP CPlayControl::put_CreationOption(long option)
 {
-    if (option != kOpenStopped && option != kOpenRunning)
+    if (option != VexoraPlayOpenStopped && option != VexoraPlayOpenRunning)
     {
         return E_INVALIDARG;
     }
@@ -330,7 +323,7 @@ STDMETHODIMP CPlayControl::put_CreationOption(long option)
 
 STDMETHODIMP CPlayControl::put_ReplacerSetting(long setting)
 {
-    if (setting != kReplacerNarrating && setting != kReplacerPlaying)
+    if (setting != VexoraReplacerNarrating && setting != VexoraReplacerPlaying)
     {
         return E_INVALIDARG;
     }
@@ -374,13 +367,13 @@ REFERENCE_TIME CPlayControl::DurationTime() const
 REFERENCE_TIME CPlayControl::CurrentPosition() const
 {
     REFERENCE_TIME position = m_basePosition;
-    if (m_state == 3)
+    if (m_state == VexoraPlayRunning)
     {
         const double elapsed = PlayClockSecondsSince(m_baseClock);
         position += static_cast<REFERENCE_TIME>(elapsed * m_rate * 10000000.0);
     }
     // A run reports no position past its end.
-    const REFERENCE_TIME end = m_state == 3 ? m_runEnd : DurationTime();
+    const REFERENCE_TIME end = m_state == VexoraPlayRunning ? m_runEnd : DurationTime();
     return position < 0 ? 0 : (position > end ? end : position);
 }
 
@@ -402,12 +395,12 @@ void CPlayControl::PostPosition()
 void CPlayControl::FinishRun()
 {
     m_target.Post(kNotifyPosition, RelativeOf(m_runEnd));
-    if (m_replacerSetting == kReplacerNarrating)
+    if (m_replacerSetting == VexoraReplacerNarrating)
     {
         m_graph.Pause();
         m_basePosition = m_runEnd;
         m_baseClock = PlayClockNow();
-        SetState(2);
+        SetState(VexoraPlayPaused);
         return;
     }
     StopAt(m_runStart);
@@ -416,7 +409,7 @@ void CPlayControl::FinishRun()
         m_baseClock = PlayClockNow();
         return;
     }
-    SetState(1);
+    SetState(VexoraPlayStopped);
 }
 
 void CPlayControl::OnProgressTick(HANDLE quit)
@@ -425,7 +418,7 @@ void CPlayControl::OnProgressTick(HANDLE quit)
     {
         return;
     }
-    if (m_state == 3)
+    if (m_state == VexoraPlayRunning)
     {
         PostPosition();
         const double elapsed = PlayClockSecondsSince(m_baseClock);
@@ -450,10 +443,10 @@ bool CPlayControl::OnGraphEnded(HRESULT result, HANDLE quit)
     if (FAILED(result) && m_state != 0)
     {
         StopAt(0);
-        SetState(1);
+        SetState(VexoraPlayStopped);
         m_target.Post(kNotifyError, static_cast<LPARAM>(result));
     }
-    else if (SUCCEEDED(result) && m_state == 3 && CurrentPosition() + kEndTolerance >= m_runEnd)
+    else if (SUCCEEDED(result) && m_state == VexoraPlayRunning && CurrentPosition() + kEndTolerance >= m_runEnd)
     {
         FinishRun();
     }

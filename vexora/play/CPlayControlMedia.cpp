@@ -6,6 +6,7 @@
 #include "ComObject.h"
 #include "FilterPages.h"
 #include "GuidText.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -14,8 +15,6 @@ const long kMaxBalance = 10000;
 const long kDVSizeDefault = 0;
 const long kDVSizeFirst = 1000;
 const long kDVSizeLast = 1003;
-const long kDialogAudioEffects = 0;
-const long kDialogVideoEffects = 1;
 
 } // namespace
 
@@ -24,7 +23,7 @@ HRESULT CPlayControl::ShowPicture(HWND window, bool stretch, HWND drain)
     const HRESULT hr = m_graph.AttachWindow(window, stretch, drain);
     // The platform's renderer draws a paused picture only as it arrives: it is delivered again
     // so the window shows it in its new place.
-    if (SUCCEEDED(hr) && m_state == 2)
+    if (SUCCEEDED(hr) && m_state == VexoraPlayPaused)
     {
         m_graph.Seek(m_basePosition, m_graphStop);
     }
@@ -139,7 +138,7 @@ STDMETHODIMP CPlayControl::put_FullScreen(VARIANT_BOOL on)
             m_fullScreen.Hide();
             return hr;
         }
-        if ((m_graph.RenderedMask() & kStreamVideo) == 0 || !m_graph.IsOpen())
+        if ((m_graph.RenderedMask() & VexoraPlayVideoStream) == 0 || !m_graph.IsOpen())
         {
             return VFW_E_WRONG_STATE;
         }
@@ -188,7 +187,7 @@ STDMETHODIMP CPlayControl::put_DVSize(long size)
         // kept and runs or pauses again.
         HoldPosition();
         const HRESULT hr = m_graph.SetDVResolution(size);
-        SetState(1);
+        SetState(VexoraPlayStopped);
         ApplyWindow();
         return hr;
     });
@@ -312,12 +311,13 @@ STDMETHODIMP CPlayControl::HasPropertyDialog(long kind, VARIANT_BOOL* pHas)
     CheckPointer(pHas, E_POINTER);
     *pHas = VARIANT_FALSE;
     return GuardedCall([&]() -> HRESULT {
-        if (kind == kDialogAudioEffects || kind == kDialogVideoEffects)
+        if (kind == VexoraAudioEffectsDialog || kind == VexoraVideoEffectsDialog)
         {
             *pHas = VARIANT_TRUE;
             return S_OK;
         }
-        if (kind == kPagesVideoDecompressor || kind == kPagesAudioDecompressor || kind == kPagesMpegSplitter)
+        if (kind == VexoraVideoDecompressorDialog || kind == VexoraAudioDecompressorDialog ||
+            kind == VexoraMpegSplitterDialog)
         {
             ComPtr<IGraphBuilder> graph = CurrentGraph();
             BOOL has = FALSE;
@@ -343,9 +343,9 @@ STDMETHODIMP CPlayControl::ShowPropertyDialog(long kind, long ownerWindow)
     // The dialogs are modal: the control's lock is not held while they show.
     return GuardedCall([&]() -> HRESULT {
         const HWND owner = static_cast<HWND>(LongToHandle(ownerWindow));
-        if (kind == kDialogAudioEffects || kind == kDialogVideoEffects)
+        if (kind == VexoraAudioEffectsDialog || kind == VexoraVideoEffectsDialog)
         {
-            const EffectKind effects = kind == kDialogAudioEffects ? EffectKind::Audio : EffectKind::Video;
+            const EffectKind effects = kind == VexoraAudioEffectsDialog ? EffectKind::Audio : EffectKind::Video;
             ComPtr<IVexoraProcessorList> registered;
             ComPtr<IVexoraProcessorList> selected;
             HRESULT hr = m_effects.Registered(effects, registered.Receive());
@@ -362,7 +362,8 @@ STDMETHODIMP CPlayControl::ShowPropertyDialog(long kind, long ownerWindow)
                                   registered.Get(), selected.Get(), m_effects.FilterSource(effects));
             return dialog.Show(owner);
         }
-        if (kind == kPagesVideoDecompressor || kind == kPagesAudioDecompressor || kind == kPagesMpegSplitter)
+        if (kind == VexoraVideoDecompressorDialog || kind == VexoraAudioDecompressorDialog ||
+            kind == VexoraMpegSplitterDialog)
         {
             ComPtr<IGraphBuilder> graph = CurrentGraph();
             return graph ? ShowPagesOfKind(graph.Get(), kind, owner) : VFW_E_NOT_FOUND;

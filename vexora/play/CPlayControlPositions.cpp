@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "PlayClock.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ HRESULT CPlayControl::SeekTo(REFERENCE_TIME position)
         return VFW_E_WRONG_STATE;
     }
     const REFERENCE_TIME target = ClampedToMedium(position);
-    const bool running = m_state == 3;
+    const bool running = m_state == VexoraPlayRunning;
     // A running graph is held while its streams start again at the new position.
     HRESULT hr = running ? m_graph.Pause() : S_OK;
     m_basePosition = target;

@@ -96,17 +96,17 @@ long StreamBit(const AM_MEDIA_TYPE& type)
     const GUID& majorType = type.majortype;
     if (majorType == MEDIATYPE_Audio || IsMidiType(type))
     {
-        return kStreamAudio;
+        return VexoraPlayAudioStream;
     }
     if (majorType == MEDIATYPE_Video || majorType == MEDIATYPE_Interleaved)
     {
-        return kStreamVideo;
+        return VexoraPlayVideoStream;
     }
     if (majorType == MEDIATYPE_Text || majorType == MEDIATYPE_AUXLine21Data)
     {
-        return kStreamCaptions;
+        return VexoraPlayCaptionStream;
     }
-    return kStreamOther;
+    return VexoraPlayOtherStream;
 }
 
 // Whether the stream reaching the input was drawn from closed captions: a filter on its way up
@@ -392,8 +392,9 @@ void CPlayGraph::ClassifyRenderers(const std::vector<ComPtr<IPin>>& leftOut)
             // is the first one of video that does not draw captions.
             if (outputs.empty())
             {
-                const long bit = CarriesCaptions(input.Get()) ? kStreamCaptions : StreamBit(type);
-                if (bit == kStreamVideo && !m_pictureRenderer)
+                const long bit =
+                    CarriesCaptions(input.Get()) ? static_cast<long>(VexoraPlayCaptionStream) : StreamBit(type);
+                if (bit == VexoraPlayVideoStream && !m_pictureRenderer)
                 {
                     m_pictureRenderer = filter;
                 }
@@ -468,11 +469,11 @@ void CPlayGraph::NoteUnrendered(const AM_MEDIA_TYPE& type)
 {
     const long bit = StreamBit(type);
     m_unrendered.mask |= bit;
-    if (bit == kStreamAudio)
+    if (bit == VexoraPlayAudioStream)
     {
         m_unrendered.audioSubtype = type.subtype;
     }
-    else if (bit == kStreamVideo)
+    else if (bit == VexoraPlayVideoStream)
     {
         m_unrendered.videoSubtype = type.subtype;
         const bool videoInfo =
@@ -659,7 +660,7 @@ HRESULT CPlayGraph::VideoSize(long& width, long& height) const
 {
     width = 0;
     height = 0;
-    if ((m_rendered & kStreamVideo) == 0)
+    if ((m_rendered & VexoraPlayVideoStream) == 0)
     {
         return S_FALSE;
     }
@@ -670,7 +671,7 @@ HRESULT CPlayGraph::VideoSize(long& width, long& height) const
 
 HRESULT CPlayGraph::AttachWindow(HWND window, bool stretch, HWND drain)
 {
-    if ((m_rendered & kStreamVideo) == 0)
+    if ((m_rendered & VexoraPlayVideoStream) == 0)
     {
         return S_FALSE;
     }

@@ -18,15 +18,10 @@
 
 #include "ComPtr.h"
 #include "Line21Decoder.h"
+#include "VexoraValues.h"
 
 class CProcessorList;
 class CRendererList;
-
-// Bits of the stream masks.
-const long kStreamAudio = 1;
-const long kStreamVideo = 2;
-const long kStreamCaptions = 4;
-const long kStreamOther = 8;
 
 // The effect chains an open puts on the decoded sound and picture (none when null).
 struct PlayEffects

@@ -90,9 +90,9 @@ bool IsOfKind(long kind, const AM_MEDIA_TYPE& mt)
 {
     switch (kind)
     {
-    case kPagesVideoDecompressor:
+    case VexoraVideoDecompressorDialog:
         return IsCompressedVideo(mt);
-    case kPagesAudioDecompressor:
+    case VexoraAudioDecompressorDialog:
         return IsCompressedAudio(mt);
     default:
         return IsMpegStream(mt);
@@ -141,7 +141,8 @@ HRESULT FindFilterOfKind(IFilterGraph* pGraph, long kind, IBaseFilter** ppFilter
     CheckPointer(ppFilter, E_POINTER);
     *ppFilter = NULL;
     CheckPointer(pGraph, E_POINTER);
-    if (kind != kPagesVideoDecompressor && kind != kPagesAudioDecompressor && kind != kPagesMpegSplitter)
+    if (kind != VexoraVideoDecompressorDialog && kind != VexoraAudioDecompressorDialog &&
+        kind != VexoraMpegSplitterDialog)
     {
         return E_INVALIDARG;
     }

@@ -6,12 +6,7 @@
 
 #include <streams.h>
 
-enum : long
-{
-    kPagesVideoDecompressor = 5,
-    kPagesAudioDecompressor = 6,
-    kPagesMpegSplitter = 7
-};
+#include "VexoraValues.h"
 
 // The graph's filter of that kind; VFW_E_NOT_FOUND when no filter plays the part, E_INVALIDARG
 // for another kind.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "VexoraValues.h"
 #include "WinePath.h"
 
 const wchar_t kTorvexMoniker[] =
@@ -495,7 +496,7 @@ void RecordNarration(const std::wstring& soundCodec, double seconds, const std::
     ComPtr<IVexoraCapture> control;
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                               reinterpret_cast<void**>(control.Receive())));
-    ASSERT_HRESULT_SUCCEEDED(control->put_TargetFormat(2));
+    ASSERT_HRESULT_SUCCEEDED(control->put_TargetFormat(VexoraTargetWav));
     ASSERT_HRESULT_SUCCEEDED(control->put_PreviewOn(0));
     SelectSound(control.Get(), soundCodec);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());

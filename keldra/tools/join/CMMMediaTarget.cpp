@@ -26,7 +26,6 @@ const CVxStringDepository& TargetTexts()
 }
 
 const char kUnknownName[] = "Unknown";
-const long kAviFormat = 0;
 const long kBufferMs = 2000;
 const long kDeliverMs = 1000;
 const long kEndStreamMs = 5000;
@@ -75,7 +74,7 @@ void CMMMediaTarget::CreateProxies()
     m_videoProxy = RefPtr<CMMVideoCompressorsOptionsProxy>(new CMMVideoCompressorsOptionsProxy(this));
     AddObserver(static_cast<CVxObserverDispatcher*>(m_audioProxy.Get()));
     AddObserver(static_cast<CVxObserverDispatcher*>(m_videoProxy.Get()));
-    VxCheck(m_convert->put_TargetFormat(kAviFormat));
+    VxCheck(m_convert->put_TargetFormat(VexoraTargetAvi));
 }
 
 RefPtr<CMMVideoCompressorsOptionsProxy> CMMMediaTarget::GetVideoCompressorsProxy() const

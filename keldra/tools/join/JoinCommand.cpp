@@ -9,11 +9,10 @@
 #include "JoinDestination.h"
 #include "JoinErrorTexts.h"
 #include "JoinSourceChecks.h"
+#include "VexoraValues.h"
 
 namespace {
 
-const int kJoinAviFormat = 0;
-const int kJoinAsfFormat = 8;
 const HRESULT kJoinDiskFull = HRESULT_FROM_WIN32(ERROR_DISK_FULL);
 
 CString TextOr(const CVxException& e, JoinErrorText fallback)
@@ -61,9 +60,9 @@ int JoinTargetFormat(const CString& destination)
     const int slash = std::max(destination.ReverseFind('\\'), destination.ReverseFind('/'));
     if (dot < 0 || dot < slash)
     {
-        return kJoinAviFormat;
+        return VexoraTargetAvi;
     }
-    return destination.Mid(dot + 1).CompareNoCase("asf") == 0 ? kJoinAsfFormat : kJoinAviFormat;
+    return destination.Mid(dot + 1).CompareNoCase("asf") == 0 ? VexoraTargetJoinAsf : VexoraTargetAvi;
 }
 
 CString RunJoinCommand(CMMMediaTarget* pTarget, const CString& destination, const CStringArray& entries)

@@ -28,11 +28,6 @@
 namespace {
 
 const UINT kStatusPanes[] = {ID_MMAUDIOREPLACER_STATE_PANE, ID_MMAUDIOREPLACER_POSITION_PANE};
-// The capture control writes the narration in the audio temporary file's format, with the
-// creation option the replacer's narration needs.
-const long kNarrationCreationOption = 1;
-// The replacer setting of the play control once no narration runs.
-const long kPlaybackSetting = 23;
 
 template <class T>
 bool CreateToolkitControl(REFCLSID clsid, REFIID iid, RefPtr<T>& object)
@@ -121,11 +116,11 @@ CMMAudioReplacerDlg::CMMAudioReplacerDlg(CWnd* parent, HICON icon)
         }
     }
     m_convert = convert;
-    m_convert->put_CreationOption(0);
-    VxCheck(m_control->put_CreationOption(0));
+    m_convert->put_CreationOption(VexoraCreateDefault);
+    VxCheck(m_control->put_CreationOption(VexoraPlayOpenStopped));
     VxCheck(m_control->put_LockWindowPos(VARIANT_FALSE));
     VxCheck(m_capture->put_TargetFormat(VexoraTargetWav));
-    VxCheck(m_capture->put_CreationOption(kNarrationCreationOption));
+    VxCheck(m_capture->put_CreationOption(VexoraCaptureForNarration));
     VxCheck(m_capture->put_PreviewOn(VARIANT_FALSE));
     // A machine without any sound capture device still plays videos here; Record stays
     // unavailable and the window says why once it is set up.
@@ -333,7 +328,7 @@ void CMMAudioReplacerDlg::CloseAll()
     {
         ReplacerBox(error.GetText());
     }
-    m_control->put_ReplacerSetting(kPlaybackSetting);
+    m_control->put_ReplacerSetting(VexoraReplacerPlaying);
     const long captureState = GetCaptureState();
     if (captureState == VexoraCaptureCapturing || captureState == VexoraCapturePaused)
         m_capture->Stop();

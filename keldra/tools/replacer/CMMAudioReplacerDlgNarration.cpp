@@ -16,8 +16,6 @@
 
 namespace {
 
-// The replacer setting of the play control while a narration runs.
-const long kNarrationSetting = 22;
 const double kSkipSeconds = 5.0;
 
 const char kBusyDeviceText[] =
@@ -155,7 +153,7 @@ void CMMAudioReplacerDlg::Record()
     if (captureState != VexoraCaptureCapturing && captureState != VexoraCapturePaused)
     {
         VxCheck(m_control->Stop());
-        VxCheck(m_control->put_ReplacerSetting(kNarrationSetting));
+        VxCheck(m_control->put_ReplacerSetting(VexoraReplacerNarrating));
         VxCheck(m_capture->put_TargetFile(CVxBstr(m_audioTempPath).Get()));
         if (FAILED(m_capture->Prepare(VexoraStartAudioOnly)))
         {

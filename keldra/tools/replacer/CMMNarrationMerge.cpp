@@ -10,8 +10,6 @@ namespace {
 
 const char kVideoMajorType[] = "{73646976-0000-0010-8000-00AA00389B71}";
 const char kAudioMajorType[] = "{73647561-0000-0010-8000-00AA00389B71}";
-// The format value the merge gives a video whose format cannot be read.
-const long kFailedFormatValue = 1;
 // How long the merge waits on the toolkit's queues.
 const long kNextSampleMs = 3000;
 const long kBufferMs = 2000;
@@ -237,13 +235,13 @@ long CMMNarrationMerge::GetVideoFileFormat() const
             if (index == count)
                 throw CVxException("");
         }
-        long value = kFailedFormatValue;
+        long value = VexoraMediaUnreadable;
         VxCheck(info->get_FormatValue(&value));
         info->Close();
         return value;
     }
     catch (const CVxException&)
     {
-        return kFailedFormatValue;
+        return VexoraMediaUnreadable;
     }
 }

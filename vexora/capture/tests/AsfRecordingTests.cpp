@@ -8,6 +8,7 @@
 #include "CaptureTestSupport.h"
 #include "SmallDisk.h"
 #include "TestAsfParser.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
     {
         CreateScreenCapture(kAsfRegion, capture);
         ASSERT_TRUE(capture.control);
-        ASSERT_HRESULT_SUCCEEDED(capture.control->put_TargetFormat(9));
+        ASSERT_HRESULT_SUCCEEDED(capture.control->put_TargetFormat(VexoraTargetAsf));
     }
 
     // Records until the control's recorded time (the video's) passes `seconds`, then checks

@@ -6,6 +6,7 @@
 
 #include "CaptureTestSupport.h"
 #include "TestAviParser.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -172,15 +173,15 @@ TEST(AudioCapture, AsfTargetRecordsSoundOnly)
     ComPtr<IVexoraCapture> control;
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                               reinterpret_cast<void**>(control.Receive())));
-    ASSERT_HRESULT_SUCCEEDED(control->put_TargetFormat(9));
+    ASSERT_HRESULT_SUCCEEDED(control->put_TargetFormat(VexoraTargetAsf));
     VARIANT_BOOL can = VARIANT_TRUE;
-    ASSERT_HRESULT_SUCCEEDED(control->CanCaptureInMode(3, &can));
+    ASSERT_HRESULT_SUCCEEDED(control->CanCaptureInMode(VexoraStartAudioOnly, &can));
     EXPECT_EQ(can, VARIANT_FALSE) << "no sound device yet";
     ASSERT_HRESULT_SUCCEEDED(SelectMonitor(control.Get()));
-    ASSERT_HRESULT_SUCCEEDED(control->CanCaptureInMode(3, &can));
+    ASSERT_HRESULT_SUCCEEDED(control->CanCaptureInMode(VexoraStartAudioOnly, &can));
     EXPECT_EQ(can, VARIANT_TRUE);
-    ASSERT_HRESULT_SUCCEEDED(control->put_TargetFormat(0));
-    ASSERT_HRESULT_SUCCEEDED(control->CanCaptureInMode(3, &can));
+    ASSERT_HRESULT_SUCCEEDED(control->put_TargetFormat(VexoraTargetAvi));
+    ASSERT_HRESULT_SUCCEEDED(control->CanCaptureInMode(VexoraStartAudioOnly, &can));
     EXPECT_EQ(can, VARIANT_FALSE) << "AVI records video";
 }
 
@@ -192,14 +193,14 @@ TEST(AudioCapture, NarrationIntoWavFile)
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraCapture,
                                               reinterpret_cast<void**>(control.Receive())));
     // The narration's set-up: WAV target, the creation-time option, no preview, a sound device.
-    ASSERT_HRESULT_SUCCEEDED(control->put_TargetFormat(2));
-    ASSERT_HRESULT_SUCCEEDED(control->put_CreationOption(1));
+    ASSERT_HRESULT_SUCCEEDED(control->put_TargetFormat(VexoraTargetWav));
+    ASSERT_HRESULT_SUCCEEDED(control->put_CreationOption(VexoraCaptureForNarration));
     ASSERT_HRESULT_SUCCEEDED(control->put_PreviewOn(0));
     VARIANT_BOOL can = VARIANT_TRUE;
-    ASSERT_HRESULT_SUCCEEDED(control->CanCaptureInMode(3, &can));
+    ASSERT_HRESULT_SUCCEEDED(control->CanCaptureInMode(VexoraStartAudioOnly, &can));
     EXPECT_EQ(can, VARIANT_FALSE) << "no sound device yet";
     ASSERT_HRESULT_SUCCEEDED(SelectMonitor(control.Get()));
-    ASSERT_HRESULT_SUCCEEDED(control->CanCaptureInMode(3, &can));
+    ASSERT_HRESULT_SUCCEEDED(control->CanCaptureInMode(VexoraStartAudioOnly, &can));
     EXPECT_EQ(can, VARIANT_TRUE);
 
     NotificationSink sink;
@@ -209,7 +210,7 @@ TEST(AudioCapture, NarrationIntoWavFile)
     SysFreeString(path);
     ASSERT_HRESULT_SUCCEEDED(control->SetNotificationTarget(
         static_cast<long>(reinterpret_cast<LONG_PTR>(sink.Window())), static_cast<long>(sink.Message())));
-    ASSERT_HRESULT_SUCCEEDED(control->Prepare(3));
+    ASSERT_HRESULT_SUCCEEDED(control->Prepare(VexoraStartAudioOnly));
     ASSERT_HRESULT_SUCCEEDED(control->Resume());
     long state = 0;
     ASSERT_HRESULT_SUCCEEDED(control->get_State(&state));

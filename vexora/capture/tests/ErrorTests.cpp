@@ -7,6 +7,7 @@
 #include "ScrKscrDecoding.h"
 #include "SmallDisk.h"
 #include "TestAviParser.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -131,10 +132,10 @@ TEST_F(ErrorTest, ModeWithoutItsDeviceIsRefusedBeforeAnyFile)
     ASSERT_HRESULT_SUCCEEDED(capture.control->put_TargetFile(path));
     SysFreeString(path);
     VARIANT_BOOL can = VARIANT_TRUE;
-    ASSERT_HRESULT_SUCCEEDED(capture.control->CanCaptureInMode(7, &can));
+    ASSERT_HRESULT_SUCCEEDED(capture.control->CanCaptureInMode(VexoraStartManualWithAudio, &can));
     EXPECT_EQ(can, VARIANT_FALSE) << "manual with sound needs a sound device";
-    EXPECT_TRUE(FAILED(capture.control->Prepare(7)));
-    EXPECT_EQ(capture.control->Start(0), VFW_E_WRONG_STATE) << "start needs a prepared control";
+    EXPECT_TRUE(FAILED(capture.control->Prepare(VexoraStartManualWithAudio)));
+    EXPECT_EQ(capture.control->Start(VexoraStartContinuous), VFW_E_WRONG_STATE) << "start needs a prepared control";
     EXPECT_FALSE(file.Exists());
     ExpectUsable();
 }

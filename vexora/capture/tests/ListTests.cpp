@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CaptureTestSupport.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -214,9 +215,9 @@ TEST_F(ListTest, StoredValuesAndReservedSlots)
     EXPECT_EQ(first->Reserved13(), E_NOTIMPL);
     EXPECT_EQ(first->Reserved121(), E_NOTIMPL);
     // A fresh control has no device to record from, in ASF as in AVI; AfterStop is harmless.
-    ASSERT_HRESULT_SUCCEEDED(first->put_TargetFormat(9));
+    ASSERT_HRESULT_SUCCEEDED(first->put_TargetFormat(VexoraTargetAsf));
     VARIANT_BOOL can = VARIANT_TRUE;
-    ASSERT_HRESULT_SUCCEEDED(first->CanCaptureInMode(0, &can));
+    ASSERT_HRESULT_SUCCEEDED(first->CanCaptureInMode(VexoraStartContinuous, &can));
     EXPECT_EQ(can, VARIANT_FALSE);
     EXPECT_HRESULT_SUCCEEDED(first->AfterStop());
 }

@@ -3,6 +3,7 @@
 #include "CaptureTestSupport.h"
 #include "TestAviParser.h"
 #include "ToneTools.h"
+#include "VexoraValues.h"
 
 #include <algorithm>
 #include <cstring>
@@ -227,7 +228,7 @@ TEST_F(SoundPreviewTest, DeviceSoundPlaysOnTheRendererAndTheMaskChoosesTheStream
     {
         SCOPED_TRACE(c.mask);
         ASSERT_HRESULT_SUCCEEDED(capture.control->put_PreviewStreamsMask(c.mask));
-        EXPECT_EQ(StateOf(capture.control.Get()), c.sound || c.video ? 2 : 1);
+        EXPECT_EQ(StateOf(capture.control.Get()), c.sound || c.video ? VexoraCapturePreviewing : VexoraCaptureStopped);
         EXPECT_TRUE(WaitForSound(c.sound));
         EXPECT_EQ(ShowsVideo(host), c.video);
     }

@@ -12,6 +12,7 @@
 #include "CapturePageResource.h"
 #include "CaptureTestSupport.h"
 #include "CTestPageSite.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -289,11 +290,13 @@ TEST(PropertyPages, OfferedKindsFollowSelectionAndTarget)
     const Step steps[] = {
         {"a fresh control: only the format page, no graph needed", [](IVexoraCapture*) { return S_OK; }, false, false,
          false, true},
-        {"WAV target", [](IVexoraCapture* c) { return c->put_TargetFormat(2); }, false, false, false, false},
+        {"WAV target", [](IVexoraCapture* c) { return c->put_TargetFormat(VexoraTargetWav); }, false, false, false,
+         false},
         {"sound device selected",
          [](IVexoraCapture* c) { return SelectFriendly(c, &IVexoraCapture::get_AudioDevices, L"Monitor of Null"); },
          false, false, true, false},
-        {"AVI target again", [](IVexoraCapture* c) { return c->put_TargetFormat(0); }, false, false, true, true},
+        {"AVI target again", [](IVexoraCapture* c) { return c->put_TargetFormat(VexoraTargetAvi); }, false, false, true,
+         true},
         {"screen encoder and speech encoder selected",
          [](IVexoraCapture* c) {
              HRESULT hr = SelectFriendly(c, &IVexoraCapture::get_VideoCompressors, L"Kova Screen Capture Encoder");
@@ -365,7 +368,7 @@ TEST(PropertyPages, FormatPageEditsMasterStreamAndInterleaving)
         {
             PageHarness page;
             ASSERT_TRUE(page.Open(CLSID_VexoraFormatPage, control.Get()));
-            EXPECT_EQ(page.Checked(IDC_FORMAT_FULL_INTERLEAVE), c.interleave == 2);
+            EXPECT_EQ(page.Checked(IDC_FORMAT_FULL_INTERLEAVE), c.interleave == VexoraFullInterleave);
             EXPECT_EQ(page.ComboSelection(IDC_FORMAT_MASTER), c.master + 1);
             EXPECT_EQ(page.Page()->IsPageDirty(), S_FALSE);
             if (c.clickFull)
@@ -443,7 +446,7 @@ TEST(PropertyPages, ShownFormatPageSwitchesToFullInterleaving)
     ComApartment com{COINIT_APARTMENTTHREADED};
     ComPtr<IVexoraCapture> control;
     ASSERT_HRESULT_SUCCEEDED(CreateControl(control));
-    ASSERT_HRESULT_SUCCEEDED(control->put_Interleave(0));
+    ASSERT_HRESULT_SUCCEEDED(control->put_Interleave(VexoraDefaultInterleave));
     // As the stream model shows the format page before a capture.
     ASSERT_HRESULT_SUCCEEDED(control->put_PageSettingsFlag(-1));
     FrameDriver driver = {IDC_FORMAT_FULL_INTERLEAVE, NULL};
@@ -481,7 +484,7 @@ TEST(PropertyPages, ShownSoundDevicePageSetsTheNextRecordingsFormat)
         ComPtr<IVexoraCapture> control;
         ASSERT_HRESULT_SUCCEEDED(CreateControl(control));
         // The narration's set-up: a WAV target, a sound device and the compressor.
-        ASSERT_HRESULT_SUCCEEDED(control->put_TargetFormat(2));
+        ASSERT_HRESULT_SUCCEEDED(control->put_TargetFormat(VexoraTargetWav));
         ASSERT_HRESULT_SUCCEEDED(SelectFriendly(control.Get(), &IVexoraCapture::get_AudioDevices, L"Monitor of Null"));
         ASSERT_HRESULT_SUCCEEDED(SelectFriendly(control.Get(), &IVexoraCapture::get_AudioCompressors, c.compressor));
         FrameDriver driver = {IDC_SOUND_FORMAT, c.format};
@@ -496,7 +499,7 @@ TEST(PropertyPages, ShownSoundDevicePageSetsTheNextRecordingsFormat)
         SysFreeString(path);
         const long window = static_cast<long>(reinterpret_cast<LONG_PTR>(sink.Window()));
         ASSERT_HRESULT_SUCCEEDED(control->SetNotificationTarget(window, static_cast<long>(sink.Message())));
-        ASSERT_HRESULT_SUCCEEDED(control->Prepare(3));
+        ASSERT_HRESULT_SUCCEEDED(control->Prepare(VexoraStartAudioOnly));
         ASSERT_HRESULT_SUCCEEDED(control->Resume());
         EXPECT_TRUE(WaitUntil([&] { return RecordedTime(control.Get()) > 0.5; }, kCaptureWaitMs, true));
         StopCapture(control.Get(), sink);

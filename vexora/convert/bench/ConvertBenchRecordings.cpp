@@ -17,6 +17,7 @@
 #include "TestAviParser.h"
 #include "TestGraphPins.h"
 #include "ToneTools.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ void Join(const std::vector<std::wstring>& recordings, const wchar_t* videoSubty
     ComPtr<IVexoraMultiStreamTarget> target =
         CreateToolkitObject<IVexoraMultiStreamTarget>(CLSID_VexoraMultiStreamTarget, IID_IVexoraMultiStreamTarget);
     ASSERT_TRUE(writer && joined && reader && target);
-    ASSERT_HRESULT_SUCCEEDED(writer->put_TargetFormat(0));
+    ASSERT_HRESULT_SUCCEEDED(writer->put_TargetFormat(VexoraTargetAvi));
     if (*videoCompressor != L'\0')
     {
         ComPtr<IVexoraProcessorList> list;
@@ -372,7 +373,7 @@ void Merge(const std::wstring& recording, const std::wstring& narration, const s
     ComPtr<IVexoraMultiStreamSource> source =
         CreateToolkitObject<IVexoraMultiStreamSource>(CLSID_VexoraMultiStreamSource, IID_IVexoraMultiStreamSource);
     ASSERT_TRUE(writer && video && audio && source);
-    ASSERT_HRESULT_SUCCEEDED(writer->put_TargetFormat(0));
+    ASSERT_HRESULT_SUCCEEDED(writer->put_TargetFormat(VexoraTargetAvi));
     ASSERT_HRESULT_SUCCEEDED(source->put_StreamCount(2));
     ComPtr<IVexoraSampleTarget> pictures;
     ComPtr<IVexoraSampleTarget> sound;

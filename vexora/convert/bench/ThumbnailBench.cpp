@@ -14,6 +14,7 @@
 #include "ScrCodec.h"
 #include "ScrFormatTail.h"
 #include "TestMediaTypes.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ struct Factory
         at.lVal = 0;
         EXPECT_HRESULT_SUCCEEDED(selected->Insert(entry.Get(), at));
         ComPtr<IUnknown> object;
-        EXPECT_HRESULT_SUCCEEDED(convert->get_ProcessorObject(512, object.Receive()));
+        EXPECT_HRESULT_SUCCEEDED(convert->get_ProcessorObject(VexoraFirstVideoProcessorObject, object.Receive()));
         EXPECT_HRESULT_SUCCEEDED(object->QueryInterface(IID_IVexoraResize, reinterpret_cast<void**>(resize.Receive())));
         EXPECT_HRESULT_SUCCEEDED(resize->put_Option1(-1));
         EXPECT_HRESULT_SUCCEEDED(resize->put_Option2(0));

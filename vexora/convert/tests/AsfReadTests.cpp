@@ -11,6 +11,7 @@
 #include "CaptureTestSupport.h"
 #include "TempPath.h"
 #include "TestGraphPins.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(AsfReadTest, ControlOpensTheFileWithItsStreamsAndDuration)
 {
     long mask = 0;
     ASSERT_HRESULT_SUCCEEDED(convert->get_StreamMask(&mask));
-    EXPECT_EQ(mask, 3);
+    EXPECT_EQ(mask, VexoraConvertVideoStream | VexoraConvertAudioStream);
     double seconds = 0;
     ASSERT_HRESULT_SUCCEEDED(convert->get_SourceDuration(&seconds));
     // The longer stream's: 20 frames of 40 ms; the sound lasts 0.6 s.

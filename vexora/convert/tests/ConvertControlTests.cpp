@@ -19,6 +19,7 @@
 #include "CaptureTestSupport.h"
 #include "TestAviParser.h"
 #include "ToolkitModule.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -561,7 +562,7 @@ TEST_F(ConvertControlTest, ProcessorListsAnswerTheCallsThatAddAProcessor)
     EXPECT_NE(first.Get(), second.Get());
     ComPtr<IUnknown> none;
     EXPECT_EQ(convert->get_ProcessorObject(kVideoProcessor0 + 2, none.Receive()), E_INVALIDARG);
-    EXPECT_EQ(convert->get_ProcessorObject(256, none.Receive()), E_INVALIDARG);
+    EXPECT_EQ(convert->get_ProcessorObject(VexoraFirstAudioProcessorObject, none.Receive()), E_INVALIDARG);
     EXPECT_EQ(convert->get_ProcessorObject(0, none.Receive()), E_INVALIDARG);
     EXPECT_FALSE(none);
 

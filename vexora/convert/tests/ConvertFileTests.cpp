@@ -22,6 +22,7 @@
 #include "SmallDisk.h"
 #include "TestAsfParser.h"
 #include "TestAviParser.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -33,7 +34,6 @@ const char kFrameCaption[] = "Properties";
 const int kEncoderSpacingBox = 1127;
 const WORD kImaAdpcmTag = 0x11;
 const WORD kKqelTag = 0x514B;
-const long kRunning = 2;
 
 ComPtr<IVexoraConvert> NewConvert()
 {
@@ -76,7 +76,7 @@ HRESULT Convert(IVexoraConvert* convert, const std::wstring& source, const std::
     {
         return hr;
     }
-    EXPECT_TRUE(WaitUntil([&] { return StateOf(convert) != kRunning; }, kCaptureWaitMs, true));
+    EXPECT_TRUE(WaitUntil([&] { return StateOf(convert) != VexoraConvertRunning; }, kCaptureWaitMs, true));
     return convert->Stop();
 }
 
@@ -240,12 +240,12 @@ TEST_F(ConvertFileTest, WritesTheRecordingAsItArrivesOrThroughTheChosenCompresso
         TempPath target(L"convert-file-target.avi");
         ComPtr<IVexoraConvert> convert = NewConvert();
         ASSERT_TRUE(convert);
-        EXPECT_HRESULT_SUCCEEDED(convert->put_CreationOption(0));
-        EXPECT_HRESULT_SUCCEEDED(convert->put_TargetFormat(0));
+        EXPECT_HRESULT_SUCCEEDED(convert->put_CreationOption(VexoraCreateDefault));
+        EXPECT_HRESULT_SUCCEEDED(convert->put_TargetFormat(VexoraTargetAvi));
         ASSERT_HRESULT_SUCCEEDED(SelectCompressor(convert.Get(), &IVexoraConvert::get_VideoCompressors, c.video));
         ASSERT_HRESULT_SUCCEEDED(SelectCompressor(convert.Get(), &IVexoraConvert::get_AudioCompressors, c.audio));
         ASSERT_HRESULT_SUCCEEDED(Convert(convert.Get(), s_file->Path(), target.Path()));
-        EXPECT_EQ(StateOf(convert.Get()), 0);
+        EXPECT_EQ(StateOf(convert.Get()), VexoraConvertIdle);
         ExpectWholeRecording(target.Path(), c.soundTag);
 
         // Written as it arrives, every chunk keeps its bytes.
@@ -287,10 +287,10 @@ TEST_F(ConvertFileTest, WritesAsfTargetsAndReadsThemBack)
         TempPath asfTarget(L"convert-file-target.asf");
         ComPtr<IVexoraConvert> convert = NewConvert();
         ASSERT_TRUE(convert);
-        EXPECT_HRESULT_SUCCEEDED(convert->put_CreationOption(0));
+        EXPECT_HRESULT_SUCCEEDED(convert->put_CreationOption(VexoraCreateDefault));
         EXPECT_HRESULT_SUCCEEDED(convert->put_TargetFormat(format));
         ASSERT_HRESULT_SUCCEEDED(Convert(convert.Get(), s_file->Path(), asfTarget.Path()));
-        EXPECT_EQ(StateOf(convert.Get()), 0);
+        EXPECT_EQ(StateOf(convert.Get()), VexoraConvertIdle);
         ParsedAsf asf;
         ASSERT_TRUE(ParseAsfFile(asfTarget.Path(), asf));
         EXPECT_TRUE(asf.faults.empty()) << asf.faults.front();
@@ -318,8 +318,8 @@ TEST_F(ConvertFileTest, WritesAsfTargetsAndReadsThemBack)
         TempPath aviTarget(L"convert-file-back.avi");
         ComPtr<IVexoraConvert> back = NewConvert();
         ASSERT_TRUE(back);
-        EXPECT_HRESULT_SUCCEEDED(back->put_CreationOption(0));
-        EXPECT_HRESULT_SUCCEEDED(back->put_TargetFormat(0));
+        EXPECT_HRESULT_SUCCEEDED(back->put_CreationOption(VexoraCreateDefault));
+        EXPECT_HRESULT_SUCCEEDED(back->put_TargetFormat(VexoraTargetAvi));
         ASSERT_HRESULT_SUCCEEDED(Convert(back.Get(), asfTarget.Path(), aviTarget.Path()));
         ParsedAvi avi;
         ASSERT_TRUE(ParseAviFile(aviTarget.Path(), avi));
@@ -339,7 +339,7 @@ TEST_F(ConvertFileTest, TellsTheSourceStreamsAndDuration)
     EXPECT_EQ(convert->get_StreamMask(&mask), VFW_E_WRONG_STATE);
     ASSERT_HRESULT_SUCCEEDED(PutText(convert.Get(), &IVexoraConvert::put_SourceFile, s_file->Path()));
     ASSERT_HRESULT_SUCCEEDED(convert->get_StreamMask(&mask));
-    EXPECT_EQ(mask, 3) << "video 2 and sound 1";
+    EXPECT_EQ(mask, VexoraConvertVideoStream | VexoraConvertAudioStream);
     ASSERT_HRESULT_SUCCEEDED(convert->get_SourceDuration(&seconds));
     const ParsedStream& video = s_parsed->streams[0];
     const double videoSeconds = static_cast<double>(video.length) * video.scale / video.rate;
@@ -350,12 +350,12 @@ TEST_F(ConvertFileTest, TellsTheSourceStreamsAndDuration)
 
     // AVI and the two ASF formats are written; another format fails and the format stays.
     long format = -1;
-    EXPECT_HRESULT_SUCCEEDED(convert->put_TargetFormat(8));
-    EXPECT_HRESULT_SUCCEEDED(convert->put_TargetFormat(9));
+    EXPECT_HRESULT_SUCCEEDED(convert->put_TargetFormat(VexoraTargetJoinAsf));
+    EXPECT_HRESULT_SUCCEEDED(convert->put_TargetFormat(VexoraTargetAsf));
     EXPECT_EQ(convert->put_TargetFormat(3), E_INVALIDARG);
     ASSERT_HRESULT_SUCCEEDED(convert->get_TargetFormat(&format));
     EXPECT_EQ(format, 9);
-    EXPECT_HRESULT_SUCCEEDED(convert->put_TargetFormat(0));
+    EXPECT_HRESULT_SUCCEEDED(convert->put_TargetFormat(VexoraTargetAvi));
 }
 
 TEST_F(ConvertFileTest, CompressorListsHoldWhatTheCaptureControlLists)
@@ -442,7 +442,7 @@ TEST_F(ConvertFileTest, PagesOfTheChosenCompressorAndOfTheAviFormatShowInTheTool
         }
     };
     expectPages("nothing chosen", {{0, false}, {1, false}, {2, false}, {3, false}});
-    EXPECT_EQ(convert->ShowPropertyPage(0, 0), E_INVALIDARG);
+    EXPECT_EQ(convert->ShowPropertyPage(VexoraConvertVideoCompressorPage, 0), E_INVALIDARG);
 
     ASSERT_HRESULT_SUCCEEDED(
         SelectCompressor(convert.Get(), &IVexoraConvert::get_VideoCompressors, kKscrEncoderMoniker));
@@ -461,7 +461,7 @@ TEST_F(ConvertFileTest, PagesOfTheChosenCompressorAndOfTheAviFormatShowInTheTool
             },
             kFrameCaption);
         driver.Start();
-        EXPECT_HRESULT_SUCCEEDED(convert->ShowPropertyPage(0, 0));
+        EXPECT_HRESULT_SUCCEEDED(convert->ShowPropertyPage(VexoraConvertVideoCompressorPage, 0));
         EXPECT_EQ(driver.Finish(), "");
     }
     EXPECT_TRUE(encoderPage) << "the screen encoder's settings page";
@@ -481,7 +481,7 @@ TEST_F(ConvertFileTest, PagesOfTheChosenCompressorAndOfTheAviFormatShowInTheTool
             },
             kFrameCaption);
         driver.Start();
-        EXPECT_HRESULT_SUCCEEDED(convert->ShowPropertyPage(2, 0));
+        EXPECT_HRESULT_SUCCEEDED(convert->ShowPropertyPage(VexoraConvertFormatPage, 0));
         EXPECT_EQ(driver.Finish(), "");
         EXPECT_TRUE(formatPage);
         EXPECT_EQ(wasFull, !full);
@@ -513,7 +513,7 @@ TEST_F(ConvertFileTest, ReplacedTargetNameNeverAppearsOnDisk)
         ASSERT_HRESULT_SUCCEEDED(PutText(convert.Get(), &IVexoraConvert::put_SourceFile, s_file->Path()));
         ASSERT_HRESULT_SUCCEEDED(PutText(convert.Get(), &IVexoraConvert::put_TargetFile, kDummyName));
         VARIANT_BOOL has = VARIANT_FALSE;
-        EXPECT_HRESULT_SUCCEEDED(convert->HasPropertyPage(2, &has));
+        EXPECT_HRESULT_SUCCEEDED(convert->HasPropertyPage(VexoraConvertFormatPage, &has));
         EXPECT_EQ(has, VARIANT_TRUE);
         EXPECT_FALSE(FileExists(kDummyName));
         ASSERT_HRESULT_SUCCEEDED(Convert(convert.Get(), s_file->Path(), target.Path()));
@@ -563,7 +563,7 @@ TEST_F(ConvertFileTest, EndedRightAfterTheStartTheFileIsOneTheToolkitReads)
         EXPECT_HRESULT_SUCCEEDED(e.end(convert));
         if (convert)
         {
-            EXPECT_EQ(StateOf(convert.Get()), 0);
+            EXPECT_EQ(StateOf(convert.Get()), VexoraConvertIdle);
         }
 
         // Header, index and the frames written so far, each decoding to the recording's picture.
@@ -587,7 +587,7 @@ TEST_F(ConvertFileTest, EndedRightAfterTheStartTheFileIsOneTheToolkitReads)
 // another folder.
 void ExpectConvertsAgainAfterFullDisk(IVexoraConvert* convert, const std::wstring& cutPath, const std::wstring& source)
 {
-    EXPECT_EQ(StateOf(convert), 0);
+    EXPECT_EQ(StateOf(convert), VexoraConvertIdle);
     EXPECT_HRESULT_SUCCEEDED(convert->Stop()) << "answered once";
     ParsedAvi cut;
     ASSERT_TRUE(ParseAviFile(cutPath, cut));

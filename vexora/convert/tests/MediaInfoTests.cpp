@@ -12,6 +12,7 @@
 #include "ScopedEnvironment.h"
 #include "TempPath.h"
 #include "TestGraphPins.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_F(MediaInfoTest, RecordingOfSeveralRiffChunksGivesTheWholeFilesValues)
 
     ASSERT_HRESULT_SUCCEEDED(info->put_SelectedStream(0));
     EXPECT_EQ(Text(&IVexoraMediaInfo::get_MajorType), kVideoMajor);
-    EXPECT_EQ(Value(&IVexoraMediaInfo::get_FormatValue), 0);
+    EXPECT_EQ(Value(&IVexoraMediaInfo::get_FormatValue), VexoraMediaAviOrWav);
     EXPECT_EQ(Text(&IVexoraMediaInfo::get_CompressionName), L"VXTS");
     EXPECT_EQ(Value(&IVexoraMediaInfo::get_FrameCount), kInfoFrames);
     EXPECT_EQ(Value(&IVexoraMediaInfo::get_FrameWidth), 64);
@@ -136,7 +137,7 @@ TEST_F(MediaInfoTest, AsfRecordingReportsFormatValueTwoAndItsFigures)
 
     ASSERT_HRESULT_SUCCEEDED(info->put_SelectedStream(0));
     EXPECT_EQ(Text(&IVexoraMediaInfo::get_MajorType), kVideoMajor);
-    EXPECT_EQ(Value(&IVexoraMediaInfo::get_FormatValue), 2);
+    EXPECT_EQ(Value(&IVexoraMediaInfo::get_FormatValue), VexoraMediaAsf);
     EXPECT_EQ(Text(&IVexoraMediaInfo::get_CompressionName), L"VXTS");
     EXPECT_EQ(Value(&IVexoraMediaInfo::get_FrameCount), kInfoFrames);
     EXPECT_EQ(Value(&IVexoraMediaInfo::get_FrameWidth), 64);
@@ -146,14 +147,14 @@ TEST_F(MediaInfoTest, AsfRecordingReportsFormatValueTwoAndItsFigures)
 
     ASSERT_HRESULT_SUCCEEDED(info->put_SelectedStream(1));
     EXPECT_EQ(Text(&IVexoraMediaInfo::get_MajorType), kAudioMajor);
-    EXPECT_EQ(Value(&IVexoraMediaInfo::get_FormatValue), 2);
+    EXPECT_EQ(Value(&IVexoraMediaInfo::get_FormatValue), VexoraMediaAsf);
     EXPECT_EQ(Value(&IVexoraMediaInfo::get_SampleRate), 22050);
     EXPECT_DOUBLE_EQ(Value(&IVexoraMediaInfo::get_Duration), kInfoPcmSamples * 0.1);
     // The file is free at once.
     EXPECT_TRUE(DeleteFileW(file.Path().c_str()));
 
     ASSERT_HRESULT_SUCCEEDED(Open(s_both->Path()));
-    EXPECT_EQ(Value(&IVexoraMediaInfo::get_FormatValue), 0);
+    EXPECT_EQ(Value(&IVexoraMediaInfo::get_FormatValue), VexoraMediaAviOrWav);
 }
 
 TEST_F(MediaInfoTest, AudioOnlyFileHasNoVideoStream)
@@ -163,7 +164,7 @@ TEST_F(MediaInfoTest, AudioOnlyFileHasNoVideoStream)
     EXPECT_EQ(Text(&IVexoraMediaInfo::get_MajorType), kAudioMajor);
     long unused = 0;
     EXPECT_EQ(info->get_FrameCount(&unused), VFW_E_INVALID_MEDIA_TYPE);
-    EXPECT_EQ(Value(&IVexoraMediaInfo::get_FormatValue), 0);
+    EXPECT_EQ(Value(&IVexoraMediaInfo::get_FormatValue), VexoraMediaAviOrWav);
 }
 
 TEST_F(MediaInfoTest, WavFileHasPcmValuesAndNoVideo)
@@ -199,7 +200,7 @@ TEST_F(MediaInfoTest, WavFileHasPcmValuesAndNoVideo)
     EXPECT_EQ(Value(&IVexoraMediaInfo::get_BitsPerSample), 16);
     EXPECT_EQ(Value(&IVexoraMediaInfo::get_Channels), 1);
     EXPECT_DOUBLE_EQ(Value(&IVexoraMediaInfo::get_Duration), 1.0);
-    EXPECT_EQ(Value(&IVexoraMediaInfo::get_FormatValue), 0);
+    EXPECT_EQ(Value(&IVexoraMediaInfo::get_FormatValue), VexoraMediaAviOrWav);
     long unused = 0;
     EXPECT_EQ(info->get_FrameCount(&unused), VFW_E_INVALID_MEDIA_TYPE);
 }

@@ -35,6 +35,7 @@
 #include "SmallDisk.h"
 #include "TestAviParser.h"
 #include "ToolkitModule.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -701,11 +702,11 @@ TEST_F(MultiStreamTest, FortyStreamProbeGivesTheStreamMaskAndTheTypesOfTheStream
         EXPECT_EQ(mask, c.mask);
         ASSERT_HRESULT_SUCCEEDED(convert->ResetTarget());
         std::vector<std::pair<const wchar_t*, const wchar_t*>> kinds;
-        if ((mask & 2) != 0)
+        if ((mask & VexoraConvertVideoStream) != 0)
         {
             kinds.push_back({kVideo, kRgb24});
         }
-        if ((mask & 1) != 0)
+        if ((mask & VexoraConvertAudioStream) != 0)
         {
             kinds.push_back({kAudio, kPcm});
         }
@@ -990,7 +991,7 @@ ComPtr<IVexoraConvert> StartFileFrom(IVexoraMultiStreamSource* source, const std
     {
         return convert;
     }
-    EXPECT_HRESULT_SUCCEEDED(convert->put_TargetFormat(0));
+    EXPECT_HRESULT_SUCCEEDED(convert->put_TargetFormat(VexoraTargetAvi));
     EXPECT_HRESULT_SUCCEEDED(source->put_StreamCount(static_cast<long>(types.size())));
     for (size_t i = 0; i < types.size(); i++)
     {

@@ -21,6 +21,7 @@
 #include "DiscSource.h"
 #include "StandInNavigator.h"
 #include "TempFolder.h"
+#include "VexoraValues.h"
 #include "WaitUntil.h"
 
 namespace {
@@ -254,7 +255,7 @@ TEST_F(DiscPlayback, ADiscPlaysThroughTheNavigatorAndItsObjectGoesWithIt)
         EXPECT_EQ(navigator.TakeCalls(), std::vector<std::string>{"SetDVDDirectory"}) << NarrowPath(name);
         long rendered = 0;
         EXPECT_EQ(control->get_RenderedStreams(&rendered), S_OK);
-        EXPECT_EQ(rendered, 2) << "the navigator's picture is rendered";
+        EXPECT_EQ(rendered, VexoraPlayVideoStream) << "the navigator's picture is rendered";
         long state = -1;
         EXPECT_EQ(control->get_State(&state), S_OK);
         EXPECT_EQ(state, 1);

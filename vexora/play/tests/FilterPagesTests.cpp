@@ -16,6 +16,7 @@
 #include "PlayTestSupport.h"
 #include "Ulvade.h"
 #include "VexoraCapture.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -102,8 +103,8 @@ TEST_F(FilterPagesTest, KindsFindTheDecodersOfTheGraphAndNoSplitter)
         long kind;
         IBaseFilter* expected;
     };
-    const Case cases[] = {{kPagesVideoDecompressor, screenDecoder.Get()},
-                          {kPagesAudioDecompressor, speechDecoder.Get()}};
+    const Case cases[] = {{VexoraVideoDecompressorDialog, screenDecoder.Get()},
+                          {VexoraAudioDecompressorDialog, speechDecoder.Get()}};
     for (const Case& c : cases)
     {
         ComPtr<IBaseFilter> found;
@@ -115,10 +116,10 @@ TEST_F(FilterPagesTest, KindsFindTheDecodersOfTheGraphAndNoSplitter)
     }
 
     ComPtr<IBaseFilter> none;
-    EXPECT_EQ(FindFilterOfKind(graph.Graph(), kPagesMpegSplitter, none.Receive()), VFW_E_NOT_FOUND);
+    EXPECT_EQ(FindFilterOfKind(graph.Graph(), VexoraMpegSplitterDialog, none.Receive()), VFW_E_NOT_FOUND);
     EXPECT_FALSE(none);
     BOOL has = TRUE;
-    EXPECT_EQ(HasPagesOfKind(graph.Graph(), kPagesMpegSplitter, &has), VFW_E_NOT_FOUND);
+    EXPECT_EQ(HasPagesOfKind(graph.Graph(), VexoraMpegSplitterDialog, &has), VFW_E_NOT_FOUND);
     EXPECT_FALSE(has);
     EXPECT_EQ(FindFilterOfKind(graph.Graph(), 4, none.Receive()), E_INVALIDARG);
 
@@ -135,8 +136,8 @@ TEST_F(FilterPagesTest, DecoderPagesShowInTheToolkitFrame)
         long kind;
         IBaseFilter* filter;
     };
-    const Case cases[] = {{kPagesVideoDecompressor, screenDecoder.Get()},
-                          {kPagesAudioDecompressor, speechDecoder.Get()}};
+    const Case cases[] = {{VexoraVideoDecompressorDialog, screenDecoder.Get()},
+                          {VexoraAudioDecompressorDialog, speechDecoder.Get()}};
     for (const Case& c : cases)
     {
         const std::string expected = NameOf(c.filter);
@@ -201,7 +202,7 @@ TEST_F(FilterPagesTest, PlayControlFindsTheDecodersByTheirRegisteredTypesAndShow
     // Bit 0 the sound, bit 1 the picture: no decoder was put in the graph by hand.
     long rendered = 0;
     ASSERT_HRESULT_SUCCEEDED(control->get_RenderedStreams(&rendered));
-    EXPECT_EQ(rendered, 3);
+    EXPECT_EQ(rendered, VexoraPlayAudioStream | VexoraPlayVideoStream);
     long unrendered = -1;
     ASSERT_HRESULT_SUCCEEDED(control->get_UnrenderedStreams(&unrendered));
     EXPECT_EQ(unrendered, 0);
@@ -211,8 +212,8 @@ TEST_F(FilterPagesTest, PlayControlFindsTheDecodersByTheirRegisteredTypesAndShow
         long kind;
         IBaseFilter* sameClass;
     };
-    const Case cases[] = {{kPagesVideoDecompressor, screenDecoder.Get()},
-                          {kPagesAudioDecompressor, speechDecoder.Get()}};
+    const Case cases[] = {{VexoraVideoDecompressorDialog, screenDecoder.Get()},
+                          {VexoraAudioDecompressorDialog, speechDecoder.Get()}};
     for (const Case& c : cases)
     {
         VARIANT_BOOL has = VARIANT_FALSE;
@@ -237,6 +238,6 @@ TEST_F(FilterPagesTest, PlayControlFindsTheDecodersByTheirRegisteredTypesAndShow
 
     // No MPEG splitter in this graph: no pages of that kind.
     VARIANT_BOOL has = VARIANT_TRUE;
-    EXPECT_HRESULT_SUCCEEDED(control->HasPropertyDialog(kPagesMpegSplitter, &has));
+    EXPECT_HRESULT_SUCCEEDED(control->HasPropertyDialog(VexoraMpegSplitterDialog, &has));
     EXPECT_EQ(has, VARIANT_FALSE);
 }

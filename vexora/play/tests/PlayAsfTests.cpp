@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "PlayFixtures.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
 
 TEST_F(PlayAsfTest, OpensWithTheFilesDurationAndPictureAndPlaysToTheEnd)
 {
-    EXPECT_EQ(PlayState(control.Get()), 1);
+    EXPECT_EQ(PlayState(control.Get()), VexoraPlayStopped);
     double duration = 0;
     ASSERT_HRESULT_SUCCEEDED(control->get_Duration(&duration));
     EXPECT_NEAR(duration, Media().frames * Media().frameSeconds, 1e-3);

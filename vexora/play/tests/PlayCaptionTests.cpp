@@ -7,12 +7,10 @@
 #include "CaptionStandIns.h"
 #include "PlayFixtures.h"
 #include "TempPath.h"
+#include "VexoraValues.h"
 #include "WaitUntil.h"
 
 namespace {
-
-const long kRenderedVideo = 2;
-const long kRenderedCaptions = 4;
 
 AM_LINE21_CCSTATE StateOf(VARIANT_BOOL on)
 {
@@ -108,7 +106,8 @@ TEST_F(PlayCaptionTest, TheFlagReachesTheLine21DecoderBeforeAndWhilePlaying)
         const VARIANT_BOOL whilePlaying = beforeOpen != VARIANT_FALSE ? VARIANT_FALSE : VARIANT_TRUE;
         ASSERT_EQ(S_OK, control->put_Captions(beforeOpen));
         ASSERT_EQ(S_OK, OpenSource(control.Get(), file.Path()));
-        EXPECT_EQ(kRenderedVideo | kRenderedCaptions, Rendered() & (kRenderedVideo | kRenderedCaptions));
+        EXPECT_EQ(VexoraPlayVideoStream | VexoraPlayCaptionStream,
+                  Rendered() & (VexoraPlayVideoStream | VexoraPlayCaptionStream));
         EXPECT_EQ(std::vector<AM_LINE21_CCSTATE>{StateOf(beforeOpen)}, decoder.StatesGiven());
 
         ASSERT_EQ(S_OK, control->Run());
@@ -132,7 +131,7 @@ TEST_F(PlayCaptionTest, WithoutADecoderTheCaptionsStayUnrenderedAndThePicturePla
     ASSERT_TRUE(none.Registered());
     ASSERT_EQ(S_OK, control->put_Captions(VARIANT_TRUE));
     ASSERT_EQ(S_OK, OpenSource(control.Get(), file.Path()));
-    EXPECT_EQ(kRenderedVideo, Rendered() & (kRenderedVideo | kRenderedCaptions));
+    EXPECT_EQ(VexoraPlayVideoStream, Rendered() & (VexoraPlayVideoStream | VexoraPlayCaptionStream));
 
     ASSERT_EQ(S_OK, control->Run());
     ExpectPicturePlays();

@@ -14,6 +14,7 @@
 #include "PlayFixtures.h"
 #include "TestMediaTypes.h"
 #include "TestStreamPlan.h"
+#include "VexoraValues.h"
 #include "WaitUntil.h"
 
 namespace {
@@ -55,13 +56,13 @@ TEST(PlayNoSoundDeviceTest, PictureOfARecordingWithSoundPlaysWithoutAnySoundDevi
     ComPtr<IVexoraRendererList> renderers;
     ASSERT_HRESULT_SUCCEEDED(control->get_AudioRenderers(renderers.Receive()));
     ASSERT_EQ(OpenSource(control.Get(), recording.Path()), S_OK);
-    EXPECT_EQ(PlayState(control.Get()), 1);
+    EXPECT_EQ(PlayState(control.Get()), VexoraPlayStopped);
     long rendered = -1;
     long unrendered = -1;
     ASSERT_HRESULT_SUCCEEDED(control->get_RenderedStreams(&rendered));
     ASSERT_HRESULT_SUCCEEDED(control->get_UnrenderedStreams(&unrendered));
-    EXPECT_EQ(rendered, 2);
-    EXPECT_EQ(unrendered, 1);
+    EXPECT_EQ(rendered, VexoraPlayVideoStream);
+    EXPECT_EQ(unrendered, VexoraPlayAudioStream);
     BSTR audio = NULL;
     ASSERT_HRESULT_SUCCEEDED(control->get_UnrenderedAudioSubtype(&audio));
     EXPECT_EQ(ToBstrText(audio), L"{00000001-0000-0010-8000-00AA00389B71}");

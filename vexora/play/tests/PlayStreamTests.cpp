@@ -12,6 +12,7 @@
 #include "PlayFixtures.h"
 #include "ToneTools.h"
 #include "ToolkitModule.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST_F(PlayStreamTest, TheRecordingsSoundReachesTheSoundServer)
     ASSERT_HRESULT_SUCCEEDED(OpenSource(control.Get(), Media().recording));
     long rendered = 0;
     ASSERT_HRESULT_SUCCEEDED(control->get_RenderedStreams(&rendered));
-    EXPECT_EQ(rendered & 1, 1);
+    EXPECT_EQ(rendered & VexoraPlayAudioStream, VexoraPlayAudioStream);
     ASSERT_HRESULT_SUCCEEDED(control->put_PlayOnce(VARIANT_FALSE));
     ASSERT_HRESULT_SUCCEEDED(control->Run());
     std::vector<int> added;
@@ -188,14 +189,14 @@ TEST_F(PlayStreamTest, MidiFileOpensThroughTheMidiRendererChoice)
     if (renderable)
     {
         EXPECT_EQ(opened, S_OK);
-        EXPECT_EQ(rendered, 1);
+        EXPECT_EQ(rendered, VexoraPlayAudioStream);
     }
     else
     {
         // Wine has neither a MIDI renderer nor an entry in the category: the sound is named
         // as a sound stream that cannot be rendered.
         EXPECT_EQ(opened, VFW_E_CANNOT_RENDER);
-        EXPECT_EQ(unrendered, 1);
+        EXPECT_EQ(unrendered, VexoraPlayAudioStream);
         BSTR audio = NULL;
         ASSERT_HRESULT_SUCCEEDED(control->get_UnrenderedAudioSubtype(&audio));
         EXPECT_EQ(ToBstrText(audio), L"{7364696D-0000-0010-8000-00AA00389B71}");
@@ -203,7 +204,8 @@ TEST_F(PlayStreamTest, MidiFileOpensThroughTheMidiRendererChoice)
     // The MIDI choice is made only for MIDI sources: the recording opens as before.
     ASSERT_HRESULT_SUCCEEDED(OpenSource(control.Get(), Media().recording));
     ASSERT_HRESULT_SUCCEEDED(control->get_RenderedStreams(&rendered));
-    EXPECT_EQ(rendered & 3, 3);
+    EXPECT_EQ(rendered & (VexoraPlayAudioStream | VexoraPlayVideoStream),
+              VexoraPlayAudioStream | VexoraPlayVideoStream);
 }
 
 TEST_F(PlayStreamTest, RegisteredVideoEffectsHoldTheResizeProcessor)
@@ -243,7 +245,7 @@ TEST_F(PlayStreamTest, SelectedVideoEffectPlaysWithItsSettingsFromTheNextOpen)
     ASSERT_HRESULT_SUCCEEDED(selected->Insert(resizeEntry.Get(), atEnd));
     // With no medium open the effect's filter is there, with its settings interface.
     ComPtr<IUnknown> filter;
-    ASSERT_HRESULT_SUCCEEDED(control->get_EffectFilter(512, filter.Receive()));
+    ASSERT_HRESULT_SUCCEEDED(control->get_EffectFilter(VexoraFirstVideoEffect, filter.Receive()));
     ComPtr<IKMMCommon> common;
     EXPECT_HRESULT_SUCCEEDED(filter.As(IID_IKMMCommon, common));
     ComPtr<IVexoraResize> resize;
@@ -268,7 +270,7 @@ TEST_F(PlayStreamTest, SelectedVideoEffectPlaysWithItsSettingsFromTheNextOpen)
     ASSERT_HRESULT_SUCCEEDED(resize->get_InputWidth(&inputWidth));
     EXPECT_EQ(inputWidth, 160);
     ComPtr<IUnknown> again;
-    ASSERT_HRESULT_SUCCEEDED(control->get_EffectFilter(512, again.Receive()));
+    ASSERT_HRESULT_SUCCEEDED(control->get_EffectFilter(VexoraFirstVideoEffect, again.Receive()));
     EXPECT_EQ(again.Get(), filter.Get());
     ASSERT_HRESULT_SUCCEEDED(control->Pause());
     EXPECT_TRUE(WaitUntil([&] { return AnimationWindow::StepShownBy(host.Window()) >= 0; }, kPlayWaitMs, true));
@@ -305,7 +307,7 @@ TEST_F(PlayStreamTest, ChosenSoundRendererPlaysTheRecordingsSound)
         ASSERT_HRESULT_SUCCEEDED(OpenSource(control.Get(), Media().recording)) << choice;
         long rendered = 0;
         ASSERT_HRESULT_SUCCEEDED(control->get_RenderedStreams(&rendered));
-        EXPECT_EQ(rendered & 1, 1) << choice;
+        EXPECT_EQ(rendered & VexoraPlayAudioStream, VexoraPlayAudioStream) << choice;
     }
     // A picture without sound leaves no sound renderer behind.
     ASSERT_HRESULT_SUCCEEDED(OpenSource(control.Get(), Media().unknownSound));
@@ -324,12 +326,12 @@ TEST_F(PlayStreamTest, PropertyDialogsByKind)
         EXPECT_EQ(has, VARIANT_TRUE) << kind;
     }
     // No MPEG splitter plays an AVI file; no effect is selected.
-    ASSERT_HRESULT_SUCCEEDED(control->HasPropertyDialog(7, &has));
+    ASSERT_HRESULT_SUCCEEDED(control->HasPropertyDialog(VexoraMpegSplitterDialog, &has));
     EXPECT_EQ(has, VARIANT_FALSE);
     has = VARIANT_TRUE;
-    EXPECT_EQ(control->HasPropertyDialog(512, &has), E_INVALIDARG);
+    EXPECT_EQ(control->HasPropertyDialog(VexoraFirstVideoEffect, &has), E_INVALIDARG);
     EXPECT_EQ(has, VARIANT_FALSE);
-    EXPECT_EQ(control->ShowPropertyDialog(7, host.Handle()), VFW_E_NOT_FOUND);
+    EXPECT_EQ(control->ShowPropertyDialog(VexoraMpegSplitterDialog, host.Handle()), VFW_E_NOT_FOUND);
 }
 
 TEST_F(PlayStreamTest, NoDiscObjectForFilesOnEitherClass)

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "PlayFixtures.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -57,30 +58,31 @@ protected:
 
 TEST_P(PlayTransportTest, OpenRunPauseStopGoThroughTheStatesWithNotices)
 {
-    EXPECT_EQ(PlayState(control.Get()), 1);
+    EXPECT_EQ(PlayState(control.Get()), VexoraPlayStopped);
     double duration = 0;
     ASSERT_HRESULT_SUCCEEDED(control->get_Duration(&duration));
     EXPECT_NEAR(duration, Media().seconds, 1e-3);
     long rendered = 0;
     ASSERT_HRESULT_SUCCEEDED(control->get_RenderedStreams(&rendered));
-    EXPECT_EQ(rendered & 3, 3);
+    EXPECT_EQ(rendered & (VexoraPlayAudioStream | VexoraPlayVideoStream),
+              VexoraPlayAudioStream | VexoraPlayVideoStream);
     long unrendered = -1;
     ASSERT_HRESULT_SUCCEEDED(control->get_UnrenderedStreams(&unrendered));
     EXPECT_EQ(unrendered, 0);
     sink.Clear();
     ASSERT_HRESULT_SUCCEEDED(control->Run());
-    EXPECT_EQ(PlayState(control.Get()), 3);
+    EXPECT_EQ(PlayState(control.Get()), VexoraPlayRunning);
     // Positions are reported while it runs.
     ASSERT_TRUE(WaitUntil([&] { return ValuesOf(sink, 2).size() >= 2 && PlayPosition(control.Get()) > 0.5; },
                           kPlayWaitMs, true));
     ASSERT_HRESULT_SUCCEEDED(control->Pause());
-    EXPECT_EQ(PlayState(control.Get()), 2);
+    EXPECT_EQ(PlayState(control.Get()), VexoraPlayPaused);
     const double paused = PlayPosition(control.Get());
     EXPECT_GT(paused, 0.0);
     PumpMessagesFor(300);
     EXPECT_DOUBLE_EQ(PlayPosition(control.Get()), paused);
     ASSERT_HRESULT_SUCCEEDED(control->Stop());
-    EXPECT_EQ(PlayState(control.Get()), 1);
+    EXPECT_EQ(PlayState(control.Get()), VexoraPlayStopped);
     EXPECT_EQ(PlayPosition(control.Get()), 0.0);
     ASSERT_TRUE(WaitUntil([&] { return ValuesOf(sink, 0).size() >= 3; }, kPlayWaitMs, true));
     EXPECT_EQ(ValuesOf(sink, 0), (std::vector<LPARAM>{3, 2, 1}));
@@ -120,7 +122,7 @@ TEST_P(PlayTransportTest, RepeatsFromTheStartWhileNotPlayingOnce)
             return end != p.end() && std::any_of(end + 1, p.end(), [](LPARAM v) { return v > 0 && v < 10000; });
         },
         static_cast<DWORD>(Media().seconds * 1000) + kPlayWaitMs, true));
-    EXPECT_EQ(PlayState(control.Get()), 3);
+    EXPECT_EQ(PlayState(control.Get()), VexoraPlayRunning);
 }
 
 TEST_P(PlayTransportTest, PositionsArePutClampedAndReadBack)
@@ -278,7 +280,7 @@ TEST_P(PlayTransportTest, SelectionRepeatsWhileNotPlayingOnce)
                    std::any_of(reached + 1, p.end(), [&](LPARAM v) { return v < last - 1 && v >= Relative(start); });
         },
         static_cast<DWORD>(Media().seconds * 2000) + kPlayWaitMs, true));
-    EXPECT_EQ(PlayState(control.Get()), 3);
+    EXPECT_EQ(PlayState(control.Get()), VexoraPlayRunning);
     const std::vector<LPARAM> positions = ValuesOf(sink, 2);
     EXPECT_LE(*std::max_element(positions.begin(), positions.end()), last + 1);
 }
@@ -286,7 +288,7 @@ TEST_P(PlayTransportTest, SelectionRepeatsWhileNotPlayingOnce)
 TEST_P(PlayTransportTest, NarrationHoldsTheLastPictureAtTheEnd)
 {
     EXPECT_EQ(control->put_ReplacerSetting(21), E_INVALIDARG);
-    ASSERT_HRESULT_SUCCEEDED(control->put_ReplacerSetting(22));
+    ASSERT_HRESULT_SUCCEEDED(control->put_ReplacerSetting(VexoraReplacerNarrating));
     sink.Clear();
     ASSERT_HRESULT_SUCCEEDED(control->Run());
     ASSERT_TRUE(WaitUntil([&] { return PlayState(control.Get()) == 2; },
@@ -299,7 +301,7 @@ TEST_P(PlayTransportTest, NarrationHoldsTheLastPictureAtTheEnd)
     ASSERT_HRESULT_SUCCEEDED(control->Pause());
     EXPECT_NEAR(PlayPosition(control.Get()), Duration(), 1e-6);
     // Playing as any medium again: the end goes back to the start.
-    ASSERT_HRESULT_SUCCEEDED(control->put_ReplacerSetting(23));
+    ASSERT_HRESULT_SUCCEEDED(control->put_ReplacerSetting(VexoraReplacerPlaying));
     ASSERT_HRESULT_SUCCEEDED(control->Stop());
     ASSERT_TRUE(PlayToTheEnd());
     EXPECT_EQ(PlayPosition(control.Get()), 0.0);

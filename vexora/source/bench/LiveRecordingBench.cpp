@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "CaptureTestSupport.h"
+#include "VexoraValues.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ const float kLiveFrameRate = 15.0f;
 const double kLiveSeconds = 20.0;
 // Far beyond the recording's length on a loaded machine.
 const DWORD kLiveWaitMs = static_cast<DWORD>(kLiveSeconds * 1000) + 60000;
-const long kFormatAvi = 0;
-const long kFormatAsf = 9;
 
 struct LiveFigures
 {
@@ -65,7 +64,7 @@ TEST(LiveRecordingBench, WholeScreenAt15FramesPerSecondIntoAviAndAsf)
         const char* name;
         long format;
         const wchar_t* file;
-    } targets[] = {{"AVI", kFormatAvi, L"live-bench.avi"}, {"ASF", kFormatAsf, L"live-bench.asf"}};
+    } targets[] = {{"AVI", VexoraTargetAvi, L"live-bench.avi"}, {"ASF", VexoraTargetAsf, L"live-bench.asf"}};
     // AVI, ASF, ASF, AVI: a drift of the machine's load over the run falls on both alike.
     const size_t order[] = {0, 1, 1, 0};
     long captured[2] = {0, 0};

@@ -1,6 +1,8 @@
 // The contract tables run against every shipped filter, made by its class id through COM from its
-// registered module as on a user's machine, alone in a platform graph. Each test ends with the
-// module's DllCanUnloadNow: once the test released the filter and its graph, nothing of the module
+// registered module as on a user's machine, and against the toolkit's own filters, those it makes
+// itself made as it makes them; each alone in a platform graph but for what feeds or drains it.
+// Each test ends with the module's DllCanUnloadNow (for a filter the test program links, its own
+// count of live objects): once the test released the filter and its graph, nothing of the module
 // is left alive.
 #include <memory>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "CTestRecordingSink.h"
 #include "CaptureTestSupport.h"
 #include "ShippedFilterRecords.h"
+#include "TestGraphPins.h"
 #include "WinePath.h"
 
 namespace {
@@ -22,8 +25,19 @@ protected:
         RegisterModules();
         const ShippedFilter& record = GetParam();
         m_graph.reset(new CTestGraph);
-        ASSERT_EQ(S_OK, CoCreateInstance(record.clsid, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                         reinterpret_cast<void**>(m_filter.Receive())));
+        if (record.create != NULL)
+        {
+            ASSERT_EQ(S_OK, CreateFilter(record.create, m_filter));
+        }
+        else
+        {
+            ASSERT_EQ(S_OK, CoCreateInstance(record.clsid, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                             reinterpret_cast<void**>(m_filter.Receive())));
+        }
+        if (record.prepare != NULL)
+        {
+            ASSERT_EQ(S_OK, record.prepare(m_filter.Get()));
+        }
         ASSERT_EQ(S_OK, m_graph->Add(m_filter.Get(), kName));
     }
 
@@ -31,6 +45,11 @@ protected:
     {
         m_filter.Reset();
         m_graph.reset();
+        if (GetParam().modulePath == NULL)
+        {
+            EXPECT_EQ(0, CBaseObject::ObjectsActive()) << "an object the test made outlived it";
+            return;
+        }
         HMODULE module = GetModuleHandleW(WinePath(GetParam().modulePath).c_str());
         ASSERT_NE(nullptr, module);
         typedef HRESULT(STDAPICALLTYPE * CanUnloadFn)();
@@ -83,6 +102,14 @@ protected:
         return ComPtr<IPin>();
     }
 
+    struct Connection
+    {
+        const char* what;
+        IPin* out;
+        IPin* in;
+        const CMediaType* type;
+    };
+
     static constexpr LONGLONG kSecond = 10000000;
     static constexpr const wchar_t* kName = L"Under test";
     ComApartment m_com{COINIT_APARTMENTTHREADED};
@@ -116,6 +143,25 @@ TEST_P(ShippedFilterContractTest, UnconnectedPinsAnswerThatTheyAreNotConnected)
         {
             ExpectOutputRefusesInputCalls(pPin.Get());
         }
+    }
+}
+
+TEST_P(ShippedFilterContractTest, AnswersItsInterfacesAndRefusesOthers)
+{
+    std::vector<IID> answered = {IID_IUnknown, IID_IPersist, IID_IMediaFilter, IID_IBaseFilter};
+    answered.insert(answered.end(), GetParam().answers.begin(), GetParam().answers.end());
+    for (const IID& iid : answered)
+    {
+        ComPtr<IUnknown> answer;
+        EXPECT_EQ(S_OK, m_filter->QueryInterface(iid, reinterpret_cast<void**>(answer.Receive())));
+        EXPECT_TRUE(answer);
+        EXPECT_EQ(E_POINTER, m_filter->QueryInterface(iid, NULL));
+    }
+    for (const IID& iid : GetParam().refuses)
+    {
+        IUnknown* answer = reinterpret_cast<IUnknown*>(static_cast<INT_PTR>(1));
+        EXPECT_EQ(E_NOINTERFACE, m_filter->QueryInterface(iid, reinterpret_cast<void**>(&answer)));
+        EXPECT_EQ(nullptr, answer);
     }
 }
 
@@ -158,7 +204,7 @@ TEST_P(ShippedFilterContractTest, ConnectionsAreKeptUntilTheGraphStops)
     const ShippedFilter& record = GetParam();
     const ComPtr<IPin> in = FirstPin(PINDIR_INPUT);
     const ComPtr<IPin> out = FirstPin(PINDIR_OUTPUT);
-    ASSERT_TRUE(out);
+    ASSERT_TRUE(in || out);
     ASSERT_TRUE(!in || record.takes != NULL) << "the record names no type the input takes";
     ComPtr<CTestPushSource> source;
     CMediaType upstreamType;
@@ -169,25 +215,23 @@ TEST_P(ShippedFilterContractTest, ConnectionsAreKeptUntilTheGraphStops)
         ConnectSource(SourcePlan(0), source);
         ASSERT_TRUE(source);
     }
-    ComPtr<CTestRecordingSink> sink;
+    // An input left free takes what the filter's output delivers, or what its input takes.
     ComPtr<CTestRecordingSink> idle;
-    *sink.Receive() = CTestRecordingSink::Create(record.outputMajor);
-    *idle.Receive() = CTestRecordingSink::Create(record.outputMajor);
-    ASSERT_TRUE(sink && idle);
-    ASSERT_EQ(S_OK, m_graph->Add(sink.Get(), L"Sink"));
+    *idle.Receive() = CTestRecordingSink::Create(out ? record.outputMajor : *upstreamType.Type());
+    ASSERT_TRUE(idle);
     ASSERT_EQ(S_OK, m_graph->Add(idle.Get(), L"Idle sink"));
-    ASSERT_EQ(S_OK, m_graph->ConnectDirect(m_filter.Get(), sink.Get()));
+    ComPtr<CTestRecordingSink> sink;
     CMediaType outputType;
-    ASSERT_EQ(S_OK, out->ConnectionMediaType(&outputType));
-
-    struct Connection
+    std::vector<Connection> connections;
+    if (out)
     {
-        const char* what;
-        IPin* out;
-        IPin* in;
-        const CMediaType* type;
-    };
-    std::vector<Connection> connections = {{"the output", out.Get(), sink->GetPin(0), &outputType}};
+        *sink.Receive() = CTestRecordingSink::Create(record.outputMajor);
+        ASSERT_TRUE(sink);
+        ASSERT_EQ(S_OK, m_graph->Add(sink.Get(), L"Sink"));
+        ASSERT_EQ(S_OK, m_graph->ConnectDirect(m_filter.Get(), sink.Get()));
+        ASSERT_EQ(S_OK, out->ConnectionMediaType(&outputType));
+        connections.push_back({"the output", out.Get(), sink->GetPin(0), &outputType});
+    }
     if (in)
     {
         connections.push_back({"the input", source->GetPin(0), in.Get(), &upstreamType});
@@ -198,7 +242,7 @@ TEST_P(ShippedFilterContractTest, ConnectionsAreKeptUntilTheGraphStops)
         ExpectSecondConnectionRefused(m_graph->Graph(), c.out, c.in, idle->GetPin(0), c.type);
         ExpectConnectionNamesBothEnds(c.out, c.in, c.type);
     }
-    ASSERT_EQ(S_OK, m_graph->Pause());
+    ASSERT_EQ(record.paused, m_graph->Pause());
     for (const Connection& c : connections)
     {
         SCOPED_TRACE(c.what);
@@ -218,6 +262,10 @@ TEST_P(ShippedFilterContractTest, SeekingTheOutputReachesTheSource)
     if (!in)
     {
         GTEST_SKIP() << "a source: nothing upstream to seek";
+    }
+    if (!FirstPin(PINDIR_OUTPUT))
+    {
+        GTEST_SKIP() << "a sink: no output to seek through";
     }
     ComPtr<IMediaSeeking> seeking;
     ASSERT_EQ(S_OK, FirstPin(PINDIR_OUTPUT).As(IID_IMediaSeeking, seeking));
@@ -240,16 +288,19 @@ TEST_P(ShippedFilterContractTest, InputsTakeNoSampleWhileStoppedOrFlushing)
     ComPtr<CTestPushSource> source;
     ConnectSource(SourcePlan(0), source);
     ComPtr<CTestRecordingSink> sink;
-    *sink.Receive() = CTestRecordingSink::Create(GetParam().outputMajor);
-    ASSERT_TRUE(sink);
-    ASSERT_EQ(S_OK, m_graph->Add(sink.Get(), L"Sink"));
-    ASSERT_EQ(S_OK, m_graph->ConnectDirect(m_filter.Get(), sink.Get()));
+    if (FirstPin(PINDIR_OUTPUT))
+    {
+        *sink.Receive() = CTestRecordingSink::Create(GetParam().outputMajor);
+        ASSERT_TRUE(sink);
+        ASSERT_EQ(S_OK, m_graph->Add(sink.Get(), L"Sink"));
+        ASSERT_EQ(S_OK, m_graph->ConnectDirect(m_filter.Get(), sink.Get()));
+    }
     ComPtr<IMemAllocator> allocator;
     ComPtr<IMediaSample> sample = NewTestSample(allocator, 4096);
     ASSERT_TRUE(sample);
     ExpectSampleRefusedWhileStoppedOrFlushing(in.Get(), sample.Get(), [&] { return m_graph->Pause(); });
     EXPECT_EQ(S_OK, m_graph->Stop());
-    EXPECT_TRUE(sink->Samples().empty());
+    EXPECT_TRUE(!sink || sink->Samples().empty());
 }
 
 std::string RecordName(const testing::TestParamInfo<ShippedFilter>& info)
@@ -258,5 +309,6 @@ std::string RecordName(const testing::TestParamInfo<ShippedFilter>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedFilterContractTest, testing::ValuesIn(ShippedFilters()), RecordName);
+INSTANTIATE_TEST_SUITE_P(Toolkit, ShippedFilterContractTest, testing::ValuesIn(ToolkitFilters()), RecordName);
 
 } // namespace

@@ -19,13 +19,6 @@ CMediaType SmallRgb24()
     return mt;
 }
 
-CMediaType MonoPcm16()
-{
-    CMediaType mt;
-    MakePcmType(&mt, 8000, 1, 16);
-    return mt;
-}
-
 CMediaType CodedSpeech()
 {
     const QEL_FORMAT_BLOCK format = QelBuildFormatBlock(QelBuildCodecParams(1, 22050, 16, 2, 256, 1000), 16000);
@@ -72,37 +65,68 @@ constexpr CLSID MakeKovaClsid(unsigned long first)
 
 } // namespace
 
+CMediaType MonoPcm16()
+{
+    CMediaType mt;
+    MakePcmType(&mt, 8000, 1, 16);
+    return mt;
+}
+
 const std::vector<ShippedFilter>& ShippedFilters()
 {
     const PinRecord transformIn = {kTransformInName, L"In", PINDIR_INPUT};
     const PinRecord transformOut = {kTransformOutName, L"Out", PINDIR_OUTPUT};
+    // Neither a file source nor a file writer.
+    const std::vector<IID> refused = {IID_IFileSourceFilter, IID_IFileSinkFilter};
     static const std::vector<ShippedFilter> filters = {
         {"TorvexE",
          TORVEX_DLL_PATH,
          MakeKovaClsid(0xE2B7DBE0),
          {{L"Capture", L"Capture", PINDIR_OUTPUT}},
          MEDIATYPE_Video,
-         NULL},
+         NULL,
+         {},
+         refused},
         {"Pallox",
          PALLOX_DLL_PATH,
          MakeKovaClsid(0xE2B7DC23),
          {transformIn, transformOut},
          MEDIATYPE_Video,
-         SmallRgb24},
+         SmallRgb24,
+         {},
+         refused},
         {"Quenby",
          QUENBY_DLL_PATH,
          MakeKovaClsid(0xE2B7DC46),
          {transformIn, transformOut},
          MEDIATYPE_Video,
-         CodedScreen},
-        {"Ulvade", ULVADE_DLL_PATH, MakeKovaClsid(0xE2B7DB74), {transformIn, transformOut}, MEDIATYPE_Audio, MonoPcm16},
+         CodedScreen,
+         {},
+         refused},
+        {"Ulvade",
+         ULVADE_DLL_PATH,
+         MakeKovaClsid(0xE2B7DB74),
+         {transformIn, transformOut},
+         MEDIATYPE_Audio,
+         MonoPcm16,
+         {},
+         refused},
         {"Tamrin",
          TAMRIN_DLL_PATH,
          MakeKovaClsid(0xE2B7DB79),
          {transformIn, transformOut},
          MEDIATYPE_Audio,
-         CodedSpeech},
-        {"VexoraResize", VEXORA_DLL_PATH, CLSID_VexoraResize, {transformIn, transformOut}, MEDIATYPE_Video, SmallRgb24},
+         CodedSpeech,
+         {},
+         refused},
+        {"VexoraResize",
+         VEXORA_DLL_PATH,
+         CLSID_VexoraResize,
+         {transformIn, transformOut},
+         MEDIATYPE_Video,
+         SmallRgb24,
+         {},
+         refused},
     };
     return filters;
 }
