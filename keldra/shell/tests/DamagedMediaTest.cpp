@@ -4,8 +4,8 @@
 // listed in the worklist and gets its thumbnail made, is played, is shown in File Information and
 // is probed by Join's source check. A refused file ends in the program's own texts (no picture,
 // "Can't play file...", "A file appeared to be incomplete."), nothing crashes, and the file's
-// bytes are as they were. The file with a huge stream count is left out: the player does not come
-// back from it yet.
+// bytes are as they were. Valid pictures with colour masks, offered as uncompressed RGB, list
+// with their picture and play.
 #include <windows.h>
 
 #include <fstream>
@@ -21,6 +21,7 @@
 #include "CVxMemMappedRGBBmp.h"
 #include "DialogDriver.h"
 #include "JoinSourceChecks.h"
+#include "VxBitmapRecord.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ const DamagedFile kDamagedFiles[] = {
     {"zero-block-align.avi", false, false, false},
     {"truncated.avi", true, true, false},
     {"chunk-past-end.avi", false, false, false},
+    // 16-bit colour masks no RGB subtype has.
+    {"rgb16-bitfields-odd-masks.avi", false, false, false},
     // Of 120 picture streams the player plays the first.
     {"huge-stream-count.avi", true, true, false},
 };
@@ -85,9 +88,61 @@ std::string ErrorOf(Call call, std::string& shown)
     return text;
 }
 
+// Valid pictures with colour masks (each frame one red) and the run-length control: listed with
+// their picture, played, shown in File Information.
+struct PictureFile
+{
+    const char* name;
+    // Whether the worklist gets its picture: the platform's run-length decoder plays the control
+    // but gives the thumbnail's graph no picture under Wine.
+    bool thumbnail;
+};
+const PictureFile kMaskedPictureFiles[] = {
+    {"rgb565-bitfields.avi", true}, {"rgb565-bitfields-dib.avi", true}, {"rgb16-bitfields-no-masks.avi", true},
+    {"rgb32-bitfields.avi", true},  {"rle8-control.avi", false},
+};
+
+// Whether the picture's centre (24-bit rows, bottom-up) is red.
+bool RedAtCentre(const CVxMemMappedRGBBmp& bitmap)
+{
+    const CSize size = bitmap.GetSize();
+    const ULONGLONG stride = VxBitmapRowSize(static_cast<ULONGLONG>(size.cx));
+    const BYTE* pixel = bitmap.GetPixels() + (size.cy - 1 - size.cy / 2) * stride + (size.cx / 2) * 3;
+    return pixel[2] > 200 && pixel[1] < 60 && pixel[0] < 60;
+}
+
 class DamagedMediaTest : public FrameFixture
 {
 };
+
+TEST_F(DamagedMediaTest, PicturesWithColourMasksListWithTheirPicturePlayAndShowTheirInformation)
+{
+    for (const PictureFile& file : kMaskedPictureFiles)
+    {
+        const char* name = file.name;
+        SCOPED_TRACE(name);
+        const std::string original = std::string(KOVA_DAMAGED_MEDIA_DIR) + name;
+        const CString path = PathOf(name);
+        ASSERT_TRUE(::CopyFileA(original.c_str(), path, FALSE)) << original;
+        Worklist().AddFile(m_folder.Path().c_str(), name);
+        const int item = Worklist().GetCount() - 1;
+
+        Worklist().UpdateThumbnail(item);
+        const RefPtr<CVxMemMappedRGBBmp> thumbnail = Worklist().GetItem(item)->GetThumbnail();
+        EXPECT_EQ(file.thumbnail, !thumbnail->IsEmpty());
+        if (!thumbnail->IsEmpty())
+        {
+            EXPECT_TRUE(RedAtCentre(*thumbnail));
+        }
+
+        std::string shown;
+        EXPECT_EQ("(none)", ErrorOf([&] { Worklist().GetItem(item)->PlayNormalSize(nullptr); }, shown));
+        EXPECT_FALSE(shown.empty()) << "no player";
+        shown.clear();
+        EXPECT_EQ("(none)", ErrorOf([&] { Worklist().GetItem(item)->ShowProperties(nullptr); }, shown));
+        EXPECT_EQ("File Information", shown);
+    }
+}
 
 TEST_F(DamagedMediaTest, EachDamagedFileEndsInTheProgramsErrorWithoutACrashAndIsNotWritten)
 {
