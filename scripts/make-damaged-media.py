@@ -177,6 +177,15 @@ write(damaged, "rgb32-bitfields.avi", masked_rgb_avi(32, (0xFF0000, 0xFF00, 0xFF
 write(damaged, "rgb16-bitfields-odd-masks.avi", masked_rgb_avi(16, (0x0F00, 0x00F0, 0x000F), red565))
 write(damaged, "rle8-control.avi", rle8_avi())
 
+# Screen-codec pictures no screen gives, 16384 x 16384 and 23000 x 23000, with the codec's format
+# tail, over three 64-byte frames of noise: a decoder sized from the header alone takes gigabytes.
+for side in (16384, 23000):
+    kscr_format = chunk(b"strf", struct.pack("<IiiHHIIiiII", 52, side, side, 1, 24, KSCR, 0, 0, 0, 0, 0)
+                        + b"Kova" + struct.pack("<II", 12, 1))
+    write(damaged, "screen-codec-%dx%d.avi" % (side, side),
+          avi([[strh(b"vids", b"KSCR", 1, 15, 3, 0), kscr_format]],
+              [chunk(b"00dc", bytes((i * 41 + j * 7 + 3) & 0xFF for j in range(64))) for i in range(3)]))
+
 write(avi_corpus, "pcm-video-idx1", pcm_avi())
 write(avi_corpus, "speech-wav", speech_wav())
 write(wav_corpus, "speech", speech_wav())

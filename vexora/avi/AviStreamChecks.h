@@ -36,6 +36,7 @@ void BitfieldsMasks(AviBitfields layout, uint32_t masks[3]);
 bool StreamStepsTime(uint64_t count, uint64_t scale, uint64_t rate, int64_t& time);
 
 // Whether the stream can be offered: a video picture of a usable size that its uncompressed
-// frames (BI_RGB, or BI_BITFIELDS with a layout BitfieldsLayout knows) hold, a sound format with a block alignment and a byte rate, no chunk larger than one
+// frames (BI_RGB, or BI_BITFIELDS with a layout BitfieldsLayout knows) hold or, coded, no side
+// past 16384 and a decoded 32-bit picture within 512 MB, a sound format with a block alignment and a byte rate, no chunk larger than one
 // sample, and a whole-stream duration a media time holds.
 bool IsOfferableStream(const AviStream& stream);

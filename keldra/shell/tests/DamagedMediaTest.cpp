@@ -3,8 +3,8 @@
 // duration, backwards ASF times, a zero block alignment, a cut file, a chunk past the end) is
 // listed in the worklist and gets its thumbnail made, is played, is shown in File Information and
 // is probed by Join's source check. A refused file ends in the program's own texts (no picture,
-// "Can't play file...", "A file appeared to be incomplete."), nothing crashes, and the file's
-// bytes are as they were. Valid pictures with colour masks, offered as uncompressed RGB, list
+// "Can't play file...", "A file appeared to be incomplete."), nothing crashes, the process never
+// commits 300 MB, and the file's bytes are as they were. Valid pictures with colour masks, offered as uncompressed RGB, list
 // with their picture and play.
 #include <windows.h>
 
@@ -21,6 +21,7 @@
 #include "CVxMemMappedRGBBmp.h"
 #include "DialogDriver.h"
 #include "JoinSourceChecks.h"
+#include "ProcessMemory.h"
 #include "VxBitmapRecord.h"
 
 namespace {
@@ -49,9 +50,15 @@ const DamagedFile kDamagedFiles[] = {
     {"chunk-past-end.avi", false, false, false},
     // 16-bit colour masks no RGB subtype has.
     {"rgb16-bitfields-odd-masks.avi", false, false, false},
+    // Screen-codec pictures no screen gives, over frames of garbage.
+    {"screen-codec-16384x16384.avi", false, false, false},
+    {"screen-codec-23000x23000.avi", false, false, false},
     // Of 120 picture streams the player plays the first.
     {"huge-stream-count.avi", true, true, false},
 };
+// What the process may commit at most while a damaged file is listed, played and read: a header
+// claiming a huge picture must not size buffers.
+const SIZE_T kMostCommittedBytes = SIZE_T{300} * 1024 * 1024;
 const char kCannotPlay[] = "Can't play file.\nFile may be invalid, corrupted, or the required codecs is not installed.";
 // How long a dialog the damaged file should never bring gets to show before the case goes on.
 const DWORD kNoDialogMs = 3000;
@@ -159,6 +166,7 @@ TEST_F(DamagedMediaTest, EachDamagedFileEndsInTheProgramsErrorWithoutACrashAndIs
         ASSERT_TRUE(::CopyFileA(original.c_str(), path, FALSE));
         Worklist().AddFile(m_folder.Path().c_str(), name);
         const int item = Worklist().GetCount() - 1;
+        PeakCommitWatch commit;
 
         // The thumbnail: made at once, no picture (the list keeps its placeholder).
         Worklist().UpdateThumbnail(item);
@@ -195,6 +203,8 @@ TEST_F(DamagedMediaTest, EachDamagedFileEndsInTheProgramsErrorWithoutACrashAndIs
             EXPECT_EQ("A file appeared to be incomplete.", info);
             EXPECT_EQ("A file appeared to be incomplete.", probeError) << "Join's check read the damaged file";
         }
+        const SIZE_T peak = commit.Stop();
+        EXPECT_LT(peak, kMostCommittedBytes) << "committed up to " << peak / (1024 * 1024) << " MB";
         EXPECT_TRUE(FileBytes(path.GetString()) == before) << "the listed file was written";
         EXPECT_TRUE(FileBytes(original) == before);
     }

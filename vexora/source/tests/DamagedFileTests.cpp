@@ -46,6 +46,8 @@ const DamagedCase kDamaged[] = {
     {L"chunk-past-end.avi", VFW_E_FILE_TOO_SHORT},
     {L"backwards-times.asf", VFW_E_FILE_TOO_SHORT},
     {L"rgb16-bitfields-odd-masks.avi", VFW_E_FILE_TOO_SHORT},
+    {L"screen-codec-16384x16384.avi", VFW_E_FILE_TOO_SHORT},
+    {L"screen-codec-23000x23000.avi", VFW_E_FILE_TOO_SHORT},
     // Readable parts: the index named 2500 times is read once, the cut file keeps what lies before
     // the cut, and of 120 stream headers those that describe a stream are offered.
     {L"opendml-repeated-index.avi", S_OK},
