@@ -36,6 +36,13 @@ def bitmap_info(width, height, bit_count, compression, image_size):
                                       0, 0))
 
 
+def bitmap_info_masked(width, height, bit_count, compression, masks=(), palette=b""):
+    """A bitmap header followed by colour masks or a palette (biClrUsed counts its entries)."""
+    colours = len(palette) // 4
+    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bit_count, compression, 0, 0, 0, colours, 0)
+    return chunk(b"strf", header + b"".join(struct.pack("<I", m) for m in masks) + palette)
+
+
 def wave_format(tag, channels, rate, per_second, block_align, bits, extra=b""):
     return struct.pack("<HHIIHHH", tag, channels, rate, per_second, block_align, bits, len(extra)) + extra
 
@@ -107,6 +114,29 @@ def pcm_avi():
     return avi(streams, movi, [chunk(b"idx1", idx1)])
 
 
+BI_RLE8 = 1
+BI_BITFIELDS = 3
+MASKS_565 = (0xF800, 0x07E0, 0x001F)
+
+
+def masked_rgb_avi(bit_count, masks, pixel, handler=None, width=16, height=12, frames=3):
+    """An uncompressed BI_BITFIELDS picture of one colour: `pixel` packed to the depth."""
+    stride = (width * bit_count // 8 + 3) & ~3
+    row = pixel * width + bytes(stride - width * bit_count // 8)
+    data = [chunk(b"00db", row * height) for _ in range(frames)]
+    stream = [strh(b"vids", struct.pack("<I", BI_BITFIELDS) if handler is None else handler, 1, 15, frames, 0),
+              bitmap_info_masked(width, height, bit_count, BI_BITFIELDS, masks)]
+    return avi([stream], data)
+
+
+def rle8_avi(width=16, height=12, frames=3):
+    """An 8-bit run-length picture of palette entry 1 (red): one run and an end of line per row."""
+    rows = (bytes([width, 1, 0, 0]) * height)[:-2] + bytes([0, 1])
+    palette = struct.pack("<4B4B", 0, 0, 0, 0, 0, 0, 255, 0)
+    stream = [strh(b"vids", b"mrle", 1, 15, frames, 0), bitmap_info_masked(width, height, 8, BI_RLE8, palette=palette)]
+    return avi([stream], [chunk(b"00dc", rows) for _ in range(frames)])
+
+
 def write(folder, name, data):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name), "wb") as f:
@@ -134,6 +164,27 @@ past_end[first_frame + 4:first_frame + 8] = struct.pack("<I", 0x7FFFFFF0)
 write(damaged, "chunk-past-end.avi", bytes(past_end[:first_frame + 64]))
 write(damaged, "huge-stream-count.avi",
       avi([video_stream(4, 3, 24)] * 120, rgb_frames(1, 4, 3), stream_count=0xFFFFFFFF))
+
+# Valid uncompressed pictures with colour masks, each one red frame three times: RGB565 with its
+# masks (handler the code 3, or 'DIB ' as the toolkit's writer stores it), without masks (16-bit
+# BI_BITFIELDS without masks is read as 5-6-5), and RGB32 with its masks; 16-bit masks no RGB subtype has; and an 8-bit
+# run-length picture for the platform's decompressor.
+red565 = struct.pack("<H", 0xF800)
+write(damaged, "rgb565-bitfields.avi", masked_rgb_avi(16, MASKS_565, red565))
+write(damaged, "rgb565-bitfields-dib.avi", masked_rgb_avi(16, MASKS_565, red565, handler=b"DIB "))
+write(damaged, "rgb16-bitfields-no-masks.avi", masked_rgb_avi(16, (), red565))
+write(damaged, "rgb32-bitfields.avi", masked_rgb_avi(32, (0xFF0000, 0xFF00, 0xFF), struct.pack("<I", 0xFF0000)))
+write(damaged, "rgb16-bitfields-odd-masks.avi", masked_rgb_avi(16, (0x0F00, 0x00F0, 0x000F), red565))
+write(damaged, "rle8-control.avi", rle8_avi())
+
+# Screen-codec pictures no screen gives, 16384 x 16384 and 23000 x 23000, with the codec's format
+# tail, over three 64-byte frames of noise: a decoder sized from the header alone takes gigabytes.
+for side in (16384, 23000):
+    kscr_format = chunk(b"strf", struct.pack("<IiiHHIIiiII", 52, side, side, 1, 24, KSCR, 0, 0, 0, 0, 0)
+                        + b"Kova" + struct.pack("<II", 12, 1))
+    write(damaged, "screen-codec-%dx%d.avi" % (side, side),
+          avi([[strh(b"vids", b"KSCR", 1, 15, 3, 0), kscr_format]],
+              [chunk(b"00dc", bytes((i * 41 + j * 7 + 3) & 0xFF for j in range(64))) for i in range(3)]))
 
 write(avi_corpus, "pcm-video-idx1", pcm_avi())
 write(avi_corpus, "speech-wav", speech_wav())

@@ -45,7 +45,7 @@ CScrCodec::~CScrCodec()
     const CScrTracer::Call call(m_tracer, "destructor");
 }
 
-int32_t CScrCodec::InitGeometry(int32_t width, int32_t height, int32_t bitsPerPixel, int32_t maxSide)
+int32_t CScrCodec::InitGeometry(int32_t width, int32_t height, int32_t bitsPerPixel, int32_t maxSide, bool allocate)
 {
     if (width < 1 || height < 1 || width > maxSide || height > maxSide || bitsPerPixel != kBitsPerPixel)
         return SCR_E_INVALIDARG;
@@ -58,8 +58,17 @@ int32_t CScrCodec::InitGeometry(int32_t width, int32_t height, int32_t bitsPerPi
     m_bitsPerPixel = bitsPerPixel;
     m_stride = static_cast<int32_t>(stride);
     m_imageSize = static_cast<uint32_t>(imageSize);
-    m_frameBuffer.reset(new (std::nothrow) uint8_t[m_imageSize]());
-    return m_frameBuffer ? SCR_OK : SCR_E_OUTOFMEMORY;
+    m_frameBuffer.reset();
+    if (!allocate)
+        return SCR_OK;
+    return EnsureFrameBuffer() ? SCR_OK : SCR_E_OUTOFMEMORY;
+}
+
+bool CScrCodec::EnsureFrameBuffer()
+{
+    if (!m_frameBuffer)
+        m_frameBuffer.reset(new (std::nothrow) uint8_t[m_imageSize]());
+    return m_frameBuffer != nullptr;
 }
 
 int32_t CScrCodec::ScrInitEncoder(int32_t width, int32_t height, int32_t bitsPerPixel)
@@ -68,13 +77,15 @@ int32_t CScrCodec::ScrInitEncoder(int32_t width, int32_t height, int32_t bitsPer
     m_pool.Release();
     m_workers.Stop();
     m_workerOutput.clear();
-    return InitGeometry(width, height, bitsPerPixel, kMaxEncodedSide);
+    return InitGeometry(width, height, bitsPerPixel, kMaxEncodedSide, true);
 }
 
 int32_t CScrCodec::ScrInitDecoder(int32_t width, int32_t height, int32_t bitsPerPixel)
 {
     const CScrTracer::Call call(m_tracer, "ScrInitDecoder");
-    return InitGeometry(width, height, bitsPerPixel, INT32_MAX);
+    // The picture is made when a first frame's picture data starts: a format block may claim any
+    // size, and a stream of garbage frames then costs nothing.
+    return InitGeometry(width, height, bitsPerPixel, INT32_MAX, false);
 }
 
 void CScrCodec::SetWorkerCount(int32_t workers)

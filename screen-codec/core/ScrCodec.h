@@ -90,7 +90,8 @@ public:
     CScrTracer& Tracer() { return m_tracer; }
 
 private:
-    int32_t InitGeometry(int32_t width, int32_t height, int32_t bitsPerPixel, int32_t maxSide);
+    // The geometry, and the picture made at once (encoder) or by the first frame (decoder).
+    int32_t InitGeometry(int32_t width, int32_t height, int32_t bitsPerPixel, int32_t maxSide, bool allocate);
     int32_t EncodeKeyFrame(const uint8_t* picture, uint8_t* output, uint32_t* outputLength, int* keyFrame);
     int32_t EncodeDeltaFrame(const uint8_t* picture, uint8_t* output, uint32_t* outputLength, int* keyFrame);
     int32_t ScrSetKeyFrameBuffer(const uint8_t* picture, const uint8_t* rowsToCopy);
@@ -102,6 +103,8 @@ private:
     bool CompressBufferInParallel(const uint8_t* picture, uint8_t* output, uint32_t tableBytes, uint32_t* outputLength);
     bool CompressRect(const uint8_t* picture, uint8_t* output, uint64_t capacity, const ScrRect& rect, uint32_t* bytes);
     bool DecodeRect(const uint8_t* stream, const SCR_RECT_ENTRY& entry);
+    // The picture of the image size, made (black) when there is none yet.
+    bool EnsureFrameBuffer();
 
     int32_t m_keyFrameSpacing = 0;
     uint8_t m_qFactor = 2;

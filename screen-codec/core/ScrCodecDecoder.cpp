@@ -14,7 +14,7 @@ int32_t CScrCodec::ScrDecode(const SCR_FRAME* frame, uint8_t* output, uint32_t l
     const CScrTracer::Call call(m_tracer, "ScrDecode");
     if (!frame || !output)
         return SCR_E_INVALIDARG;
-    if (!m_frameBuffer)
+    if (m_imageSize == 0)
         return SCR_DECODE_KEYFRAMEFAILED;
     const auto* bytes = reinterpret_cast<const uint8_t*>(frame);
     const bool keyFrame = (flags & SCR_DECODE_KEYFRAME) != 0;
@@ -46,6 +46,9 @@ int32_t CScrCodec::ScrDecode(const SCR_FRAME* frame, uint8_t* output, uint32_t l
             offset += entry.bytes;
         }
     }
+    // A first frame without rectangles shows the black picture.
+    if (!EnsureFrameBuffer())
+        return keyFrame ? SCR_DECODE_KEYFRAMEFAILED : SCR_DECODE_RECTFAILED;
     std::memcpy(output, m_frameBuffer.get(), m_imageSize);
     return SCR_DECODE_OK;
 }
@@ -58,6 +61,11 @@ bool CScrCodec::DecodeRect(const uint8_t* stream, const SCR_RECT_ENTRY& entry)
     PNG_READ_CONTEXT* context = nullptr;
     if (BeginPngDecode(&context, entry.right - entry.left, entry.bottom - entry.top, stream, entry.bytes) != 1)
         return false;
+    if (!EnsureFrameBuffer())
+    {
+        EndPngDecode(context);
+        return false;
+    }
     bool rowsRead = true;
     for (int32_t row = entry.top; row < entry.bottom && rowsRead; ++row)
     {

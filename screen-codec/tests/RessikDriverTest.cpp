@@ -2,6 +2,7 @@
 // through its DriverProc directly.
 #include "ComApartment.h"
 #include "ComPtr.h"
+#include "ProcessMemory.h"
 #include "RessikTestDriver.h"
 #include "ScrCodec.h"
 #include "ScrCodecState.h"
@@ -230,9 +231,14 @@ TEST_F(RessikDriverProc, QueriesAcceptOnlyCodableBottomUpPictures)
         {"top-down", RgbHeader(640, -480), ICERR_BADFORMAT},
         {"zero width", RgbHeader(0, 480), ICERR_BADFORMAT},
         {"wider than frame coordinates", RgbHeader(70000, 2), ICERR_BADFORMAT},
+        {"wider than a screen", RgbHeader(16385, 2), ICERR_BADFORMAT},
+        {"taller than a screen", RgbHeader(2, 16385), ICERR_BADFORMAT},
         // 65535 x 65535 x 3 bytes: the image size does not fit in 32 bits.
         {"image size beyond 32 bits", RgbHeader(65535, 65535), ICERR_BADFORMAT},
-        {"largest side", RgbHeader(65535, 1), ICERR_OK},
+        {"16384 x 16384: image size past 256 MB", RgbHeader(16384, 16384), ICERR_BADFORMAT},
+        {"image size just past 256 MB", RgbHeader(16384, 5462), ICERR_BADFORMAT},
+        {"largest picture", RgbHeader(16384, 5461), ICERR_OK},
+        {"largest side", RgbHeader(16384, 1), ICERR_OK},
     };
     for (const Case& c : cases)
     {
@@ -269,6 +275,21 @@ TEST_F(RessikDriverProc, QueriesAcceptOnlyCodableBottomUpPictures)
     EXPECT_EQ(Send(ICM_DECOMPRESSEX_QUERY, &ex, reinterpret_cast<void*>(sizeof ex)), ICERR_BADFORMAT);
     target = RgbHeader(64, 48);
     EXPECT_EQ(Send(ICM_DECOMPRESSEX_QUERY, &ex, reinterpret_cast<void*>(sizeof ex)), ICERR_OK);
+}
+
+// Beginning to decompress the largest picture takes no picture's worth of memory: the codec makes
+// its picture when a first frame decodes, so a header claiming a huge picture over frames of
+// garbage costs nothing.
+TEST_F(RessikDriverProc, DecompressBeginMakesNoPictureBeforeAFrameDecodes)
+{
+    BITMAPINFOHEADER coded = RgbHeader(16384, 5461);
+    coded.biCompression = kKscr;
+    const BITMAPINFOHEADER target = RgbHeader(16384, 5461);
+    const SIZE_T before = CommittedPrivateBytes();
+    ASSERT_EQ(Send(ICM_DECOMPRESS_BEGIN, &coded, &target), ICERR_OK);
+    const SIZE_T after = CommittedPrivateBytes();
+    EXPECT_LT(after, before + 32 * 1024 * 1024) << "committed " << (after - before) / (1024 * 1024) << " MB";
+    Send(ICM_DECOMPRESS_END, 0, 0);
 }
 
 TEST_F(RessikDriverProc, FormatsCarryTheTailAndTheInputGeometry)

@@ -121,6 +121,8 @@ TEST_F(ScrFilterConnection, EncoderTakesOnlyCodableBottomUpRgb24)
         {"top-down rgb24", RgbVideoType(64, -48, 24, MEDIASUBTYPE_RGB24), S_FALSE},
         {"image size beyond 32 bits", RgbVideoType(65535, 65535, 24, MEDIASUBTYPE_RGB24), S_FALSE},
         {"wider than frame coordinates", RgbVideoType(70000, 4, 24, MEDIASUBTYPE_RGB24), S_FALSE},
+        {"wider than a screen", RgbVideoType(16385, 4, 24, MEDIASUBTYPE_RGB24), S_FALSE},
+        {"image size past 256 MB", RgbVideoType(16384, 5462, 24, MEDIASUBTYPE_RGB24), S_FALSE},
         {"no video info", noFormat, S_FALSE},
     };
     for (const Case& c : cases)
@@ -153,6 +155,9 @@ TEST_F(ScrFilterConnection, DecoderTakesOnlyTheExactKscrFormat)
         {"32 bits", KscrType(64, 48, 100, "Kova", 32), S_FALSE},
         {"top-down", KscrType(64, -48), S_FALSE},
         {"image size beyond 32 bits", KscrType(65535, 65535), S_FALSE},
+        {"wider than a screen", KscrType(16385, 4), S_FALSE},
+        {"16384 x 16384: image size past 256 MB", KscrType(16384, 16384), S_FALSE},
+        {"23000 x 23000", KscrType(23000, 23000), S_FALSE},
         {"rgb24", RgbVideoType(64, 48, 24, MEDIASUBTYPE_RGB24), S_FALSE},
     };
     for (const Case& c : cases)

@@ -1,13 +1,18 @@
 #include "ScrGeometry.h"
 
 namespace {
-constexpr int64_t kMaxSide = 65535;
-constexpr int64_t kMaxBufferSize = INT32_MAX;
+// No screen is larger: a format block claiming more is not a recording of one, and is refused
+// before a buffer is sized from it.
+constexpr int64_t kMaxSide = 16384;
+// A decoded picture (and so each sample and buffer of it) stays within a few hundred megabytes.
+constexpr int64_t kMaxImageSize = int64_t{256} * 1024 * 1024;
 
-int64_t EncoderBufferSize(int64_t imageSize)
+constexpr int64_t EncoderBufferSize(int64_t imageSize)
 {
     return (imageSize + 255) / 256 * 268 + 28;
 }
+// The encoder's output buffer of the largest picture fits the platform's signed 32-bit sizes.
+static_assert(EncoderBufferSize(kMaxImageSize) <= INT32_MAX, "encoder buffer within 32-bit sizes");
 } // namespace
 
 bool ScrGetGeometry(int64_t width, int64_t height, int64_t bitsPerPixel, ScrGeometry* geometry)
@@ -16,7 +21,7 @@ bool ScrGetGeometry(int64_t width, int64_t height, int64_t bitsPerPixel, ScrGeom
         return false;
     const int64_t stride = ((width * 24 + 31) >> 3) & ~int64_t{3};
     const int64_t imageSize = stride * height;
-    if (EncoderBufferSize(imageSize) > kMaxBufferSize)
+    if (imageSize > kMaxImageSize)
         return false;
     if (geometry)
     {

@@ -14,9 +14,9 @@ struct ScrGeometry
 };
 
 // True for a 24-bit bottom-up picture (positive height) that the codec can
-// code: both sides within the 16-bit frame coordinates, and the image size and
-// the largest buffer derived from it (the encoder's output buffer) within the
-// platform's signed 32-bit buffer sizes. A top-down picture (negative height)
+// code: both sides within what a screen can be (16384), the image size within
+// 256 MB, and the largest buffer derived from it (the encoder's output buffer)
+// within the platform's signed 32-bit buffer sizes. A top-down picture (negative height)
 // is refused: the codec works on bottom-up rows only.
 bool ScrGetGeometry(int64_t width, int64_t height, int64_t bitsPerPixel, ScrGeometry* geometry);
 

@@ -1,5 +1,6 @@
 #include "AviStreamChecks.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "RiffFields.h"
@@ -12,8 +13,29 @@ const uint32_t kCheckedBitmapBytes = 40;
 // WAVEFORMAT: tag, channels, rate, bytes per second, block align; PCMWAVEFORMAT adds the bits.
 const uint32_t kCheckedWaveBytes = 16;
 const uint32_t kRgbCompression = 0;
+const uint32_t kBitfieldsCompression = 3;
+// Where the colour masks of a BI_BITFIELDS picture start: after the 40-byte header (inside a
+// larger header, which has them at the same place).
+const size_t kMasksOffset = 40;
+
+struct KnownMasks
+{
+    AviBitfields layout;
+    uint32_t bitCount;
+    uint32_t masks[3];
+};
+const KnownMasks kKnownMasks[] = {
+    {AviBitfields::Rgb565, 16, {0xF800, 0x07E0, 0x001F}},
+    {AviBitfields::Rgb555, 16, {0x7C00, 0x03E0, 0x001F}},
+    {AviBitfields::Rgb32, 32, {0xFF0000, 0x00FF00, 0x0000FF}},
+};
 // Bits per pixel a decoder's output picture takes at most.
 const uint32_t kWidestPixel = 32;
+// What a coded picture may claim: no side past what a screen or camera gives, and a decoded
+// picture of the widest pixels within 512 MB, so decoders size their buffers from a sensible
+// header (the screen codec takes less still).
+const int64_t kLargestCodedSide = 16384;
+const uint64_t kLargestDecodedBytes = uint64_t{512} * 1024 * 1024;
 
 int32_t LeI32(const uint8_t* p)
 {
@@ -50,10 +72,15 @@ bool IsOfferableVideo(const AviStream& stream)
     {
         return false;
     }
-    if (compression != kRgbCompression)
+    if (compression == kBitfieldsCompression && BitfieldsLayout(stream.format) == AviBitfields::None)
     {
-        // What a decoder makes of it must fit a sample too.
-        return DibImageBytes(width, height, kWidestPixel) != 0;
+        return false;
+    }
+    if (compression != kRgbCompression && compression != kBitfieldsCompression)
+    {
+        const uint64_t decoded = DibImageBytes(width, height, kWidestPixel);
+        return decoded != 0 && decoded <= kLargestDecodedBytes && width <= kLargestCodedSide &&
+               height <= kLargestCodedSide && -height <= kLargestCodedSide;
     }
     const uint64_t image = DibImageBytes(width, height, bitCount);
     if (image == 0)
@@ -84,6 +111,45 @@ bool IsOfferableAudio(const AviStream& stream, uint64_t bytes)
 }
 
 } // namespace
+
+AviBitfields BitfieldsLayout(const std::vector<uint8_t>& format)
+{
+    if (format.size() < kCheckedBitmapBytes)
+    {
+        return AviBitfields::None;
+    }
+    const uint32_t bitCount = LeU16(format.data() + 14);
+    const bool hasMasks = format.size() >= kMasksOffset + 12;
+    if (!hasMasks)
+    {
+        // BI_BITFIELDS says the masks are not the 5-5-5 that BI_RGB means at 16 bits: the one
+        // other 16-bit layout, 5-6-5; at 32 bits, 8-8-8.
+        return bitCount == 16 ? AviBitfields::Rgb565 : bitCount == 32 ? AviBitfields::Rgb32 : AviBitfields::None;
+    }
+    for (const KnownMasks& known : kKnownMasks)
+    {
+        const uint8_t* masks = format.data() + kMasksOffset;
+        if (known.bitCount == bitCount && LeU32(masks) == known.masks[0] && LeU32(masks + 4) == known.masks[1] &&
+            LeU32(masks + 8) == known.masks[2])
+        {
+            return known.layout;
+        }
+    }
+    return AviBitfields::None;
+}
+
+void BitfieldsMasks(AviBitfields layout, uint32_t masks[3])
+{
+    for (const KnownMasks& known : kKnownMasks)
+    {
+        if (known.layout == layout)
+        {
+            masks[0] = known.masks[0];
+            masks[1] = known.masks[1];
+            masks[2] = known.masks[2];
+        }
+    }
+}
 
 uint64_t DibImageBytes(int64_t width, int64_t height, uint32_t bitCount)
 {

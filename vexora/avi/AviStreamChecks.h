@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "AviStream.h"
 
@@ -15,11 +16,27 @@ const uint64_t kLargestSampleBytes = 0x7FFFFFFF;
 // (either sign) or bit count no picture has, or a picture larger than one sample can hold.
 uint64_t DibImageBytes(int64_t width, int64_t height, uint32_t bitCount);
 
+// The uncompressed layouts a BI_BITFIELDS picture is offered as, from its depth and the three
+// colour masks after the 40-byte header.
+enum class AviBitfields
+{
+    None,
+    Rgb565,
+    Rgb555,
+    Rgb32,
+};
+// A format block too short for the masks takes its depth's masks other than BI_RGB's (5-6-5 at 16
+// bits; 8-8-8 at 32, BI_RGB's own); any other depth or masks give None.
+AviBitfields BitfieldsLayout(const std::vector<uint8_t>& format);
+// The three masks a layout other than None has, red first.
+void BitfieldsMasks(AviBitfields layout, uint32_t masks[3]);
+
 // The media time (100 ns units) of `count` steps of `scale` / `rate` seconds, 0 when the rate is
 // 0; false when it passes what a 64-bit media time holds.
 bool StreamStepsTime(uint64_t count, uint64_t scale, uint64_t rate, int64_t& time);
 
 // Whether the stream can be offered: a video picture of a usable size that its uncompressed
-// frames hold, a sound format with a block alignment and a byte rate, no chunk larger than one
+// frames (BI_RGB, or BI_BITFIELDS with a layout BitfieldsLayout knows) hold or, coded, no side
+// past 16384 and a decoded 32-bit picture within 512 MB, a sound format with a block alignment and a byte rate, no chunk larger than one
 // sample, and a whole-stream duration a media time holds.
 bool IsOfferableStream(const AviStream& stream);

@@ -32,14 +32,14 @@ long ClampToLong(double value)
     return value >= 2147483647.0 ? 2147483647L : static_cast<long>(value);
 }
 
-// The name of a video FOURCC ("RGB" for uncompressed frames), or of an audio format tag as the
+// The name of a video FOURCC ("RGB" for uncompressed frames, masked or not), or of an audio format tag as the
 // platform's ACM knows it (its number when no driver knows it).
 std::wstring CompressionName(const CMediaType& type)
 {
     if (*type.Type() == MEDIATYPE_Video)
     {
         const DWORD code = VideoInfo(type).bmiHeader.biCompression;
-        if (code == BI_RGB)
+        if (code == BI_RGB || code == BI_BITFIELDS)
         {
             return L"RGB";
         }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AviStreamChecks.h"
+#include "RiffFields.h"
 #include "RgbSubtype.h"
 
 namespace {
@@ -23,13 +24,50 @@ const GUID* RgbSubtype(WORD bitCount)
     return bitCount >= 8 ? K_RgbSubtype(bitCount) : NULL;
 }
 
+// The subtype a BI_BITFIELDS picture is offered as; NULL for masks no RGB subtype has.
+const GUID* BitfieldsSubtype(AviBitfields layout)
+{
+    switch (layout)
+    {
+    case AviBitfields::Rgb565:
+        return &MEDIASUBTYPE_RGB565;
+    case AviBitfields::Rgb555:
+        return &MEDIASUBTYPE_RGB555;
+    case AviBitfields::Rgb32:
+        return &MEDIASUBTYPE_RGB32;
+    case AviBitfields::None:
+        break;
+    }
+    return NULL;
+}
+
+// An uncompressed picture's fixed-size type: every frame holds the whole picture.
+void SetUncompressed(VIDEOINFOHEADER& info, const GUID* subtype, CMediaType& type)
+{
+    // Checked by IsOfferableStream: the picture fits a sample and every frame holds it.
+    const BITMAPINFOHEADER& header = info.bmiHeader;
+    const uint64_t image = DibImageBytes(header.biWidth, header.biHeight, header.biBitCount);
+    info.bmiHeader.biSizeImage = std::max<DWORD>(header.biSizeImage, static_cast<DWORD>(image));
+    type.SetSubtype(subtype);
+    type.SetTemporalCompression(FALSE);
+    type.SetSampleSize(static_cast<ULONG>(image));
+}
+
 HRESULT VideoType(const AviStream& stream, CMediaType& type)
 {
     if (stream.format.size() < sizeof(BITMAPINFOHEADER))
     {
         return VFW_E_INVALID_MEDIA_TYPE;
     }
-    const ULONG length = static_cast<ULONG>(offsetof(VIDEOINFOHEADER, bmiHeader) + stream.format.size());
+    const bool bitfields = LeU32(stream.format.data() + 16) == BI_BITFIELDS;
+    // RGB565 keeps BI_BITFIELDS with its three masks after the header (written in when the file
+    // stores none); the masks BI_RGB means at the depth (5-5-5, 8-8-8) are offered as BI_RGB,
+    // which every renderer takes.
+    const AviBitfields layout = bitfields ? BitfieldsLayout(stream.format) : AviBitfields::None;
+    const size_t masksEnd = sizeof(BITMAPINFOHEADER) + 3 * sizeof(DWORD);
+    const size_t formatBytes =
+        layout == AviBitfields::Rgb565 ? std::max(stream.format.size(), masksEnd) : stream.format.size();
+    const ULONG length = static_cast<ULONG>(offsetof(VIDEOINFOHEADER, bmiHeader) + formatBytes);
     auto* info = reinterpret_cast<VIDEOINFOHEADER*>(type.AllocFormatBuffer(length));
     if (info == NULL)
     {
@@ -51,12 +89,29 @@ HRESULT VideoType(const AviStream& stream, CMediaType& type)
         {
             return VFW_E_INVALID_MEDIA_TYPE;
         }
-        // Checked by IsOfferableStream: the picture fits a sample and every frame holds it.
-        const uint64_t image = DibImageBytes(header.biWidth, header.biHeight, header.biBitCount);
-        info->bmiHeader.biSizeImage = std::max<DWORD>(header.biSizeImage, static_cast<DWORD>(image));
-        type.SetSubtype(subtype);
-        type.SetTemporalCompression(FALSE);
-        type.SetSampleSize(static_cast<ULONG>(image));
+        SetUncompressed(*info, subtype, type);
+        return S_OK;
+    }
+    if (bitfields)
+    {
+        // Uncompressed too: handed to a decoder, the picture would reach one that takes the
+        // code 3 for its own compressed format.
+        const GUID* subtype = BitfieldsSubtype(layout);
+        if (subtype == NULL)
+        {
+            return VFW_E_INVALID_MEDIA_TYPE;
+        }
+        if (layout != AviBitfields::Rgb565)
+        {
+            info->bmiHeader.biCompression = BI_RGB;
+        }
+        else if (stream.format.size() < masksEnd)
+        {
+            uint32_t masks[3] = {};
+            BitfieldsMasks(layout, masks);
+            std::memcpy(reinterpret_cast<BYTE*>(&info->bmiHeader) + sizeof(BITMAPINFOHEADER), masks, sizeof(masks));
+        }
+        SetUncompressed(*info, subtype, type);
         return S_OK;
     }
     const GUID subtype = CodeSubtype(header.biCompression);

@@ -23,6 +23,7 @@
 #include "KeldraMessageIds.h"
 #include "KeldraShellResources.h"
 #include "ModelTestSupport.h"
+#include "ProcessMemory.h"
 #include "WaitUntil.h"
 
 namespace {
@@ -43,20 +44,9 @@ struct ResourceSample
     long frames;
 };
 
-// Bytes of committed private memory, walked region by region: Wine keeps no private-usage count.
 double CommittedPrivateMb()
 {
-    SIZE_T total = 0;
-    MEMORY_BASIC_INFORMATION region = {};
-    for (const BYTE* at = nullptr; ::VirtualQuery(at, &region, sizeof region) == sizeof region;
-         at = static_cast<const BYTE*>(region.BaseAddress) + region.RegionSize)
-    {
-        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
-            total += region.RegionSize;
-        if (region.RegionSize == 0)
-            break;
-    }
-    return static_cast<double>(total) / (1024.0 * 1024.0);
+    return static_cast<double>(CommittedPrivateBytes()) / (1024.0 * 1024.0);
 }
 
 // The process's kernel handles, from the system's handle list (Wine answers 0 to

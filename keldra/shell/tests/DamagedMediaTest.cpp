@@ -3,9 +3,9 @@
 // duration, backwards ASF times, a zero block alignment, a cut file, a chunk past the end) is
 // listed in the worklist and gets its thumbnail made, is played, is shown in File Information and
 // is probed by Join's source check. A refused file ends in the program's own texts (no picture,
-// "Can't play file...", "A file appeared to be incomplete."), nothing crashes, and the file's
-// bytes are as they were. The file with a huge stream count is left out: the player does not come
-// back from it yet.
+// "Can't play file...", "A file appeared to be incomplete."), nothing crashes, the process never
+// commits 300 MB, and the file's bytes are as they were. Valid pictures with colour masks, offered as uncompressed RGB, list
+// with their picture and play.
 #include <windows.h>
 
 #include <fstream>
@@ -21,6 +21,8 @@
 #include "CVxMemMappedRGBBmp.h"
 #include "DialogDriver.h"
 #include "JoinSourceChecks.h"
+#include "ProcessMemory.h"
+#include "VxBitmapRecord.h"
 
 namespace {
 
@@ -46,9 +48,17 @@ const DamagedFile kDamagedFiles[] = {
     {"zero-block-align.avi", false, false, false},
     {"truncated.avi", true, true, false},
     {"chunk-past-end.avi", false, false, false},
+    // 16-bit colour masks no RGB subtype has.
+    {"rgb16-bitfields-odd-masks.avi", false, false, false},
+    // Screen-codec pictures no screen gives, over frames of garbage.
+    {"screen-codec-16384x16384.avi", false, false, false},
+    {"screen-codec-23000x23000.avi", false, false, false},
     // Of 120 picture streams the player plays the first.
     {"huge-stream-count.avi", true, true, false},
 };
+// What the process may commit at most while a damaged file is listed, played and read: a header
+// claiming a huge picture must not size buffers.
+const SIZE_T kMostCommittedBytes = SIZE_T{300} * 1024 * 1024;
 const char kCannotPlay[] = "Can't play file.\nFile may be invalid, corrupted, or the required codecs is not installed.";
 // How long a dialog the damaged file should never bring gets to show before the case goes on.
 const DWORD kNoDialogMs = 3000;
@@ -85,9 +95,61 @@ std::string ErrorOf(Call call, std::string& shown)
     return text;
 }
 
+// Valid pictures with colour masks (each frame one red) and the run-length control: listed with
+// their picture, played, shown in File Information.
+struct PictureFile
+{
+    const char* name;
+    // Whether the worklist gets its picture: the platform's run-length decoder plays the control
+    // but gives the thumbnail's graph no picture under Wine.
+    bool thumbnail;
+};
+const PictureFile kMaskedPictureFiles[] = {
+    {"rgb565-bitfields.avi", true}, {"rgb565-bitfields-dib.avi", true}, {"rgb16-bitfields-no-masks.avi", true},
+    {"rgb32-bitfields.avi", true},  {"rle8-control.avi", false},
+};
+
+// Whether the picture's centre (24-bit rows, bottom-up) is red.
+bool RedAtCentre(const CVxMemMappedRGBBmp& bitmap)
+{
+    const CSize size = bitmap.GetSize();
+    const ULONGLONG stride = VxBitmapRowSize(static_cast<ULONGLONG>(size.cx));
+    const BYTE* pixel = bitmap.GetPixels() + (size.cy - 1 - size.cy / 2) * stride + (size.cx / 2) * 3;
+    return pixel[2] > 200 && pixel[1] < 60 && pixel[0] < 60;
+}
+
 class DamagedMediaTest : public FrameFixture
 {
 };
+
+TEST_F(DamagedMediaTest, PicturesWithColourMasksListWithTheirPicturePlayAndShowTheirInformation)
+{
+    for (const PictureFile& file : kMaskedPictureFiles)
+    {
+        const char* name = file.name;
+        SCOPED_TRACE(name);
+        const std::string original = std::string(KOVA_DAMAGED_MEDIA_DIR) + name;
+        const CString path = PathOf(name);
+        ASSERT_TRUE(::CopyFileA(original.c_str(), path, FALSE)) << original;
+        Worklist().AddFile(m_folder.Path().c_str(), name);
+        const int item = Worklist().GetCount() - 1;
+
+        Worklist().UpdateThumbnail(item);
+        const RefPtr<CVxMemMappedRGBBmp> thumbnail = Worklist().GetItem(item)->GetThumbnail();
+        EXPECT_EQ(file.thumbnail, !thumbnail->IsEmpty());
+        if (!thumbnail->IsEmpty())
+        {
+            EXPECT_TRUE(RedAtCentre(*thumbnail));
+        }
+
+        std::string shown;
+        EXPECT_EQ("(none)", ErrorOf([&] { Worklist().GetItem(item)->PlayNormalSize(nullptr); }, shown));
+        EXPECT_FALSE(shown.empty()) << "no player";
+        shown.clear();
+        EXPECT_EQ("(none)", ErrorOf([&] { Worklist().GetItem(item)->ShowProperties(nullptr); }, shown));
+        EXPECT_EQ("File Information", shown);
+    }
+}
 
 TEST_F(DamagedMediaTest, EachDamagedFileEndsInTheProgramsErrorWithoutACrashAndIsNotWritten)
 {
@@ -104,6 +166,7 @@ TEST_F(DamagedMediaTest, EachDamagedFileEndsInTheProgramsErrorWithoutACrashAndIs
         ASSERT_TRUE(::CopyFileA(original.c_str(), path, FALSE));
         Worklist().AddFile(m_folder.Path().c_str(), name);
         const int item = Worklist().GetCount() - 1;
+        PeakCommitWatch commit;
 
         // The thumbnail: made at once, no picture (the list keeps its placeholder).
         Worklist().UpdateThumbnail(item);
@@ -140,6 +203,8 @@ TEST_F(DamagedMediaTest, EachDamagedFileEndsInTheProgramsErrorWithoutACrashAndIs
             EXPECT_EQ("A file appeared to be incomplete.", info);
             EXPECT_EQ("A file appeared to be incomplete.", probeError) << "Join's check read the damaged file";
         }
+        const SIZE_T peak = commit.Stop();
+        EXPECT_LT(peak, kMostCommittedBytes) << "committed up to " << peak / (1024 * 1024) << " MB";
         EXPECT_TRUE(FileBytes(path.GetString()) == before) << "the listed file was written";
         EXPECT_TRUE(FileBytes(original) == before);
     }

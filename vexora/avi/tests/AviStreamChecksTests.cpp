@@ -42,6 +42,19 @@ AviStream Video(int32_t width, int32_t height, uint16_t bitCount, uint32_t compr
     return Stream(kAviVideoStream, 15, header, chunkSizes);
 }
 
+// A BI_BITFIELDS picture with three masks after its header.
+AviStream Masked(int32_t width, int32_t height, uint16_t bitCount, uint32_t red, uint32_t green, uint32_t blue,
+                 std::initializer_list<uint32_t> chunkSizes)
+{
+    AviStream stream = Video(width, height, bitCount, 3, chunkSizes);
+    CChunkBuilder masks;
+    masks.U32(red);
+    masks.U32(green);
+    masks.U32(blue);
+    stream.format.insert(stream.format.end(), masks.Data().begin(), masks.Data().end());
+    return stream;
+}
+
 AviStream Audio(uint32_t perSecond, uint16_t blockAlign, std::initializer_list<uint32_t> chunkSizes)
 {
     CChunkBuilder format;
@@ -80,6 +93,16 @@ const StreamCase kStreamCases[] = {
     {"TopDownRgb", Video(4, -3, 24, 0, {36}), true},
     {"Rgb16", Video(3, 2, 16, 0, {16}), true},
     {"FrameSmallerThanThePicture", Video(4, 3, 24, 0, {36, 35}), false},
+    {"Rgb565Masks", Masked(3, 2, 16, 0xF800, 0x07E0, 0x001F, {16, 0}), true},
+    {"Rgb555Masks", Masked(3, 2, 16, 0x7C00, 0x03E0, 0x001F, {16}), true},
+    {"Rgb32Masks", Masked(3, 2, 32, 0xFF0000, 0xFF00, 0xFF, {24}), true},
+    {"MasksWithoutMasks16", Video(3, 2, 16, 3, {16}), true},
+    {"MasksWithoutMasks32", Video(3, 2, 32, 3, {24}), true},
+    {"MasksWithoutMasks24", Video(3, 2, 24, 3, {24}), false},
+    {"MasksNoSubtypeHas", Masked(3, 2, 16, 0x0F00, 0x00F0, 0x000F, {16}), false},
+    {"Rgb32MasksAt16Bits", Masked(3, 2, 16, 0xFF0000, 0xFF00, 0xFF, {16}), false},
+    {"MaskedFrameSmallerThanThePicture", Masked(3, 2, 16, 0xF800, 0x07E0, 0x001F, {15}), false},
+    {"MaskedHugePicture", Masked(30000, 30000, 16, 0xF800, 0x07E0, 0x001F, {64}), false},
     {"HugePictureSmallFrame", Video(30000, 30000, 24, 0, {16}), false},
     {"PictureOfFourGigabytes", Video(21845, 65536, 24, 0, {16}), false},
     {"PictureOfFourGigabytesTopDown", Video(21845, -65536, 24, 0, {16}), false},
@@ -90,6 +113,11 @@ const StreamCase kStreamCases[] = {
     {"ZeroBitCount", Video(4, 3, 0, 0, {36}), false},
     {"CompressedPicture", Video(640, 480, 24, kScr, {10, 0, 7}), true},
     {"CompressedPictureNoDecoderSampleHolds", Video(30000, 30000, 24, kScr, {10}), false},
+    {"CompressedPictureOfTheLargestSide", Video(16384, 8192, 24, kScr, {64}), true},
+    {"CompressedPictureWiderThanAScreen", Video(16385, 4, 24, kScr, {64}), false},
+    {"CompressedPictureTallerThanAScreenTopDown", Video(4, -16385, 24, kScr, {64}), false},
+    {"CompressedPicture16384Square", Video(16384, 16384, 24, kScr, {64}), false},
+    {"CompressedPicture23000Square", Video(23000, 23000, 24, kScr, {64}), false},
     {"DurationPastAMediaTime", WithTimeBase(Video(64, 48, 24, kScr, {}), 0xFFFFFFFFu, 1, 300), false},
     {"LongestDurationAMediaTimeHolds", WithTimeBase(Video(64, 48, 24, kScr, {}), 0xFFFFFFFFu, 1, 200), true},
     {"NoRateIsNoDuration", WithTimeBase(Video(64, 48, 24, kScr, {}), 0xFFFFFFFFu, 0, 300), true},

@@ -19,11 +19,13 @@ void Require(bool condition)
     }
 }
 
-// The bytes every non-empty frame of an offered uncompressed video stream holds at least.
+// The bytes every non-empty frame of an offered uncompressed (BI_RGB or BI_BITFIELDS) video stream
+// holds at least.
 uint64_t RgbPictureBytes(const AviStream& stream)
 {
     const uint8_t* header = stream.format.data();
-    if (stream.type != kAviVideoStream || LeU32(header + 16) != 0)
+    const uint32_t compression = LeU32(header + 16);
+    if (stream.type != kAviVideoStream || (compression != 0 && compression != 3))
     {
         return 0;
     }

@@ -1,7 +1,8 @@
 // The toolkit's AVI source filter in a platform graph: a file of several RIFF chunks written by
 // the toolkit's mux plays out frame for frame as the test parser reads it, with key flags as
 // sync points and times from the streams' time bases; files it cannot read fail the load with
-// a clear answer, and the file is free once the filter goes.
+// a clear answer, and the file is free once the filter goes. Pictures with colour masks come back
+// as uncompressed RGB.
 #include <gtest/gtest.h>
 
 #include "AviTestPlans.h"
@@ -10,6 +11,7 @@
 #include "RecordingSinks.h"
 #include "ScopedEnvironment.h"
 #include "TempPath.h"
+#include "TestMediaTypes.h"
 
 namespace {
 
@@ -90,6 +92,82 @@ TEST_F(AviSourceFilter, PlaysEveryChunkInOrderWithKeyFlagsAndTimes)
         EXPECT_EQ(sound[i].data.size(), static_cast<size_t>(kPcmSampleBytes)) << "sound " << i;
         // 0.1 s of sound per chunk.
         EXPECT_EQ(sound[i].start, static_cast<REFERENCE_TIME>(i) * 1000000) << "sound " << i;
+    }
+}
+
+// A picture with colour masks, as the toolkit's mux writes it from an RGB565 or RGB32 type, comes
+// back as the uncompressed subtype with a fixed sample size, frame for frame: handed
+// to a decoder as a coded stream, it would reach one that reads the code 3 as its own format.
+TEST_F(AviSourceFilter, PicturesWithColourMasksComeBackAsUncompressedRgb)
+{
+    static const DWORD masks565[3] = {0xF800, 0x07E0, 0x001F};
+    static const DWORD masks32[3] = {0xFF0000, 0x00FF00, 0x0000FF};
+    const struct
+    {
+        const char* name;
+        const GUID* subtype;
+        WORD bits;
+        const DWORD* masks;
+        // Masks BI_RGB means come back as BI_RGB.
+        DWORD compression;
+    } cases[] = {
+        {"RGB565", &MEDIASUBTYPE_RGB565, 16, masks565, BI_BITFIELDS},
+        {"RGB32", &MEDIASUBTYPE_RGB32, 32, masks32, BI_RGB},
+    };
+    const long width = 6;
+    const long height = 4;
+    const int frames = 3;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const long frameBytes = (width * c.bits / 8 + 3) / 4 * 4 * height;
+        TestStreamPlan plan;
+        ASSERT_HRESULT_SUCCEEDED(
+            MakeVideoType(&plan.type, *c.subtype, c.bits, BI_BITFIELDS, width, height, kFrameTime, c.masks));
+        plan.samples = frames;
+        plan.bufferSize = frameBytes;
+        plan.fill = [frameBytes](int n, BYTE* data, long) {
+            for (long i = 0; i < frameBytes; i++)
+            {
+                data[i] = static_cast<BYTE>(n * 31 + i);
+            }
+            return frameBytes;
+        };
+        plan.start = [](int n) { return n * kFrameTime; };
+        plan.stop = [](int n) { return (n + 1) * kFrameTime; };
+        TempPath path(L"masked.avi");
+        ASSERT_HRESULT_SUCCEEDED(RecordAvi({plan}, path.Path()));
+
+        ComPtr<CAviSourceFilter> source;
+        ASSERT_HRESULT_SUCCEEDED(MakeFilter(CAviSourceFilter::CreateInstance, source));
+        IFileSourceFilter* file = source.Get();
+        ASSERT_HRESULT_SUCCEEDED(file->Load(path.Path().c_str(), NULL));
+        CTestGraph graph;
+        ComPtr<IBaseFilter> holder;
+        CTestRecordingSink* video = CreateHeldRecordingSink(holder);
+        ASSERT_TRUE(video != NULL);
+        ASSERT_HRESULT_SUCCEEDED(graph.Add(source.Get(), L"source"));
+        ASSERT_HRESULT_SUCCEEDED(graph.Add(video->Filter(), L"video"));
+        ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(source.Get(), video->Filter()));
+        ASSERT_HRESULT_SUCCEEDED(RunUntilSinksEnd(graph, {video}, 30000));
+
+        const CMediaType type = video->ConnectedType();
+        EXPECT_EQ(*type.Subtype(), *c.subtype);
+        EXPECT_TRUE(type.IsFixedSize());
+        EXPECT_FALSE(type.IsTemporalCompressed());
+        EXPECT_EQ(type.GetSampleSize(), static_cast<ULONG>(frameBytes));
+        ASSERT_GE(type.FormatLength(), sizeof(VIDEOINFOHEADER) + sizeof(masks565));
+        const auto* info = reinterpret_cast<const VIDEOINFOHEADER*>(type.Format());
+        EXPECT_EQ(info->bmiHeader.biCompression, c.compression);
+        EXPECT_EQ(0, memcmp(type.Format() + sizeof(VIDEOINFOHEADER), c.masks, sizeof(masks565)));
+        const std::vector<TestSample> samples = video->Samples();
+        ASSERT_EQ(samples.size(), static_cast<size_t>(frames));
+        for (int n = 0; n < frames; n++)
+        {
+            std::vector<BYTE> expected(frameBytes);
+            plan.fill(n, expected.data(), frameBytes);
+            EXPECT_EQ(samples[n].data, expected) << "frame " << n;
+        }
     }
 }
 

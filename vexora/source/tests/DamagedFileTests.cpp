@@ -45,11 +45,20 @@ const DamagedCase kDamaged[] = {
     {L"zero-block-align.wav", VFW_E_FILE_TOO_SHORT},
     {L"chunk-past-end.avi", VFW_E_FILE_TOO_SHORT},
     {L"backwards-times.asf", VFW_E_FILE_TOO_SHORT},
+    {L"rgb16-bitfields-odd-masks.avi", VFW_E_FILE_TOO_SHORT},
+    {L"screen-codec-16384x16384.avi", VFW_E_FILE_TOO_SHORT},
+    {L"screen-codec-23000x23000.avi", VFW_E_FILE_TOO_SHORT},
     // Readable parts: the index named 2500 times is read once, the cut file keeps what lies before
     // the cut, and of 120 stream headers those that describe a stream are offered.
     {L"opendml-repeated-index.avi", S_OK},
     {L"truncated.avi", S_OK},
     {L"huge-stream-count.avi", S_OK},
+    // Valid pictures with colour masks and the run-length control.
+    {L"rgb565-bitfields.avi", S_OK},
+    {L"rgb565-bitfields-dib.avi", S_OK},
+    {L"rgb16-bitfields-no-masks.avi", S_OK},
+    {L"rgb32-bitfields.avi", S_OK},
+    {L"rle8-control.avi", S_OK},
 };
 
 TEST(DamagedMediaFiles, RefusedWithTheToolkitsAnswerAndLeftAsTheyAre)
