@@ -52,6 +52,9 @@ protected:
     BOOL CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, HWND hWndParent);
 
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
+    // The dialog's help context: its template's resource id as a resource context (none for an
+    // in-memory or named template).
+    LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 };

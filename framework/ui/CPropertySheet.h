@@ -48,6 +48,8 @@ public:
 
 protected:
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
+    // The sheet's help context: the active page's (0 without one).
+    LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 

@@ -80,6 +80,10 @@ public:
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
     // The help call of frames and views: goes to HtmlHelp() or WinHelp() by the help type.
     virtual void WinHelpInternal(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
+    // The framework's help command (ID_HELP), for an application that offers help to map: help
+    // on the help context that the window with the focus, or else its nearest parent or owner,
+    // answers (WM_COMMANDHELP); nothing when none answers.
+    void OnHelp();
 
     // Writes the recent-file list and ends OLE when AfxOleInit() started it.
     int ExitInstance() override;
