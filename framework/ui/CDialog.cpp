@@ -20,6 +20,7 @@ INT_PTR CALLBACK KfwDialogProc(HWND, UINT, WPARAM, LPARAM)
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
     ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+    ON_MESSAGE(WM_HELP, OnHelpInfo)
     ON_COMMAND(IDOK, OnOK)
     ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
@@ -161,6 +162,12 @@ LRESULT CDialog::OnCommandHelp(WPARAM, LPARAM)
     if (!m_lpszTemplateName || !IS_INTRESOURCE(m_lpszTemplateName))
         return 0;
     return HID_BASE_RESOURCE + static_cast<UINT>(reinterpret_cast<UINT_PTR>(m_lpszTemplateName));
+}
+
+LRESULT CDialog::OnHelpInfo(WPARAM, LPARAM)
+{
+    CWinApp* app = AfxGetApp();
+    return app && app->OnWindowHelp(m_hWnd) ? TRUE : Default();
 }
 
 BOOL CDialog::OnInitDialog()

@@ -9,6 +9,7 @@
 BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
     ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
     ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+    ON_MESSAGE(WM_HELP, OnHelpInfo)
 END_MESSAGE_MAP()
 
 CPropertySheet::CPropertySheet(LPCSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage)
@@ -206,4 +207,10 @@ LRESULT CPropertySheet::OnCommandHelp(WPARAM, LPARAM)
 {
     CPropertyPage* page = GetActivePage();
     return page && page->m_hWnd ? page->SendMessage(WM_COMMANDHELP) : 0;
+}
+
+LRESULT CPropertySheet::OnHelpInfo(WPARAM, LPARAM)
+{
+    CWinApp* app = AfxGetApp();
+    return app && app->OnWindowHelp(m_hWnd) ? TRUE : Default();
 }

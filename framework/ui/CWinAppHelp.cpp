@@ -1,4 +1,4 @@
-// The framework's help command: it asks the windows for their help context.
+// The framework's help command and F1 in dialogs: both ask the windows for their help context.
 #include "CWinApp.h"
 
 #include "KfwCallbacks.h"
@@ -30,4 +30,21 @@ void CWinApp::OnHelp()
     DWORD context = HelpContextFrom(start);
     if (context)
         WinHelpInternal(context);
+}
+
+BOOL CWinApp::OffersHelp()
+{
+    CMDHANDLERINFO handler = {};
+    return OnCmdMsg(ID_HELP, static_cast<int>(CN_COMMAND), nullptr, &handler);
+}
+
+BOOL CWinApp::OnWindowHelp(HWND hWnd)
+{
+    if (!OffersHelp())
+        return FALSE;
+    DWORD context = HelpContextFrom(hWnd);
+    if (!context)
+        return FALSE;
+    WinHelpInternal(context, HELP_WM_HELP);
+    return TRUE;
 }
