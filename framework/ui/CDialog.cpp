@@ -2,6 +2,7 @@
 
 #include "CWinApp.h"
 #include "KfwCallbacks.h"
+#include "KfwMessages.h"
 #include "WindowCreateHook.h"
 
 namespace {
@@ -18,6 +19,8 @@ INT_PTR CALLBACK KfwDialogProc(HWND, UINT, WPARAM, LPARAM)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
+    ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+    ON_MESSAGE(WM_HELP, OnHelpInfo)
     ON_COMMAND(IDOK, OnOK)
     ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
@@ -152,6 +155,19 @@ BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd)
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
 {
     return OnInitDialog();
+}
+
+LRESULT CDialog::OnCommandHelp(WPARAM, LPARAM)
+{
+    if (!m_lpszTemplateName || !IS_INTRESOURCE(m_lpszTemplateName))
+        return 0;
+    return HID_BASE_RESOURCE + static_cast<UINT>(reinterpret_cast<UINT_PTR>(m_lpszTemplateName));
+}
+
+LRESULT CDialog::OnHelpInfo(WPARAM, LPARAM)
+{
+    CWinApp* app = AfxGetApp();
+    return app && app->OnWindowHelp(m_hWnd) ? TRUE : Default();
 }
 
 BOOL CDialog::OnInitDialog()

@@ -52,6 +52,12 @@ protected:
     BOOL CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, HWND hWndParent);
 
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
+    // The dialog's help context: its template's resource id as a resource context (none for an
+    // in-memory or named template).
+    LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
+    // F1: the application's help on the dialog's context (CWinApp::OnWindowHelp), else the
+    // system's default (the owner is asked).
+    LRESULT OnHelpInfo(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 };

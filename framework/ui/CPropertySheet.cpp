@@ -3,10 +3,13 @@
 #include "CPropertyPage.h"
 #include "CWinApp.h"
 #include "KfwCallbacks.h"
+#include "KfwMessages.h"
 #include "WindowCreateHook.h"
 
 BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
     ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
+    ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+    ON_MESSAGE(WM_HELP, OnHelpInfo)
 END_MESSAGE_MAP()
 
 CPropertySheet::CPropertySheet(LPCSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage)
@@ -198,4 +201,16 @@ BOOL CPropertySheet::OnCmdMsg(UINT nID, int nCode, void* pExtra, CMDHANDLERINFO*
 {
     return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo) ||
            RouteCommandToOwnerAndApp(nID, nCode, pExtra, pHandlerInfo);
+}
+
+LRESULT CPropertySheet::OnCommandHelp(WPARAM, LPARAM)
+{
+    CPropertyPage* page = GetActivePage();
+    return page && page->m_hWnd ? page->SendMessage(WM_COMMANDHELP) : 0;
+}
+
+LRESULT CPropertySheet::OnHelpInfo(WPARAM, LPARAM)
+{
+    CWinApp* app = AfxGetApp();
+    return app && app->OnWindowHelp(m_hWnd) ? TRUE : Default();
 }

@@ -48,6 +48,10 @@ public:
 
 protected:
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
+    // The sheet's help context: the active page's (0 without one).
+    LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
+    // F1 on the sheet's own buttons: the application's help on the active page's context.
+    LRESULT OnHelpInfo(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 

@@ -80,6 +80,15 @@ public:
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
     // The help call of frames and views: goes to HtmlHelp() or WinHelp() by the help type.
     virtual void WinHelpInternal(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
+    // The framework's help command (ID_HELP), for an application that offers help to map: help
+    // on the help context that the window with the focus, or else its nearest parent or owner,
+    // answers (WM_COMMANDHELP); nothing when none answers.
+    void OnHelp();
+    // Whether the application offers help: it maps the help command.
+    BOOL OffersHelp();
+    // WM_HELP (F1) on a dialog or sheet: WinHelp's WM_HELP command on the window's help context,
+    // when the application offers help and the window answers a context. TRUE when help was asked.
+    BOOL OnWindowHelp(HWND hWnd);
 
     // Writes the recent-file list and ends OLE when AfxOleInit() started it.
     int ExitInstance() override;

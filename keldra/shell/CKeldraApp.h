@@ -119,6 +119,11 @@ public:
     // The help library's entry the requests go to; null (the default) loads the library's own.
     void SetHtmlHelpEntry(KeldraHtmlHelpEntry entry) { m_htmlHelpEntry = entry; }
 
+protected:
+    // The framework's help command (a tool's Help button or menu item) is the application's.
+    DECLARE_MESSAGE_MAP()
+
+public:
     // The command line as the framework parsed it at start-up.
     CCommandLineInfo m_commandLine;
 

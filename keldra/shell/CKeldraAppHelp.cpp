@@ -2,6 +2,7 @@
 #include "CKeldraApp.h"
 #include "CKeldraHtmlHelp.h"
 #include "CWnd.h"
+#include "KfwMessages.h"
 
 namespace {
 
@@ -15,6 +16,10 @@ HWND FocusedControl()
 }
 
 } // namespace
+
+BEGIN_MESSAGE_MAP(CKeldraApp, CWinApp)
+    ON_COMMAND(ID_HELP, OnHelp)
+END_MESSAGE_MAP()
 
 void CKeldraApp::HtmlHelp(DWORD_PTR dwData, UINT nCmd)
 {

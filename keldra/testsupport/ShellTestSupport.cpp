@@ -138,10 +138,12 @@ bool HotkeyHolder::Holds() const
 }
 
 std::vector<std::pair<UINT, DWORD_PTR>> HelpRecorder::calls;
+std::vector<DWORD> HelpRecorder::controls;
 
 HelpRecorder::HelpRecorder() : m_previous(CKeldraHtmlHelp::SetDefaultEntry(&HelpRecorder::Record))
 {
     calls.clear();
+    controls.clear();
 }
 
 HelpRecorder::~HelpRecorder()
@@ -151,6 +153,13 @@ HelpRecorder::~HelpRecorder()
 
 HWND WINAPI HelpRecorder::Record(HWND, LPCSTR, UINT command, DWORD_PTR data)
 {
+    if (command == CKeldraHtmlHelp::kContextMenuHelp || command == CKeldraHtmlHelp::kWmHelpHelp)
+    {
+        // The list lives for the call only.
+        const DWORD* pairs = reinterpret_cast<const DWORD*>(data);
+        controls.push_back(pairs[0]);
+        data = pairs[1];
+    }
     calls.emplace_back(command, data);
     return nullptr;
 }

@@ -96,7 +96,9 @@ private:
     DWORD m_cookie = 0;
 };
 
-// Takes the help library's place while it lives and keeps each call's command and data.
+// Takes the help library's place while it lives and keeps each call's command and data; for
+// context-menu and WM_HELP help (a list of control and topic pairs) the data kept is the first
+// pair's topic, and the control's id goes to `controls`.
 class HelpRecorder
 {
 public:
@@ -106,6 +108,7 @@ public:
     HelpRecorder& operator=(const HelpRecorder&) = delete;
 
     static std::vector<std::pair<UINT, DWORD_PTR>> calls;
+    static std::vector<DWORD> controls;
 
 private:
     static HWND WINAPI Record(HWND, LPCSTR, UINT command, DWORD_PTR data);

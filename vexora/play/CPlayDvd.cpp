@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "DvdRegionDialog.h"
+
 namespace {
 
 const ULONG kAnyDomain = 0;
@@ -148,28 +150,29 @@ STDMETHODIMP CPlayDvd::ChangeRegion(long ownerWindow)
     {
         return E_INVALIDARG;
     }
-    CAutoLock lock(&m_cs);
-    HRESULT hr = Allowed(kNoFlag, kQuietDomains);
-    if (FAILED(hr))
+    wchar_t folder[MAX_PATH] = {};
     {
-        return hr;
+        CAutoLock lock(&m_cs);
+        HRESULT hr = Allowed(kNoFlag, kQuietDomains);
+        if (FAILED(hr))
+        {
+            return hr;
+        }
+        ULONG length = 0;
+        hr = m_info->GetDVDDirectory(folder, MAX_PATH, &length);
+        if (FAILED(hr))
+        {
+            return hr;
+        }
     }
     // The system region is the region of the drive the disc is in. A disc copied to a folder of
     // any other drive has no region to change: only the disc's own regions decide there.
-    wchar_t folder[MAX_PATH] = {};
-    ULONG length = 0;
-    hr = m_info->GetDVDDirectory(folder, MAX_PATH, &length);
-    if (FAILED(hr))
-    {
-        return hr;
-    }
     folder[MAX_PATH - 1] = L'\0';
     const std::wstring root = std::wstring(folder).substr(0, 3);
     if (GetDriveTypeW(root.c_str()) != DRIVE_CDROM)
     {
         return VFW_E_DVD_OPERATION_INHIBITED;
     }
-    // Setting a drive's region takes the drive's own region dialog, which the toolkit does not
-    // have.
-    return E_NOTIMPL;
+    // The system's dialog runs modally without the lock, so that the disc may close meanwhile.
+    return ShowDvdRegionDialog(owner, static_cast<char>(root[0]));
 }

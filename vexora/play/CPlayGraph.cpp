@@ -271,6 +271,12 @@ HRESULT CPlayGraph::Open(const std::wstring& source, const PlayEffects& effects,
     {
         m_dvOpenResolution = 0;
     }
+    // The captions' renderer would show a window of its own as the graph runs.
+    if (m_captionWindow)
+    {
+        m_captionWindow->put_AutoShow(OAFALSE);
+        m_captionWindow->put_Visible(OAFALSE);
+    }
     // A decoder that refuses the state keeps its own; a later change of the flag reports it.
     ShowCaptions(captions);
     m_events->SetNotifyFlags(0);
@@ -355,7 +361,61 @@ HRESULT CPlayGraph::RenderCaptions(IPin* pPin)
 
 HRESULT CPlayGraph::ShowCaptions(bool on)
 {
-    return m_captionDecoder ? m_captionDecoder->SetServiceState(on ? AM_L21_CCSTATE_On : AM_L21_CCSTATE_Off) : S_FALSE;
+    if (!m_captionDecoder)
+    {
+        return S_FALSE;
+    }
+    m_captionsOn = on;
+    const HRESULT hr = m_captionDecoder->SetServiceState(on ? AM_L21_CCSTATE_On : AM_L21_CCSTATE_Off);
+    PlaceCaptions();
+    return hr;
+}
+
+void CPlayGraph::PlaceCaptions()
+{
+    if (!m_captionWindow || (m_captionsOn && m_host != NULL && SUCCEEDED(PutCaptionsOverPicture())))
+    {
+        return;
+    }
+    m_captionWindow->put_Visible(OAFALSE);
+    if (m_host == NULL)
+    {
+        // Not left inside a window that may go before the graph.
+        m_captionWindow->put_Owner(0);
+    }
+}
+
+HRESULT CPlayGraph::PutCaptionsOverPicture()
+{
+    // Given the window again after the picture was, it lies above the picture.
+    HRESULT hr = m_captionWindow->put_Owner(0);
+    if (SUCCEEDED(hr))
+    {
+        hr = m_captionWindow->put_Owner(reinterpret_cast<OAHWND>(m_host));
+    }
+    if (SUCCEEDED(hr))
+    {
+        hr = m_captionWindow->put_WindowStyle(WS_CHILD | WS_CLIPSIBLINGS);
+    }
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    long width = 0;
+    long height = 0;
+    ComPtr<IBasicVideo> video;
+    if (FAILED(m_captionWindow.As(IID_IBasicVideo, video)) || FAILED(video->get_VideoWidth(&width)) ||
+        FAILED(video->get_VideoHeight(&height)) || width <= 0 || height <= 0)
+    {
+        return VFW_E_NOT_CONNECTED;
+    }
+    const long placeWidth = m_picturePlace.right - m_picturePlace.left;
+    const long placeHeight = m_picturePlace.bottom - m_picturePlace.top;
+    const long captionHeight =
+        static_cast<long>(std::min<LONGLONG>(placeHeight, static_cast<LONGLONG>(placeWidth) * height / width));
+    hr = m_captionWindow->SetWindowPosition(m_picturePlace.left, m_picturePlace.bottom - captionHeight, placeWidth,
+                                            captionHeight);
+    return SUCCEEDED(hr) ? m_captionWindow->put_Visible(OATRUE) : hr;
 }
 
 void CPlayGraph::ClassifyRenderers(const std::vector<ComPtr<IPin>>& leftOut)
@@ -397,6 +457,10 @@ void CPlayGraph::ClassifyRenderers(const std::vector<ComPtr<IPin>>& leftOut)
                 if (bit == VexoraPlayVideoStream && !m_pictureRenderer)
                 {
                     m_pictureRenderer = filter;
+                }
+                if (bit == kStreamCaptions && !m_captionWindow)
+                {
+                    filter.As(IID_IVideoWindow, m_captionWindow);
                 }
                 m_rendered |= bit;
             }
@@ -490,12 +554,17 @@ void CPlayGraph::Teardown()
     {
         m_control->Stop();
     }
-    if (m_videoWindow)
+    for (ComPtr<IVideoWindow>* window : {&m_captionWindow, &m_videoWindow})
     {
-        m_videoWindow->put_Visible(OAFALSE);
-        m_videoWindow->put_Owner(0);
-        m_videoWindow.Reset();
+        if (*window)
+        {
+            (*window)->put_Visible(OAFALSE);
+            (*window)->put_Owner(0);
+            window->Reset();
+        }
     }
+    m_captionsOn = false;
+    m_host = NULL;
     if (m_graph)
     {
         RemoveEveryFilter(m_graph.Get());
@@ -685,6 +754,8 @@ HRESULT CPlayGraph::AttachWindow(HWND window, bool stretch, HWND drain)
     }
     if (window == NULL)
     {
+        m_host = NULL;
+        PlaceCaptions();
         m_videoWindow->put_Visible(OAFALSE);
         return m_videoWindow->put_Owner(0);
     }
@@ -708,7 +779,18 @@ HRESULT CPlayGraph::AttachWindow(HWND window, bool stretch, HWND drain)
     VideoSize(width, height);
     const RECT rc = PreviewRect(stretch ? kLayoutStretch : kLayoutFit, client.right, client.bottom, width, height);
     hr = m_videoWindow->SetWindowPosition(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
-    return SUCCEEDED(hr) ? m_videoWindow->put_Visible(OATRUE) : hr;
+    if (SUCCEEDED(hr))
+    {
+        hr = m_videoWindow->put_Visible(OATRUE);
+    }
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    m_host = window;
+    m_picturePlace = rc;
+    PlaceCaptions();
+    return hr;
 }
 
 HRESULT CPlayGraph::SetDVResolution(long resolution)

@@ -97,7 +97,9 @@ public:
     REFERENCE_TIME FrameTime() const;
 
     // Turns the caption decoder's drawing on or off, in any state of the graph; S_FALSE when no
-    // captions render.
+    // captions render. The captions' renderer draws in a window of its own: it is shown only
+    // while captions are on and the picture has a window, as a child of that window over the
+    // picture's lower part (see AttachWindow), and is never a window of its own on the screen.
     HRESULT ShowCaptions(bool on);
 
     // Sound: IBasicAudio values (E_NOINTERFACE without a sound renderer).
@@ -105,8 +107,10 @@ public:
     HRESULT SetBalance(long balance);
 
     // Video: shows the picture in the window (NULL hides it), filling it when stretched and
-    // keeping the picture's proportions otherwise. The mouse and keyboard messages of the
-    // picture's window go to `drain` when there is one (else to the picture's window itself).
+    // keeping the picture's proportions otherwise; the captions, when shown, go over the
+    // picture's lower part, as wide as the picture and in their own proportions. The mouse and
+    // keyboard messages of the picture's window go to `drain` when there is one (else to the
+    // picture's window itself).
     HRESULT AttachWindow(HWND window, bool stretch, HWND drain = NULL);
     HRESULT VideoSize(long& width, long& height) const;
     // A DV source's decoded picture size: one of the DV decoder's resolutions (1000 full to
@@ -129,6 +133,10 @@ private:
     HRESULT InsertEffects(CProcessorList* pChain, const GUID& majorType);
     void RemoveChain(CProcessorList& chain);
     void NoteUnrendered(const AM_MEDIA_TYPE& type);
+    // Puts the captions' window over the picture in the picture's window while captions are on,
+    // else (or when that fails) hides it.
+    void PlaceCaptions();
+    HRESULT PutCaptionsOverPicture();
 
     bool m_discs = false;
     std::function<void(long, LONG_PTR)> m_discEvents;
@@ -139,6 +147,12 @@ private:
     ComPtr<IMediaSeeking> m_seeking;
     ComPtr<IVideoWindow> m_videoWindow;
     ComPtr<IAMLine21Decoder> m_captionDecoder;
+    // The window of the renderer that draws the captions, where it has one.
+    ComPtr<IVideoWindow> m_captionWindow;
+    bool m_captionsOn = false;
+    // The window the picture is shown in (null: none) and the picture's place in it.
+    HWND m_host = NULL;
+    RECT m_picturePlace = {0, 0, 0, 0};
     // The renderer of the picture: the graph's own video interfaces may answer for the one that
     // draws the captions.
     ComPtr<IBaseFilter> m_pictureRenderer;

@@ -98,7 +98,17 @@ HRESULT StandInNavigator::SendEvent(long code, LONG_PTR parameter)
     return send != NULL ? send(code, parameter) : E_NOINTERFACE;
 }
 
-TempDiscFolder::TempDiscFolder()
+TempDiscFolder::TempDiscFolder() : m_temp("kova_disc")
+{
+    MakeIndex();
+}
+
+TempDiscFolder::TempDiscFolder(const std::string& parent) : m_temp(parent, "kova_disc")
+{
+    MakeIndex();
+}
+
+void TempDiscFolder::MakeIndex() const
 {
     CreateDirectoryW(folder.c_str(), NULL);
     const HANDLE file = CreateFileW(index.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);

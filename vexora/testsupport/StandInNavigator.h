@@ -46,10 +46,14 @@ class TempDiscFolder
 {
 public:
     TempDiscFolder();
+    // In the given folder (a drive's root without its separator, say "R:").
+    explicit TempDiscFolder(const std::string& parent);
 
 private:
+    void MakeIndex() const;
+
     // Made before the paths, which are made from it.
-    TempFolder m_temp{"kova_disc"};
+    TempFolder m_temp;
 
 public:
     const std::wstring root = m_temp.WidePath();

@@ -43,10 +43,11 @@ protected:
 
     // A modeless player with the disc open: the toolkit chose the navigator, the player the disc
     // state.
-    void OpenDisc(CMMPlayerDlg& player)
+    void OpenDisc(CMMPlayerDlg& player) { OpenDisc(player, disc); }
+    void OpenDisc(CMMPlayerDlg& player, const TempDiscFolder& which)
     {
         ASSERT_TRUE(player.Create(IDD_MMPLAYER));
-        player.SetFileName(Narrow(disc.index).c_str(), TRUE);
+        player.SetFileName(Narrow(which.index).c_str(), TRUE);
         PumpMessages();
         ASSERT_TRUE(player.GetState()->IsDVD());
         EXPECT_EQ(navigator.TakeCalls(), std::vector<std::string>{"SetDVDDirectory"});
@@ -128,6 +129,89 @@ TEST_F(PlayerDiscToolkitTest, TheNavigatorsEventsReachThePlayer)
         EXPECT_EQ(c.box, text) << c.error;
         EXPECT_EQ(c.closes ? "" : Narrow(disc.index), std::string(player.GetFileName())) << c.error;
         EXPECT_EQ(!c.closes, player.GetState()->IsDVD() != 0) << c.error;
+        player.DestroyWindow();
+    }
+}
+
+// The system's region dialog: the stand-in storage property library beside the test program,
+// which the toolkit loads from the program's folder before the system's.
+class RegionDialogStandIn
+{
+public:
+    RegionDialogStandIn()
+    {
+        char path[MAX_PATH] = "";
+        GetModuleFileNameA(nullptr, path, MAX_PATH);
+        std::string folder(path);
+        m_module = LoadLibraryA((folder.substr(0, folder.find_last_of('\\') + 1) + "storprop.dll").c_str());
+    }
+    ~RegionDialogStandIn()
+    {
+        if (m_module)
+            FreeLibrary(m_module);
+    }
+    RegionDialogStandIn(const RegionDialogStandIn&) = delete;
+    RegionDialogStandIn& operator=(const RegionDialogStandIn&) = delete;
+
+    bool Loaded() const { return m_module != nullptr; }
+    void Answer(BOOL regionsMatch) { Export<void(WINAPI*)(BOOL)>("StandInRegionDialogScript")(regionsMatch); }
+    // The runs since the last call, and the owner and drive of the last.
+    LONG TakeCalls(HWND& owner, char& drive)
+    {
+        return Export<LONG(WINAPI*)(HWND*, CHAR*)>("StandInRegionDialogTakeCalls")(&owner, &drive);
+    }
+
+private:
+    template <class Fn>
+    Fn Export(const char* name) const
+    {
+        return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(m_module, name)));
+    }
+    HMODULE m_module = nullptr;
+};
+
+// Yes to the region question on a disc in the disc drive runs the drive's region dialog owned by
+// the player: when the regions then match the player plays, else the disc stays open and stopped.
+TEST_F(PlayerDiscToolkitTest, YesToTheRegionQuestionRunsTheDrivesRegionDialogAndPlaysWhenTheRegionsMatch)
+{
+    ASSERT_EQ(static_cast<UINT>(DRIVE_CDROM), GetDriveTypeA("R:\\")) << "the session's disc drive R: is missing";
+    RegionDialogStandIn dialog;
+    ASSERT_TRUE(dialog.Loaded());
+    TempDiscFolder driveDisc("R:");
+    const long kStopped = 1;
+    const long kRunning = 3;
+    for (BOOL regionsMatch : {TRUE, FALSE})
+    {
+        SCOPED_TRACE(regionsMatch);
+        dialog.Answer(regionsMatch);
+        CMMPlayerDlg player(nullptr, 0x10E3BF, nullptr);
+        ASSERT_HRESULT_SUCCEEDED(navigator.Script(0, 5)); // stopped
+        OpenDisc(player, driveDisc);
+        bool answered = false;
+        std::string failures;
+        {
+            AttendedRun attended;
+            DialogDriver driver;
+            driver.Expect([&](DriverWindow& box) {
+                box.Click(IDYES);
+                answered = true;
+            });
+            driver.Start();
+            ASSERT_HRESULT_SUCCEEDED(navigator.SendEvent(0x10C, 4));
+            EXPECT_TRUE(WaitUntil([&] { return answered; }, 20000, true));
+            failures = driver.Finish();
+        }
+        PumpMessages();
+        EXPECT_EQ("", failures);
+        HWND owner = nullptr;
+        char drive = 0;
+        EXPECT_EQ(1, dialog.TakeCalls(owner, drive));
+        EXPECT_EQ(player.m_hWnd, owner);
+        EXPECT_EQ('R', drive);
+        long state = 0;
+        ASSERT_HRESULT_SUCCEEDED(player.GetPlayControl()->get_State(&state));
+        EXPECT_EQ(regionsMatch ? kRunning : kStopped, state);
+        EXPECT_TRUE(player.GetState()->IsDVD());
         player.DestroyWindow();
     }
 }

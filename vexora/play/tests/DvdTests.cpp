@@ -287,6 +287,25 @@ TEST_F(DiscPlayback, ADiscPlaysThroughTheNavigatorAndItsObjectGoesWithIt)
     EXPECT_EQ(navigator.TakeCalls(), kNoCalls);
 }
 
+// On the disc drive the region goes to the system's region dialog; where the system has none (no
+// storage property library, as under Wine and beside this program) the change fails as the load
+// did, and the navigator is not asked.
+TEST_F(DiscPlayback, ARegionChangeOnTheDiscDriveFailsWhereTheSystemHasNoRegionDialog)
+{
+    ASSERT_EQ(static_cast<UINT>(DRIVE_CDROM), GetDriveTypeA("R:\\")) << "the session's disc drive R: is missing";
+    TempDiscFolder driveDisc("R:");
+    PlayControlHolder control;
+    ASSERT_TRUE(control);
+    ASSERT_EQ(Open(control, driveDisc.root), S_OK);
+    ASSERT_HRESULT_SUCCEEDED(navigator.Script(0, DVD_DOMAIN_Stop));
+    navigator.TakeCalls();
+    ComPtr<IVexoraDvd> dvd;
+    ASSERT_EQ(control->get_Dvd(dvd.Receive()), S_OK);
+    const long owner = static_cast<long>(reinterpret_cast<LONG_PTR>(GetDesktopWindow()));
+    EXPECT_EQ(dvd->ChangeRegion(owner), HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND));
+    EXPECT_EQ(navigator.TakeCalls(), kNoCalls);
+}
+
 TEST_F(DiscPlayback, TheOlderControlOpensNoDisc)
 {
     PlayControlHolder control(true);

@@ -4,6 +4,10 @@
 // caption stream is reported unrendered and the picture plays all the same.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "CaptionStandIns.h"
 #include "PlayFixtures.h"
 #include "TempPath.h"
@@ -11,6 +15,48 @@
 #include "WaitUntil.h"
 
 namespace {
+
+using TitledWindows = std::vector<std::pair<HWND, std::string>>;
+
+BOOL CALLBACK AddVisibleWindowOfThisProcess(HWND window, LPARAM found)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId() && IsWindowVisible(window))
+    {
+        char title[128] = "";
+        GetWindowTextA(window, title, sizeof(title));
+        reinterpret_cast<TitledWindows*>(found)->emplace_back(window, title);
+    }
+    return TRUE;
+}
+
+// The process's visible top-level windows, each as its handle and title.
+TitledWindows VisibleTopLevelWindows()
+{
+    TitledWindows windows;
+    EnumWindows(AddVisibleWindowOfThisProcess, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+// Points of the window's area on the screen in the colour the stand-in decoder draws shown
+// captions in (white); the picture's colours are never white.
+int CaptionPointsShownIn(HWND window)
+{
+    RECT rc;
+    GetWindowRect(window, &rc);
+    HDC screen = GetDC(NULL);
+    int found = 0;
+    for (LONG y = rc.top + 2; y < rc.bottom; y += 4)
+    {
+        for (LONG x = rc.left + 2; x < rc.right; x += 8)
+        {
+            found += GetPixel(screen, x, y) == RGB(0xFF, 0xFF, 0xFF) ? 1 : 0;
+        }
+    }
+    ReleaseDC(NULL, screen);
+    return found;
+}
 
 AM_LINE21_CCSTATE StateOf(VARIANT_BOOL on)
 {
@@ -122,6 +168,39 @@ TEST_F(PlayCaptionTest, TheFlagReachesTheLine21DecoderBeforeAndWhilePlaying)
                   decoder.StatesGiven());
         EXPECT_EQ(3, PlayState(control.Get()));
         ASSERT_EQ(S_OK, control->Stop());
+    }
+}
+
+// The captions are drawn over the picture inside the caller's window while they are on, not at
+// all while they are off, and no window of their own ever stands on the screen.
+TEST_F(PlayCaptionTest, CaptionsAreDrawnOnlyInTheCallersWindowAndOnlyWhenOn)
+{
+    Line21DecoderStandIn decoder;
+    ASSERT_TRUE(decoder.Registered());
+    ASSERT_EQ(S_OK, control->put_Captions(VARIANT_FALSE));
+    ASSERT_EQ(S_OK, OpenSource(control.Get(), file.Path()));
+    ASSERT_EQ(S_OK, control->Run());
+    ASSERT_TRUE(WaitUntil([&] { return decoder.SamplesDecoded() >= 3; }, kPlayWaitMs, true));
+    ExpectPicturePlays();
+    const std::vector<std::pair<HWND, std::string>> onlyTheHost = {{host.Window(), "Video"}};
+    for (VARIANT_BOOL on : {VARIANT_FALSE, VARIANT_TRUE, VARIANT_FALSE})
+    {
+        SCOPED_TRACE(on != VARIANT_FALSE ? "captions on" : "captions off");
+        ASSERT_EQ(S_OK, control->put_Captions(on));
+        // A few captions decoded in the new state, then what the screen shows.
+        const long decoded = decoder.SamplesDecoded();
+        ASSERT_TRUE(WaitUntil([&] { return decoder.SamplesDecoded() >= decoded + 3; }, kPlayWaitMs, true));
+        if (on != VARIANT_FALSE)
+        {
+            EXPECT_TRUE(WaitUntil([&] { return CaptionPointsShownIn(host.Window()) > 0; }, kPlayWaitMs, true))
+                << "the captions are not drawn in the caller's window";
+        }
+        else
+        {
+            EXPECT_EQ(0, CaptionPointsShownIn(host.Window()));
+        }
+        EXPECT_EQ(onlyTheHost, VisibleTopLevelWindows());
+        ExpectPicturePlays();
     }
 }
 
