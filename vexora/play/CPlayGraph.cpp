@@ -458,7 +458,7 @@ void CPlayGraph::ClassifyRenderers(const std::vector<ComPtr<IPin>>& leftOut)
                 {
                     m_pictureRenderer = filter;
                 }
-                if (bit == kStreamCaptions && !m_captionWindow)
+                if (bit == VexoraPlayCaptionStream && !m_captionWindow)
                 {
                     filter.As(IID_IVideoWindow, m_captionWindow);
                 }
