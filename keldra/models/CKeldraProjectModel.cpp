@@ -1,5 +1,7 @@
 #include "CKeldraProjectModel.h"
 
+#include <memory>
+
 #include "CArchive.h"
 #include "CException.h"
 #include "CFile.h"
@@ -244,6 +246,13 @@ int CKeldraProjectModel::AddFile(const CString& folder, const CString& name)
 
 int CKeldraProjectModel::AddItem(CKeldraItemModel* item)
 {
+    const int index = AppendItem(item);
+    NotifyChanged();
+    return index;
+}
+
+int CKeldraProjectModel::AppendItem(CKeldraItemModel* item)
+{
     if (item->GetFileName().IsEmpty())
     {
         ThrowWorklistText(BlankNameText);
@@ -257,7 +266,6 @@ int CKeldraProjectModel::AddItem(CKeldraItemModel* item)
     item->AddObserver(static_cast<CVxObserverDispatcher*>(this));
     const int index = static_cast<int>(m_items.Add(RefPtr<CKeldraItemModel>(item)));
     m_paths.Set(item, path);
-    NotifyChanged();
     return index;
 }
 
@@ -360,6 +368,9 @@ void CKeldraProjectModel::SetThumbnailsCacheFolder(const CString& folder)
 void CKeldraProjectModel::RefreshThumbnails()
 {
     CVxFileUtility files;
+    // One wait cursor for the whole walk: setting the cursor for every item of a large worklist
+    // costs far more than looking at the item.
+    std::unique_ptr<CWaitCursor> wait;
     for (int i = 0; i < GetCount(); ++i)
     {
         RefPtr<CKeldraItemModel> item = m_items[i];
@@ -367,7 +378,10 @@ void CKeldraProjectModel::RefreshThumbnails()
         {
             continue;
         }
-        CWaitCursor wait;
+        if (!wait)
+        {
+            wait.reset(new CWaitCursor);
+        }
         const CString path = item->GetFullPath();
         if (!files.FileExists(path))
         {
@@ -518,6 +532,7 @@ void CKeldraProjectModel::Serialize(CArchive& ar)
     try
     {
         LoadItems(ar, header.count);
+        KeldraCheckWorklistEnd(ar);
     }
     catch (const CVxNoInterfaceException&)
     {
@@ -534,11 +549,29 @@ void CKeldraProjectModel::Serialize(CArchive& ar)
 
 void CKeldraProjectModel::LoadItems(CArchive& ar, int count)
 {
-    for (int i = 0; i < count; ++i)
+    // The items come as one change of the list, however the reading ends: each view rebuilds
+    // once for the whole file, not once for every item.
+    const int before = GetCount();
+    try
     {
-        RefPtr<CKeldraItemModel> item = CreateItem();
-        item->Serialize(ar);
-        AddItem(item.Get());
+        for (int i = 0; i < count; ++i)
+        {
+            RefPtr<CKeldraItemModel> item = CreateItem();
+            item->Serialize(ar);
+            AppendItem(item.Get());
+        }
+    }
+    catch (...)
+    {
+        if (GetCount() != before)
+        {
+            NotifyChanged();
+        }
+        throw;
+    }
+    if (GetCount() != before)
+    {
+        NotifyChanged();
     }
 }
 
