@@ -1,5 +1,6 @@
 #include "CKeldraProjectModel.h"
 
+#include <map>
 #include <memory>
 
 #include "CArchive.h"
@@ -371,6 +372,9 @@ void CKeldraProjectModel::RefreshThumbnails()
     // One wait cursor for the whole walk: setting the cursor for every item of a large worklist
     // costs far more than looking at the item.
     std::unique_ptr<CWaitCursor> wait;
+    // A folder that is not there holds none of its items' files: it is looked at once, not once
+    // for each of them.
+    std::map<CString, bool> folderThere;
     for (int i = 0; i < GetCount(); ++i)
     {
         RefPtr<CKeldraItemModel> item = m_items[i];
@@ -381,6 +385,23 @@ void CKeldraProjectModel::RefreshThumbnails()
         if (!wait)
         {
             wait.reset(new CWaitCursor);
+        }
+        const CString folder = item->GetFolder();
+        if (!folder.IsEmpty())
+        {
+            auto known = folderThere.find(folder);
+            if (known == folderThere.end())
+            {
+                const DWORD attributes = ::GetFileAttributesA(folder);
+                known = folderThere
+                            .emplace(folder, attributes != INVALID_FILE_ATTRIBUTES &&
+                                                 (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+                            .first;
+            }
+            if (!known->second)
+            {
+                continue;
+            }
         }
         const CString path = item->GetFullPath();
         if (!files.FileExists(path))
