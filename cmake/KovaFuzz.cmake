@@ -5,8 +5,8 @@
 # default follows the largest seed). In the host tree with KOVA_FUZZ it is a libFuzzer program
 # (every host target then carries ASan, UBSan and coverage, cmake/KovaBuild.cmake) and its CTest
 # entry fuzzes for 30 seconds, adding what it finds to the build tree; otherwise, in every tree
-# that builds tests, the plain main of tools/fuzz runs the seeds and damaged copies of them: the
-# smoke run of CI, natively and under Wine, where `long` is 32 bits. scripts/fuzz.sh finds the
+# that builds tests, the plain main of tools/fuzz runs the empty input, the seeds and damaged copies
+# of them: the smoke run of CI, natively and under Wine, where `long` is 32 bits. scripts/fuzz.sh finds the
 # program, its corpora and its input limit through <build>/fuzz-targets/<name>.
 function(kova_fuzz_target name)
   cmake_parse_arguments(F "" "MAX_LEN" "SOURCES;LIBS;CORPUS" ${ARGN})

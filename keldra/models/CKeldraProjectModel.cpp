@@ -1,5 +1,8 @@
 #include "CKeldraProjectModel.h"
 
+#include <map>
+#include <memory>
+
 #include "CArchive.h"
 #include "CException.h"
 #include "CFile.h"
@@ -244,6 +247,13 @@ int CKeldraProjectModel::AddFile(const CString& folder, const CString& name)
 
 int CKeldraProjectModel::AddItem(CKeldraItemModel* item)
 {
+    const int index = AppendItem(item);
+    NotifyChanged();
+    return index;
+}
+
+int CKeldraProjectModel::AppendItem(CKeldraItemModel* item)
+{
     if (item->GetFileName().IsEmpty())
     {
         ThrowWorklistText(BlankNameText);
@@ -257,7 +267,6 @@ int CKeldraProjectModel::AddItem(CKeldraItemModel* item)
     item->AddObserver(static_cast<CVxObserverDispatcher*>(this));
     const int index = static_cast<int>(m_items.Add(RefPtr<CKeldraItemModel>(item)));
     m_paths.Set(item, path);
-    NotifyChanged();
     return index;
 }
 
@@ -360,6 +369,12 @@ void CKeldraProjectModel::SetThumbnailsCacheFolder(const CString& folder)
 void CKeldraProjectModel::RefreshThumbnails()
 {
     CVxFileUtility files;
+    // One wait cursor for the whole walk: setting the cursor for every item of a large worklist
+    // costs far more than looking at the item.
+    std::unique_ptr<CWaitCursor> wait;
+    // A folder that is not there holds none of its items' files: it is looked at once, not once
+    // for each of them.
+    std::map<CString, bool> folderThere;
     for (int i = 0; i < GetCount(); ++i)
     {
         RefPtr<CKeldraItemModel> item = m_items[i];
@@ -367,7 +382,27 @@ void CKeldraProjectModel::RefreshThumbnails()
         {
             continue;
         }
-        CWaitCursor wait;
+        if (!wait)
+        {
+            wait.reset(new CWaitCursor);
+        }
+        const CString folder = item->GetFolder();
+        if (!folder.IsEmpty())
+        {
+            auto known = folderThere.find(folder);
+            if (known == folderThere.end())
+            {
+                const DWORD attributes = ::GetFileAttributesA(folder);
+                known = folderThere
+                            .emplace(folder, attributes != INVALID_FILE_ATTRIBUTES &&
+                                                 (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+                            .first;
+            }
+            if (!known->second)
+            {
+                continue;
+            }
+        }
         const CString path = item->GetFullPath();
         if (!files.FileExists(path))
         {
@@ -518,6 +553,7 @@ void CKeldraProjectModel::Serialize(CArchive& ar)
     try
     {
         LoadItems(ar, header.count);
+        KeldraCheckWorklistEnd(ar);
     }
     catch (const CVxNoInterfaceException&)
     {
@@ -534,11 +570,29 @@ void CKeldraProjectModel::Serialize(CArchive& ar)
 
 void CKeldraProjectModel::LoadItems(CArchive& ar, int count)
 {
-    for (int i = 0; i < count; ++i)
+    // The items come as one change of the list, however the reading ends: each view rebuilds
+    // once for the whole file, not once for every item.
+    const int before = GetCount();
+    try
     {
-        RefPtr<CKeldraItemModel> item = CreateItem();
-        item->Serialize(ar);
-        AddItem(item.Get());
+        for (int i = 0; i < count; ++i)
+        {
+            RefPtr<CKeldraItemModel> item = CreateItem();
+            item->Serialize(ar);
+            AppendItem(item.Get());
+        }
+    }
+    catch (...)
+    {
+        if (GetCount() != before)
+        {
+            NotifyChanged();
+        }
+        throw;
+    }
+    if (GetCount() != before)
+    {
+        NotifyChanged();
     }
 }
 

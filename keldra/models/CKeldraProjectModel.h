@@ -92,6 +92,8 @@ private:
     void OnItemThumbnailChanged(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
     void OnItemFileChanged(stingray::foundation::ISubject* subject, stingray::foundation::IMessage* message);
     int IndexOfSubject(const stingray::foundation::ISubject* subject) const;
+    // AddItem's checks and append, without the change notice.
+    int AppendItem(CKeldraItemModel* item);
     void LoadItems(CArchive& ar, int count);
 
     IKeldraAppServices& m_services;

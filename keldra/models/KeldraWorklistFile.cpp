@@ -1,6 +1,7 @@
 #include "KeldraWorklistFile.h"
 
 #include "CArchive.h"
+#include "CArchiveException.h"
 #include "CVxException.h"
 
 const char WorklistFileSignature[] = "KOVA SCENECRAFT WORKLIST";
@@ -27,8 +28,22 @@ KeldraWorklistHeader KeldraLoadWorklistHeader(CArchive& ar)
     int flag = 0;
     ar >> flag;
     ar >> header.count;
+    // No writer stores a count below zero: such a file is not one of ours.
+    if (header.count < 0)
+    {
+        throw CVxException("");
+    }
     header.addCapturedFiles = flag;
     return header;
+}
+
+void KeldraCheckWorklistEnd(CArchive& ar)
+{
+    BYTE next = 0;
+    if (ar.Read(&next, 1) != 0)
+    {
+        AfxThrowArchiveException(CArchiveException::badSchema);
+    }
 }
 
 void KeldraStoreWorklistEntry(CArchive& ar, const CString& folder, const CString& name)

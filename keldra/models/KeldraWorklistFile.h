@@ -16,13 +16,15 @@ extern const char WorklistFileExtension[];
 struct KeldraWorklistHeader
 {
     BOOL addCapturedFiles;
-    int count; // items that follow; 0 or less means none
+    int count; // items that follow, 0 or more
 };
 
 void KeldraStoreWorklistHeader(CArchive& ar, BOOL addCapturedFiles, int count);
-// Throws CVxException with an empty text when the signature is not ours, letter case included;
-// the archive's exception when the header is cut.
+// Throws CVxException with an empty text when the signature is not ours, letter case included,
+// or the count is below zero; the archive's exception when the header is cut.
 KeldraWorklistHeader KeldraLoadWorklistHeader(CArchive& ar);
+// Nothing follows the last item: the archive's bad-format exception when a byte does.
+void KeldraCheckWorklistEnd(CArchive& ar);
 
 void KeldraStoreWorklistEntry(CArchive& ar, const CString& folder, const CString& name);
 void KeldraLoadWorklistEntry(CArchive& ar, CString& folder, CString& name);

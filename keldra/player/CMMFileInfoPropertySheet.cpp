@@ -73,6 +73,11 @@ void CMMFileInfoPropertySheet::ReadMediaInfo()
     VxCheck(info->put_SourceFile(path.Get()));
     long count = 0;
     VxCheck(info->get_StreamCount(&count));
+    // Of several streams of one kind the last one's values stand, so only that one is read: a
+    // file of thousands of streams costs a look at each stream's type, not its values (naming a
+    // sound format asks the platform's codecs each time).
+    long lastAudio = -1;
+    long lastVideo = -1;
     for (long i = 0; i < count; ++i)
     {
         VxCheck(info->put_SelectedStream(i));
@@ -81,9 +86,19 @@ void CMMFileInfoPropertySheet::ReadMediaInfo()
             continue;
         const CString major = type.ToString();
         if (major.CompareNoCase(kAudioMajorType) == 0)
-            ReadAudioStream(info.Get());
+            lastAudio = i;
         else if (major.CompareNoCase(kVideoMajorType) == 0)
-            ReadVideoStream(info.Get());
+            lastVideo = i;
+    }
+    if (lastAudio >= 0)
+    {
+        VxCheck(info->put_SelectedStream(lastAudio));
+        ReadAudioStream(info.Get());
+    }
+    if (lastVideo >= 0)
+    {
+        VxCheck(info->put_SelectedStream(lastVideo));
+        ReadVideoStream(info.Get());
     }
     // The closing call's answer changes nothing the sheet shows.
     info->Close();

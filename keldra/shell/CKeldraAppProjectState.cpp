@@ -40,6 +40,8 @@ const CVxStringDepository& StateTexts()
     return texts;
 }
 
+const UINT kWorklistBytesGrowth = 1024 * 1024;
+
 void ShowError(const CVxException& error)
 {
     const CString text = error.GetText();
@@ -159,8 +161,9 @@ void CKeldraAppProjectState::ReadWorklistFile(const CString& path)
         worklist->m_modified = FALSE;
         return;
     }
-    // The read worklist's own bytes, loaded into the emptied live one.
-    CMemFile bytes;
+    // The read worklist's own bytes, loaded into the emptied live one. The buffer grows a megabyte
+    // at a time: a large worklist is not copied again for every kilobyte it writes.
+    CMemFile bytes(kWorklistBytesGrowth);
     {
         CArchive out(&bytes, CArchive::store);
         read->Serialize(out);

@@ -266,8 +266,10 @@ void CKeldraProjectThumbnailView::OnSelectionChanged(NMHDR*, LRESULT* result)
     const int count = GetItemCount();
     CArray<int> flags;
     flags.SetSize(count);
-    for (int i = 0; i < count; ++i)
-        flags[i] = IsSelected(i) ? 1 : 0;
+    // The list is asked for its selected items only, not for the state of each of thousands.
+    for (int i = static_cast<int>(SendMessage(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+         i >= 0 && i < count; i = static_cast<int>(SendMessage(LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED)))
+        flags[i] = 1;
     // The model's broadcast comes back to this view: applied with the flag set, it writes nothing.
     m_selectionSync = TRUE;
     try

@@ -144,6 +144,12 @@ private:
     BOOL IsSelected(int index) const;
     int SelectedCount() const;
     BOOL HasFocus() const;
+    // The icon rectangle of an item; FALSE when the list has none for it.
+    BOOL IconRect(int index, RECT& icon) const;
+    // The first and last items whose icons reach into the client area (last < first when none).
+    // The list arranges its icons in rows in index order, so both are found by halving the
+    // range instead of asking for every icon of a list of thousands.
+    void VisibleItems(const CRect& client, int& first, int& last) const;
     void DrawEmptyText(HDC dc);
 
     HACCEL m_accelerators = nullptr;

@@ -153,19 +153,56 @@ void CKeldraProjectThumbnailView::DrawItemFocus(HDC dc, int, const ItemDrawInfo&
     ::DeleteObject(pen);
 }
 
+BOOL CKeldraProjectThumbnailView::IconRect(int index, RECT& icon) const
+{
+    icon = RECT{};
+    icon.left = LVIR_ICON;
+    return ::SendMessageA(m_hWnd, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&icon)) != 0;
+}
+
+void CKeldraProjectThumbnailView::VisibleItems(const CRect& client, int& first, int& last) const
+{
+    const int count = GetItemCount();
+    // The first item whose icon ends below the client's top.
+    int low = 0;
+    int high = count;
+    while (low < high)
+    {
+        const int middle = low + (high - low) / 2;
+        RECT icon;
+        if (IconRect(middle, icon) && icon.bottom > client.top)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    first = low;
+    // The first item whose icon starts at or below the client's bottom; the one before is the last.
+    high = count;
+    while (low < high)
+    {
+        const int middle = low + (high - low) / 2;
+        RECT icon;
+        if (IconRect(middle, icon) && icon.top >= client.bottom)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    last = low - 1;
+}
+
 BOOL CKeldraProjectThumbnailView::OnEraseBkgnd(HDC hDC)
 {
     CRect client;
     GetClientRect(&client);
     const int saved = ::SaveDC(hDC);
-    const int count = GetItemCount();
-    for (int i = 0; i < count; ++i)
+    int first = 0;
+    int last = -1;
+    VisibleItems(client, first, last);
+    for (int i = first; i <= last; ++i)
     {
-        RECT icon = {};
-        icon.left = LVIR_ICON;
+        RECT icon;
         CRect visible;
-        if (SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&icon)) &&
-            ::IntersectRect(&visible, &icon, &client))
+        if (IconRect(i, icon) && ::IntersectRect(&visible, &icon, &client))
             ::ExcludeClipRect(hDC, icon.left, icon.top, icon.right, icon.bottom);
     }
     ::FillRect(hDC, &client, ::GetSysColorBrush(COLOR_WINDOW));
@@ -216,16 +253,17 @@ void CKeldraProjectThumbnailView::StepThumbnails()
         CKeldraProjectModel* model = GetModel();
         CRect client;
         GetClientRect(&client);
+        int first = 0;
+        int last = -1;
+        VisibleItems(client, first, last);
         const int count = model->GetCount();
-        for (int i = 0; i < count && i < GetItemCount(); ++i)
+        for (int i = first; i <= last && i < count; ++i)
         {
             if (model->GetItem(i)->IsThumbnailValid())
                 continue;
-            RECT icon = {};
-            icon.left = LVIR_ICON;
+            RECT icon;
             CRect visible;
-            if (!SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&icon)) ||
-                !::IntersectRect(&visible, &icon, &client))
+            if (!IconRect(i, icon) || !::IntersectRect(&visible, &icon, &client))
                 continue;
             CWaitCursor wait;
             model->UpdateThumbnail(i);

@@ -1,6 +1,7 @@
-// The plain main of a fuzz target in a build without libFuzzer (CI's smoke run): every file of the
-// given folders (or files) once, then damaged copies of them (bits flipped, bytes cut, inserted or
-// repeated) until a count or a time limit is reached, so a reader meets more than its seeds.
+// The plain main of a fuzz target in a build without libFuzzer (CI's smoke run): the empty input,
+// every file of the given folders (or files) once, then damaged copies of them (bits flipped, bytes
+// cut, inserted or repeated) until a count or a time limit is reached, so a reader meets more than
+// its seeds.
 //   <target> [--runs N] [--seconds S] [--seed X] [corpus files or folders...]
 // Options of a libFuzzer run (starting with one '-') are ignored, so its command line works here too.
 #include <chrono>
@@ -112,6 +113,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no corpus inputs\n");
         return 1;
     }
+    // The empty input first, as libFuzzer runs it before any seed: a harness must take it.
+    const uint8_t none = 0;
+    LLVMFuzzerTestOneInput(&none, 0);
     for (const std::vector<uint8_t>& input : seeds)
         LLVMFuzzerTestOneInput(input.data(), input.size());
 

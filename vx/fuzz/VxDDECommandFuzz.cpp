@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<char> block(data, data + size);
     const CString text = VxDDEExecuteText(block.data(), block.size());
     const size_t length = static_cast<size_t>(text.GetLength());
-    if (length > size || std::memcmp(text.GetString(), block.data(), length) != 0 ||
+    // An empty block has no bytes to compare (its copy's data may be null, which memcmp must not get).
+    if (length > size || (length > 0 && std::memcmp(text.GetString(), block.data(), length) != 0) ||
         (length < size && block[length] != '\0'))
         std::abort();
     CString path;

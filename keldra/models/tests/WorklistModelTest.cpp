@@ -297,6 +297,59 @@ TEST_F(WorklistModelTest, LoadFailures)
     }
     EXPECT_TRUE(archiveFailure);
     EXPECT_EQ(Names(worklist.Get()), (std::vector<std::string>{"a.avi"}));
+    worklist->RemoveAll();
+
+    // A count below zero: refused as a file of another kind.
+    EXPECT_EQ(ThrownText([&] { Load(header + std::string("\xFF\xFF\xFF\xFF", 4)); }), "");
+    EXPECT_EQ(worklist->GetCount(), 0);
+
+    // Bytes after the last item, also after a count of 0: the archive's bad-format failure.
+    const std::string item = std::string("\x03") + "C:\\" + "\x05" + "a.avi";
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } trailing[] = {
+        {"an item after a count of 0", header + std::string("\0\0\0\0", 4) + item},
+        {"a byte after the last item", header + std::string("\x01\0\0\0", 4) + item + "x"},
+    };
+    for (const auto& c : trailing)
+    {
+        SCOPED_TRACE(c.name);
+        int cause = CArchiveException::none;
+        try
+        {
+            Load(c.bytes);
+        }
+        catch (CArchiveException* e)
+        {
+            cause = e->m_cause;
+            e->Delete();
+        }
+        EXPECT_EQ(cause, CArchiveException::badSchema);
+        worklist->RemoveAll();
+    }
+}
+
+TEST_F(WorklistModelTest, ALoadIsOneChangeOfTheList)
+{
+    const int items = 2000;
+    std::string bytes = std::string("\x18KOVA SCENECRAFT WORKLIST\x01\0\0\0", 29);
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        bytes += static_cast<char>((items >> shift) & 0xFF);
+    }
+    for (int i = 0; i < items; ++i)
+    {
+        const std::string name = "take" + std::to_string(i) + ".avi";
+        bytes += std::string("\x03") + "C:\\" + static_cast<char>(name.size()) + name;
+    }
+    recorder.Clear();
+    Load(bytes);
+    EXPECT_EQ(worklist->GetCount(), items);
+    EXPECT_EQ(recorder.Count(WorklistChangedMessageId), 1u);
+    EXPECT_EQ(recorder.Count(WorklistLoadFailedMessageId), 0u);
+    EXPECT_FALSE(worklist->m_modified);
 }
 
 } // namespace

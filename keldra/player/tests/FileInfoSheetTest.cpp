@@ -1,6 +1,7 @@
 // The File Information sheet over the toolkit's real media information object: a recording made
 // by the capture control shows its true figures on the three pages, a WAV file shows "None" in
-// every video field, and a file the object cannot read ends the sheet with its HRESULT.
+// every video field, a file of several sound streams shows the last one's figures, and a file the
+// object cannot read ends the sheet with its HRESULT.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -23,6 +24,7 @@
 #include "FileInfoClip.h"
 #include "FileInfoResources.h"
 #include "NarrowText.h"
+#include "SoundStreamsAvi.h"
 #include "TempPath.h"
 
 namespace {
@@ -233,6 +235,29 @@ TEST_F(FileInfoSheetTest, WavFileShowsNoneInEveryVideoField)
     const FieldTexts expected = {
         {IDC_MMFILEINFO_AUDIO_FORMAT, "PCM"},     {IDC_MMFILEINFO_AUDIO_DATA_RATE, "86.1328 Kb/Second"},
         {IDC_MMFILEINFO_SAMPLE_RATE, "44.1 Khz"}, {IDC_MMFILEINFO_AUDIO_SAMPLE_SIZE, "16 Bit"},
+        {IDC_MMFILEINFO_CHANNELS, "1 (Mono)"},
+    };
+    for (const auto& field : expected)
+        EXPECT_EQ(field.second, shown.fields.at(field.first)) << "control " << field.first;
+}
+
+TEST_F(FileInfoSheetTest, OfSeveralSoundStreamsTheLastOnesFiguresStand)
+{
+    TempPath path(L"file-info-sound-streams.avi");
+    const std::string bytes = SoundStreamsAvi({{2, 22050, 16}, {1, 11025, 8}, {2, 44100, 16}, {1, 8000, 16}});
+    HANDLE file = CreateFileW(path.Path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    DWORD written = 0;
+    const BOOL wrote = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    ASSERT_TRUE(wrote);
+
+    const ShownSheet shown = ShowSheet(path.Path());
+    const FieldTexts expected = {
+        {IDC_MMFILEINFO_VIDEO_COMPRESSION, "RGB"}, {IDC_MMFILEINFO_FRAME_WIDTH, "4 Pixels"},
+        {IDC_MMFILEINFO_FRAME_HEIGHT, "3 Pixels"}, {IDC_MMFILEINFO_VIDEO_SAMPLE_SIZE, "24 Bit"},
+        {IDC_MMFILEINFO_AUDIO_FORMAT, "PCM"},      {IDC_MMFILEINFO_AUDIO_DATA_RATE, "15.625 Kb/Second"},
+        {IDC_MMFILEINFO_SAMPLE_RATE, "8 Khz"},     {IDC_MMFILEINFO_AUDIO_SAMPLE_SIZE, "16 Bit"},
         {IDC_MMFILEINFO_CHANNELS, "1 (Mono)"},
     };
     for (const auto& field : expected)

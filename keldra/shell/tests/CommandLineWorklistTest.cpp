@@ -1,7 +1,7 @@
 // A worklist file named on the program's command line, as Explorer's drop or a shortcut starts
 // it: a whole file fills the worklist without making it the current file; a cut, empty or random
-// file gets the Open command's error box and leaves an empty, unnamed worklist, never the items
-// read before the damage.
+// file, or one whose count is negative or does not end the file, gets the Open command's error box
+// and leaves an empty, unnamed worklist, never the items read before the damage.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -127,6 +127,14 @@ TEST_F(CommandLineWorklistTest, ABadFileGetsOpensErrorBoxAndAnEmptyUnnamedWorkli
     std::vector<BYTE> random(300);
     for (size_t i = 0; i < random.size(); ++i)
         random[i] = static_cast<BYTE>((i * 2654435761u) >> 13);
+    // The count is the 32-bit value after the signature and the flag.
+    const size_t countAt = 1 + 24 + 4;
+    std::vector<BYTE> negative = whole;
+    negative[countAt] = negative[countAt + 1] = negative[countAt + 2] = negative[countAt + 3] = 0xFF;
+    std::vector<BYTE> zeroThenItems = whole;
+    zeroThenItems[countAt] = 0;
+    std::vector<BYTE> trailing = whole;
+    trailing.push_back('x');
     struct Case
     {
         const char* what;
@@ -138,6 +146,9 @@ TEST_F(CommandLineWorklistTest, ABadFileGetsOpensErrorBoxAndAnEmptyUnnamedWorkli
         {"cut", cut, "Failed to load worklist", {}},
         {"empty", {}, "Failed to load worklist", {}},
         {"random", random, "Failed to load worklist", {}},
+        {"a negative count", negative, "Failed to load worklist", {}},
+        {"a count of 0 with items after it", zeroThenItems, "Failed to load worklist", {}},
+        {"a byte after the last item", trailing, "Failed to load worklist", {}},
         {"good", whole, nullptr, {kItems[0], kItems[1], kItems[2]}},
     };
     for (const Case& c : cases)

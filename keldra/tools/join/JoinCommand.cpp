@@ -38,6 +38,7 @@ void Join(CMMMediaTarget* pTarget, const CString& destination, const CStringArra
     }
     if (params.sources.GetSize() >= 2)
     {
+        CheckSoundFormats(params.sources, &ProbeFile);
         DecideJoinStreams(params, pTarget->GetSelectedVideoCompressor(), pTarget->GetSelectedAudioCompressor(),
                           &ProbeFile);
     }
@@ -46,10 +47,28 @@ void Join(CMMMediaTarget* pTarget, const CString& destination, const CStringArra
     {
         return;
     }
+    // A join that fails takes back the file it made, so no part of a join passes for a result; a
+    // file that was there before keeps what was written, and an aborted join keeps its part.
+    const bool existed = ::GetFileAttributesA(destination) != INVALID_FILE_ATTRIBUTES;
     CMMConcatenateFilesPromptDlg progress;
     progress.SetJoinParams(&params);
     progress.SetModel(pTarget);
-    progress.DoModal();
+    try
+    {
+        progress.DoModal();
+    }
+    catch (const CVxAbortException&)
+    {
+        throw;
+    }
+    catch (...)
+    {
+        if (!existed)
+        {
+            ::DeleteFileA(destination);
+        }
+        throw;
+    }
 }
 
 } // namespace

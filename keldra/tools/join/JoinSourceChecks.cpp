@@ -1,13 +1,18 @@
 #include "JoinSourceChecks.h"
 
+#include "CKeldraSafeArray.h"
 #include "CVxBstr.h"
 #include "CVxCoInitializer.h"
+#include "CVxException.h"
+#include "JoinErrorTexts.h"
 #include "JoinToolkit.h"
 #include "RefPtr.h"
 #include "VexoraCapture.h"
 #include "VxHResult.h"
 
 namespace {
+
+const unsigned kPcmFormatTag = 1;
 
 CString TextOf(BSTR text)
 {
@@ -27,6 +32,27 @@ void ReadTypeTexts(IVexoraMediaInfo* pInfo, CString& major, CString& subtype)
     text = NULL;
     VxCheck(type->get_Subtype(&text));
     subtype = TextOf(text);
+}
+
+// The selected stream's format block.
+std::vector<unsigned char> ReadFormatBytes(IVexoraMediaInfo* pInfo)
+{
+    RefPtr<IVexoraMediaType> type;
+    VxCheck(pInfo->get_MediaType(type.Receive()));
+    CKeldraSafeArray format;
+    VxCheck(type->get_Format(format.Receive()));
+    const BYTE* bytes = format.Access();
+    return bytes ? std::vector<unsigned char>(bytes, bytes + format.GetByteCount()) : std::vector<unsigned char>();
+}
+
+unsigned LeField(const std::vector<unsigned char>& bytes, size_t at, size_t size)
+{
+    unsigned value = 0;
+    for (size_t i = 0; i < size; ++i)
+    {
+        value |= static_cast<unsigned>(bytes[at + i]) << (8 * i);
+    }
+    return value;
 }
 
 // Whether both types agree in major type and subtype, compared with case.
@@ -52,10 +78,18 @@ void ProbeFile(const CString& path, FileProbe& probe)
         BSTR text = NULL;
         VxCheck(info->get_MajorType(&text));
         const CString major = TextOf(text);
-        if (major.Compare(kJoinAudioMajorType) == 0 && (probe.wanted & kProbeAudioType))
+        if (major.Compare(kJoinAudioMajorType) == 0)
         {
-            ReadTypeTexts(info.Get(), probe.audioMajorType, probe.audioSubtype);
-            probe.found |= kProbeAudioType;
+            if (probe.wanted & kProbeAudioType)
+            {
+                ReadTypeTexts(info.Get(), probe.audioMajorType, probe.audioSubtype);
+                probe.found |= kProbeAudioType;
+            }
+            if (probe.wanted & kProbeSoundFormat)
+            {
+                probe.soundFormat = ReadFormatBytes(info.Get());
+                probe.found |= kProbeSoundFormat;
+            }
         }
         else if (major.Compare(kJoinVideoMajorType) == 0)
         {
@@ -74,6 +108,61 @@ void ProbeFile(const CString& path, FileProbe& probe)
                 probe.width = static_cast<int>(width);
                 probe.found |= kProbeFrameSize;
             }
+        }
+    }
+}
+
+bool IsUsableSoundFormat(const std::vector<unsigned char>& format)
+{
+    const size_t fixedBytes = 18; // WAVEFORMATEX up to its extra bytes' count
+    if (format.size() < fixedBytes || format.size() != fixedBytes + LeField(format, 16, 2))
+    {
+        return false;
+    }
+    const unsigned tag = LeField(format, 0, 2);
+    const unsigned channels = LeField(format, 2, 2);
+    const unsigned rate = LeField(format, 4, 4);
+    const unsigned perSecond = LeField(format, 8, 4);
+    const unsigned blockAlign = LeField(format, 12, 2);
+    const unsigned bits = LeField(format, 14, 2);
+    if (channels == 0 || rate == 0 || perSecond == 0 || blockAlign == 0)
+    {
+        return false;
+    }
+    if (tag == kPcmFormatTag)
+    {
+        return bits >= 8 && bits <= 32 && bits % 8 == 0 && blockAlign == channels * (bits / 8);
+    }
+    return true;
+}
+
+void CheckSoundFormats(const CStringArray& files, const JoinProbeFunction& probe)
+{
+    std::vector<unsigned char> first;
+    for (INT_PTR i = 0; i < files.GetSize(); ++i)
+    {
+        FileProbe sound;
+        sound.wanted = kProbeSoundFormat;
+        try
+        {
+            probe(files[i], sound);
+        }
+        catch (const CVxException&)
+        {
+            // A file the probe cannot read is the run's to refuse.
+            continue;
+        }
+        if (!(sound.found & kProbeSoundFormat))
+        {
+            continue;
+        }
+        if (!IsUsableSoundFormat(sound.soundFormat) || (i > 0 && !first.empty() && sound.soundFormat != first))
+        {
+            throw CVxException(JoinErrorTexts().GetString(kJoinFailedText));
+        }
+        if (i == 0)
+        {
+            first = sound.soundFormat;
         }
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "CString.h"
 #include "CStringArray.h"
@@ -17,6 +18,17 @@ void ProbeFile(const CString& path, FileProbe& probe);
 
 // How the checks reach a recording: ProbeFile, or a test's scripted answers.
 typedef std::function<void(const CString& path, FileProbe& probe)> JoinProbeFunction;
+
+// A sound format block a stream can be written in: a WAVEFORMATEX holding exactly the extra bytes it
+// names, with channels, a rate, a byte rate and a block; PCM of whole bytes per sample (8 to 32
+// bits) whose block is one sample of every channel.
+bool IsUsableSoundFormat(const std::vector<unsigned char>& format);
+
+// The sound of every source goes into one stream of the first source's format: a source whose
+// sound is not a usable format, or differs from the first source's (the whole format block), is
+// refused with the join failure text (CVxException) before anything is written. A source without
+// sound, or one the probe cannot read, is left to the run.
+void CheckSoundFormats(const CStringArray& files, const JoinProbeFunction& probe);
 
 // Frame sizes first: when either lacks its size or the sizes differ, all three answers are 0.
 // Otherwise video (audio) is whether both types agree in major type and subtype, compared with

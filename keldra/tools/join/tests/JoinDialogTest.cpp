@@ -1,8 +1,9 @@
 // The Join Files dialog driven as a user would on the real toolkit: the list's buttons follow the
 // selection, Move Down, Delete and Insert act on the list, Esc writes the destination and the
 // chosen compressor back, a codec known to misbehave is taken only after the question's Yes, Play
-// runs the player on a source and on the destination, each failure shows its own text, and Join
-// run from the dialog joins a real recording with itself.
+// runs the player on a source and on the destination, each failure shows its own text, Join run
+// from the dialog joins a real recording with itself, and a second sound that is damaged or of
+// another format than the first gets the join failure text and leaves no destination behind.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -535,6 +536,173 @@ TEST_F(JoinDialogTest, JoinFromTheDialogJoinsARecordingWithItself)
     });
     EXPECT_EQ(VideoFrames(destination.Path()), 2 * VideoFrames(s_recording->Path()));
     EXPECT_EQ(m_options.destinationFile, Ansi(destination.Path()));
+}
+
+// A WAV file: a format chunk of the bytes given, then `dataBytes` bytes of sound.
+std::string WavBytes(const std::string& format, size_t dataBytes)
+{
+    const auto le32 = [](size_t value) {
+        std::string bytes;
+        for (int i = 0; i < 4; ++i)
+        {
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+        return bytes;
+    };
+    std::string data(dataBytes, '\0');
+    for (size_t i = 0; i < dataBytes; ++i)
+    {
+        data[i] = static_cast<char>((i * 37) & 0xFF);
+    }
+    const std::string chunks = "fmt " + le32(format.size()) + format + std::string(format.size() % 2, '\0') + "data" +
+                               le32(data.size()) + data;
+    return "RIFF" + le32(4 + chunks.size()) + "WAVE" + chunks;
+}
+
+// A WAVEFORMATEX with the fields given; `padTo` adds zero bytes up to that size.
+std::string WaveFormat(unsigned tag, unsigned channels, unsigned rate, unsigned perSecond, unsigned blockAlign,
+                       unsigned bits, unsigned extra = 0, size_t padTo = 0)
+{
+    std::string format;
+    const auto put = [&format](unsigned value, int size) {
+        for (int i = 0; i < size; ++i)
+        {
+            format += static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+    };
+    put(tag, 2);
+    put(channels, 2);
+    put(rate, 4);
+    put(perSecond, 4);
+    put(blockAlign, 2);
+    put(bits, 2);
+    put(extra, 2);
+    if (format.size() < padTo)
+    {
+        format.resize(padTo, '\0');
+    }
+    return format;
+}
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+std::string FileBytes(const std::wstring& path)
+{
+    std::string bytes;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+    {
+        return bytes;
+    }
+    char buffer[65536];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+    {
+        bytes.append(buffer, read);
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+TEST_F(JoinDialogTest, ASecondSoundThatIsDamagedOrOfAnotherFormatLeavesNoDestinationBehind)
+{
+    // The first source: a second of 16-bit mono PCM at 8 kHz.
+    const std::string goodFormat = WaveFormat(1, 1, 8000, 16000, 2, 16);
+    TempPath good(L"join-dialog-good.wav");
+    WriteFileBytes(good.Path(), WavBytes(goodFormat, 16000));
+    const std::string failed = JoinErrorTexts().GetString(kJoinFailedText).GetString();
+    const std::string before = "a file that was there before the join";
+    const struct
+    {
+        const char* name;
+        std::string second; // the second source's bytes
+        bool destinationBefore;
+        std::string text; // the box's text; empty when the join goes through without one
+    } rows[] = {
+        {"the same format", WavBytes(goodFormat, 8000), false, ""},
+        {"8-bit mono", WavBytes(WaveFormat(1, 1, 8000, 8000, 1, 8), 8000), false, failed},
+        {"0 channels and 0 bits", WavBytes(WaveFormat(1, 0, 8000, 16000, 2, 0), 8000), false, failed},
+        {"a rate of 0", WavBytes(WaveFormat(1, 1, 0, 16000, 2, 16), 8000), false, failed},
+        {"3 channels of 7 bits", WavBytes(WaveFormat(1, 3, 8000, 24000, 3, 7), 8000), false, failed},
+        {"8-bit mono with an extra size of 0xFFFF", WavBytes(WaveFormat(1, 1, 8000, 8000, 1, 8, 0xFFFF), 8000), false,
+         failed},
+        {"a format of 65,536 bytes", WavBytes(WaveFormat(1, 1, 8000, 16000, 2, 16, 0, 65536), 8000), false, failed},
+        {"no block", WavBytes(WaveFormat(1, 1, 8000, 16000, 0, 16), 8000), false, failed},
+        {"no format at all", std::string("RIFF\x04\0\0\0WAVE", 12), false, failed},
+        {"8-bit mono over a file that was there", WavBytes(WaveFormat(1, 1, 8000, 8000, 1, 8), 8000), true, failed},
+    };
+    AttendedBoxes attended;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        TempPath second(L"join-dialog-second.wav");
+        WriteFileBytes(second.Path(), row.second);
+        TempPath destination(L"join-dialog-sound.avi");
+        if (row.destinationBefore)
+        {
+            WriteFileBytes(destination.Path(), before);
+        }
+        JoinFilesOptions options;
+        options.destinationFile = Ansi(destination.Path());
+        options.sourceFiles.Add(Ansi(good.Path()));
+        options.sourceFiles.Add(Ansi(second.Path()));
+        HWND window = nullptr;
+        std::string text;
+        const std::string appName = AfxGetApp()->GetAppName();
+        Steps steps = {{[&](DriverWindow& w) {
+                            window = w.Handle();
+                            w.PostClick(IDC_MM_JOIN_JOIN);
+                            if (row.text.empty())
+                            {
+                                // Once the file is there and this dialog is enabled again, the run is over.
+                                EXPECT_TRUE(WaitUntil(
+                                    [&] { return destination.Exists() && ::IsWindowEnabled(w.Handle()); }, 120000));
+                                PostCancel(window);
+                                return;
+                            }
+                            // The box is the next script's; a join that ends without one is closed here,
+                            // so the case fails on its text instead of waiting for ever.
+                            const bool boxed = WaitUntil(
+                                [&] {
+                                    HWND box = ::FindWindowA("#32770", appName.c_str());
+                                    return box && ::IsWindowVisible(box);
+                                },
+                                2 * kWaitMs);
+                            if (!boxed)
+                            {
+                                PostCancel(window);
+                            }
+                        },
+                        "Join Files"}};
+        if (!row.text.empty())
+        {
+            steps.push_back({[&](DriverWindow& w) {
+                                 text = w.Text(kBoxText);
+                                 w.Click(IDOK);
+                                 WaitUntil([&] { return !::IsWindow(w.Handle()); }, kWaitMs);
+                                 PostCancel(window);
+                             },
+                             appName});
+        }
+        CMMConcatenateFilesDlg dialog;
+        Run(dialog, options, steps);
+        EXPECT_EQ(text, row.text);
+        if (row.destinationBefore)
+        {
+            EXPECT_EQ(FileBytes(destination.Path()), before) << "the file that was there was written";
+        }
+        else
+        {
+            EXPECT_EQ(destination.Exists(), row.text.empty());
+        }
+    }
 }
 
 } // namespace

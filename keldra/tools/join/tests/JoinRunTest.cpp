@@ -697,6 +697,8 @@ TEST_F(JoinRunTest, TheJoinCommandAnswersTheTextOfHowTheJoinEnded)
     }
     EXPECT_EQ(FramesOf(joined.Path()).frames, FramesOf(s_first->Path()).frames + FramesOf(s_second->Path()).frames);
     EXPECT_FALSE(single.Exists());
+    // The failed join took back the file it made.
+    EXPECT_FALSE(partial.Exists());
     if (!smallDisk.empty())
     {
         DeleteFileW((smallDisk + L"\\join-command-full.avi").c_str());
