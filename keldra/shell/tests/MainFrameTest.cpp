@@ -77,6 +77,12 @@ bool ShowsCentredText(HWND window, const char* hint, COLORREF text, COLORREF bac
     return same;
 }
 
+// A colour as the pixel helpers give it: 0xRRGGBB.
+DWORD ColourValue(COLORREF colour)
+{
+    return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+}
+
 // The preview view with no preview running: the hint in white on black.
 bool ShowsPreviewHint(HWND preview)
 {
@@ -256,6 +262,20 @@ TEST_F(MainFrameTest, EverySizeChangeLaysTheFrameItsPanesAndBarsOutAgain)
             << "the screen does not show the empty worklist's hint alone in the list's middle";
         EXPECT_TRUE(WaitUntil([&] { return ShowsPreviewHint(preview); }, kWaitMs, true))
             << "the screen does not show the preview's hint alone in the preview's middle";
+
+        // The bar colour in the row of the frame's tool bars right of the last one.
+        const DWORD face = ColourValue(::GetSysColor(COLOR_BTNFACE));
+        CRect row = PlaceOf(ID_KELDRA_CAPTURE_BAR);
+        CRect client;
+        m_frame->GetClientRect(&client);
+        row.left = row.right;
+        row.right = client.right;
+        const std::vector<DWORD> frame = ClientPixels(m_frame->m_hWnd, true);
+        int notFace = 0;
+        for (int y = row.top; y < row.bottom; ++y)
+            for (int x = row.left; x < row.right; ++x)
+                notFace += frame[static_cast<size_t>(y * client.Width() + x)] != face;
+        EXPECT_EQ(0, notFace) << "pixels of the tool bar row right of the bars are not the bar colour";
     }
 }
 
