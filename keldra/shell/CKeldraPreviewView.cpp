@@ -23,6 +23,7 @@ IMPLEMENT_DYNCREATE(CKeldraPreviewView)
 BEGIN_MESSAGE_MAP(CKeldraPreviewView, CView)
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
+    ON_WM_SIZE()
     ON_MESSAGE(kCommandHelpMessage, OnCommandHelp)
 END_MESSAGE_MAP()
 
@@ -83,6 +84,13 @@ void CKeldraPreviewView::OnPaint()
     ::SetTextColor(hdc, oldColor);
     ::SetBkMode(hdc, oldMode);
     ::SelectObject(hdc, oldFont);
+}
+
+void CKeldraPreviewView::OnSize(UINT, int, int)
+{
+    Default();
+    // The hint is centred on the whole view: a size change moves it, not only the part uncovered.
+    Invalidate();
 }
 
 LRESULT CKeldraPreviewView::OnCommandHelp(WPARAM, LPARAM lParam)

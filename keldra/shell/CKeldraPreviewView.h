@@ -23,6 +23,7 @@ protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     BOOL OnEraseBkgnd(HDC hDC);
     void OnPaint();
+    void OnSize(UINT nType, int cx, int cy);
     LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 

@@ -196,7 +196,15 @@ void CKeldraProjectThumbnailView::Rebuild()
         return;
     DeleteAllItems();
     const int count = HasModel() ? GetModel()->GetCount() : 0;
-    SendMessage(LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    const WPARAM items = static_cast<WPARAM>(count);
+    SendMessage(LVM_SETITEMCOUNT, items, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    // An owner-data icon list may leave the items the count adds at the first item's place (Wine
+    // does): they would all paint there, over each other, until a resize arranged the list. The
+    // list arranges itself on every resize anyway (LVS_AUTOARRANGE): arranged now, every item has
+    // its own place, and the count set again measures the scroll range over those places, so the
+    // last item can be made visible and the whole list repaints.
+    SendMessage(LVM_ARRANGE, LVA_DEFAULT);
+    SendMessage(LVM_SETITEMCOUNT, items, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
     if (count > 0)
         SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(count - 1), FALSE);
     m_thumbnailsMissing = TRUE;

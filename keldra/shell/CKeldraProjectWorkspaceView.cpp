@@ -75,6 +75,9 @@ void CKeldraProjectWorkspaceView::OnSizedOrDocked(int, int, BOOL, int)
     m_list->SetWindowPos(nullptr, inside.left, inside.top, inside.Width(), separatorTop - inside.top, flags);
     m_separator.SetWindowPos(nullptr, inside.left, separatorTop, inside.Width(), barTop - separatorTop, flags);
     m_toolBar.SetWindowPos(nullptr, inside.left, barTop, inside.Width(), bar.Height(), flags);
+    // Every child moved or changed size, and the list centres its empty-list text: all of them
+    // paint again, not only what the new size uncovers.
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 LRESULT CKeldraProjectWorkspaceView::OnSetFocus(WPARAM, LPARAM)

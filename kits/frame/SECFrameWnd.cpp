@@ -34,6 +34,10 @@ bool IsOnDesktop(POINT point, CSize size)
 
 } // namespace
 
+BEGIN_MESSAGE_MAP(SECFrameWnd, CFrameWnd)
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
 SECFrameWnd::SECFrameWnd() = default;
 
 SECFrameWnd::~SECFrameWnd()
@@ -259,6 +263,14 @@ void SECFrameWnd::RemoveControlBar(CControlBar* pBar)
         m_docked.erase(it);
         return;
     }
+}
+
+BOOL SECFrameWnd::OnEraseBkgnd(HDC hDC)
+{
+    CRect client;
+    GetClientRect(&client);
+    ::FillRect(hDC, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    return TRUE;
 }
 
 void SECFrameWnd::LayoutBars(CRect& area)

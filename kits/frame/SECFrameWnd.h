@@ -53,6 +53,10 @@ public:
 
 protected:
     void LayoutBars(CRect& area) override;
+    // The frame's own area (a row's length beyond its bars, a side with no pane) shows the bar
+    // colour, as dock bars spanning each side would; the bars and the view paint over the rest.
+    BOOL OnEraseBkgnd(HDC hDC);
+    DECLARE_MESSAGE_MAP()
 
 private:
     struct DockEntry

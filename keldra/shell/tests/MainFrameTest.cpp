@@ -28,8 +28,78 @@
 #include "ShellTestSupport.h"
 #include "TempPath.h"
 #include "WaitUntil.h"
+#include "WindowPixels.h"
 
 namespace {
+
+// Whether the screen shows the window as a centred hint looks: the background colour, and the
+// text in the default GUI font, broken into lines of the window's width and centred.
+bool ShowsCentredText(HWND window, const char* hint, COLORREF text, COLORREF back)
+{
+    RECT client = {};
+    ::GetClientRect(window, &client);
+    const int width = client.right;
+    const int height = client.bottom;
+    HDC screen = ::GetDC(nullptr);
+    HDC expected = ::CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBitmap = ::SelectObject(expected, bitmap);
+    HBRUSH brush = ::CreateSolidBrush(back);
+    ::FillRect(expected, &client, brush);
+    ::DeleteObject(brush);
+    HGDIOBJ oldFont = ::SelectObject(expected, ::GetStockObject(DEFAULT_GUI_FONT));
+    ::SetBkMode(expected, TRANSPARENT);
+    ::SetTextColor(expected, text);
+    const UINT format = DT_WORDBREAK | DT_CENTER | DT_VCENTER | DT_NOPREFIX;
+    RECT place = client;
+    ::DrawTextA(expected, hint, -1, &place, format | DT_CALCRECT);
+    ::OffsetRect(&place, (width - (place.right - place.left)) / 2 - place.left,
+                 (height - (place.bottom - place.top)) / 2 - place.top);
+    ::DrawTextA(expected, hint, -1, &place, format);
+    ::GdiFlush();
+    const DWORD* drawn = static_cast<const DWORD*>(bits);
+    const std::vector<DWORD> shown = ClientPixels(window, true);
+    bool same = shown.size() == static_cast<size_t>(width) * static_cast<size_t>(height);
+    for (size_t i = 0; same && i < shown.size(); ++i)
+        same = shown[i] == (drawn[i] & 0xFFFFFF);
+    ::SelectObject(expected, oldFont);
+    ::SelectObject(expected, oldBitmap);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(expected);
+    ::ReleaseDC(nullptr, screen);
+    return same;
+}
+
+// A colour as the pixel helpers give it: 0xRRGGBB.
+DWORD ColourValue(COLORREF colour)
+{
+    return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+}
+
+// The preview view with no preview running: the hint in white on black.
+bool ShowsPreviewHint(HWND preview)
+{
+    return ShowsCentredText(preview, CKeldraPreviewView::kDisabledHint, RGB(255, 255, 255), RGB(0, 0, 0));
+}
+
+// How many pixels of a tool bar's buttons (what it paints other than black, the background it
+// leaves to its parent when it prints itself) the screen shows otherwise.
+int ButtonPixelsOffScreen(HWND bar)
+{
+    const std::vector<DWORD> painted = ClientPixels(bar, false);
+    const std::vector<DWORD> shown = ClientPixels(bar, true);
+    int differ = 0;
+    for (size_t i = 0; i < painted.size() && i < shown.size(); ++i)
+        differ += painted[i] != 0 && painted[i] != shown[i];
+    return differ;
+}
 
 class MainFrameTest : public ::testing::Test
 {
@@ -121,6 +191,92 @@ TEST_F(MainFrameTest, BarsPaneAndViewAreLaidOutAsTheProgramShowsThem)
     EXPECT_EQ(m_frame->GetPreviewView(), dynamic_cast<CKeldraPreviewView*>(viewWnd));
     EXPECT_EQ(228u, m_frame->GetPreviewView()->m_nIDHelp);
     EXPECT_TRUE(m_frame->GetPreviewView()->HasModel());
+}
+
+// Maximise and restore as the window manager asks for them (Wine hands a manager's request to
+// the window as the system command) and a drag of the border: after each the worklist pane's tool
+// bar sits at the pane's bottom, and the screen shows the preview's hint, the worklist, its tool
+// bar, the frame's tool bars and status bar exactly as they paint themselves at the new size.
+TEST_F(MainFrameTest, EverySizeChangeLaysTheFrameItsPanesAndBarsOutAgain)
+{
+    const DWORD kWaitMs = 10000;
+    m_frame->ShowWindow(SW_SHOWNORMAL);
+    m_frame->MoveWindow(40, 30, 952, 741);
+    const struct
+    {
+        const char* name;
+        UINT command;
+        CRect drag;
+    } steps[] = {{"maximise", SC_MAXIMIZE, CRect()},
+                 {"restore", SC_RESTORE, CRect()},
+                 {"border drag", 0, CRect(40, 30, 1100, 900)},
+                 {"maximise again", SC_MAXIMIZE, CRect()}};
+    CKeldraProjectWorkspaceView& pane = m_frame->GetWorklistPane();
+    HWND list = pane.GetThumbnailView()->m_hWnd;
+    HWND paneBar = ::GetDlgItem(pane.m_hWnd, AFX_IDW_TOOLBAR);
+    ASSERT_NE(nullptr, paneBar);
+    HWND preview = m_frame->GetPreviewView()->m_hWnd;
+    ASSERT_TRUE(WaitUntil([&] { return ShowsPreviewHint(preview); }, kWaitMs, true)) << "no hint at the first size";
+    ASSERT_EQ(0, m_frame->GetWorklistPane().GetThumbnailView()->GetItemCount());
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        CRect before;
+        m_frame->GetWindowRect(&before);
+        if (step.command)
+            m_frame->SendMessage(WM_SYSCOMMAND, step.command);
+        else
+            m_frame->SetWindowPos(nullptr, step.drag.left, step.drag.top, step.drag.Width(), step.drag.Height(),
+                                  SWP_NOZORDER | SWP_NOACTIVATE);
+        CRect after;
+        m_frame->GetWindowRect(&after);
+        ASSERT_NE(before, after) << "the size did not change";
+        EXPECT_EQ(step.command == SC_MAXIMIZE, m_frame->IsZoomed() != FALSE);
+
+        CRect inside;
+        pane.GetInsideRect(inside);
+        CRect bar;
+        ::GetWindowRect(paneBar, &bar);
+        ::MapWindowPoints(nullptr, pane.m_hWnd, reinterpret_cast<POINT*>(&bar), 2);
+        EXPECT_TRUE(::IsWindowVisible(paneBar));
+        EXPECT_GT(bar.Height(), 0);
+        EXPECT_EQ(inside.bottom, bar.bottom) << "the pane's tool bar is not at the pane's bottom";
+        EXPECT_EQ(inside.Width(), bar.Width());
+
+        // The pane's tool bar shows its buttons where it paints them.
+        int differ = 0;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                differ = ButtonPixelsOffScreen(paneBar);
+                return differ == 0;
+            },
+            kWaitMs, true))
+            << differ << " pixels of the worklist's tool bar buttons differ on the screen";
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                return ShowsCentredText(list,
+                                        CKeldraProjectThumbnailView::Text(CKeldraProjectThumbnailView::TextEmptyList),
+                                        ::GetSysColor(COLOR_WINDOWTEXT), ::GetSysColor(COLOR_WINDOW));
+            },
+            kWaitMs, true))
+            << "the screen does not show the empty worklist's hint alone in the list's middle";
+        EXPECT_TRUE(WaitUntil([&] { return ShowsPreviewHint(preview); }, kWaitMs, true))
+            << "the screen does not show the preview's hint alone in the preview's middle";
+
+        // The bar colour in the row of the frame's tool bars right of the last one.
+        const DWORD face = ColourValue(::GetSysColor(COLOR_BTNFACE));
+        CRect row = PlaceOf(ID_KELDRA_CAPTURE_BAR);
+        CRect client;
+        m_frame->GetClientRect(&client);
+        row.left = row.right;
+        row.right = client.right;
+        const std::vector<DWORD> frame = ClientPixels(m_frame->m_hWnd, true);
+        int notFace = 0;
+        for (int y = row.top; y < row.bottom; ++y)
+            for (int x = row.left; x < row.right; ++x)
+                notFace += frame[static_cast<size_t>(y * client.Width() + x)] != face;
+        EXPECT_EQ(0, notFace) << "pixels of the tool bar row right of the bars are not the bar colour";
+    }
 }
 
 TEST_F(MainFrameTest, CommandsReachTheWorklistPaneFirstWhileItIsVisible)

@@ -32,6 +32,7 @@
 #include "SmallDisk.h"
 #include "VxErrorTexts.h"
 #include "WaitUntil.h"
+#include "WindowPixels.h"
 
 namespace {
 
@@ -108,63 +109,13 @@ int CheckBlinks(const std::vector<ProgressSeen>& seen, const std::function<UINT(
     return turns;
 }
 
-// The pixels of a window's client area: as the screen shows them, or as the window paints them
-// when asked to print itself.
-std::vector<DWORD> ClientPixels(HWND window, bool fromScreen)
+// How many pixels the window paints (or, fromScreen, the screen shows) unlike its background
+// inside the rectangle (its client coordinates): the item's caption or picture is there.
+int PaintedPixels(HWND window, const RECT& rect, COLORREF background, bool fromScreen = false)
 {
     RECT client = {};
     ::GetClientRect(window, &client);
-    POINT origin = {0, 0};
-    ::ClientToScreen(window, &origin);
-    const int width = client.right;
-    const int height = client.bottom;
-    std::vector<DWORD> pixels;
-    if (width <= 0 || height <= 0)
-        return pixels;
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    if (fromScreen)
-        ::BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    else
-        ::PrintWindow(window, memory, PW_CLIENTONLY);
-    ::GdiFlush();
-    const DWORD* p = static_cast<const DWORD*>(bits);
-    for (int i = 0; i < width * height; ++i)
-        pixels.push_back(p[i] & 0xFFFFFF);
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    return pixels;
-}
-
-// How many of the window's client pixels the screen shows otherwise than the window paints them.
-int PixelsOffScreen(HWND window)
-{
-    const std::vector<DWORD> painted = ClientPixels(window, false);
-    const std::vector<DWORD> shown = ClientPixels(window, true);
-    int differ = 0;
-    for (size_t i = 0; i < painted.size() && i < shown.size(); ++i)
-        differ += painted[i] != shown[i];
-    return differ;
-}
-
-// How many pixels the window paints unlike its background inside the rectangle (its client
-// coordinates): the item's caption or picture is there.
-int PaintedPixels(HWND window, const RECT& rect, COLORREF background)
-{
-    RECT client = {};
-    ::GetClientRect(window, &client);
-    const std::vector<DWORD> painted = ClientPixels(window, false);
+    const std::vector<DWORD> painted = ClientPixels(window, fromScreen);
     const DWORD back = (GetRValue(background) << 16) | (GetGValue(background) << 8) | GetBValue(background);
     int count = 0;
     for (int y = std::max<LONG>(rect.top, 0); y < std::min(rect.bottom, client.bottom); ++y)
@@ -173,12 +124,24 @@ int PaintedPixels(HWND window, const RECT& rect, COLORREF background)
     return count;
 }
 
-RECT ItemRect(HWND list, int part)
+RECT ItemRect(HWND list, int part, int index = 0)
 {
     RECT rect = {};
     rect.left = part;
-    ::SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rect));
+    ::SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect));
     return rect;
+}
+
+// A file dialog's answer: the path typed into its name box, then OK.
+DialogDriver::Script TypeFileName(const CString& path)
+{
+    return [path](DriverWindow& w) {
+        HWND name = w.ItemOfClass(kFileNameCombo, "Edit");
+        if (!name)
+            name = w.ItemOfClass(kFileNameEdit, "Edit");
+        ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.GetString()));
+        w.Click(IDOK);
+    };
 }
 
 class RecordingFromFrameTest : public FrameFixture
@@ -210,13 +173,7 @@ protected:
     void NameTarget(const CString& path)
     {
         DialogDriver driver;
-        driver.Expect([&](DriverWindow& w) {
-            HWND name = w.ItemOfClass(kFileNameCombo, "Edit");
-            if (!name)
-                name = w.ItemOfClass(kFileNameEdit, "Edit");
-            ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.GetString()));
-            w.Click(IDOK);
-        });
+        driver.Expect(TypeFileName(path));
         driver.Start();
         State().NewVideoRecording();
         ASSERT_EQ("", driver.Finish());
@@ -522,4 +479,127 @@ TEST_F(RecordingFromFrameTest, AfterARecordingAndItsReportTheScreenShowsTheNewIt
         EXPECT_TRUE(m_frame->IsWindowEnabled());
         Worklist().RemoveAll();
     }
+}
+
+namespace {
+
+// Every item of the worklist's list at a place of its own, the last one wholly inside the list,
+// every item wholly inside with its caption and its thumbnail on the screen, and the screen
+// showing the list exactly as it paints itself.
+void ExpectEveryItemShown(HWND list, CKeldraProjectModel& worklist, DWORD waitMs)
+{
+    const int count = worklist.GetCount();
+    ASSERT_EQ(count, static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)));
+    RECT client = {};
+    ::GetClientRect(list, &client);
+    std::vector<RECT> bounds;
+    std::vector<bool> inside;
+    for (int i = 0; i < count; ++i)
+    {
+        bounds.push_back(ItemRect(list, LVIR_BOUNDS, i));
+        RECT shown = {};
+        inside.push_back(::IntersectRect(&shown, &bounds[i], &client) && ::EqualRect(&shown, &bounds[i]));
+    }
+    ASSERT_GT(count, 0);
+    EXPECT_TRUE(inside.back()) << "the last item is not wholly inside the list: " << bounds.back().top << " to "
+                               << bounds.back().bottom << " in " << client.bottom << " pixels";
+    // The thumbnail step makes the pictures of the items in sight.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (int i = 0; i < count; ++i)
+            {
+                if (inside[i] && !worklist.GetItem(i)->IsThumbnailValid())
+                    return false;
+            }
+            return true;
+        },
+        waitMs, true))
+        << "not every item in sight got its thumbnail";
+    int differ = 0;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            differ = PixelsOffScreen(list);
+            return differ == 0;
+        },
+        waitMs, true))
+        << differ << " pixels of the list differ on the screen from what it paints";
+    const COLORREF background = static_cast<COLORREF>(::SendMessageA(list, LVM_GETBKCOLOR, 0, 0));
+    for (int i = 0; i < count; ++i)
+    {
+        SCOPED_TRACE(testing::Message() << "item " << i << " " << worklist.GetItem(i)->GetFileName().GetString());
+        for (int j = 0; j < i; ++j)
+        {
+            RECT overlap = {};
+            EXPECT_FALSE(::IntersectRect(&overlap, &bounds[i], &bounds[j])) << "drawn over item " << j;
+        }
+        if (!inside[i])
+            continue;
+        EXPECT_GT(PaintedPixels(list, ItemRect(list, LVIR_LABEL, i), background, true), 0) << "no caption";
+        // Inside the item's black frame: the thumbnail and the band around it.
+        RECT picture = ItemRect(list, LVIR_ICON, i);
+        ::InflateRect(&picture, -1, -1);
+        EXPECT_GT(PaintedPixels(list, picture, background, true), 0) << "no thumbnail";
+    }
+}
+
+} // namespace
+
+// Two recordings in a row from the frame, each named through File > New Video Recording, and
+// then Add Existing Video(s) of one more file into that list of two, and of one more again, more
+// than the list has room for: after each, the screen shows every item of the worklist in sight
+// with its caption and thumbnail, each at a place of its own, and the last one wholly, without
+// the window being resized.
+TEST_F(RecordingFromFrameTest, RecordingsInARowAndAddedVideosEachShowInTheWorklistWithoutAResize)
+{
+    const DWORD kWaitMs = 30000;
+    RECT frameBefore = {};
+    m_frame->GetWindowRect(&frameBefore);
+    m_settings->SetMinimizeOnCaptureStart(TRUE);
+    m_settings->SetShowCapturingReport(TRUE);
+    HWND list = m_frame->GetWorklistPane().GetThumbnailView()->m_hWnd;
+    for (const char* name : {"One.avi", "Two.avi"})
+    {
+        SCOPED_TRACE(name);
+        DialogDriver naming;
+        naming.Expect(TypeFileName(PathOf(name)));
+        naming.Start();
+        m_frame->SendMessage(WM_COMMAND, ID_KELDRA_NEW_VIDEO_RECORDING);
+        ASSERT_EQ("", naming.Finish());
+        Start();
+        ASSERT_TRUE(WaitForStatusMode(1));
+        ASSERT_TRUE(RecordFor(1.0)) << "the recording did not run";
+        m_recorder.Clear();
+        DialogDriver report;
+        report.Expect([](DriverWindow& w) { w.PostClick(IDCANCEL); }, "Capturing Report");
+        report.Start();
+        m_frame->PostMessage(WM_COMMAND, ID_KELDRA_CAPTURE_STOP);
+        ASSERT_TRUE(m_recorder.WaitFor(CaptureCompletedMessageId, kWaitMs)) << "no completion";
+        ASSERT_EQ("", report.Finish());
+        ASSERT_TRUE(WaitForStatusMode(0));
+        ASSERT_NO_FATAL_FAILURE(ExpectEveryItemShown(list, Worklist(), kWaitMs));
+    }
+    ASSERT_EQ(2, Worklist().GetCount());
+
+    for (const char* name : {"Three.avi", "Four.avi"})
+    {
+        SCOPED_TRACE(name);
+        const CString added = PathOf(name);
+        ASSERT_TRUE(::CopyFileA(PathOf("One.avi"), added, FALSE));
+        const int before = Worklist().GetCount();
+        DialogDriver adding;
+        adding.Expect(TypeFileName(added));
+        adding.Start();
+        m_frame->SendMessage(WM_COMMAND, ID_KELDRA_ADD_EXISTING_VIDEOS);
+        ASSERT_EQ("", adding.Finish());
+        ASSERT_EQ(before + 1, Worklist().GetCount());
+        ASSERT_NO_FATAL_FAILURE(ExpectEveryItemShown(list, Worklist(), kWaitMs));
+    }
+    // The list's room at the frame's size: the four items do not all fit.
+    RECT listArea = {};
+    ::GetClientRect(list, &listArea);
+    EXPECT_GT(4 * (ItemRect(list, LVIR_BOUNDS, 0).bottom - ItemRect(list, LVIR_BOUNDS, 0).top), listArea.bottom);
+
+    RECT frameAfter = {};
+    m_frame->GetWindowRect(&frameAfter);
+    EXPECT_TRUE(::EqualRect(&frameBefore, &frameAfter)) << "the frame was moved or resized";
 }
