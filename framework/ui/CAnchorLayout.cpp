@@ -109,7 +109,10 @@ void CAnchorLayout::Apply() const
         if (!child)
             continue;
         const RECT& r = placed[i];
+        // A moved child paints itself anew: the bits the system would copy from its old place
+        // need not be on the screen yet (a window the window manager has just grown), and a
+        // child whose look did not change would otherwise stay blank at its new place.
         ::SetWindowPos(child, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
     }
 }

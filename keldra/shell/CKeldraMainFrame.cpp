@@ -296,12 +296,7 @@ LRESULT CKeldraMainFrame::OnQueryNewPalette(WPARAM, LPARAM)
 LRESULT CKeldraMainFrame::OnShowMainWindow(WPARAM, LPARAM)
 {
     if (IsWindowEnabled())
-    {
-        if (!IsWindowVisible())
-            ShowWindow(SW_SHOW);
-        if (IsIconic())
-            ShowWindow(SW_RESTORE);
-    }
+        KeldraShowAtItsPlace(*this);
     ::SetForegroundWindow(m_hWnd);
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "RecordedClip.h"
 #include "TempPath.h"
 #include "WaitUntil.h"
+#include "WindowPixels.h"
 
 namespace {
 
@@ -241,6 +242,41 @@ TEST_F(PlayerLayoutTest, ControlsFollowAResizedWindowAndTheVideoStaysCentred)
     const RECT video = ChildRect(VideoWindow(*player));
     EXPECT_EQ((area.right - kClip.cx) / 2, video.left);
     EXPECT_EQ((area.bottom - kClip.cy) / 2, video.top);
+    player->DestroyWindow();
+}
+
+TEST_F(PlayerLayoutTest, AGrownWindowShowsTheVideoAreaBlackAroundTheVideo)
+{
+    std::unique_ptr<CMMPlayerDlg> player = OpenPlayer();
+    RECT window;
+    GetWindowRect(player->m_hWnd, &window);
+    SetWindowPos(player->m_hWnd, nullptr, 0, 0, window.right - window.left + 100, window.bottom - window.top + 60,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    // The area's margins around the video window, as the screen shows the dialog: nothing of
+    // another control stays over them.
+    const RECT area = ChildRect(Item(*player, IDC_MMPLAYER_VIDEO_AREA));
+    RECT video;
+    GetWindowRect(VideoWindow(*player), &video);
+    MapWindowPoints(nullptr, player->m_hWnd, reinterpret_cast<POINT*>(&video), 2);
+    RECT client;
+    GetClientRect(player->m_hWnd, &client);
+    int notBlack = 0;
+    const bool black = WaitUntil(
+        [&] {
+            const std::vector<DWORD> shown = ClientPixels(player->m_hWnd, true);
+            notBlack = 0;
+            for (int y = area.top; y < area.bottom; ++y)
+                for (int x = area.left; x < area.right; ++x)
+                {
+                    const POINT p = {x, y};
+                    if (!PtInRect(&video, p) && shown[static_cast<size_t>(y) * client.right + x] != 0)
+                        ++notBlack;
+                }
+            return notBlack == 0;
+        },
+        5000, true);
+    EXPECT_TRUE(black) << notBlack << " pixels of the area around the video are not black; area " << Text(area)
+                       << ", video " << Text(video);
     player->DestroyWindow();
 }
 

@@ -438,7 +438,12 @@ TEST_F(RecordingFromFrameTest, AfterARecordingAndItsReportTheScreenShowsTheNewIt
         SCOPED_TRACE(c.name);
         // As the program shows it at start-up: from hidden.
         m_frame->ShowWindow(SW_HIDE);
+        if (c.show == SW_SHOWNORMAL)
+            m_frame->SetWindowPos(nullptr, 137, 91, 700, 520, SWP_NOZORDER | SWP_NOACTIVATE);
         m_frame->ShowWindow(c.show);
+        // The frame hides for the recording and must come back at the place it left.
+        RECT before = {};
+        m_frame->GetWindowRect(&before);
         m_settings->SetMinimizeOnCaptureStart(TRUE);
         m_settings->SetShowCapturingReport(TRUE);
         const CString target = PathOf((std::string("shown-") + c.name + ".avi").c_str());
@@ -472,6 +477,9 @@ TEST_F(RecordingFromFrameTest, AfterARecordingAndItsReportTheScreenShowsTheNewIt
             kWaitMs, true);
         RECT frame = {};
         m_frame->GetWindowRect(&frame);
+        EXPECT_TRUE(::EqualRect(&before, &frame))
+            << "the frame left at " << before.left << "," << before.top << "," << before.right << "," << before.bottom
+            << " and came back at " << frame.left << "," << frame.top << "," << frame.right << "," << frame.bottom;
         EXPECT_TRUE(shown) << differ << " pixels of the list and the bars differ on the screen; frame at " << frame.left
                            << "," << frame.top << "," << frame.right << "," << frame.bottom
                            << (m_frame->IsIconic() ? " minimised" : "") << (m_frame->IsZoomed() ? " maximised" : "")

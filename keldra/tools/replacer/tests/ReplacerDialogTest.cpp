@@ -21,10 +21,13 @@
 #include "PlayerPanes.h"
 #include "ReplacerDriving.h"
 #include "WaitUntil.h"
+#include "WindowPixels.h"
 
 namespace {
 
 const double kToneHz = 440.0;
+// What a moved control gets to show itself on the screen.
+const DWORD kSettleWaitMs = 5000;
 const uint32_t kVids = 0x73646976;
 const uint32_t kAuds = 0x73647561;
 
@@ -224,6 +227,64 @@ TEST_F(ReplacerDialogTest, StopDuringPlainPlaybackMergesNothing)
     EXPECT_EQ("Stopped", stopped);
     EXPECT_FALSE(FileExists(m_mergeTemp));
     EXPECT_TRUE(before == FileBytes(m_video.Path()));
+}
+
+TEST_F(ReplacerDialogTest, WhilePlayingAWindowGrownForTheZoomShowsEveryControlItMoved)
+{
+    const std::string video = Narrow(m_video.Path());
+    bool opened = false;
+    bool grown = false;
+    std::vector<std::string> unpainted;
+    {
+        CMMAudioReplacerDlg replacer(nullptr, nullptr);
+        replacer.SetTempFolder(m_folder.Path().c_str());
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& w) {
+            const HWND h = w.Handle();
+            opened = OpenThroughDialog(h, video);
+            // Repeat keeps it playing through the checks.
+            Command(h, ID_MMAUDIOREPLACER_REPEAT);
+            RECT before = {};
+            GetWindowRect(h, &before);
+            // 400% does not fit: the window grows while the video plays, and the layout moves the
+            // tool bar, mute and the zoom row down. (The volume slider draws itself otherwise when
+            // asked to print itself, so the screen cannot be compared with that.)
+            HWND combo = w.Item(IDC_MMAUDIOREPLACER_ZOOM);
+            SendMessageA(combo, CB_SETCURSEL, 6, 0);
+            PostMessageA(h, WM_COMMAND, MAKEWPARAM(IDC_MMAUDIOREPLACER_ZOOM, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(combo));
+            grown = WaitUntil(
+                [&] {
+                    RECT now = {};
+                    GetWindowRect(h, &now);
+                    return now.bottom - now.top > before.bottom - before.top;
+                },
+                kReplacerWaitMs);
+            const struct
+            {
+                int id;
+                const char* name;
+            } moved[] = {{IDR_MMAUDIOREPLACER_TOOLBAR, "tool bar"},
+                         {IDC_MMAUDIOREPLACER_MUTE, "mute"},
+                         {IDC_MMAUDIOREPLACER_ZOOM_LABEL, "zoom label"},
+                         {IDC_MMAUDIOREPLACER_ZOOM, "zoom list"}};
+            for (const auto& m : moved)
+            {
+                const HWND control = w.Item(m.id);
+                if (!WaitUntil([&] { return PixelsOffScreen(control) == 0; }, kSettleWaitMs))
+                    unpainted.push_back(m.name);
+            }
+            Command(h, ID_MMAUDIOREPLACER_STOP);
+            WaitUntil([&] { return PaneText(h, 0) == "Stopped"; }, kReplacerWaitMs);
+            Command(h, ID_MMAUDIOREPLACER_EXIT);
+        });
+        driver.Start();
+        EXPECT_EQ(IDCANCEL, replacer.DoModal());
+        EXPECT_EQ("", driver.Finish());
+    }
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(grown) << "the window did not grow for the zoom";
+    EXPECT_EQ(std::vector<std::string>{}, unpainted) << "the screen does not show these as they paint";
 }
 
 TEST_F(ReplacerDialogTest, TheSaveQuestionKeepsTheMergeOnCancelDiscardsItOnNoAndSavesItOnYes)
