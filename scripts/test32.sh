@@ -29,11 +29,13 @@ while [ $# -gt 0 ]; do
 done
 
 # What the root holds: Wine's 32-bit loader with the 64-bit wineserver, each Wine architecture's
-# GStreamer plugins and sound client, the session's display, sound server and tools, and CTest.
+# GStreamer plugins and sound client, the 32-bit OpenGL (Wine's video renderer gets no presenter
+# without it) and sound plugins, the session's display, sound server and tools, and CTest.
 # Changing the list makes the next run build the root again.
 packages=(
   wine32:i386 libwine:i386 wine64 libwine
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386 libpulse0:i386
+  libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 libasound2-plugins:i386
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   xvfb xauth x11-utils xdotool imagemagick pulseaudio pulseaudio-utils
   mount util-linux coreutils procps cmake

@@ -25,6 +25,11 @@ bool RecordClip(const std::wstring& path, double seconds)
     return !::testing::Test::HasFailure();
 }
 
+int RecordedStepShownBy(HWND window)
+{
+    return AnimationWindow::StepShownBy(window);
+}
+
 bool CopyWithUnknownCodec(const std::wstring& from, const std::wstring& to)
 {
     std::ifstream in(from.c_str(), std::ios::binary);

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# wine_session_test.sh <tools/wine/wine-session> <base-dir>
+# wine_session_test.sh <tools/wine/wine-session> <base-dir> <harness_wine_run_probe.exe>
 # Starts and stops a whole test session in a folder deep enough that a socket inside it would pass
 # the 108-byte limit of a unix socket path, next to the remains of a run that never stopped.
 # Checks that the session comes up there with a reachable sound server, that the start clears the
 # stale run (its processes and its private folder), and that the stop leaves nothing behind.
+# Through wine-run, in the session: a program that crashes fails at once naming the address, a
+# GoogleTest program that ends before its run finished fails although it exits with 0, and what a
+# program leaves running ends with it.
 set -euo pipefail
 session=${1:?path of tools/wine/wine-session}
 base=${2:?base folder}$(printf '/deep-folder-%s' 1 2 3 4 5 6 7 8)
+probe=${3:?harness_wine_run_probe.exe}
+wine_run=$(dirname "$session")/wine-run
 failed=0
 check() { # check <what> <command...>
   local what=$1
@@ -57,6 +62,36 @@ check "the sound server answers on its socket" pactl info
 check "the null sink is the default sink" sh -c "pactl info | grep -q '^Default Sink: nul$'"
 check "the display answers" xdpyinfo -display "$DISPLAY"
 check "the prefix is made" test -d "$WINEPREFIX/drive_c/windows/system32"
+
+# run_probe <mode>: the probe's exit status and output through wine-run, in `status` and `output`;
+# the run may not take long, which a debugger or a child holding the output would make it.
+run_probe() {
+  status=0
+  output=$(timeout 120 "$wine_run" "$base" "$probe" "$1" 2>&1) || status=$?
+  echo "probe $1: status $status: $output"
+}
+contains() { case "$1" in *"$2"*) return 0 ;; esac; return 1; }
+failed_in_time() { [ "$status" != 0 ] && [ "$status" != 124 ]; }
+# Whether a process runs the probe program (its first argument names it).
+no_probe_runs() {
+  local p program
+  for p in /proc/[0-9]*; do
+    program=
+    { IFS= read -r -d '' program <"$p/cmdline"; } 2>/dev/null || true
+    ! contains "$program" harness_wine_run_probe || return 1
+  done
+}
+run_probe crash
+check "a crash fails the program in time" failed_in_time
+check "a crash names its address" contains "$output" "at address"
+run_probe early-exit
+check "a GoogleTest run that ends early fails" failed_in_time
+run_probe gtest
+check "a GoogleTest run that finishes passes" test "$status" = 0
+run_probe child
+check "a program that leaves a child running ends in time" test "$status" = 0
+check "what the program left running is named" contains "$output" "left running: "
+check "what the program left running has ended" no_probe_runs
 
 private=$(cat "$state/private")
 servers=$(cat "$state"/*.pid)

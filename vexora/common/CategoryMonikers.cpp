@@ -53,3 +53,27 @@ std::vector<CategoryMoniker> EnumerateCategory(REFCLSID category)
     }
     return entries;
 }
+
+ComPtr<IMoniker> ListedMoniker(const std::wstring& displayName)
+{
+    const std::wstring::size_type open = displayName.find(L":{");
+    const std::wstring::size_type close = displayName.find(L'}', open);
+    if (displayName.compare(0, 8, L"@device:") != 0 || open == std::wstring::npos || close == std::wstring::npos)
+    {
+        return ComPtr<IMoniker>();
+    }
+    const std::wstring categoryText = displayName.substr(open + 1, close - open);
+    CLSID category;
+    if (FAILED(CLSIDFromString(categoryText.c_str(), &category)))
+    {
+        return ComPtr<IMoniker>();
+    }
+    for (const CategoryMoniker& entry : EnumerateCategory(category))
+    {
+        if (lstrcmpiW(entry.displayName.c_str(), displayName.c_str()) == 0)
+        {
+            return entry.moniker;
+        }
+    }
+    return ComPtr<IMoniker>();
+}

@@ -18,3 +18,9 @@ struct CategoryMoniker
 };
 
 std::vector<CategoryMoniker> EnumerateCategory(REFCLSID category);
+
+// The moniker of a device name ("@device:<kind>:{category}\...") as its category's listing
+// gives it, the display names compared without regard to case; null when the name names no
+// category or the listing has no such entry. A device name is never parsed: under 32-bit Wine
+// parsing one starts a COM surrogate process that never serves and never ends.
+ComPtr<IMoniker> ListedMoniker(const std::wstring& displayName);

@@ -37,56 +37,16 @@ std::wstring TextOf(HRESULT (STDMETHODCALLTYPE IVexoraDeviceEntry::*get)(BSTR*),
     return result;
 }
 
-// The moniker of a device name ("@device:<kind>:{category}\...") as its category's listing
-// gives it; null when the name names no category or the listing has no such entry.
-ComPtr<IMoniker> ListedMoniker(const std::wstring& name)
-{
-    const std::wstring::size_type open = name.find(L":{");
-    const std::wstring::size_type close = name.find(L'}', open);
-    if (name.compare(0, 8, L"@device:") != 0 || open == std::wstring::npos || close == std::wstring::npos)
-    {
-        return ComPtr<IMoniker>();
-    }
-    const std::wstring categoryText = name.substr(open + 1, close - open);
-    CLSID category;
-    if (FAILED(CLSIDFromString(categoryText.c_str(), &category)))
-    {
-        return ComPtr<IMoniker>();
-    }
-    for (const CategoryMoniker& entry : EnumerateCategory(category))
-    {
-        if (entry.displayName == name)
-        {
-            return entry.moniker;
-        }
-    }
-    return ComPtr<IMoniker>();
-}
-
-// Binds the filter a moniker display name names. A device name is bound through its
-// category's listing: parsing the name takes seconds under Wine, listing the category a few
-// milliseconds.
+// Binds the filter a device name names, found in its category's listing (never parsed: see
+// ListedMoniker). A name the listing does not hold names no installed filter.
 HRESULT FilterFromName(const std::wstring& name, IBaseFilter** ppFilter)
 {
-    ComPtr<IMoniker> listed = ListedMoniker(name);
-    if (listed)
+    const ComPtr<IMoniker> listed = ListedMoniker(name);
+    if (!listed)
     {
-        return listed->BindToObject(NULL, NULL, IID_IBaseFilter, reinterpret_cast<void**>(ppFilter));
+        return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
     }
-    ComPtr<IBindCtx> bind;
-    HRESULT hr = CreateBindCtx(0, bind.Receive());
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    ULONG eaten = 0;
-    ComPtr<IMoniker> moniker;
-    hr = MkParseDisplayName(bind.Get(), name.c_str(), &eaten, moniker.Receive());
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    return moniker->BindToObject(bind.Get(), NULL, IID_IBaseFilter, reinterpret_cast<void**>(ppFilter));
+    return listed->BindToObject(NULL, NULL, IID_IBaseFilter, reinterpret_cast<void**>(ppFilter));
 }
 
 std::vector<ListedEntry> CategoryEntries(const GUID& category)

@@ -1,8 +1,8 @@
 // A processor list of the convert control: the registered processors of one category, the
 // processors selected for its graphs, or a compressor list (read from the system like the
 // registered list, and open to changes like the selected one). Entries are handed out as the capture lists' entry (name,
-// friendly name). Each entry keeps the filter instance made from its moniker name on the first
-// GetFilter, so what a caller sets on that instance before a run is what runs; the instance
+// friendly name). Each entry keeps the filter instance bound from its category's listing on the
+// first GetFilter, so what a caller sets on that instance before a run is what runs; the instance
 // moves with its entry through Insert and RemoveAt and is released with it.
 #pragma once
 

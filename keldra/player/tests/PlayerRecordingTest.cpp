@@ -1,5 +1,5 @@
 // The player on the toolkit's real play control: a recording made by the capture control opens,
-// plays and closes through the dialog driver; Rewind at three seconds lands at the start; a copy
+// plays (its picture on the screen) and closes through the dialog driver; Rewind at three seconds lands at the start; a copy
 // whose video names a codec nobody has, and a missing file, end the dialog with 101.
 #include <gtest/gtest.h>
 
@@ -36,6 +36,7 @@ TEST(PlayerRecordingTest, ARecordingOpensPlaysAndCloses)
     const std::string name = path.substr(path.rfind('\\') + 1);
 
     bool playing = false;
+    int step = -1;
     std::string caption;
     std::string position;
     {
@@ -47,6 +48,9 @@ TEST(PlayerRecordingTest, ARecordingOpensPlaysAndCloses)
             playing = WaitUntil([&] { return PaneText(window.Handle(), 0) == "Playing"; }, 20000);
             caption = window.Caption();
             position = PaneText(window.Handle(), 1);
+            // The recorded animation on the screen, in the middle of the video window.
+            const HWND video = GetDlgItem(window.Item(IDC_MMPLAYER_VIDEO_AREA), IDC_MMPLAYER_VIDEO_WINDOW);
+            WaitUntil([&] { return (step = RecordedStepShownBy(video)) >= 0; }, 20000);
             window.Close();
         });
         driver.Start();
@@ -54,6 +58,7 @@ TEST(PlayerRecordingTest, ARecordingOpensPlaysAndCloses)
         EXPECT_EQ("", driver.Finish());
     }
     EXPECT_TRUE(playing);
+    EXPECT_GE(step, 0) << "the video window shows no frame of the recording";
     EXPECT_EQ("Playing - " + name, caption);
     // Position and the duration of about a second and a half.
     EXPECT_EQ(' ', position.front()) << position;

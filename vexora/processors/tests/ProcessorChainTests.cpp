@@ -4,6 +4,8 @@
 // it was when one of them cannot be placed.
 #include <gtest/gtest.h>
 
+#include <tlhelp32.h>
+
 #include <string>
 #include <vector>
 
@@ -27,6 +29,26 @@ const wchar_t kResizeName[] =
 // A moniker name in the same category whose class is not registered.
 const wchar_t kMissingName[] =
     L"@device:sw:{E526D606-22E7-494C-B81E-AC0A94BFE603}\\{E2B7DCDD-38C5-11D5-91F6-00104BDB8F00}";
+
+// Whether a process of that program name runs in the session.
+bool ProgramRuns(const wchar_t* program)
+{
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+    {
+        ADD_FAILURE() << "no process snapshot: " << GetLastError();
+        return false;
+    }
+    PROCESSENTRY32W entry;
+    entry.dwSize = sizeof(entry);
+    bool found = false;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry))
+    {
+        found = lstrcmpiW(entry.szExeFile, program) == 0;
+    }
+    CloseHandle(snapshot);
+    return found;
+}
 
 // A selected list, held as its class so the graph side (GetFilter) is reachable.
 struct SelectedList
@@ -167,6 +189,9 @@ TEST_F(ProcessorChainTest, EachEntryKeepsItsFilterThroughInsertAndRemove)
     ASSERT_HRESULT_SUCCEEDED(list.Insert(kMissingName, -1));
     EXPECT_HRESULT_FAILED(list.object->GetFilter(1, none.Receive()));
     EXPECT_FALSE(none);
+    // The name was looked up in its category's listing, not parsed: parsing a device name under
+    // 32-bit Wine starts a COM surrogate that never ends.
+    EXPECT_FALSE(ProgramRuns(L"dllhost.exe"));
 
     ASSERT_HRESULT_SUCCEEDED(list.object->Select(1));
     ASSERT_HRESULT_SUCCEEDED(list.object->RemoveAll());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CTestGraph.h"
+#include "CategoryMonikers.h"
 #include "CTestPushSource.h"
 #include "CaptureTestSupport.h"
 #include "KMMCommon.h"
@@ -86,21 +87,13 @@ HRESULT ApplySetUp(IVexoraResize* resize, SetUpSequence setUp, long width, long 
     return S_OK;
 }
 
-// The processor as the convert control gets it: bound from its moniker name.
+// The processor as the convert control gets it: its moniker name found in its category's listing.
 HRESULT BindResizeProcessor(ComPtr<IBaseFilter>& filter)
 {
-    ComPtr<IBindCtx> bind;
-    HRESULT hr = CreateBindCtx(0, bind.Receive());
-    if (FAILED(hr))
+    const ComPtr<IMoniker> moniker = ListedMoniker(kResizeMoniker);
+    if (!moniker)
     {
-        return hr;
-    }
-    ComPtr<IMoniker> moniker;
-    ULONG eaten = 0;
-    hr = MkParseDisplayName(bind.Get(), kResizeMoniker, &eaten, moniker.Receive());
-    if (FAILED(hr))
-    {
-        return hr;
+        return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
     }
     return moniker->BindToObject(NULL, NULL, IID_IBaseFilter, reinterpret_cast<void**>(filter.Receive()));
 }
