@@ -4,7 +4,9 @@
 // frame's Join Files into one ASF file; one takes a narration of a tone through the frame's
 // Replace Audio and is saved back as ASF with the tone as its sound. The first also plays on from
 // the middle after a seek, shows its figures in File Information, joins with an AVI recording
-// into one AVI file, and as an existing target brings the overwrite prompt without Reuse.
+// into one AVI file, and as an existing target brings the overwrite prompt without Reuse. A
+// recording with the session's sound through the speech encoder lists with its picture and plays
+// both its streams.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -21,6 +23,8 @@
 #include "FrameFixture.h"
 
 #include "CKeldraMediaInfo.h"
+#include "CVxBstr.h"
+#include "CVxEnumeration.h"
 #include "CMMPlayerDlg.h"
 #include "CKeldraProjectThumbnailView.h"
 #include "CKeldraSourceScreenCaptureModel.h"
@@ -28,6 +32,7 @@
 #include "CaptureTestSupport.h"
 #include "DialogDriver.h"
 #include "FileInfoResources.h"
+#include "KeldraCaptureHelpers.h"
 #include "KeldraJoinResources.h"
 #include "KeldraMessageIds.h"
 #include "KeldraReplacerResources.h"
@@ -52,6 +57,9 @@ const RECT kArea = {840, 40, 904, 104};
 const double kRecordSeconds = 2.0;
 const double kToneHz = 440.0;
 const long kAsfFormatValue = 2;
+const char kSpeechEncoder[] = "Kova Speech Encoder";
+// The speech codec's format tag, "KQ" in the file.
+const uint16_t kSpeechFormatTag = 0x514B;
 
 // The recordings every case works on, made from the frame by the first case that needs them and
 // kept for the program's run.
@@ -195,6 +203,24 @@ protected:
         const AnimationWindow animation(kArea.left, kArea.top, kArea.right - kArea.left, kArea.bottom - kArea.top);
         ASSERT_NO_FATAL_FAILURE(RecordFromTheFrame(path));
         g_recordings.avi = path;
+    }
+
+    // The session's first sound device recorded through the speech encoder.
+    void RecordSoundThroughTheSpeechEncoder()
+    {
+        RefPtr<IVexoraCapture> control;
+        ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraCapture, nullptr, CLSCTX_INPROC_SERVER,
+                                                  IID_IVexoraCapture, reinterpret_cast<void**>(control.Receive())));
+        ASSERT_TRUE(SelectFirstAudioCaptureDevice(control.Get())) << "the session offers no sound device";
+        m_source->SetAudioDevice(GetCaptureAudioDeviceName(control.Get()));
+        RefPtr<CVxEnumeration<CString>> choices(new CVxEnumeration<CString>());
+        m_source->GetStreamModel()->FillAudioCompressorChoices(*choices);
+        for (int i = 0; i < choices->GetCount(); ++i)
+        {
+            if (choices->GetText(i) == kSpeechEncoder)
+                return m_source->GetStreamModel()->SetAudioCompressor(choices->GetValue(i));
+        }
+        FAIL() << "the speech encoder is not offered";
     }
 
     // The worklist's index of the file, added unless the worklist holds it already.
@@ -547,6 +573,51 @@ TEST_F(AsfFromTheFrameTest, StartingIntoAnExistingAsfTargetAsksWithoutReuseAndAb
     // The file is the recording still, whole.
     ParsedAsf kept;
     EXPECT_TRUE(ParseAsfFile(Widen(CString(existing.c_str())), kept) && kept.faults.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The program's own kind of ASF: screen-codec picture and speech-codec sound. It lists with its
+// picture, and the play control the player opens it in renders both streams, so no codec box.
+TEST_F(AsfFromTheFrameTest, AnAsfRecordingWithSpeechSoundListsWithItsPictureAndPlaysBothStreams)
+{
+    ASSERT_NO_FATAL_FAILURE(RecordSoundThroughTheSpeechEncoder());
+    ASSERT_TRUE(m_source->IsAudioAvailable());
+    const std::string path = std::string(PathOf("speech.asf").GetString());
+    {
+        const PlayingTone tone(kToneHz);
+        const AnimationWindow animation(kArea.left, kArea.top, kArea.right - kArea.left, kArea.bottom - kArea.top);
+        ASSERT_NO_FATAL_FAILURE(RecordFromTheFrame(path));
+    }
+    const ParsedAsf asf = ParseAsf(path);
+    const ParsedAsfStream* sound = StreamOf(asf, false);
+    ASSERT_TRUE(StreamOf(asf, true) && sound) << "the recording lacks a stream";
+    ASSERT_GE(sound->format.size(), 2u);
+    EXPECT_EQ(kSpeechFormatTag, static_cast<uint16_t>(sound->format[0] | (sound->format[1] << 8)));
+    EXPECT_FALSE(sound->objects.empty());
+
+    const int item = ItemOf(path);
+    ::SendMessageA(List()->m_hWnd, LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), FALSE);
+    ASSERT_TRUE(WaitUntil([&] { return Worklist().GetItem(item)->IsThumbnailValid() != FALSE; }, kWaitMs, true))
+        << "no thumbnail for the ASF recording";
+    RECT icon = {};
+    icon.left = LVIR_ICON;
+    ASSERT_TRUE(
+        ::SendMessageA(List()->m_hWnd, LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&icon)));
+    EXPECT_GT(List()->PictureRect(item, CRect(icon)).Height(), CKeldraProjectThumbnailView::kPlaceholderSize)
+        << "the placeholder is still shown";
+
+    RefPtr<IVexoraPlayControl> play;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraPlay, nullptr, CLSCTX_INPROC_SERVER, IID_IVexoraPlayControl,
+                                              reinterpret_cast<void**>(play.Receive())));
+    ASSERT_HRESULT_SUCCEEDED(play->put_Source(CVxBstr(CString(path.c_str())).Get()));
+    long rendered = 0, unrendered = -1;
+    EXPECT_HRESULT_SUCCEEDED(play->get_RenderedStreams(&rendered));
+    EXPECT_HRESULT_SUCCEEDED(play->get_UnrenderedStreams(&unrendered));
+    EXPECT_EQ(VexoraPlayVideoStream | VexoraPlayAudioStream, rendered);
+    EXPECT_EQ(0, unrendered);
 }
 
 } // namespace
