@@ -65,8 +65,7 @@ HRESULT MakePcmMediaType(CMediaType* pmt, const WAVEFORMATEX& format)
 
 CWaveInPin::CWaveInPin(HRESULT* phr, CWaveInSource* pSource)
     : CSourceStream(NAME("waveIn capture pin"), phr, pSource, L"Capture"), m_pSource(pSource),
-      m_format(PcmFormat(22050, 16, 1)), m_recorderOpen(false), m_framesDelivered(0), m_runStart(0),
-      m_soundStarted(false)
+      m_format(PcmFormat(22050, 16, 1)), m_recorderOpen(false), m_framesDelivered(0)
 {
 }
 
@@ -121,7 +120,6 @@ HRESULT CWaveInPin::OnThreadCreate()
 {
     CAutoLock lock(&m_csRecorder);
     m_framesDelivered = 0;
-    m_soundStarted = false;
     const HRESULT hr = m_recorder.Open(m_pSource->Device(), m_format, SampleBytes(), 8);
     m_recorderOpen = SUCCEEDED(hr);
     return hr;
@@ -135,10 +133,9 @@ HRESULT CWaveInPin::OnThreadDestroy()
     return S_OK;
 }
 
-HRESULT CWaveInPin::Run(REFERENCE_TIME tStart)
+HRESULT CWaveInPin::Run(REFERENCE_TIME)
 {
     CAutoLock lock(&m_csRecorder);
-    m_runStart = tStart;
     return m_recorderOpen ? m_recorder.Start() : S_OK;
 }
 
@@ -148,7 +145,7 @@ HRESULT CWaveInPin::PauseRecording()
     return m_recorderOpen ? m_recorder.Stop() : S_OK;
 }
 
-HRESULT CWaveInPin::DeliverSample(const BYTE* pData, DWORD length, bool silence)
+HRESULT CWaveInPin::DeliverRecorded()
 {
     IMediaSample* pSample = NULL;
     HRESULT hr = GetDeliveryBuffer(&pSample, NULL, NULL, 0);
@@ -157,18 +154,11 @@ HRESULT CWaveInPin::DeliverSample(const BYTE* pData, DWORD length, bool silence)
         // The allocator is decommitted: the filter is stopping.
         return S_FALSE;
     }
-    BYTE* pSampleData = NULL;
-    pSample->GetPointer(&pSampleData);
-    length = std::min<DWORD>(length, static_cast<DWORD>(pSample->GetSize()));
-    if (silence)
-    {
-        // Unsigned 8-bit sound is silent at its middle value, signed 16-bit at zero.
-        FillMemory(pSampleData, length, m_format.wBitsPerSample == 8 ? 0x80 : 0);
-    }
-    else
-    {
-        CopyMemory(pSampleData, pData, length);
-    }
+    BYTE* pData = NULL;
+    pSample->GetPointer(&pData);
+    const DWORD length = std::min<DWORD>(m_recorder.Length(), static_cast<DWORD>(pSample->GetSize()));
+    CopyMemory(pData, m_recorder.Data(), length);
+    hr = m_recorder.Recycle();
     const LONGLONG frames = length / m_format.nBlockAlign;
     REFERENCE_TIME start = m_framesDelivered * 10000000 / m_format.nSamplesPerSec;
     REFERENCE_TIME stop = (m_framesDelivered + frames) * 10000000 / m_format.nSamplesPerSec;
@@ -176,66 +166,12 @@ HRESULT CWaveInPin::DeliverSample(const BYTE* pData, DWORD length, bool silence)
     pSample->SetActualDataLength(static_cast<long>(length));
     pSample->SetTime(&start, &stop);
     pSample->SetSyncPoint(TRUE);
-    hr = length > 0 ? Deliver(pSample) : S_OK;
+    if (SUCCEEDED(hr) && length > 0)
+    {
+        hr = Deliver(pSample);
+    }
     pSample->Release();
     return hr;
-}
-
-HRESULT CWaveInPin::DeliverSilence(LONGLONG frames)
-{
-    const LONGLONG sampleFrames = SampleBytes() / m_format.nBlockAlign;
-    while (frames > 0)
-    {
-        const LONGLONG now = std::min(frames, sampleFrames);
-        const HRESULT hr = DeliverSample(NULL, static_cast<DWORD>(now * m_format.nBlockAlign), true);
-        if (hr != S_OK)
-        {
-            return hr;
-        }
-        frames -= now;
-    }
-    return S_OK;
-}
-
-HRESULT CWaveInPin::DeliverLeadingSilence()
-{
-    m_soundStarted = true;
-    IReferenceClock* pClock = NULL;
-    REFERENCE_TIME now = 0;
-    const bool timed =
-        SUCCEEDED(m_pFilter->GetSyncSource(&pClock)) && pClock != NULL && SUCCEEDED(pClock->GetTime(&now));
-    if (pClock != NULL)
-    {
-        pClock->Release();
-    }
-    if (!timed)
-    {
-        return S_OK;
-    }
-    REFERENCE_TIME runStart = 0;
-    {
-        CAutoLock lock(&m_csRecorder);
-        runStart = m_runStart;
-    }
-    // The oldest buffer has just been filled: its sound began its own length ago.
-    const LONGLONG recordedFrames = m_recorder.Length() / m_format.nBlockAlign;
-    const REFERENCE_TIME soundStart = now - recordedFrames * 10000000 / m_format.nSamplesPerSec;
-    if (soundStart <= runStart)
-    {
-        return S_OK;
-    }
-    return DeliverSilence((soundStart - runStart) * m_format.nSamplesPerSec / 10000000);
-}
-
-HRESULT CWaveInPin::DeliverRecorded()
-{
-    HRESULT hr = m_soundStarted ? S_OK : DeliverLeadingSilence();
-    if (hr == S_OK)
-    {
-        hr = DeliverSample(m_recorder.Data(), m_recorder.Length(), false);
-    }
-    const HRESULT recycled = m_recorder.Recycle();
-    return FAILED(recycled) ? recycled : hr;
 }
 
 HRESULT CWaveInPin::DoBufferProcessingLoop()

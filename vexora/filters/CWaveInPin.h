@@ -1,10 +1,7 @@
 // The capture pin of CWaveInSource. Its format is PCM, chosen through IAMStreamConfig from
 // 8, 11.025, 22.05 and 44.1 kHz, 8 or 16 bits, mono or stereo (default 22.05 kHz, 16-bit,
 // mono); IKsPropertySet names it a capture pin. Samples hold 100 ms of sound, stamped from
-// the count of samples delivered since the stream started. The sound server may deliver the
-// first sound well after the device starts (up to seconds for the first stream of a session):
-// the stream then begins with silence for that time, so its sound stays with the picture
-// recorded beside it.
+// the count of samples delivered since the stream started.
 #pragma once
 
 #include <streams.h>
@@ -51,11 +48,6 @@ protected:
 private:
     DWORD SampleBytes() const;
     HRESULT DeliverRecorded();
-    // Before the first sound: the silence for the stream time that passed between the run's
-    // start and the start of the sound in the oldest buffer.
-    HRESULT DeliverLeadingSilence();
-    HRESULT DeliverSilence(LONGLONG frames);
-    HRESULT DeliverSample(const BYTE* pData, DWORD length, bool silence);
 
     CWaveInSource* m_pSource;
     WAVEFORMATEX m_format;
@@ -63,10 +55,6 @@ private:
     CWaveInRecorder m_recorder;
     bool m_recorderOpen;
     LONGLONG m_framesDelivered;
-    // The stream time's start on the reference clock, of the last run before the first sound
-    // (guarded by m_csRecorder), and whether the first sound has come.
-    REFERENCE_TIME m_runStart;
-    bool m_soundStarted;
 };
 
 // A PCM media type.
