@@ -146,8 +146,11 @@ include(${CMAKE_CURRENT_LIST_DIR}/KovaFuzz.cmake)
 # SHIPPED32 puts the program in the shipped build's CI run (label shipped32, scripts/test32.sh);
 # SHIPPED32_CASES puts only the cases the GoogleTest filter names there, as a second entry
 # <test>.shipped32 (label subset, which the full run leaves out).
+# MANAGED_CASES runs the cases the GoogleTest filter names once more in the win64 tree, with the
+# program's windows under a window manager (tools/wine/wine-run-managed), as the entry
+# <test>.managed.wine: the session's windows are unmanaged otherwise.
 function(kova_test name)
-  cmake_parse_arguments(T "WINDOWS;NO_MAIN;NO_SESSION;SHIPPED32" "TIMEOUT;KIND;SHIPPED32_CASES" "SOURCES;LIBS;RESOURCES;ENV" ${ARGN})
+  cmake_parse_arguments(T "WINDOWS;NO_MAIN;NO_SESSION;SHIPPED32" "TIMEOUT;KIND;SHIPPED32_CASES;MANAGED_CASES" "SOURCES;LIBS;RESOURCES;ENV" ${ARGN})
   if(NOT KOVA_TESTS)
     return()
   endif()
@@ -198,6 +201,11 @@ function(kova_test name)
     add_test(NAME ${test_name}.shipped32 COMMAND ${name} --gtest_filter=${T_SHIPPED32_CASES})
     set_tests_properties(${test_name}.shipped32 PROPERTIES LABELS "${T_KIND};shipped32;subset")
     list(APPEND entries ${test_name}.shipped32)
+  endif()
+  if(T_MANAGED_CASES AND KOVA_WIN64)
+    add_test(NAME ${name}.managed.wine COMMAND ${KOVA_WINE_TOOLS}/wine-run-managed ${KOVA_WINE_STATE}
+             $<TARGET_FILE:${name}> --gtest_filter=${T_MANAGED_CASES})
+    list(APPEND entries ${name}.managed.wine)
   endif()
   foreach(entry IN LISTS entries)
     set_tests_properties(${entry} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "KOVA_UNATTENDED=1;${T_ENV}")

@@ -1,6 +1,9 @@
 #include "ControlFit.h"
 
+#include <algorithm>
 #include <sstream>
+
+#include "WindowPixels.h"
 
 namespace {
 
@@ -131,6 +134,130 @@ TextRoom RoomOf(HWND control)
     }
 }
 
+// The extent of a text's ink: the box around the pixels it changes.
+struct Ink
+{
+    int width = 0;
+    int height = 0;
+};
+
+// The extent of the pixels of rows of the width that differ from the blank ones.
+Ink InkOf(const std::vector<DWORD>& drawn, const std::vector<DWORD>& blank, int width)
+{
+    RECT box = {width, static_cast<LONG>(drawn.size()), 0, 0};
+    for (size_t i = 0; i < drawn.size() && i < blank.size(); ++i)
+    {
+        if (drawn[i] == blank[i])
+            continue;
+        const LONG x = static_cast<LONG>(i % width);
+        const LONG y = static_cast<LONG>(i / width);
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+    }
+    Ink ink;
+    if (box.right > box.left)
+        ink = {box.right - box.left, box.bottom - box.top};
+    return ink;
+}
+
+// Where the control's text leaves ink as the control draws it: the pixels that differ between the
+// control painted with its text and without it (the frame, box and background stay as they are).
+Ink TextInk(HWND control, const std::string& text)
+{
+    RECT client = {};
+    ::GetClientRect(control, &client);
+    ::SetWindowTextA(control, text.c_str());
+    const std::vector<DWORD> with = ClientPixels(control, false);
+    ::SetWindowTextA(control, "");
+    const std::vector<DWORD> without = ClientPixels(control, false);
+    ::SetWindowTextA(control, text.c_str());
+    return InkOf(with, without, client.right);
+}
+
+// The caption's ink drawn whole, black on white, in the control's font through a monochrome
+// bitmap, as the system draws a disabled caption: there the text is not smoothed and its glyphs
+// may be wider than the control measured them.
+Ink MonochromeTextInk(HWND control, const std::string& text)
+{
+    const int width = 2000;
+    const int height = 200;
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    ::ReleaseDC(nullptr, screen);
+    HBITMAP bitmap = ::CreateBitmap(width, height, 1, 1, nullptr);
+    HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(control, WM_GETFONT, 0, 0)));
+    RECT all = {0, 0, width, height};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ::SetTextColor(dc, RGB(0, 0, 0));
+    ::SetBkMode(dc, TRANSPARENT);
+    RECT at = {10, 10, width, height};
+    ::DrawTextA(dc, text.c_str(), -1, &at, DT_SINGLELINE);
+    ::SelectObject(dc, oldFont);
+    ::SelectObject(dc, oldBitmap);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::vector<DWORD> drawn(static_cast<size_t>(width) * height);
+    ::GetDIBits(dc, bitmap, 0, height, drawn.data(), &info, DIB_RGB_COLORS);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    for (DWORD& pixel : drawn)
+        pixel &= 0xFFFFFF;
+    return InkOf(drawn, std::vector<DWORD>(drawn.size(), 0xFFFFFF), width);
+}
+
+// A button draws its caption its own way (after the box and a gap for a check box or a radio
+// button, embossed when disabled, with the system's text flags): what it draws is compared with
+// what a copy of it with ample room draws, enabled and disabled. A caption the control cuts
+// leaves less ink than the copy's.
+void CheckDrawnText(HWND control, const std::string& name, const std::string& text, bool wraps,
+                    std::vector<std::string>& faults)
+{
+    RECT client = {};
+    ::GetClientRect(control, &client);
+    if (client.right <= 0 || client.bottom <= 0)
+        return;
+    // A caption that breaks into lines keeps its width and gets more lines; one that does not
+    // gets more width.
+    const int roomyWidth = wraps ? client.right : client.right + 1000;
+    const int roomyHeight = client.bottom + (wraps ? 400 : 0);
+    HWND roomy = ::CreateWindowExA(::GetWindowLongPtrA(control, GWL_EXSTYLE), ClassOf(control).c_str(), "",
+                                   static_cast<DWORD>(StyleOf(control) & ~WS_VISIBLE), 0, 0, roomyWidth, roomyHeight,
+                                   ::GetParent(control), nullptr, nullptr, nullptr);
+    if (!roomy)
+        return;
+    ::SendMessageA(roomy, WM_SETFONT, ::SendMessageA(control, WM_GETFONT, 0, 0), FALSE);
+    const BOOL wasEnabled = ::IsWindowEnabled(control);
+    for (const BOOL enabled : {TRUE, FALSE})
+    {
+        ::EnableWindow(control, enabled);
+        ::EnableWindow(roomy, enabled);
+        const Ink drawn = TextInk(control, text);
+        Ink whole = TextInk(roomy, text);
+        if (!enabled && !wraps)
+        {
+            // The embossed copy lies one pixel right of and below the text.
+            const Ink monochrome = MonochromeTextInk(control, text);
+            whole.width = std::max(whole.width, monochrome.width + 1);
+            whole.height = std::max(whole.height, monochrome.height + 1);
+        }
+        if (drawn.width < whole.width || drawn.height < whole.height)
+        {
+            std::ostringstream out;
+            out << name << ": " << ClassOf(control) << " " << ::GetDlgCtrlID(control) << " \"" << text << "\" draws "
+                << drawn.width << "x" << drawn.height << " of its " << whole.width << "x" << whole.height
+                << " pixels of text" << (enabled ? "" : " when disabled") << " in " << client.right << "x"
+                << client.bottom;
+            faults.push_back(out.str());
+        }
+    }
+    ::EnableWindow(control, wasEnabled);
+    ::DestroyWindow(roomy);
+}
+
 void CheckText(HWND control, const std::string& name, std::vector<std::string>& faults)
 {
     const std::string text = TextOf(control);
@@ -151,6 +278,8 @@ void CheckText(HWND control, const std::string& name, std::vector<std::string>& 
             << room.height;
         faults.push_back(out.str());
     }
+    if (ClassOf(control) == "Button" && (StyleOf(control) & BS_TYPEMASK) != BS_GROUPBOX)
+        CheckDrawnText(control, name, text, room.wraps, faults);
 }
 
 void CheckSiblings(HWND parent, const std::string& name, std::vector<std::string>& faults)

@@ -1,6 +1,8 @@
 // Whether a window's controls show their texts: each control's text, measured with the control's
-// own font, fits the control, and no two visible sibling controls overlap (group boxes, frames,
-// tab controls and child dialogs, which hold other controls, aside).
+// own font, fits the control, each button draws its whole caption (its pixels, enabled and
+// disabled, against a copy with ample room and the caption drawn as a disabled one is), and no two
+// visible sibling controls overlap (group boxes, frames, tab controls and child dialogs, which hold
+// other controls, aside).
 #pragma once
 
 #include <windows.h>

@@ -100,8 +100,10 @@ std::string ErrorOf(Call call, std::string& shown)
 struct PictureFile
 {
     const char* name;
-    // Whether the worklist gets its picture: the platform's run-length decoder plays the control
-    // but gives the thumbnail's graph no picture under Wine.
+    // Whether the worklist gets its picture. Not the run-length control under Wine: the platform's
+    // run-length codec decodes its frames (to 8, 16, 24 and 32 bits), but Wine's AVI decompressor
+    // filter starts the codec with the stream's own run-length format as the output format, which
+    // the codec refuses (ICERR_BADFORMAT), so no frame leaves the decompressor in any graph.
     bool thumbnail;
 };
 const PictureFile kMaskedPictureFiles[] = {
