@@ -313,7 +313,9 @@ endfunction()
 # A shipped module that registers itself is registered by the platform's own regsvr32 in the run's
 # session, as an installer would: its entry points' calling convention, its registration code and
 # its type library are exercised in each Windows tree. Test modules (under a
-# tests folder) are left to the tests that load them.
+# tests folder) are left to the tests that load them. The test sets up the fixture
+# <module>_registered, which a test requires to run in a session holding the module registered as
+# scripts/run.sh registers it.
 function(kova_registration_test name def)
   file(READ ${def} exports)
   if(NOT KOVA_TESTS OR NOT exports MATCHES "DllRegisterServer" OR CMAKE_CURRENT_SOURCE_DIR MATCHES "/tests(/|$)")
@@ -328,7 +330,7 @@ function(kova_registration_test name def)
     list(APPEND labels shipped32)
   endif()
   set_tests_properties(${name}_registers PROPERTIES LABELS "${labels}" TIMEOUT 120
-    FIXTURES_REQUIRED wine RESOURCE_LOCK kova_windows_session)
+    FIXTURES_REQUIRED wine FIXTURES_SETUP ${name}_registered RESOURCE_LOCK kova_windows_session)
 endfunction()
 
 # kova_windows_program(<name> SOURCES ... [RC ...] [LIBS ...] [GUI])

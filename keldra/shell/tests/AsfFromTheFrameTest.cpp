@@ -6,10 +6,12 @@
 // the middle after a seek, shows its figures in File Information, joins with an AVI recording
 // into one AVI file, and as an existing target brings the overwrite prompt without Reuse. A
 // recording with the session's sound through the speech encoder lists with its picture and plays
-// both its streams.
+// both its streams, in a session where the modules were registered by regsvr32 as the run command
+// registers them (the screen codec's VfW driver among them).
 #include <windows.h>
 
 #include <commctrl.h>
+#include <vfw.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -581,8 +583,13 @@ namespace {
 
 // The program's own kind of ASF: screen-codec picture and speech-codec sound. It lists with its
 // picture, and the play control the player opens it in renders both streams, so no codec box.
+// As under the run command, the screen codec's VfW driver is registered too, so the platform's
+// own decompressor is a candidate for the picture beside our decoder.
 TEST_F(AsfFromTheFrameTest, AnAsfRecordingWithSpeechSoundListsWithItsPictureAndPlaysBothStreams)
 {
+    const HIC driver = ICOpen(ICTYPE_VIDEO, mmioFOURCC('K', 'S', 'C', 'R'), ICMODE_DECOMPRESS);
+    ASSERT_NE(driver, nullptr) << "the screen codec's VfW driver is not registered in this session";
+    ICClose(driver);
     ASSERT_NO_FATAL_FAILURE(RecordSoundThroughTheSpeechEncoder());
     ASSERT_TRUE(m_source->IsAudioAvailable());
     const std::string path = std::string(PathOf("speech.asf").GetString());
