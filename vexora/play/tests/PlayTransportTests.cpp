@@ -175,11 +175,23 @@ TEST_P(PlayTransportTest, SeekCapabilitiesAndRate)
     double rate = 0;
     ASSERT_HRESULT_SUCCEEDED(control->get_Rate(&rate));
     EXPECT_EQ(rate, 2.0);
-    // At twice the rate the whole medium plays in about half its time.
-    const DWORD started = GetTickCount();
-    ASSERT_TRUE(PlayToTheEnd());
-    const double took = (GetTickCount() - started) / 1000.0;
-    EXPECT_LT(took, Media().seconds * 0.85);
+    // At twice the rate the whole medium plays in about half its time. The renderers never show
+    // a sample before its time, so a run at the normal rate cannot end before the medium's length
+    // has passed, however idle the machine; a loaded machine only makes a run later. So runs are
+    // made until one ends well within that length, and only a rate that never reaches the graph
+    // fails.
+    bool ended = true;
+    double took = -1.0;
+    const bool fast = WaitUntil(
+        [&] {
+            const DWORD started = GetTickCount();
+            ended = PlayToTheEnd();
+            took = (GetTickCount() - started) / 1000.0;
+            return !ended || took < Media().seconds * 0.85;
+        },
+        kPlayWaitMs);
+    ASSERT_TRUE(ended) << "a run at twice the rate did not end";
+    EXPECT_TRUE(fast) << "the last run took " << took << " s of the medium's " << Media().seconds << " s";
 }
 
 TEST_P(PlayTransportTest, SeeksAcrossTheRecordingsRiffChunks)
