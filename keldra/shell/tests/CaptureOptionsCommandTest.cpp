@@ -309,9 +309,7 @@ TEST_F(CaptureOptionsCommandTest, ATimeDelaySetOnTheGeneralPagePacesTheNextRecor
     RefPtr<CKeldraSourceStreamModel> stream = m_source->GetStreamModel();
     stream->SetVideoCompressor(CKeldraSourceStreamModel::DefaultVideoCompressor);
     stream->SetCaptureMode(0);
-    m_settings->SetShowCapturingReport(FALSE);
-    m_settings->SetMinimizeOnCaptureStart(FALSE);
-    m_settings->SetWaitBeforeCapture(FALSE);
+    RecordUnattended();
 
     RunSheet([&](DriverWindow& w) {
         const HWND modes = w.Item(IDC_KELDRA_GENERAL_MODE);
