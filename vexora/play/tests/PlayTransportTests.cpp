@@ -22,18 +22,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Open(*GetParam(), Media().recording));
     }
 
-    // Runs and waits until the control has stopped by itself at the end.
-    bool PlayToTheEnd()
-    {
-        sink.Clear();
-        if (FAILED(control->Run()))
-        {
-            return false;
-        }
-        return WaitUntil([&] { return PlayState(control.Get()) == 1; },
-                         static_cast<DWORD>(Media().seconds * 1000) + kPlayWaitMs, true);
-    }
-
     double Duration()
     {
         double duration = 0;
@@ -206,17 +194,8 @@ TEST_P(PlayTransportTest, SeeksAcrossTheRecordingsRiffChunks)
             WaitUntil([&] { return SUCCEEDED(control->get_BusyValue(&busy)) && busy == 0; }, kPlayWaitMs, true));
     }
     // From the middle to the end.
-    sink.Clear();
-    ASSERT_HRESULT_SUCCEEDED(control->Run());
-    ASSERT_TRUE(WaitUntil([&] { return PlayState(control.Get()) == 1; },
-                          static_cast<DWORD>(Media().seconds * 1000) + kPlayWaitMs, true));
-    // The notices are posted: the stopped state's notice comes after the last position's.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const std::vector<LPARAM> states = ValuesOf(sink, 0);
-            return !states.empty() && states.back() == 1;
-        },
-        kPlayWaitMs, true));
+    ASSERT_TRUE(PlayToTheEnd());
+    ASSERT_TRUE(StoppedNoticeCame());
     const std::vector<LPARAM> positions = ValuesOf(sink, 2);
     ASSERT_FALSE(positions.empty());
     EXPECT_GE(positions.front(), 5000);
@@ -255,12 +234,7 @@ TEST_P(PlayTransportTest, RunFromInsideTheSelectionEndsAtItsEnd)
         SCOPED_TRACE(testing::Message() << "from " << c.from);
         ASSERT_HRESULT_SUCCEEDED(control->put_Position(c.from));
         ASSERT_TRUE(PlayToTheEnd());
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                const std::vector<LPARAM> states = ValuesOf(sink, 0);
-                return !states.empty() && states.back() == 1;
-            },
-            kPlayWaitMs, true));
+        ASSERT_TRUE(StoppedNoticeCame());
         const std::vector<LPARAM> positions = ValuesOf(sink, 2);
         ASSERT_FALSE(positions.empty());
         EXPECT_NEAR(positions.back(), c.lastPosition, 1);
