@@ -42,6 +42,13 @@ void FrameFixture::TearDown()
     ShellAppFixture::TearDown();
 }
 
+void FrameFixture::RecordUnattended()
+{
+    m_settings->SetShowCapturingReport(FALSE);
+    m_settings->SetMinimizeOnCaptureStart(FALSE);
+    m_settings->SetWaitBeforeCapture(FALSE);
+}
+
 std::vector<int> FrameFixture::PaneWidths() const
 {
     int edges[8] = {};

@@ -40,6 +40,9 @@ protected:
     // The resource id of the icon the indicator's window shows, 0 for none of the record icons.
     UINT IndicatorIcon() const;
     int TrayState() const { return m_frame->GetTrayIcon().GetState(); }
+    // The settings under which a recording started from the frame runs without a user: no
+    // capturing report after it, the frame not minimized and no wait before it.
+    void RecordUnattended();
 
     RefPtr<CKeldraSourceModel> m_source;
     RefPtr<CKeldraAppSettingsModel> m_settings;

@@ -52,3 +52,11 @@ void ExpectMessageBox(DialogDriver& driver, std::string& text, int answer)
         w.Click(answer);
     });
 }
+
+void SelectItems(CKeldraProjectModel& worklist, const std::vector<int>& flags)
+{
+    CArray<int> selection;
+    for (int flag : flags)
+        selection.Add(flag);
+    worklist.SetSelection(selection);
+}

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AttendedBoxes.h"
 #include "CForwardingCapture.h"
@@ -18,6 +19,9 @@
 #include "DialogDriver.h"
 #include "ShellTestSupport.h"
 #include "TempFolder.h"
+
+// The worklist's selection as the list sets it: a flag per item, 1 for a selected one.
+void SelectItems(CKeldraProjectModel& worklist, const std::vector<int>& flags);
 
 class ShellAppFixture : public ::testing::Test
 {

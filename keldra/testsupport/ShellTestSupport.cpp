@@ -164,6 +164,28 @@ HWND WINAPI HelpRecorder::Record(HWND, LPCSTR, UINT command, DWORD_PTR data)
     return nullptr;
 }
 
+std::vector<HelpCall>& RecordedHelpCalls()
+{
+    static std::vector<HelpCall> calls;
+    return calls;
+}
+
+HWND WINAPI RecordHelpCall(HWND window, LPCSTR file, UINT command, DWORD_PTR data)
+{
+    HelpCall call{window, file ? file : "", command, data, {}};
+    if (command == CKeldraHtmlHelp::kContextMenuHelp || command == CKeldraHtmlHelp::kWmHelpHelp)
+    {
+        for (const DWORD* pair = reinterpret_cast<const DWORD*>(data);; pair += 2)
+        {
+            call.pairs.insert(call.pairs.end(), {pair[0], pair[1]});
+            if (pair[0] == 0 && pair[1] == 0)
+                break;
+        }
+    }
+    RecordedHelpCalls().push_back(call);
+    return nullptr;
+}
+
 bool PressKeys(std::initializer_list<std::pair<UINT, UINT>> keys)
 {
     char self[MAX_PATH] = "";

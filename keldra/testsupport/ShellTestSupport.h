@@ -96,6 +96,20 @@ private:
     DWORD m_cookie = 0;
 };
 
+// One call the help library was asked, as it came; for context-menu and WM_HELP help the list of
+// control and topic pairs, copied while the call lasted, up to and with its closing zero pair.
+struct HelpCall
+{
+    HWND window;
+    std::string file;
+    UINT command;
+    DWORD_PTR data;
+    std::vector<DWORD> pairs;
+};
+// An entry for the help library's place that keeps each call whole in RecordedHelpCalls().
+HWND WINAPI RecordHelpCall(HWND window, LPCSTR file, UINT command, DWORD_PTR data);
+std::vector<HelpCall>& RecordedHelpCalls();
+
 // Takes the help library's place while it lives and keeps each call's command and data; for
 // context-menu and WM_HELP help (a list of control and topic pairs) the data kept is the first
 // pair's topic, and the control's id goes to `controls`.

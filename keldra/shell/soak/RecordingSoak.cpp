@@ -184,9 +184,7 @@ protected:
         screen->SetCaptureFrameRate(10.0f);
         m_source->GetStreamModel()->SetCaptureMode(0);
         m_source->GetStreamModel()->SetVideoCompressor(CKeldraSourceStreamModel::DefaultVideoCompressor);
-        m_settings->SetShowCapturingReport(FALSE);
-        m_settings->SetMinimizeOnCaptureStart(FALSE);
-        m_settings->SetWaitBeforeCapture(FALSE);
+        RecordUnattended();
         m_source->AddObserver(&m_recorder);
     }
     void TearDown() override

@@ -20,38 +20,13 @@
 
 namespace {
 
-struct HelpCall
-{
-    HWND window;
-    std::string file;
-    UINT command;
-    DWORD_PTR data;
-    std::vector<DWORD> pairs;
-};
-std::vector<HelpCall> g_calls;
-
-HWND WINAPI RecordHelp(HWND window, LPCSTR file, UINT command, DWORD_PTR data)
-{
-    HelpCall call{window, file ? file : "", command, data, {}};
-    if (command == 16 || command == 17)
-    {
-        for (const DWORD* pair = reinterpret_cast<const DWORD*>(data);; pair += 2)
-        {
-            call.pairs.insert(call.pairs.end(), {pair[0], pair[1]});
-            if (pair[0] == 0 && pair[1] == 0)
-                break;
-        }
-    }
-    g_calls.push_back(call);
-    return nullptr;
-}
-
 TEST(AppHelpTest, EveryHelpRequestReachesHtmlHelpWithATopic)
 {
     ProgramRegistryKey registry;
     CKeldraApp app;
     app.m_strHelpFilePath = "C:\\Help\\Keldra.chm";
-    KeldraHtmlHelpEntry previous = CKeldraHtmlHelp::SetDefaultEntry(&RecordHelp);
+    KeldraHtmlHelpEntry previous = CKeldraHtmlHelp::SetDefaultEntry(&RecordHelpCall);
+    std::vector<HelpCall>& calls = RecordedHelpCalls();
     HWND dialog = CreateWindowA("STATIC", "dialog", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
                                 nullptr, nullptr);
     HWND control = CreateWindowA("EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, dialog,
@@ -95,19 +70,19 @@ TEST(AppHelpTest, EveryHelpRequestReachesHtmlHelpWithATopic)
     {
         SCOPED_TRACE(c.name);
         SetFocus(c.focusOnControl ? control : dialog);
-        g_calls.clear();
+        calls.clear();
         c.request(app);
-        ASSERT_EQ(1u, g_calls.size());
-        EXPECT_EQ("C:\\Help\\Keldra.chm", g_calls[0].file);
-        EXPECT_EQ(c.command, g_calls[0].command);
-        EXPECT_EQ(c.pairs, g_calls[0].pairs);
+        ASSERT_EQ(1u, calls.size());
+        EXPECT_EQ("C:\\Help\\Keldra.chm", calls[0].file);
+        EXPECT_EQ(c.command, calls[0].command);
+        EXPECT_EQ(c.pairs, calls[0].pairs);
         if (c.pairs.empty())
         {
-            EXPECT_EQ(c.data, g_calls[0].data);
+            EXPECT_EQ(c.data, calls[0].data);
         }
         else
         {
-            EXPECT_EQ(control, g_calls[0].window);
+            EXPECT_EQ(control, calls[0].window);
         }
     }
     DestroyWindow(dialog);
@@ -271,16 +246,17 @@ TEST(AppHelpTest, EveryTopicOfTheMapIsAPageOfTheShippedHelpFile)
 
     CKeldraApp app;
     app.m_strHelpFilePath = helpFile.c_str();
-    KeldraHtmlHelpEntry previous = CKeldraHtmlHelp::SetDefaultEntry(&RecordHelp);
+    KeldraHtmlHelpEntry previous = CKeldraHtmlHelp::SetDefaultEntry(&RecordHelpCall);
+    std::vector<HelpCall>& calls = RecordedHelpCalls();
     for (const auto& [topic, context] : contextOfTopic)
     {
         SCOPED_TRACE(topic);
-        g_calls.clear();
+        calls.clear();
         app.WinHelp(context, HELP_CONTEXT);
-        ASSERT_EQ(1u, g_calls.size());
-        EXPECT_EQ(helpFile, g_calls[0].file);
-        EXPECT_EQ(topic, g_calls[0].data);
-        const auto page = pages.find(static_cast<DWORD>(g_calls[0].data));
+        ASSERT_EQ(1u, calls.size());
+        EXPECT_EQ(helpFile, calls[0].file);
+        EXPECT_EQ(topic, calls[0].data);
+        const auto page = pages.find(static_cast<DWORD>(calls[0].data));
         ASSERT_NE(pages.end(), page) << "no page is mapped to the topic";
         const auto entry = entries.find("/" + page->second);
         ASSERT_NE(entries.end(), entry) << page->second << " is not in the help file";

@@ -133,18 +133,8 @@ protected:
     {
         FrameFixture::SetUp();
         m_frame->RecalcLayout();
-        RefPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
-        screen->SelectEntireScreenSource();
-        screen->SetEnableRegion(TRUE);
-        screen->SetRegionRight(kArea.right);
-        screen->SetRegionBottom(kArea.bottom);
-        screen->SetRegionLeft(kArea.left);
-        screen->SetRegionTop(kArea.top);
-        screen->SetRegion(kArea);
-        m_source->GetStreamModel()->SetVideoCompressor(CKeldraSourceStreamModel::DefaultVideoCompressor);
-        m_settings->SetShowCapturingReport(FALSE);
-        m_settings->SetMinimizeOnCaptureStart(FALSE);
-        m_settings->SetWaitBeforeCapture(FALSE);
+        RecordScreenRegion(*m_source.Get(), kArea);
+        RecordUnattended();
         m_source->AddObserver(&m_recorder);
     }
     void TearDown() override
@@ -155,6 +145,21 @@ protected:
 
     CKeldraProjectThumbnailView* List() const { return m_frame->GetWorklistPane().GetThumbnailView(); }
     void Command(UINT id) { m_frame->SendMessage(WM_COMMAND, id); }
+
+    // The list's own timer makes the item's thumbnail, a picture in place of the placeholder;
+    // `icon` is then where the list shows it.
+    void ExpectThumbnail(int item, RECT& icon)
+    {
+        ::SendMessageA(List()->m_hWnd, LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), FALSE);
+        ASSERT_TRUE(WaitUntil([&] { return Worklist().GetItem(item)->IsThumbnailValid() != FALSE; }, kWaitMs, true))
+            << "no thumbnail for the ASF recording";
+        icon = RECT();
+        icon.left = LVIR_ICON;
+        ASSERT_TRUE(::SendMessageA(List()->m_hWnd, LVM_GETITEMRECT, static_cast<WPARAM>(item),
+                                   reinterpret_cast<LPARAM>(&icon)));
+        EXPECT_GT(List()->PictureRect(item, CRect(icon)).Height(), CKeldraProjectThumbnailView::kPlaceholderSize)
+            << "the placeholder is still shown";
+    }
 
     // File > New Video Recording with the name typed into the file dialog, then the frame's Start
     // until the recorded time passes the bound, then its Stop.
@@ -301,16 +306,8 @@ TEST_F(AsfFromTheFrameTest, ARecordingIntoAnAsfTargetGetsItsThumbnailReportsTheA
     EXPECT_EQ(kAsfFormatValue, format);
     info.Reset();
 
-    // The list's own timer makes the thumbnail, a picture in place of the placeholder.
-    ::SendMessageA(List()->m_hWnd, LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), FALSE);
-    ASSERT_TRUE(WaitUntil([&] { return Worklist().GetItem(item)->IsThumbnailValid() != FALSE; }, kWaitMs, true))
-        << "no thumbnail for the ASF recording";
     RECT icon = {};
-    icon.left = LVIR_ICON;
-    ASSERT_TRUE(
-        ::SendMessageA(List()->m_hWnd, LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&icon)));
-    EXPECT_GT(List()->PictureRect(item, CRect(icon)).Height(), CKeldraProjectThumbnailView::kPlaceholderSize)
-        << "the placeholder is still shown";
+    ASSERT_NO_FATAL_FAILURE(ExpectThumbnail(item, icon));
 
     // A double click on the item plays it in the player.
     bool playing = false;
@@ -606,15 +603,8 @@ TEST_F(AsfFromTheFrameTest, AnAsfRecordingWithSpeechSoundListsWithItsPictureAndP
     EXPECT_FALSE(sound->objects.empty());
 
     const int item = ItemOf(path);
-    ::SendMessageA(List()->m_hWnd, LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), FALSE);
-    ASSERT_TRUE(WaitUntil([&] { return Worklist().GetItem(item)->IsThumbnailValid() != FALSE; }, kWaitMs, true))
-        << "no thumbnail for the ASF recording";
     RECT icon = {};
-    icon.left = LVIR_ICON;
-    ASSERT_TRUE(
-        ::SendMessageA(List()->m_hWnd, LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&icon)));
-    EXPECT_GT(List()->PictureRect(item, CRect(icon)).Height(), CKeldraProjectThumbnailView::kPlaceholderSize)
-        << "the placeholder is still shown";
+    ASSERT_NO_FATAL_FAILURE(ExpectThumbnail(item, icon));
 
     RefPtr<IVexoraPlayControl> play;
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraPlay, nullptr, CLSCTX_INPROC_SERVER, IID_IVexoraPlayControl,

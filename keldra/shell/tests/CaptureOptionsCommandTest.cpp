@@ -154,6 +154,17 @@ protected:
         m_frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(kCaptureMenu, FALSE));
         return (::GetMenuState(popup, ID_KELDRA_CAPTURE_OPTIONS, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
     }
+    // A new worklist item of the name in the case's folder, selected, and the frame's Start; waits
+    // until it records, its broadcasts going to `recorder`.
+    void StartRecordingInto(const char* name, BroadcastRecorder& recorder)
+    {
+        Worklist().AddFile(m_folder.Path().c_str(), name);
+        Worklist().SelectOnly(Worklist().GetCount() - 1);
+        m_source->AddObserver(&recorder);
+        m_frame->SendMessage(WM_COMMAND, ID_KELDRA_CAPTURE_START);
+        ASSERT_TRUE(WaitUntil([&] { return m_source->GetCaptureState() == CKeldraSourceModel::Capturing; },
+                              kCaptureWaitMs, true));
+    }
     // Runs the command with the script on the sheet.
     void RunSheet(const DialogDriver::Script& script)
     {
@@ -309,9 +320,7 @@ TEST_F(CaptureOptionsCommandTest, ATimeDelaySetOnTheGeneralPagePacesTheNextRecor
     RefPtr<CKeldraSourceStreamModel> stream = m_source->GetStreamModel();
     stream->SetVideoCompressor(CKeldraSourceStreamModel::DefaultVideoCompressor);
     stream->SetCaptureMode(0);
-    m_settings->SetShowCapturingReport(FALSE);
-    m_settings->SetMinimizeOnCaptureStart(FALSE);
-    m_settings->SetWaitBeforeCapture(FALSE);
+    RecordUnattended();
 
     RunSheet([&](DriverWindow& w) {
         const HWND modes = w.Item(IDC_KELDRA_GENERAL_MODE);
@@ -335,13 +344,8 @@ TEST_F(CaptureOptionsCommandTest, ATimeDelaySetOnTheGeneralPagePacesTheNextRecor
     ASSERT_EQ(kTimeDelayMode, stream->GetCaptureMode());
     ASSERT_DOUBLE_EQ(0.5, stream->GetFrameDelay());
 
-    Worklist().AddFile(m_folder.Path().c_str(), "Delayed.avi");
-    Worklist().SelectOnly(Worklist().GetCount() - 1);
     BroadcastRecorder recorder;
-    m_source->AddObserver(&recorder);
-    m_frame->SendMessage(WM_COMMAND, ID_KELDRA_CAPTURE_START);
-    ASSERT_TRUE(
-        WaitUntil([&] { return m_source->GetCaptureState() == CKeldraSourceModel::Capturing; }, kCaptureWaitMs, true));
+    ASSERT_NO_FATAL_FAILURE(StartRecordingInto("Delayed.avi", recorder));
     const DWORD started = ::GetTickCount();
     // Eight frames at one per half second: about four seconds of the session's screen.
     ASSERT_TRUE(WaitUntil([&] { return m_source->GetCapturedFrameCount() >= 8; }, kCaptureWaitMs, true));
@@ -390,13 +394,8 @@ TEST_F(CaptureOptionsCommandTest, ARegionSetInClippingIsTheFrameSizeOfTheNextRec
     m_frame->SendMessage(WM_COMMAND, ID_KELDRA_SOURCE_CLIPPING);
     ASSERT_EQ("", driver.Finish());
 
-    Worklist().AddFile(m_folder.Path().c_str(), "Region.avi");
-    Worklist().SelectOnly(Worklist().GetCount() - 1);
     BroadcastRecorder recorder;
-    m_source->AddObserver(&recorder);
-    m_frame->SendMessage(WM_COMMAND, ID_KELDRA_CAPTURE_START);
-    ASSERT_TRUE(
-        WaitUntil([&] { return m_source->GetCaptureState() == CKeldraSourceModel::Capturing; }, kCaptureWaitMs, true));
+    ASSERT_NO_FATAL_FAILURE(StartRecordingInto("Region.avi", recorder));
     // About two seconds of the region.
     ASSERT_TRUE(
         WaitUntil([&] { return RecordedTime(m_source->GetCaptureControl().Get()) > 2.0; }, kCaptureWaitMs, true));

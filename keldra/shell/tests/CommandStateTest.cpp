@@ -260,10 +260,7 @@ TEST_F(CommandStateTest, EnableTestsFollowTheSelection)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::PrintToString(c.selection));
-        CArray<int> flags;
-        for (int flag : c.selection)
-            flags.Add(flag);
-        Worklist().SetSelection(flags);
+        SelectItems(Worklist(), c.selection);
         EXPECT_EQ(c.play, State().CanPlaySelectedItem());
         EXPECT_EQ(c.info, State().CanShowSelectedItemInfo());
         EXPECT_EQ(c.capture, State().CanStartCapturing());
@@ -296,10 +293,7 @@ TEST_F(CommandStateTest, ItemOperationsReachTheItemOnlyWhenExactlyOneIsSelected)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::PrintToString(c.selection));
-        CArray<int> flags;
-        for (int flag : c.selection)
-            flags.Add(flag);
-        Worklist().SetSelection(flags);
+        SelectItems(Worklist(), c.selection);
         for (Operation operation : operations)
         {
             bool refused = false;

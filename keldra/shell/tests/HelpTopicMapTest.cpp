@@ -6,6 +6,7 @@
 
 #include "CKeldraHelpTopicMap.h"
 #include "CKeldraHtmlHelp.h"
+#include "ShellTestSupport.h"
 
 namespace {
 
@@ -58,41 +59,12 @@ TEST(HelpTopicMapTest, WinHelpCommandsBecomeHtmlHelpCommands)
         EXPECT_EQ(c.html, CKeldraHtmlHelp::CommandFromWinHelp(c.winHelp)) << c.winHelp;
 }
 
-// What the help library was asked, with the pair list copied while the call lasted.
-struct HelpCall
-{
-    HWND window;
-    std::string file;
-    UINT command;
-    DWORD_PTR data;
-    std::vector<DWORD> pairs;
-};
-std::vector<HelpCall> g_calls;
-
-HWND WINAPI RecordHelp(HWND window, LPCSTR file, UINT command, DWORD_PTR data)
-{
-    HelpCall call{window, file ? file : "", command, data, {}};
-    if (command == 16 || command == 17)
-    {
-        const DWORD* pairs = reinterpret_cast<const DWORD*>(data);
-        for (;; pairs += 2)
-        {
-            call.pairs.push_back(pairs[0]);
-            call.pairs.push_back(pairs[1]);
-            if (pairs[0] == 0 && pairs[1] == 0)
-                break;
-        }
-    }
-    g_calls.push_back(call);
-    return nullptr;
-}
-
 class HtmlHelpRequestTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        g_calls.clear();
+        RecordedHelpCalls().clear();
         m_owner =
             CreateWindowA("STATIC", "owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
         m_control = CreateWindowA("BUTTON", "control", WS_CHILD, 0, 0, 50, 20, m_owner,
@@ -106,21 +78,22 @@ protected:
 TEST_F(HtmlHelpRequestTest, EveryCommandGetsTheDataItExpects)
 {
     const char file[] = "Keldra.chm";
+    std::vector<HelpCall>& calls = RecordedHelpCalls();
     // Context help and the contents: a topic number, or the data unchanged.
-    CKeldraHtmlHelp::Show(&RecordHelp, m_owner, nullptr, file, 0x20000 + 9600, 15);
-    CKeldraHtmlHelp::Show(&RecordHelp, m_owner, nullptr, file, 0, 1);
+    CKeldraHtmlHelp::Show(&RecordHelpCall, m_owner, nullptr, file, 0x20000 + 9600, 15);
+    CKeldraHtmlHelp::Show(&RecordHelpCall, m_owner, nullptr, file, 0, 1);
     // Context-menu and WM_HELP help on a control with an id: a list of (control id, topic) pairs
     // for that control.
-    CKeldraHtmlHelp::Show(&RecordHelp, m_owner, m_control, file, 0x20000 + 1021, 16);
-    CKeldraHtmlHelp::Show(&RecordHelp, m_owner, m_control, file, 0x20000 + 1021, 17);
+    CKeldraHtmlHelp::Show(&RecordHelpCall, m_owner, m_control, file, 0x20000 + 1021, 16);
+    CKeldraHtmlHelp::Show(&RecordHelpCall, m_owner, m_control, file, 0x20000 + 1021, 17);
     // Without a control: the topic's context help, never a number where a list is expected.
-    CKeldraHtmlHelp::Show(&RecordHelp, m_owner, nullptr, file, 0x20000 + 1021, 17);
-    CKeldraHtmlHelp::Show(&RecordHelp, m_owner, m_owner, file, 0x10000 + 12345, 16);
+    CKeldraHtmlHelp::Show(&RecordHelpCall, m_owner, nullptr, file, 0x20000 + 1021, 17);
+    CKeldraHtmlHelp::Show(&RecordHelpCall, m_owner, m_owner, file, 0x10000 + 12345, 16);
     // Display-topic's data is a file name in the help file.
     const char topicFile[] = "capture.htm";
-    CKeldraHtmlHelp::Show(&RecordHelp, m_owner, nullptr, file, reinterpret_cast<DWORD_PTR>(topicFile), 0);
+    CKeldraHtmlHelp::Show(&RecordHelpCall, m_owner, nullptr, file, reinterpret_cast<DWORD_PTR>(topicFile), 0);
 
-    ASSERT_EQ(7u, g_calls.size());
+    ASSERT_EQ(7u, calls.size());
     const struct
     {
         HWND window;
@@ -136,16 +109,16 @@ TEST_F(HtmlHelpRequestTest, EveryCommandGetsTheDataItExpects)
         {m_owner, 15, 5679, {}},
         {m_owner, 0, reinterpret_cast<DWORD_PTR>(topicFile), {}},
     };
-    for (size_t i = 0; i < g_calls.size(); ++i)
+    for (size_t i = 0; i < calls.size(); ++i)
     {
         SCOPED_TRACE(i);
-        EXPECT_EQ(file, g_calls[i].file);
-        EXPECT_EQ(expected[i].window, g_calls[i].window);
-        EXPECT_EQ(expected[i].command, g_calls[i].command);
-        EXPECT_EQ(expected[i].pairs, g_calls[i].pairs);
+        EXPECT_EQ(file, calls[i].file);
+        EXPECT_EQ(expected[i].window, calls[i].window);
+        EXPECT_EQ(expected[i].command, calls[i].command);
+        EXPECT_EQ(expected[i].pairs, calls[i].pairs);
         if (expected[i].pairs.empty())
         {
-            EXPECT_EQ(expected[i].data, g_calls[i].data);
+            EXPECT_EQ(expected[i].data, calls[i].data);
         }
     }
 }

@@ -40,41 +40,23 @@ bool ShowsCentredText(HWND window, const char* hint, COLORREF text, COLORREF bac
     ::GetClientRect(window, &client);
     const int width = client.right;
     const int height = client.bottom;
-    HDC screen = ::GetDC(nullptr);
-    HDC expected = ::CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ oldBitmap = ::SelectObject(expected, bitmap);
+    PixelCanvas expected(width, height);
     HBRUSH brush = ::CreateSolidBrush(back);
-    ::FillRect(expected, &client, brush);
+    ::FillRect(expected.Dc(), &client, brush);
     ::DeleteObject(brush);
-    HGDIOBJ oldFont = ::SelectObject(expected, ::GetStockObject(DEFAULT_GUI_FONT));
-    ::SetBkMode(expected, TRANSPARENT);
-    ::SetTextColor(expected, text);
+    HGDIOBJ oldFont = ::SelectObject(expected.Dc(), ::GetStockObject(DEFAULT_GUI_FONT));
+    ::SetBkMode(expected.Dc(), TRANSPARENT);
+    ::SetTextColor(expected.Dc(), text);
     const UINT format = DT_WORDBREAK | DT_CENTER | DT_VCENTER | DT_NOPREFIX;
     RECT place = client;
-    ::DrawTextA(expected, hint, -1, &place, format | DT_CALCRECT);
+    ::DrawTextA(expected.Dc(), hint, -1, &place, format | DT_CALCRECT);
     ::OffsetRect(&place, (width - (place.right - place.left)) / 2 - place.left,
                  (height - (place.bottom - place.top)) / 2 - place.top);
-    ::DrawTextA(expected, hint, -1, &place, format);
-    ::GdiFlush();
-    const DWORD* drawn = static_cast<const DWORD*>(bits);
+    ::DrawTextA(expected.Dc(), hint, -1, &place, format);
+    const std::vector<DWORD> drawn = expected.Pixels();
+    ::SelectObject(expected.Dc(), oldFont);
     const std::vector<DWORD> shown = ClientPixels(window, true);
-    bool same = shown.size() == static_cast<size_t>(width) * static_cast<size_t>(height);
-    for (size_t i = 0; same && i < shown.size(); ++i)
-        same = shown[i] == (drawn[i] & 0xFFFFFF);
-    ::SelectObject(expected, oldFont);
-    ::SelectObject(expected, oldBitmap);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(expected);
-    ::ReleaseDC(nullptr, screen);
-    return same;
+    return shown.size() == static_cast<size_t>(width) * static_cast<size_t>(height) && shown == drawn;
 }
 
 // A colour as the pixel helpers give it: 0xRRGGBB.
@@ -87,18 +69,6 @@ DWORD ColourValue(COLORREF colour)
 bool ShowsPreviewHint(HWND preview)
 {
     return ShowsCentredText(preview, CKeldraPreviewView::kDisabledHint, RGB(255, 255, 255), RGB(0, 0, 0));
-}
-
-// How many pixels of a tool bar's buttons (what it paints other than black, the background it
-// leaves to its parent when it prints itself) the screen shows otherwise.
-int ButtonPixelsOffScreen(HWND bar)
-{
-    const std::vector<DWORD> painted = ClientPixels(bar, false);
-    const std::vector<DWORD> shown = ClientPixels(bar, true);
-    int differ = 0;
-    for (size_t i = 0; i < painted.size() && i < shown.size(); ++i)
-        differ += painted[i] != 0 && painted[i] != shown[i];
-    return differ;
 }
 
 class MainFrameTest : public ::testing::Test
@@ -247,7 +217,7 @@ TEST_F(MainFrameTest, EverySizeChangeLaysTheFrameItsPanesAndBarsOutAgain)
         int differ = 0;
         EXPECT_TRUE(WaitUntil(
             [&] {
-                differ = ButtonPixelsOffScreen(paneBar);
+                differ = PixelsOffScreen(paneBar, true);
                 return differ == 0;
             },
             kWaitMs, true))

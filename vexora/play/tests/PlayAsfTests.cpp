@@ -37,15 +37,8 @@ TEST_F(PlayAsfTest, OpensWithTheFilesDurationAndPictureAndPlaysToTheEnd)
     ASSERT_HRESULT_SUCCEEDED(control->get_UnrenderedStreams(&unrendered));
     EXPECT_EQ(unrendered, 0);
 
-    ASSERT_HRESULT_SUCCEEDED(control->Run());
-    ASSERT_TRUE(WaitUntil([&] { return PlayState(control.Get()) == 1; },
-                          static_cast<DWORD>(duration * 1000) + kPlayWaitMs, true));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const std::vector<LPARAM> states = ValuesOf(sink, 0);
-            return !states.empty() && states.back() == 1;
-        },
-        kPlayWaitMs, true));
+    ASSERT_TRUE(PlayToTheEnd());
+    ASSERT_TRUE(StoppedNoticeCame());
     const std::vector<LPARAM> positions = ValuesOf(sink, 2);
     ASSERT_GE(positions.size(), 3u);
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));

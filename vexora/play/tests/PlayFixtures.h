@@ -11,10 +11,13 @@
 #include <dshow.h>
 
 #include <string>
+#include <vector>
 
 #include "CaptureTestSupport.h"
 #include "ComPtr.h"
 #include "VexoraCapture.h"
+#include "VexoraValues.h"
+#include "WaitUntil.h"
 
 // The unknown sound format tag of the fixtures.
 const WORD kUnknownSoundTag = 0x3039;
@@ -87,6 +90,30 @@ protected:
         ASSERT_HRESULT_SUCCEEDED(OpenSource(control.Get(), source));
         ASSERT_TRUE(sink.WaitFor(0, kPlayWaitMs));
         sink.Clear();
+    }
+
+    // Runs from where the control stands and waits until it has stopped by itself at the end.
+    bool PlayToTheEnd()
+    {
+        sink.Clear();
+        if (FAILED(control->Run()))
+        {
+            return false;
+        }
+        return WaitUntil([&] { return PlayState(control.Get()) == VexoraPlayStopped; },
+                         static_cast<DWORD>(Media().seconds * 1000) + kPlayWaitMs, true);
+    }
+
+    // Waits for the stopped state's notice: the notices are posted, and it comes after the last
+    // position's.
+    bool StoppedNoticeCame()
+    {
+        return WaitUntil(
+            [&] {
+                const std::vector<LPARAM> states = ValuesOf(sink, 0);
+                return !states.empty() && states.back() == VexoraPlayStopped;
+            },
+            kPlayWaitMs, true);
     }
 
     void TearDown() override

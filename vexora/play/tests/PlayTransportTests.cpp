@@ -22,18 +22,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Open(*GetParam(), Media().recording));
     }
 
-    // Runs and waits until the control has stopped by itself at the end.
-    bool PlayToTheEnd()
-    {
-        sink.Clear();
-        if (FAILED(control->Run()))
-        {
-            return false;
-        }
-        return WaitUntil([&] { return PlayState(control.Get()) == 1; },
-                         static_cast<DWORD>(Media().seconds * 1000) + kPlayWaitMs, true);
-    }
-
     double Duration()
     {
         double duration = 0;
@@ -175,11 +163,23 @@ TEST_P(PlayTransportTest, SeekCapabilitiesAndRate)
     double rate = 0;
     ASSERT_HRESULT_SUCCEEDED(control->get_Rate(&rate));
     EXPECT_EQ(rate, 2.0);
-    // At twice the rate the whole medium plays in about half its time.
-    const DWORD started = GetTickCount();
-    ASSERT_TRUE(PlayToTheEnd());
-    const double took = (GetTickCount() - started) / 1000.0;
-    EXPECT_LT(took, Media().seconds * 0.85);
+    // At twice the rate the whole medium plays in about half its time. The renderers never show
+    // a sample before its time, so a run at the normal rate cannot end before the medium's length
+    // has passed, however idle the machine; a loaded machine only makes a run later. So runs are
+    // made until one ends well within that length, and only a rate that never reaches the graph
+    // fails.
+    bool ended = true;
+    double took = -1.0;
+    const bool fast = WaitUntil(
+        [&] {
+            const DWORD started = GetTickCount();
+            ended = PlayToTheEnd();
+            took = (GetTickCount() - started) / 1000.0;
+            return !ended || took < Media().seconds * 0.85;
+        },
+        kPlayWaitMs);
+    ASSERT_TRUE(ended) << "a run at twice the rate did not end";
+    EXPECT_TRUE(fast) << "the last run took " << took << " s of the medium's " << Media().seconds << " s";
 }
 
 TEST_P(PlayTransportTest, SeeksAcrossTheRecordingsRiffChunks)
@@ -194,17 +194,8 @@ TEST_P(PlayTransportTest, SeeksAcrossTheRecordingsRiffChunks)
             WaitUntil([&] { return SUCCEEDED(control->get_BusyValue(&busy)) && busy == 0; }, kPlayWaitMs, true));
     }
     // From the middle to the end.
-    sink.Clear();
-    ASSERT_HRESULT_SUCCEEDED(control->Run());
-    ASSERT_TRUE(WaitUntil([&] { return PlayState(control.Get()) == 1; },
-                          static_cast<DWORD>(Media().seconds * 1000) + kPlayWaitMs, true));
-    // The notices are posted: the stopped state's notice comes after the last position's.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const std::vector<LPARAM> states = ValuesOf(sink, 0);
-            return !states.empty() && states.back() == 1;
-        },
-        kPlayWaitMs, true));
+    ASSERT_TRUE(PlayToTheEnd());
+    ASSERT_TRUE(StoppedNoticeCame());
     const std::vector<LPARAM> positions = ValuesOf(sink, 2);
     ASSERT_FALSE(positions.empty());
     EXPECT_GE(positions.front(), 5000);
@@ -243,12 +234,7 @@ TEST_P(PlayTransportTest, RunFromInsideTheSelectionEndsAtItsEnd)
         SCOPED_TRACE(testing::Message() << "from " << c.from);
         ASSERT_HRESULT_SUCCEEDED(control->put_Position(c.from));
         ASSERT_TRUE(PlayToTheEnd());
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                const std::vector<LPARAM> states = ValuesOf(sink, 0);
-                return !states.empty() && states.back() == 1;
-            },
-            kPlayWaitMs, true));
+        ASSERT_TRUE(StoppedNoticeCame());
         const std::vector<LPARAM> positions = ValuesOf(sink, 2);
         ASSERT_FALSE(positions.empty());
         EXPECT_NEAR(positions.back(), c.lastPosition, 1);
