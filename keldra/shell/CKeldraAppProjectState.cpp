@@ -1,12 +1,10 @@
 #include "CKeldraAppProjectState.h"
 
-#include "CArchive.h"
 #include "CKeldraApp.h"
 #include "CKeldraCountDownDlg.h"
 #include "CKeldraMediaItemPropertiesDlg.h"
 #include "CKeldraSourceStreamModel.h"
 #include "CKeldraTargetFormats.h"
-#include "CMemFile.h"
 #include "CVxExceptionKinds.h"
 #include "CVxStringDepository.h"
 #include "CWaitCursor.h"
@@ -39,8 +37,6 @@ const CVxStringDepository& StateTexts()
     };
     return texts;
 }
-
-const UINT kWorklistBytesGrowth = 1024 * 1024;
 
 void ShowError(const CVxException& error)
 {
@@ -161,19 +157,9 @@ void CKeldraAppProjectState::ReadWorklistFile(const CString& path)
         worklist->m_modified = FALSE;
         return;
     }
-    // The read worklist's own bytes, loaded into the emptied live one. The buffer grows a megabyte
-    // at a time: a large worklist is not copied again for every kilobyte it writes.
-    CMemFile bytes(kWorklistBytesGrowth);
-    {
-        CArchive out(&bytes, CArchive::store);
-        read->Serialize(out);
-        out.Close();
-    }
-    bytes.SeekToBegin();
-    worklist->RemoveAll();
-    CArchive in(&bytes, CArchive::load);
-    worklist->Serialize(in);
-    in.Close();
+    // The read worklist's items become the live one's as they are: storing them and reading them
+    // again took as long as the first reading.
+    worklist->TakeItemsOf(*read);
 }
 
 void CKeldraAppProjectState::OpenWorklist(const CString& requestedPath)
