@@ -275,8 +275,10 @@ void CKeldraAppProjectState::AddItemsOfWorklistFile(const CString& path)
     {
         RefPtr<CKeldraProjectModel> read(new CKeldraProjectModel(*KeldraGetApp()));
         KeldraGetApp()->ReadSerializableFile(path, read.Get());
-        for (int i = 0; i < read->GetCount(); ++i)
-            AddFilePath(read->GetItem(i)->GetFullPath());
+        Worklist()->AsOneChange([&] {
+            for (int i = 0; i < read->GetCount(); ++i)
+                AddFilePath(read->GetItem(i)->GetFullPath());
+        });
     }
     catch (const CVxException& error)
     {
@@ -301,26 +303,34 @@ void CKeldraAppProjectState::AddExistingVideos()
         GetTargetExtensions(targetExtensions);
         CString worklistExtension(WorklistFileExtension);
         worklistExtension.MakeUpper();
-        for (INT_PTR i = 0; i < paths.GetSize(); ++i)
-        {
-            CString extension = m_files.GetExtension(paths[i]);
-            extension.MakeUpper();
-            if (extension == worklistExtension)
+        RefPtr<CKeldraProjectModel> worklist = Worklist();
+        int added = -1;
+        // The whole add is one change of the list: the pane rebuilds once, not once per file. A
+        // file refused half-way still leaves the ones before it listed, and shown, before its
+        // error.
+        worklist->AsOneChange([&] {
+            for (INT_PTR i = 0; i < paths.GetSize(); ++i)
             {
-                AddItemsOfWorklistFile(paths[i]);
-                continue;
-            }
-            for (INT_PTR j = 0; j < targetExtensions.GetSize(); ++j)
-            {
-                if (extension != targetExtensions[j])
+                CString extension = m_files.GetExtension(paths[i]);
+                extension.MakeUpper();
+                if (extension == worklistExtension)
+                {
+                    AddItemsOfWorklistFile(paths[i]);
                     continue;
-                const int index = AddFilePath(paths[i]);
-                if (paths.GetSize() == 1)
-                    Worklist()->SelectOnly(index);
-                break;
+                }
+                for (INT_PTR j = 0; j < targetExtensions.GetSize(); ++j)
+                {
+                    if (extension != targetExtensions[j])
+                        continue;
+                    added = AddFilePath(paths[i]);
+                    break;
+                }
             }
-        }
-        Worklist()->RefreshThumbnails();
+        });
+        // Selected after the list has been rebuilt with the item, as a single add always was.
+        if (paths.GetSize() == 1 && added != -1)
+            worklist->SelectOnly(added);
+        worklist->RefreshThumbnails();
     }
     catch (const CVxException& error)
     {
