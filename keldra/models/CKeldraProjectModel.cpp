@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "CArchive.h"
 #include "CException.h"
@@ -462,9 +463,53 @@ void CKeldraProjectModel::SaveThumbnailsCache(const CString& folder)
     manager->SetCacheFolder(reading);
 }
 
+void CKeldraProjectModel::TakeItemsOf(CKeldraProjectModel& other)
+{
+    AsOneChange([&] {
+        RemoveAll();
+        m_addCapturedFiles = other.m_addCapturedFiles;
+        // The other's items pass with their path index: each was checked as the other took it.
+        for (int i = 0; i < other.GetCount(); ++i)
+        {
+            CKeldraItemModel* item = other.m_items[i].Get();
+            item->RemoveObserver(static_cast<CVxObserverDispatcher*>(&other));
+            item->AddObserver(static_cast<CVxObserverDispatcher*>(this));
+        }
+        m_items.Append(other.m_items);
+        std::swap(m_paths, other.m_paths);
+        other.m_items.RemoveAll();
+        other.m_paths.Clear();
+        if (!m_items.IsEmpty())
+        {
+            NotifyChanged();
+        }
+    });
+    m_modified = FALSE;
+}
+
+void CKeldraProjectModel::BeginChange()
+{
+    ++m_changeDepth;
+}
+
+void CKeldraProjectModel::EndChange()
+{
+    if (--m_changeDepth > 0 || !m_changePending)
+    {
+        return;
+    }
+    m_changePending = FALSE;
+    Broadcast(WorklistChangedMessageId);
+}
+
 void CKeldraProjectModel::NotifyChanged()
 {
     m_modified = TRUE;
+    if (m_changeDepth > 0)
+    {
+        m_changePending = TRUE;
+        return;
+    }
     Broadcast(WorklistChangedMessageId);
 }
 
@@ -572,28 +617,14 @@ void CKeldraProjectModel::LoadItems(CArchive& ar, int count)
 {
     // The items come as one change of the list, however the reading ends: each view rebuilds
     // once for the whole file, not once for every item.
-    const int before = GetCount();
-    try
-    {
+    AsOneChange([&] {
         for (int i = 0; i < count; ++i)
         {
             RefPtr<CKeldraItemModel> item = CreateItem();
             item->Serialize(ar);
-            AppendItem(item.Get());
+            AddItem(item.Get());
         }
-    }
-    catch (...)
-    {
-        if (GetCount() != before)
-        {
-            NotifyChanged();
-        }
-        throw;
-    }
-    if (GetCount() != before)
-    {
-        NotifyChanged();
-    }
+    });
 }
 
 const VXOBSERVERMAPENTRY* CKeldraProjectModel::GetObserverMap() const

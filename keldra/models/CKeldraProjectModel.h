@@ -68,7 +68,17 @@ public:
     // listed files; an empty list or folder leaves the file alone.
     void SaveThumbnailsCache(const CString& folder);
 
-    // Sets the modified flag, then broadcasts WorklistChangedMessageId.
+    // Replaces this worklist's items with the other's, which is left empty, and takes its
+    // add-captured-files flag: a worklist read apart becomes the live one without being read
+    // again. One change notice; not modified after.
+    void TakeItemsOf(CKeldraProjectModel& other);
+    // Runs the work as one change of the list: the change notices of what it does wait, and one
+    // goes out after it, however it ends, so each view rebuilds once for a whole add.
+    template <typename Work>
+    void AsOneChange(Work work);
+
+    // Sets the modified flag, then broadcasts WorklistChangedMessageId (at the end of the
+    // outermost AsOneChange while one runs).
     void NotifyChanged();
     void Broadcast(unsigned int typeId);
     void BroadcastItemChanged(int index);
@@ -95,10 +105,31 @@ private:
     // AddItem's checks and append, without the change notice.
     int AppendItem(CKeldraItemModel* item);
     void LoadItems(CArchive& ar, int count);
+    void BeginChange();
+    void EndChange();
 
     IKeldraAppServices& m_services;
     RefPtr<CKeldraThumbnailsManager> m_thumbnails;
     CArray<RefPtr<CKeldraItemModel>, const RefPtr<CKeldraItemModel>&> m_items;
     // The full paths of the listed items, kept as items come, go and change their file.
     CKeldraWorklistPathIndex m_paths;
+    // AsOneChange's nesting and whether a change notice waits for its end.
+    int m_changeDepth = 0;
+    BOOL m_changePending = FALSE;
 };
+
+template <typename Work>
+void CKeldraProjectModel::AsOneChange(Work work)
+{
+    BeginChange();
+    try
+    {
+        work();
+    }
+    catch (...)
+    {
+        EndChange();
+        throw;
+    }
+    EndChange();
+}

@@ -1,12 +1,10 @@
 #include "CKeldraAppProjectState.h"
 
-#include "CArchive.h"
 #include "CKeldraApp.h"
 #include "CKeldraCountDownDlg.h"
 #include "CKeldraMediaItemPropertiesDlg.h"
 #include "CKeldraSourceStreamModel.h"
 #include "CKeldraTargetFormats.h"
-#include "CMemFile.h"
 #include "CVxExceptionKinds.h"
 #include "CVxStringDepository.h"
 #include "CWaitCursor.h"
@@ -39,8 +37,6 @@ const CVxStringDepository& StateTexts()
     };
     return texts;
 }
-
-const UINT kWorklistBytesGrowth = 1024 * 1024;
 
 void ShowError(const CVxException& error)
 {
@@ -161,19 +157,9 @@ void CKeldraAppProjectState::ReadWorklistFile(const CString& path)
         worklist->m_modified = FALSE;
         return;
     }
-    // The read worklist's own bytes, loaded into the emptied live one. The buffer grows a megabyte
-    // at a time: a large worklist is not copied again for every kilobyte it writes.
-    CMemFile bytes(kWorklistBytesGrowth);
-    {
-        CArchive out(&bytes, CArchive::store);
-        read->Serialize(out);
-        out.Close();
-    }
-    bytes.SeekToBegin();
-    worklist->RemoveAll();
-    CArchive in(&bytes, CArchive::load);
-    worklist->Serialize(in);
-    in.Close();
+    // The read worklist's items become the live one's as they are: storing them and reading them
+    // again took as long as the first reading.
+    worklist->TakeItemsOf(*read);
 }
 
 void CKeldraAppProjectState::OpenWorklist(const CString& requestedPath)
@@ -289,8 +275,10 @@ void CKeldraAppProjectState::AddItemsOfWorklistFile(const CString& path)
     {
         RefPtr<CKeldraProjectModel> read(new CKeldraProjectModel(*KeldraGetApp()));
         KeldraGetApp()->ReadSerializableFile(path, read.Get());
-        for (int i = 0; i < read->GetCount(); ++i)
-            AddFilePath(read->GetItem(i)->GetFullPath());
+        Worklist()->AsOneChange([&] {
+            for (int i = 0; i < read->GetCount(); ++i)
+                AddFilePath(read->GetItem(i)->GetFullPath());
+        });
     }
     catch (const CVxException& error)
     {
@@ -315,26 +303,34 @@ void CKeldraAppProjectState::AddExistingVideos()
         GetTargetExtensions(targetExtensions);
         CString worklistExtension(WorklistFileExtension);
         worklistExtension.MakeUpper();
-        for (INT_PTR i = 0; i < paths.GetSize(); ++i)
-        {
-            CString extension = m_files.GetExtension(paths[i]);
-            extension.MakeUpper();
-            if (extension == worklistExtension)
+        RefPtr<CKeldraProjectModel> worklist = Worklist();
+        int added = -1;
+        // The whole add is one change of the list: the pane rebuilds once, not once per file. A
+        // file refused half-way still leaves the ones before it listed, and shown, before its
+        // error.
+        worklist->AsOneChange([&] {
+            for (INT_PTR i = 0; i < paths.GetSize(); ++i)
             {
-                AddItemsOfWorklistFile(paths[i]);
-                continue;
-            }
-            for (INT_PTR j = 0; j < targetExtensions.GetSize(); ++j)
-            {
-                if (extension != targetExtensions[j])
+                CString extension = m_files.GetExtension(paths[i]);
+                extension.MakeUpper();
+                if (extension == worklistExtension)
+                {
+                    AddItemsOfWorklistFile(paths[i]);
                     continue;
-                const int index = AddFilePath(paths[i]);
-                if (paths.GetSize() == 1)
-                    Worklist()->SelectOnly(index);
-                break;
+                }
+                for (INT_PTR j = 0; j < targetExtensions.GetSize(); ++j)
+                {
+                    if (extension != targetExtensions[j])
+                        continue;
+                    added = AddFilePath(paths[i]);
+                    break;
+                }
             }
-        }
-        Worklist()->RefreshThumbnails();
+        });
+        // Selected after the list has been rebuilt with the item, as a single add always was.
+        if (paths.GetSize() == 1 && added != -1)
+            worklist->SelectOnly(added);
+        worklist->RefreshThumbnails();
     }
     catch (const CVxException& error)
     {

@@ -197,13 +197,22 @@ void CKeldraProjectThumbnailView::Rebuild()
     DeleteAllItems();
     const int count = HasModel() ? GetModel()->GetCount() : 0;
     const WPARAM items = static_cast<WPARAM>(count);
-    SendMessage(LVM_SETITEMCOUNT, items, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
     // An owner-data icon list may leave the items the count adds at the first item's place (Wine
     // does): they would all paint there, over each other, until a resize arranged the list. The
     // list arranges itself on every resize anyway (LVS_AUTOARRANGE): arranged now, every item has
     // its own place, and the count set again measures the scroll range over those places, so the
     // last item can be made visible and the whole list repaints.
+    // Arranging invalidates every item it places, one by one: for a list of 100,000 items that
+    // took most of the time the list needed to show. The list draws nothing while it is counted
+    // and arranged; the count set again repaints it whole. Turning drawing off clears and
+    // restores the visible style, so a list that is not visible is arranged as it stands.
+    const BOOL drawing = (GetStyle() & WS_VISIBLE) != 0;
+    if (drawing)
+        SendMessage(WM_SETREDRAW, FALSE);
+    SendMessage(LVM_SETITEMCOUNT, items, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
     SendMessage(LVM_ARRANGE, LVA_DEFAULT);
+    if (drawing)
+        SendMessage(WM_SETREDRAW, TRUE);
     SendMessage(LVM_SETITEMCOUNT, items, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
     if (count > 0)
         SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(count - 1), FALSE);

@@ -352,4 +352,85 @@ TEST_F(WorklistModelTest, ALoadIsOneChangeOfTheList)
     EXPECT_FALSE(worklist->m_modified);
 }
 
+TEST_F(WorklistModelTest, ChangesMadeAsOneChangeSendOneNoticeHoweverTheyEnd)
+{
+    const std::string tooLong = std::string(300, 'x') + ".avi";
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> names;
+        std::vector<std::string> listed;
+        const char* thrown;
+        size_t notices;
+    } cases[] = {
+        {"three files", {"a.avi", "b.avi", "c.avi"}, {"a.avi", "b.avi", "c.avi"}, "none", 1},
+        {"refused after one", {"a.avi", "A.AVI", "c.avi"}, {"a.avi"}, kAlreadyListedText, 1},
+        {"refused at once", {tooLong}, {}, kTooLongText, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        worklist->RemoveAll();
+        recorder.Clear();
+        const std::string thrown = ThrownText([&] {
+            worklist->AsOneChange([&] {
+                // Nested, as adding a worklist file inside an add of several files is.
+                worklist->AsOneChange([&] {
+                    for (const std::string& name : c.names)
+                    {
+                        worklist->AddFile(folder.Path(), name.c_str());
+                    }
+                });
+            });
+        });
+        EXPECT_EQ(thrown, c.thrown);
+        EXPECT_EQ(Names(worklist.Get()), c.listed);
+        EXPECT_EQ(recorder.Count(WorklistChangedMessageId), c.notices);
+    }
+    // Each change outside one is told on its own again.
+    recorder.Clear();
+    worklist->AddFile(folder.Path(), "d.avi");
+    worklist->AddFile(folder.Path(), "e.avi");
+    EXPECT_EQ(recorder.Count(WorklistChangedMessageId), 2u);
+}
+
+TEST_F(WorklistModelTest, TakingAReadWorklistsItemsIsOneChangeAndTheyAnswerToTheTaker)
+{
+    worklist->AddFile(folder.Path(), "old.avi");
+    TestServices otherServices;
+    WorklistHolder read(otherServices);
+    read->AddFile(folder.Path(), "a.avi");
+    read->AddFile(folder.Path(), "b.avi");
+    read->m_addCapturedFiles = FALSE;
+    WorklistRecorder readRecorder;
+    read->AddObserver(&readRecorder);
+    recorder.Clear();
+
+    worklist->TakeItemsOf(*read.Get());
+    EXPECT_EQ(Names(worklist.Get()), (std::vector<std::string>{"a.avi", "b.avi"}));
+    EXPECT_EQ(recorder.Count(WorklistChangedMessageId), 1u);
+    EXPECT_FALSE(worklist->m_modified);
+    EXPECT_FALSE(worklist->m_addCapturedFiles);
+    EXPECT_EQ(read->GetCount(), 0);
+
+    // The paths came along: a listed one is refused here, and the emptied worklist takes it.
+    int index = -1;
+    EXPECT_FALSE(worklist->IsPathAbsent(folder.File("B.AVI"), index));
+    EXPECT_EQ(index, 1);
+    EXPECT_TRUE(worklist->IsPathAbsent(folder.File("old.avi"), index));
+    EXPECT_EQ(ThrownText([&] { worklist->AddFile(folder.Path(), "A.avi"); }), kAlreadyListedText);
+    EXPECT_EQ(read->AddFile(folder.Path(), "a.avi"), 0);
+
+    // An item's change reaches its new worklist only.
+    recorder.Clear();
+    readRecorder.Clear();
+    worklist->GetItem(0)->SetFileName("c.avi");
+    EXPECT_EQ(recorder.Count(WorklistItemChangedMessageId), 1u);
+    EXPECT_TRUE(worklist->m_modified);
+    EXPECT_TRUE(readRecorder.Received().empty());
+    EXPECT_FALSE(worklist->IsPathAbsent(folder.File("c.avi"), index));
+    EXPECT_EQ(index, 0);
+    read->RemoveObserver(&readRecorder);
+}
+
 } // namespace

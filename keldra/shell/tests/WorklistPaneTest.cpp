@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "AttendedBoxes.h"
+#include "CArchive.h"
+#include "CFile.h"
 #include "CKeldraApp.h"
 #include "CKeldraMainFrame.h"
 #include "CKeldraProjectThumbnailView.h"
@@ -20,6 +22,7 @@
 #include "KeldraDialogsResources.h"
 #include "KeldraMessageIds.h"
 #include "KeldraShellResources.h"
+#include "KeldraWorklistFile.h"
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
 #include "KeldraWorklistMessageIds.h"
@@ -791,6 +794,94 @@ TEST_F(WorklistThumbnailTest, ARecordingStartedFromTheFrameGetsItsThumbnailAndPl
                    MAKELPARAM((iconRect.left + iconRect.right) / 2, (iconRect.top + iconRect.bottom) / 2));
     EXPECT_EQ("", driver.Finish());
     EXPECT_TRUE(playing) << "the player did not play the recording";
+}
+
+// Add Existing Video(s) of many recordings and a worklist file chosen together in the file dialog:
+// the list is rebuilt once for the whole add (it was rebuilt, arranging every item, once per file)
+// and lists every item in the order chosen, each at a place of its own, the items in sight with
+// their pictures.
+TEST_F(WorklistThumbnailTest, AddingManyFilesAtOnceRebuildsTheListOnceAndListsEveryItem)
+{
+    const int kRecordings = 40;
+    const int kListed = 20;
+    std::vector<std::string> expected;
+    std::string typed;
+    for (int i = 0; i < kRecordings; ++i)
+    {
+        const std::string name = "added" + std::to_string(i) + ".avi";
+        ASSERT_TRUE(::CopyFileA(s_recording.c_str(), m_folder.File(name).c_str(), FALSE));
+        typed += "\"" + name + "\" ";
+        expected.push_back(name);
+    }
+    {
+        // A worklist file of items without files of their own.
+        CFile file(m_folder.File("more.mcw").c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        KeldraStoreWorklistHeader(ar, TRUE, kListed);
+        for (int i = 0; i < kListed; ++i)
+        {
+            const std::string name = "listed" + std::to_string(i) + ".avi";
+            KeldraStoreWorklistEntry(ar, m_folder.Path().c_str(), name.c_str());
+            expected.push_back(name);
+        }
+        ar.Close();
+    }
+    typed += "\"more.mcw\"";
+    m_settings->GetDocumentsFolder() = m_folder.Path().c_str();
+
+    int rebuilds = 0;
+    BroadcastRecorder notices;
+    m_worklist->AddObserver(&notices);
+    {
+        MessageWatch watch(MessageWatch::Sent, [&](const MSG& message) {
+            if (message.hwnd == List() && message.message == LVM_DELETEALLITEMS)
+                ++rebuilds;
+        });
+        ASSERT_TRUE(watch.Hooked());
+        DialogDriver adding;
+        adding.Expect([&](DriverWindow& w) {
+            HWND name = w.ItemOfClass(kFileNameCombo, "Edit");
+            if (!name)
+                name = w.ItemOfClass(kFileNameEdit, "Edit");
+            ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+            w.Click(IDOK);
+        });
+        adding.Start();
+        m_frame->SendMessage(WM_COMMAND, ID_KELDRA_ADD_EXISTING_VIDEOS);
+        ASSERT_EQ("", adding.Finish());
+    }
+    m_worklist->RemoveObserver(&notices);
+    EXPECT_EQ(1u, notices.Count(WorklistChangedMessageId));
+    EXPECT_EQ(1, rebuilds);
+
+    ASSERT_EQ(static_cast<int>(expected.size()), Count());
+    std::vector<RECT> bounds;
+    for (int i = 0; i < Count(); ++i)
+    {
+        EXPECT_EQ(expected[static_cast<size_t>(i)], ItemText(i)) << i;
+        RECT rect = {};
+        rect.left = LVIR_BOUNDS;
+        ::SendMessageA(List(), LVM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rect));
+        for (size_t j = 0; j < bounds.size(); ++j)
+        {
+            RECT overlap = {};
+            EXPECT_FALSE(::IntersectRect(&overlap, &rect, &bounds[j])) << i << " drawn over " << j;
+        }
+        bounds.push_back(rect);
+    }
+    // The list's own timer makes the pictures of the recordings in sight.
+    EXPECT_TRUE(Visible(Count() - 1)) << "the last item is made visible";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            for (int i = 0; i < kRecordings; ++i)
+            {
+                if (Visible(i) && !m_worklist->GetItem(i)->IsThumbnailValid())
+                    return false;
+            }
+            return true;
+        },
+        30000, true))
+        << "a recording in sight has no picture";
 }
 
 } // namespace
