@@ -216,7 +216,11 @@ HRESULT CCaptureGraph::AddWaveInSource(const CaptureGraphPlan& plan, IPin** ppOu
     CUnknown* pSourceObject = CWaveInSource::CreateInstance(NULL, &hr);
     if (pSourceObject != NULL)
     {
-        static_cast<CWaveInSource*>(pSourceObject)->SetDevice(static_cast<UINT>(plan.waveInDevice));
+        CWaveInSource* pSource = static_cast<CWaveInSource*>(pSourceObject);
+        pSource->SetDevice(static_cast<UINT>(plan.waveInDevice));
+        // A recording's sound keeps its place beside the picture however late the device's first
+        // sound comes; a preview plays the sound as it comes, with nothing ahead of it.
+        pSource->SetPadsLateStart(m_recording);
     }
     ComPtr<IBaseFilter> source;
     hr = AddOwnFilter(pSourceObject, L"Audio Capture", source);
