@@ -18,6 +18,9 @@
 
 namespace {
 
+// The period of the advise kept on a graph's clock.
+const REFERENCE_TIME kClockTick = 1000000; // 100 ms
+
 // Sets the PCM format a capture pin records with, through its stream configuration.
 HRESULT SetRecordingFormat(IPin* pPin, const WAVEFORMATEX& format)
 {
@@ -216,7 +219,11 @@ HRESULT CCaptureGraph::AddWaveInSource(const CaptureGraphPlan& plan, IPin** ppOu
     CUnknown* pSourceObject = CWaveInSource::CreateInstance(NULL, &hr);
     if (pSourceObject != NULL)
     {
-        static_cast<CWaveInSource*>(pSourceObject)->SetDevice(static_cast<UINT>(plan.waveInDevice));
+        CWaveInSource* pSource = static_cast<CWaveInSource*>(pSourceObject);
+        pSource->SetDevice(static_cast<UINT>(plan.waveInDevice));
+        // A recording's sound keeps its place beside the picture however late the device's first
+        // sound comes; a preview plays the sound as it comes, with nothing ahead of it.
+        pSource->SetPadsLateStart(m_recording);
     }
     ComPtr<IBaseFilter> source;
     hr = AddOwnFilter(pSourceObject, L"Audio Capture", source);
@@ -250,16 +257,30 @@ HRESULT CCaptureGraph::AddSoundPreview(const CaptureGraphPlan& plan)
     return hr;
 }
 
-HRESULT CCaptureGraph::UnclockSoundPreview(IBaseFilter* pRenderer)
+HRESULT CCaptureGraph::UseOwnClock()
 {
-    // The device's sound reaches the renderer later than its timestamps say (the sound
-    // server's capture latency); on a clock the renderer would drop all of it. It plays the
-    // sound as it comes instead, while the graph keeps the system clock that paces the screen
-    // capture. The graph's own choice would be the renderer's clock, given to every filter
-    // when it runs, so the clock is set here once every filter is in.
-    ComPtr<IReferenceClock> clock;
+    // The platform's system clock can lose the wake-up that ends its advise thread (started
+    // once a renderer times its frames on it) as its last reference goes, and the release then
+    // waits for ever: a preview rebuilt while the machine was loaded never came back. A periodic
+    // advise kept on the clock until it is gone bounds every sleep of that thread, so it sees
+    // the end within one period. The clock is set once every filter is in.
     HRESULT hr = CoCreateInstance(CLSID_SystemClock, NULL, CLSCTX_INPROC_SERVER, IID_IReferenceClock,
-                                  reinterpret_cast<void**>(clock.Receive()));
+                                  reinterpret_cast<void**>(m_clock.Receive()));
+    if (SUCCEEDED(hr))
+    {
+        m_clockTicks = CreateSemaphoreW(NULL, 0, LONG_MAX, NULL);
+        hr = m_clockTicks != NULL ? S_OK : HRESULT_FROM_WIN32(GetLastError());
+    }
+    REFERENCE_TIME now = 0;
+    if (SUCCEEDED(hr))
+    {
+        hr = m_clock->GetTime(&now);
+    }
+    DWORD_PTR cookie = 0;
+    if (SUCCEEDED(hr))
+    {
+        hr = m_clock->AdvisePeriodic(now, kClockTick, reinterpret_cast<HSEMAPHORE>(m_clockTicks), &cookie);
+    }
     ComPtr<IMediaFilter> graphFilter;
     if (SUCCEEDED(hr))
     {
@@ -267,13 +288,18 @@ HRESULT CCaptureGraph::UnclockSoundPreview(IBaseFilter* pRenderer)
     }
     if (SUCCEEDED(hr))
     {
-        hr = graphFilter->SetSyncSource(clock.Get());
-    }
-    if (SUCCEEDED(hr))
-    {
-        hr = pRenderer->SetSyncSource(NULL);
+        hr = graphFilter->SetSyncSource(m_clock.Get());
     }
     return hr;
+}
+
+HRESULT CCaptureGraph::UnclockSoundPreview(IBaseFilter* pRenderer)
+{
+    // The device's sound reaches the renderer later than its timestamps say (the sound
+    // server's capture latency); on a clock the renderer would drop all of it. It plays the
+    // sound as it comes instead, while the graph keeps the system clock that paces the screen
+    // capture (the graph's own choice would be the renderer's clock).
+    return pRenderer->SetSyncSource(NULL);
 }
 
 HRESULT CCaptureGraph::AddAudioCompressor(const CaptureGraphPlan& plan, ComPtr<IPin>& out)
@@ -484,6 +510,10 @@ HRESULT CCaptureGraph::Build(const CaptureGraphPlan& plan)
     {
         hr = ConfigureAviSink(plan, sink.Get());
     }
+    if (SUCCEEDED(hr))
+    {
+        hr = UseOwnClock();
+    }
     if (SUCCEEDED(hr) && soundPreview)
     {
         hr = UnclockSoundPreview(plan.audioRenderer);
@@ -544,6 +574,14 @@ void CCaptureGraph::Teardown()
     m_events.Reset();
     m_control.Reset();
     m_graph.Reset();
+    // The clock goes with its advise still kept (see UseOwnClock), then the semaphore it
+    // signalled.
+    m_clock.Reset();
+    if (m_clockTicks != NULL)
+    {
+        CloseHandle(m_clockTicks);
+        m_clockTicks = NULL;
+    }
     m_previewWindow = NULL;
     m_recording = false;
 }

@@ -87,6 +87,8 @@ private:
     // The compressor and the decoder of what it makes behind out; out becomes the decoded PCM.
     HRESULT AddCompressionRoundTrip(const CaptureGraphPlan& plan, ComPtr<IPin>& out);
     HRESULT AddSoundPreview(const CaptureGraphPlan& plan);
+    // Runs the graph on a system clock of its own that keeps a periodic advise.
+    HRESULT UseOwnClock();
     HRESULT UnclockSoundPreview(IBaseFilter* pRenderer);
     HRESULT CreateSink(const CaptureGraphPlan& plan, ComPtr<IBaseFilter>& sink);
     HRESULT ConfigureAviSink(const CaptureGraphPlan& plan, IBaseFilter* pSink);
@@ -101,4 +103,7 @@ private:
     CFrameGate* m_pAudioGate = NULL;
     HWND m_previewWindow = NULL;
     bool m_recording = false;
+    // The graph's clock and the semaphore its periodic advise signals.
+    ComPtr<IReferenceClock> m_clock;
+    HANDLE m_clockTicks = NULL;
 };

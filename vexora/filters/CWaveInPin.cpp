@@ -65,7 +65,8 @@ HRESULT MakePcmMediaType(CMediaType* pmt, const WAVEFORMATEX& format)
 
 CWaveInPin::CWaveInPin(HRESULT* phr, CWaveInSource* pSource)
     : CSourceStream(NAME("waveIn capture pin"), phr, pSource, L"Capture"), m_pSource(pSource),
-      m_format(PcmFormat(22050, 16, 1)), m_recorderOpen(false), m_framesDelivered(0)
+      m_format(PcmFormat(22050, 16, 1)), m_recorderOpen(false), m_framesDelivered(0), m_awaitingFirstSound(false),
+      m_runStartCount(0)
 {
 }
 
@@ -120,6 +121,8 @@ HRESULT CWaveInPin::OnThreadCreate()
 {
     CAutoLock lock(&m_csRecorder);
     m_framesDelivered = 0;
+    m_awaitingFirstSound = m_pSource->PadsLateStart();
+    m_runStartCount = 0;
     const HRESULT hr = m_recorder.Open(m_pSource->Device(), m_format, SampleBytes(), 8);
     m_recorderOpen = SUCCEEDED(hr);
     return hr;
@@ -136,6 +139,12 @@ HRESULT CWaveInPin::OnThreadDestroy()
 HRESULT CWaveInPin::Run(REFERENCE_TIME)
 {
     CAutoLock lock(&m_csRecorder);
+    // The picture beside the sound starts as the graph runs, so the sound's start is measured
+    // from the moment the device starts, on the counter that also times the first buffer's
+    // arrival; the graph's clock would need the filter's state lock on the worker.
+    LARGE_INTEGER count;
+    QueryPerformanceCounter(&count);
+    m_runStartCount = count.QuadPart;
     return m_recorderOpen ? m_recorder.Start() : S_OK;
 }
 
@@ -145,7 +154,7 @@ HRESULT CWaveInPin::PauseRecording()
     return m_recorderOpen ? m_recorder.Stop() : S_OK;
 }
 
-HRESULT CWaveInPin::DeliverRecorded()
+HRESULT CWaveInPin::DeliverSample(const BYTE* pData, DWORD length)
 {
     IMediaSample* pSample = NULL;
     HRESULT hr = GetDeliveryBuffer(&pSample, NULL, NULL, 0);
@@ -154,11 +163,18 @@ HRESULT CWaveInPin::DeliverRecorded()
         // The allocator is decommitted: the filter is stopping.
         return S_FALSE;
     }
-    BYTE* pData = NULL;
-    pSample->GetPointer(&pData);
-    const DWORD length = std::min<DWORD>(m_recorder.Length(), static_cast<DWORD>(pSample->GetSize()));
-    CopyMemory(pData, m_recorder.Data(), length);
-    hr = m_recorder.Recycle();
+    BYTE* pSampleData = NULL;
+    pSample->GetPointer(&pSampleData);
+    length = std::min<DWORD>(length, static_cast<DWORD>(pSample->GetSize()));
+    if (pData != NULL)
+    {
+        CopyMemory(pSampleData, pData, length);
+    }
+    else
+    {
+        // Unsigned 8-bit sound is silent at its middle value, signed 16-bit at zero.
+        FillMemory(pSampleData, length, m_format.wBitsPerSample == 8 ? 0x80 : 0);
+    }
     const LONGLONG frames = length / m_format.nBlockAlign;
     REFERENCE_TIME start = m_framesDelivered * 10000000 / m_format.nSamplesPerSec;
     REFERENCE_TIME stop = (m_framesDelivered + frames) * 10000000 / m_format.nSamplesPerSec;
@@ -166,12 +182,55 @@ HRESULT CWaveInPin::DeliverRecorded()
     pSample->SetActualDataLength(static_cast<long>(length));
     pSample->SetTime(&start, &stop);
     pSample->SetSyncPoint(TRUE);
-    if (SUCCEEDED(hr) && length > 0)
-    {
-        hr = Deliver(pSample);
-    }
+    hr = length > 0 ? Deliver(pSample) : S_OK;
     pSample->Release();
     return hr;
+}
+
+HRESULT CWaveInPin::DeliverSilence(LONGLONG frames)
+{
+    const LONGLONG sampleFrames = SampleBytes() / m_format.nBlockAlign;
+    while (frames > 0)
+    {
+        const LONGLONG now = std::min(frames, sampleFrames);
+        const HRESULT hr = DeliverSample(NULL, static_cast<DWORD>(now * m_format.nBlockAlign));
+        if (hr != S_OK)
+        {
+            return hr;
+        }
+        frames -= now;
+    }
+    return S_OK;
+}
+
+HRESULT CWaveInPin::DeliverLeadingSilence()
+{
+    LARGE_INTEGER now;
+    LARGE_INTEGER frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    m_awaitingFirstSound = false;
+    LONGLONG runStart = 0;
+    {
+        CAutoLock lock(&m_csRecorder);
+        runStart = m_runStartCount;
+    }
+    // A buffer is handed over once it is full (or by a pause, with what it holds): its sound
+    // began its own length before now.
+    const LONGLONG sinceRun = (now.QuadPart - runStart) * m_format.nSamplesPerSec / frequency.QuadPart;
+    const LONGLONG silence = sinceRun - m_recorder.Length() / m_format.nBlockAlign;
+    return silence > 0 ? DeliverSilence(silence) : S_OK;
+}
+
+HRESULT CWaveInPin::DeliverRecorded()
+{
+    HRESULT hr = m_awaitingFirstSound && m_recorder.Length() > 0 ? DeliverLeadingSilence() : S_OK;
+    if (hr == S_OK)
+    {
+        hr = DeliverSample(m_recorder.Data(), m_recorder.Length());
+    }
+    const HRESULT recycled = m_recorder.Recycle();
+    return FAILED(recycled) ? recycled : hr;
 }
 
 HRESULT CWaveInPin::DoBufferProcessingLoop()

@@ -1,7 +1,10 @@
 // The capture pin of CWaveInSource. Its format is PCM, chosen through IAMStreamConfig from
 // 8, 11.025, 22.05 and 44.1 kHz, 8 or 16 bits, mono or stereo (default 22.05 kHz, 16-bit,
 // mono); IKsPropertySet names it a capture pin. Samples hold 100 ms of sound, stamped from
-// the count of samples delivered since the stream started.
+// the count of samples delivered since the stream started. Where the source pads a late start,
+// the stream begins with silence for the time between the start of the run and the start of
+// the first sound. The worker never takes the filter's state lock: a thread that stops the
+// filter holds that lock while it waits for the worker to end.
 #pragma once
 
 #include <streams.h>
@@ -48,6 +51,12 @@ protected:
 private:
     DWORD SampleBytes() const;
     HRESULT DeliverRecorded();
+    // Before the first sound, where the source pads a late start: silence for the time from the
+    // start of the run to the start of the sound in the oldest buffer.
+    HRESULT DeliverLeadingSilence();
+    HRESULT DeliverSilence(LONGLONG frames);
+    // Delivers `length` bytes of `pData`, or of silence where pData is NULL.
+    HRESULT DeliverSample(const BYTE* pData, DWORD length);
 
     CWaveInSource* m_pSource;
     WAVEFORMATEX m_format;
@@ -55,6 +64,11 @@ private:
     CWaveInRecorder m_recorder;
     bool m_recorderOpen;
     LONGLONG m_framesDelivered;
+    // The worker's own: whether the first sound is still to come and is to be preceded by
+    // silence (set as the worker starts).
+    bool m_awaitingFirstSound;
+    // The performance counter's reading at the last start of the run (guarded by m_csRecorder).
+    LONGLONG m_runStartCount;
 };
 
 // A PCM media type.

@@ -16,7 +16,8 @@ CUnknown* CALLBACK CWaveInSource::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
 }
 
 CWaveInSource::CWaveInSource(LPUNKNOWN pUnk, HRESULT* phr)
-    : CSource(NAME("Vexora waveIn source"), pUnk, CLSID_VexoraWaveInSource), m_pPin(NULL), m_device(WAVE_MAPPER)
+    : CSource(NAME("Vexora waveIn source"), pUnk, CLSID_VexoraWaveInSource), m_pPin(NULL), m_device(WAVE_MAPPER),
+      m_padsLateStart(false)
 {
     m_pPin = new (std::nothrow) CWaveInPin(phr, this);
     if (m_pPin == NULL)
@@ -41,6 +42,23 @@ UINT CWaveInSource::Device() const
     // Read by the pin's worker while the state lock is held by the thread that activates it;
     // the device only changes while stopped.
     return m_device;
+}
+
+HRESULT CWaveInSource::SetPadsLateStart(bool pads)
+{
+    CAutoLock lock(pStateLock());
+    if (!IsStopped())
+    {
+        return VFW_E_NOT_STOPPED;
+    }
+    m_padsLateStart = pads;
+    return S_OK;
+}
+
+bool CWaveInSource::PadsLateStart() const
+{
+    // Read like Device(): by the pin's worker as it starts, and set only while stopped.
+    return m_padsLateStart;
 }
 
 STDMETHODIMP CWaveInSource::Pause()

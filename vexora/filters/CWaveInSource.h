@@ -1,6 +1,8 @@
 // Audio capture source over waveIn: one capture pin (CWaveInPin) delivering PCM from the
 // chosen waveIn device while the graph runs. Pausing a running graph pauses the recording;
-// the timestamps count the samples delivered, so a pause leaves no gap in them.
+// the timestamps count the samples delivered, so a pause leaves no gap in them. A recording's
+// stream begins with silence for the time the device took to deliver its first sound (see
+// SetPadsLateStart).
 #pragma once
 
 #include <streams.h>
@@ -15,6 +17,13 @@ public:
     // The waveIn device number (WAVE_MAPPER by default); taken while stopped.
     HRESULT SetDevice(UINT device);
     UINT Device() const;
+    // Whether the stream begins with silence for the time between the start of the run and the
+    // start of the device's first sound (off by default); taken while stopped. A recording sets
+    // it: the sound server may deliver a stream's first sound a second or more after the device
+    // starts, and without the silence that sound would be placed at the start of the picture
+    // recorded beside it. A preview plays the sound as it comes and leaves it off.
+    HRESULT SetPadsLateStart(bool pads);
+    bool PadsLateStart() const;
 
     STDMETHODIMP Pause() override;
     // A live source: paused, it delivers nothing, so a renderer downstream cannot preroll and
@@ -26,4 +35,5 @@ private:
 
     CWaveInPin* m_pPin;
     UINT m_device;
+    bool m_padsLateStart;
 };

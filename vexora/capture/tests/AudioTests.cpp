@@ -1,6 +1,8 @@
 // Sound through the control: from the session's null sink monitor, compressed to IMA ADPCM
 // beside the screen, and alone into a WAV file as a narration is recorded.
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "CaptureTestSupport.h"
 #include "TestAviParser.h"
@@ -180,4 +182,75 @@ TEST(AudioCapture, NarrationIntoWavFile)
     ASSERT_HRESULT_SUCCEEDED(control->get_Duration(&duration));
     EXPECT_NEAR(static_cast<double>(wav.dataBytes) / wav.avgBytesPerSec, duration, 0.15);
     EXPECT_GT(duration, 1.0);
+}
+
+// The first recording of a process and the one after it, each 3 s of picture with sound: the
+// sound server delivers a stream's first sound late (measured: 0.4-1.5 s), and the sound must
+// still start with the picture (within a frame time), so the two streams are as long as each
+// other but for the end: the sound still on its way from the server when the recording stops is
+// left out (measured: about 0.3 s).
+TEST(AudioCapture, TwoRecordingsInARowStartTheirSoundWithThePicture)
+{
+    ComApartment com{COINIT_APARTMENTTHREADED};
+    AnimationWindow animation(kRegion.left, kRegion.top, kRegion.right - kRegion.left, kRegion.bottom - kRegion.top);
+    const double kSoundLeftAtTheStop = 0.4;
+    for (int recording = 0; recording < 2; ++recording)
+    {
+        SCOPED_TRACE("recording " + std::to_string(recording + 1));
+        ScreenCapture capture;
+        CreateScreenCapture(kRegion, capture);
+        ASSERT_TRUE(capture.control);
+        float frameRate = 0;
+        ASSERT_HRESULT_SUCCEEDED(capture.torvex->get_CaptureFrameRate(&frameRate));
+        ASSERT_GT(frameRate, 0.0f);
+        SelectSound(capture.control.Get(), kImaAdpcmMoniker);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_HRESULT_SUCCEEDED(capture.control->put_MasterStream(-1));
+        NotificationSink sink;
+        TempPath file(L"av-in-a-row.avi");
+        StartCapture(capture.control.Get(), sink, file.Path(), 0);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(WaitUntil([&] { return RecordedTime(capture.control.Get()) >= 3.0; }, kCaptureWaitMs, true));
+        StopCapture(capture.control.Get(), sink);
+
+        ParsedAvi avi;
+        ASSERT_TRUE(ParseAviFile(file.Path(), avi));
+        ASSERT_EQ(avi.streams.size(), 2u);
+        const ParsedStream& video = avi.streams[0];
+        const ParsedStream& audio = avi.streams[1];
+        const double videoSeconds = video.length * (static_cast<double>(video.scale) / video.rate);
+        const double audioSeconds = audio.length * (static_cast<double>(audio.scale) / audio.rate);
+        const double frameTime = 1.0 / frameRate;
+        std::printf("[ measured ] recording %d: picture %.3f s, sound %.3f s\n", recording + 1, videoSeconds,
+                    audioSeconds);
+        EXPECT_GE(videoSeconds, 2.9);
+        EXPECT_GE(audioSeconds, videoSeconds - kSoundLeftAtTheStop - frameTime)
+            << "the sound started after the picture";
+        EXPECT_LE(audioSeconds, videoSeconds + frameTime) << "the sound started before the picture";
+    }
+}
+
+// Recordings stopped at once, before the sound server has delivered any sound: stopping hands the
+// device's buffer back while the graph stops, and each recording still ends with its file.
+TEST(AudioCapture, RecordingsStoppedBeforeTheirFirstSoundEnd)
+{
+    ComApartment com{COINIT_APARTMENTTHREADED};
+    AnimationWindow animation(kRegion.left, kRegion.top, kRegion.right - kRegion.left, kRegion.bottom - kRegion.top);
+    for (int recording = 0; recording < 5; ++recording)
+    {
+        SCOPED_TRACE("recording " + std::to_string(recording + 1));
+        ScreenCapture capture;
+        CreateScreenCapture(kRegion, capture);
+        ASSERT_TRUE(capture.control);
+        SelectSound(capture.control.Get(), std::wstring());
+        ASSERT_FALSE(HasFatalFailure());
+        NotificationSink sink;
+        TempPath file(L"av-stopped-at-once.avi");
+        StartCapture(capture.control.Get(), sink, file.Path(), 0);
+        ASSERT_FALSE(HasFatalFailure());
+        StopCapture(capture.control.Get(), sink);
+        EXPECT_EQ(sink.Received().back().value, 1) << "the recording did not complete";
+        ParsedAvi avi;
+        EXPECT_TRUE(ParseAviFile(file.Path(), avi));
+    }
 }

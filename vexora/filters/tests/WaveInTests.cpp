@@ -99,15 +99,16 @@ protected:
             GTEST_SKIP() << "no monitor capture device outside the test session";
         }
         ASSERT_HRESULT_SUCCEEDED(CreateFilter(CWaveInSource::CreateInstance, m_source));
-        CWaveInSource* source = static_cast<CWaveInSource*>(
+        m_waveIn = static_cast<CWaveInSource*>(
             static_cast<CSource*>(static_cast<CBaseFilter*>(static_cast<IBaseFilter*>(m_source.Get()))));
-        ASSERT_HRESULT_SUCCEEDED(source->SetDevice(m_monitor));
+        ASSERT_HRESULT_SUCCEEDED(m_waveIn->SetDevice(m_monitor));
         ASSERT_HRESULT_SUCCEEDED(FindPin(m_source.Get(), PINDIR_OUTPUT, 0, m_pin));
     }
 
     ComApartment m_com;
     UINT m_monitor = 0;
     ComPtr<IBaseFilter> m_source;
+    CWaveInSource* m_waveIn = nullptr;
     ComPtr<IPin> m_pin;
 };
 
@@ -247,6 +248,67 @@ TEST_F(WaveInSource, CapturesThroughImaAdpcmIntoAWav)
     printf("[ measured ] IMA ADPCM capture file of %lld bytes\n", size);
     ASSERT_GT(size, 60 + 512 * 7);
     EXPECT_EQ((size - 60) % 512, 0);
+}
+
+// As a recording has it: the stream begins with silence for the time the sound server took to
+// deliver the first sound, so what arrives covers the time the graph ran but for the sound still
+// on its way at the stop. Graphs stopped at once, before any sound came, stop: the stop hands
+// the device's buffer over while the graph stops the filter, and the silence is made without
+// the filter's state lock that the stopping thread holds.
+TEST_F(WaveInSource, APaddedStreamBeginsWithSilenceUntilTheFirstSound)
+{
+    ASSERT_HRESULT_SUCCEEDED(m_waveIn->SetPadsLateStart(true));
+    CTestGraph graph;
+    ComPtr<IBaseFilter> held;
+    CTestRecordingSink* sink = CreateHeldRecordingSink(held);
+    ASSERT_NE(sink, nullptr);
+    graph.Add(m_source.Get(), L"capture");
+    graph.Add(sink->Filter(), L"sink");
+    ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(m_source.Get(), sink->Filter()));
+    const TonePlayer tone(MakeTone(440, 12000, kRate, 20 * kRate), kRate);
+    ASSERT_TRUE(tone.Playing());
+    for (int i = 0; i < 5; ++i)
+    {
+        ASSERT_HRESULT_SUCCEEDED(graph.Run());
+        ASSERT_HRESULT_SUCCEEDED(graph.Stop());
+    }
+    sink->ClearSamples();
+
+    const auto leadingSilence = [](const std::vector<int16_t>& pcm) {
+        size_t silent = 0;
+        while (silent < pcm.size() && pcm[silent] == 0)
+        {
+            ++silent;
+        }
+        return silent;
+    };
+    const DWORD runStart = GetTickCount();
+    ASSERT_HRESULT_SUCCEEDED(graph.Run());
+    // Half a second of the device's own sound after the silence.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<int16_t> pcm = Joined(sink->Samples());
+            return pcm.size() - leadingSilence(pcm) >= kRate / 2;
+        },
+        kSoundWaitMs))
+        << "no sound came";
+    ASSERT_HRESULT_SUCCEEDED(graph.Stop());
+    const double running = (GetTickCount() - runStart) / 1000.0;
+    const std::vector<TestSample> samples = sink->Samples();
+    const std::vector<int16_t> pcm = Joined(samples);
+    const size_t silent = leadingSilence(pcm);
+    const double seconds = static_cast<double>(pcm.size()) / kRate;
+    printf("[ measured ] %.3f s of silence, %.3f s in all over %.3f s of running\n",
+           static_cast<double>(silent) / kRate, seconds, running);
+    EXPECT_LT(silent, pcm.size()) << "no sound after the silence";
+    EXPECT_GT(seconds, running - 0.4) << "the time before the first sound is missing";
+    EXPECT_LT(seconds, running + 0.1);
+    REFERENCE_TIME expected = 0;
+    for (const TestSample& s : samples)
+    {
+        EXPECT_EQ(s.start, expected);
+        expected = s.stop;
+    }
 }
 
 } // namespace
