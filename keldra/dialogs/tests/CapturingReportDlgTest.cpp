@@ -44,9 +44,11 @@ std::string Str(const CString& text)
 std::string PaneText(HWND player, int pane)
 {
     HWND bar = GetDlgItem(player, IDC_MMPLAYER_STATUS_BAR);
-    const LRESULT length = SendMessageA(bar, SB_GETTEXTLENGTHA, static_cast<WPARAM>(pane), 0);
-    std::vector<char> text(static_cast<size_t>(LOWORD(length)) + 1);
+    // SB_GETTEXTA copies the pane's whole text as it is when the bar answers, which may be longer
+    // than a length asked for first: the buffer holds the longest text a length can report.
+    std::vector<char> text(0x10000, '\0');
     SendMessageA(bar, SB_GETTEXTA, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(text.data()));
+    text.back() = '\0';
     return text.data();
 }
 
