@@ -4,6 +4,7 @@
 
 #include "CKeldraSourceStreamModel.h"
 #include "KeldraShellResources.h"
+#include "StatusPaneText.h"
 
 void FrameFixture::SetUp()
 {
@@ -61,9 +62,7 @@ std::vector<int> FrameFixture::PaneWidths() const
 
 std::string FrameFixture::PaneText(int index) const
 {
-    char text[256] = "";
-    ::SendMessageA(StatusBar(), SB_GETTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
-    return text;
+    return StatusPaneText(StatusBar(), index);
 }
 
 HWND FrameFixture::Indicator() const

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "ProcessWindows.h"
+#include "StatusPaneText.h"
 #include "WaitUntil.h"
 
 namespace {
@@ -132,17 +133,8 @@ public:
     // The text of a pane of one of the program's status bars; "?" when it cannot be read.
     std::string StatusPaneText(HWND bar, int pane) const
     {
-        char text[256] = "";
-        if (LOWORD(::SendMessageA(bar, SB_GETTEXTLENGTHA, static_cast<WPARAM>(pane), 0)) >= sizeof text)
-            return "?";
-        RemoteBlock block(m_process.Get(), sizeof text);
-        if (!block.Valid() || !block.Write(text, sizeof text))
-            return "?";
-        ::SendMessageA(bar, SB_GETTEXTA, static_cast<WPARAM>(pane), block.Address());
-        if (!block.Read(text, sizeof text))
-            return "?";
-        text[sizeof text - 1] = '\0';
-        return text;
+        std::string text;
+        return RemoteStatusPaneText(m_process.Get(), bar, pane, text) ? text : "?";
     }
 
 private:

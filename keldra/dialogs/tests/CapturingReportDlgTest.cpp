@@ -20,6 +20,7 @@
 #include "DialogDriver.h"
 #include "KeldraDialogsResources.h"
 #include "PlayerResources.h"
+#include "StatusPaneText.h"
 #include "TempPath.h"
 #include "TestRecordings.h"
 #include "VxFormatting.h"
@@ -43,13 +44,7 @@ std::string Str(const CString& text)
 
 std::string PaneText(HWND player, int pane)
 {
-    HWND bar = GetDlgItem(player, IDC_MMPLAYER_STATUS_BAR);
-    // SB_GETTEXTA copies the pane's whole text as it is when the bar answers, which may be longer
-    // than a length asked for first: the buffer holds the longest text a length can report.
-    std::vector<char> text(0x10000, '\0');
-    SendMessageA(bar, SB_GETTEXTA, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(text.data()));
-    text.back() = '\0';
-    return text.data();
+    return StatusPaneText(GetDlgItem(player, IDC_MMPLAYER_STATUS_BAR), pane);
 }
 
 // The text of a message box as the user reads it (its static text control).

@@ -35,7 +35,7 @@
 #include "KfwMessages.h"
 #include "MessageWatch.h"
 #include "ModelTestSupport.h"
-#include "PlayerResources.h"
+#include "PlayerPanes.h"
 #include "FrameFixture.h"
 #include "ScrKscrDecoding.h"
 #include "ShellTestSupport.h"
@@ -217,16 +217,6 @@ private:
     std::vector<UINT> m_ids;
     MessageWatch m_watch;
 };
-
-// The text of a pane of the player's status bar.
-std::string PlayerPaneText(HWND player, int pane)
-{
-    HWND bar = ::GetDlgItem(player, IDC_MMPLAYER_STATUS_BAR);
-    char text[256] = "";
-    if (LOWORD(::SendMessageA(bar, SB_GETTEXTLENGTHA, static_cast<WPARAM>(pane), 0)) < sizeof text)
-        ::SendMessageA(bar, SB_GETTEXTA, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(text));
-    return text;
-}
 
 // What one window went through, in order: hidden ('h'), shown ('s'), minimised ('m').
 class ShowWatch
@@ -931,7 +921,7 @@ TEST_F(FrameCommandTest, StartFromTheToolBarStopWithTheHotKeyAndPlayFromTheRepor
         },
         "Capturing Report");
     driver.Expect([&](DriverWindow& w) {
-        playing = WaitUntil([&] { return PlayerPaneText(w.Handle(), 0) == "Playing"; }, kCaptureWaitMs);
+        playing = WaitUntil([&] { return PlayerStateText(w.Handle()) == "Playing"; }, kCaptureWaitMs);
         w.Close();
         WaitUntil([&] { return !::IsWindow(w.Handle()); }, kCaptureWaitMs);
         ::PostMessageA(report, WM_COMMAND, IDCANCEL, 0);

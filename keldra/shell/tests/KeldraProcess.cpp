@@ -7,6 +7,7 @@
 
 #include "ProcessWindows.h"
 #include "ShellTestSupport.h"
+#include "StatusPaneText.h"
 #include "WaitUntil.h"
 #include "WinePath.h"
 
@@ -106,17 +107,9 @@ HWND FileNameBox(HWND fileDialog)
 
 std::string KeldraProcess::StatusPaneText(HWND statusBar, int pane) const
 {
-    const LRESULT length = LOWORD(::SendMessageA(statusBar, SB_GETTEXTLENGTHA, pane, 0));
-    const SIZE_T size = static_cast<SIZE_T>(length) + 1;
-    const RemoteBlock remote(m_process.hProcess, size);
-    if (!remote.Valid())
-        return std::string();
-    std::vector<char> text(size, '\0');
-    ::SendMessageA(statusBar, SB_GETTEXTA, pane, remote.Address());
-    if (!remote.Read(text.data(), size))
-        text[0] = '\0';
-    text.back() = '\0';
-    return text.data();
+    std::string text;
+    RemoteStatusPaneText(m_process.hProcess, statusBar, pane, text);
+    return text;
 }
 
 std::string ControlText(HWND dialog, int id)

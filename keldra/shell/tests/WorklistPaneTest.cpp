@@ -29,7 +29,7 @@
 #include "KfwMessages.h"
 #include "MessageWatch.h"
 #include "ModelTestSupport.h"
-#include "PlayerResources.h"
+#include "PlayerPanes.h"
 #include "FrameFixture.h"
 #include "ShellTestSupport.h"
 #include "TestRecordings.h"
@@ -58,16 +58,6 @@ public:
     }
     int count = 0;
 };
-
-// The text of a pane of the player's status bar.
-std::string PlayerPaneText(HWND player, int pane)
-{
-    HWND bar = ::GetDlgItem(player, IDC_MMPLAYER_STATUS_BAR);
-    char text[256] = "";
-    if (LOWORD(::SendMessageA(bar, SB_GETTEXTLENGTHA, static_cast<WPARAM>(pane), 0)) < sizeof text)
-        ::SendMessageA(bar, SB_GETTEXTA, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(text));
-    return text;
-}
 
 // A small region of the screen, the recording's source.
 const RECT kRegion = {0, 0, 64, 48};
@@ -786,7 +776,7 @@ TEST_F(WorklistThumbnailTest, ARecordingStartedFromTheFrameGetsItsThumbnailAndPl
     bool playing = false;
     DialogDriver driver;
     driver.Expect([&](DriverWindow& w) {
-        playing = WaitUntil([&] { return PlayerPaneText(w.Handle(), 0) == "Playing"; }, 20000);
+        playing = WaitUntil([&] { return PlayerStateText(w.Handle()) == "Playing"; }, 20000);
         w.Close();
     });
     driver.Start();

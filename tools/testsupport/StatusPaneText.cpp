@@ -1,0 +1,35 @@
+#include "StatusPaneText.h"
+
+#include <commctrl.h>
+
+#include <vector>
+
+#include "ProcessWindows.h"
+
+namespace {
+
+const size_t kLongestPaneText = 0xFFFF;
+
+} // namespace
+
+std::string StatusPaneText(HWND bar, int pane)
+{
+    std::vector<char> text(kLongestPaneText + 1, '\0');
+    ::SendMessageA(bar, SB_GETTEXTA, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(text.data()));
+    text.back() = '\0';
+    return text.data();
+}
+
+bool RemoteStatusPaneText(HANDLE process, HWND bar, int pane, std::string& text)
+{
+    std::vector<char> local(kLongestPaneText + 1, '\0');
+    const RemoteBlock block(process, local.size());
+    if (!block.Valid() || !block.Write(local.data(), local.size()))
+        return false;
+    ::SendMessageA(bar, SB_GETTEXTA, static_cast<WPARAM>(pane), block.Address());
+    if (!block.Read(local.data(), local.size()))
+        return false;
+    local.back() = '\0';
+    text = local.data();
+    return true;
+}
