@@ -52,6 +52,9 @@ enable_testing()
 set(KOVA_TIMEOUT_SCALE 1)
 if(KOVA_WIN32)
   set(KOVA_TIMEOUT_SCALE 4)
+  # A scaled limit is capped: the slowest program takes about 300 s emulated, and a program that
+  # hangs fails after this rather than holding the whole run for up to 40 minutes.
+  set(KOVA_TIMEOUT_MOST 900)
   # Every win32 test program outside the CI subset (see kova_test).
   add_custom_target(kova_win32_tests)
 endif()
@@ -191,6 +194,12 @@ function(kova_test name)
     set(T_TIMEOUT 300)
   endif()
   math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${KOVA_TIMEOUT_SCALE}")
+  if(KOVA_TIMEOUT_MOST AND T_TIMEOUT GREATER KOVA_TIMEOUT_MOST)
+    set(T_TIMEOUT ${KOVA_TIMEOUT_MOST})
+  endif()
+  # The Wine runner ends a program that runs this long itself, naming its threads, a little before
+  # CTest's limit would end the runner alone (tools/wine/wine-run).
+  math(EXPR run_limit "${T_TIMEOUT} - 20")
   set(labels ${T_KIND})
   if(T_SHIPPED32 AND KOVA_WIN32)
     list(APPEND labels shipped32)
@@ -208,7 +217,8 @@ function(kova_test name)
     list(APPEND entries ${name}.managed.wine)
   endif()
   foreach(entry IN LISTS entries)
-    set_tests_properties(${entry} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "KOVA_UNATTENDED=1;${T_ENV}")
+    set_tests_properties(${entry} PROPERTIES TIMEOUT ${T_TIMEOUT}
+                         ENVIRONMENT "KOVA_UNATTENDED=1;KOVA_RUN_LIMIT=${run_limit};${T_ENV}")
     set_property(TEST ${entry} APPEND PROPERTY LABELS ${labels})
     if(KOVA_WINDOWS)
       set_tests_properties(${entry} PROPERTIES FIXTURES_REQUIRED wine)

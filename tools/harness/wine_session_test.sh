@@ -6,7 +6,8 @@
 # stale run (its processes and its private folder), and that the stop leaves nothing behind.
 # Through wine-run, in the session: a program that crashes fails at once naming the address, a
 # GoogleTest program that ends before its run finished fails although it exits with 0, and what a
-# program leaves running ends with it.
+# program leaves running ends with it, and a program that runs past its limit (KOVA_RUN_LIMIT) fails
+# then, naming its threads, and ends.
 set -euo pipefail
 session=${1:?path of tools/wine/wine-session}
 base=${2:?base folder}$(printf '/deep-folder-%s' 1 2 3 4 5 6 7 8)
@@ -92,6 +93,11 @@ run_probe child
 check "a program that leaves a child running ends in time" test "$status" = 0
 check "what the program left running is named" contains "$output" "left running: "
 check "what the program left running has ended" no_probe_runs
+KOVA_RUN_LIMIT=5 run_probe wait
+check "a program past its limit fails as a time-out" test "$status" = 124
+check "a program past its limit is reported" contains "$output" "after its limit of 5 s"
+check "its threads are named" contains "$output" "harness_wine_run_probe.exe ("
+check "a program past its limit has ended" no_probe_runs
 
 private=$(cat "$state/private")
 servers=$(cat "$state"/*.pid)

@@ -62,6 +62,10 @@ const SIZE_T kMostCommittedBytes = SIZE_T{300} * 1024 * 1024;
 const char kCannotPlay[] = "Can't play file.\nFile may be invalid, corrupted, or the required codecs is not installed.";
 // How long a dialog the damaged file should never bring gets to show before the case goes on.
 const DWORD kNoDialogMs = 3000;
+// How long the player or File Information may take to show where the file brings it: the driver
+// that closes it must still be waiting then, or the call never returns (under emulation on a
+// loaded machine the player took longer than the short wait above).
+const DWORD kDialogMs = 120000;
 
 std::vector<char> FileBytes(const std::string& path)
 {
@@ -70,9 +74,10 @@ std::vector<char> FileBytes(const std::string& path)
 }
 
 // The text of the program's error for the call, or "(none)" when it ended without one. Any
-// dialog the call shows (the player or the sheet on the damaged file) is closed and named.
+// dialog the call shows within `dialogMs` (the player or the sheet on the damaged file) is closed
+// and named.
 template <class Call>
-std::string ErrorOf(Call call, std::string& shown)
+std::string ErrorOf(Call call, std::string& shown, DWORD dialogMs)
 {
     DialogDriver driver;
     driver.Expect(
@@ -80,7 +85,7 @@ std::string ErrorOf(Call call, std::string& shown)
             shown = w.Caption();
             w.Close();
         },
-        std::string(), kNoDialogMs);
+        std::string(), dialogMs);
     driver.Start();
     std::string text = "(none)";
     try
@@ -145,10 +150,10 @@ TEST_F(DamagedMediaTest, PicturesWithColourMasksListWithTheirPicturePlayAndShowT
         }
 
         std::string shown;
-        EXPECT_EQ("(none)", ErrorOf([&] { Worklist().GetItem(item)->PlayNormalSize(nullptr); }, shown));
+        EXPECT_EQ("(none)", ErrorOf([&] { Worklist().GetItem(item)->PlayNormalSize(nullptr); }, shown, kDialogMs));
         EXPECT_FALSE(shown.empty()) << "no player";
         shown.clear();
-        EXPECT_EQ("(none)", ErrorOf([&] { Worklist().GetItem(item)->ShowProperties(nullptr); }, shown));
+        EXPECT_EQ("(none)", ErrorOf([&] { Worklist().GetItem(item)->ShowProperties(nullptr); }, shown, kDialogMs));
         EXPECT_EQ("File Information", shown);
     }
 }
@@ -175,7 +180,8 @@ TEST_F(DamagedMediaTest, EachDamagedFileEndsInTheProgramsErrorWithoutACrashAndIs
         EXPECT_EQ(!file.playable, Worklist().GetItem(item)->GetThumbnail()->IsEmpty() != FALSE);
 
         std::string shown;
-        const std::string played = ErrorOf([&] { Worklist().GetItem(item)->PlayNormalSize(nullptr); }, shown);
+        const std::string played = ErrorOf([&] { Worklist().GetItem(item)->PlayNormalSize(nullptr); }, shown,
+                                           file.playable || file.playingVaries ? kDialogMs : kNoDialogMs);
         if (file.playingVaries)
         {
             EXPECT_TRUE(played == "(none)" ? !shown.empty() : played == kCannotPlay && shown.empty())
@@ -187,11 +193,12 @@ TEST_F(DamagedMediaTest, EachDamagedFileEndsInTheProgramsErrorWithoutACrashAndIs
             EXPECT_EQ(file.playable, !shown.empty()) << "player shown: " << shown;
         }
         shown.clear();
-        const std::string info = ErrorOf([&] { Worklist().GetItem(item)->ShowProperties(nullptr); }, shown);
+        const std::string info = ErrorOf([&] { Worklist().GetItem(item)->ShowProperties(nullptr); }, shown,
+                                         file.readable ? kDialogMs : kNoDialogMs);
         FileProbe probe;
         probe.wanted = kProbeVideoType | kProbeAudioType | kProbeFrameSize;
         std::string ignored;
-        const std::string probeError = ErrorOf([&] { ProbeFile(path, probe); }, ignored);
+        const std::string probeError = ErrorOf([&] { ProbeFile(path, probe); }, ignored, kNoDialogMs);
         if (file.readable)
         {
             EXPECT_EQ("File Information", shown);
