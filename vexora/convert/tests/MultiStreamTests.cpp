@@ -455,8 +455,10 @@ protected:
         }
     }
 
-    // The join target's re-timing: each reading after the stop time of the last sample written,
-    // its streams taken in the order of their times; then every stream ends.
+    // A join's re-timing: each reading after the latest stop time written so far, its streams
+    // taken in the order of their times; then every stream ends. The latest, not the last sample's:
+    // a recording's sound now runs to about its picture's end, and its last sound sample, written
+    // after the last picture, may stop a few milliseconds before that picture does.
     static void WriteJoined(IVexoraMultiStreamSource* source, const Readings& readings,
                             std::vector<REFERENCE_TIME>& offsets)
     {
@@ -475,7 +477,7 @@ protected:
                                    : 1;
                 const CopiedSample& sample = reading.streams[s][next[s]++];
                 ASSERT_HRESULT_SUCCEEDED(Deliver(source, s, sample, offset));
-                lastEnd = sample.stop + offset;
+                lastEnd = std::max(lastEnd, sample.stop + offset);
             }
         }
         for (long s = 0; s < 2; s++)
