@@ -23,8 +23,9 @@ std::string StatusPaneText(HWND bar, int pane)
 bool RemoteStatusPaneText(HANDLE process, HWND bar, int pane, std::string& text)
 {
     std::vector<char> local(kLongestPaneText + 1, '\0');
+    // Newly committed pages come zeroed: a bar that copies nothing leaves an empty text.
     const RemoteBlock block(process, local.size());
-    if (!block.Valid() || !block.Write(local.data(), local.size()))
+    if (!block.Valid())
         return false;
     ::SendMessageA(bar, SB_GETTEXTA, static_cast<WPARAM>(pane), block.Address());
     if (!block.Read(local.data(), local.size()))
