@@ -187,7 +187,7 @@ if [ -z "${DISPLAY:-}" ]; then
     -noxdamage >"$vnc_out" 2>>"$log" </dev/null &
   started "x11vnc" $!
   wait_for 300 grep -q '^PORT=' "$vnc_out" || failed "starting the VNC server"
-  vnc_port=$(sed -n 's/^PORT=//p' "$vnc_out" | head -1)
+  vnc_port=$(sed -n 's/^PORT=//p' "$vnc_out" | sed -n 1p)
   cat "$vnc_out" >>"$log"
   rm -f "$vnc_out"
   echo "run: private display $DISPLAY; see and use it with a VNC viewer on localhost:$vnc_port,"

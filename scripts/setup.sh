@@ -60,7 +60,7 @@ commands=(
   chmcmd:fp-utils
 )
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep "install ok installed" >/dev/null; }
 
 missing=()
 for p in "${packages[@]}"; do
@@ -105,12 +105,12 @@ if [ ! -f "$deps/win32/lib/libpng.a" ] || [ ! -f "$deps/win64/lib/libpng.a" ]; t
     step "fetching the libpng1.6 source package"
     ( cd "$deps/src" && apt-get source -q --download-only libpng1.6 >/dev/null 2>&1 ) || {
       # The security suite may list a newer version than the main suite serves: pin to the main one.
-      ver=$(apt-cache showsrc libpng1.6 | awk '/^Version:/{print $2}' | sort -V | head -1)
+      ver=$(apt-cache showsrc libpng1.6 | awk '/^Version:/{print $2}' | sort -V | sed -n 1p)
       ( cd "$deps/src" && apt-get source -q --download-only "libpng1.6=$ver" ) || die "cannot fetch libpng1.6 sources"
     }
     ( cd "$deps/src" && dpkg-source -x --no-check libpng1.6_*.dsc >/dev/null ) || die "cannot unpack libpng1.6 sources"
   fi
-  pngsrc=$(ls -d "$deps"/src/libpng1.6-*/ | head -1)
+  pngsrc=$(ls -d "$deps"/src/libpng1.6-*/ | sed -n 1p)
   for t in win32:i686-w64-mingw32 win64:x86_64-w64-mingw32; do
     tree=${t%%:*}; triple=${t#*:}
     [ -f "$deps/$tree/lib/libpng.a" ] && continue
@@ -127,7 +127,7 @@ if [ ! -f "$deps/win32/lib/libpng.a" ] || [ ! -f "$deps/win64/lib/libpng.a" ]; t
     cmake --build "$bld" >>"$bld.log" 2>&1 && cmake --install "$bld" >>"$bld.log" 2>&1 \
       || { tail -30 "$bld.log"; die "libpng build failed for $triple"; }
     # The installed library may carry the version in its name; give it one stable name.
-    [ -f "$deps/$tree/lib/libpng.a" ] || cp "$(ls "$deps/$tree"/lib/libpng16*.a | head -1)" "$deps/$tree/lib/libpng.a"
+    [ -f "$deps/$tree/lib/libpng.a" ] || cp "$(ls "$deps/$tree"/lib/libpng16*.a | sed -n 1p)" "$deps/$tree/lib/libpng.a"
   done
 fi
 step "done"

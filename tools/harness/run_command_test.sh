@@ -43,7 +43,7 @@ program_pid() {
   local p
   for p in /proc/[0-9]*; do
     grep -aq 'Keldra\.exe' "$p/cmdline" 2>/dev/null || continue
-    tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$work/prefix" || continue
+    grep -qzxF -- "WINEPREFIX=$work/prefix" "$p/environ" 2>/dev/null || continue
     echo "${p#/proc/}"
     return 0
   done
@@ -103,10 +103,10 @@ export XAUTHORITY
 check "the program is given a sound server of the run's own ('$server')" test -S "$socket"
 check "the program's sound server answers" env PULSE_SERVER="$server" HOME="$work/home" pactl info
 check "its default sink is the null sink" \
-  sh -c "PULSE_SERVER='$server' HOME='$work/home' pactl info | grep -q '^Default Sink: nul$'"
+  sh -c "PULSE_SERVER='$server' HOME='$work/home' pactl info | grep '^Default Sink: nul$' >/dev/null"
 check "the caller's runtime folder is left as it was" test "$(env_of "$pid" XDG_RUNTIME_DIR)" = "$work/runtime"
 
-find_window() { [ -n "$(DISPLAY=$display xdotool search --onlyvisible --pid "$pid" | head -1)" ]; }
+find_window() { [ -n "$(DISPLAY=$display xdotool search --onlyvisible --pid "$pid" | sed -n 1p)" ]; }
 check "the program shows a window on the private display $display" wait_for 60 find_window
 check "the display's cookie is in a file only the user can read ('$XAUTHORITY')" \
   test "$(stat -c '%a %u' "$XAUTHORITY" 2>/dev/null)" = "600 $(id -u)"
@@ -126,9 +126,9 @@ title_bar() {
 }
 check "the window has a title bar" wait_for 30 title_bar
 
-port=$(sed -n 's/.*VNC viewer on localhost:\([0-9]*\).*/\1/p' "$work/out" | head -1)
-password=$(sed -n 's/^run: *password \([^ ]*\) .*/\1/p' "$work/out" | head -1)
-password_file=$(sed -n 's/^run: *password .* also in \([^ ,]*\), .*/\1/p' "$work/out" | head -1)
+port=$(sed -n 's/.*VNC viewer on localhost:\([0-9]*\).*/\1/p' "$work/out" | sed -n 1p)
+password=$(sed -n 's/^run: *password \([^ ]*\) .*/\1/p' "$work/out" | sed -n 1p)
+password_file=$(sed -n 's/^run: *password .* also in \([^ ,]*\), .*/\1/p' "$work/out" | sed -n 1p)
 check "the run prints a VNC password made for it" test "${#password}" -ge 8
 check "the password is kept in a file only the user can read ('$password_file')" \
   test "$(stat -c '%a %u' "$password_file" 2>/dev/null)" = "600 $(id -u)"

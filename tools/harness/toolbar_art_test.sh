@@ -33,7 +33,7 @@ toolbars() {
 }
 # bitmap_of <rc> <resource name>: the file of the BITMAP resource of that name.
 bitmap_of() {
-  sed -n "s/^$2 BITMAP \"\\(.*\\)\"\$/\\1/p" "$1" | head -1
+  sed -n "s/^$2 BITMAP \"\\(.*\\)\"\$/\\1/p" "$1" | sed -n 1p
 }
 
 count=0

@@ -60,7 +60,7 @@ socket=$XDG_RUNTIME_DIR/pulse/native
 check "the session lies deeper than a socket path may (${#state} bytes)" test "${#state}" -gt 108
 check "the sound server's socket path fits a unix socket (${#socket} bytes)" test "${#socket}" -lt 108
 check "the sound server answers on its socket" pactl info
-check "the null sink is the default sink" sh -c "pactl info | grep -q '^Default Sink: nul$'"
+check "the null sink is the default sink" sh -c "pactl info | grep '^Default Sink: nul$' >/dev/null"
 check "the display answers" xdpyinfo -display "$DISPLAY"
 check "the prefix is made" test -d "$WINEPREFIX/drive_c/windows/system32"
 
