@@ -4,6 +4,10 @@
 //   child        starts a copy of itself that waits for ever ("wait") and ends at once
 //   early-exit   a GoogleTest run whose test ends the program before the run finishes
 //   gtest        a GoogleTest run that passes
+//   window       shows a window, hides it and ends: it needs the session's desktop, and a desktop
+//                whose X window is gone fails it with an X error
+//   window-hold <ready> <release>
+//                shows a window, makes the file <ready>, and ends once the file <release> exists
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,6 +17,38 @@
 namespace {
 
 bool g_exitEarly = false;
+
+// Handles what is queued for the program's windows, for about the given time.
+void Pump(DWORD milliseconds)
+{
+    const DWORD start = GetTickCount();
+    MSG msg;
+    while (GetTickCount() - start < milliseconds)
+    {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+}
+
+// Shows a window, runs until `until` says so (at most a minute), then hides and destroys it.
+template <typename Until> int ShowWindowUntil(Until until)
+{
+    const HWND window = CreateWindowExA(0, "STATIC", "wine-run probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200,
+                                        120, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (window == nullptr)
+        return 2;
+    UpdateWindow(window);
+    Pump(200);
+    for (int waited = 0; !until() && waited < 600; ++waited)
+        Pump(100);
+    ShowWindow(window, SW_HIDE);
+    Pump(100);
+    DestroyWindow(window);
+    return 0;
+}
+
+bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
 TEST(WineRunProbe, Runs)
 {
@@ -51,6 +87,24 @@ int main(int argc, char** argv)
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
         return 0;
+    }
+    if (std::strcmp(mode, "window") == 0)
+        return ShowWindowUntil([] { return true; });
+    if (std::strcmp(mode, "window-hold") == 0 && argc > 3)
+    {
+        const char* ready = argv[2];
+        const char* release = argv[3];
+        bool made = false;
+        return ShowWindowUntil([&] {
+            if (!made)
+            {
+                const HANDLE file = CreateFileA(ready, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+                made = file != INVALID_HANDLE_VALUE;
+                if (made)
+                    CloseHandle(file);
+            }
+            return made && Exists(release);
+        });
     }
     g_exitEarly = std::strcmp(mode, "early-exit") == 0;
     int gtestArgc = 1;
