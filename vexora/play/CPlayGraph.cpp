@@ -9,6 +9,7 @@
 #include "DiscSource.h"
 #include "GraphFilters.h"
 #include "GraphPins.h"
+#include "MixingRenderer.h"
 #include "PreviewLayout.h"
 #include "ProcessorChain.h"
 #include "ToolkitFileSource.h"
@@ -60,6 +61,12 @@ bool IsConnected(IPin* pPin)
 {
     ComPtr<IPin> peer;
     return SUCCEEDED(pPin->ConnectedTo(peer.Receive()));
+}
+
+bool HasConnectedInput(IBaseFilter* pFilter)
+{
+    const std::vector<ComPtr<IPin>> inputs = PinsOf(pFilter, PINDIR_INPUT);
+    return std::any_of(inputs.begin(), inputs.end(), [](const ComPtr<IPin>& pin) { return IsConnected(pin.Get()); });
 }
 
 bool IsMidiType(const AM_MEDIA_TYPE& type)
@@ -252,8 +259,7 @@ HRESULT CPlayGraph::Open(const std::wstring& source, const PlayEffects& effects,
     // A chosen renderer that found nothing to play goes again.
     for (const ComPtr<IBaseFilter>& renderer : chosen)
     {
-        const std::vector<ComPtr<IPin>> inputs = PinsOf(renderer.Get(), PINDIR_INPUT);
-        if (std::none_of(inputs.begin(), inputs.end(), [](const ComPtr<IPin>& pin) { return IsConnected(pin.Get()); }))
+        if (!HasConnectedInput(renderer.Get()))
         {
             m_graph->RemoveFilter(renderer.Get());
         }
@@ -289,8 +295,9 @@ std::vector<ComPtr<IPin>> CPlayGraph::RenderSourcePins(IBaseFilter* pSource)
     // number of streams, and a renderer with a window of its own for each would swamp the player.
     bool videoTaken = false;
     bool audioTaken = false;
-    bool captionsTaken = false;
+    ComPtr<IPin> captionPin;
     std::vector<ComPtr<IPin>> leftOut;
+    std::vector<ComPtr<IPin>> toRender;
     // The pins are taken first: rendering adds filters and pins.
     for (const ComPtr<IPin>& pin : PinsOf(pSource, PINDIR_OUTPUT))
     {
@@ -300,9 +307,8 @@ std::vector<ComPtr<IPin>> CPlayGraph::RenderSourcePins(IBaseFilter* pSource)
             const bool captions = *type.Type() == MEDIATYPE_AUXLine21Data;
             bool* taken = *type.Type() == MEDIATYPE_Video   ? &videoTaken
                           : *type.Type() == MEDIATYPE_Audio ? &audioTaken
-                          : captions                        ? &captionsTaken
                                                             : NULL;
-            if (taken != NULL && *taken)
+            if ((taken != NULL && *taken) || (captions && captionPin))
             {
                 leftOut.push_back(pin);
                 continue;
@@ -313,20 +319,43 @@ std::vector<ComPtr<IPin>> CPlayGraph::RenderSourcePins(IBaseFilter* pSource)
             }
             if (captions)
             {
-                RenderCaptions(pin.Get());
+                captionPin = pin;
                 continue;
             }
         }
+        toRender.push_back(pin);
+    }
+    // The caption decoder draws a frame-sized picture on a key colour, to be laid over the picture
+    // by a renderer that takes it as a second input. Such a renderer is told so before anything
+    // connects to it; in the graph, it is the first the picture is offered to.
+    ComPtr<IBaseFilter> decoder;
+    ComPtr<IBaseFilter> mixer;
+    if (captionPin && SUCCEEDED(CreateCaptionDecoder(decoder)) && SUCCEEDED(CreateMixingRenderer(2, mixer.Receive())) &&
+        FAILED(m_graph->AddFilter(mixer.Get(), L"Video Renderer")))
+    {
+        mixer.Reset();
+    }
+    for (const ComPtr<IPin>& pin : toRender)
+    {
         m_graph->Render(pin.Get());
+    }
+    // A mixer the picture did not go to is no place for the captions alone.
+    if (mixer && !HasConnectedInput(mixer.Get()))
+    {
+        m_graph->RemoveFilter(mixer.Get());
+        mixer.Reset();
+    }
+    if (decoder)
+    {
+        RenderCaptions(captionPin.Get(), decoder.Get(), mixer.Get());
     }
     return leftOut;
 }
 
-HRESULT CPlayGraph::RenderCaptions(IPin* pPin)
+HRESULT CPlayGraph::CreateCaptionDecoder(ComPtr<IBaseFilter>& decoder)
 {
     // Made by its class alone: a graph's own search would take any filter that claims the type,
     // and only this one answers for the drawing of the captions.
-    ComPtr<IBaseFilter> decoder;
     HRESULT hr = CoCreateInstance(CLSID_Line21Decoder, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
                                   reinterpret_cast<void**>(decoder.Receive()));
     ComPtr<IAMLine21Decoder> control;
@@ -336,27 +365,37 @@ HRESULT CPlayGraph::RenderCaptions(IPin* pPin)
     }
     if (FAILED(hr))
     {
-        return hr;
+        decoder.Reset();
     }
-    hr = m_graph->AddFilter(decoder.Get(), L"Line 21 Decoder");
+    return hr;
+}
+
+HRESULT CPlayGraph::RenderCaptions(IPin* pPin, IBaseFilter* pDecoder, IBaseFilter* pMixer)
+{
+    HRESULT hr = m_graph->AddFilter(pDecoder, L"Line 21 Decoder");
     if (FAILED(hr))
     {
         return hr;
     }
-    const std::vector<ComPtr<IPin>> inputs = PinsOf(decoder.Get(), PINDIR_INPUT);
-    const std::vector<ComPtr<IPin>> outputs = PinsOf(decoder.Get(), PINDIR_OUTPUT);
+    const std::vector<ComPtr<IPin>> inputs = PinsOf(pDecoder, PINDIR_INPUT);
+    const std::vector<ComPtr<IPin>> outputs = PinsOf(pDecoder, PINDIR_OUTPUT);
     hr = inputs.empty() || outputs.empty() ? VFW_E_CANNOT_RENDER : m_graph->Connect(pPin, inputs.front().Get());
     if (SUCCEEDED(hr))
     {
-        hr = m_graph->Render(outputs.front().Get());
+        // Mixed into the picture where its renderer took a second input, else drawn by a renderer
+        // of their own.
+        ComPtr<IPin> mixerInput;
+        const bool mixed = pMixer != NULL && SUCCEEDED(FindFreePin(pMixer, PINDIR_INPUT, mixerInput.Receive())) &&
+                           SUCCEEDED(m_graph->Connect(outputs.front().Get(), mixerInput.Get()));
+        hr = mixed ? S_OK : m_graph->Render(outputs.front().Get());
     }
     if (FAILED(hr))
     {
-        m_graph->RemoveFilter(decoder.Get());
+        m_graph->RemoveFilter(pDecoder);
         return hr;
     }
-    m_captionDecoder = control;
-    return S_OK;
+    ComPtr<IBaseFilter> decoder(pDecoder);
+    return decoder.As(IID_IAMLine21Decoder, m_captionDecoder);
 }
 
 HRESULT CPlayGraph::ShowCaptions(bool on)
@@ -440,6 +479,8 @@ void CPlayGraph::ClassifyRenderers(const std::vector<ComPtr<IPin>>& leftOut)
                 DeleteMediaType(pType);
             }
         }
+        // A filter with inputs and no outputs is where a stream ends: a renderer.
+        long ends = 0;
         for (const ComPtr<IPin>& input : PinsOf(filter.Get(), PINDIR_INPUT))
         {
             AM_MEDIA_TYPE type = {};
@@ -448,24 +489,23 @@ void CPlayGraph::ClassifyRenderers(const std::vector<ComPtr<IPin>>& leftOut)
                 continue;
             }
             m_dv = m_dv || IsDVType(type);
-            // A filter with inputs and no outputs is where a stream ends: a renderer. The picture's
-            // is the first one of video that does not draw captions.
             if (outputs.empty())
             {
-                const long bit =
-                    CarriesCaptions(input.Get()) ? static_cast<long>(VexoraPlayCaptionStream) : StreamBit(type);
-                if (bit == VexoraPlayVideoStream && !m_pictureRenderer)
-                {
-                    m_pictureRenderer = filter;
-                }
-                if (bit == VexoraPlayCaptionStream && !m_captionWindow)
-                {
-                    filter.As(IID_IVideoWindow, m_captionWindow);
-                }
-                m_rendered |= bit;
+                ends |= CarriesCaptions(input.Get()) ? static_cast<long>(VexoraPlayCaptionStream) : StreamBit(type);
             }
             FreeMediaType(type);
         }
+        // The picture's renderer is the first one of video beside the captions; one that draws the
+        // captions alone shows them in a window of its own, one that draws both mixes them.
+        if ((ends & VexoraPlayVideoStream) != 0 && !m_pictureRenderer)
+        {
+            m_pictureRenderer = filter;
+        }
+        if (ends == VexoraPlayCaptionStream && !m_captionWindow)
+        {
+            filter.As(IID_IVideoWindow, m_captionWindow);
+        }
+        m_rendered |= ends;
     }
 }
 
@@ -489,7 +529,8 @@ HRESULT CPlayGraph::InsertEffects(CProcessorList* pChain, const GUID& majorType)
             {
                 continue;
             }
-            const bool matches = type.majortype == majorType;
+            // The captions reach a picture's renderer as video too, but no effect is meant for them.
+            const bool matches = type.majortype == majorType && !CarriesCaptions(input.Get());
             FreeMediaType(type);
             ComPtr<IPin> feed;
             if (!matches || FAILED(input->ConnectedTo(feed.Receive())))

@@ -3,9 +3,10 @@
 // played, by the platform's DVD navigator; anything else by the platform's source for the name.
 // Every output stream of the source is rendered by the graph's own connection logic, which finds
 // decoders through their registered pin media types, but for closed captions, which go through
-// the platform's Line 21 decoder when one is registered and are left unrendered otherwise; what
-// renders and what does not is kept as stream masks, with the subtype and FOURCC of a stream that
-// found no way to a renderer. The selected effect chains go between each decoded stream and its
+// the platform's Line 21 decoder when one is registered and are left unrendered otherwise. The
+// decoder's picture is mixed into the video picture where the platform's video renderer takes a
+// second input, and drawn by a renderer of its own otherwise. What renders and what does not is
+// kept as stream masks, with the subtype and FOURCC of a stream that found no way to a renderer. The selected effect chains go between each decoded stream and its
 // renderer. The picture's renderer draws into the caller's window. A fresh graph is built for
 // every source, so no event of an earlier source can reach the new one.
 #pragma once
@@ -97,9 +98,10 @@ public:
     REFERENCE_TIME FrameTime() const;
 
     // Turns the caption decoder's drawing on or off, in any state of the graph; S_FALSE when no
-    // captions render. The captions' renderer draws in a window of its own: it is shown only
-    // while captions are on and the picture has a window, as a child of that window over the
-    // picture's lower part (see AttachWindow), and is never a window of its own on the screen.
+    // captions render. Captions mixed into the picture need nothing more. A renderer of their own
+    // draws them in a window of its own: it is shown only while captions are on and the picture
+    // has a window, as a child of that window over the picture's lower part (see AttachWindow),
+    // and is never a window of its own on the screen.
     HRESULT ShowCaptions(bool on);
 
     // Sound: IBasicAudio values (E_NOINTERFACE without a sound renderer).
@@ -107,8 +109,8 @@ public:
     HRESULT SetBalance(long balance);
 
     // Video: shows the picture in the window (NULL hides it), filling it when stretched and
-    // keeping the picture's proportions otherwise; the captions, when shown, go over the
-    // picture's lower part, as wide as the picture and in their own proportions. The mouse and
+    // keeping the picture's proportions otherwise; the captions' own window, when shown, goes over
+    // the picture's lower part, as wide as the picture and in its own proportions. The mouse and
     // keyboard messages of the picture's window go to `drain` when there is one (else to the
     // picture's window itself).
     HRESULT AttachWindow(HWND window, bool stretch, HWND drain = NULL);
@@ -120,12 +122,15 @@ public:
 
 private:
     HRESULT AddSource(const std::wstring& source, ComPtr<IBaseFilter>& filter);
-    // Renders the source's first output of each kind and every output of other kinds; answers the
-    // outputs left out.
+    // Renders the source's first output of each kind and every output of other kinds, the captions
+    // last; answers the outputs left out.
     std::vector<ComPtr<IPin>> RenderSourcePins(IBaseFilter* pSource);
-    // Connects a caption stream to a new Line 21 decoder and renders the decoder's picture; the
-    // stream stays unconnected when no decoder is registered or the path cannot be made.
-    HRESULT RenderCaptions(IPin* pPin);
+    // A new Line 21 decoder (none when no decoder is registered).
+    static HRESULT CreateCaptionDecoder(ComPtr<IBaseFilter>& decoder);
+    // Connects a caption stream to the decoder and its picture to a free input of the mixer (the
+    // picture's renderer, when it takes a second stream), else to a renderer of its own; the
+    // stream stays unconnected and the decoder goes when the path cannot be made.
+    HRESULT RenderCaptions(IPin* pPin, IBaseFilter* pDecoder, IBaseFilter* pMixer);
     // The rendered mask and the unrendered streams, the outputs left out on purpose aside.
     void ClassifyRenderers(const std::vector<ComPtr<IPin>>& leftOut);
     // Puts the chain between the renderer of the major type and what feeds it; without the
@@ -147,7 +152,7 @@ private:
     ComPtr<IMediaSeeking> m_seeking;
     ComPtr<IVideoWindow> m_videoWindow;
     ComPtr<IAMLine21Decoder> m_captionDecoder;
-    // The window of the renderer that draws the captions, where it has one.
+    // The window of the renderer that draws the captions alone, where they have one.
     ComPtr<IVideoWindow> m_captionWindow;
     bool m_captionsOn = false;
     // The window the picture is shown in (null: none) and the picture's place in it.

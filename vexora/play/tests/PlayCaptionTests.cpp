@@ -1,7 +1,9 @@
 // Closed captions: the caption stream of a source goes through the platform's Line 21 decoder
 // (stood in for here) and the control's captions flag turns the decoder's drawing on and off,
 // whether it is set before the source opens or while it plays; with no decoder registered the
-// caption stream is reported unrendered and the picture plays all the same.
+// caption stream is reported unrendered and the picture plays all the same. The decoder's picture
+// goes into the picture's renderer as a second input where that renderer mixes (stood in for),
+// and to a window of its own over the picture where it does not (the platform's renderer here).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "CaptionStandIns.h"
+#include "MixingRendererStandIn.h"
 #include "PlayFixtures.h"
 #include "TempPath.h"
 #include "VexoraValues.h"
@@ -56,6 +59,29 @@ int CaptionPointsShownIn(HWND window)
     }
     ReleaseDC(NULL, screen);
     return found;
+}
+
+BOOL CALLBACK CountWindow(HWND, LPARAM count)
+{
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+int ChildWindowsOf(HWND window)
+{
+    int count = 0;
+    EnumChildWindows(window, CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+bool IsWhite(const BYTE* bgr)
+{
+    return bgr[0] == 0xFF && bgr[1] == 0xFF && bgr[2] == 0xFF;
+}
+
+bool IsBlack(const BYTE* bgr)
+{
+    return bgr[0] == 0 && bgr[1] == 0 && bgr[2] == 0;
 }
 
 AM_LINE21_CCSTATE StateOf(VARIANT_BOOL on)
@@ -201,6 +227,57 @@ TEST_F(PlayCaptionTest, CaptionsAreDrawnOnlyInTheCallersWindowAndOnlyWhenOn)
         }
         EXPECT_EQ(onlyTheHost, VisibleTopLevelWindows());
         ExpectPicturePlays();
+    }
+}
+
+// Where the video renderer takes a second input once told to mix two streams, the captions are
+// mixed into the picture there: the picture reaches its first input, the captions (white while
+// on, black while off) its second, and they have no renderer and no window of their own.
+TEST_F(PlayCaptionTest, CaptionsGoIntoThePicturesRendererWhereItTakesASecondInput)
+{
+    Line21DecoderStandIn decoder;
+    ASSERT_TRUE(decoder.Registered());
+    const struct
+    {
+        MixingRendererStandIn::Config config;
+        const char* name;
+    } renderers[] = {{MixingRendererStandIn::Config::Vmr7, "a VMR-7"},
+                     {MixingRendererStandIn::Config::Vmr9, "a VMR-9"}};
+    for (const auto& row : renderers)
+    {
+        SCOPED_TRACE(row.name);
+        MixingRendererStandIn renderer(row.config);
+        ASSERT_TRUE(renderer.Registered());
+        ASSERT_EQ(S_OK, control->put_Captions(VARIANT_TRUE));
+        ASSERT_EQ(S_OK, OpenSource(control.Get(), file.Path()));
+        EXPECT_EQ(VexoraPlayVideoStream | VexoraPlayCaptionStream,
+                  Rendered() & (VexoraPlayVideoStream | VexoraPlayCaptionStream));
+        EXPECT_EQ(1u, renderer.RenderersMade()) << "not one renderer for the picture and the captions";
+        ASSERT_EQ(2, renderer.Inputs());
+        ASSERT_EQ(S_OK, control->Run());
+        for (VARIANT_BOOL on : {VARIANT_TRUE, VARIANT_FALSE, VARIANT_TRUE})
+        {
+            SCOPED_TRACE(on != VARIANT_FALSE ? "captions on" : "captions off");
+            ASSERT_EQ(S_OK, control->put_Captions(on));
+            // Captions drawn in the new state reach the second input, beside the moving picture.
+            const long captions = renderer.PresentedBy(1).pictures;
+            const long pictures = renderer.PresentedBy(0).pictures;
+            EXPECT_TRUE(WaitUntil(
+                [&] {
+                    const MixingRendererStandIn::Presented presented = renderer.PresentedBy(1);
+                    return presented.pictures >= captions + 3 &&
+                           (on != VARIANT_FALSE ? IsWhite(presented.firstPixel) : IsBlack(presented.firstPixel));
+                },
+                kPlayWaitMs, true))
+                << "the captions do not reach the renderer's second input";
+            EXPECT_GE(renderer.PresentedBy(0).pictures, pictures + 3);
+            EXPECT_LE(0, AnimationWindow::StepOfPixel(renderer.PresentedBy(0).firstPixel))
+                << "the first input does not show the picture";
+            EXPECT_EQ(0, ChildWindowsOf(host.Window()));
+            EXPECT_EQ((TitledWindows{{host.Window(), "Video"}}), VisibleTopLevelWindows());
+        }
+        EXPECT_EQ(3, PlayState(control.Get()));
+        ASSERT_EQ(S_OK, control->Stop());
     }
 }
 
