@@ -2,6 +2,7 @@
 
 #include "CWinApp.h"
 #include "KfwCallbacks.h"
+#include "KfwMessages.h"
 
 CPropertyPage::CPropertyPage(UINT nIDTemplate, UINT nIDCaption) : CDialog(nIDTemplate)
 {
@@ -70,6 +71,10 @@ BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
         break;
     case PSN_WIZFINISH:
         result = OnWizardFinish() ? FALSE : TRUE;
+        break;
+    case PSN_HELP:
+        // The sheet's Help button: the help command, which goes on to the application.
+        SendMessage(WM_COMMAND, ID_HELP);
         break;
     default:
         return CDialog::OnNotify(wParam, lParam, pResult);

@@ -1,5 +1,6 @@
 // One page of a property sheet or wizard, from a dialog resource. The sheet's PSN_ notifications
-// arrive as the virtual operations below.
+// arrive as the virtual operations below; its Help button (PSN_HELP) as the help command
+// (ID_HELP), which goes on to the application.
 #pragma once
 
 #include <windows.h>

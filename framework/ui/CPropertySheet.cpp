@@ -27,12 +27,22 @@ CPropertySheet::~CPropertySheet()
         DestroyWindow();
 }
 
+PROPSHEETPAGEA CPropertySheet::PageHeader(const CPropertyPage& page) const
+{
+    PROPSHEETPAGEA header = page.m_psp;
+    // The system enables the sheet's Help button only on a page that allows help.
+    if (m_psh.dwFlags & PSH_HASHELP)
+        header.dwFlags |= PSP_HASHELP;
+    return header;
+}
+
 void CPropertySheet::AddPage(CPropertyPage* pPage)
 {
     m_pages.push_back(pPage);
     if (m_hWnd)
     {
-        HPROPSHEETPAGE handle = ::CreatePropertySheetPageA(&pPage->m_psp);
+        const PROPSHEETPAGEA header = PageHeader(*pPage);
+        HPROPSHEETPAGE handle = ::CreatePropertySheetPageA(&header);
         ::SendMessageA(m_hWnd, PSM_ADDPAGE, 0, reinterpret_cast<LPARAM>(handle));
     }
 }
@@ -110,7 +120,7 @@ INT_PTR CPropertySheet::DoModal()
 {
     std::vector<PROPSHEETPAGEA> pages;
     for (CPropertyPage* page : m_pages)
-        pages.push_back(page->m_psp);
+        pages.push_back(PageHeader(*page));
     PROPSHEETHEADERA header = m_psh;
     header.dwFlags |= PSH_PROPSHEETPAGE | PSH_MODELESS;
     header.pszCaption = m_caption;

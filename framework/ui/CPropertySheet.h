@@ -20,6 +20,7 @@ public:
     ~CPropertySheet() override;
 
     // The caller may add flags (PSH_WIZARD97, PSH_WATERMARK, PSH_HEADER ...) and bitmaps here.
+    // With PSH_HASHELP every page allows help, so the Help button is enabled on each.
     PROPSHEETHEADERA m_psh;
 
     void AddPage(CPropertyPage* pPage);
@@ -56,6 +57,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The page's header as the system gets it: with help allowed when the sheet has help.
+    PROPSHEETPAGEA PageHeader(const CPropertyPage& page) const;
+
     std::vector<CPropertyPage*> m_pages;
     CString m_caption;
     CWnd* m_pParentWnd;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CaptureTestSupport.h"
+#include "WaitUntil.h"
 
 const char kCompanyName[] = "Kova Technologies, Inc.";
 
@@ -207,6 +208,27 @@ bool PressKeys(std::initializer_list<std::pair<UINT, UINT>> keys)
         ::GetExitCodeProcess(process.hProcess, &code);
     ::CloseHandle(process.hProcess);
     return code == 0;
+}
+
+bool ClickWithMouse(HWND window)
+{
+    RECT rect = {};
+    if (!::GetWindowRect(window, &rect))
+        return false;
+    const POINT at = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    const DWORD kCursorWaitMs = 5000;
+    if (!::SetCursorPos(at.x, at.y) || !WaitUntil(
+                                           [at] {
+                                               POINT now = {};
+                                               return ::GetCursorPos(&now) && now.x == at.x && now.y == at.y;
+                                           },
+                                           kCursorWaitMs))
+        return false;
+    INPUT click[2] = {};
+    click[0].type = click[1].type = INPUT_MOUSE;
+    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    return ::SendInput(2, click, sizeof(INPUT)) == 2;
 }
 
 void RemoveWorklistAssociation()

@@ -56,6 +56,11 @@ void ResetScreenCaptureSettings();
 // beside the test program, as a user would; true when it took them within 20 seconds.
 bool PressKeys(std::initializer_list<std::pair<UINT, UINT>> keys);
 
+// A left click at the centre of the window, as the user's mouse gives it: the system hands it to
+// whichever window lies there, and a disabled button takes none. True when the cursor got there
+// and the system took both halves of the click.
+bool ClickWithMouse(HWND window);
+
 // Another process (the models' keldra_hotkey_holder) holding one global hot key until it goes.
 class HotkeyHolder
 {
