@@ -39,6 +39,15 @@ void CSliderCtrl::SetRange(int nMin, int nMax, BOOL bRedraw)
 {
     ::SendMessageA(m_hWnd, TBM_SETRANGEMIN, FALSE, nMin);
     ::SendMessageA(m_hWnd, TBM_SETRANGEMAX, bRedraw, nMax);
+    // The control places its thumb again only when the position moves, so a position that the
+    // new range leaves as it was would keep the thumb (and its rectangle, which owner-drawn
+    // sliders draw) where the old range put it: move it away and back.
+    const int pos = GetPos();
+    if (nMax > nMin)
+    {
+        ::SendMessageA(m_hWnd, TBM_SETPOS, TRUE, pos == nMin ? nMax : nMin);
+        ::SendMessageA(m_hWnd, TBM_SETPOS, TRUE, pos);
+    }
 }
 
 int CSliderCtrl::GetLineSize() const

@@ -114,14 +114,11 @@ void SECControlBar::OnPaint()
 
 BOOL SECControlBar::OnEraseBkgnd(HDC hDC)
 {
-    // Only around the inside rectangle: the children cover it, and erasing it would flicker.
+    // The whole client area: the pane clips its children out of its own erase, so they do not
+    // flicker, and a transparent child (a flat tool bar) asks for its background with its own
+    // context, moved to the pane's origin, where the face must reach under the child.
     CRect client;
     GetClientRect(&client);
-    CRect inside;
-    GetInsideRect(inside);
-    int saved = ::SaveDC(hDC);
-    ::ExcludeClipRect(hDC, inside.left, inside.top, inside.right, inside.bottom);
     ::FillRect(hDC, &client, ::GetSysColorBrush(COLOR_BTNFACE));
-    ::RestoreDC(hDC, saved);
     return TRUE;
 }

@@ -1,7 +1,8 @@
 // The player's sound settings and playback as callers reach them, and the mute button: values
 // reach the control before the window exists and out-of-range ones are ignored; the sliders and
 // the button follow; the button is enabled only while the medium has sound, toggles mute and
-// shows the silenced speaker while muted; Play, Stop and Pause act only where the state allows.
+// shows the silenced speaker while muted; Play, Stop and Pause act only where the state allows;
+// the volume slider's thumb shows on the screen where the volume stands.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CMMPlayerDlg.h"
@@ -16,6 +18,8 @@
 #include "ComApartment.h"
 #include "PlayerResources.h"
 #include "ScriptedPlayControl.h"
+#include "WaitUntil.h"
+#include "WindowPixels.h"
 
 namespace {
 
@@ -209,6 +213,79 @@ TEST_F(PlayerSoundSettingsTest, TheMuteButtonShowsTheSilencedSpeakerWhileMuted)
     EXPECT_TRUE(muted);
     EXPECT_FALSE(soundingAgain);
     player.DestroyWindow();
+}
+
+// The columns of the slider's client area that its thumb covers on the screen, found by the dark
+// shadow of the thumb's raised edge (its bottom line spans the thumb's width); {-1, -1} when no
+// thumb shows.
+std::pair<int, int> ThumbOnScreen(HWND slider)
+{
+    RECT client = {};
+    GetClientRect(slider, &client);
+    const std::vector<DWORD> shown = ClientPixels(slider, true);
+    const COLORREF dark = GetSysColor(COLOR_3DDKSHADOW);
+    const DWORD wanted = (GetRValue(dark) << 16) | (GetGValue(dark) << 8) | GetBValue(dark);
+    std::pair<int, int> span(-1, -1);
+    for (size_t i = 0; i < shown.size(); ++i)
+    {
+        if (shown[i] != wanted)
+            continue;
+        const int x = static_cast<int>(i % static_cast<size_t>(client.right));
+        span.first = span.first < 0 || x < span.first ? x : span.first;
+        span.second = x > span.second ? x : span.second;
+    }
+    return span;
+}
+
+// At full volume, half way down and at the quietest, whether the medium opens at that volume or a
+// caller sets it afterwards, the thumb shows at its place along the channel: the slider runs from
+// -40 dB at the left end to 0 dB at the right.
+TEST_F(PlayerSoundSettingsTest, TheVolumeThumbShowsWhereTheVolumeStands)
+{
+    const struct
+    {
+        const char* what;
+        long opened; // the control's volume when the medium opens
+        int set;     // then set through the dialog; 1 for none
+        int expected;
+    } cases[] = {
+        {"opened at full volume", 0, 1, 0},        {"opened half way down", -2000, 1, -20},
+        {"opened at the quietest", -4000, 1, -40}, {"set to full volume", -2000, 0, 0},
+        {"set half way down", 0, -20, -20},        {"set to the quietest", 0, -40, -40},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        control.volume = c.opened;
+        CMMPlayerDlg player(nullptr, 0x10E3BF, nullptr);
+        ASSERT_TRUE(player.Create(IDD_MMPLAYER));
+        player.ShowWindow(SW_SHOWNORMAL);
+        player.SetFileName("C:\\media\\clip.avi", TRUE);
+        if (c.set <= 0)
+            player.SetVolume(c.set);
+        HWND volume = GetDlgItem(player.m_hWnd, IDC_MMPLAYER_VOLUME);
+        SetFocus(player.m_hWnd);
+        EXPECT_EQ(c.expected, SendMessageA(volume, TBM_GETPOS, 0, 0));
+        RECT channel = {};
+        SendMessageA(volume, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+        // The thumb travels inside the channel: its left edge from the channel's left end at
+        // -40 dB to the channel's right end less its width at 0 dB.
+        std::pair<int, int> thumb;
+        int left = 0;
+        const bool placed = WaitUntil(
+            [&] {
+                UpdateWindow(volume);
+                thumb = ThumbOnScreen(volume);
+                const int travel = channel.right - channel.left - (thumb.second - thumb.first + 1);
+                left = channel.left + travel * (c.expected + 40) / 40;
+                return thumb.first >= 0 && thumb.first >= left - 2 && thumb.first <= left + 2;
+            },
+            3000, true);
+        EXPECT_TRUE(placed) << "the thumb shows over columns " << thumb.first << " to " << thumb.second
+                            << "; its left edge belongs at " << left << " of the channel " << channel.left << " to "
+                            << channel.right;
+        player.DestroyWindow();
+    }
 }
 
 } // namespace

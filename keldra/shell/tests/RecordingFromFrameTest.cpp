@@ -1,7 +1,7 @@
 // A recording seen from the main frame on the real models, toolkit and screen capture filter:
 // the target named through File > New Video Recording, the status bar, record indicator and tray
-// icon following the recording's progress, pause and end, a recording with the preview on, and
-// a recording that runs out of disk.
+// icon following the recording's progress, pause and end, the worklist's tool bar after it, a
+// recording with the preview on, and a recording that runs out of disk.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -471,7 +471,7 @@ TEST_F(RecordingFromFrameTest, AfterARecordingAndItsReportTheScreenShowsTheNewIt
         int differ = 0;
         const bool shown = WaitUntil(
             [&] {
-                differ = PixelsOffScreen(list) + PixelsOffScreen(worklistBar) + PixelsOffScreen(StatusBar());
+                differ = PixelsOffScreen(list) + PixelsOffScreen(worklistBar, true) + PixelsOffScreen(StatusBar());
                 return differ == 0;
             },
             kWaitMs, true);
@@ -487,6 +487,73 @@ TEST_F(RecordingFromFrameTest, AfterARecordingAndItsReportTheScreenShowsTheNewIt
         EXPECT_TRUE(m_frame->IsWindowEnabled());
         Worklist().RemoveAll();
     }
+}
+
+namespace {
+
+// How many pixels of the tool bar, right of its last button, the screen shows in another colour
+// than the button face: the bar's background where no button covers it.
+int OffFaceBesideButtons(HWND bar)
+{
+    RECT client = {};
+    ::GetClientRect(bar, &client);
+    const int count = static_cast<int>(::SendMessageA(bar, TB_BUTTONCOUNT, 0, 0));
+    RECT last = {};
+    if (count <= 0 ||
+        !::SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(count - 1), reinterpret_cast<LPARAM>(&last)))
+        return -1;
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    const DWORD wanted = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+    const std::vector<DWORD> shown = ClientPixels(bar, true);
+    int off = 0;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = last.right; x < client.right; ++x)
+            off += shown[static_cast<size_t>(y * client.right + x)] != wanted;
+    return off;
+}
+
+} // namespace
+
+// The worklist's own tool bar shows the button face around its buttons before a recording from
+// the frame, after the recording (the frame minimised meanwhile) and its report, and after the
+// frame is resized: the bar leaves its background to the pane it sits in.
+TEST_F(RecordingFromFrameTest, TheWorklistsToolBarKeepsTheButtonFaceAfterARecordingAndAResize)
+{
+    const DWORD kWaitMs = 30000;
+    const DWORD kFaceWaitMs = 5000;
+    HWND bar = m_frame->GetWorklistPane().GetToolBar().m_hWnd;
+    auto expectFace = [&](const char* when) {
+        int off = 0;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                off = OffFaceBesideButtons(bar);
+                return off == 0;
+            },
+            kFaceWaitMs, true))
+            << when << ": " << off << " pixels of the bar's background are not the button face";
+    };
+    expectFace("before the recording");
+
+    m_settings->SetMinimizeOnCaptureStart(TRUE);
+    m_settings->SetShowCapturingReport(TRUE);
+    NameTarget(PathOf("bar.avi"));
+    Start();
+    ASSERT_TRUE(WaitForStatusMode(1));
+    ASSERT_TRUE(RecordFor(1.0)) << "the recording did not run";
+    DialogDriver report;
+    report.Expect([](DriverWindow& w) { w.PostClick(IDCANCEL); }, "Capturing Report");
+    report.Start();
+    m_frame->PostMessage(WM_COMMAND, ID_KELDRA_CAPTURE_STOP);
+    ASSERT_TRUE(m_recorder.WaitFor(CaptureCompletedMessageId, kWaitMs)) << "no completion";
+    ASSERT_EQ("", report.Finish());
+    ASSERT_TRUE(WaitForStatusMode(0));
+    expectFace("after the recording and its report");
+
+    RECT frame = {};
+    m_frame->GetWindowRect(&frame);
+    m_frame->SetWindowPos(nullptr, 0, 0, frame.right - frame.left + 60, frame.bottom - frame.top + 40,
+                          SWP_NOMOVE | SWP_NOZORDER);
+    expectFace("after a resize");
 }
 
 namespace {
