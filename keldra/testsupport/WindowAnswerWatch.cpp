@@ -9,13 +9,13 @@ const UINT kGiveUpMs = 120000;
 // The pause between an answer and the next message: a fine enough grain, little work for the window.
 const DWORD kPauseMs = 5;
 
-double Seconds()
+double Milliseconds()
 {
     LARGE_INTEGER frequency;
     LARGE_INTEGER counter;
     ::QueryPerformanceFrequency(&frequency);
     ::QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
 } // namespace
@@ -33,12 +33,12 @@ void WindowAnswerWatch::Run()
 {
     while (!m_stop)
     {
-        const double start = Seconds();
+        const double start = Milliseconds();
         DWORD_PTR answer = 0;
         ::SendMessageTimeoutA(m_window, WM_NULL, 0, 0, SMTO_NORMAL, kGiveUpMs, &answer);
-        const double waited = Seconds() - start;
-        if (waited > m_longest)
-            m_longest = waited;
+        const unsigned waited = static_cast<unsigned>(Milliseconds() - start);
+        if (waited > m_longestMs)
+            m_longestMs = waited;
         ++m_answered;
         ::Sleep(kPauseMs);
     }
@@ -63,5 +63,5 @@ double WindowAnswerWatch::Stop()
         }
         m_thread.join();
     }
-    return m_longest;
+    return m_longestMs / 1000.0;
 }

@@ -31,6 +31,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_done{false};
     std::atomic<int> m_answered{0};
-    std::atomic<double> m_longest{0};
+    // Milliseconds: a 32-bit build has no lock-free atomic of 8 bytes.
+    std::atomic<unsigned> m_longestMs{0};
     std::thread m_thread;
 };
