@@ -68,3 +68,11 @@ ULONGLONG CFileFind::GetLength() const
 {
     return m_hasCurrent ? ((static_cast<ULONGLONG>(m_current.nFileSizeHigh) << 32) | m_current.nFileSizeLow) : 0;
 }
+
+BOOL CFileFind::GetLastWriteTime(CTime& time) const
+{
+    if (!m_hasCurrent)
+        return FALSE;
+    time = CTime(m_current.ftLastWriteTime);
+    return TRUE;
+}

@@ -3,6 +3,7 @@
 
 #include "CObject.h"
 #include "CString.h"
+#include "CTime.h"
 
 class CFileFind : public CObject
 {
@@ -26,6 +27,9 @@ public:
     BOOL IsDirectory() const;
     BOOL IsDots() const;
     ULONGLONG GetLength() const;
+    // The entry's last write time, as CFile::GetStatus gives it for the same file; FALSE before
+    // the first FindNextFile.
+    BOOL GetLastWriteTime(CTime& time) const;
 
 private:
     HANDLE m_find = INVALID_HANDLE_VALUE;

@@ -8,6 +8,8 @@
 #include "CFileFind.h"
 
 namespace {
+const SYSTEMTIME kOlderTime = {2004, 3, 0, 9, 10, 20, 30, 0};
+
 CString TempFolder()
 {
     char buffer[MAX_PATH];
@@ -75,7 +77,18 @@ TEST(CFileWin32Test, FindListsMatchingEntries)
     ::CreateDirectoryA(folder, nullptr);
     for (const char* name : {"a.avi", "b.avi", "c.txt"})
         CFile(folder + name, CFile::modeCreate | CFile::modeWrite).Close();
+    // A write time of its own for one file: the listing must give each file's, as its status does.
+    {
+        HANDLE file = ::CreateFileA(folder + "b.avi", FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        FILETIME older = {};
+        ::SystemTimeToFileTime(&kOlderTime, &older);
+        EXPECT_TRUE(::SetFileTime(file, nullptr, nullptr, &older));
+        ::CloseHandle(file);
+    }
     CFileFind finder;
+    CTime unset;
+    EXPECT_FALSE(finder.GetLastWriteTime(unset));
     std::set<CString> names;
     BOOL more = finder.FindFile(folder + "*.avi");
     while (more)
@@ -84,6 +97,11 @@ TEST(CFileWin32Test, FindListsMatchingEntries)
         names.insert(finder.GetFileName());
         EXPECT_EQ(folder + finder.GetFileName(), finder.GetFilePath());
         EXPECT_FALSE(finder.IsDirectory());
+        CTime written;
+        CFileStatus status;
+        ASSERT_TRUE(finder.GetLastWriteTime(written));
+        ASSERT_TRUE(CFile::GetStatus(finder.GetFilePath(), status));
+        EXPECT_EQ(status.m_mtime.GetTime(), written.GetTime()) << static_cast<LPCTSTR>(finder.GetFileName());
     }
     EXPECT_EQ((std::set<CString>{"a.avi", "b.avi"}), names);
     EXPECT_FALSE(finder.FindFile(folder + "*.mov"));

@@ -7,6 +7,7 @@
 #include "CArchive.h"
 #include "CException.h"
 #include "CFile.h"
+#include "CKeldraFolderListing.h"
 #include "CKeldraItemChangedMessage.h"
 #include "CKeldraTargetFileChangedMessage.h"
 #include "CKeldraThumbnailsCache.h"
@@ -369,13 +370,13 @@ void CKeldraProjectModel::SetThumbnailsCacheFolder(const CString& folder)
 
 void CKeldraProjectModel::RefreshThumbnails()
 {
-    CVxFileUtility files;
     // One wait cursor for the whole walk: setting the cursor for every item of a large worklist
     // costs far more than looking at the item.
     std::unique_ptr<CWaitCursor> wait;
-    // A folder that is not there holds none of its items' files: it is looked at once, not once
-    // for each of them.
-    std::map<CString, bool> folderThere;
+    // Each folder is listed once, and its items' files are looked up in that listing: asking the
+    // disk for each item costs, under Wine, a scan of the folder for every file that is not there,
+    // minutes for a large worklist whose files were moved out of a full folder.
+    std::map<CString, CKeldraFolderListing> listings;
     for (int i = 0; i < GetCount(); ++i)
     {
         RefPtr<CKeldraItemModel> item = m_items[i];
@@ -388,28 +389,21 @@ void CKeldraProjectModel::RefreshThumbnails()
             wait.reset(new CWaitCursor);
         }
         const CString folder = item->GetFolder();
-        if (!folder.IsEmpty())
+        auto listing = listings.find(folder);
+        if (listing == listings.end())
         {
-            auto known = folderThere.find(folder);
-            if (known == folderThere.end())
-            {
-                const DWORD attributes = ::GetFileAttributesA(folder);
-                known = folderThere
-                            .emplace(folder, attributes != INVALID_FILE_ATTRIBUTES &&
-                                                 (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-                            .first;
-            }
-            if (!known->second)
-            {
-                continue;
-            }
+            listing = listings.emplace(folder, CKeldraFolderListing(folder)).first;
         }
-        const CString path = item->GetFullPath();
-        if (!files.FileExists(path))
+        CTime modified;
+        if (!listing->second.Find(item->GetFileName(), modified))
         {
             continue;
         }
-        if (ThumbnailWorkSucceeded([&] { GetThumbnailsManager()->GetThumbnail(path, item->GetThumbnail(), TRUE); }))
+        BOOL cached = FALSE;
+        ThumbnailWorkSucceeded([&] {
+            cached = GetThumbnailsManager()->GetCachedThumbnail(item->GetFullPath(), modified, item->GetThumbnail());
+        });
+        if (cached)
         {
             // The item's own message already told the views; they are told once more for the index.
             item->SetThumbnailValid(TRUE);

@@ -37,14 +37,9 @@ CString CKeldraThumbnailsManager::GetCacheFolder() const
 void CKeldraThumbnailsManager::GetThumbnail(const CString& path, RefPtr<CVxMemMappedRGBBmp> bitmap, BOOL cacheOnly)
 {
     CFileStatus status;
-    ULONGLONG offset = 0;
-    if (CFile::GetStatus(path, status) && m_cache.GetIndex().Lookup(path, status.m_mtime, offset))
+    if (CFile::GetStatus(path, status) && GetCachedThumbnail(path, status.m_mtime, bitmap))
     {
-        m_cache.Read(offset, bitmap);
-        if (!bitmap->IsEmpty())
-        {
-            return;
-        }
+        return;
     }
     if (cacheOnly)
     {
@@ -55,4 +50,16 @@ void CKeldraThumbnailsManager::GetThumbnail(const CString& path, RefPtr<CVxMemMa
     CKeldraSafeArray bits;
     m_factory.Grab(path, GetBox(), format, bits);
     KeldraCreateThumbnail(format, bits, *bitmap);
+}
+
+BOOL CKeldraThumbnailsManager::GetCachedThumbnail(const CString& path, const CTime& modified,
+                                                  RefPtr<CVxMemMappedRGBBmp> bitmap)
+{
+    ULONGLONG offset = 0;
+    if (!m_cache.GetIndex().Lookup(path, modified, offset))
+    {
+        return FALSE;
+    }
+    m_cache.Read(offset, bitmap);
+    return !bitmap->IsEmpty();
 }

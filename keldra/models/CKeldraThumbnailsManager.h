@@ -9,6 +9,7 @@
 #include "IRefCount.h"
 #include "RefPtr.h"
 
+class CTime;
 class CVxMemMappedRGBBmp;
 
 class CKeldraThumbnailsManager : public stingray::foundation::CRefCountImpl<stingray::foundation::IRefCount>
@@ -29,6 +30,10 @@ public:
     // usable size, or with fewer pixel bytes than its rows need, throws CVxException "Failed to
     // generate thumbnail.".
     void GetThumbnail(const CString& path, RefPtr<CVxMemMappedRGBBmp> bitmap, BOOL cacheOnly);
+    // Fills the bitmap from the cache's record of the path and the modification time the caller
+    // already knows (a walk over a folder's listing asks no file on its own); TRUE when the bitmap
+    // is then not empty, FALSE when there is no such record or it holds no picture.
+    BOOL GetCachedThumbnail(const CString& path, const CTime& modified, RefPtr<CVxMemMappedRGBBmp> bitmap);
 
     CSize GetBox() const { return CSize(m_boxWidth, m_boxHeight); }
     CKeldraThumbnailsFactory& GetFactory() { return m_factory; }

@@ -1,9 +1,12 @@
 // Large inputs in the main window (not a test: CI does not run it; run it with
-// scripts/large-input-bench.sh): a worklist file of 100,000 items imported as the command line
-// imports one, timed until the worklist pane lists every item and the frame has painted, then the
-// longest the window keeps a message waiting over the next seconds; and File Information on an AVI
-// with 5,000 sound streams, timed from the command until the sheet shows. Targets: the worklist
-// listed within 10 s, File Information within 2 s.
+// scripts/large-input-bench.sh): worklist files of 100,000 items imported as the command line
+// imports one, timed until the worklist pane lists every item and the frame has painted, with the
+// longest the window keeps a message waiting from the import through the next seconds (a thread of
+// its own keeps asking it); the items' folder missing, a folder of 2,000 other files without the
+// items, and a folder that holds every item's file (empty files the script makes). Then File
+// Information on an AVI with 5,000 sound streams, timed from the command until the sheet shows.
+// Targets: each worklist listed within 10 s with no message waiting 1 s or more, File Information
+// within 2 s.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,12 +26,16 @@
 #include "FrameFixture.h"
 #include "KeldraWorklistFile.h"
 #include "SoundStreamsAvi.h"
+#include "TempFolder.h"
+#include "WindowAnswerWatch.h"
 
 namespace {
 
 const int kItems = 100000;
+const int kOtherFiles = 2000;
 const int kSoundStreams = 5000;
 const double kListedTargetSeconds = 10.0;
+const double kAnswerTargetSeconds = 1.0;
 const double kInformationTargetSeconds = 2.0;
 
 double Now()
@@ -39,10 +47,18 @@ double Now()
     return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-void Report(const char* what, double seconds, double target)
+void Report(const std::string& what, double seconds, double target)
 {
-    std::printf("%-58s %8.2f s  (target below %.0f s: %s)\n", what, seconds, target,
+    std::printf("%-64s %8.2f s  (target below %.0f s: %s)\n", what.c_str(), seconds, target,
                 seconds < target ? "met" : "MISSED");
+    std::fflush(stdout);
+}
+
+CString ItemName(int index)
+{
+    CString name;
+    name.Format("Take %06d.avi", index);
+    return name;
 }
 
 // Dispatches what waits in the thread's queue; the longest single dispatch in seconds.
@@ -80,44 +96,71 @@ protected:
         PumpWaiting();
     }
     int Listed() const { return static_cast<int>(::SendMessageA(m_list->m_hWnd, LVM_GETITEMCOUNT, 0, 0)); }
+    void ImportAndReport(const CString& folder, const char* what);
 
     CKeldraProjectThumbnailView* m_list = nullptr;
 };
 
-TEST_F(LargeInputBench, AWorklistOf100000ItemsIsListed)
+// Writes a worklist of the items in the folder, imports it, and reports the time until it is listed
+// and painted and the longest message wait from the import through the next 3 s.
+void LargeInputBench::ImportAndReport(const CString& folder, const char* what)
 {
     const CString path = PathOf("large.mcw");
     {
         CFile file(path, CFile::modeCreate | CFile::modeWrite);
         CArchive ar(&file, CArchive::store);
         KeldraStoreWorklistHeader(ar, TRUE, kItems);
-        const CString folder = "C:\\Users\\kova\\Recordings";
         for (int i = 0; i < kItems; ++i)
-        {
-            CString name;
-            name.Format("Take %06d.avi", i);
-            KeldraStoreWorklistEntry(ar, folder, name);
-        }
+            KeldraStoreWorklistEntry(ar, folder, ItemName(i));
         ar.Close();
     }
+    WindowAnswerWatch watch(m_frame->m_hWnd);
+    ASSERT_TRUE(watch.WaitForAnAnswer(30000));
     const double start = Now();
     ASSERT_NO_THROW(State().ImportWorklist(path));
     PumpWaiting();
     ::RedrawWindow(m_frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     const double listed = Now() - start;
     EXPECT_EQ(Listed(), kItems);
-    Report("worklist of 100,000 items: imported, listed, painted", listed, kListedTargetSeconds);
+    Report(std::string("100,000 items, ") + what + ": listed, painted", listed, kListedTargetSeconds);
 
-    // The pane's pictures and paints that follow: no message waits long.
-    double longest = 0;
+    // The pane's pictures and paints that follow.
     const double until = Now() + 3.0;
     while (Now() < until)
     {
-        longest = std::max(longest, PumpWaiting());
+        PumpWaiting();
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
     }
-    std::printf("%-58s %8.3f s\n", "longest single message over the next 3 s", longest);
+    Report("  longest message wait from the import through the next 3 s", watch.Stop(), kAnswerTargetSeconds);
     EXPECT_EQ(Worklist().GetCount(), kItems);
+}
+
+TEST_F(LargeInputBench, AWorklistOf100000ItemsInAFolderThatIsNotThereIsListed)
+{
+    ImportAndReport("C:\\Users\\kova\\Recordings", "folder not there");
+}
+
+TEST_F(LargeInputBench, AWorklistOf100000MissingItemsInAFolderOf2000FilesIsListed)
+{
+    TempFolder full(m_folder.Path(), "full");
+    for (int i = 0; i < kOtherFiles; ++i)
+    {
+        CString name;
+        name.Format("Other %06d.avi", i);
+        CFile(CString(full.File(static_cast<LPCTSTR>(name)).c_str()), CFile::modeCreate | CFile::modeWrite).Close();
+    }
+    ImportAndReport(full.Path().c_str(), "none there, in a folder of 2,000 other files");
+}
+
+TEST_F(LargeInputBench, AWorklistOf100000RealFilesIsListed)
+{
+    // A folder that holds every item's file, made by the script outside Wine: under Wine each new
+    // name costs a scan of its folder, hours for 100,000 files made one by one.
+    const char* folder = std::getenv("KOVA_LARGE_INPUT_FILES");
+    if (!folder || !*folder)
+        GTEST_SKIP() << "KOVA_LARGE_INPUT_FILES names no folder of the items' files";
+    ASSERT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(CString(folder) + "\\" + ItemName(kItems - 1)));
+    ImportAndReport(folder, "every file there");
 }
 
 TEST_F(LargeInputBench, FileInformationOnAnAviWith5000SoundStreams)

@@ -25,6 +25,7 @@
 #include "KeldraWorklistFile.h"
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
+#include "CVxMemMappedRGBBmp.h"
 #include "KeldraWorklistMessageIds.h"
 #include "KfwMessages.h"
 #include "MessageWatch.h"
@@ -32,9 +33,11 @@
 #include "PlayerPanes.h"
 #include "FrameFixture.h"
 #include "ShellTestSupport.h"
+#include "TempFolder.h"
 #include "TestRecordings.h"
 #include "VxFormatting.h"
 #include "WaitUntil.h"
+#include "WindowAnswerWatch.h"
 
 namespace {
 
@@ -784,6 +787,102 @@ TEST_F(WorklistThumbnailTest, ARecordingStartedFromTheFrameGetsItsThumbnailAndPl
                    MAKELPARAM((iconRect.left + iconRect.right) / 2, (iconRect.top + iconRect.bottom) / 2));
     EXPECT_EQ("", driver.Finish());
     EXPECT_TRUE(playing) << "the player did not play the recording";
+}
+
+// A worklist whose files were moved out of a full folder, imported as the command line imports
+// one: the window keeps answering while the list is read and its pictures are looked for (each
+// missing name was looked up on disk, and under Wine each look scanned the folder: seconds for
+// these items, minutes for a hundred thousand), every item is listed, a file whose picture is in
+// the cache shows it at once, another file gets its picture when it is seen, and a missing one
+// shows none.
+TEST_F(WorklistThumbnailTest, AWorklistOfMissingFilesInAFullFolderListsWhileTheWindowAnswers)
+{
+    const int kOtherFiles = 2000;
+    const int kMissing = 20000;
+    const double kLongestAnswerSeconds = 2.0;
+    TempFolder full(m_folder.Path(), "full");
+    for (int i = 0; i < kOtherFiles; ++i)
+    {
+        HANDLE file = ::CreateFileA(full.File("other" + std::to_string(i) + ".dat").c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        ::CloseHandle(file);
+    }
+    // One recording whose picture the cache holds, written as the program writes it at exit and
+    // opened as at start-up; one recording of no picture yet.
+    ASSERT_TRUE(::CopyFileA(s_recording.c_str(), full.File("cached.avi").c_str(), FALSE));
+    ASSERT_TRUE(::CopyFileA(s_recording.c_str(), full.File("uncached.avi").c_str(), FALSE));
+    m_worklist->AddFile(full.Path().c_str(), "cached.avi");
+    m_worklist->UpdateThumbnail(0);
+    const auto pixelsOf = [&](int index) {
+        const RefPtr<CVxMemMappedRGBBmp> bitmap = m_worklist->GetItem(index)->GetThumbnail();
+        return std::vector<BYTE>(bitmap->GetPixels(), bitmap->GetPixels() + bitmap->GetByteCount());
+    };
+    const std::vector<BYTE> cachedPixels = pixelsOf(0);
+    ASSERT_FALSE(cachedPixels.empty());
+    m_worklist->SaveThumbnailsCache(m_folder.Path().c_str());
+    m_worklist->SetThumbnailsCacheFolder(m_folder.Path().c_str());
+
+    std::vector<std::string> names = {"cached.avi", "uncached.avi"};
+    for (int i = 0; i < kMissing; ++i)
+        names.push_back("missing" + std::to_string(i) + ".avi");
+    const CString path = PathOf("moved.mcw");
+    {
+        CFile file(path, CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        KeldraStoreWorklistHeader(ar, TRUE, static_cast<int>(names.size()));
+        for (const std::string& name : names)
+            KeldraStoreWorklistEntry(ar, full.Path().c_str(), name.c_str());
+        ar.Close();
+    }
+
+    // The pictures the import itself finds, apart from those the list's timer makes later.
+    ::KillTimer(List(), CKeldraProjectThumbnailView::kThumbnailTimer);
+    WindowAnswerWatch watch(m_frame->m_hWnd);
+    ASSERT_TRUE(watch.WaitForAnAnswer(30000));
+    ASSERT_NO_THROW(State().ImportWorklist(path));
+    const double longest = watch.Stop();
+    EXPECT_LT(longest, kLongestAnswerSeconds) << "the window kept a message waiting";
+
+    ASSERT_EQ(static_cast<int>(names.size()), Count());
+    for (int i : {0, 1, 2, kMissing / 2, kMissing + 1})
+        EXPECT_EQ(names[static_cast<size_t>(i)], ItemText(i)) << i;
+    EXPECT_TRUE(m_worklist->GetItem(0)->IsThumbnailValid()) << "the cached picture";
+    EXPECT_EQ(cachedPixels, pixelsOf(0));
+    for (int i = 1; i < m_worklist->GetCount(); ++i)
+        ASSERT_FALSE(m_worklist->GetItem(i)->IsThumbnailValid()) << i;
+
+    // The items in sight get theirs, one a tick: the recordings at the top, then missing ones
+    // further down.
+    const auto checkItemsInSight = [&](int first) {
+        ::SendMessageA(List(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(first), FALSE);
+        ASSERT_TRUE(Visible(first));
+        // The items in sight follow one another in the list.
+        int low = first;
+        while (low > 0 && Visible(low - 1))
+            --low;
+        int high = first;
+        while (high + 1 < Count() && Visible(high + 1))
+            ++high;
+        for (int tick = low; tick <= high; ++tick)
+            ::SendMessageA(List(), WM_TIMER, CKeldraProjectThumbnailView::kThumbnailTimer, 0);
+        ::UpdateWindow(List());
+        for (int i = low; i <= high; ++i)
+        {
+            SCOPED_TRACE(ItemText(i));
+            ASSERT_TRUE(m_worklist->GetItem(i)->IsThumbnailValid());
+            RECT icon = {};
+            icon.left = LVIR_ICON;
+            ASSERT_TRUE(
+                ::SendMessageA(List(), LVM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&icon)));
+            const CRect picture = m_list->PictureRect(i, CRect(icon));
+            const int step = StepOf(PixelAt((picture.left + picture.right) / 2, (picture.top + picture.bottom) / 2));
+            EXPECT_EQ(i >= 2, m_worklist->GetItem(i)->GetThumbnail()->IsEmpty());
+            EXPECT_EQ(i >= 2, step == -1) << "the recording's colour at the picture's centre";
+        }
+    };
+    checkItemsInSight(0);
+    checkItemsInSight(kMissing / 2);
 }
 
 // Add Existing Video(s) of many recordings and a worklist file chosen together in the file dialog:
