@@ -53,6 +53,10 @@ const DamagedFile kDamagedFiles[] = {
     // Screen-codec pictures no screen gives, over frames of garbage.
     {"screen-codec-16384x16384.avi", false, false, false},
     {"screen-codec-23000x23000.avi", false, false, false},
+    // Screen-codec pictures of screen sides whose decoded picture passes 256 MB, in AVI and ASF.
+    {"screen-codec-16384x5462.avi", false, false, false},
+    {"screen-codec-10923x8192.avi", false, false, false},
+    {"screen-codec-10922x8192.asf", false, false, false},
     // Of 120 picture streams the player plays the first.
     {"huge-stream-count.avi", true, true, false},
 };
