@@ -6,9 +6,11 @@
 
 #include "CProcessorList.h"
 #include "CRendererList.h"
+#include "CRgb24Converter.h"
 #include "DiscSource.h"
 #include "GraphFilters.h"
 #include "GraphPins.h"
+#include "GraphTransforms.h"
 #include "PreviewLayout.h"
 #include "ProcessorChain.h"
 #include "ToolkitFileSource.h"
@@ -295,7 +297,8 @@ std::vector<ComPtr<IPin>> CPlayGraph::RenderSourcePins(IBaseFilter* pSource)
     for (const ComPtr<IPin>& pin : PinsOf(pSource, PINDIR_OUTPUT))
     {
         CMediaType type;
-        if (SUCCEEDED(PreferredType(pin.Get(), type)))
+        const bool typed = SUCCEEDED(PreferredType(pin.Get(), type));
+        if (typed)
         {
             const bool captions = *type.Type() == MEDIATYPE_AUXLine21Data;
             bool* taken = *type.Type() == MEDIATYPE_Video   ? &videoTaken
@@ -317,9 +320,39 @@ std::vector<ComPtr<IPin>> CPlayGraph::RenderSourcePins(IBaseFilter* pSource)
                 continue;
             }
         }
-        m_graph->Render(pin.Get());
+        if (FAILED(m_graph->Render(pin.Get())) && typed)
+        {
+            RenderThroughConverter(pin.Get(), type);
+        }
     }
     return leftOut;
+}
+
+HRESULT CPlayGraph::RenderThroughConverter(IPin* pPin, const CMediaType& type)
+{
+    RgbSourceLayout layout;
+    if (!RgbLayoutOfType(&type, &layout))
+    {
+        return VFW_E_CANNOT_RENDER;
+    }
+    ComPtr<IBaseFilter> converter;
+    HRESULT hr = CreateRgb24ConverterFilter(converter.Receive());
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    ComPtr<IPin> converted;
+    hr = AddTransform(m_graph.Get(), converter.Get(), L"RGB24 Converter", pPin, converted.Receive());
+    if (SUCCEEDED(hr))
+    {
+        hr = m_graph->Render(converted.Get());
+    }
+    if (FAILED(hr))
+    {
+        // Taken out with its connections: the stream stays unrendered, as the graph left it.
+        m_graph->RemoveFilter(converter.Get());
+    }
+    return hr;
 }
 
 HRESULT CPlayGraph::RenderCaptions(IPin* pPin)

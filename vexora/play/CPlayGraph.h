@@ -5,7 +5,8 @@
 // decoders through their registered pin media types, but for closed captions, which go through
 // the platform's Line 21 decoder when one is registered and are left unrendered otherwise; what
 // renders and what does not is kept as stream masks, with the subtype and FOURCC of a stream that
-// found no way to a renderer. The selected effect chains go between each decoded stream and its
+// found no way to a renderer. An uncompressed picture no renderer takes as it is goes through the
+// toolkit's colour converter when the converter takes it. The selected effect chains go between each decoded stream and its
 // renderer. The picture's renderer draws into the caller's window. A fresh graph is built for
 // every source, so no event of an earlier source can reach the new one.
 #pragma once
@@ -123,6 +124,10 @@ private:
     // Renders the source's first output of each kind and every output of other kinds; answers the
     // outputs left out.
     std::vector<ComPtr<IPin>> RenderSourcePins(IBaseFilter* pSource);
+    // An uncompressed picture that reaches no renderer as it is but is one the toolkit's colour
+    // converter takes (RGB555, say, which some platforms' renderers refuse) goes through the
+    // converter as 24-bit RGB; without the converter again when that fails too.
+    HRESULT RenderThroughConverter(IPin* pPin, const CMediaType& type);
     // Connects a caption stream to a new Line 21 decoder and renders the decoder's picture; the
     // stream stays unconnected when no decoder is registered or the path cannot be made.
     HRESULT RenderCaptions(IPin* pPin);
