@@ -2,7 +2,10 @@
 """Writes the small damaged media files of vexora/tests/damaged and the extra AVI/WAV seeds of the
 media fuzz corpora. Each damaged file is as small as shows its fault; the files are committed, this
 script only tells how they were made. backwards-times.asf comes from the ASF test file builder
-(vexora/asf/tests/AsfTestFile.h): one video stream, four objects at 2000, 1500, 1000 and 500 ms.  Usage: scripts/make-damaged-media.py [repository root]"""
+(vexora/asf/tests/AsfTestFile.h): one video stream, four objects at 2000, 1500, 1000 and 500 ms; so
+does screen-codec-10922x8192.asf: its video stream alone (the first three objects of AsfTestObjects(3,
+false)) in packets of 1000 bytes, with the stream's picture size and its bitmap header's both set to
+10922 x 8192, a screen-codec picture of exactly 256 MB at 24 bits.  Usage: scripts/make-damaged-media.py [repository root]"""
 import os
 import struct
 import sys
@@ -179,10 +182,12 @@ write(damaged, "rle8-control.avi", rle8_avi())
 
 # Screen-codec pictures no screen gives, 16384 x 16384 and 23000 x 23000, with the codec's format
 # tail, over three 64-byte frames of noise: a decoder sized from the header alone takes gigabytes.
-for side in (16384, 23000):
-    kscr_format = chunk(b"strf", struct.pack("<IiiHHIIiiII", 52, side, side, 1, 24, KSCR, 0, 0, 0, 0, 0)
+# And two within every side a screen gives whose decoded picture passes 256 MB (at the codec's 24
+# bits just past it; at 32 bits well past it).
+for width, height in ((16384, 16384), (23000, 23000), (16384, 5462), (10923, 8192)):
+    kscr_format = chunk(b"strf", struct.pack("<IiiHHIIiiII", 52, width, height, 1, 24, KSCR, 0, 0, 0, 0, 0)
                         + b"Kova" + struct.pack("<II", 12, 1))
-    write(damaged, "screen-codec-%dx%d.avi" % (side, side),
+    write(damaged, "screen-codec-%dx%d.avi" % (width, height),
           avi([[strh(b"vids", b"KSCR", 1, 15, 3, 0), kscr_format]],
               [chunk(b"00dc", bytes((i * 41 + j * 7 + 3) & 0xFF for j in range(64))) for i in range(3)]))
 

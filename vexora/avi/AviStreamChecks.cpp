@@ -31,11 +31,8 @@ const KnownMasks kKnownMasks[] = {
 };
 // Bits per pixel a decoder's output picture takes at most.
 const uint32_t kWidestPixel = 32;
-// What a coded picture may claim: no side past what a screen or camera gives, and a decoded
-// picture of the widest pixels within 512 MB, so decoders size their buffers from a sensible
-// header (the screen codec takes less still).
+// What a coded picture may claim: no side past what a screen or camera gives.
 const int64_t kLargestCodedSide = 16384;
-const uint64_t kLargestDecodedBytes = uint64_t{512} * 1024 * 1024;
 
 int32_t LeI32(const uint8_t* p)
 {
@@ -79,7 +76,7 @@ bool IsOfferableVideo(const AviStream& stream)
     if (compression != kRgbCompression && compression != kBitfieldsCompression)
     {
         const uint64_t decoded = DibImageBytes(width, height, kWidestPixel);
-        return decoded != 0 && decoded <= kLargestDecodedBytes && width <= kLargestCodedSide &&
+        return decoded != 0 && decoded <= kLargestDecodedPictureBytes && width <= kLargestCodedSide &&
                height <= kLargestCodedSide && -height <= kLargestCodedSide;
     }
     const uint64_t image = DibImageBytes(width, height, bitCount);

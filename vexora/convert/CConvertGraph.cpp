@@ -105,20 +105,8 @@ HRESULT CConvertGraph::DecodeVideo(IPin* pOut, const CMediaType& type, IPin** pp
     RgbSourceLayout layout;
     if (*current.Subtype() != MEDIASUBTYPE_RGB24 && RgbLayoutOfType(&current, &layout))
     {
-        HRESULT hr = S_OK;
-        CUnknown* pObject = CRgb24Converter::CreateInstance(NULL, &hr);
-        if (pObject == NULL)
-        {
-            return E_OUTOFMEMORY;
-        }
         ComPtr<IBaseFilter> converter;
-        const HRESULT hrQuery =
-            pObject->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(converter.Receive()));
-        if (FAILED(hrQuery))
-        {
-            delete pObject;
-            return hrQuery;
-        }
+        HRESULT hr = CreateRgb24ConverterFilter(converter.Receive());
         if (FAILED(hr))
         {
             return hr;

@@ -76,6 +76,26 @@ CUnknown* CALLBACK CRgb24Converter::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr)
     return pFilter;
 }
 
+HRESULT CreateRgb24ConverterFilter(IBaseFilter** ppFilter)
+{
+    *ppFilter = NULL;
+    HRESULT hr = S_OK;
+    CUnknown* pObject = CRgb24Converter::CreateInstance(NULL, &hr);
+    if (pObject == NULL)
+    {
+        return FAILED(hr) ? hr : E_OUTOFMEMORY;
+    }
+    if (SUCCEEDED(hr))
+    {
+        hr = pObject->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(ppFilter));
+    }
+    if (FAILED(hr))
+    {
+        delete pObject;
+    }
+    return hr;
+}
+
 CRgb24Converter::CRgb24Converter(LPUNKNOWN pUnk)
     : CTransformFilter(NAME("Vexora RGB24 converter"), pUnk, CLSID_VexoraRgb24Converter)
 {

@@ -24,3 +24,6 @@ private:
 
 // The layout of an uncompressed RGB video type this converter takes; FALSE for any other.
 BOOL RgbLayoutOfType(const CMediaType* pmt, RgbSourceLayout* pLayout);
+
+// A new converter as a filter, holding one reference for the caller.
+HRESULT CreateRgb24ConverterFilter(IBaseFilter** ppFilter);

@@ -6,9 +6,11 @@
 
 #include "CProcessorList.h"
 #include "CRendererList.h"
+#include "CRgb24Converter.h"
 #include "DiscSource.h"
 #include "GraphFilters.h"
 #include "GraphPins.h"
+#include "GraphTransforms.h"
 #include "MixingRenderer.h"
 #include "PreviewLayout.h"
 #include "ProcessorChain.h"
@@ -302,7 +304,8 @@ std::vector<ComPtr<IPin>> CPlayGraph::RenderSourcePins(IBaseFilter* pSource)
     for (const ComPtr<IPin>& pin : PinsOf(pSource, PINDIR_OUTPUT))
     {
         CMediaType type;
-        if (SUCCEEDED(PreferredType(pin.Get(), type)))
+        const bool typed = SUCCEEDED(PreferredType(pin.Get(), type));
+        if (typed)
         {
             const bool captions = *type.Type() == MEDIATYPE_AUXLine21Data;
             bool* taken = *type.Type() == MEDIATYPE_Video   ? &videoTaken
@@ -337,7 +340,11 @@ std::vector<ComPtr<IPin>> CPlayGraph::RenderSourcePins(IBaseFilter* pSource)
     }
     for (const ComPtr<IPin>& pin : toRender)
     {
-        m_graph->Render(pin.Get());
+        CMediaType type;
+        if (FAILED(m_graph->Render(pin.Get())) && SUCCEEDED(PreferredType(pin.Get(), type)))
+        {
+            RenderThroughConverter(pin.Get(), type);
+        }
     }
     // A mixer the picture did not go to is no place for the captions alone.
     if (mixer && !HasConnectedInput(mixer.Get()))
@@ -350,6 +357,33 @@ std::vector<ComPtr<IPin>> CPlayGraph::RenderSourcePins(IBaseFilter* pSource)
         RenderCaptions(captionPin.Get(), decoder.Get(), mixer.Get());
     }
     return leftOut;
+}
+
+HRESULT CPlayGraph::RenderThroughConverter(IPin* pPin, const CMediaType& type)
+{
+    RgbSourceLayout layout;
+    if (!RgbLayoutOfType(&type, &layout))
+    {
+        return VFW_E_CANNOT_RENDER;
+    }
+    ComPtr<IBaseFilter> converter;
+    HRESULT hr = CreateRgb24ConverterFilter(converter.Receive());
+    if (FAILED(hr))
+    {
+        return hr;
+    }
+    ComPtr<IPin> converted;
+    hr = AddTransform(m_graph.Get(), converter.Get(), L"RGB24 Converter", pPin, converted.Receive());
+    if (SUCCEEDED(hr))
+    {
+        hr = m_graph->Render(converted.Get());
+    }
+    if (FAILED(hr))
+    {
+        // Taken out with its connections: the stream stays unrendered, as the graph left it.
+        m_graph->RemoveFilter(converter.Get());
+    }
+    return hr;
 }
 
 HRESULT CPlayGraph::CreateCaptionDecoder(ComPtr<IBaseFilter>& decoder)

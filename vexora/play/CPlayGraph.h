@@ -6,7 +6,9 @@
 // the platform's Line 21 decoder when one is registered and are left unrendered otherwise. The
 // decoder's picture is mixed into the video picture where the platform's video renderer takes a
 // second input, and drawn by a renderer of its own otherwise. What renders and what does not is
-// kept as stream masks, with the subtype and FOURCC of a stream that found no way to a renderer. The selected effect chains go between each decoded stream and its
+// kept as stream masks, with the subtype and FOURCC of a stream that found no way to a renderer.
+// An uncompressed picture no renderer takes as it is goes through the toolkit's colour converter
+// when the converter takes it. The selected effect chains go between each decoded stream and its
 // renderer. The picture's renderer draws into the caller's window. A fresh graph is built for
 // every source, so no event of an earlier source can reach the new one.
 #pragma once
@@ -125,6 +127,10 @@ private:
     // Renders the source's first output of each kind and every output of other kinds, the captions
     // last; answers the outputs left out.
     std::vector<ComPtr<IPin>> RenderSourcePins(IBaseFilter* pSource);
+    // An uncompressed picture that reaches no renderer as it is but is one the toolkit's colour
+    // converter takes (RGB555, say, which some platforms' renderers refuse) goes through the
+    // converter as 24-bit RGB; without the converter again when that fails too.
+    HRESULT RenderThroughConverter(IPin* pPin, const CMediaType& type);
     // A new Line 21 decoder (none when no decoder is registered).
     static HRESULT CreateCaptionDecoder(ComPtr<IBaseFilter>& decoder);
     // Connects a caption stream to the decoder and its picture to a free input of the mixer (the

@@ -4,10 +4,13 @@
 // listed in the worklist and gets its thumbnail made, is played, is shown in File Information and
 // is probed by Join's source check. A refused file ends in the program's own texts (no picture,
 // "Can't play file...", "A file appeared to be incomplete."), nothing crashes, the process never
-// commits 300 MB, and the file's bytes are as they were. Valid pictures with colour masks, offered as uncompressed RGB, list
-// with their picture and play.
+// commits 300 MB, and the file's bytes are as they were. Valid pictures with colour masks, offered
+// as uncompressed RGB, list with their picture and play; 16-bit pictures of four coloured blocks
+// (5-5-5 plain and with its masks, 5-6-5) show their blocks in their colours in the thumbnail and
+// on the screen in the player.
 #include <windows.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,12 +20,17 @@
 // the framework's window class.
 #include "FrameFixture.h"
 
+#include "AviTestPlans.h"
 #include "CVxException.h"
 #include "CVxMemMappedRGBBmp.h"
 #include "DialogDriver.h"
 #include "JoinSourceChecks.h"
+#include "PlayerResources.h"
 #include "ProcessMemory.h"
+#include "TestMediaTypes.h"
 #include "VxBitmapRecord.h"
+#include "WaitUntil.h"
+#include "WindowPixels.h"
 
 namespace {
 
@@ -53,6 +61,10 @@ const DamagedFile kDamagedFiles[] = {
     // Screen-codec pictures no screen gives, over frames of garbage.
     {"screen-codec-16384x16384.avi", false, false, false},
     {"screen-codec-23000x23000.avi", false, false, false},
+    // Screen-codec pictures of screen sides whose decoded picture passes 256 MB, in AVI and ASF.
+    {"screen-codec-16384x5462.avi", false, false, false},
+    {"screen-codec-10923x8192.avi", false, false, false},
+    {"screen-codec-10922x8192.asf", false, false, false},
     // Of 120 picture streams the player plays the first.
     {"huge-stream-count.avi", true, true, false},
 };
@@ -125,9 +137,191 @@ bool RedAtCentre(const CVxMemMappedRGBBmp& bitmap)
     return pixel[2] > 200 && pixel[1] < 60 && pixel[0] < 60;
 }
 
+// 16-bit pictures of four blocks, red, green, blue and white from the top left, as the toolkit's
+// AVI writer stores them: 5-5-5 as plain BI_RGB and as BI_BITFIELDS with its masks, and 5-6-5.
+struct SixteenBitPicture
+{
+    const char* name;
+    const GUID* subtype;
+    DWORD compression;
+    DWORD masks[3];
+};
+const SixteenBitPicture kSixteenBitPictures[] = {
+    {"blocks-rgb555.avi", &MEDIASUBTYPE_RGB555, BI_RGB, {0x7C00, 0x03E0, 0x001F}},
+    {"blocks-rgb555-bitfields.avi", &MEDIASUBTYPE_RGB555, BI_BITFIELDS, {0x7C00, 0x03E0, 0x001F}},
+    {"blocks-rgb565-bitfields.avi", &MEDIASUBTYPE_RGB565, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}},
+};
+const long kBlocksWidth = 64;
+const long kBlocksHeight = 48;
+// The blocks' colours as 0xRRGGBB: top left, top right, bottom left, bottom right.
+const DWORD kBlockColours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+
+// A full-scale colour (each channel 0 or 0xFF) packed at the masks.
+WORD PackedPixel(DWORD colour, const DWORD masks[3])
+{
+    const DWORD channels[] = {colour & 0xFF0000, colour & 0x00FF00, colour & 0x0000FF};
+    WORD pixel = 0;
+    for (int i = 0; i < 3; ++i)
+        pixel |= static_cast<WORD>(channels[i] != 0 ? masks[i] : 0);
+    return pixel;
+}
+
+// Records the blocks, a second of 15 frames, through the toolkit's AVI writer.
+HRESULT WriteBlocksAvi(const SixteenBitPicture& picture, const std::wstring& path)
+{
+    TestStreamPlan plan;
+    const REFERENCE_TIME frameTime = 666666;
+    const DWORD* masks = picture.compression == BI_BITFIELDS ? picture.masks : nullptr;
+    HRESULT hr = MakeVideoType(&plan.type, *picture.subtype, 16, picture.compression, kBlocksWidth, kBlocksHeight,
+                               frameTime, masks);
+    if (FAILED(hr))
+        return hr;
+    const long stride = (kBlocksWidth * 2 + 3) & ~3;
+    plan.samples = 15;
+    plan.bufferSize = stride * kBlocksHeight;
+    plan.fill = [picture, stride](int, BYTE* data, long) {
+        // Rows bottom-up: the first rows are the lower blocks.
+        for (long y = 0; y < kBlocksHeight; ++y)
+        {
+            WORD* row = reinterpret_cast<WORD*>(data + y * stride);
+            for (long x = 0; x < kBlocksWidth; ++x)
+                row[x] = PackedPixel(kBlockColours[(y < kBlocksHeight / 2 ? 2 : 0) + (x < kBlocksWidth / 2 ? 0 : 1)],
+                                     picture.masks);
+        }
+        return stride * kBlocksHeight;
+    };
+    plan.start = [frameTime](int n) { return n * frameTime; };
+    plan.stop = [frameTime](int n) { return (n + 1) * frameTime; };
+    return RecordAvi({plan}, path);
+}
+
+// Whether a shown colour is the full-scale colour: each channel near 0 or near 0xFF.
+bool IsColour(DWORD shown, DWORD colour)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+    {
+        const DWORD channel = (shown >> shift) & 0xFF;
+        if (((colour >> shift) & 0xFF) != 0 ? channel < 200 : channel > 60)
+            return false;
+    }
+    return true;
+}
+
+// The colours at the centres of the picture's four blocks in a window's client area, as the
+// screen shows them.
+std::vector<DWORD> BlockColoursShown(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    const std::vector<DWORD> pixels = ClientPixels(window, true);
+    std::vector<DWORD> colours;
+    for (int block = 0; block < 4; ++block)
+    {
+        const long x = client.right * (block % 2 == 0 ? 1 : 3) / 4;
+        const long y = client.bottom * (block / 2 == 0 ? 1 : 3) / 4;
+        const size_t at = static_cast<size_t>(y) * client.right + x;
+        colours.push_back(at < pixels.size() ? pixels[at] : 0);
+    }
+    return colours;
+}
+
+bool AreBlockColours(const std::vector<DWORD>& colours)
+{
+    for (size_t i = 0; i < colours.size(); ++i)
+        if (!IsColour(colours[i], kBlockColours[i]))
+            return false;
+    return colours.size() == 4;
+}
+
+std::string ColoursText(const std::vector<DWORD>& colours)
+{
+    std::string text;
+    char one[16];
+    for (DWORD colour : colours)
+    {
+        snprintf(one, sizeof one, "%06lX ", static_cast<unsigned long>(colour));
+        text += one;
+    }
+    return text;
+}
+
+// The bitmap's colours at the centres of the four blocks (24-bit rows, bottom-up).
+std::vector<DWORD> BlockColoursOf(const CVxMemMappedRGBBmp& bitmap)
+{
+    const CSize size = bitmap.GetSize();
+    const ULONGLONG stride = VxBitmapRowSize(static_cast<ULONGLONG>(size.cx));
+    std::vector<DWORD> colours;
+    for (int block = 0; block < 4; ++block)
+    {
+        const long x = size.cx * (block % 2 == 0 ? 1 : 3) / 4;
+        const long y = size.cy * (block / 2 == 0 ? 1 : 3) / 4;
+        const BYTE* pixel = bitmap.GetPixels() + (size.cy - 1 - y) * stride + x * 3;
+        colours.push_back(static_cast<DWORD>(pixel[2]) << 16 | pixel[1] << 8 | pixel[0]);
+    }
+    return colours;
+}
+
 class DamagedMediaTest : public FrameFixture
 {
 };
+
+TEST_F(DamagedMediaTest, SixteenBitPicturesPlayFromTheWorklistInTheirColours)
+{
+    for (const SixteenBitPicture& picture : kSixteenBitPictures)
+    {
+        SCOPED_TRACE(picture.name);
+        const std::string name = picture.name;
+        ASSERT_HRESULT_SUCCEEDED(WriteBlocksAvi(picture, m_folder.WideFile(std::wstring(name.begin(), name.end()))));
+        Worklist().AddFile(m_folder.Path().c_str(), picture.name);
+        const int item = Worklist().GetCount() - 1;
+
+        Worklist().UpdateThumbnail(item);
+        const RefPtr<CVxMemMappedRGBBmp> thumbnail = Worklist().GetItem(item)->GetThumbnail();
+        ASSERT_FALSE(thumbnail->IsEmpty());
+        EXPECT_TRUE(AreBlockColours(BlockColoursOf(*thumbnail))) << ColoursText(BlockColoursOf(*thumbnail));
+
+        // Played from the worklist: the player shows the blocks in their colours, and no box
+        // about a missing codec comes (were one to come, the player behind it is closed too).
+        std::string box;
+        std::vector<DWORD> shown;
+        bool played = false;
+        DialogDriver driver;
+        driver.Expect(
+            [&](DriverWindow& w) {
+                HWND video = w.Item(IDC_MMPLAYER_VIDEO_WINDOW);
+                if (video == nullptr)
+                {
+                    box = w.Text(0xFFFF);
+                    HWND player = GetWindow(w.Handle(), GW_OWNER);
+                    w.Close();
+                    PostMessageA(player, WM_CLOSE, 0, 0);
+                    return;
+                }
+                played = WaitUntil(
+                    [&] {
+                        shown = BlockColoursShown(video);
+                        return AreBlockColours(shown);
+                    },
+                    kDialogMs);
+                w.Close();
+            },
+            std::string(), kDialogMs);
+        driver.Start();
+        std::string error = "(none)";
+        try
+        {
+            Worklist().GetItem(item)->PlayNormalSize(nullptr);
+        }
+        catch (const CVxException& e)
+        {
+            error = e.GetText();
+        }
+        EXPECT_EQ("", driver.Finish());
+        EXPECT_EQ("(none)", error);
+        EXPECT_EQ("", box);
+        EXPECT_TRUE(played) << "shown: " << ColoursText(shown);
+    }
+}
 
 TEST_F(DamagedMediaTest, PicturesWithColourMasksListWithTheirPicturePlayAndShowTheirInformation)
 {

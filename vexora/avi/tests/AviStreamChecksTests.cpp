@@ -9,6 +9,7 @@
 
 #include "AviStreamChecks.h"
 #include "CChunkBuilder.h"
+#include "ScrGeometry.h"
 
 namespace {
 
@@ -113,7 +114,16 @@ const StreamCase kStreamCases[] = {
     {"ZeroBitCount", Video(4, 3, 0, 0, {36}), false},
     {"CompressedPicture", Video(640, 480, 24, kScr, {10, 0, 7}), true},
     {"CompressedPictureNoDecoderSampleHolds", Video(30000, 30000, 24, kScr, {10}), false},
-    {"CompressedPictureOfTheLargestSide", Video(16384, 8192, 24, kScr, {64}), true},
+    // The largest decoded picture, 256 MB at 32 bits; past it, the pictures between that and
+    // the screen codec's own 256 MB at 24 bits, and the one the codec takes at exactly 256 MB.
+    {"CompressedPictureOfTheLargestSide", Video(16384, 4096, 24, kScr, {64}), true},
+    {"CompressedPictureOfTheLargestSideTopDown", Video(16384, -4096, 24, kScr, {64}), true},
+    {"CompressedPictureOneRowPastTheLargest", Video(16384, 4097, 24, kScr, {64}), false},
+    {"CompressedPicture16384x5462", Video(16384, 5462, 24, kScr, {64}), false},
+    {"CompressedPicture10923x8192", Video(10923, 8192, 24, kScr, {64}), false},
+    {"CompressedPicture10922x8192", Video(10922, 8192, 24, kScr, {64}), false},
+    {"CompressedPicture16384x8192", Video(16384, 8192, 24, kScr, {64}), false},
+    {"CompressedPicture8192Square", Video(8192, 8192, 24, kScr, {64}), true},
     {"CompressedPictureWiderThanAScreen", Video(16385, 4, 24, kScr, {64}), false},
     {"CompressedPictureTallerThanAScreenTopDown", Video(4, -16385, 24, kScr, {64}), false},
     {"CompressedPicture16384Square", Video(16384, 16384, 24, kScr, {64}), false},
@@ -154,6 +164,26 @@ TEST_P(AviStreamChecksTest, OffersOnlyStreamsThatFitTheirSamplesAndTimes)
 
 INSTANTIATE_TEST_SUITE_P(Streams, AviStreamChecksTest, testing::ValuesIn(kStreamCases),
                          [](const testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
+
+// One bound for a screen-codec picture: what a source offers, the codec takes (a picture it
+// refused after being offered would end in "required codec is not installed").
+TEST(AviStreamChecksTest, EveryOfferedScreenCodecPictureIsOneTheCodecTakes)
+{
+    const int32_t sides[] = {1, 2, 640, 4095, 4096, 4097, 5461, 5462, 8191, 8192, 8193, 10922, 10923, 16383, 16384};
+    int offered = 0;
+    for (int32_t width : sides)
+    {
+        for (int32_t height : sides)
+        {
+            if (IsOfferableStream(Video(width, height, 24, kScr, {64})))
+            {
+                ++offered;
+                EXPECT_TRUE(ScrGetGeometry(width, height, 24, nullptr)) << width << "x" << height;
+            }
+        }
+    }
+    EXPECT_GT(offered, 100);
+}
 
 TEST(AviStreamChecksTest, PictureBytesInSixtyFourBits)
 {

@@ -48,6 +48,9 @@ const DamagedCase kDamaged[] = {
     {L"rgb16-bitfields-odd-masks.avi", VFW_E_FILE_TOO_SHORT},
     {L"screen-codec-16384x16384.avi", VFW_E_FILE_TOO_SHORT},
     {L"screen-codec-23000x23000.avi", VFW_E_FILE_TOO_SHORT},
+    {L"screen-codec-16384x5462.avi", VFW_E_FILE_TOO_SHORT},
+    {L"screen-codec-10923x8192.avi", VFW_E_FILE_TOO_SHORT},
+    {L"screen-codec-10922x8192.asf", VFW_E_FILE_TOO_SHORT},
     // Readable parts: the index named 2500 times is read once, the cut file keeps what lies before
     // the cut, and of 120 stream headers those that describe a stream are offered.
     {L"opendml-repeated-index.avi", S_OK},
