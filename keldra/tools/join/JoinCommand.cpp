@@ -9,6 +9,7 @@
 #include "JoinDestination.h"
 #include "JoinErrorTexts.h"
 #include "JoinSourceChecks.h"
+#include "JoinTemporaryFile.h"
 #include "VexoraValues.h"
 
 namespace {
@@ -47,9 +48,12 @@ void Join(CMMMediaTarget* pTarget, const CString& destination, const CStringArra
     {
         return;
     }
-    // A join that fails takes back the file it made, so no part of a join passes for a result; a
-    // file that was there before keeps what was written, and an aborted join keeps its part.
+    // The join is written beside the destination and takes its place only once it went through, so
+    // a join that fails or is aborted never costs the file that was there, and no part of a join
+    // passes for a result. An aborted join onto a name that was free keeps its part there.
     const bool existed = ::GetFileAttributesA(destination) != INVALID_FILE_ATTRIBUTES;
+    JoinTemporaryFile written(destination);
+    params.destination = written.Path();
     CMMConcatenateFilesPromptDlg progress;
     progress.SetJoinParams(&params);
     progress.SetModel(pTarget);
@@ -59,16 +63,13 @@ void Join(CMMMediaTarget* pTarget, const CString& destination, const CStringArra
     }
     catch (const CVxAbortException&)
     {
-        throw;
-    }
-    catch (...)
-    {
         if (!existed)
         {
-            ::DeleteFileA(destination);
+            written.PlaceIfFree();
         }
         throw;
     }
+    written.Replace();
 }
 
 } // namespace

@@ -4,10 +4,9 @@
 // none. With resize set every video frame is scaled to width x height.
 #pragma once
 
-#include <windows.h>
-
 #include "CString.h"
 #include "CStringArray.h"
+#include "KfwTypes.h"
 
 struct JoinParams
 {

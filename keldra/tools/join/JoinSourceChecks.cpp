@@ -1,49 +1,15 @@
 #include "JoinSourceChecks.h"
 
-#include "CKeldraSafeArray.h"
-#include "CVxBstr.h"
-#include "CVxCoInitializer.h"
+#include <algorithm>
+
 #include "CVxException.h"
 #include "JoinErrorTexts.h"
-#include "JoinToolkit.h"
-#include "RefPtr.h"
-#include "VexoraCapture.h"
-#include "VxHResult.h"
 
 namespace {
 
 const unsigned kPcmFormatTag = 1;
-
-CString TextOf(BSTR text)
-{
-    CVxBstr held;
-    *held.Receive() = text;
-    return held.ToString();
-}
-
-// The selected stream's major type and subtype texts.
-void ReadTypeTexts(IVexoraMediaInfo* pInfo, CString& major, CString& subtype)
-{
-    RefPtr<IVexoraMediaType> type;
-    VxCheck(pInfo->get_MediaType(type.Receive()));
-    BSTR text = NULL;
-    VxCheck(type->get_MajorType(&text));
-    major = TextOf(text);
-    text = NULL;
-    VxCheck(type->get_Subtype(&text));
-    subtype = TextOf(text);
-}
-
-// The selected stream's format block.
-std::vector<unsigned char> ReadFormatBytes(IVexoraMediaInfo* pInfo)
-{
-    RefPtr<IVexoraMediaType> type;
-    VxCheck(pInfo->get_MediaType(type.Receive()));
-    CKeldraSafeArray format;
-    VxCheck(type->get_Format(format.Receive()));
-    const BYTE* bytes = format.Access();
-    return bytes ? std::vector<unsigned char>(bytes, bytes + format.GetByteCount()) : std::vector<unsigned char>();
-}
+// WAVEFORMATEX up to its extra bytes' count.
+const size_t kFixedFormatBytes = 18;
 
 unsigned LeField(const std::vector<unsigned char>& bytes, size_t at, size_t size)
 {
@@ -63,59 +29,9 @@ int SameType(const CString& majorA, const CString& subtypeA, const CString& majo
 
 } // namespace
 
-void ProbeFile(const CString& path, FileProbe& probe)
-{
-    CVxCoInitializer com;
-    RefPtr<IVexoraMediaInfo> info =
-        CreateJoinToolkitObject<IVexoraMediaInfo>(CLSID_VexoraMediaInfo, IID_IVexoraMediaInfo);
-    CVxBstr file(path);
-    VxCheck(info->put_SourceFile(file.Get()));
-    long count = 0;
-    VxCheck(info->get_StreamCount(&count));
-    for (long i = 0; i < count; ++i)
-    {
-        VxCheck(info->put_SelectedStream(i));
-        BSTR text = NULL;
-        VxCheck(info->get_MajorType(&text));
-        const CString major = TextOf(text);
-        if (major.Compare(kJoinAudioMajorType) == 0)
-        {
-            if (probe.wanted & kProbeAudioType)
-            {
-                ReadTypeTexts(info.Get(), probe.audioMajorType, probe.audioSubtype);
-                probe.found |= kProbeAudioType;
-            }
-            if (probe.wanted & kProbeSoundFormat)
-            {
-                probe.soundFormat = ReadFormatBytes(info.Get());
-                probe.found |= kProbeSoundFormat;
-            }
-        }
-        else if (major.Compare(kJoinVideoMajorType) == 0)
-        {
-            if (probe.wanted & kProbeVideoType)
-            {
-                ReadTypeTexts(info.Get(), probe.videoMajorType, probe.videoSubtype);
-                probe.found |= kProbeVideoType;
-            }
-            if (probe.wanted & kProbeFrameSize)
-            {
-                long height = 0;
-                long width = 0;
-                VxCheck(info->get_FrameHeight(&height));
-                VxCheck(info->get_FrameWidth(&width));
-                probe.height = static_cast<int>(height);
-                probe.width = static_cast<int>(width);
-                probe.found |= kProbeFrameSize;
-            }
-        }
-    }
-}
-
 bool IsUsableSoundFormat(const std::vector<unsigned char>& format)
 {
-    const size_t fixedBytes = 18; // WAVEFORMATEX up to its extra bytes' count
-    if (format.size() < fixedBytes || format.size() != fixedBytes + LeField(format, 16, 2))
+    if (format.size() < kFixedFormatBytes || format.size() != kFixedFormatBytes + LeField(format, 16, 2))
     {
         return false;
     }
@@ -134,6 +50,24 @@ bool IsUsableSoundFormat(const std::vector<unsigned char>& format)
         return bits >= 8 && bits <= 32 && bits % 8 == 0 && blockAlign == channels * (bits / 8);
     }
     return true;
+}
+
+bool IsSameSound(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+{
+    if (a.size() < kFixedFormatBytes || b.size() < kFixedFormatBytes)
+    {
+        return a == b;
+    }
+    if (LeField(a, 0, 2) != kPcmFormatTag || LeField(b, 0, 2) != kPcmFormatTag)
+    {
+        return a == b;
+    }
+    // Tag, channels and rate, then block and bits: the byte rate follows from them, and extra
+    // bytes mean nothing to PCM.
+    const auto same = [&a, &b](size_t from, size_t to) {
+        return std::equal(a.begin() + from, a.begin() + to, b.begin() + from);
+    };
+    return same(0, 8) && same(12, 16);
 }
 
 void CheckSoundFormats(const CStringArray& files, const JoinProbeFunction& probe)
@@ -156,7 +90,8 @@ void CheckSoundFormats(const CStringArray& files, const JoinProbeFunction& probe
         {
             continue;
         }
-        if (!IsUsableSoundFormat(sound.soundFormat) || (i > 0 && !first.empty() && sound.soundFormat != first))
+        if (!IsUsableSoundFormat(sound.soundFormat) ||
+            (i > 0 && !first.empty() && !IsSameSound(sound.soundFormat, first)))
         {
             throw CVxException(JoinErrorTexts().GetString(kJoinFailedText));
         }

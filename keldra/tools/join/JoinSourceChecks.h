@@ -11,7 +11,8 @@
 #include "FileProbe.h"
 #include "JoinParams.h"
 
-// Reads what probe.wanted asks for from the file through the toolkit's media information object;
+// Reads what probe.wanted asks for from the file through the toolkit's media information object
+// (Windows trees only);
 // a later stream of a kind overwrites an earlier one. CVxHRFailedException for a failed call
 // (a file that cannot be read), CVxNoInterfaceException when the object cannot be created.
 void ProbeFile(const CString& path, FileProbe& probe);
@@ -24,8 +25,13 @@ typedef std::function<void(const CString& path, FileProbe& probe)> JoinProbeFunc
 // bits) whose block is one sample of every channel.
 bool IsUsableSoundFormat(const std::vector<unsigned char>& format);
 
+// Whether two format blocks hold sound of one kind. For PCM in both that is the sound itself (tag,
+// channels, rate, block and bits), whatever extra bytes either block carries; for any other codec,
+// whose extra bytes set it up, the whole block.
+bool IsSameSound(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b);
+
 // The sound of every source goes into one stream of the first source's format: a source whose
-// sound is not a usable format, or differs from the first source's (the whole format block), is
+// sound is not a usable format, or not the same sound as the first source's (IsSameSound), is
 // refused with the join failure text (CVxException) before anything is written. A source without
 // sound, or one the probe cannot read, is left to the run.
 void CheckSoundFormats(const CStringArray& files, const JoinProbeFunction& probe);

@@ -202,4 +202,56 @@ TEST(JoinDecision, CompareProbesLeavesAnAnswerWithoutTypes)
     EXPECT_EQ(audio, FALSE);
 }
 
+// A WAVEFORMATEX of the fields given, followed by its extra bytes.
+std::vector<unsigned char> SoundFormat(unsigned tag, unsigned channels, unsigned rate, unsigned perSecond,
+                                       unsigned block, unsigned bits, std::vector<unsigned char> extra = {})
+{
+    std::vector<unsigned char> format;
+    const auto put = [&format](unsigned value, int size) {
+        for (int i = 0; i < size; ++i)
+        {
+            format.push_back(static_cast<unsigned char>((value >> (8 * i)) & 0xFF));
+        }
+    };
+    put(tag, 2);
+    put(channels, 2);
+    put(rate, 4);
+    put(perSecond, 4);
+    put(block, 2);
+    put(bits, 2);
+    put(static_cast<unsigned>(extra.size()), 2);
+    format.insert(format.end(), extra.begin(), extra.end());
+    return format;
+}
+
+TEST(JoinDecision, PcmIsTheSameSoundWhateverItsExtraBytesOtherCodecsOnlyWithTheWholeBlock)
+{
+    const std::vector<unsigned char> pcm = SoundFormat(1, 1, 8000, 16000, 2, 16);
+    const std::vector<unsigned char> adpcm = SoundFormat(0x11, 1, 22050, 11100, 512, 4, {0xF9, 0x03});
+    const struct
+    {
+        const char* name;
+        std::vector<unsigned char> other;
+        bool pcmSame;   // the same sound as `pcm`
+        bool adpcmSame; // the same sound as `adpcm`
+    } cases[] = {
+        {"PCM with two extra bytes", SoundFormat(1, 1, 8000, 16000, 2, 16, {7, 9}), true, false},
+        {"PCM with another byte rate", SoundFormat(1, 1, 8000, 15999, 2, 16), true, false},
+        {"PCM of 8 bits", SoundFormat(1, 1, 8000, 8000, 1, 8), false, false},
+        {"PCM in stereo", SoundFormat(1, 2, 8000, 32000, 4, 16), false, false},
+        {"PCM at another rate", SoundFormat(1, 1, 11025, 22050, 2, 16), false, false},
+        {"PCM as an extensible block", SoundFormat(0xFFFE, 1, 8000, 16000, 2, 16, std::vector<unsigned char>(22)),
+         false, false},
+        {"ADPCM with other samples per block", SoundFormat(0x11, 1, 22050, 11100, 512, 4, {0xF8, 0x03}), false, false},
+        {"the same ADPCM", adpcm, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsSameSound(c.other, pcm), c.pcmSame);
+        EXPECT_EQ(IsSameSound(pcm, c.other), c.pcmSame);
+        EXPECT_EQ(IsSameSound(c.other, adpcm), c.adpcmSame);
+    }
+}
+
 } // namespace

@@ -3,7 +3,9 @@
 // chosen compressor back, a codec known to misbehave is taken only after the question's Yes, Play
 // runs the player on a source and on the destination, each failure shows its own text, Join run
 // from the dialog joins a real recording with itself, and a second sound that is damaged or of
-// another format than the first gets the join failure text and leaves no destination behind.
+// another format than the first, or one whose reading fails in the run, gets the join failure text
+// and leaves no destination behind and a file that was there as it was, as does Abort part-way;
+// a PCM sound whose format block carries extra bytes joins one without them.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -611,32 +614,113 @@ std::string FileBytes(const std::wstring& path)
     return bytes;
 }
 
-TEST_F(JoinDialogTest, ASecondSoundThatIsDamagedOrOfAnotherFormatLeavesNoDestinationBehind)
+// The names of the files in the folder of a path.
+std::set<std::string> FolderNames(const std::wstring& path)
+{
+    std::set<std::string> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE find = FindFirstFileW((path.substr(0, path.find_last_of(L'\\') + 1) + L"*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+    {
+        return names;
+    }
+    do
+    {
+        const std::wstring name = found.cFileName;
+        names.insert(std::string(name.begin(), name.end()));
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return names;
+}
+
+// The bytes of sound in an AVI file's sound stream, as its index names them.
+uint64_t SoundBytes(const std::wstring& path)
+{
+    ParsedAvi avi;
+    if (!ParseAviFile(path, avi))
+    {
+        return 0;
+    }
+    uint64_t bytes = 0;
+    for (const ParsedStream& stream : avi.streams)
+    {
+        if (stream.type == Fourcc("auds"))
+        {
+            for (const ParsedChunkRef& chunk : stream.indexed)
+            {
+                bytes += chunk.size;
+            }
+        }
+    }
+    return bytes;
+}
+
+void SetLe32(std::string& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+}
+
+TEST_F(JoinDialogTest, ASecondSoundThatIsDamagedOrOfAnotherFormatNeverCostsTheFileThatWasThere)
 {
     // The first source: a second of 16-bit mono PCM at 8 kHz.
     const std::string goodFormat = WaveFormat(1, 1, 8000, 16000, 2, 16);
+    const size_t goodData = 16000;
     TempPath good(L"join-dialog-good.wav");
-    WriteFileBytes(good.Path(), WavBytes(goodFormat, 16000));
+    WriteFileBytes(good.Path(), WavBytes(goodFormat, goodData));
     const std::string failed = JoinErrorTexts().GetString(kJoinFailedText).GetString();
     const std::string before = "a file that was there before the join";
+    // Sources whose format passes the check but whose reading fails in the run.
+    std::string riffSizeOf4 = WavBytes(goodFormat, 8000);
+    SetLe32(riffSizeOf4, 4, 4);
+    std::string formatAfterHugeData = WavBytes(goodFormat, 8000);
+    {
+        // "data" of 8000 bytes claiming nearly 2 GB, then the format chunk.
+        const std::string head = formatAfterHugeData.substr(0, 12);
+        const std::string format = formatAfterHugeData.substr(12, 8 + goodFormat.size());
+        std::string data = formatAfterHugeData.substr(12 + format.size());
+        SetLe32(data, 4, 0x7FFFFF00u);
+        formatAfterHugeData = head + data + format;
+    }
+    const std::string noData =
+        std::string("RIFF") + std::string(4, '\0') + "WAVE" + "fmt " + std::string("\x12\0\0\0", 4) + goodFormat;
+    std::string noDataChunk = noData;
+    SetLe32(noDataChunk, 4, static_cast<uint32_t>(noData.size() - 8));
+    // Two format chunks, another one before the first source's.
+    std::string twoFormats = WavBytes(goodFormat, 8000);
+    twoFormats.insert(12, "fmt " + std::string("\x12\0\0\0", 4) + WaveFormat(1, 1, 8000, 8000, 1, 8));
+    SetLe32(twoFormats, 4, static_cast<uint32_t>(twoFormats.size() - 8));
     const struct
     {
         const char* name;
         std::string second; // the second source's bytes
         bool destinationBefore;
-        std::string text; // the box's text; empty when the join goes through without one
+        std::string text;  // the box's text; empty when the join goes through without one
+        size_t secondData; // the second source's bytes of sound, when the join goes through
     } rows[] = {
-        {"the same format", WavBytes(goodFormat, 8000), false, ""},
-        {"8-bit mono", WavBytes(WaveFormat(1, 1, 8000, 8000, 1, 8), 8000), false, failed},
-        {"0 channels and 0 bits", WavBytes(WaveFormat(1, 0, 8000, 16000, 2, 0), 8000), false, failed},
-        {"a rate of 0", WavBytes(WaveFormat(1, 1, 0, 16000, 2, 16), 8000), false, failed},
-        {"3 channels of 7 bits", WavBytes(WaveFormat(1, 3, 8000, 24000, 3, 7), 8000), false, failed},
+        {"the same format", WavBytes(goodFormat, 8000), false, "", 8000},
+        {"the same format over a file that was there", WavBytes(goodFormat, 8000), true, "", 8000},
+        // The same sound, with a format block that names two extra bytes.
+        {"the same PCM with extra format bytes", WavBytes(WaveFormat(1, 1, 8000, 16000, 2, 16, 2, 20), 6000), false, "",
+         6000},
+        {"8-bit mono", WavBytes(WaveFormat(1, 1, 8000, 8000, 1, 8), 8000), false, failed, 0},
+        {"0 channels and 0 bits", WavBytes(WaveFormat(1, 0, 8000, 16000, 2, 0), 8000), false, failed, 0},
+        {"a rate of 0", WavBytes(WaveFormat(1, 1, 0, 16000, 2, 16), 8000), false, failed, 0},
+        {"3 channels of 7 bits", WavBytes(WaveFormat(1, 3, 8000, 24000, 3, 7), 8000), false, failed, 0},
         {"8-bit mono with an extra size of 0xFFFF", WavBytes(WaveFormat(1, 1, 8000, 8000, 1, 8, 0xFFFF), 8000), false,
-         failed},
-        {"a format of 65,536 bytes", WavBytes(WaveFormat(1, 1, 8000, 16000, 2, 16, 0, 65536), 8000), false, failed},
-        {"no block", WavBytes(WaveFormat(1, 1, 8000, 16000, 0, 16), 8000), false, failed},
-        {"no format at all", std::string("RIFF\x04\0\0\0WAVE", 12), false, failed},
-        {"8-bit mono over a file that was there", WavBytes(WaveFormat(1, 1, 8000, 8000, 1, 8), 8000), true, failed},
+         failed, 0},
+        {"a format of 65,536 bytes", WavBytes(WaveFormat(1, 1, 8000, 16000, 2, 16, 0, 65536), 8000), false, failed, 0},
+        {"no block", WavBytes(WaveFormat(1, 1, 8000, 16000, 0, 16), 8000), false, failed, 0},
+        {"no format at all", std::string("RIFF\x04\0\0\0WAVE", 12), false, failed, 0},
+        {"8-bit mono over a file that was there", WavBytes(WaveFormat(1, 1, 8000, 8000, 1, 8), 8000), true, failed, 0},
+        {"no data chunk over a file that was there", noDataChunk, true, failed, 0},
+        {"a RIFF size of 4 over a file that was there", riffSizeOf4, true, failed, 0},
+        {"a 14-byte format chunk over a file that was there", WavBytes(goodFormat.substr(0, 14), 8000), true, failed,
+         0},
+        {"a format after a huge data chunk over a file that was there", formatAfterHugeData, true, failed, 0},
+        {"two format chunks over a file that was there", twoFormats, true, failed, 0},
     };
     AttendedBoxes attended;
     for (const auto& row : rows)
@@ -649,6 +733,7 @@ TEST_F(JoinDialogTest, ASecondSoundThatIsDamagedOrOfAnotherFormatLeavesNoDestina
         {
             WriteFileBytes(destination.Path(), before);
         }
+        const std::set<std::string> namesBefore = FolderNames(destination.Path());
         JoinFilesOptions options;
         options.destinationFile = Ansi(destination.Path());
         options.sourceFiles.Add(Ansi(good.Path()));
@@ -659,23 +744,35 @@ TEST_F(JoinDialogTest, ASecondSoundThatIsDamagedOrOfAnotherFormatLeavesNoDestina
         Steps steps = {{[&](DriverWindow& w) {
                             window = w.Handle();
                             w.PostClick(IDC_MM_JOIN_JOIN);
-                            if (row.text.empty())
-                            {
-                                // Once the file is there and this dialog is enabled again, the run is over.
-                                EXPECT_TRUE(WaitUntil(
-                                    [&] { return destination.Exists() && ::IsWindowEnabled(w.Handle()); }, 120000));
-                                PostCancel(window);
-                                return;
-                            }
-                            // The box is the next script's; a join that ends without one is closed here,
-                            // so the case fails on its text instead of waiting for ever.
-                            const bool boxed = WaitUntil(
+                            // The run is over once the join is in the destination's place and this
+                            // dialog is enabled again, or a box tells why it is not. The file is not
+                            // opened meanwhile: an open file could not be replaced.
+                            const long long beforeSize =
+                                row.destinationBefore ? static_cast<long long>(before.size()) : -1;
+                            HWND box = nullptr;
+                            const bool ended = WaitUntil(
                                 [&] {
-                                    HWND box = ::FindWindowA("#32770", appName.c_str());
-                                    return box && ::IsWindowVisible(box);
+                                    box = ::FindWindowA("#32770", appName.c_str());
+                                    if (box && ::IsWindowVisible(box))
+                                    {
+                                        return true;
+                                    }
+                                    box = nullptr;
+                                    return destination.Size() != beforeSize && ::IsWindowEnabled(w.Handle());
                                 },
-                                2 * kWaitMs);
-                            if (!boxed)
+                                120000);
+                            if (box && row.text.empty())
+                            {
+                                // A box where the join should go through: its text fails the case.
+                                char shown[1024] = {};
+                                ::GetDlgItemTextA(box, kBoxText, shown, sizeof shown);
+                                text = shown;
+                                ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+                                WaitUntil([&] { return !::IsWindow(box); }, kWaitMs);
+                            }
+                            // The box is the next script's; a join that ends without one is closed
+                            // here, so the case fails on its text instead of waiting for ever.
+                            if (!ended || !box || row.text.empty())
                             {
                                 PostCancel(window);
                             }
@@ -694,15 +791,80 @@ TEST_F(JoinDialogTest, ASecondSoundThatIsDamagedOrOfAnotherFormatLeavesNoDestina
         CMMConcatenateFilesDlg dialog;
         Run(dialog, options, steps);
         EXPECT_EQ(text, row.text);
-        if (row.destinationBefore)
+        std::set<std::string> namesAfter = FolderNames(destination.Path());
+        if (row.text.empty())
         {
-            EXPECT_EQ(FileBytes(destination.Path()), before) << "the file that was there was written";
+            // The joined sound in the destination's place, and nothing else beside it.
+            EXPECT_EQ(SoundBytes(destination.Path()), goodData + row.secondData);
+            namesAfter.erase(FileNameOf(destination.Path()));
+            std::set<std::string> expected = namesBefore;
+            expected.erase(FileNameOf(destination.Path()));
+            EXPECT_EQ(namesAfter, expected) << "a file was left beside the destination";
         }
         else
         {
-            EXPECT_EQ(destination.Exists(), row.text.empty());
+            EXPECT_EQ(namesAfter, namesBefore) << "the failed join left a file or took one";
+            if (row.destinationBefore)
+            {
+                EXPECT_TRUE(FileBytes(destination.Path()) == before) << "the file that was there was written";
+            }
+            else
+            {
+                EXPECT_FALSE(destination.Exists());
+            }
         }
     }
+}
+
+TEST_F(JoinDialogTest, AbortPartWayLeavesTheFileThatWasThereAsItWasAndNothingBeside)
+{
+    ASSERT_TRUE(s_recording && s_recording->Exists());
+    TempPath destination(L"join-dialog-aborted.avi");
+    const std::string before = "a file that was there before the join";
+    WriteFileBytes(destination.Path(), before);
+    const std::set<std::string> namesBefore = FolderNames(destination.Path());
+    m_options.destinationFile = Ansi(destination.Path());
+    // Enough copies that the run is still copying when Abort is clicked.
+    for (int i = 0; i < 24; ++i)
+    {
+        m_options.sourceFiles.Add(Ansi(s_recording->Path()));
+    }
+    HWND window = nullptr;
+    bool working = false;
+    std::string text;
+    const std::string appName = AfxGetApp()->GetAppName();
+    AttendedBoxes attended;
+    CMMConcatenateFilesDlg dialog;
+    dialog.SetJoinFilesOptions(&m_options);
+    DialogDriver driver;
+    driver.Expect(
+        [&](DriverWindow& w) {
+            window = w.Handle();
+            w.PostClick(IDC_MM_JOIN_JOIN);
+        },
+        "Join Files");
+    // The progress dialog while it copies: its Abort button, as a user clicks it.
+    driver.Expect(
+        [&](DriverWindow& w) {
+            working = w.Enabled(IDCANCEL);
+            w.PostClick(IDCANCEL);
+        },
+        "Join Files - Working...", 120000);
+    driver.Expect(
+        [&](DriverWindow& w) {
+            text = w.Text(kBoxText);
+            w.Click(IDOK);
+            WaitUntil([&] { return !::IsWindow(w.Handle()); }, kWaitMs);
+            PostCancel(window);
+        },
+        appName, 120000);
+    driver.Start();
+    dialog.DoModal();
+    EXPECT_EQ("", driver.Finish());
+    EXPECT_TRUE(working);
+    EXPECT_EQ(text, std::string(JoinErrorTexts().GetString(kJoinAbortedText)));
+    EXPECT_TRUE(FileBytes(destination.Path()) == before) << "the file that was there was written";
+    EXPECT_EQ(FolderNames(destination.Path()), namesBefore) << "the aborted join left a file beside";
 }
 
 } // namespace
