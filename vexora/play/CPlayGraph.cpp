@@ -316,10 +316,37 @@ std::vector<ComPtr<IPin>> CPlayGraph::RenderSourcePins(IBaseFilter* pSource)
                 RenderCaptions(pin.Get());
                 continue;
             }
+            if (*type.Type() == MEDIATYPE_Video)
+            {
+                RenderPicture(pin.Get());
+                continue;
+            }
         }
         m_graph->Render(pin.Get());
     }
     return leftOut;
+}
+
+HRESULT CPlayGraph::RenderPicture(IPin* pPin)
+{
+    // A renderer in the graph is the one its connection logic tries first. The classic renderer
+    // draws into the caller's window wherever it runs; a mixing renderer, the graph's own first
+    // choice for some pictures (uncompressed 32-bit ones among them), leaves that window black
+    // on some displays.
+    ComPtr<IBaseFilter> renderer;
+    if (FAILED(CoCreateInstance(CLSID_VideoRenderer, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                reinterpret_cast<void**>(renderer.Receive()))) ||
+        FAILED(m_graph->AddFilter(renderer.Get(), L"Video Renderer")))
+    {
+        return m_graph->Render(pPin);
+    }
+    const HRESULT hr = m_graph->Render(pPin);
+    const std::vector<ComPtr<IPin>> inputs = PinsOf(renderer.Get(), PINDIR_INPUT);
+    if (std::none_of(inputs.begin(), inputs.end(), [](const ComPtr<IPin>& pin) { return IsConnected(pin.Get()); }))
+    {
+        m_graph->RemoveFilter(renderer.Get());
+    }
+    return hr;
 }
 
 HRESULT CPlayGraph::RenderCaptions(IPin* pPin)
@@ -734,8 +761,15 @@ HRESULT CPlayGraph::VideoSize(long& width, long& height) const
         return S_FALSE;
     }
     ComPtr<IBasicVideo> video;
-    const HRESULT hr = m_pictureRenderer.As(IID_IBasicVideo, video);
-    return SUCCEEDED(hr) ? video->GetVideoSize(&width, &height) : hr;
+    HRESULT hr = m_pictureRenderer.As(IID_IBasicVideo, video);
+    if (SUCCEEDED(hr))
+    {
+        hr = video->GetVideoSize(&width, &height);
+    }
+    // The renderer reports a top-down picture's height as its bitmap header stores it, negative;
+    // the picture is as tall either way.
+    height = height < 0 ? -height : height;
+    return hr;
 }
 
 HRESULT CPlayGraph::AttachWindow(HWND window, bool stretch, HWND drain)

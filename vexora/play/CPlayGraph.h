@@ -6,7 +6,8 @@
 // the platform's Line 21 decoder when one is registered and are left unrendered otherwise; what
 // renders and what does not is kept as stream masks, with the subtype and FOURCC of a stream that
 // found no way to a renderer. The selected effect chains go between each decoded stream and its
-// renderer. The picture's renderer draws into the caller's window. A fresh graph is built for
+// renderer. The picture's renderer, the platform's classic one wherever it takes the picture,
+// draws into the caller's window. A fresh graph is built for
 // every source, so no event of an earlier source can reach the new one.
 #pragma once
 
@@ -123,6 +124,9 @@ private:
     // Renders the source's first output of each kind and every output of other kinds; answers the
     // outputs left out.
     std::vector<ComPtr<IPin>> RenderSourcePins(IBaseFilter* pSource);
+    // Renders the picture stream, to the platform's classic video renderer where it takes the
+    // picture (straight or decoded) and to the graph's own choice otherwise.
+    HRESULT RenderPicture(IPin* pPin);
     // Connects a caption stream to a new Line 21 decoder and renders the decoder's picture; the
     // stream stays unconnected when no decoder is registered or the path cannot be made.
     HRESULT RenderCaptions(IPin* pPin);
