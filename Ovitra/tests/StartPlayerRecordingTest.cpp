@@ -1,7 +1,8 @@
 // StartPlayer on recordings made by the toolkit's real capture control: the library creates the
 // toolkit's older play control, the recording plays at once, and when the user maximises and
 // closes the player the block comes back maximised with the caller's window rectangle kept; a
-// missing codec is reported only when nothing of the recording could be rendered.
+// missing codec is reported only when nothing of the recording could be rendered; pictures stored
+// top-down (written by the toolkit's AVI mux) show whole and in their shape while they play.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -16,12 +17,15 @@
 #include "DialogDriver.h"
 #include "MessageWatch.h"
 #include "OvitraLibrary.h"
+#include "PatternClip.h"
+#include "PlayerResources.h"
 #include "PlayerTestSupport.h"
 #include "FileInfoClip.h"
 #include "RecordedClip.h"
 #include "RefPtr.h"
 #include "StandInClassFactory.h"
 #include "WaitUntil.h"
+#include "WindowPixels.h"
 
 namespace {
 
@@ -265,6 +269,51 @@ TEST(StartPlayerRecordingTest, MissingCodecsAreReportedOnlyWhenNothingCouldBeRen
         EXPECT_EQ("", driver.Finish());
     }
     EXPECT_EQ(playerCaption, firstCaption);
+}
+
+// The library's build lays out a picture stored top-down as the player does: the window grows
+// both ways to hold 640x480, and the picture shows whole, in its shape, while it plays.
+TEST(StartPlayerRecordingTest, TopDownPicturesShowWholeInTheirShape)
+{
+    ComApartment apartment(COINIT_APARTMENTTHREADED);
+    OvitraLibrary library;
+    ASSERT_NE(nullptr, library.StartPlayer());
+    const SIZE sizes[] = {{320, 240}, {640, 480}};
+    for (const SIZE& size : sizes)
+    {
+        SCOPED_TRACE(std::to_string(size.cx) + "x" + std::to_string(size.cy));
+        TempPath clip(L"ovitra-top-down.avi");
+        ASSERT_TRUE(WritePatternClip(clip.Path(), PatternCoding::Rgb24TopDown, size, 3, 2.0));
+        const std::string path = Narrow(clip.Path());
+        PLAYERPARAMS params = MarkedParams(PPF_FILENAME);
+        params.pszFileName = path.c_str();
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& window) {
+            EXPECT_TRUE(WaitUntil([&] { return PaneText(window.Handle(), 0) == "Playing"; }, 20000));
+            const HWND area = window.Item(IDC_MMPLAYER_VIDEO_AREA);
+            RECT client;
+            ::GetClientRect(area, &client);
+            EXPECT_GE(client.right, size.cx);
+            EXPECT_GE(client.bottom, size.cy);
+            // The area holds the picture at its size: it shows centred at that size.
+            const LONG left = (client.right - size.cx) / 2;
+            const LONG top = (client.bottom - size.cy) / 2;
+            const RECT picture = {left, top, left + size.cx, top + size.cy};
+            std::string mismatch;
+            EXPECT_TRUE(WaitUntil(
+                [&] {
+                    mismatch = PatternMismatch(ClientPixels(area, true), client.right, picture);
+                    return mismatch.empty();
+                },
+                20000))
+                << mismatch;
+            EXPECT_EQ("Playing", PaneText(window.Handle(), 0));
+            window.Close();
+        });
+        driver.Start();
+        EXPECT_EQ(IDCANCEL, library.StartPlayer()(nullptr, &params));
+        EXPECT_EQ("", driver.Finish());
+    }
 }
 
 } // namespace

@@ -36,9 +36,10 @@ HRESULT CPlayControl::ApplyWindow()
     {
         return S_OK;
     }
-    // Full screen keeps the picture's proportions on the black screen. A click or a key there is
-    // the caller's, as it is in the caller's window: it goes to the caller's window.
-    return m_fullScreen.IsShown() ? ShowPicture(m_fullScreen.Window(), false, m_videoWindow)
+    // Full screen shows the picture as the caller's window does: stretched over the whole screen
+    // when the caller stretches it, else in its own proportions on the black screen. A click or a
+    // key there is the caller's, as it is in the caller's window: it goes to the caller's window.
+    return m_fullScreen.IsShown() ? ShowPicture(m_fullScreen.Window(), m_stretch, m_videoWindow)
                                   : ShowPicture(m_videoWindow, m_stretch);
 }
 

@@ -341,7 +341,10 @@ std::vector<ComPtr<IPin>> CPlayGraph::RenderSourcePins(IBaseFilter* pSource)
     for (const ComPtr<IPin>& pin : toRender)
     {
         CMediaType type;
-        if (FAILED(m_graph->Render(pin.Get())) && SUCCEEDED(PreferredType(pin.Get(), type)))
+        const bool typed = SUCCEEDED(PreferredType(pin.Get(), type));
+        // The picture goes to the classic renderer, unless the captions are to be mixed into it.
+        const bool picture = typed && *type.Type() == MEDIATYPE_Video && !mixer;
+        if (FAILED(picture ? RenderPicture(pin.Get()) : m_graph->Render(pin.Get())) && typed)
         {
             RenderThroughConverter(pin.Get(), type);
         }
@@ -382,6 +385,27 @@ HRESULT CPlayGraph::RenderThroughConverter(IPin* pPin, const CMediaType& type)
     {
         // Taken out with its connections: the stream stays unrendered, as the graph left it.
         m_graph->RemoveFilter(converter.Get());
+    }
+    return hr;
+}
+
+HRESULT CPlayGraph::RenderPicture(IPin* pPin)
+{
+    // A renderer in the graph is the one its connection logic tries first. The classic renderer
+    // draws into the caller's window wherever it runs; a mixing renderer, the graph's own first
+    // choice for some pictures (uncompressed 32-bit ones among them), leaves that window black
+    // on some displays.
+    ComPtr<IBaseFilter> renderer;
+    if (FAILED(CoCreateInstance(CLSID_VideoRenderer, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                reinterpret_cast<void**>(renderer.Receive()))) ||
+        FAILED(m_graph->AddFilter(renderer.Get(), L"Video Renderer")))
+    {
+        return m_graph->Render(pPin);
+    }
+    const HRESULT hr = m_graph->Render(pPin);
+    if (!HasConnectedInput(renderer.Get()))
+    {
+        m_graph->RemoveFilter(renderer.Get());
     }
     return hr;
 }
@@ -809,8 +833,15 @@ HRESULT CPlayGraph::VideoSize(long& width, long& height) const
         return S_FALSE;
     }
     ComPtr<IBasicVideo> video;
-    const HRESULT hr = m_pictureRenderer.As(IID_IBasicVideo, video);
-    return SUCCEEDED(hr) ? video->GetVideoSize(&width, &height) : hr;
+    HRESULT hr = m_pictureRenderer.As(IID_IBasicVideo, video);
+    if (SUCCEEDED(hr))
+    {
+        hr = video->GetVideoSize(&width, &height);
+    }
+    // The renderer reports a top-down picture's height as its bitmap header stores it, negative;
+    // the picture is as tall either way.
+    height = height < 0 ? -height : height;
+    return hr;
 }
 
 HRESULT CPlayGraph::AttachWindow(HWND window, bool stretch, HWND drain)

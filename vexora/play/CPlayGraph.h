@@ -9,7 +9,8 @@
 // kept as stream masks, with the subtype and FOURCC of a stream that found no way to a renderer.
 // An uncompressed picture no renderer takes as it is goes through the toolkit's colour converter
 // when the converter takes it. The selected effect chains go between each decoded stream and its
-// renderer. The picture's renderer draws into the caller's window. A fresh graph is built for
+// renderer. The picture's renderer, the platform's classic one wherever it takes the picture and
+// no captions are mixed into it, draws into the caller's window. A fresh graph is built for
 // every source, so no event of an earlier source can reach the new one.
 #pragma once
 
@@ -127,6 +128,9 @@ private:
     // Renders the source's first output of each kind and every output of other kinds, the captions
     // last; answers the outputs left out.
     std::vector<ComPtr<IPin>> RenderSourcePins(IBaseFilter* pSource);
+    // Renders the picture stream, to the platform's classic video renderer where it takes the
+    // picture (straight or decoded) and to the graph's own choice otherwise.
+    HRESULT RenderPicture(IPin* pPin);
     // An uncompressed picture that reaches no renderer as it is but is one the toolkit's colour
     // converter takes (RGB555, say, which some platforms' renderers refuse) goes through the
     // converter as 24-bit RGB; without the converter again when that fails too.

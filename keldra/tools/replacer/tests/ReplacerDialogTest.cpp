@@ -18,6 +18,7 @@
 #include "DialogDriver.h"
 #include "KeldraReplacerResources.h"
 #include "NarrationClips.h"
+#include "PatternClip.h"
 #include "PlayerPanes.h"
 #include "ReplacerDriving.h"
 #include "WaitUntil.h"
@@ -424,6 +425,47 @@ TEST_F(ReplacerDialogTest, ThePagesOpenedFromSettingsShapeTheNextNarrationThatTh
         EXPECT_FALSE(result[1].chunks.empty());
         ASSERT_TRUE(CopyFileW(Clip().c_str(), m_video.Path().c_str(), FALSE));
     }
+}
+
+// Replace Audio lays out a picture stored top-down as the player does: the window grows both ways
+// to hold 640x480, and the picture shows whole, in its shape, while it plays.
+TEST_F(ReplacerDialogTest, ATopDownPictureShowsWholeInItsShape)
+{
+    const SIZE size = {640, 480};
+    TempPath clip(L"replacer-top-down.avi");
+    ASSERT_TRUE(WritePatternClip(clip.Path(), PatternCoding::Rgb24TopDown, size, 3, 2.0));
+    const std::string video = Narrow(clip.Path());
+    bool opened = false;
+    RECT client = {};
+    std::string mismatch = "not checked";
+    {
+        CMMAudioReplacerDlg replacer(nullptr, nullptr);
+        replacer.SetTempFolder(m_folder.Path().c_str());
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& w) {
+            const HWND h = w.Handle();
+            opened = OpenThroughDialog(h, video);
+            Command(h, ID_MMAUDIOREPLACER_REPEAT);
+            const HWND area = w.Item(IDC_MMAUDIOREPLACER_VIDEO_AREA);
+            GetClientRect(area, &client);
+            const RECT picture = {(client.right - size.cx) / 2, (client.bottom - size.cy) / 2,
+                                  (client.right - size.cx) / 2 + size.cx, (client.bottom - size.cy) / 2 + size.cy};
+            WaitUntil(
+                [&] {
+                    mismatch = PatternMismatch(ClientPixels(area, true), client.right, picture);
+                    return mismatch.empty();
+                },
+                kReplacerWaitMs);
+            w.Close();
+        });
+        driver.Start();
+        replacer.DoModal();
+        EXPECT_EQ("", driver.Finish());
+    }
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(size.cx, client.right);
+    EXPECT_EQ(size.cy, client.bottom);
+    EXPECT_EQ("", mismatch);
 }
 
 } // namespace

@@ -1,0 +1,212 @@
+#include "PatternClip.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "CAviMux.h"
+#include "CTestGraph.h"
+#include "CTestPushSource.h"
+#include "CaptureTestSupport.h"
+#include "TestGraphPins.h"
+#include "TestMediaTypes.h"
+
+const DWORD kPatternColours[4] = {0xD02828, 0x28C040, 0x3048D0, 0xE0D030};
+
+namespace {
+
+// The colour of a pixel of the picture, counted from its top-left corner.
+DWORD PatternColour(LONG x, LONG y, SIZE size)
+{
+    return kPatternColours[(y >= size.cy / 2 ? 2 : 0) + (x >= size.cx / 2 ? 1 : 0)];
+}
+
+int BytesPerPixel(PatternCoding coding)
+{
+    return coding == PatternCoding::Rgb32 || coding == PatternCoding::Rgb32TopDown ? 4 : 3;
+}
+
+bool TopDown(PatternCoding coding)
+{
+    return coding == PatternCoding::Rgb24TopDown || coding == PatternCoding::Rgb32TopDown;
+}
+
+// One frame of the pattern in 24 or 32 bits per pixel, its rows from the bottom or the top.
+long FillPattern(BYTE* data, SIZE size, int bytesPerPixel, bool topDown)
+{
+    const long stride = (size.cx * bytesPerPixel + 3) & ~3L;
+    for (LONG row = 0; row < size.cy; ++row)
+    {
+        BYTE* line = data + static_cast<size_t>(row) * stride;
+        const LONG y = topDown ? row : size.cy - 1 - row;
+        for (LONG x = 0; x < size.cx; ++x)
+        {
+            const DWORD colour = PatternColour(x, y, size);
+            BYTE* pixel = line + static_cast<size_t>(x) * bytesPerPixel;
+            pixel[0] = static_cast<BYTE>(colour);
+            pixel[1] = static_cast<BYTE>(colour >> 8);
+            pixel[2] = static_cast<BYTE>(colour >> 16);
+            if (bytesPerPixel == 4)
+                pixel[3] = 0;
+        }
+    }
+    return stride * size.cy;
+}
+
+TestStreamPlan PatternPlan(PatternCoding coding, SIZE size, int frames, REFERENCE_TIME frameTime)
+{
+    const int bytesPerPixel = BytesPerPixel(coding);
+    const bool topDown = TopDown(coding);
+    TestStreamPlan plan;
+    MakeVideoType(&plan.type, bytesPerPixel == 4 ? MEDIASUBTYPE_RGB32 : MEDIASUBTYPE_RGB24,
+                  static_cast<WORD>(bytesPerPixel * 8), BI_RGB, size.cx, topDown ? -size.cy : size.cy, frameTime);
+    plan.samples = frames;
+    plan.bufferSize = static_cast<long>(plan.type.GetSampleSize());
+    plan.fill = [size, bytesPerPixel, topDown](int, BYTE* data, long) {
+        return FillPattern(data, size, bytesPerPixel, topDown);
+    };
+    plan.start = [frameTime](int n) { return n * frameTime; };
+    plan.stop = [frameTime](int n) { return (n + 1) * frameTime; };
+    return plan;
+}
+
+// The screen codec's encoder as the capture control finds it: by its moniker in the video
+// compressor category.
+HRESULT CreateKscrEncoder(ComPtr<IBaseFilter>& encoder)
+{
+    ComPtr<IBindCtx> context;
+    HRESULT hr = CreateBindCtx(0, context.Receive());
+    if (FAILED(hr))
+        return hr;
+    ULONG eaten = 0;
+    ComPtr<IMoniker> moniker;
+    hr = MkParseDisplayName(context.Get(), kKscrEncoderMoniker, &eaten, moniker.Receive());
+    if (FAILED(hr))
+        return hr;
+    return moniker->BindToObject(context.Get(), nullptr, IID_IBaseFilter, reinterpret_cast<void**>(encoder.Receive()));
+}
+
+HRESULT WritePattern(const std::wstring& path, PatternCoding coding, SIZE size, int frames, REFERENCE_TIME frameTime)
+{
+    CTestGraph graph;
+    ComPtr<IBaseFilter> source;
+    ComPtr<IBaseFilter> mux;
+    ComPtr<IFileSinkFilter> sink;
+    HRESULT hr = CTestPushSource::Create(PatternPlan(coding, size, frames, frameTime), source.Receive());
+    if (SUCCEEDED(hr))
+        hr = CreateFilter(CAviMux::CreateInstance, mux);
+    if (SUCCEEDED(hr))
+        hr = mux.As(IID_IFileSinkFilter, sink);
+    if (SUCCEEDED(hr))
+        hr = sink->SetFileName(path.c_str(), nullptr);
+    if (SUCCEEDED(hr))
+        hr = graph.Add(source.Get(), L"pattern");
+    if (SUCCEEDED(hr))
+        hr = graph.Add(mux.Get(), L"mux");
+    IBaseFilter* last = source.Get();
+    ComPtr<IBaseFilter> encoder;
+    if (SUCCEEDED(hr) && coding == PatternCoding::Kscr)
+    {
+        hr = CreateKscrEncoder(encoder);
+        if (SUCCEEDED(hr))
+            hr = graph.Add(encoder.Get(), L"encoder");
+        if (SUCCEEDED(hr))
+            hr = graph.ConnectDirect(source.Get(), encoder.Get());
+        last = encoder.Get();
+    }
+    if (SUCCEEDED(hr))
+        hr = graph.ConnectDirect(last, mux.Get());
+    if (SUCCEEDED(hr))
+        hr = graph.RunToCompletion(60000);
+    return hr;
+}
+
+bool IsBlack(DWORD pixel)
+{
+    return ((pixel >> 16) & 0xFF) < 0x18 && ((pixel >> 8) & 0xFF) < 0x18 && (pixel & 0xFF) < 0x18;
+}
+
+bool Near(DWORD pixel, DWORD colour)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF)) > 24)
+            return false;
+    return true;
+}
+
+std::string Text(const RECT& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+} // namespace
+
+const char* PatternCodingName(PatternCoding coding)
+{
+    switch (coding)
+    {
+    case PatternCoding::Rgb24:
+        return "RGB24";
+    case PatternCoding::Rgb24TopDown:
+        return "RGB24 top-down";
+    case PatternCoding::Rgb32:
+        return "RGB32";
+    case PatternCoding::Rgb32TopDown:
+        return "RGB32 top-down";
+    case PatternCoding::Kscr:
+        return "KSCR";
+    }
+    return "?";
+}
+
+bool WritePatternClip(const std::wstring& path, PatternCoding coding, SIZE size, int frames, double frameSeconds)
+{
+    RegisterModules();
+    const REFERENCE_TIME frameTime = static_cast<REFERENCE_TIME>(frameSeconds * 10000000.0);
+    const HRESULT hr = WritePattern(path, coding, size, frames, frameTime);
+    EXPECT_HRESULT_SUCCEEDED(hr) << PatternCodingName(coding) << " " << size.cx << "x" << size.cy;
+    return SUCCEEDED(hr);
+}
+
+std::string PatternMismatch(const std::vector<DWORD>& pixels, int width, const RECT& picture, const RECT* covered)
+{
+    if (width <= 0 || pixels.empty())
+        return "no pixels";
+    const LONG height = static_cast<LONG>(pixels.size() / static_cast<size_t>(width));
+    const SIZE size = {picture.right - picture.left, picture.bottom - picture.top};
+    const LONG middleX = picture.left + size.cx / 2;
+    const LONG middleY = picture.top + size.cy / 2;
+    auto within1 = [](LONG a, LONG b) { return std::abs(a - b) <= 1; };
+    RECT coloured = {width, height, 0, 0};
+    long wrongInside = 0;
+    long wrongOutside = 0;
+    for (LONG y = 0; y < height; ++y)
+        for (LONG x = 0; x < width; ++x)
+        {
+            const DWORD pixel = pixels[static_cast<size_t>(y) * width + x];
+            if (!IsBlack(pixel))
+            {
+                coloured.left = std::min(coloured.left, x);
+                coloured.top = std::min(coloured.top, y);
+                coloured.right = std::max(coloured.right, x + 1);
+                coloured.bottom = std::max(coloured.bottom, y + 1);
+            }
+            if (within1(x, picture.left) || within1(x, picture.right) || within1(y, picture.top) ||
+                within1(y, picture.bottom) || within1(x, middleX) || within1(y, middleY))
+                continue;
+            const POINT p = {x, y};
+            if (covered && PtInRect(covered, p))
+                continue;
+            if (!PtInRect(&picture, p))
+                wrongOutside += !IsBlack(pixel);
+            else
+                wrongInside += !Near(pixel, PatternColour(x - picture.left, y - picture.top, size));
+        }
+    if (wrongInside == 0 && wrongOutside == 0)
+        return "";
+    return "expected the picture at " + Text(picture) + ", colour shows at " + Text(coloured) + "; " +
+           std::to_string(wrongInside) + " pixels of the picture are wrong, " + std::to_string(wrongOutside) +
+           " outside it are not black";
+}

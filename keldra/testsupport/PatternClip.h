@@ -1,0 +1,38 @@
+// Test-only: AVI files of a known picture written by the toolkit's own AVI mux, uncompressed or
+// through the screen codec's encoder, and where a screen shows that picture. The picture has four
+// quadrants of four colours, none of them black, so its place, its size and its shape can be read
+// off the screen: the edges where black turns to colour, the middle where one colour turns to
+// another. The header names no DirectShow or framework type, so that a test of a dialog can use
+// it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// Uncompressed pictures are stored bottom-up, as the platform's bitmaps are, or top-down (a
+// negative height), as other programs write them.
+enum class PatternCoding
+{
+    Rgb24,
+    Rgb24TopDown,
+    Rgb32,
+    Rgb32TopDown,
+    Kscr,
+};
+const char* PatternCodingName(PatternCoding coding);
+
+// The quadrants' colours as 0xRRGGBB: top left, top right, bottom left, bottom right.
+extern const DWORD kPatternColours[4];
+
+// Writes `frames` pictures of the pattern, each `frameSeconds` long, into the file (the toolkit's
+// modules registered first); false, with the test's failures, when it cannot.
+bool WritePatternClip(const std::wstring& path, PatternCoding coding, SIZE size, int frames, double frameSeconds);
+
+// How a width-wide image of 0xRRGGBB pixels, row by row from the top, shows the pattern: "" when
+// it shows it exactly in `picture` and black around it, else what differs (where the colour lies,
+// how many pixels are wrong). Pixels within a pixel of the picture's edges and of its middle lines
+// are not judged: a scaled picture may blend there; nor are those inside `covered`, when given.
+std::string PatternMismatch(const std::vector<DWORD>& pixels, int width, const RECT& picture,
+                            const RECT* covered = nullptr);
