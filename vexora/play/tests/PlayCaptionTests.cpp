@@ -259,17 +259,19 @@ TEST_F(PlayCaptionTest, CaptionsGoIntoThePicturesRendererWhereItTakesASecondInpu
         {
             SCOPED_TRACE(on != VARIANT_FALSE ? "captions on" : "captions off");
             ASSERT_EQ(S_OK, control->put_Captions(on));
-            // Captions drawn in the new state reach the second input, beside the moving picture.
+            // Captions drawn in the new state reach the second input, beside the moving picture: both
+            // inputs are waited for, as a busy machine may present either one later.
             const long captions = renderer.PresentedBy(1).pictures;
             const long pictures = renderer.PresentedBy(0).pictures;
             EXPECT_TRUE(WaitUntil(
                 [&] {
                     const MixingRendererStandIn::Presented presented = renderer.PresentedBy(1);
                     return presented.pictures >= captions + 3 &&
-                           (on != VARIANT_FALSE ? IsWhite(presented.firstPixel) : IsBlack(presented.firstPixel));
+                           (on != VARIANT_FALSE ? IsWhite(presented.firstPixel) : IsBlack(presented.firstPixel)) &&
+                           renderer.PresentedBy(0).pictures >= pictures + 3;
                 },
                 kPlayWaitMs, true))
-                << "the captions do not reach the renderer's second input";
+                << "the captions do not reach the renderer's second input beside the picture on its first";
             EXPECT_GE(renderer.PresentedBy(0).pictures, pictures + 3);
             EXPECT_LE(0, AnimationWindow::StepOfPixel(renderer.PresentedBy(0).firstPixel))
                 << "the first input does not show the picture";
