@@ -21,6 +21,7 @@
 #include <mmreg.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -486,11 +487,23 @@ protected:
         }
     }
 
+    // How the joined streams were kept: as delivered, or read back from an AVI file, with its
+    // samples as they were read or compressed again.
+    enum class Kept
+    {
+        Delivered,
+        InAvi,
+        InAviCompressedAgain
+    };
+
     // The joined streams hold both readings; times never go back and the second reading
-    // follows the first one's last stop time with its samples as they were read (`sameData`
-    // unless they were compressed again).
+    // follows the first one's last stop time with its samples as they were read (unless they
+    // were compressed again). An AVI holds a picture per frame time, so there the second
+    // reading's first picture is at the frame time nearest its re-timed start: that start is a
+    // frame time when the first reading's picture ended last, and lies between two when its sound
+    // ran on past its last picture (the recording stopped before the picture's next frame was due).
     static void ExpectJoined(const Taken& joined, const Readings& readings, const std::vector<REFERENCE_TIME>& offsets,
-                             bool sameData = true)
+                             Kept kept)
     {
         const std::vector<Taken>& r = readings.taken;
         ASSERT_EQ(joined.streams[0].size(), r[0].streams[0].size() + r[1].streams[0].size());
@@ -504,9 +517,22 @@ protected:
         }
         const size_t firstOfSecond = r[0].streams[0].size();
         EXPECT_GE(offsets[1], r[0].streams[0].back().stop);
-        EXPECT_EQ(joined.streams[0][firstOfSecond].start, r[1].streams[0][0].start + offsets[1]);
+        const REFERENCE_TIME retimed = r[1].streams[0][0].start + offsets[1];
+        if (kept == Kept::Delivered)
+        {
+            EXPECT_EQ(joined.streams[0][firstOfSecond].start, retimed);
+        }
+        else
+        {
+            const REFERENCE_TIME frameTime = joined.streams[0][0].stop - joined.streams[0][0].start;
+            ASSERT_GT(frameTime, 0);
+            const REFERENCE_TIME firstWritten = r[0].streams[0][0].start + offsets[0];
+            const long long frames = std::llround(static_cast<double>(retimed - firstWritten) / frameTime);
+            EXPECT_EQ(joined.streams[0][firstOfSecond].start, joined.streams[0][0].start + frames * frameTime)
+                << "re-timed to " << retimed;
+        }
         EXPECT_GE(joined.streams[0][firstOfSecond].start, joined.streams[0][firstOfSecond - 1].stop);
-        if (sameData)
+        if (kept != Kept::InAviCompressedAgain)
         {
             EXPECT_EQ(joined.streams[0][firstOfSecond].data, r[1].streams[0][0].data);
         }
@@ -616,7 +642,7 @@ TEST_F(MultiStreamTest, JoinCopyOfTwoReadingsRunsOnWithoutAGapDecodedAndPassedTh
         ASSERT_FALSE(HasFatalFailure());
         const Taken& joined = reader.Finish();
         EXPECT_EQ(joined.last, VEXORA_E_END_OF_STREAM);
-        ExpectJoined(joined, readings, offsets);
+        ExpectJoined(joined, readings, offsets, Kept::Delivered);
         CloseChain(chain);
     }
 }
@@ -1157,7 +1183,7 @@ TEST_F(MultiStreamTest, JoinWritesBothReadingsIntoOneAviWhoseFramesAllDecodeAndR
         EXPECT_EQ(avi.width, 640u);
         EXPECT_EQ(avi.height, 480u);
         const Taken back = ReadBackStreamByStream(joinedFile.Path());
-        ExpectJoined(back, readings, offsets, c.videoSubtype == kNull);
+        ExpectJoined(back, readings, offsets, c.videoSubtype == kNull ? Kept::InAvi : Kept::InAviCompressedAgain);
     }
 }
 

@@ -51,9 +51,12 @@ TEST_F(PlayAsfTest, PausedSeeksShowThePictureOfTheirTime)
     const PausedSeekSteps steps = SeekPaused(control.Get(), host, false);
     ASSERT_GE(steps.first, 0);
     // The animation steps every 100 ms: 1.5 s in is about 15 steps on, 0.5 s about 5, whichever
-    // way the seek goes.
+    // way the seek goes; each picture is the recording's own frame of its position.
     EXPECT_NEAR(steps.later - steps.first, 15, 3);
     EXPECT_NEAR(steps.back - steps.first, 5, 3);
+    EXPECT_EQ(steps.first, RecordedStepAt(0.0));
+    EXPECT_EQ(steps.later, RecordedStepAt(1.5));
+    EXPECT_EQ(steps.back, RecordedStepAt(0.5));
     EXPECT_NEAR(PlayPosition(control.Get()), 0.5, 1e-6);
 }
 

@@ -1,12 +1,14 @@
 #include "PlayFixtures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "AviTestPlans.h"
 #include "CAsfMux.h"
 #include "ScopedEnvironment.h"
+#include "ScrKscrDecoding.h"
 #include "TestAviParser.h"
 #include "TestGraphPins.h"
 #include "TestMediaTypes.h"
@@ -152,6 +154,20 @@ void MakeMedia(PlayMedia& media)
     const ParsedStream& video = avi.streams[0];
     media.frames = static_cast<long>(video.walked.size());
     media.frameSeconds = static_cast<double>(video.scale) / video.rate;
+    std::vector<TestSample> pictures;
+    ASSERT_HRESULT_SUCCEEDED(DecodeKscrStream(avi, pictures));
+    const std::vector<int> pictureSteps =
+        PictureSteps(pictures, static_cast<long>(avi.width), static_cast<long>(avi.height));
+    size_t picture = 0;
+    int step = -1;
+    for (const ParsedChunkRef& chunk : video.walked)
+    {
+        if (chunk.size > 0 && picture < pictureSteps.size())
+        {
+            step = pictureSteps[picture++];
+        }
+        media.frameSteps.push_back(step);
+    }
     const ParsedStream& sound = avi.streams[1];
     WAVEFORMATEX wave = {};
     ASSERT_GE(sound.format.size(), 16u);
@@ -270,6 +286,13 @@ PausedSeekSteps SeekPaused(IVexoraPlayControl* pControl, const VideoHost& host, 
     steps.later = ShownStepAt(pControl, host, 1.5, steps.first, held);
     steps.back = ShownStepAt(pControl, host, 0.5, steps.later, held);
     return steps;
+}
+
+int RecordedStepAt(double seconds)
+{
+    const PlayMedia& media = Media();
+    const long long frame = media.frameSeconds > 0 ? std::llround(seconds / media.frameSeconds) : -1;
+    return frame >= 0 && frame < static_cast<long long>(media.frameSteps.size()) ? media.frameSteps[frame] : -1;
 }
 
 VideoHost::VideoHost(int left, int top, int width, int height)

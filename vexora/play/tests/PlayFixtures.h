@@ -29,6 +29,9 @@ struct PlayMedia
     // seconds (its longer stream's).
     long frames = 0;
     double frameSeconds = 0.0;
+    // The animation step the recording shows at each frame time (a dropped frame shows the one
+    // before it), read from its decoded pictures.
+    std::vector<int> frameSteps;
     double seconds = 0.0;
     size_t riffChunks = 0;
     // The recording's picture alone, written by the toolkit's ASF mux.
@@ -142,3 +145,5 @@ struct PausedSeekSteps
     int back = -1;
 };
 PausedSeekSteps SeekPaused(IVexoraPlayControl* pControl, const VideoHost& host, bool held);
+// The animation step the recording's frame at that time shows, or -1 past its end.
+int RecordedStepAt(double seconds);

@@ -70,9 +70,12 @@ TEST_F(PlayPictureTest, PausedFramesShowTheAnimationInTheCallersWindow)
     const PausedSeekSteps steps = SeekPaused(control.Get(), host, true);
     ASSERT_GE(steps.first, 0);
     // The animation steps every 100 ms: the frame at 1.5 s shows about 15 steps on, and the
-    // frame at 0.5 s about 5 steps on.
+    // frame at 0.5 s about 5 steps on. Each picture is the recording's own frame of its position.
     EXPECT_NEAR(steps.later - steps.first, 15, 3);
     EXPECT_NEAR(steps.back - steps.first, 5, 3);
+    EXPECT_EQ(steps.first, RecordedStepAt(0.0));
+    EXPECT_EQ(steps.later, RecordedStepAt(1.5));
+    EXPECT_EQ(steps.back, RecordedStepAt(0.5));
 }
 
 TEST_F(PlayPictureTest, StretchFillsTheWindowAndLockRoundTrips)
