@@ -29,6 +29,10 @@ gone() {
   return 1
 }
 
+# shellcheck disable=SC1091
+. "$(dirname "$session")/wine-processes"
+running() { ! gone "$1" 2>/dev/null; }
+
 rm -rf "$base"
 mkdir -p "$base"
 state=$base/run-$$
@@ -73,13 +77,18 @@ run_probe() {
 }
 contains() { case "$1" in *"$2"*) return 0 ;; esac; return 1; }
 failed_in_time() { [ "$status" != 0 ] && [ "$status" != 124 ]; }
-# Whether a process runs the probe program (its first argument names it).
+# Whether a process of this session runs the probe program (its first argument names it). Other
+# sessions on the machine (the desktop test runs beside this one) run the same probe.
 no_probe_runs() {
   local p program
   for p in /proc/[0-9]*; do
+    has_entry "${p#/proc/}" "KOVA_SESSION_MARK=$state" || continue
     program=
     { IFS= read -r -d '' program <"$p/cmdline"; } 2>/dev/null || true
-    ! contains "$program" harness_wine_run_probe || return 1
+    contains "$program" harness_wine_run_probe || continue
+    running "${p#/proc/}" || continue
+    echo "still running: $program (${p#/proc/})" >&2
+    return 1
   done
 }
 run_probe crash
