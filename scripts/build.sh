@@ -23,6 +23,9 @@ for tree in "${trees[@]}"; do
   cmake --build "$here/build/$tree" ${KOVA_BUILD_TARGETS:+--target $KOVA_BUILD_TARGETS}
 done
 # One CTest entry point over the trees that run tests.
-cat > "$here/build/CTestTestfile.cmake" <<'CT'
+# Written whole and then put in place: a build beside a test run (scripts/test.sh) must never let
+# CTest read half of it.
+cat > "$here/build/CTestTestfile.cmake.$$" <<'CT'
 subdirs("host" "win64")
 CT
+mv -f "$here/build/CTestTestfile.cmake.$$" "$here/build/CTestTestfile.cmake"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds all three trees with warnings as errors in our own code and runs
-# every test (host natively, Windows tests under wine64 with Xvfb), then the shipped 32-bit
-# build's tests that can show a 32-bit fault (scripts/test32.sh, in a 32-bit session whose root is
-# made beside the builds). Extra arguments go to the 64-bit run's ctest.
+# every test (host natively, Windows tests under wine64 with Xvfb; the win32 tree is built beside
+# them), then the shipped 32-bit build's tests that can show a 32-bit fault (scripts/test32.sh, in
+# a 32-bit session whose root is made beside the builds). Extra arguments go to the 64-bit run's ctest.
 # Says how long each stage took as it ends, and all of them again at the end of the run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -49,20 +49,33 @@ root_start=$SECONDS
 "$here/scripts/test32.sh" --root-only >"$root_log" 2>&1 &
 root_pid=$!
 export KOVA_CMAKE_ARGS="-DKOVA_WERROR=ON ${KOVA_CMAKE_ARGS:-}"
-for tree in host win32 win64; do
+for tree in host win64; do
   timed "build $tree" "$here/scripts/build.sh" "$tree"
 done
+# The win32 tree is built beside the tests, at a lower priority: the Windows test programs run one
+# at a time and mostly wait, so on two cores the build takes the time they leave and the tests keep
+# the processor they ask for.
+win32_log=$here/build/build-win32.log
+win32_start=$SECONDS
+nice -n 10 "$here/scripts/build.sh" win32 >"$win32_log" 2>&1 &
+win32_pid=$!
 rm -f "$log" "$log32"
 cd "$here/build"
 status=0
 timed tests bash -c 'set -o pipefail; ctest --output-on-failure -j "$(nproc)" "${@:2}" 2>&1 | tee "$1"' _ "$log" "$@" || status=$?
 "$here/scripts/slowest-tests" "$log"
+win32_status=0
+timed "build win32 (waited for)" wait "$win32_pid" || win32_status=$?
+cat "$win32_log"
+echo "== time: the win32 tree was built $(took $((SECONDS - win32_start))) after its start$([ "$win32_status" = 0 ] || echo ", failed ($win32_status)")"
 # The shipped build's tests that can show a 32-bit fault, in the 32-bit session.
 root_status=0
 timed "32-bit root (waited for)" wait "$root_pid" || root_status=$?
 cat "$root_log"
 echo "== time: the 32-bit root was ready $(took $((SECONDS - root_start))) after its start"
-if [ "$root_status" = 0 ]; then
+if [ "$win32_status" != 0 ]; then
+  status=$win32_status
+elif [ "$root_status" = 0 ]; then
   timed "32-bit tests" "$here/scripts/test32.sh" || status=$?
 else
   status=$root_status
