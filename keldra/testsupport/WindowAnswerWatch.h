@@ -24,6 +24,9 @@ public:
     // dispatched meanwhile, so the window's own thread may call it); the longest wait in seconds.
     double Stop();
 
+    // The clock the watch measures with: the performance counter, in milliseconds.
+    static double Milliseconds();
+
 private:
     void Run();
 
