@@ -7,12 +7,22 @@
 #include "CFileFind.h"
 #include "CVxFileUtility.h"
 
-CKeldraFolderListing::CKeldraFolderListing(const CString& folder)
+namespace {
+
+const size_t kEntriesPerPause = 1000;
+
+} // namespace
+
+CKeldraFolderListing::CKeldraFolderListing(const CString& folder, const std::function<void()>& pause)
 {
     CFileFind finder;
     BOOL more = finder.FindFile(CVxFileUtility().CombinePath(folder, "*"));
-    while (more)
+    for (size_t entry = 1; more; ++entry)
     {
+        if (pause && entry % kEntriesPerPause == 0)
+        {
+            pause();
+        }
         more = finder.FindNextFile();
         CTime modified;
         if (!finder.IsDots() && finder.GetLastWriteTime(modified))

@@ -5,6 +5,7 @@
 // ignored.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -15,8 +16,8 @@ class CKeldraFolderListing
 {
 public:
     // Lists the folder (the current folder when empty); one that is not there, or cannot be
-    // listed, lists nothing.
-    explicit CKeldraFolderListing(const CString& folder);
+    // listed, lists nothing. The pause, when not empty, is called every thousand entries.
+    explicit CKeldraFolderListing(const CString& folder, const std::function<void()>& pause = nullptr);
 
     // TRUE, with the entry's last write time, when the folder held an entry of that name.
     BOOL Find(const CString& name, CTime& modified) const;

@@ -54,6 +54,9 @@ void ThrowWorklistText(int id)
 
 const int kCacheCreateMode = 2;
 
+// Items read or looked at between two pauses of a long walk: a few milliseconds' work.
+const int kStepsPerPause = 1000;
+
 // A picture that cannot be had leaves its item without one and is no error of the worklist:
 // whatever the toolkit, the cache or the framework throws is dropped here. TRUE when nothing was
 // thrown.
@@ -379,6 +382,7 @@ void CKeldraProjectModel::RefreshThumbnails()
     std::map<CString, CKeldraFolderListing> listings;
     for (int i = 0; i < GetCount(); ++i)
     {
+        PauseEvery(i);
         RefPtr<CKeldraItemModel> item = m_items[i];
         if (item->IsThumbnailValid())
         {
@@ -392,7 +396,7 @@ void CKeldraProjectModel::RefreshThumbnails()
         auto listing = listings.find(folder);
         if (listing == listings.end())
         {
-            listing = listings.emplace(folder, CKeldraFolderListing(folder)).first;
+            listing = listings.emplace(folder, CKeldraFolderListing(folder, m_pause)).first;
         }
         CTime modified;
         if (!listing->second.Find(item->GetFileName(), modified))
@@ -479,6 +483,14 @@ void CKeldraProjectModel::TakeItemsOf(CKeldraProjectModel& other)
         }
     });
     m_modified = FALSE;
+}
+
+void CKeldraProjectModel::PauseEvery(int step)
+{
+    if (m_pause && step > 0 && step % kStepsPerPause == 0)
+    {
+        m_pause();
+    }
 }
 
 void CKeldraProjectModel::BeginChange()
@@ -614,6 +626,7 @@ void CKeldraProjectModel::LoadItems(CArchive& ar, int count)
     AsOneChange([&] {
         for (int i = 0; i < count; ++i)
         {
+            PauseEvery(i);
             RefPtr<CKeldraItemModel> item = CreateItem();
             item->Serialize(ar);
             AddItem(item.Get());

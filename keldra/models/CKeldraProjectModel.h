@@ -6,6 +6,9 @@
 // operation says so. User-interface thread only.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "CArray.h"
 #include "CKeldraItemModel.h"
 #include "CKeldraThumbnailsManager.h"
@@ -61,6 +64,9 @@ public:
     // Pictures from the cache alone for every item without a valid one; an item whose picture
     // cannot be had stays as it was.
     void RefreshThumbnails();
+    // Called now and then while a large worklist is read or its pictures are looked for, so the
+    // caller can keep the windows answering; empty calls nothing. The list must not change in it.
+    void SetPause(std::function<void()> pause) { m_pause = std::move(pause); }
     // A picture for one item, from the cache or made; the item is marked valid first, so a picture
     // that cannot be made is not asked for again. -1 does nothing.
     void UpdateThumbnail(int index);
@@ -105,6 +111,8 @@ private:
     // AddItem's checks and append, without the change notice.
     int AppendItem(CKeldraItemModel* item);
     void LoadItems(CArchive& ar, int count);
+    // Calls the pause at every thousandth step of a walk.
+    void PauseEvery(int step);
     void BeginChange();
     void EndChange();
 
@@ -113,6 +121,7 @@ private:
     CArray<RefPtr<CKeldraItemModel>, const RefPtr<CKeldraItemModel>&> m_items;
     // The full paths of the listed items, kept as items come, go and change their file.
     CKeldraWorklistPathIndex m_paths;
+    std::function<void()> m_pause;
     // AsOneChange's nesting and whether a change notice waits for its end.
     int m_changeDepth = 0;
     BOOL m_changePending = FALSE;

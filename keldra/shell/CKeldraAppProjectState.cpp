@@ -11,6 +11,7 @@
 #include "FoundationGuids.h"
 #include "IMessage.h"
 #include "IObserver.h"
+#include "KeldraLongWork.h"
 #include "KeldraRegistryNames.h"
 #include "KeldraRegistryStore.h"
 #include "KeldraWorklistFile.h"
@@ -137,10 +138,13 @@ void CKeldraAppProjectState::ReadWorklistFile(const CString& path)
     CKeldraApp* app = KeldraGetApp();
     RefPtr<CKeldraProjectModel> worklist = Worklist();
     RefPtr<CKeldraProjectModel> read(new CKeldraProjectModel(*app));
+    // A large file is read in slices, between which the windows answer and repaint.
+    read->SetPause(&KeldraLongWork::Answer);
     LoadFailureWatch watch;
     read->AddObserver(&watch);
     try
     {
+        KeldraLongWork work;
         app->ReadSerializableFile(path, read.Get());
     }
     catch (...)
@@ -238,7 +242,19 @@ void CKeldraAppProjectState::ImportWorklist(const CString& requestedPath)
     if (path.IsEmpty() && !KeldraGetApp()->BrowseWorklistToOpen(path, TRUE))
         return;
     ReadWorklistFile(path);
-    Worklist()->RefreshThumbnails();
+    RefPtr<CKeldraProjectModel> worklist = Worklist();
+    KeldraLongWork work;
+    worklist->SetPause(&KeldraLongWork::Answer);
+    try
+    {
+        worklist->RefreshThumbnails();
+    }
+    catch (...)
+    {
+        worklist->SetPause(nullptr);
+        throw;
+    }
+    worklist->SetPause(nullptr);
 }
 
 void CKeldraAppProjectState::GetTargetExtensions(CStringArray& extensions) const

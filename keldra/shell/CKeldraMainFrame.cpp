@@ -17,6 +17,7 @@
 #include "KeldraAppConstants.h"
 #include "KeldraFrameErrorBox.h"
 #include "KeldraFrameTexts.h"
+#include "KeldraLongWork.h"
 #include "KeldraPlayerRun.h"
 #include "KeldraShellResources.h"
 #include "KeldraTrayIcon.h"
@@ -418,6 +419,13 @@ void CKeldraMainFrame::RunReportingFailure(Action action)
 
 void CKeldraMainFrame::OnClose()
 {
+    // A close sent while a long work answers the windows comes again once that work has ended:
+    // the frame is not torn down under it.
+    if (KeldraLongWork::InProgress())
+    {
+        PostMessage(WM_CLOSE);
+        return;
+    }
     CKeldraApp* app = KeldraGetApp();
     if (app && !app->GetWorklistPath().IsEmpty())
     {

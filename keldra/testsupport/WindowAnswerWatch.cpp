@@ -9,7 +9,9 @@ const UINT kGiveUpMs = 120000;
 // The pause between an answer and the next message: a fine enough grain, little work for the window.
 const DWORD kPauseMs = 5;
 
-double Milliseconds()
+} // namespace
+
+double WindowAnswerWatch::Milliseconds()
 {
     LARGE_INTEGER frequency;
     LARGE_INTEGER counter;
@@ -17,8 +19,6 @@ double Milliseconds()
     ::QueryPerformanceCounter(&counter);
     return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
-
-} // namespace
 
 WindowAnswerWatch::WindowAnswerWatch(HWND window) : m_window(window), m_thread([this] { Run(); })
 {

@@ -23,6 +23,11 @@ public:
     // Sends no more once the message in flight is answered (the calling thread's messages are
     // dispatched meanwhile, so the window's own thread may call it); the longest wait in seconds.
     double Stop();
+    // The messages the window has answered so far.
+    int Answers() const { return m_answered; }
+
+    // The clock the watch measures with: the performance counter, in milliseconds.
+    static double Milliseconds();
 
 private:
     void Run();

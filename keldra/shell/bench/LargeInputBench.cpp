@@ -38,13 +38,10 @@ const double kListedTargetSeconds = 10.0;
 const double kAnswerTargetSeconds = 1.0;
 const double kInformationTargetSeconds = 2.0;
 
+// Seconds on the clock the answer watch measures with.
 double Now()
 {
-    LARGE_INTEGER frequency;
-    LARGE_INTEGER counter;
-    ::QueryPerformanceFrequency(&frequency);
-    ::QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return WindowAnswerWatch::Milliseconds() / 1000.0;
 }
 
 void Report(const std::string& what, double seconds, double target)

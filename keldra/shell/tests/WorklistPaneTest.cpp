@@ -4,10 +4,13 @@
 // the pane's layout.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,6 +34,7 @@
 #include "MessageWatch.h"
 #include "ModelTestSupport.h"
 #include "PlayerPanes.h"
+#include "FoundationGuids.h"
 #include "FrameFixture.h"
 #include "ShellTestSupport.h"
 #include "TempFolder.h"
@@ -840,7 +844,11 @@ TEST_F(WorklistThumbnailTest, AWorklistOfMissingFilesInAFullFolderListsWhileTheW
     ::KillTimer(List(), CKeldraProjectThumbnailView::kThumbnailTimer);
     WindowAnswerWatch watch(m_frame->m_hWnd);
     ASSERT_TRUE(watch.WaitForAnAnswer(30000));
+    const int answersBefore = watch.Answers();
     ASSERT_NO_THROW(State().ImportWorklist(path));
+    // Answered while the import ran, not only once it had ended (a window busy with the whole
+    // import answers at most the one message in flight when it began).
+    EXPECT_GE(watch.Answers() - answersBefore, 3) << "the window answered nothing while the import ran";
     const double longest = watch.Stop();
     EXPECT_LT(longest, kLongestAnswerSeconds) << "the window kept a message waiting";
 
@@ -971,6 +979,145 @@ TEST_F(WorklistThumbnailTest, AddingManyFilesAtOnceRebuildsTheListOnceAndListsEv
         },
         30000, true))
         << "a recording in sight has no picture";
+}
+
+// Runs its work on every change notice of the worklist it observes.
+class ChangeHook : public stingray::foundation::IObserver
+{
+public:
+    explicit ChangeHook(std::function<void()> work) : m_work(std::move(work)) {}
+    bool QueryGuid(REFGUID guid, void** object) override
+    {
+        const bool match = guid == stingray::foundation::IID_IObserver;
+        if (object != nullptr)
+            *object = match ? static_cast<stingray::foundation::IObserver*>(this) : nullptr;
+        return match;
+    }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    void OnUpdate(stingray::foundation::ISubject*, stingray::foundation::IMessage* message) override
+    {
+        if (message->GetTypeID() == WorklistChangedMessageId)
+            m_work();
+    }
+
+private:
+    std::function<void()> m_work;
+};
+
+const int kLargeImportItems = 20000;
+
+// A worklist file of many items in a folder that is not there; the item at `blank`, when not -1,
+// has no name, and the file is cut to `keptPercent` of its bytes.
+void WriteLargeWorklist(const CString& path, int blank, int keptPercent)
+{
+    {
+        CFile file(path, CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        KeldraStoreWorklistHeader(ar, TRUE, kLargeImportItems);
+        for (int i = 0; i < kLargeImportItems; ++i)
+            KeldraStoreWorklistEntry(ar, "C:\\Moved away",
+                                     i == blank ? CString() : CString(("take" + std::to_string(i) + ".avi").c_str()));
+        ar.Close();
+    }
+    if (keptPercent >= 100)
+        return;
+    HANDLE file = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    const DWORD size = ::GetFileSize(file, nullptr);
+    ::SetFilePointer(file, static_cast<LONG>(size / 100 * static_cast<DWORD>(keptPercent)), nullptr, FILE_BEGIN);
+    ::SetEndOfFile(file);
+    ::CloseHandle(file);
+}
+
+// A large damaged worklist imported through the File menu, read in slices between which the window
+// answers, fails as a whole file does: a bad item late in it gives the worklist's error box and an
+// empty list; a file cut short gives the command's error box and leaves the list as it was.
+TEST_F(WorklistPaneTest, ALargeDamagedWorklistImportedFromTheMenuFailsAsAWholeFile)
+{
+    struct Case
+    {
+        const char* what;
+        int blank;
+        int keptPercent;
+        const char* box;
+        int itemsAfter;
+    };
+    const Case cases[] = {
+        {"a blank name late in the file", kLargeImportItems * 3 / 4, 100, "Error occurred while loading the worklist.",
+         0},
+        {"cut short late in the file", -1, 80, "Failed to load worklist", 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_worklist->RemoveAll();
+        m_worklist->AddFile(m_folder.Path().c_str(), "kept.avi");
+        const CString path = PathOf("damaged.mcw");
+        ASSERT_NO_FATAL_FAILURE(WriteLargeWorklist(path, c.blank, c.keptPercent));
+
+        AttendedBoxes attended;
+        std::string box;
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& w) {
+            HWND name = w.ItemOfClass(kFileNameCombo, "Edit");
+            if (!name)
+                name = w.ItemOfClass(kFileNameEdit, "Edit");
+            ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.GetString()));
+            w.Click(IDOK);
+        });
+        driver.Expect([&](DriverWindow& w) {
+            box = w.Text(0xFFFF);
+            w.Click(IDOK);
+        });
+        driver.Start();
+        m_frame->SendMessage(WM_COMMAND, ID_KELDRA_IMPORT_WORKLIST);
+        EXPECT_EQ("", driver.Finish());
+        EXPECT_EQ(c.box, box);
+        EXPECT_EQ(c.itemsAfter, m_worklist->GetCount());
+        EXPECT_EQ(c.itemsAfter, Count());
+        if (c.itemsAfter == 1)
+        {
+            EXPECT_EQ("kept.avi", ItemText(0));
+        }
+    }
+}
+
+// The frame closed from another thread while a large import answers its windows is not torn down
+// under the import: the import ends with every item listed, and the close comes after it.
+TEST_F(WorklistPaneTest, ACloseWhileALargeImportRunsComesAfterIt)
+{
+    const CString path = PathOf("large.mcw");
+    ASSERT_NO_FATAL_FAILURE(WriteLargeWorklist(path, -1, 100));
+    const HWND frame = m_frame->m_hWnd;
+    // Once the read items are listed, another thread sends the close, and the import goes on to
+    // look for the items' pictures only when the close waits to be answered.
+    std::thread closer;
+    std::atomic<bool> answered{false};
+    ChangeHook hook([&] {
+        if (closer.joinable())
+            return;
+        closer = std::thread([&] {
+            DWORD_PTR result = 0;
+            ::SendMessageTimeoutA(frame, WM_CLOSE, 0, 0, SMTO_NORMAL, 60000, &result);
+            answered = true;
+        });
+        for (int i = 0; i < 10000 && !(::GetQueueStatus(QS_SENDMESSAGE) & QS_SENDMESSAGE); ++i)
+            ::Sleep(1);
+    });
+    m_worklist->AddObserver(&hook);
+    EXPECT_NO_THROW(State().ImportWorklist(path));
+    m_worklist->RemoveObserver(&hook);
+    ASSERT_TRUE(closer.joinable()) << "the list did not change";
+    const bool answeredDuringImport = answered;
+    EXPECT_TRUE(answeredDuringImport) << "the close waited for the whole import";
+    EXPECT_TRUE(::IsWindow(frame));
+    EXPECT_EQ(kLargeImportItems, m_worklist->GetCount());
+    EXPECT_EQ(kLargeImportItems, Count());
+    // The close waits in the queue; taken from it here, so the fixture ends its frame itself.
+    MSG msg;
+    EXPECT_TRUE(::PeekMessageA(&msg, frame, WM_CLOSE, WM_CLOSE, PM_REMOVE)) << "the close was lost";
+    closer.join();
 }
 
 } // namespace
