@@ -14,6 +14,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -79,7 +80,8 @@ public:
 
     // Waits for all scripts; the failures ("" when every dialog came and every script ran).
     // A script that throws, or a dialog that never came, is a failure; a dialog left open by a
-    // failed script is cancelled so the code path can return.
+    // failed script is cancelled so the code path can return, and so is a dialog that shows only
+    // after its wait ended (until Finish is called).
     std::string Finish();
 
 private:
@@ -90,6 +92,7 @@ private:
         DWORD timeoutMs;
     };
     HWND NewDialog(const std::string& caption) const;
+    void CancelLateDialog(const std::string& caption);
     void Run();
 
     DWORD m_threadId;
@@ -98,4 +101,6 @@ private:
     std::thread m_thread;
     std::string m_failures;
     bool m_started = false;
+    // Set by Finish: the code path returned, so no dialog of it can come any more.
+    std::atomic<bool> m_finishing{false};
 };
