@@ -72,9 +72,14 @@ public:
     DialogDriver(const DialogDriver&) = delete;
     DialogDriver& operator=(const DialogDriver&) = delete;
 
+    // How long a dialog gets to show by default: a dialog that opens a file before it shows (the
+    // player builds its graph first) took 12 s in the emulated 32-bit build and over 20 s there on
+    // a loaded machine.
+    static const DWORD kShowMs = 120000;
+
     // Queues a script for the next new dialog (of that caption, when given). Scripts run in
     // order once Start() is called.
-    void Expect(Script script, const std::string& caption = std::string(), DWORD timeoutMs = 15000);
+    void Expect(Script script, const std::string& caption = std::string(), DWORD timeoutMs = kShowMs);
     // Starts the driver thread; call it just before the code path that opens the dialogs.
     void Start();
 
