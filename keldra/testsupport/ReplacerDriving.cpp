@@ -110,7 +110,7 @@ bool OpenThroughDialog(HWND replacer, const std::string& path)
             GetWindowTextA(replacer, text, sizeof(text));
             return PaneText(replacer, 0) == "Playing" && caption == text;
         },
-        kReplacerWaitMs);
+        kOpenWaitMs);
 }
 
 bool NarrateAndMerge(HWND replacer)

@@ -16,9 +16,11 @@
 #include "TempFolder.h"
 #include "TempPath.h"
 
-// What a step of a case waits for at most; a merge gets longer.
+// What a step of a case waits for at most; a merge gets longer, and so does opening a video (the
+// graph is built first: in the emulated 32-bit build on a loaded machine past the step's wait).
 const DWORD kReplacerWaitMs = 20000;
 const DWORD kMergeWaitMs = 60000;
+const DWORD kOpenWaitMs = 120000;
 // A narration runs until the recorded-time pane passes this many seconds.
 const double kNarrationSeconds = 1.5;
 

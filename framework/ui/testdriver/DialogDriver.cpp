@@ -233,6 +233,7 @@ void DialogDriver::Start()
 
 std::string DialogDriver::Finish()
 {
+    m_finishing = true;
     if (m_started && m_thread.joinable())
         m_thread.join();
     return m_failures;
@@ -254,6 +255,24 @@ HWND DialogDriver::NewDialog(const std::string& caption) const
     return nullptr;
 }
 
+// The code path may still show the dialog after its wait ended; left open, it would hold the code
+// path (and the test) until the program is ended. It is cancelled when it comes, unless the code
+// path returned first.
+void DialogDriver::CancelLateDialog(const std::string& caption)
+{
+    HWND late = nullptr;
+    WaitUntil(
+        [&] {
+            late = NewDialog(caption);
+            return late != nullptr || m_finishing;
+        },
+        INFINITE);
+    if (!late)
+        return;
+    m_failures += "it showed later and was cancelled; ";
+    ::PostMessageA(late, WM_COMMAND, IDCANCEL, 0);
+}
+
 void DialogDriver::Run()
 {
     for (const Step& step : m_steps)
@@ -267,7 +286,8 @@ void DialogDriver::Run()
             step.timeoutMs);
         if (!dialog)
         {
-            m_failures += "no dialog \"" + step.caption + "\" appeared; ";
+            m_failures += "no dialog \"" + step.caption + "\" appeared in " + std::to_string(step.timeoutMs) + " ms; ";
+            CancelLateDialog(step.caption);
             return;
         }
         m_driven.push_back(dialog);

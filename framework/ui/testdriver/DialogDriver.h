@@ -14,6 +14,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -71,15 +72,21 @@ public:
     DialogDriver(const DialogDriver&) = delete;
     DialogDriver& operator=(const DialogDriver&) = delete;
 
+    // How long a dialog gets to show by default: a dialog that opens a file before it shows (the
+    // player builds its graph first) took 12 s in the emulated 32-bit build and over 20 s there on
+    // a loaded machine.
+    static const DWORD kShowMs = 120000;
+
     // Queues a script for the next new dialog (of that caption, when given). Scripts run in
     // order once Start() is called.
-    void Expect(Script script, const std::string& caption = std::string(), DWORD timeoutMs = 15000);
+    void Expect(Script script, const std::string& caption = std::string(), DWORD timeoutMs = kShowMs);
     // Starts the driver thread; call it just before the code path that opens the dialogs.
     void Start();
 
     // Waits for all scripts; the failures ("" when every dialog came and every script ran).
     // A script that throws, or a dialog that never came, is a failure; a dialog left open by a
-    // failed script is cancelled so the code path can return.
+    // failed script is cancelled so the code path can return, and so is a dialog that shows only
+    // after its wait ended (until Finish is called).
     std::string Finish();
 
 private:
@@ -90,6 +97,7 @@ private:
         DWORD timeoutMs;
     };
     HWND NewDialog(const std::string& caption) const;
+    void CancelLateDialog(const std::string& caption);
     void Run();
 
     DWORD m_threadId;
@@ -98,4 +106,6 @@ private:
     std::thread m_thread;
     std::string m_failures;
     bool m_started = false;
+    // Set by Finish: the code path returned, so no dialog of it can come any more.
+    std::atomic<bool> m_finishing{false};
 };

@@ -1,6 +1,7 @@
 // Dialogs from resources and from memory, driven like a user would: texts and controls shown,
-// data exchanged, results per button, the owner of a parentless dialog, and exceptions from
-// handlers reaching the DoModal caller while the application keeps running.
+// data exchanged, results per button, the owner of a parentless dialog, exceptions from handlers
+// reaching the DoModal caller while the application keeps running, and a dialog that shows after
+// the driver stopped waiting for it.
 #include <stdexcept>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     bool m_throwFromTimer = false;
     bool m_nestOnClick = false;
     HWND m_nestedOwner = nullptr;
+    // How long initialising takes, as a dialog that opens a file before it shows.
+    DWORD m_initMs = 0;
 
     void DoDataExchange(CDataExchange* pDX) override
     {
@@ -46,6 +49,8 @@ public:
             throw HandlerError("thrown while initialising");
         if (m_throwFromTimer)
             SetTimer(1, 10);
+        if (m_initMs)
+            ::Sleep(m_initMs);
         return TRUE;
     }
 
@@ -280,6 +285,27 @@ TEST(Dialog, InMemoryTemplateRunsModally)
     EXPECT_EQ("", driver.Finish());
     EXPECT_EQ("From memory", caption);
     EXPECT_EQ("Done", button);
+}
+
+// A dialog that shows only after the driver stopped waiting for it is cancelled, so the code path
+// returns and the case fails with the reason instead of holding the test program until its limit.
+TEST(Dialog, ADialogShownAfterTheDriversWaitIsCancelledAndNamed)
+{
+    TestDialog dialog;
+    dialog.m_initMs = 2000;
+    bool scripted = false;
+    DialogDriver driver;
+    driver.Expect(
+        [&](DriverWindow& w) {
+            scripted = true;
+            w.Click(IDOK);
+        },
+        std::string(), 50);
+    driver.Start();
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    EXPECT_EQ("no dialog \"\" appeared in 50 ms; it showed later and was cancelled; ", driver.Finish());
+    EXPECT_FALSE(scripted);
+    EXPECT_FALSE(AnyDialogOfThisThread());
 }
 
 TEST(Dialog, MissingTemplateAnswersMinusOne)

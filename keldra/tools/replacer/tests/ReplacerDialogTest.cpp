@@ -102,6 +102,27 @@ private:
 
 using ReplacerDialogTest = ReplacerDialogFixture;
 
+// Replace Audio on `video`, opened through its Open dialog and playing with Repeat on (which keeps
+// it playing through the checks); `whilePlaying` runs against its window and ends by closing it.
+// Says whether the video opened.
+bool PlayRepeating(const std::string& tempFolder, const std::string& video,
+                   const std::function<void(DriverWindow&)>& whilePlaying)
+{
+    bool opened = false;
+    CMMAudioReplacerDlg replacer(nullptr, nullptr);
+    replacer.SetTempFolder(tempFolder.c_str());
+    DialogDriver driver;
+    driver.Expect([&](DriverWindow& w) {
+        opened = OpenThroughDialog(w.Handle(), video);
+        Command(w.Handle(), ID_MMAUDIOREPLACER_REPEAT);
+        whilePlaying(w);
+    });
+    driver.Start();
+    EXPECT_EQ(IDCANCEL, replacer.DoModal());
+    EXPECT_EQ("", driver.Finish());
+    return opened;
+}
+
 // The settings dialog's choice of the combo box's first entry that holds the text, as the user
 // makes it; false when no entry does.
 bool ChooseEntryWith(DriverWindow& settings, int combo, const std::string& part)
@@ -232,57 +253,44 @@ TEST_F(ReplacerDialogTest, StopDuringPlainPlaybackMergesNothing)
 
 TEST_F(ReplacerDialogTest, WhilePlayingAWindowGrownForTheZoomShowsEveryControlItMoved)
 {
-    const std::string video = Narrow(m_video.Path());
-    bool opened = false;
     bool grown = false;
     std::vector<std::string> unpainted;
-    {
-        CMMAudioReplacerDlg replacer(nullptr, nullptr);
-        replacer.SetTempFolder(m_folder.Path().c_str());
-        DialogDriver driver;
-        driver.Expect([&](DriverWindow& w) {
-            const HWND h = w.Handle();
-            opened = OpenThroughDialog(h, video);
-            // Repeat keeps it playing through the checks.
-            Command(h, ID_MMAUDIOREPLACER_REPEAT);
-            RECT before = {};
-            GetWindowRect(h, &before);
-            // 400% does not fit: the window grows while the video plays, and the layout moves the
-            // tool bar, mute and the zoom row down. (The volume slider draws itself otherwise when
-            // asked to print itself, so the screen cannot be compared with that.)
-            HWND combo = w.Item(IDC_MMAUDIOREPLACER_ZOOM);
-            SendMessageA(combo, CB_SETCURSEL, 6, 0);
-            PostMessageA(h, WM_COMMAND, MAKEWPARAM(IDC_MMAUDIOREPLACER_ZOOM, CBN_SELCHANGE),
-                         reinterpret_cast<LPARAM>(combo));
-            grown = WaitUntil(
-                [&] {
-                    RECT now = {};
-                    GetWindowRect(h, &now);
-                    return now.bottom - now.top > before.bottom - before.top;
-                },
-                kReplacerWaitMs);
-            const struct
-            {
-                int id;
-                const char* name;
-            } moved[] = {{IDR_MMAUDIOREPLACER_TOOLBAR, "tool bar"},
-                         {IDC_MMAUDIOREPLACER_MUTE, "mute"},
-                         {IDC_MMAUDIOREPLACER_ZOOM_LABEL, "zoom label"},
-                         {IDC_MMAUDIOREPLACER_ZOOM, "zoom list"}};
-            for (const auto& m : moved)
-            {
-                const HWND control = w.Item(m.id);
-                if (!WaitUntil([&] { return PixelsOffScreen(control) == 0; }, kSettleWaitMs))
-                    unpainted.push_back(m.name);
-            }
-            Command(h, ID_MMAUDIOREPLACER_STOP);
-            WaitUntil([&] { return PaneText(h, 0) == "Stopped"; }, kReplacerWaitMs);
-            Command(h, ID_MMAUDIOREPLACER_EXIT);
-        });
-        driver.Start();
-        EXPECT_EQ(IDCANCEL, replacer.DoModal());
-        EXPECT_EQ("", driver.Finish());
-    }
+    const bool opened = PlayRepeating(m_folder.Path(), Narrow(m_video.Path()), [&](DriverWindow& w) {
+        const HWND h = w.Handle();
+        RECT before = {};
+        GetWindowRect(h, &before);
+        // 400% does not fit: the window grows while the video plays, and the layout moves the
+        // tool bar, mute and the zoom row down. (The volume slider draws itself otherwise when
+        // asked to print itself, so the screen cannot be compared with that.)
+        HWND combo = w.Item(IDC_MMAUDIOREPLACER_ZOOM);
+        SendMessageA(combo, CB_SETCURSEL, 6, 0);
+        PostMessageA(h, WM_COMMAND, MAKEWPARAM(IDC_MMAUDIOREPLACER_ZOOM, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(combo));
+        grown = WaitUntil(
+            [&] {
+                RECT now = {};
+                GetWindowRect(h, &now);
+                return now.bottom - now.top > before.bottom - before.top;
+            },
+            kReplacerWaitMs);
+        const struct
+        {
+            int id;
+            const char* name;
+        } moved[] = {{IDR_MMAUDIOREPLACER_TOOLBAR, "tool bar"},
+                     {IDC_MMAUDIOREPLACER_MUTE, "mute"},
+                     {IDC_MMAUDIOREPLACER_ZOOM_LABEL, "zoom label"},
+                     {IDC_MMAUDIOREPLACER_ZOOM, "zoom list"}};
+        for (const auto& m : moved)
+        {
+            const HWND control = w.Item(m.id);
+            if (!WaitUntil([&] { return PixelsOffScreen(control) == 0; }, kSettleWaitMs))
+                unpainted.push_back(m.name);
+        }
+        Command(h, ID_MMAUDIOREPLACER_STOP);
+        WaitUntil([&] { return PaneText(h, 0) == "Stopped"; }, kReplacerWaitMs);
+        Command(h, ID_MMAUDIOREPLACER_EXIT);
+    });
     ASSERT_TRUE(opened);
     EXPECT_TRUE(grown) << "the window did not grow for the zoom";
     EXPECT_EQ(std::vector<std::string>{}, unpainted) << "the screen does not show these as they paint";
@@ -434,34 +442,21 @@ TEST_F(ReplacerDialogTest, ATopDownPictureShowsWholeInItsShape)
     const SIZE size = {640, 480};
     TempPath clip(L"replacer-top-down.avi");
     ASSERT_TRUE(WritePatternClip(clip.Path(), PatternCoding::Rgb24TopDown, size, 3, 2.0));
-    const std::string video = Narrow(clip.Path());
-    bool opened = false;
     RECT client = {};
     std::string mismatch = "not checked";
-    {
-        CMMAudioReplacerDlg replacer(nullptr, nullptr);
-        replacer.SetTempFolder(m_folder.Path().c_str());
-        DialogDriver driver;
-        driver.Expect([&](DriverWindow& w) {
-            const HWND h = w.Handle();
-            opened = OpenThroughDialog(h, video);
-            Command(h, ID_MMAUDIOREPLACER_REPEAT);
-            const HWND area = w.Item(IDC_MMAUDIOREPLACER_VIDEO_AREA);
-            GetClientRect(area, &client);
-            const RECT picture = {(client.right - size.cx) / 2, (client.bottom - size.cy) / 2,
-                                  (client.right - size.cx) / 2 + size.cx, (client.bottom - size.cy) / 2 + size.cy};
-            WaitUntil(
-                [&] {
-                    mismatch = PatternMismatch(ClientPixels(area, true), client.right, picture);
-                    return mismatch.empty();
-                },
-                kReplacerWaitMs);
-            w.Close();
-        });
-        driver.Start();
-        replacer.DoModal();
-        EXPECT_EQ("", driver.Finish());
-    }
+    const bool opened = PlayRepeating(m_folder.Path(), Narrow(clip.Path()), [&](DriverWindow& w) {
+        const HWND area = w.Item(IDC_MMAUDIOREPLACER_VIDEO_AREA);
+        GetClientRect(area, &client);
+        const RECT picture = {(client.right - size.cx) / 2, (client.bottom - size.cy) / 2,
+                              (client.right - size.cx) / 2 + size.cx, (client.bottom - size.cy) / 2 + size.cy};
+        WaitUntil(
+            [&] {
+                mismatch = PatternMismatch(ClientPixels(area, true), client.right, picture);
+                return mismatch.empty();
+            },
+            kReplacerWaitMs);
+        w.Close();
+    });
     EXPECT_TRUE(opened);
     EXPECT_EQ(size.cx, client.right);
     EXPECT_EQ(size.cy, client.bottom);
