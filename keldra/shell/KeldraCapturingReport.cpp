@@ -59,6 +59,7 @@ void RunKeldraCapturingReport(CKeldraCapturingReportDlg& report, const CKeldraCa
     KeldraGetApp()->GetMediaInfo(media);
     FillKeldraCapturingReport(completed, source, media.Get(), info);
     KeldraBringToFront(window);
+    KeldraLetActivationArrive();
     report.SetModel(&source);
     report.DoModal();
     report.SetModel(nullptr);

@@ -1,5 +1,7 @@
 #include "KeldraWindowFront.h"
 
+#include <algorithm>
+
 #include "CWnd.h"
 
 void KeldraShowAtItsPlace(CWnd& window)
@@ -35,4 +37,23 @@ void KeldraBringToFront(CWnd& window)
         return;
     KeldraShowAtItsPlace(window);
     ::SetForegroundWindow(window.m_hWnd);
+}
+
+void KeldraLetActivationArrive()
+{
+    const DWORD kQuietMs = 200;
+    const DWORD kLimitMs = 1000;
+    const DWORD start = ::GetTickCount();
+    for (;;)
+    {
+        MSG message;
+        ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+        const DWORD spent = ::GetTickCount() - start;
+        if (spent >= kLimitMs)
+            return;
+        // Timers come all the time and say nothing of the system's answer.
+        if (::MsgWaitForMultipleObjectsEx(0, nullptr, std::min(kQuietMs, kLimitMs - spent), QS_ALLINPUT & ~QS_TIMER,
+                                          0) == WAIT_TIMEOUT)
+            return;
+    }
 }

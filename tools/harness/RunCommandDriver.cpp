@@ -5,6 +5,14 @@
 //                 one item the file names, selects it and plays it (Play > Normal);
 //                 once the player's status bar says "Playing" it prints the screen rectangle of
 //                 the player's video window as "video <left> <top> <right> <bottom>"
+//   ready         closes the player, if one is open, and waits until the main window takes input
+//                 with no box left
+//   target        waits for New Video Recording's file dialog
+//   recording     waits until a recording runs (the main window gone to its minimised state)
+//   report        waits for the capturing report after a recording and prints the screen point of
+//                 its Close button as "close <x> <y>"
+//   new-recording waits until the report is gone and New Video Recording's file dialog opens (the
+//                 user's Ctrl+N), then cancels it
 //   close         closes the player and then the main window, as their close boxes do, and waits
 //                 until the program has ended
 // Exit code 0 when every step held; otherwise the step that did not and the program's windows.
@@ -31,6 +39,9 @@ const int kWorklistList = 0xE900;
 const WPARAM kPlayNormal = 32924;
 const int kPlayerStatusBar = 26002;
 const int kPlayerVideoWindow = 1004;
+const int kFileNameCombo = 1148;
+const int kFileNameEdit = 1152;
+const int kReportFile = 3001;
 
 struct ChildSearch
 {
@@ -235,6 +246,71 @@ int Play(const Program& program, const std::string& item)
     return 0;
 }
 
+// The main window takes input again, with no box of the program left.
+bool FrameReady(const Program& program)
+{
+    return WaitUntil(
+        [&] {
+            return ::IsWindowVisible(program.Frame()) && !::IsIconic(program.Frame()) &&
+                   ::IsWindowEnabled(program.Frame()) && program.Dialog(0) == nullptr;
+        },
+        kStepMs);
+}
+
+int Ready(const Program& program)
+{
+    if (HWND player = program.Dialog(kPlayerStatusBar))
+        ::PostMessageA(player, WM_CLOSE, 0, 0);
+    return FrameReady(program) ? 0 : Fail(program, "the main window does not take input after the player closes");
+}
+
+// New Video Recording's file dialog, null when none is open.
+HWND TargetDialog(const Program& program)
+{
+    HWND dialog = program.Dialog(kFileNameCombo);
+    return dialog ? dialog : program.Dialog(kFileNameEdit);
+}
+
+int Target(const Program& program)
+{
+    return WaitUntil([&] { return TargetDialog(program) != nullptr; }, kStepMs)
+               ? 0
+               : Fail(program, "New Video Recording opens no file dialog");
+}
+
+int Recording(const Program& program)
+{
+    return WaitUntil([&] { return TargetDialog(program) == nullptr && ::IsIconic(program.Frame()); }, kStepMs)
+               ? 0
+               : Fail(program, "no recording runs (the main window is not minimised)");
+}
+
+int Report(const Program& program)
+{
+    HWND report = program.WaitForDialog(kReportFile);
+    RECT close = {};
+    if (!report || !::GetWindowRect(::GetDlgItem(report, IDCANCEL), &close))
+        return Fail(program, "no capturing report after the recording");
+    std::printf("close %ld %ld\n", (close.left + close.right) / 2, (close.top + close.bottom) / 2);
+    std::fflush(stdout);
+    return 0;
+}
+
+int NewRecording(const Program& program)
+{
+    HWND dialog = nullptr;
+    if (!WaitUntil([&] { return program.Dialog(kReportFile) == nullptr && (dialog = TargetDialog(program)); },
+                   kStepMs / 4))
+    {
+        char name[128] = "";
+        ::GetClassNameA(::GetForegroundWindow(), name, sizeof name);
+        return Fail(program,
+                    std::string("New Video Recording did not open (the foreground window's class: ") + name + ")");
+    }
+    PressButton(dialog, IDCANCEL);
+    return FrameReady(program) ? 0 : Fail(program, "the main window does not take input after the file dialog");
+}
+
 int Close(const Program& program)
 {
     if (HWND player = program.Dialog(kPlayerStatusBar))
@@ -252,9 +328,12 @@ int Close(const Program& program)
 int main(int argc, char** argv)
 {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (!((command == "play" && argc == 3) || (command == "close" && argc == 2)))
+    const bool simple = command == "close" || command == "ready" || command == "target" || command == "recording" ||
+                        command == "report" || command == "new-recording";
+    if (!((command == "play" && argc == 3) || (simple && argc == 2)))
     {
-        std::fprintf(stderr, "usage: harness_run_command_driver play <item> | close\n");
+        std::fprintf(stderr, "usage: harness_run_command_driver play <item> | ready | target | recording | "
+                             "report | new-recording | close\n");
         return 2;
     }
     // The main window, made early in the start.
@@ -272,5 +351,17 @@ int main(int argc, char** argv)
         std::printf("driver: the program's process %lu cannot be opened\n", id);
         return 1;
     }
-    return command == "play" ? Play(program, argv[2]) : Close(program);
+    if (command == "play")
+        return Play(program, argv[2]);
+    if (command == "ready")
+        return Ready(program);
+    if (command == "target")
+        return Target(program);
+    if (command == "recording")
+        return Recording(program);
+    if (command == "report")
+        return Report(program);
+    if (command == "new-recording")
+        return NewRecording(program);
+    return Close(program);
 }

@@ -8,9 +8,10 @@
 # the password the run printed (kept in a file only the user can read) and to no other. Then the
 # user answers the boxes of a first start (the tip of the day, the association question) and plays
 # the worklist's item: a VNC viewer shows the recording's picture in the player, and its tone
-# reaches the run's sound server (the null sink's monitor, recorded meanwhile). Once the user
-# closes the player and the program: the run command ends with exit code 0, and its sound server,
-# display, window manager and VNC server are gone with their folder.
+# reaches the run's sound server (the null sink's monitor, recorded meanwhile). The user then
+# records from the main window with the keys and the mouse, and after the report the keyboard is
+# the main window's again. Once the user closes the program: the run command ends with exit code
+# 0, and its sound server, display, window manager and VNC server are gone with their folder.
 # Then the program is started again and the run ended while it runs by Ctrl+C in the run's
 # terminal (SIGINT to its process group): the run ends within seconds with exit code 130, leaving
 # no process of its Wine session and none of its servers.
@@ -186,7 +187,57 @@ kill "$recorder" 2>/dev/null || true
 wait "$recorder" 2>/dev/null || true
 recorder=
 
-# The user closes the player and then the program.
+# The user records from the main window with the keyboard and the mouse, real input through the
+# display: Ctrl+N (New Video Recording), the file's name and Enter, F10 to start and, about 2 s
+# later, F10 to stop (the main window goes to its minimised state meanwhile, and the window
+# manager gives the keyboard to another window), a click on the report's Close. The main window,
+# back after the report, then has the keyboard: a real Ctrl+N opens New Video Recording again.
+x() { DISPLAY=$display xdotool "$@"; }
+focused() { x getwindowfocus getwindowname 2>/dev/null || echo "none"; }
+frame_focused() { [[ $(focused) == "Kova Scenecraft ("* ]]; }
+keyboard_check() { # keyboard_check <what>: the main window has the keyboard, within seconds
+  if wait_for 10 frame_focused; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1 (the keyboard is with '$(focused)')"
+    failed=1
+  fi
+}
+# step <what> <driver command>: the driver's check; a failure names the window with the keyboard.
+step() {
+  if in_prefix "$2" >"$work/driver.out" 2>&1 </dev/null; then
+    echo "ok   $1"
+    return 0
+  fi
+  echo "FAIL $1 (the keyboard is with '$(focused)')"
+  cat "$work/driver.out"
+  failed=1
+  return 1
+}
+record_from_frame() {
+  step "the main window takes input once the player is closed" ready || return 0
+  # A click in the middle of the main window's picture area, which takes no action on it.
+  x mousemove --window "$(x search --onlyvisible --name '^Kova Scenecraft \(' | sed -n 1p)" 700 500 click 1 || true
+  keyboard_check "a click on the main window gives it the keyboard"
+  x key ctrl+n
+  step "Ctrl+N opens New Video Recording" target || return 0
+  x type keys.avi
+  x key Return
+  step "its file dialog takes the name and Enter" ready || return 0
+  x key F10
+  step "F10 starts a recording" recording || return 0
+  sleep 2 # the recording's length
+  x key F10
+  step "F10 stops it, and the capturing report opens" report || return 0
+  read -r _ close_x close_y < <(grep '^close ' "$work/driver.out" | tr -d '\r') || true
+  x mousemove "$close_x" "$close_y" click 1 || true
+  keyboard_check "after a click on the report's Close the main window has the keyboard"
+  x key ctrl+n
+  step "Ctrl+N after the report opens New Video Recording" new-recording || return 0
+}
+record_from_frame
+
+# The user closes the player, if it is still open, and then the program.
 if in_prefix close >"$work/driver.out" 2>&1 </dev/null; then
   echo "ok   the program ends when the user closes the player and its window"
 else
