@@ -39,18 +39,32 @@ wait_for() {
   done
 }
 gone() { ! kill -0 "$1" 2>/dev/null; }
-# program_pid: the Keldra.exe process of this test's prefix.
-program_pid() {
-  local p
-  for p in /proc/[0-9]*; do
-    grep -aq 'Keldra\.exe' "$p/cmdline" 2>/dev/null || continue
-    grep -qzxF -- "WINEPREFIX=$work/prefix" "$p/environ" 2>/dev/null || continue
-    echo "${p#/proc/}"
-    return 0
-  done
-  return 1
+# is_program <pid>: the process runs Keldra.exe in this test's prefix.
+is_program() {
+  grep -aq 'Keldra\.exe' "/proc/$1/cmdline" 2>/dev/null && grep -qzxF -- "WINEPREFIX=$work/prefix" "/proc/$1/environ" 2>/dev/null
 }
-env_of() { tr '\0' '\n' <"/proc/$1/environ" | sed -n "s/^$2=//p"; }
+# program_pid: the Keldra.exe process of this test's prefix. When the program starts another process
+# (the desktop for its tray icon, say), the forks on the way carry the program's command line and
+# environment until they run their own program, and their process ids may be lower than the
+# program's once the ids wrap: of the processes that match, the one that started first is taken.
+program_pid() {
+  local p stat start first= first_start=
+  for p in /proc/[0-9]*; do
+    p=${p#/proc/}
+    is_program "$p" || continue
+    stat=$(cat "/proc/$p/stat" 2>/dev/null) || continue
+    # The start time is the 20th field after the name (which may hold spaces).
+    read -r -a stat <<<"${stat##*) }"
+    start=${stat[19]}
+    if [ -z "$first" ] || [ "$start" -lt "$first_start" ]; then
+      first=$p first_start=$start
+    fi
+  done
+  [ -n "$first" ] && echo "$first"
+}
+# env_of <pid> <name>: the value in the process's environment; empty, not a failure, for a process
+# that has ended meanwhile, so the check that needs it says what failed.
+env_of() { { tr '\0' '\n' <"/proc/$1/environ" | sed -n "s/^$2=//p"; } 2>/dev/null || true; }
 # prefix_processes: lists every process of this test's prefix (the program, the Wine session's
 # services, its wineserver); fails when there is none.
 prefix_processes() {
