@@ -4,10 +4,10 @@
 # the 108-byte limit of a unix socket path, next to the remains of a run that never stopped.
 # Checks that the session comes up there with a reachable sound server, that the start clears the
 # stale run (its processes and its private folder), and that the stop leaves nothing behind.
-# Through wine-run, in the session: a program that crashes fails at once naming the address, a
-# GoogleTest program that ends before its run finished fails although it exits with 0, and what a
-# program leaves running ends with it, and a program that runs past its limit (KOVA_RUN_LIMIT) fails
-# then, naming its threads, and ends.
+# Through wine-run, in the session: a program that crashes fails at once naming the address and its
+# exit status, a GoogleTest program that ends before its run finished fails although it exits with
+# 0, and what a program leaves running ends with it, and a program that runs past its limit
+# (KOVA_RUN_LIMIT) fails then, naming its threads, and ends.
 set -euo pipefail
 session=${1:?path of tools/wine/wine-session}
 base=${2:?base folder}$(printf '/deep-folder-%s' 1 2 3 4 5 6 7 8)
@@ -94,6 +94,7 @@ no_probe_runs() {
 run_probe crash
 check "a crash fails the program in time" failed_in_time
 check "a crash names its address" contains "$output" "at address"
+check "a crash names its exit status" contains "$output" "ended with exit status $status"
 run_probe early-exit
 check "a GoogleTest run that ends early fails" failed_in_time
 run_probe gtest
