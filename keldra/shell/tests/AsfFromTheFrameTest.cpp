@@ -33,6 +33,7 @@
 #include "CKeldraSourceStreamModel.h"
 #include "CaptureTestSupport.h"
 #include "DialogDriver.h"
+#include "FileDialogAnswer.h"
 #include "FileInfoResources.h"
 #include "KeldraCaptureHelpers.h"
 #include "KeldraJoinResources.h"
@@ -166,13 +167,7 @@ protected:
     void RecordFromTheFrame(const std::string& path)
     {
         DialogDriver driver;
-        driver.Expect([&](DriverWindow& w) {
-            HWND name = w.ItemOfClass(kFileNameCombo, "Edit");
-            if (!name)
-                name = w.ItemOfClass(kFileNameEdit, "Edit");
-            ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-            w.Click(IDOK);
-        });
+        driver.Expect(TypeFileName(path.c_str()));
         driver.Start();
         State().NewVideoRecording();
         ASSERT_EQ("", driver.Finish());

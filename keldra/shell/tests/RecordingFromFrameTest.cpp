@@ -25,6 +25,7 @@
 #include "CKeldraSourceScreenCaptureModel.h"
 #include "CKeldraSourceStreamModel.h"
 #include "DialogDriver.h"
+#include "FileDialogAnswer.h"
 #include "KeldraMessageIds.h"
 #include "KeldraDialogsResources.h"
 #include "KeldraShellResources.h"
@@ -130,18 +131,6 @@ RECT ItemRect(HWND list, int part, int index = 0)
     rect.left = part;
     ::SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect));
     return rect;
-}
-
-// A file dialog's answer: the path typed into its name box, then OK.
-DialogDriver::Script TypeFileName(const CString& path)
-{
-    return [path](DriverWindow& w) {
-        HWND name = w.ItemOfClass(kFileNameCombo, "Edit");
-        if (!name)
-            name = w.ItemOfClass(kFileNameEdit, "Edit");
-        ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.GetString()));
-        w.Click(IDOK);
-    };
 }
 
 class RecordingFromFrameTest : public FrameFixture

@@ -22,6 +22,7 @@
 #include "CKeldraProjectThumbnailView.h"
 #include "CaptureTestSupport.h"
 #include "DialogDriver.h"
+#include "FileDialogAnswer.h"
 #include "KeldraDialogsResources.h"
 #include "KeldraMessageIds.h"
 #include "KeldraShellResources.h"
@@ -936,13 +937,7 @@ TEST_F(WorklistThumbnailTest, AddingManyFilesAtOnceRebuildsTheListOnceAndListsEv
         });
         ASSERT_TRUE(watch.Hooked());
         DialogDriver adding;
-        adding.Expect([&](DriverWindow& w) {
-            HWND name = w.ItemOfClass(kFileNameCombo, "Edit");
-            if (!name)
-                name = w.ItemOfClass(kFileNameEdit, "Edit");
-            ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
-            w.Click(IDOK);
-        });
+        adding.Expect(TypeFileName(typed.c_str()));
         adding.Start();
         m_frame->SendMessage(WM_COMMAND, ID_KELDRA_ADD_EXISTING_VIDEOS);
         ASSERT_EQ("", adding.Finish());
@@ -1059,13 +1054,7 @@ TEST_F(WorklistPaneTest, ALargeDamagedWorklistImportedFromTheMenuFailsAsAWholeFi
         AttendedBoxes attended;
         std::string box;
         DialogDriver driver;
-        driver.Expect([&](DriverWindow& w) {
-            HWND name = w.ItemOfClass(kFileNameCombo, "Edit");
-            if (!name)
-                name = w.ItemOfClass(kFileNameEdit, "Edit");
-            ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.GetString()));
-            w.Click(IDOK);
-        });
+        driver.Expect(TypeFileName(path));
         driver.Expect([&](DriverWindow& w) {
             box = w.Text(0xFFFF);
             w.Click(IDOK);
