@@ -39,9 +39,17 @@ wait_for() {
   done
 }
 gone() { ! kill -0 "$1" 2>/dev/null; }
+# Every process of this test's runs carries this mark in its environment. The prefix's path alone
+# does not tell them apart: another checkout at the same path on this machine (a second CI root
+# beside this one, sharing the process table) runs a program with the same prefix path.
+mark="KOVA_RUN_TEST_MARK=$$-$SRANDOM"
+# ours <pid>: the process is of this test's runs and of its prefix.
+ours() {
+  grep -qzxF -- "$mark" "/proc/$1/environ" 2>/dev/null && grep -qzxF -- "WINEPREFIX=$work/prefix" "/proc/$1/environ" 2>/dev/null
+}
 # is_program <pid>: the process runs Keldra.exe in this test's prefix.
 is_program() {
-  grep -aq 'Keldra\.exe' "/proc/$1/cmdline" 2>/dev/null && grep -qzxF -- "WINEPREFIX=$work/prefix" "/proc/$1/environ" 2>/dev/null
+  grep -aq 'Keldra\.exe' "/proc/$1/cmdline" 2>/dev/null && ours "$1"
 }
 # program_pid: the Keldra.exe process of this test's prefix. When the program starts another process
 # (the desktop for its tray icon, say), the forks on the way carry the program's command line and
@@ -68,7 +76,13 @@ env_of() { { tr '\0' '\n' <"/proc/$1/environ" | sed -n "s/^$2=//p"; } 2>/dev/nul
 # prefix_processes: lists every process of this test's prefix (the program, the Wine session's
 # services, its wineserver); fails when there is none.
 prefix_processes() {
-  grep -lzxF "WINEPREFIX=$work/prefix" /proc/[0-9]*/environ 2>/dev/null
+  local p found=1
+  for p in /proc/[0-9]*; do
+    ours "${p#/proc/}" || continue
+    echo "${p#/proc/}: $(tr '\0' ' ' <"$p/cmdline" 2>/dev/null)"
+    found=0
+  done
+  return "$found"
 }
 # start_run <program arguments...>: starts the run command in the background as a terminal starts
 # a command: in a process group of its own (here a session of its own) and with SIGINT at its
@@ -76,7 +90,7 @@ prefix_processes() {
 # and a shell started with a signal ignored cannot trap it). Its output goes to $work/out. The
 # caller's own runtime folder holds no sound server, and there is no display.
 start_run() {
-  env -u DISPLAY -u PULSE_SERVER HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" KOVA_RUN_TREE="$tree" \
+  env -u DISPLAY -u PULSE_SERVER "$mark" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" KOVA_RUN_TREE="$tree" \
     KOVA_KELDRA_PREFIX="$work/prefix" KOVA_RUN_LOG="$work/run.log" \
     python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL); os.setsid(); os.execv(sys.argv[1], sys.argv[1:])' \
     "$run" --no-build -- "$@" >"$work/out" 2>&1 </dev/null &
