@@ -292,16 +292,19 @@ TEST_F(WaveInSource, APaddedStreamBeginsWithSilenceUntilTheFirstSound)
         },
         kSoundWaitMs))
         << "no sound came";
+    // The stream covers the run up to the stop's call, less what the stop cuts off; a stop that
+    // a busy machine makes slow adds nothing to it, so the bounds are taken either side of it.
+    const double beforeStop = (GetTickCount() - runStart) / 1000.0;
     ASSERT_HRESULT_SUCCEEDED(graph.Stop());
     const double running = (GetTickCount() - runStart) / 1000.0;
     const std::vector<TestSample> samples = sink->Samples();
     const std::vector<int16_t> pcm = Joined(samples);
     const size_t silent = leadingSilence(pcm);
     const double seconds = static_cast<double>(pcm.size()) / kRate;
-    printf("[ measured ] %.3f s of silence, %.3f s in all over %.3f s of running\n",
-           static_cast<double>(silent) / kRate, seconds, running);
+    printf("[ measured ] %.3f s of silence, %.3f s in all over %.3f s of running (%.3f s until the stop)\n",
+           static_cast<double>(silent) / kRate, seconds, running, beforeStop);
     EXPECT_LT(silent, pcm.size()) << "no sound after the silence";
-    EXPECT_GT(seconds, running - 0.4) << "the time before the first sound is missing";
+    EXPECT_GT(seconds, beforeStop - 0.4) << "the time before the first sound is missing";
     EXPECT_LT(seconds, running + 0.1);
     REFERENCE_TIME expected = 0;
     for (const TestSample& s : samples)
