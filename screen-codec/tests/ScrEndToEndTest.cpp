@@ -1,6 +1,8 @@
 // A recording from the screen: the capture filter grabbing a known pattern
 // from the test display, through the encoder and the platform's AVI mux into
 // a file, decoded back through the decoder filter and through the driver.
+// The frames a busy machine makes the filter drop are empty chunks of the
+// file.
 #include "CRgb24Converter.h"
 #include "CTestGraph.h"
 #include "ScrAviTestFiles.h"
@@ -188,6 +190,7 @@ TEST(ScrEndToEnd, ScreenRecordingDecodesPixelExactThroughFilterAndDriver)
     ASSERT_TRUE(WaitUntil(PatternWindow::Shown, 10000, true));
     const TempPath file(L"scr_end_to_end.avi");
     const std::wstring& path = file.Path();
+    long dropped = -1;
     {
         CTestGraph graph;
         const ComPtr<IBaseFilter> capture = CaptureFilter();
@@ -215,6 +218,9 @@ TEST(ScrEndToEnd, ScreenRecordingDecodesPixelExactThroughFilterAndDriver)
         // The capture stops first, so no frame reaches the platform's mux while
         // it finishes the file (it does not survive one arriving then).
         EXPECT_EQ(capture->Stop(), S_OK);
+        ComPtr<IAMDroppedFrames> counters;
+        ASSERT_EQ(capture.As(IID_IAMDroppedFrames, counters), S_OK);
+        ASSERT_EQ(counters->GetNumDropped(&dropped), S_OK);
         EXPECT_EQ(control->Stop(), S_OK);
         sink->CloseFile();
     }
@@ -228,14 +234,25 @@ TEST(ScrEndToEnd, ScreenRecordingDecodesPixelExactThroughFilterAndDriver)
     EXPECT_TRUE(stream.samples[0].sync);
     const std::vector<BYTE> expected = ExpectedPicture();
 
+    // A frame the capture filter dropped (a busy machine made it late) keeps its place in the
+    // file as an empty chunk, which a player shows as the picture before it; every other chunk
+    // is a coded picture of the pattern.
+    AviKscrStream coded = stream;
+    coded.samples.clear();
+    for (const TestSample& sample : stream.samples)
+        if (!sample.data.empty())
+            coded.samples.push_back(sample);
+    EXPECT_EQ(static_cast<long>(stream.samples.size() - coded.samples.size()), dropped)
+        << "empty chunks against the frames the capture filter dropped";
+
     std::vector<TestSample> throughFilter;
-    EXPECT_HRESULT_SUCCEEDED(DecodeThroughFilter(stream.type, stream.samples, throughFilter));
-    ASSERT_EQ(throughFilter.size(), stream.samples.size());
+    EXPECT_HRESULT_SUCCEEDED(DecodeThroughFilter(coded.type, coded.samples, throughFilter));
+    ASSERT_EQ(throughFilter.size(), coded.samples.size());
     for (size_t i = 0; i < throughFilter.size(); ++i)
         EXPECT_EQ(throughFilter[i].data, expected) << "filter, frame " << i;
 
-    const std::vector<std::vector<BYTE>> throughDriver = DecodeThroughDriver(stream);
-    ASSERT_EQ(throughDriver.size(), stream.samples.size());
+    const std::vector<std::vector<BYTE>> throughDriver = DecodeThroughDriver(coded);
+    ASSERT_EQ(throughDriver.size(), coded.samples.size());
     for (size_t i = 0; i < throughDriver.size(); ++i)
         EXPECT_EQ(throughDriver[i], expected) << "driver, frame " << i;
 }

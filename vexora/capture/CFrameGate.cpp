@@ -32,7 +32,13 @@ void CFrameGate::Resume()
 
 void CFrameGate::RequestFrame()
 {
-    InterlockedIncrement(&m_pendingFrames);
+    CAutoLock lock(&m_csStats);
+    ++m_pendingFrames;
+    // The device hands each frame down on its streaming thread right after taking it, and takes
+    // the next one only once this gate has returned the last: the next sample offered may be on
+    // its way from before the request and show the screen as it was then; the one after it was
+    // taken later.
+    m_staleUpTo = m_offered + 1;
 }
 
 void CFrameGate::EndStream()
@@ -66,6 +72,8 @@ HRESULT CFrameGate::StartStreaming()
 {
     CAutoLock lock(&m_csStats);
     m_pendingFrames = 0;
+    m_offered = 0;
+    m_staleUpTo = 0;
     m_rebase = 1;
     m_captured = 0;
     m_dropped = 0;
@@ -190,12 +198,13 @@ bool CFrameGate::Admit(REFERENCE_TIME start, REFERENCE_TIME stop)
         }
         break;
     case GatePolicy::Manual:
-        if (m_pendingFrames <= 0)
+        ++m_offered;
+        if (m_pendingFrames <= 0 || m_offered <= m_staleUpTo)
         {
             m_streamEnd = streamStop;
             return false;
         }
-        InterlockedDecrement(&m_pendingFrames);
+        --m_pendingFrames;
         break;
     }
     if (policy != GatePolicy::Continuous)

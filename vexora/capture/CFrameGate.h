@@ -3,7 +3,8 @@
 // capture is paused, so a pause leaves no gap in the recorded times. On video it also applies
 // the capture mode: continuous passes every frame and counts the frames missing from the
 // device's times as dropped; time delay passes one frame per delay of stream time; manual
-// passes one frame per request. Time-delay and manual frames are stamped one after another.
+// passes one frame taken after each request. Time-delay and manual frames are stamped one after
+// another.
 // It counts what it passed and the recorded length.
 #pragma once
 
@@ -20,7 +21,7 @@ public:
     void SetPolicy(GatePolicy policy, REFERENCE_TIME frameDelay);
     // The next frames after a pause continue the stream clock where it stopped.
     void Resume();
-    // Manual policy: lets one more frame through.
+    // Manual policy: lets one more frame through, one the device takes after this call.
     void RequestFrame();
 
     LONG CapturedCount() const { return m_captured; }
@@ -53,7 +54,11 @@ private:
     CCritSec m_csStats;
     GatePolicy m_policy;
     REFERENCE_TIME m_frameDelay;
-    volatile LONG m_pendingFrames;
+    // Manual policy, under m_csStats: the frames asked for and not yet passed; the samples
+    // offered so far; and the last of them that may have been taken before the latest request.
+    LONG m_pendingFrames;
+    LONGLONG m_offered = 0;
+    LONGLONG m_staleUpTo = 0;
     volatile LONG m_rebase;
     volatile LONG m_captured;
     volatile LONG m_dropped;

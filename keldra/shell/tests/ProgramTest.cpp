@@ -497,8 +497,8 @@ TEST_F(ProgramTest, ASecondCopyBringsTheFirstForwardAndADDEOpenMakesTheWorklistC
 
 // A recording made as a user makes it from the main window: New Video Recording names the
 // target in the file dialog, Start records the desktop while the status bar counts the seconds,
-// Stop (the stop hot key's command) ends it with the report, and the file holds about the seconds
-// recorded.
+// Stop (the stop hot key's command) ends it with the report, and the file holds the seconds
+// recorded: those counted, and no more than the recording ran for.
 TEST_F(ProgramTest, ARecordingFromTheMainWindowLastsWhatTheStatusBarCounted)
 {
     char temp[MAX_PATH] = "";
@@ -509,6 +509,9 @@ TEST_F(ProgramTest, ARecordingFromTheMainWindowLastsWhatTheStatusBarCounted)
     const int kCaptureStart = 32828;
     const int kCaptureStop = 32831;
     const double kSeconds = 2.0;
+    double countedSeconds = 0;
+    LONGLONG ranMs = 0;
+    LONGLONG stoppingMs = 0;
     {
         KeldraProcess program;
         StartAndAnswerAssociation(program, 101, true);
@@ -526,6 +529,9 @@ TEST_F(ProgramTest, ARecordingFromTheMainWindowLastsWhatTheStatusBarCounted)
         PressButton(files, IDOK);
         ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(files); }, kStartMs)) << program.DescribeWindows();
 
+        // The recording runs between the start's request and the report, which shows once it
+        // has ended.
+        const ULONGLONG startAsked = ::GetTickCount64();
         ::PostMessageA(frame, WM_COMMAND, kCaptureStart, 0);
         // "Elapse: 2.1 seconds" in the third pane while the recording runs.
         double elapsed = 0;
@@ -539,6 +545,8 @@ TEST_F(ProgramTest, ARecordingFromTheMainWindowLastsWhatTheStatusBarCounted)
             kStartMs))
             << program.DescribeWindows();
         ASSERT_GE(elapsed, kSeconds) << program.DescribeWindows();
+        countedSeconds = elapsed;
+        const ULONGLONG stopAsked = ::GetTickCount64();
         ::PostMessageA(frame, WM_COMMAND, kCaptureStop, 0);
         HWND report = nullptr;
         ASSERT_TRUE(WaitUntil(
@@ -549,6 +557,9 @@ TEST_F(ProgramTest, ARecordingFromTheMainWindowLastsWhatTheStatusBarCounted)
             },
             kStartMs))
             << program.DescribeWindows();
+        const ULONGLONG reported = ::GetTickCount64();
+        ranMs = static_cast<LONGLONG>(reported - startAsked);
+        stoppingMs = static_cast<LONGLONG>(reported - stopAsked);
         PressButton(report, IDCANCEL);
         ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(report); }, kStartMs)) << program.DescribeWindows();
         program.Close();
@@ -563,11 +574,17 @@ TEST_F(ProgramTest, ARecordingFromTheMainWindowLastsWhatTheStatusBarCounted)
         durationMs = info->GetVideoDurationMs();
         frames = info->GetVideoFrameCount();
     }) << "the recording does not read as a video";
-    // The seconds counted before the stop, give or take the frames a slow machine drops at the
-    // ends, and not much more than were counted.
-    EXPECT_GE(durationMs, 1000);
-    EXPECT_LE(durationMs, 10000);
+    // The file covers at least the seconds the status bar counted before the stop's request. A
+    // busy machine may handle the stop late, and the recording runs on until it does, but the
+    // file holds no more than the time from the start's request to the report. Either way give
+    // or take a frame's length at each end.
     EXPECT_GT(frames, 0);
+    const LONGLONG frameMs = frames > 0 ? durationMs / frames : 0;
+    EXPECT_GE(durationMs, static_cast<LONGLONG>(countedSeconds * 1000) - 2 * frameMs)
+        << frames << " frames; " << countedSeconds << " s counted before the stop";
+    EXPECT_LE(durationMs, ranMs + 2 * frameMs)
+        << frames << " frames; the report showed " << ranMs << " ms after the start's request, " << stoppingMs
+        << " ms after the stop's";
     ::DeleteFileA(target.c_str());
 }
 
