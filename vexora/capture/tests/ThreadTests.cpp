@@ -113,6 +113,11 @@ TEST(CaptureThreads, StopWhileTheFilterReportsAClosedWindow)
         StartCapture(capture.control.Get(), sink, file.Path(), 0);
         ASSERT_TRUE(WaitUntil([&] { return CapturedFrames(capture.control.Get()) > 0; }, kCaptureWaitMs, true))
             << "round " << round;
+        // The reader races this round's capture: it reads while the capture runs, however
+        // slowly a busy machine lets it.
+        const LONG readsWhileRunning = reader.Reads();
+        ASSERT_TRUE(WaitUntil([&] { return reader.Reads() > readsWhileRunning; }, kCaptureWaitMs, true))
+            << "round " << round << ": the state was never read while the capture ran";
         // The rounds close the window at different moments of the filter's frame period.
         PumpMessagesFor(static_cast<DWORD>(40 * round));
         const LONG reportsBefore = callback.Reads();
@@ -144,7 +149,6 @@ TEST(CaptureThreads, StopWhileTheFilterReportsAClosedWindow)
         EXPECT_EQ(state, 1);
     }
     EXPECT_GT(callback.Reads(), 0) << "the filter never reported a closed window";
-    EXPECT_GT(reader.Reads(), 1000);
     EXPECT_EQ(reader.Invalid(), 0);
     capture.torvex->SetCallbackObject(NULL, NULL);
 }
