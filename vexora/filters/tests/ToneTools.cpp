@@ -103,9 +103,19 @@ TonePlayer::TonePlayer(const std::vector<int16_t>& samples, DWORD rate) : m_wave
     }
     m_header.lpData = reinterpret_cast<LPSTR>(m_samples.data());
     m_header.dwBufferLength = static_cast<DWORD>(m_samples.size() * 2);
-    if (waveOutPrepareHeader(m_wave, &m_header, sizeof(m_header)) != MMSYSERR_NOERROR ||
-        waveOutWrite(m_wave, &m_header, sizeof(m_header)) != MMSYSERR_NOERROR)
+    if (waveOutPrepareHeader(m_wave, &m_header, sizeof(m_header)) != MMSYSERR_NOERROR)
     {
+        waveOutClose(m_wave);
+        m_wave = NULL;
+        return;
+    }
+    // The buffer is played again and again until the object ends: a test that a busy machine
+    // makes slow must not outlast its tone.
+    m_header.dwFlags |= WHDR_BEGINLOOP | WHDR_ENDLOOP;
+    m_header.dwLoops = 0xFFFFFFFF;
+    if (waveOutWrite(m_wave, &m_header, sizeof(m_header)) != MMSYSERR_NOERROR)
+    {
+        waveOutUnprepareHeader(m_wave, &m_header, sizeof(m_header));
         waveOutClose(m_wave);
         m_wave = NULL;
     }

@@ -24,7 +24,7 @@ double SnrDb(const std::vector<int16_t>& reference, const std::vector<int16_t>& 
 // when the codec cannot take them.
 std::vector<int16_t> DecodeWithAcm(const std::vector<uint8_t>& format, const std::vector<uint8_t>& coded);
 
-// Plays mono 16-bit PCM to the default output device while the object lives.
+// Plays mono 16-bit PCM to the default output device, over and over, while the object lives.
 class TonePlayer
 {
 public:
