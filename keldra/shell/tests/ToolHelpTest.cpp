@@ -128,7 +128,7 @@ TEST_F(ToolHelpTest, F1InADialogOpensItsTopicForTheFocusedControl)
         SCOPED_TRACE(c.caption);
         HelpRecorder help;
         bool focused = false;
-        bool pressed = false;
+        ::testing::AssertionResult pressed = ::testing::AssertionFailure() << "no key was pressed";
         bool shown = false;
         DialogDriver driver;
         driver.Expect(
