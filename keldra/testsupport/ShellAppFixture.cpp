@@ -45,6 +45,12 @@ std::string ShellAppFixture::ItemNames() const
     return names;
 }
 
+Registration RegisterHotkeys(CKeldraApp& app)
+{
+    app.RegisterHotkeys();
+    return Registration([&app] { app.UnregisterHotkeys(); });
+}
+
 void ExpectMessageBox(DialogDriver& driver, std::string& text, int answer)
 {
     driver.Expect([&text, answer](DriverWindow& w) {

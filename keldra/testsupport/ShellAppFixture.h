@@ -17,6 +17,7 @@
 #include "CKeldraApp.h"
 #include "CVxCoInitializer.h"
 #include "DialogDriver.h"
+#include "Registration.h"
 #include "ShellTestSupport.h"
 #include "TempFolder.h"
 
@@ -62,6 +63,10 @@ protected:
     RefPtr<CKeldraProjectModel> m_worklist;
     RefPtr<CKeldraAppState> m_state;
 };
+
+// The application's global hot keys registered as start-up registers them, and given back when
+// the holder goes.
+Registration RegisterHotkeys(CKeldraApp& app);
 
 // The text of a message box, as the dialog driver sees it.
 const int kMessageBoxTextId = 0xFFFF;

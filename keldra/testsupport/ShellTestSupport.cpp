@@ -9,6 +9,9 @@ const char kCompanyName[] = "Kova Technologies, Inc.";
 
 namespace {
 
+// How long the key sender may take to press its keys and end, on a 64-bit session.
+const DWORD kSenderWaitMs = 20000;
+
 const std::string kProgramKey = std::string("Software\\") + kCompanyName + "\\Kova Scenecraft";
 
 void DeleteProgramKey()
@@ -187,7 +190,7 @@ HWND WINAPI RecordHelpCall(HWND window, LPCSTR file, UINT command, DWORD_PTR dat
     return nullptr;
 }
 
-bool PressKeys(std::initializer_list<std::pair<UINT, UINT>> keys)
+::testing::AssertionResult PressKeys(std::initializer_list<std::pair<UINT, UINT>> keys)
 {
     char self[MAX_PATH] = "";
     ::GetModuleFileNameA(nullptr, self, MAX_PATH);
@@ -200,14 +203,28 @@ bool PressKeys(std::initializer_list<std::pair<UINT, UINT>> keys)
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     if (!::CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
+        return ::testing::AssertionFailure() << "the key sender did not start (error " << ::GetLastError() << ")";
     ::CloseHandle(process.hThread);
-    const DWORD kSenderWaitMs = 20000;
+    // The sender ends once the system has taken its last stroke. A new process of the session
+    // loads the user interface's libraries and the display's driver before its first stroke: that
+    // alone takes seconds on a busy machine and several times longer under the 32-bit emulator,
+    // so the limit scales as the tree's time limits do. Meanwhile this thread answers its own
+    // windows, as a thread waiting for input would.
+    const DWORD limitMs = ScaledWaitMs(kSenderWaitMs);
+    const bool ended =
+        WaitUntil([&] { return ::WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }, limitMs, true);
     DWORD code = 1;
-    if (::WaitForSingleObject(process.hProcess, kSenderWaitMs) == WAIT_OBJECT_0)
-        ::GetExitCodeProcess(process.hProcess, &code);
+    const BOOL read = ended && ::GetExitCodeProcess(process.hProcess, &code);
+    // A sender that did not end is ended here: a late stroke would land in a later case.
+    if (!ended)
+        ::TerminateProcess(process.hProcess, 1);
     ::CloseHandle(process.hProcess);
-    return code == 0;
+    if (!ended)
+        return ::testing::AssertionFailure() << "the key sender did not end within " << limitMs / 1000 << " s";
+    if (!read || code != 0)
+        return ::testing::AssertionFailure()
+               << "the system refused a stroke of the key sender (exit code " << code << ")";
+    return ::testing::AssertionSuccess();
 }
 
 bool ClickWithMouse(HWND window)

@@ -4,6 +4,8 @@
 // The header names no DirectShow type, so that it meets the framework's window class.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <initializer_list>
@@ -53,8 +55,10 @@ void RemoveWorklistAssociation();
 void ResetScreenCaptureSettings();
 
 // Presses the keys (virtual key, hot-key modifiers) from the keldra_key_sender helper process
-// beside the test program, as a user would; true when it took them within 20 seconds.
-bool PressKeys(std::initializer_list<std::pair<UINT, UINT>> keys);
+// beside the test program, as a user would, dispatching the calling thread's messages while it
+// waits; succeeds when the system took every stroke and the sender ended within its time limit
+// (which scales as the tree's time limits do), and otherwise says which of these failed.
+::testing::AssertionResult PressKeys(std::initializer_list<std::pair<UINT, UINT>> keys);
 
 // A left click at the centre of the window, as the user's mouse gives it: the system hands it to
 // whichever window lies there, and a disabled button takes none. True when the cursor got there

@@ -3,6 +3,7 @@
 #include "CKeldraSourceStreamModel.h"
 #include "CaptureTestSupport.h"
 #include "KeldraMessageIds.h"
+#include "Registration.h"
 
 void RecordScreen(const RECT& region, const std::wstring& path, double seconds, Broadcast& completed)
 {
@@ -11,7 +12,7 @@ void RecordScreen(const RECT& region, const std::wstring& path, double seconds, 
     TestServices services;
     SourceModelHolder model(services, region);
     BroadcastRecorder recorder;
-    model->AddObserver(&recorder);
+    Registration recording = Observe(*model.Get(), &recorder);
     ScriptedOverwrite overwrite{IKeldraOverwriteOptionsCoordinator::Overwrite};
     ScriptedInterleave interleave{IKeldraInterleaveOptionsCoordinator::Start};
     ScriptedRound round{IKeldraRoundSourceBoundsOptionsCoordinator::Round};
@@ -21,7 +22,7 @@ void RecordScreen(const RECT& region, const std::wstring& path, double seconds, 
     const bool recorded = WaitUntil([&] { return RecordedTime(control.Get()) > seconds; }, kCaptureWaitMs, true);
     model->StopCapture();
     const bool done = recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs);
-    model->RemoveObserver(&recorder);
+    recording.End();
     ASSERT_TRUE(recorded) << "the recording did not run";
     ASSERT_TRUE(done) << "no completion";
     completed = *recorder.Last(CaptureCompletedMessageId);

@@ -1,6 +1,7 @@
 // What the session lifecycle test runs through tools/wine/wine-run, one way of ending a test
 // program each:
 //   crash        writes to an address nothing is mapped at
+//   exit <code>  ends the process with that exit code (decimal or 0x hexadecimal)
 //   child        starts a copy of itself that waits for ever ("wait") and ends at once
 //   early-exit   a GoogleTest run whose test ends the program before the run finishes
 //   gtest        a GoogleTest run that passes
@@ -12,6 +13,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -32,7 +34,8 @@ void Pump(DWORD milliseconds)
 }
 
 // Shows a window, runs until `until` says so (at most a minute), then hides and destroys it.
-template <typename Until> int ShowWindowUntil(Until until)
+template <typename Until>
+int ShowWindowUntil(Until until)
 {
     const HWND window = CreateWindowExA(0, "STATIC", "wine-run probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200,
                                         120, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -48,7 +51,10 @@ template <typename Until> int ShowWindowUntil(Until until)
     return 0;
 }
 
-bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const char* path)
+{
+    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
 
 TEST(WineRunProbe, Runs)
 {
@@ -67,6 +73,10 @@ int main(int argc, char** argv)
         volatile LONG_PTR address = 16;
         *reinterpret_cast<volatile int*>(address) = 1;
         return 0;
+    }
+    if (std::strcmp(mode, "exit") == 0 && argc > 2)
+    {
+        ExitProcess(static_cast<UINT>(std::strtoul(argv[2], nullptr, 0)));
     }
     if (std::strcmp(mode, "wait") == 0)
     {

@@ -4,10 +4,12 @@
 # the 108-byte limit of a unix socket path, next to the remains of a run that never stopped.
 # Checks that the session comes up there with a reachable sound server, that the start clears the
 # stale run (its processes and its private folder), and that the stop leaves nothing behind.
-# Through wine-run, in the session: a program that crashes fails at once naming the address and its
-# exit status, a GoogleTest program that ends before its run finished fails although it exits with
-# 0, and what a program leaves running ends with it, and a program that runs past its limit
-# (KOVA_RUN_LIMIT) fails then, naming its threads, and ends.
+# Through wine-run, in the session: a program that crashes fails at once naming the address, its
+# exit status and the exception's Windows code, an exit code above 128 is named as one and not as
+# a signal, a program killed by a signal fails naming the signal, a GoogleTest program that ends
+# before its run finished fails although it exits with 0, and what a program leaves running ends
+# with it, and a program that runs past its limit (KOVA_RUN_LIMIT) fails then, naming its threads,
+# and ends.
 set -euo pipefail
 session=${1:?path of tools/wine/wine-session}
 base=${2:?base folder}$(printf '/deep-folder-%s' 1 2 3 4 5 6 7 8)
@@ -68,14 +70,15 @@ check "the null sink is the default sink" sh -c "pactl info | grep '^Default Sin
 check "the display answers" xdpyinfo -display "$DISPLAY"
 check "the prefix is made" test -d "$WINEPREFIX/drive_c/windows/system32"
 
-# run_probe <mode>: the probe's exit status and output through wine-run, in `status` and `output`;
-# the run may not take long, which a debugger or a child holding the output would make it.
+# run_probe <mode> [argument]: the probe's exit status and output through wine-run, in `status` and
+# `output`; the run may not take long, which a debugger or a child holding the output would make it.
 run_probe() {
   status=0
-  output=$(timeout 120 "$wine_run" "$base" "$probe" "$1" 2>&1) || status=$?
-  echo "probe $1: status $status: $output"
+  output=$(timeout 120 "$wine_run" "$base" "$probe" "$@" 2>&1) || status=$?
+  echo "probe $*: status $status: $output"
 }
 contains() { case "$1" in *"$2"*) return 0 ;; esac; return 1; }
+lacks() { ! contains "$@"; }
 failed_in_time() { [ "$status" != 0 ] && [ "$status" != 124 ]; }
 # Whether a process of this session runs the probe program (its first argument names it). Other
 # sessions on the machine (the desktop test runs beside this one) run the same probe.
@@ -95,6 +98,36 @@ run_probe crash
 check "a crash fails the program in time" failed_in_time
 check "a crash names its address" contains "$output" "at address"
 check "a crash names its exit status" contains "$output" "ended with exit status $status"
+check "a crash names the exception's Windows code" contains "$output" "exit code 0xC0000005"
+# A division by zero ends a Windows program with 0xC0000094, whose low byte (148) reads as 128 + 20.
+run_probe exit 0xC0000094
+check "an exit code above 128 fails with it" test "$status" = 148
+check "an exit code above 128 is named as one" contains "$output" "ended with exit status 148: exit code 148"
+check "an exit code above 128 is no signal" lacks "$output" "killed by"
+# A program killed by a signal, as the kernel's OOM killer or a stop of the session kills it: the
+# probe waits, and a kill from outside the run ends it.
+kill_probe() {
+  local p program deadline=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    for p in /proc/[0-9]*; do
+      has_entry "${p#/proc/}" "KOVA_SESSION_MARK=$state" || continue
+      program=
+      { IFS= read -r -d '' program <"$p/cmdline"; } 2>/dev/null || true
+      contains "$program" harness_wine_run_probe || continue
+      kill -KILL "${p#/proc/}" && return 0
+    done
+    sleep 0.1
+  done
+  echo "no probe to kill" >&2
+  return 1
+}
+kill_probe &
+killer=$!
+run_probe wait
+wait "$killer" || true
+check "a program killed by a signal fails as killed" test "$status" = 137
+check "a program killed by a signal names it" contains "$output" "killed by SIGKILL (signal 9)"
+check "a kill of a running program is named as from outside the run" contains "$output" "a kill from outside the run"
 run_probe early-exit
 check "a GoogleTest run that ends early fails" failed_in_time
 run_probe gtest

@@ -47,6 +47,11 @@ bool WaitUntil(const std::function<bool()>& predicate, DWORD timeoutMs, bool pum
     }
 }
 
+DWORD ScaledWaitMs(DWORD ms)
+{
+    return ms * KOVA_TIMEOUT_SCALE;
+}
+
 void PumpMessages()
 {
     MSG msg;

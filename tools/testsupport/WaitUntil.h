@@ -13,6 +13,11 @@
 // thread sleeps a little between checks.
 bool WaitUntil(const std::function<bool()>& predicate, DWORD timeoutMs, bool pumpMessages = false);
 
+// A wait's time limit as this tree's test time limits scale it: the 32-bit tree's session runs
+// under an emulator, several times slower, and its limits are a multiple of the 64-bit tree's
+// (KOVA_TIMEOUT_SCALE). `ms` is the limit on the 64-bit tree.
+DWORD ScaledWaitMs(DWORD ms);
+
 // Dispatches the messages waiting for the calling thread.
 void PumpMessages();
 

@@ -29,6 +29,7 @@
 #include "KeldraMessageIds.h"
 #include "KeldraTimeParts.h"
 #include "ModelTestSupport.h"
+#include "Registration.h"
 
 namespace {
 
@@ -694,7 +695,7 @@ TEST_F(CaptureOptionsSheetTest, AudioPageMakesTheFirstEntryTheModelsOnceAndGoesO
         devices->Refresh();
         row.prepare(devices->GetEnumeration());
         BroadcastRecorder recorder;
-        Source()->AddObserver(&recorder);
+        Registration recording = Observe(*Source(), &recorder);
         bool enabled = !row.comboEnabled;
         int items = -1;
         bool propertiesEnabled = true;
@@ -706,7 +707,7 @@ TEST_F(CaptureOptionsSheetTest, AudioPageMakesTheFirstEntryTheModelsOnceAndGoesO
             propertiesEnabled = w.Enabled(IDC_KELDRA_AUDIO_PROPERTIES);
             w.Click(IDCANCEL);
         });
-        Source()->RemoveObserver(&recorder);
+        recording.End();
         EXPECT_EQ(row.broadcasts, recorder.Count(SourceDevicesChangedMessageId));
         EXPECT_EQ(row.comboEnabled, enabled);
         // The real toolkit offers no page for the sound side.
@@ -736,7 +737,7 @@ TEST_F(CaptureOptionsSheetTest, VisitingEveryPageAndClosingWritesNothing)
     const CString video = Stream()->GetVideoCompressor();
     const CString audio = Source()->GetAudioDeviceName();
     BroadcastRecorder recorder;
-    Source()->AddObserver(&recorder);
+    Registration recording = Observe(*Source(), &recorder);
     std::vector<int> visited;
     RunOnSheet(GeneralPage, [&](DriverWindow& w) {
         for (int page : {OutputPage, AudioPage, DrawingPage, GeneralPage})
@@ -746,7 +747,7 @@ TEST_F(CaptureOptionsSheetTest, VisitingEveryPageAndClosingWritesNothing)
         }
         w.Click(IDCANCEL);
     });
-    Source()->RemoveObserver(&recorder);
+    recording.End();
     EXPECT_EQ((std::vector<int>{OutputPage, AudioPage, DrawingPage, GeneralPage}), visited);
     // What a write into the models broadcasts; the capture control's own state notices may come.
     for (unsigned int written : {SourceDevicesChangedMessageId, SourceSettingsChangedMessageId,

@@ -65,13 +65,12 @@ void SourceDialogTest::SetUp()
     m_model.reset(new SourceModelHolder(m_services, kRegion, m_capture.get()));
     ASSERT_TRUE(m_capture->torvex != nullptr);
     m_capture->torvex->toolPuts.clear();
-    Model().AddObserver(&m_broadcasts);
+    m_recording = Observe(Model(), &m_broadcasts);
 }
 
 void SourceDialogTest::TearDown()
 {
-    if (m_model)
-        Model().RemoveObserver(&m_broadcasts);
+    m_recording.End();
     m_model.reset();
     m_capture.reset();
 }

@@ -16,6 +16,7 @@
 #include "ComApartment.h"
 #include "DialogDriver.h"
 #include "ModelTestSupport.h"
+#include "Registration.h"
 
 class CKeldraSourceScreenCaptureModel;
 
@@ -70,6 +71,7 @@ protected:
     BroadcastRecorder m_broadcasts;
     std::unique_ptr<CTorvexDoubleCapture<ScriptedTorvex>> m_capture;
     std::unique_ptr<SourceModelHolder> m_model;
+    Registration m_recording;
 };
 
 // The script run on the dialog of that caption once it shows, from inside another dialog's

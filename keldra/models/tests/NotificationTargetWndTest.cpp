@@ -4,6 +4,7 @@
 #include "CVxException.h"
 #include "KeldraMessageIds.h"
 #include "ModelTestSupport.h"
+#include "Registration.h"
 #include "TestErrorBoxes.h"
 #include "WaitUntil.h"
 
@@ -19,11 +20,11 @@ protected:
         ClearErrorBoxes();
         wnd = new CKeldraNotificationTargetWnd();
         ASSERT_TRUE(wnd->Create());
-        wnd->AddObserver(&recorder);
+        recording = Observe(*wnd, &recorder);
     }
     void TearDown() override
     {
-        wnd->RemoveObserver(&recorder);
+        recording.End();
         // The object goes with its window.
         wnd->DestroyWindow();
     }
@@ -36,6 +37,7 @@ protected:
 
     CKeldraNotificationTargetWnd* wnd = nullptr;
     BroadcastRecorder recorder;
+    Registration recording;
 };
 
 TEST_F(NotificationWndTest, AnInvisiblePopupOfItsOwnClass)

@@ -12,6 +12,7 @@
 #include "KeldraMessageIds.h"
 #include "ModelTestSupport.h"
 #include "PreviewHost.h"
+#include "Registration.h"
 #include "ScrKscrDecoding.h"
 #include "SmallDisk.h"
 #include "TestAviParser.h"
@@ -28,11 +29,11 @@ protected:
     {
         RegisterModules();
         model.reset(new SourceModelHolder(services, kRecordRegion));
-        (*model)->AddObserver(&recorder);
+        recording = Observe(*model->Get(), &recorder);
     }
     void TearDown() override
     {
-        (*model)->RemoveObserver(&recorder);
+        recording.End();
         model.reset();
     }
 
@@ -69,6 +70,7 @@ protected:
     TestServices services;
     std::unique_ptr<SourceModelHolder> model;
     BroadcastRecorder recorder;
+    Registration recording;
     ScriptedOverwrite overwrite{IKeldraOverwriteOptionsCoordinator::Overwrite};
     ScriptedInterleave interleave{IKeldraInterleaveOptionsCoordinator::Start};
     ScriptedRound round{IKeldraRoundSourceBoundsOptionsCoordinator::Round};
@@ -443,7 +445,7 @@ protected:
     {
         RegisterModules();
         model.reset(new SourceModelHolder(services, kWindowRect));
-        (*model)->AddObserver(&recorder);
+        recording = Observe(*model->Get(), &recorder);
         CKeldraSourceModel& source = *model->Get();
         RefPtr<CKeldraSourceScreenCaptureModel> screen = source.GetScreenCaptureModel();
         screen->SetEnableRegion(FALSE);
@@ -456,7 +458,7 @@ protected:
     }
     void TearDown() override
     {
-        (*model)->RemoveObserver(&recorder);
+        recording.End();
         model.reset();
     }
 
@@ -467,6 +469,7 @@ protected:
     TestServices services;
     std::unique_ptr<SourceModelHolder> model;
     BroadcastRecorder recorder;
+    Registration recording;
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "KeldraCaptureHelpers.h"
 #include "KeldraMessageIds.h"
 #include "ModelTestSupport.h"
+#include "Registration.h"
 #include "TestErrorBoxes.h"
 #include "WaitUntil.h"
 
@@ -91,13 +92,17 @@ protected:
                                                   reinterpret_cast<void**>(real.Receive())));
         scripted.reset(new ScriptedCapture(real.Get()));
         model.reset(new SourceModelHolder(services, kScriptRegion, scripted.get()));
-        (*model)->AddObserver(&recorder);
+        recording = Observe(*model->Get(), &recorder);
     }
     void TearDown() override
     {
-        (*model)->RemoveObserver(&recorder);
+        recording.End();
         model.reset();
-        EXPECT_EQ(scripted->References(), 0) << "the model gave back every reference";
+        // A set-up that failed made no control.
+        if (scripted)
+        {
+            EXPECT_EQ(scripted->References(), 0) << "the model gave back every reference";
+        }
         scripted.reset();
     }
 
@@ -106,6 +111,7 @@ protected:
     std::unique_ptr<ScriptedCapture> scripted;
     std::unique_ptr<SourceModelHolder> model;
     BroadcastRecorder recorder;
+    Registration recording;
 };
 
 } // namespace

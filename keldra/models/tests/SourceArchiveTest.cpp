@@ -15,6 +15,7 @@
 #include "KeldraCaptureHelpers.h"
 #include "KeldraMessageIds.h"
 #include "ModelTestSupport.h"
+#include "Registration.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(SourceArchiveTest, ARoundTripGivesTheSameBytes)
     holder->GetScreenCaptureModel()->SetRegion({0, 0, 64, 48});
     ASSERT_NE(Store(*holder.Get()), stored);
 
-    holder->AddObserver(&recorder);
+    Registration recording = Observe(*holder.Get(), &recorder);
     try
     {
         Load(*holder.Get(), stored);
@@ -81,7 +82,7 @@ TEST_F(SourceArchiveTest, ARoundTripGivesTheSameBytes)
     {
         FAIL() << "loading failed: " << e.GetText() << " after " << recorder.Received().size() << " broadcasts";
     }
-    holder->RemoveObserver(&recorder);
+    recording.End();
     EXPECT_EQ(Store(*holder.Get()), stored);
     EXPECT_EQ(holder->GetStreamModel()->GetCaptureMode(), 0);
     EXPECT_EQ(holder->GetScreenCaptureModel()->GetCaptureWidth(), 160);
@@ -106,9 +107,9 @@ TEST_F(SourceArchiveTest, AnotherSignatureChangesNothing)
     std::vector<BYTE> stored = Store(*holder.Get());
     stored[1] = 'X';
     const CString videoDevice = holder->GetVideoDeviceName();
-    holder->AddObserver(&recorder);
+    Registration recording = Observe(*holder.Get(), &recorder);
     EXPECT_THROW(Load(*holder.Get(), stored), CVxException);
-    holder->RemoveObserver(&recorder);
+    recording.End();
     EXPECT_TRUE(recorder.Received().empty());
     EXPECT_STREQ(videoDevice, holder->GetVideoDeviceName());
 }
@@ -139,10 +140,10 @@ TEST_F(SourceArchiveTest, WithoutAVideoDeviceTheSoundQuestionIsTheAudioDevicesAl
     ASSERT_FALSE(model->HasVideoDevice());
     EXPECT_FALSE(model->IsAudioAvailable());
     // Without a notification window a delayed stop has nowhere to go and does nothing.
-    model->AddObserver(&recorder);
+    Registration recording = Observe(*model, &recorder);
     model->PostDelayedStop();
     PumpMessagesFor(100);
-    model->RemoveObserver(&recorder);
+    recording.End();
     EXPECT_TRUE(recorder.Received().empty());
 }
 

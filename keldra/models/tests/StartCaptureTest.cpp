@@ -9,6 +9,7 @@
 #include "KeldraListHelpers.h"
 #include "KeldraMessageIds.h"
 #include "ModelTestSupport.h"
+#include "Registration.h"
 #include "TempFolder.h"
 
 namespace {
@@ -22,7 +23,7 @@ protected:
     {
         RegisterModules();
         model.reset(new SourceModelHolder(services, kStartRegion));
-        (*model)->AddObserver(&recorder);
+        recording = Observe(*model->Get(), &recorder);
         // A folder of its own for each case, emptied and removed afterwards.
         folder.reset(new TempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         ASSERT_TRUE(Exists(folder->WidePath()));
@@ -34,7 +35,7 @@ protected:
             Model().StopCapture();
             recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs);
         }
-        (*model)->RemoveObserver(&recorder);
+        recording.End();
         model.reset();
         folder.reset();
     }
@@ -90,6 +91,7 @@ protected:
     TestServices services;
     std::unique_ptr<SourceModelHolder> model;
     BroadcastRecorder recorder;
+    Registration recording;
     std::unique_ptr<TempFolder> folder;
     size_t asked = 0;
 };

@@ -17,6 +17,7 @@
 #include "ComApartment.h"
 #include "KeldraWorklistMessageIds.h"
 #include "ModelTestSupport.h"
+#include "Registration.h"
 #include "WorklistTestSupport.h"
 
 namespace {
@@ -27,12 +28,13 @@ const char kInvalidNameText[] =
 class WorklistItemTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { item->AddObserver(&recorder); }
-    void TearDown() override { item->RemoveObserver(&recorder); }
+    void SetUp() override { recording = Observe(*item, &recorder); }
+    void TearDown() override { recording.End(); }
 
     TestServices services;
     RefPtr<CKeldraItemModel> item{new CKeldraItemModel(services)};
     WorklistRecorder recorder;
+    Registration recording;
     TestFolder folder{"worklist_item"};
 };
 

@@ -11,6 +11,7 @@
 #include "CVxExceptionKinds.h"
 #include "KeldraWorklistMessageIds.h"
 #include "ModelTestSupport.h"
+#include "Registration.h"
 #include "WorklistTestSupport.h"
 
 namespace {
@@ -59,8 +60,8 @@ std::string ThrownText(Call call)
 class WorklistModelTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { worklist->AddObserver(&recorder); }
-    void TearDown() override { worklist->RemoveObserver(&recorder); }
+    void SetUp() override { recording = Observe(*worklist.Get(), &recorder); }
+    void TearDown() override { recording.End(); }
 
     // Writes the worklist to a file of the test folder and gives back its bytes.
     std::string Store(const char* name)
@@ -90,6 +91,7 @@ protected:
     TestServices services;
     WorklistHolder worklist{services};
     WorklistRecorder recorder;
+    Registration recording;
     TestFolder folder{"worklist_model"};
 };
 
@@ -403,7 +405,7 @@ TEST_F(WorklistModelTest, TakingAReadWorklistsItemsIsOneChangeAndTheyAnswerToThe
     read->AddFile(folder.Path(), "b.avi");
     read->m_addCapturedFiles = FALSE;
     WorklistRecorder readRecorder;
-    read->AddObserver(&readRecorder);
+    const Registration readRecording = Observe(*read.Get(), &readRecorder);
     recorder.Clear();
 
     worklist->TakeItemsOf(*read.Get());
@@ -430,7 +432,6 @@ TEST_F(WorklistModelTest, TakingAReadWorklistsItemsIsOneChangeAndTheyAnswerToThe
     EXPECT_TRUE(readRecorder.Received().empty());
     EXPECT_FALSE(worklist->IsPathAbsent(folder.File("c.avi"), index));
     EXPECT_EQ(index, 0);
-    read->RemoveObserver(&readRecorder);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "KeldraWorklistMessageIds.h"
 #include "ModelTestSupport.h"
 #include "PlayerPanes.h"
+#include "Registration.h"
 #include "WaitUntil.h"
 #include "WorklistRegistryValue.h"
 #include "WorklistTestSupport.h"
@@ -43,15 +44,15 @@ protected:
     {
         RegisterModules();
         model.reset(new SourceModelHolder(services, kRecordRegion));
-        (*model)->AddObserver(&sourceRecorder);
-        (*model)->AddObserver(static_cast<CVxObserverDispatcher*>(worklist.Get()));
-        worklist->AddObserver(&recorder);
+        sourceRecording = Observe(*model->Get(), &sourceRecorder);
+        listing = Observe(*model->Get(), static_cast<CVxObserverDispatcher*>(worklist.Get()));
+        recording = Observe(*worklist.Get(), &recorder);
     }
     void TearDown() override
     {
-        worklist->RemoveObserver(&recorder);
-        (*model)->RemoveObserver(static_cast<CVxObserverDispatcher*>(worklist.Get()));
-        (*model)->RemoveObserver(&sourceRecorder);
+        recording.End();
+        listing.End();
+        sourceRecording.End();
         model.reset();
     }
 
@@ -78,6 +79,10 @@ protected:
     std::unique_ptr<SourceModelHolder> model;
     BroadcastRecorder sourceRecorder;
     WorklistRecorder recorder;
+    // The worklist and the recorders among the source model's and the worklist's observers.
+    Registration sourceRecording;
+    Registration listing;
+    Registration recording;
     ScriptedOverwrite overwrite{IKeldraOverwriteOptionsCoordinator::Overwrite};
     ScriptedInterleave interleave{IKeldraInterleaveOptionsCoordinator::Start};
     ScriptedRound round{IKeldraRoundSourceBoundsOptionsCoordinator::Round};

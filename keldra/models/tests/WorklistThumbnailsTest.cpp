@@ -14,6 +14,7 @@
 #include "CaptureTestSupport.h"
 #include "ComApartment.h"
 #include "KeldraWorklistMessageIds.h"
+#include "Registration.h"
 #include "TempPath.h"
 #include "TestRecordings.h"
 #include "VxBitmapRecord.h"
@@ -58,9 +59,9 @@ protected:
     {
         RegisterModules();
         ASSERT_TRUE(s_recording->Exists()) << "no recording";
-        worklist->AddObserver(&recorder);
+        recording = Observe(*worklist.Get(), &recorder);
     }
-    void TearDown() override { worklist->RemoveObserver(&recorder); }
+    void TearDown() override { recording.End(); }
 
     static CString RecordingPath() { return CString(Narrow(s_recording->Path()).c_str()); }
 
@@ -76,6 +77,7 @@ protected:
     TestServices services;
     WorklistHolder worklist{services};
     WorklistRecorder recorder;
+    Registration recording;
     TestFolder cacheFolder{"worklist_thumbs_cache"};
 
     static std::unique_ptr<TempPath> s_recording;
@@ -149,9 +151,9 @@ TEST_F(WorklistThumbnailsTest, SavedPicturesComeBackFromTheCacheWithoutAConversi
         const int freshIndex = ListRecording(fresh.Get());
         fresh->SetThumbnailsCacheFolder(cacheFolder.Path());
         WorklistRecorder freshRecorder;
-        fresh->AddObserver(&freshRecorder);
+        Registration freshRecording = Observe(*fresh.Get(), &freshRecorder);
         fresh->RefreshThumbnails();
-        fresh->RemoveObserver(&freshRecorder);
+        freshRecording.End();
         RefPtr<CKeldraItemModel> item = fresh->GetItem(freshIndex);
         EXPECT_TRUE(item->IsThumbnailValid());
         EXPECT_EQ(made->GetSize(), item->GetThumbnail()->GetSize());

@@ -15,6 +15,7 @@
 #include "CKeldraApp.h"
 #include "CKeldraHelpTopicMap.h"
 #include "CKeldraHtmlHelp.h"
+#include "Registration.h"
 #include "ShellTestSupport.h"
 #include "WinePath.h"
 
@@ -25,10 +26,12 @@ TEST(AppHelpTest, EveryHelpRequestReachesHtmlHelpWithATopic)
     ProgramRegistryKey registry;
     CKeldraApp app;
     app.m_strHelpFilePath = "C:\\Help\\Keldra.chm";
-    KeldraHtmlHelpEntry previous = CKeldraHtmlHelp::SetDefaultEntry(&RecordHelpCall);
+    const KeldraHtmlHelpEntry previous = CKeldraHtmlHelp::SetDefaultEntry(&RecordHelpCall);
+    const Registration recordingHelp([previous] { CKeldraHtmlHelp::SetDefaultEntry(previous); });
     std::vector<HelpCall>& calls = RecordedHelpCalls();
     HWND dialog = CreateWindowA("STATIC", "dialog", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
                                 nullptr, nullptr);
+    const Registration dialogShown([dialog] { DestroyWindow(dialog); });
     HWND control = CreateWindowA("EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, dialog,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(1021)), nullptr, nullptr);
 
@@ -85,8 +88,6 @@ TEST(AppHelpTest, EveryHelpRequestReachesHtmlHelpWithATopic)
             EXPECT_EQ(control, calls[0].window);
         }
     }
-    DestroyWindow(dialog);
-    CKeldraHtmlHelp::SetDefaultEntry(previous);
 }
 
 std::string ReadWholeFile(const std::string& path)
@@ -246,7 +247,8 @@ TEST(AppHelpTest, EveryTopicOfTheMapIsAPageOfTheShippedHelpFile)
 
     CKeldraApp app;
     app.m_strHelpFilePath = helpFile.c_str();
-    KeldraHtmlHelpEntry previous = CKeldraHtmlHelp::SetDefaultEntry(&RecordHelpCall);
+    const KeldraHtmlHelpEntry previous = CKeldraHtmlHelp::SetDefaultEntry(&RecordHelpCall);
+    const Registration recordingHelp([previous] { CKeldraHtmlHelp::SetDefaultEntry(previous); });
     std::vector<HelpCall>& calls = RecordedHelpCalls();
     for (const auto& [topic, context] : contextOfTopic)
     {
@@ -268,7 +270,6 @@ TEST(AppHelpTest, EveryTopicOfTheMapIsAPageOfTheShippedHelpFile)
     }
     // Help > Contents opens the file's contents, which the file holds too.
     EXPECT_EQ(1u, entries.count("/#SYSTEM"));
-    CKeldraHtmlHelp::SetDefaultEntry(previous);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "IMessage.h"
 #include "IObserver.h"
 #include "KeldraAppConstants.h"
+#include "Registration.h"
 #include "ShellTestSupport.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST_F(AppObjectTest, CreateModelsMakesEveryMemberAndTheProjectStateCurrent)
     CKeldraApp app;
     ASSERT_EQ(&app, KeldraGetApp());
     MessageLog log;
-    app.AddObserver(&log);
+    const Registration logging = Observe(app, &log);
 
     RefPtr<CKeldraProjectModel> worklist;
     app.GetProjectModel(worklist);
@@ -115,7 +116,6 @@ TEST_F(AppObjectTest, CreateModelsMakesEveryMemberAndTheProjectStateCurrent)
     app.SetState(0);
     app.SetState(1);
     EXPECT_EQ(1u, log.Count(AppStateChangedMessageId));
-    app.RemoveObserver(&log);
 }
 
 TEST_F(AppObjectTest, SpareControlIsMadeOnFirstRequestAndKept)
@@ -139,7 +139,7 @@ TEST_F(AppObjectTest, WorklistPathFollowsTheRulesOfEachChange)
     RefPtr<CKeldraAppSettingsModel> settings;
     app.GetSettingsModel(settings);
     MessageLog log;
-    app.AddObserver(&log);
+    const Registration logging = Observe(app, &log);
 
     struct Step
     {
@@ -170,7 +170,6 @@ TEST_F(AppObjectTest, WorklistPathFollowsTheRulesOfEachChange)
         ASSERT_EQ(step.recentCount, app.m_pRecentFileList->GetCount());
         EXPECT_STREQ(step.recentFirst, (*app.m_pRecentFileList)[0]);
     }
-    app.RemoveObserver(&log);
 }
 
 } // namespace

@@ -65,6 +65,7 @@ TEST_F(AppServicesTest, StartInWizardModeOnlyWhenModeIsOneAndTheCommandLineAsksN
 TEST_F(AppServicesTest, WinHelpRequestsReachHtmlHelpWithItsCommandAndTheMappedTopic)
 {
     m_app.SetHtmlHelpEntry(&RecordHelp);
+    const Registration recordingHelp([this] { m_app.SetHtmlHelpEntry(nullptr); });
     // An id the map does not know.
     const DWORD_PTR unknown = 0x20000 + 0x7FFF;
     struct Case
@@ -92,7 +93,6 @@ TEST_F(AppServicesTest, WinHelpRequestsReachHtmlHelpWithItsCommandAndTheMappedTo
         EXPECT_EQ(c.command, g_helpCalls[0].command);
         EXPECT_EQ(c.sent, g_helpCalls[0].data);
     }
-    m_app.SetHtmlHelpEntry(nullptr);
 }
 
 TEST_F(AppServicesTest, MessageBoxWithCheckReportsTheTickWhateverButtonEndsIt)
@@ -200,6 +200,7 @@ TEST_F(AppServicesTest, TheSharedSectionLetsOneCopyRunAndForwardsToItsWindow)
 TEST_F(AppServicesTest, HotkeysHeldByAnotherProcessGiveTwoBoxesAndTheRestStaysRegistered)
 {
     std::vector<std::string> boxes;
+    Registration hotkeysRegistered;
     {
         HotkeyHolder f10(VK_F10, 0);
         HotkeyHolder drawing('D', MOD_SHIFT | MOD_CONTROL);
@@ -212,7 +213,7 @@ TEST_F(AppServicesTest, HotkeysHeldByAnotherProcessGiveTwoBoxesAndTheRestStaysRe
                 w.PostClick(IDOK);
             });
         driver.Start();
-        m_app.RegisterHotkeys();
+        hotkeysRegistered = RegisterHotkeys(m_app);
         EXPECT_EQ("", driver.Finish());
     }
     ASSERT_EQ(2u, boxes.size()) << (boxes.empty() ? "" : boxes[0]);
@@ -222,7 +223,7 @@ TEST_F(AppServicesTest, HotkeysHeldByAnotherProcessGiveTwoBoxesAndTheRestStaysRe
               boxes[1]);
     // The capture keys nobody else held are ours until they are given back.
     EXPECT_EQ(0, ProbeHotKey('N', MOD_SHIFT | MOD_CONTROL));
-    m_app.UnregisterHotkeys();
+    hotkeysRegistered.End();
     EXPECT_EQ(3, ProbeHotKey('N', MOD_SHIFT | MOD_CONTROL));
     EXPECT_EQ(3, ProbeHotKey(VK_F10, 0));
 }

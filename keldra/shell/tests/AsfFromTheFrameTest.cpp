@@ -44,6 +44,7 @@
 #include "NarrationClips.h"
 #include "PlayerPanes.h"
 #include "PlayerResources.h"
+#include "Registration.h"
 #include "ReplacerDriving.h"
 #include "TestAsfParser.h"
 #include "TestAviParser.h"
@@ -136,11 +137,11 @@ protected:
         m_frame->RecalcLayout();
         RecordScreenRegion(*m_source.Get(), kArea);
         RecordUnattended();
-        m_source->AddObserver(&m_recorder);
+        m_recording = Observe(*m_source, &m_recorder);
     }
     void TearDown() override
     {
-        m_source->RemoveObserver(&m_recorder);
+        m_recording.End();
         FrameFixture::TearDown();
     }
 
@@ -277,6 +278,7 @@ protected:
     }
 
     BroadcastRecorder m_recorder;
+    Registration m_recording;
 };
 
 TEST_F(AsfFromTheFrameTest, ARecordingIntoAnAsfTargetGetsItsThumbnailReportsTheAsfFormatAndPlays)

@@ -5,6 +5,7 @@
 #include "DialogDriver.h"
 #include "KeldraMessageIds.h"
 #include "ModelTestSupport.h"
+#include "Registration.h"
 #include "ShellAppFixture.h"
 
 namespace {
@@ -21,11 +22,11 @@ protected:
         m_app.GetSourceModel(m_source);
         m_app.GetSettingsModel(m_settings);
         RecordScreenRegion(*m_source.Get(), kRegion);
-        m_source->AddObserver(&m_recorder);
+        m_recording = Observe(*m_source, &m_recorder);
     }
     void TearDown() override
     {
-        m_source->RemoveObserver(&m_recorder);
+        m_recording.End();
         m_source.Reset();
         m_settings.Reset();
         ShellAppFixture::TearDown();
@@ -43,6 +44,7 @@ protected:
     RefPtr<CKeldraSourceModel> m_source;
     RefPtr<CKeldraAppSettingsModel> m_settings;
     BroadcastRecorder m_recorder;
+    Registration m_recording;
 };
 
 TEST_F(CaptureCommandTest, NothingStartsWithoutASelectedItemOrWhenTheCountDownIsAborted)

@@ -29,6 +29,7 @@
 #include "KeldraRegistryNames.h"
 #include "KeldraRegistryStore.h"
 #include "KeldraShellResources.h"
+#include "Registration.h"
 #include "WaitUntil.h"
 
 namespace {
@@ -155,12 +156,11 @@ protected:
         return (::GetMenuState(popup, ID_KELDRA_CAPTURE_OPTIONS, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
     }
     // A new worklist item of the name in the case's folder, selected, and the frame's Start; waits
-    // until it records, its broadcasts going to `recorder`.
-    void StartRecordingInto(const char* name, BroadcastRecorder& recorder)
+    // until it records.
+    void StartRecordingInto(const char* name)
     {
         Worklist().AddFile(m_folder.Path().c_str(), name);
         Worklist().SelectOnly(Worklist().GetCount() - 1);
-        m_source->AddObserver(&recorder);
         m_frame->SendMessage(WM_COMMAND, ID_KELDRA_CAPTURE_START);
         ASSERT_TRUE(WaitUntil([&] { return m_source->GetCaptureState() == CKeldraSourceModel::Capturing; },
                               kCaptureWaitMs, true));
@@ -345,14 +345,15 @@ TEST_F(CaptureOptionsCommandTest, ATimeDelaySetOnTheGeneralPagePacesTheNextRecor
     ASSERT_DOUBLE_EQ(0.5, stream->GetFrameDelay());
 
     BroadcastRecorder recorder;
-    ASSERT_NO_FATAL_FAILURE(StartRecordingInto("Delayed.avi", recorder));
+    Registration recording = Observe(*m_source, &recorder);
+    ASSERT_NO_FATAL_FAILURE(StartRecordingInto("Delayed.avi"));
     const DWORD started = ::GetTickCount();
     // Eight frames at one per half second: about four seconds of the session's screen.
     ASSERT_TRUE(WaitUntil([&] { return m_source->GetCapturedFrameCount() >= 8; }, kCaptureWaitMs, true));
     m_frame->SendMessage(WM_COMMAND, ID_KELDRA_CAPTURE_STOP);
     const DWORD elapsedMs = ::GetTickCount() - started;
     ASSERT_TRUE(recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs));
-    m_source->RemoveObserver(&recorder);
+    recording.End();
 
     const Broadcast* completed = recorder.Last(CaptureCompletedMessageId);
     ASSERT_NE(nullptr, completed);
@@ -395,13 +396,14 @@ TEST_F(CaptureOptionsCommandTest, ARegionSetInClippingIsTheFrameSizeOfTheNextRec
     ASSERT_EQ("", driver.Finish());
 
     BroadcastRecorder recorder;
-    ASSERT_NO_FATAL_FAILURE(StartRecordingInto("Region.avi", recorder));
+    Registration recording = Observe(*m_source, &recorder);
+    ASSERT_NO_FATAL_FAILURE(StartRecordingInto("Region.avi"));
     // About two seconds of the region.
     ASSERT_TRUE(
         WaitUntil([&] { return RecordedTime(m_source->GetCaptureControl().Get()) > 2.0; }, kCaptureWaitMs, true));
     m_frame->SendMessage(WM_COMMAND, ID_KELDRA_CAPTURE_STOP);
     ASSERT_TRUE(recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs));
-    m_source->RemoveObserver(&recorder);
+    recording.End();
 
     RefPtr<CKeldraMediaInfo> info(new CKeldraMediaInfo);
     info->SetSourceFile(PathOf("Region.avi"));

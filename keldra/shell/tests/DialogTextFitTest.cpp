@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ControlFit.h"
+#include "Registration.h"
 #include "WinePath.h"
 
 namespace {
@@ -52,6 +53,7 @@ TEST(DialogTextFitTest, EveryTemplatesTextsFitTheirControlsAndNoControlsOverlap)
     // Pages are children: they open inside a host window, as a sheet holds them.
     HWND host = ::CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, host);
+    const Registration hostMade([host] { ::DestroyWindow(host); });
     int opened = 0;
     std::vector<std::string> faults;
     for (const char* path : kModules)
@@ -81,7 +83,6 @@ TEST(DialogTextFitTest, EveryTemplatesTextsFitTheirControlsAndNoControlsOverlap)
         }
         ::FreeLibrary(module);
     }
-    ::DestroyWindow(host);
     EXPECT_GT(opened, 40);
     std::string all;
     for (const std::string& fault : faults)

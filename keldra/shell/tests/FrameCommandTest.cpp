@@ -37,6 +37,7 @@
 #include "ModelTestSupport.h"
 #include "PlayerPanes.h"
 #include "FrameFixture.h"
+#include "Registration.h"
 #include "ScrKscrDecoding.h"
 #include "ShellTestSupport.h"
 #include "VxUiResources.h"
@@ -272,12 +273,11 @@ protected:
         // report's own tests.
         m_settings->SetShowCapturingReport(FALSE);
         RecordScreenRegion(*m_source.Get(), kRegion);
-        m_source->AddObserver(&m_recorder);
+        m_recording = Observe(*m_source, &m_recorder);
     }
     void TearDown() override
     {
-        if (m_source)
-            m_source->RemoveObserver(&m_recorder);
+        m_recording.End();
         FrameFixture::TearDown();
     }
     void SelectTarget(const char* name)
@@ -343,6 +343,7 @@ protected:
     }
 
     BroadcastRecorder m_recorder;
+    Registration m_recording;
 };
 
 // The frame on a capture control that forwards to the toolkit's, with the start result scripted
@@ -740,11 +741,11 @@ TEST_F(FrameCommandTest, AFailureOfJoinFilesIsShownInTheFramesErrorBox)
 TEST_F(FrameCommandTest, HotKeysPostTheCaptureCommandOfTheCurrentState)
 {
     SelectTarget("Hotkeys.avi");
-    m_app.RegisterHotkeys();
+    Registration hotkeysRegistered = RegisterHotkeys(m_app);
     RefPtr<CVxHotkeyWnd> hotkeys;
     m_app.GetHotkeyWnd(hotkeys);
     HotkeyCounter relay;
-    hotkeys->AddObserver(&relay);
+    Registration relaying = Observe(*hotkeys, &relay);
     PostedCommands posted(m_frame->m_hWnd);
     ASSERT_TRUE(posted.Hooked());
 
@@ -829,8 +830,8 @@ TEST_F(FrameCommandTest, HotKeysPostTheCaptureCommandOfTheCurrentState)
             EXPECT_EQ(CKeldraSourceModel::Capturing, m_source->GetCaptureState());
         }
     }
-    hotkeys->RemoveObserver(&relay);
-    m_app.UnregisterHotkeys();
+    relaying.End();
+    hotkeysRegistered.End();
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((m_folder.Path() + "\\Hotkeys.avi").c_str()));
 
     // The stroke is in the recording: some decoded frame shows the pen along it.
@@ -893,7 +894,7 @@ TEST_F(FrameCommandTest, StartFromTheToolBarStopWithTheHotKeyAndPlayFromTheRepor
     m_settings->SetWaitBeforeCapture(FALSE);
     m_settings->SetMinimizeOnCaptureStart(FALSE);
     SelectTarget("Report.avi");
-    m_app.RegisterHotkeys();
+    Registration hotkeysRegistered = RegisterHotkeys(m_app);
 
     // Start as the tool bar's button sends it.
     HWND captureBar = FindDescendant(m_frame->m_hWnd, ID_KELDRA_CAPTURE_BAR);
@@ -930,7 +931,7 @@ TEST_F(FrameCommandTest, StartFromTheToolBarStopWithTheHotKeyAndPlayFromTheRepor
     ASSERT_TRUE(PressKeys({{m_settings->GetStartStopHotkeyKey(), m_settings->GetStartStopHotkeyModifiers()}}));
     ASSERT_TRUE(m_recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs)) << "the hot key did not stop it";
     EXPECT_EQ("", driver.Finish());
-    m_app.UnregisterHotkeys();
+    hotkeysRegistered.End();
     EXPECT_EQ(m_folder.Path() + "\\Report.avi", file);
     EXPECT_TRUE(playing) << "the report's Play did not play the recording";
     // The report's Help is context help of its topic.

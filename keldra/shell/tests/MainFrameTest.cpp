@@ -25,6 +25,7 @@
 #include "KeldraShellResources.h"
 #include "PlayerPanes.h"
 #include "PlayerResources.h"
+#include "Registration.h"
 #include "ShellTestSupport.h"
 #include "TempPath.h"
 #include "WaitUntil.h"
@@ -375,6 +376,7 @@ TEST_F(MainFrameTest, ADdeInitiateIsAnsweredOnceByTheDdeWindowWhetherTheFrameIsE
     ::RegisterClassA(&windowClass);
     HWND client =
         ::CreateWindowA("KeldraFrameTestDdeClient", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    const Registration clientMade([client] { ::DestroyWindow(client); });
     RefPtr<CVxDDEWnd> dde;
     m_app->GetDDEWnd(dde);
     ASSERT_TRUE(dde && dde->m_hWnd);
@@ -396,7 +398,6 @@ TEST_F(MainFrameTest, ADdeInitiateIsAnsweredOnceByTheDdeWindowWhetherTheFrameIsE
         EXPECT_EQ(dde->m_hWnd, g_acks[0]);
     }
     m_frame->EnableWindow(TRUE);
-    ::DestroyWindow(client);
 }
 
 TEST_F(MainFrameTest, PlacementComesBackAfterACloseAndIsMaximisedWithoutOne)
@@ -532,7 +533,8 @@ TEST_F(MainFrameTest, HelpContentsOpensTheContentsAndAMissingHelpFileIsNamed)
 
     const std::string file = "C:\\Program\\Help\\vxScrPre.chm";
     m_app->m_strHelpFilePath = file.c_str();
-    KeldraHtmlHelpEntry previous = CKeldraHtmlHelp::SetDefaultEntry(&RecordHelp);
+    const KeldraHtmlHelpEntry previous = CKeldraHtmlHelp::SetDefaultEntry(&RecordHelp);
+    const Registration recordingHelp([previous] { CKeldraHtmlHelp::SetDefaultEntry(previous); });
     g_helpCalls.clear();
     m_frame->SendMessage(WM_COMMAND, ID_KELDRA_HELP_CONTENTS);
     m_frame->SendMessage(WM_COMMAND, ID_KELDRA_DEFAULT_HELP);
@@ -556,7 +558,6 @@ TEST_F(MainFrameTest, HelpContentsOpensTheContentsAndAMissingHelpFileIsNamed)
         EXPECT_EQ("", driver.Finish());
     }
     EXPECT_EQ("Help is not available: the help file \"C:\\nowhere\\vxScrPre.chm\" cannot be found.", text);
-    CKeldraHtmlHelp::SetDefaultEntry(previous);
 }
 
 TEST_F(MainFrameTest, MediaPlayerOpensARecordingOfferingTheMediaFileFilters)

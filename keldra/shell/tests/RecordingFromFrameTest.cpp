@@ -30,6 +30,7 @@
 #include "KeldraDialogsResources.h"
 #include "KeldraShellResources.h"
 #include "ModelTestSupport.h"
+#include "Registration.h"
 #include "SmallDisk.h"
 #include "VxErrorTexts.h"
 #include "WaitUntil.h"
@@ -150,11 +151,11 @@ protected:
         m_source->GetStreamModel()->SetVideoCompressor(CKeldraSourceStreamModel::DefaultVideoCompressor);
         m_settings->SetShowCapturingReport(FALSE);
         m_settings->SetMinimizeOnCaptureStart(FALSE);
-        m_source->AddObserver(&m_recorder);
+        m_recording = Observe(*m_source, &m_recorder);
     }
     void TearDown() override
     {
-        m_source->RemoveObserver(&m_recorder);
+        m_recording.End();
         FrameFixture::TearDown();
     }
 
@@ -196,6 +197,7 @@ protected:
     }
 
     BroadcastRecorder m_recorder;
+    Registration m_recording;
 };
 
 TEST_F(RecordingFromFrameTest, TheStatusBarIndicatorAndTrayFollowARecordingItsPauseAndItsEnd)

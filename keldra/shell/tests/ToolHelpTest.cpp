@@ -27,6 +27,7 @@
 #include "KeldraReplacerResources.h"
 #include "KeldraShellResources.h"
 #include "ModelTestSupport.h"
+#include "Registration.h"
 #include "ShellTestSupport.h"
 #include "WaitUntil.h"
 
@@ -128,7 +129,7 @@ TEST_F(ToolHelpTest, F1InADialogOpensItsTopicForTheFocusedControl)
         SCOPED_TRACE(c.caption);
         HelpRecorder help;
         bool focused = false;
-        bool pressed = false;
+        ::testing::AssertionResult pressed = ::testing::AssertionFailure() << "no key was pressed";
         bool shown = false;
         DialogDriver driver;
         driver.Expect(
@@ -168,12 +169,12 @@ TEST_F(ToolHelpTest, TheSheetsHelpButtonOpensEachPagesTopic)
     const int item = Worklist().AddFile(m_folder.Path().c_str(), "help.avi");
     Worklist().SelectOnly(item);
     BroadcastRecorder recorder;
-    m_source->AddObserver(&recorder);
+    Registration recording = Observe(*m_source, &recorder);
     Command(ID_KELDRA_CAPTURE_START);
     const bool recorded = WaitUntil([&] { return recorder.Count(CaptureProgressMessageId) >= 3; }, kWaitMs, true);
     Command(ID_KELDRA_CAPTURE_STOP);
     const bool completed = recorder.WaitFor(CaptureCompletedMessageId, kWaitMs);
-    m_source->RemoveObserver(&recorder);
+    recording.End();
     ASSERT_TRUE(recorded && completed) << "no recording";
     const struct
     {

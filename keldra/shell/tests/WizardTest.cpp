@@ -977,7 +977,7 @@ TEST_F(WizardTest, TheStoredSourceSelectionIsReadAndWrittenWithItsEdgeCases)
 TEST_F(WizardTest, SourceAndCaptureOptionsRunOverTheWizardOnTheSourceModel)
 {
     m_settings->SetStartStopHotkey(VK_F10, 0);
-    m_app.RegisterHotkeys();
+    const Registration hotkeysRegistered = RegisterHotkeys(m_app);
     ASSERT_FALSE(KeyIsFree(0, VK_F10));
     RefPtr<CKeldraSourceScreenCaptureModel> screen = m_source->GetScreenCaptureModel();
     RefPtr<CKeldraSourceStreamModel> stream = m_source->GetStreamModel();
@@ -1032,7 +1032,6 @@ TEST_F(WizardTest, SourceAndCaptureOptionsRunOverTheWizardOnTheSourceModel)
     EXPECT_EQ(CKeldraSourceScreenCaptureModel::CustomCursor, screen->GetCursorOption());
     EXPECT_EQ(kTimeDelayMode, stream->GetCaptureMode());
     EXPECT_FALSE(KeyIsFree(0, VK_F10)) << "the keys are the program's again";
-    m_app.UnregisterHotkeys();
 }
 
 // A count-down the user aborts starts nothing: no file, the worklist as it was, and the wizard on
@@ -1285,7 +1284,7 @@ INSTANTIATE_TEST_SUITE_P(WizardTest, FullModeTest, ::testing::ValuesIn(kFullMode
 
 TEST_F(WizardTest, HotKeysReachTheWizardWhichOpensItsOwnDrawingPad)
 {
-    m_app.RegisterHotkeys();
+    const Registration hotkeysRegistered = RegisterHotkeys(m_app);
     const std::pair<UINT, UINT> startStop(m_settings->GetStartStopHotkeyKey(),
                                           m_settings->GetStartStopHotkeyModifiers());
     RefPtr<CKeldraAppDrawingOptionsModel> drawing;
@@ -1329,7 +1328,6 @@ TEST_F(WizardTest, HotKeysReachTheWizardWhichOpensItsOwnDrawingPad)
     // Back in the main window, which is the one the hot-key window tells again.
     EXPECT_EQ(1, m_worklist->GetCount());
     EXPECT_EQ(0, m_frame->GetStatusMode());
-    m_app.UnregisterHotkeys();
 }
 
 } // namespace

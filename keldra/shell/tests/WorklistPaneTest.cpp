@@ -37,6 +37,7 @@
 #include "PlayerPanes.h"
 #include "FoundationGuids.h"
 #include "FrameFixture.h"
+#include "Registration.h"
 #include "ShellTestSupport.h"
 #include "TempFolder.h"
 #include "TestRecordings.h"
@@ -221,7 +222,7 @@ TEST_F(WorklistPaneTest, SelectionReachesTheModelOncePerChangeAndComesBackWithou
     for (const char* name : {"a.avi", "b.avi", "c.avi"})
         m_worklist->AddFile(m_folder.Path().c_str(), name);
     SelectionCounter counter;
-    m_worklist->AddObserver(&counter);
+    const Registration counting = Observe(*m_worklist, &counter);
 
     SelectInList(1, true);
     EXPECT_EQ(1, counter.count);
@@ -240,7 +241,6 @@ TEST_F(WorklistPaneTest, SelectionReachesTheModelOncePerChangeAndComesBackWithou
     EXPECT_FALSE(ListSelected(2));
     EXPECT_EQ(afterModel, counter.count);
     EXPECT_TRUE(m_worklist->GetItem(0)->IsSelected());
-    m_worklist->RemoveObserver(&counter);
 }
 
 TEST_F(WorklistPaneTest, RenamingThroughTheLabelEdit)
@@ -756,7 +756,7 @@ TEST_F(WorklistThumbnailTest, ARecordingStartedFromTheFrameGetsItsThumbnailAndPl
     settings->SetWaitBeforeCapture(FALSE);
     settings->SetMinimizeOnCaptureStart(FALSE);
     BroadcastRecorder recorder;
-    source->AddObserver(&recorder);
+    Registration recording = Observe(*source, &recorder);
 
     m_worklist->AddFile(m_folder.Path().c_str(), "fromframe.avi");
     m_worklist->SelectOnly(0);
@@ -766,7 +766,7 @@ TEST_F(WorklistThumbnailTest, ARecordingStartedFromTheFrameGetsItsThumbnailAndPl
         << "the frame's Start did not record";
     m_frame->SendMessage(WM_COMMAND, ID_KELDRA_CAPTURE_STOP);
     ASSERT_TRUE(recorder.WaitFor(CaptureCompletedMessageId, 30000)) << "no completion";
-    source->RemoveObserver(&recorder);
+    recording.End();
 
     // The list's own timer makes the thumbnail once the recording has ended.
     ASSERT_TRUE(WaitUntil([&] { return m_worklist->GetItem(0)->IsThumbnailValid() != FALSE; }, 30000, true))
@@ -929,7 +929,7 @@ TEST_F(WorklistThumbnailTest, AddingManyFilesAtOnceRebuildsTheListOnceAndListsEv
 
     int rebuilds = 0;
     BroadcastRecorder notices;
-    m_worklist->AddObserver(&notices);
+    Registration noticing = Observe(*m_worklist, &notices);
     {
         MessageWatch watch(MessageWatch::Sent, [&](const MSG& message) {
             if (message.hwnd == List() && message.message == LVM_DELETEALLITEMS)
@@ -942,7 +942,7 @@ TEST_F(WorklistThumbnailTest, AddingManyFilesAtOnceRebuildsTheListOnceAndListsEv
         m_frame->SendMessage(WM_COMMAND, ID_KELDRA_ADD_EXISTING_VIDEOS);
         ASSERT_EQ("", adding.Finish());
     }
-    m_worklist->RemoveObserver(&notices);
+    noticing.End();
     EXPECT_EQ(1u, notices.Count(WorklistChangedMessageId));
     EXPECT_EQ(1, rebuilds);
 
@@ -1094,9 +1094,9 @@ TEST_F(WorklistPaneTest, ACloseWhileALargeImportRunsComesAfterIt)
         for (int i = 0; i < 10000 && !(::GetQueueStatus(QS_SENDMESSAGE) & QS_SENDMESSAGE); ++i)
             ::Sleep(1);
     });
-    m_worklist->AddObserver(&hook);
+    Registration hooked = Observe(*m_worklist, &hook);
     EXPECT_NO_THROW(State().ImportWorklist(path));
-    m_worklist->RemoveObserver(&hook);
+    hooked.End();
     ASSERT_TRUE(closer.joinable()) << "the list did not change";
     const bool answeredDuringImport = answered;
     EXPECT_TRUE(answeredDuringImport) << "the close waited for the whole import";

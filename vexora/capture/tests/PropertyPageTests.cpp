@@ -12,6 +12,7 @@
 #include "CapturePageResource.h"
 #include "CaptureTestSupport.h"
 #include "CTestPageSite.h"
+#include "Registration.h"
 #include "VexoraValues.h"
 
 namespace {
@@ -236,10 +237,13 @@ VOID CALLBACK DriveFrame(HWND, UINT, UINT_PTR timer, DWORD)
 HRESULT ShowPageDriven(IVexoraCapture* pControl, long kind, HWND parent, FrameDriver& driver)
 {
     g_pDriver = &driver;
-    SetTimer(NULL, 0, 100, DriveFrame);
-    const HRESULT hr = pControl->ShowPropertyPage(kind, static_cast<long>(reinterpret_cast<LONG_PTR>(parent)));
-    g_pDriver = NULL;
-    return hr;
+    // A page that never showed leaves no timer behind to reach for a driver that has gone.
+    const UINT_PTR timer = SetTimer(NULL, 0, 100, DriveFrame);
+    const Registration driving([timer] {
+        KillTimer(NULL, timer);
+        g_pDriver = NULL;
+    });
+    return pControl->ShowPropertyPage(kind, static_cast<long>(reinterpret_cast<LONG_PTR>(parent)));
 }
 
 struct WaveFile

@@ -11,6 +11,7 @@
 #include "CVxException.h"
 #include "CVxHotkeyWnd.h"
 #include "IObserver.h"
+#include "Registration.h"
 #include "VxHotKeys.h"
 
 namespace {
@@ -100,13 +101,11 @@ TEST(HotkeyWnd, ForwardsEachHotKeyToEveryObserver)
     ASSERT_TRUE(second.Create());
     EXPECT_FALSE(window.IsWindowVisible());
     HotkeyObserver one, two;
-    window.AddObserver(&one);
-    window.AddObserver(&two);
+    const Registration oneObserving = Observe(window, &one);
+    const Registration twoObserving = Observe(window, &two);
     EXPECT_EQ(0, window.SendMessage(WM_HOTKEY, 3, MAKELPARAM(MOD_CONTROL, 'K')));
     EXPECT_EQ(std::vector<int>{3}, one.ids);
     EXPECT_EQ(std::vector<int>{3}, two.ids);
-    window.RemoveObserver(&one);
-    window.RemoveObserver(&two);
 }
 
 } // namespace

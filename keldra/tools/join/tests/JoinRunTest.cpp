@@ -29,6 +29,7 @@
 #include "JoinCommand.h"
 #include "JoinErrorTexts.h"
 #include "JoinSourceChecks.h"
+#include "Registration.h"
 #include "SmallDisk.h"
 #include "RefPtr.h"
 #include "TestAviParser.h"
@@ -312,13 +313,7 @@ protected:
     {
         dialog.SetJoinParams(&params);
         dialog.SetModel(target);
-        target->AddObserver(&watcher);
-        struct Detach
-        {
-            CMMMediaTarget* target;
-            ProgressWatcher* watcher;
-            ~Detach() { target->RemoveObserver(watcher); }
-        } detach{target, &watcher};
+        const Registration watching = Observe(*target, &watcher);
         dialog.DoModal();
     }
 
