@@ -5,10 +5,18 @@
 //   child        starts a copy of itself that waits for ever ("wait") and ends at once
 //   early-exit   a GoogleTest run whose test ends the program before the run finishes
 //   gtest        a GoogleTest run that passes
+//   gtest-held <ready>
+//                a GoogleTest run that passes, then makes the file <ready> and waits for ever before
+//                its main returns: a kill then ends a program that had not ended
+//   gtest-returned <ready>
+//                the same, but with main's record that it returns 0 written first (ExitRecord.h),
+//                as a program stands whose exit Wine's server kills
 //   window       shows a window, hides it and ends: it needs the session's desktop, and a desktop
 //                whose X window is gone fails it with an X error
 //   window-hold <ready> <release>
 //                shows a window, makes the file <ready>, and ends once the file <release> exists
+#include "ExitRecord.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -117,7 +125,19 @@ int main(int argc, char** argv)
         });
     }
     g_exitEarly = std::strcmp(mode, "early-exit") == 0;
+    const bool held = std::strcmp(mode, "gtest-held") == 0 && argc > 2;
+    const bool returned = std::strcmp(mode, "gtest-returned") == 0 && argc > 2;
     int gtestArgc = 1;
     testing::InitGoogleTest(&gtestArgc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    if (held || returned)
+    {
+        if (returned)
+            RecordExit(status);
+        const HANDLE file = CreateFileA(argv[2], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+        Sleep(INFINITE);
+    }
+    return RecordExit(status);
 }

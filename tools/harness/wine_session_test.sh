@@ -6,8 +6,9 @@
 # stale run (its processes and its private folder), and that the stop leaves nothing behind.
 # Through wine-run, in the session: a program that crashes fails at once naming the address, its
 # exit status and the exception's Windows code, an exit code above 128 is named as one and not as
-# a signal, a program killed by a signal fails naming the signal, a GoogleTest program that ends
-# before its run finished fails although it exits with 0, and what a program leaves running ends
+# a signal, a program killed by a signal fails naming the signal (but passes, named, when Wine's
+# server can be the only sender: its main had recorded that it returned 0), a GoogleTest program
+# that ends before its run finished fails although it exits with 0, and what a program leaves running ends
 # with it, and a program that runs past its limit (KOVA_RUN_LIMIT) fails then, naming its threads,
 # and ends.
 set -euo pipefail
@@ -106,9 +107,11 @@ check "an exit code above 128 is named as one" contains "$output" "ended with ex
 check "an exit code above 128 is no signal" lacks "$output" "killed by"
 # A program killed by a signal, as the kernel's OOM killer or a stop of the session kills it: the
 # probe waits, and a kill from outside the run ends it.
+# kill_probe [ready]: kills the session's probe, once the file <ready> exists when one is named.
 kill_probe() {
   local p program deadline=$((SECONDS + 60))
   while [ "$SECONDS" -lt "$deadline" ]; do
+    [ -z "${1:-}" ] || [ -e "$1" ] || { sleep 0.1; continue; }
     for p in /proc/[0-9]*; do
       has_entry "${p#/proc/}" "KOVA_SESSION_MARK=$state" || continue
       program=
@@ -128,6 +131,25 @@ wait "$killer" || true
 check "a program killed by a signal fails as killed" test "$status" = 137
 check "a program killed by a signal names it" contains "$output" "killed by SIGKILL (signal 9)"
 check "a kill of a running program is named as from outside the run" contains "$output" "a kill from outside the run"
+# Killed after GoogleTest finished, before main returned: the program had not ended, so it fails.
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+ready=$state/probe.ready
+rm -f "$ready"
+kill_probe "$ready" &
+killer=$!
+run_probe gtest-held "$(winpath "$ready")"
+wait "$killer" || true
+check "a program killed before its main returned fails as killed" test "$status" = 137
+check "a program killed before its main returned is named as killed" contains "$output" "killed by SIGKILL (signal 9)"
+# Killed once main recorded that it returned 0, as Wine's server kills a program whose unix side is
+# slow to exit on a busy machine: the program passed, and the runner says how its exit ended.
+rm -f "$ready"
+kill_probe "$ready" &
+killer=$!
+run_probe gtest-returned "$(winpath "$ready")"
+wait "$killer" || true
+check "a program killed after its main returned 0 passes" test "$status" = 0
+check "a program killed after its main returned 0 is named" contains "$output" "its main had returned 0 after GoogleTest finished its run"
 run_probe early-exit
 check "a GoogleTest run that ends early fails" failed_in_time
 run_probe gtest
