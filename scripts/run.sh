@@ -13,8 +13,8 @@
 #     takes only clients with the run's cookie.
 # Closing the program ends the run; so does Ctrl+C (or SIGTERM), which ends the program's Wine
 # session first.
-# What they and apt say goes to a log (build/run.log, KOVA_RUN_LOG names another); each stage's
-# time is printed.
+# What they, apt and the build say goes to a log (build/run.log, KOVA_RUN_LOG names another); each
+# stage shows one line with its progress and its time.
 #   scripts/run.sh              set up, build the deliverables of the win64 tree, start Keldra
 #   scripts/run.sh --win32      the same, and build the shipped 32-bit tree's deliverables too
 #   scripts/run.sh --no-build   start the program built already
@@ -46,6 +46,8 @@ wine_bin=/usr/lib/wine
 log=${KOVA_RUN_LOG:-$here/build/run.log}
 mkdir -p "$(dirname "$log")"
 : >"$log"
+# shellcheck source=scripts/stage-progress.sh
+. "$here/scripts/stage-progress.sh"
 
 die() { echo "run: $*" >&2; exit 1; }
 # failed <what>: says what failed, shows the log's end and names the whole log.
@@ -53,20 +55,29 @@ failed() {
   tail -15 "$log" >&2
   die "$1 failed (the whole output is in $log)"
 }
+# build_failed <tree>: shows the failed build steps with what the compiler said, else the log's end.
+build_failed() {
+  if grep '^FAILED: ' "$log" >/dev/null; then
+    sed -n '/^FAILED: /,$p' "$log" | sed -n 1,60p >&2
+    die "building the $1 deliverables failed (the whole output is in $log)"
+  fi
+  failed "building the $1 deliverables"
+}
 stage_start=$SECONDS
 stage_done() {
   echo "run: $1 took $((SECONDS - stage_start)) s"
   stage_start=$SECONDS
 }
-echo "run: what setup, the sound server, the display and Wine say goes to $log"
+echo "run: what setup, the build, the sound server, the display and Wine say goes to $log"
 
 if [ "$build" = 1 ]; then
-  "$here/scripts/setup.sh" >>"$log" 2>&1 || failed "setup"
+  "$here/scripts/setup.sh" --log "$log" || failed "setup"
   stage_done "setup"
   trees=(win64)
   [ "$win32" = 0 ] || trees+=(win32)
   for t in "${trees[@]}"; do
-    KOVA_BUILD_TARGETS="${deliverables[*]}" "$here/scripts/build.sh" "$t"
+    KOVA_BUILD_TARGETS="${deliverables[*]}" progress_run "run: building the $t deliverables" "$log" ninja \
+      "$here/scripts/build.sh" "$t" || build_failed "$t"
     stage_done "building the $t deliverables"
   done
 fi
