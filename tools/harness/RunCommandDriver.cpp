@@ -3,9 +3,9 @@
 // test presses the keys itself, through the display; the driver waits for what they should bring.
 //   box tip       waits for the tip of the day of a first start
 //   box question  waits for the association question (the tip of the day gone)
-//   answer-boxes  closes the tip of the day and answers No to the association question, those of
-//                 them still open, and waits until the main window takes input with no box left
-//                 (what the keys should have done, so that a test whose keys failed goes on)
+//   answer-boxes  closes the tip of the day, if it is open, and answers No to the association
+//                 question, and waits until the main window takes input with no box left (what the
+//                 keys should have done, so that a test whose keys failed goes on)
 //   wizard        waits for the wizard, the window of a start in the wizard
 //   worklist      prints the worklist's items, one "item <name>" line each
 //   play <item>   selects the worklist's item and plays it (Play > Normal); once the player's
@@ -235,10 +235,8 @@ int AnswerBoxes(const Program& program)
         if (!WaitUntil([&] { return !::IsWindow(tip); }, kStepMs))
             return Fail(program, "the tip of the day does not close");
     }
-    // The question follows the tip at once, or never (a worklist file type associated already).
-    HWND prompt = program.Dialog(kAssociationCheckBox);
-    if (!prompt)
-        WaitUntil([&] { return (prompt = program.Dialog(kAssociationCheckBox)) != nullptr; }, kStepMs / 10);
+    // The question follows the tip (a new prefix has no association).
+    HWND prompt = program.WaitForDialog(kAssociationCheckBox);
     if (prompt)
         PressButton(prompt, kNoButton);
     return FrameReady(program) ? 0 : Fail(program, "the main window does not take input after the first start's boxes");

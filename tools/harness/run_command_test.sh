@@ -241,18 +241,17 @@ step() {
 # platform's tray window). Then a real Ctrl+N reaches the main window.
 first_start_keys() {
   step "the tip of the day opens" box tip || return 0
-  press "Tip of the Day" "the tip of the day has the keyboard" Return || return 0
-  step "Return closes the tip of the day, and the association question opens" box question || return 0
-  press "Kova Scenecraft" "the association question has the keyboard" Escape || return 0
-  step "Escape answers the question (No), and the main window takes input" ready || return 0
+  press "Tip of the Day" "the tip of the day has the keyboard" Return || return 1
+  step "Return closes the tip of the day, and the association question opens" box question || return 1
+  press "Kova Scenecraft" "the association question has the keyboard" Escape || return 1
+  step "Escape answers the question (No), and the main window takes input" ready || return 1
   press "Kova Scenecraft (*" "after the first start's boxes the main window has the keyboard" ctrl+n || return 0
   step "Ctrl+N opens New Video Recording" target || return 0
   press "Create Media File" "its file dialog has the keyboard" Escape || return 0
   step "Escape cancels its file dialog" ready || return 0
 }
-first_start_keys
-# Whatever the keys left open is answered as they should have, so that the rest runs.
-step "no box of the first start is left" answer-boxes || true
+# The boxes the keys did not answer are answered as the keys should have, so that the rest runs.
+first_start_keys || step "the first start's boxes are answered without the keys" answer-boxes || true
 
 # The user plays the worklist's item from the main window (a start on a file skips the wizard).
 in_prefix worklist >"$work/driver.out" 2>&1 </dev/null || true
