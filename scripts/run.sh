@@ -11,10 +11,11 @@
 #     manager (title bars) served by a VNC server on localhost only, with a password made for the
 #     run, so the user (and nobody else on the machine) can see and use it; the display itself
 #     takes only clients with the run's cookie.
-# Closing the program ends the run; so does Ctrl+C (or SIGTERM), which ends the program's Wine
-# session first.
-# What they and apt say goes to a log (build/run.log, KOVA_RUN_LOG names another); each stage's
-# time is printed.
+# Closing the program ends the run. So does Ctrl+C (or SIGTERM): the program is asked to end as
+# at the end of the user's session (it writes its worklist and settings back and finishes a
+# recording that runs), given a bounded time for it, and only then is its Wine session ended.
+# What they, apt and the build say goes to a log (build/run.log, KOVA_RUN_LOG names another); each
+# stage shows one line with its progress and its time.
 #   scripts/run.sh              set up, build the deliverables of the win64 tree, start Keldra
 #   scripts/run.sh --win32      the same, and build the shipped 32-bit tree's deliverables too
 #   scripts/run.sh --no-build   start the program built already
@@ -46,6 +47,8 @@ wine_bin=/usr/lib/wine
 log=${KOVA_RUN_LOG:-$here/build/run.log}
 mkdir -p "$(dirname "$log")"
 : >"$log"
+# shellcheck source=scripts/stage-progress.sh
+. "$here/scripts/stage-progress.sh"
 
 die() { echo "run: $*" >&2; exit 1; }
 # failed <what>: says what failed, shows the log's end and names the whole log.
@@ -53,20 +56,29 @@ failed() {
   tail -15 "$log" >&2
   die "$1 failed (the whole output is in $log)"
 }
+# build_failed <tree>: shows the failed build steps with what the compiler said, else the log's end.
+build_failed() {
+  if grep '^FAILED: ' "$log" >/dev/null; then
+    sed -n '/^FAILED: /,$p' "$log" | sed -n 1,60p >&2
+    die "building the $1 deliverables failed (the whole output is in $log)"
+  fi
+  failed "building the $1 deliverables"
+}
 stage_start=$SECONDS
 stage_done() {
   echo "run: $1 took $((SECONDS - stage_start)) s"
   stage_start=$SECONDS
 }
-echo "run: what setup, the sound server, the display and Wine say goes to $log"
+echo "run: what setup, the build, the sound server, the display and Wine say goes to $log"
 
 if [ "$build" = 1 ]; then
-  "$here/scripts/setup.sh" >>"$log" 2>&1 || failed "setup"
+  "$here/scripts/setup.sh" --log "$log" || failed "setup"
   stage_done "setup"
   trees=(win64)
   [ "$win32" = 0 ] || trees+=(win32)
   for t in "${trees[@]}"; do
-    KOVA_BUILD_TARGETS="${deliverables[*]}" "$here/scripts/build.sh" "$t"
+    KOVA_BUILD_TARGETS="${deliverables[*]}" progress_run "run: building the $t deliverables" "$log" ninja \
+      "$here/scripts/build.sh" "$t" || build_failed "$t"
     stage_done "building the $t deliverables"
   done
 fi
@@ -80,6 +92,10 @@ export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 
+# How long Ctrl+C or SIGTERM waits for the program to write what it keeps and end, a question of
+# its included (the save question of a changed worklist file), before its session is ended.
+end_wait=60
+
 # What this run starts, stopped in reverse order when the program ends (or the run is stopped).
 pids=()
 started() { # started <name> <pid>
@@ -91,11 +107,13 @@ running() { kill -0 "$1" 2>/dev/null; }
 # password. Its path is short, since a socket's path holds at most 108 bytes.
 runtime=$(mktemp -d /tmp/kova-run.XXXXXX)
 wine_pid=
+# Set once the Wine program that runs is the program itself, no longer the preparation's.
+program_stage=
 cleanup() {
   trap '' INT TERM
-  # On Ctrl+C or SIGTERM the program (or another Wine program of the run) still runs: its Wine
-  # session, every process of the prefix, is ended before the servers it uses. Otherwise the
-  # session ends by itself once the program has.
+  # A Wine program of the run that still runs here (the preparation's, or a program that did not
+  # end when asked) ends with its Wine session, every process of the prefix, before the servers
+  # it uses. Otherwise the session ends by itself once the program has.
   if [ -n "$wine_pid" ] && running "$wine_pid"; then
     "$wine_bin/wineserver" -k 2>/dev/null || true
   fi
@@ -107,16 +125,66 @@ cleanup() {
   done
   rm -rf "$runtime"
 }
+# end_program: asks the running program to end as the system does at the end of the user's
+# session: every window of the prefix is asked whether the session may end (the program's save
+# question comes here), then told that it ends, and the program, having written back what it keeps
+# and finished a recording, is ended by the system. While the program's question waits, the
+# platform shows its own box ("Waiting for Program": Terminate Process, Cancel) over it. FALSE when
+# the end was cancelled (Cancel in either); one that does not end within end_wait is left to its
+# session's end.
+end_program() {
+  echo "run: asking the program to end as at the end of a session: it writes its worklist and settings"
+  echo "run:   back and finishes a recording (up to $end_wait s; a question of the program waits for an answer)"
+  local status=0
+  timeout -k 5 "$end_wait" "$wine_bin/wine64" wineboot --end-session --shutdown >>"$log" 2>&1 </dev/null ||
+    status=$?
+  case "$status" in
+    0)
+      # The system ends the program once it has answered; its process is gone a moment later.
+      wait_for 100 program_gone || echo "run: the program did not end when its session did; it is ended now" >&2
+      ;;
+    124 | 137)
+      echo "run: the program did not end within $end_wait s; its session is ended now" >&2
+      ;;
+    *)
+      program_gone || return 1
+      ;;
+  esac
+}
+program_gone() { ! running "$wine_pid"; }
+ending=
+# on_signal <exit code>: Ctrl+C or SIGTERM. While the program runs it is asked to end first; when
+# it refuses, the run goes on as before. A signal while the program is being asked changes nothing.
+on_signal() {
+  [ -z "$ending" ] || return 0
+  ending=$1
+  if [ -n "$program_stage" ] && running "$wine_pid" && ! end_program; then
+    echo "run: the end was cancelled (the program's question, or the platform's \"Waiting for Program\" box," >&2
+    echo "run:   answered Cancel) and the program runs on: close it, or press Ctrl+C again" >&2
+    ending=
+    interrupted=1
+    return 0
+  fi
+  exit "$1"
+}
 trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+trap 'on_signal 130' INT
+trap 'on_signal 143' TERM
 # in_wine <wine64 arguments...>: runs a Wine program, its output to the log. It runs in the
 # background and the shell waits for it, since bash holds a trapped signal back until a foreground
-# command ends and a Windows program does not end on SIGINT: so Ctrl+C stops the run at once.
+# command ends and a Windows program does not end on SIGINT: so Ctrl+C reaches the run at once.
+# A signal after which the program runs on cuts the wait short: it is waited for again.
+interrupted=
 in_wine() {
   "$wine_bin/wine64" "$@" >>"$log" 2>&1 </dev/null &
   wine_pid=$!
-  wait "$wine_pid"
+  local status
+  while :; do
+    interrupted=
+    status=0
+    wait "$wine_pid" || status=$?
+    [ -n "$interrupted" ] || return "$status"
+  done
 }
 # wait_for <tenths of a second> <command...>: runs the command until it succeeds or the time ends.
 wait_for() {
@@ -219,7 +287,8 @@ for arg in "$@"; do
   program_args+=("$arg")
 done
 echo "run: starting $program; recordings go to the Wine user's Documents folder"
-echo "run: close the program (or press Ctrl+C here) to end the run"
+echo "run: close the program (or press Ctrl+C here, which asks it to end first) to end the run"
 echo "run: Help shows the help file's contents tree but not its pages here (Wine's help viewer needs an"
 echo "run:   HTML engine this platform does not package); on Windows the pages show"
+program_stage=1
 in_wine "$program" "${program_args[@]}"

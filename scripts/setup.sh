@@ -2,14 +2,50 @@
 # Installs everything the build and the tests need on a fresh Debian 12 machine.
 # Idempotent: packages already present and libraries already built are skipped.
 # Runs as root, non-interactively.
+#   scripts/setup.sh              apt's output comes out as it comes (CI's way)
+#   scripts/setup.sh --log <file> apt's output goes to the file, and each stage shows one line with
+#                                 its progress instead (apt's package counts, the build's steps)
+# The libpng builds write to logs of their own either way (build/deps/build-png-<tree>.log).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 deps=${KOVA_DEPS_DIR:-$here/build/deps}
 export DEBIAN_FRONTEND=noninteractive
+log=
+if [ "${1:-}" = --log ]; then
+  log=${2:?usage: scripts/setup.sh [--log <file>]}
+fi
+# shellcheck source=scripts/stage-progress.sh
+. "$here/scripts/stage-progress.sh"
 
 die() { echo "setup: $*" >&2; exit 1; }
-step() { echo "== setup: $*"; }
+step() {
+  if [ -n "$log" ]; then echo "== setup: $*" >>"$log"; else echo "== setup: $*"; fi
+}
+# stage <label> <counter> <command...>: a stage's command; with a log, as one line with its
+# progress (the counters of scripts/stage-progress.sh) and its output in the log. apt speaks
+# English there, so that its counts can be read.
+stage() {
+  local label=$1 counter=$2
+  shift 2
+  if [ -z "$log" ]; then
+    "$@"
+  else
+    LC_ALL=C progress_run "setup: $label" "$log" "$counter" "$@"
+  fi
+}
+# stage_logged <file> <label> <counter> <command...>: the same for a command whose output goes to
+# a log of its own.
+stage_logged() {
+  local file=$1 label=$2 counter=$3
+  shift 3
+  if [ -z "$log" ]; then
+    "$@" >>"$file" 2>&1
+  else
+    echo "setup: $label: what it says goes to $file" >>"$log"
+    progress_run "setup: $label" "$file" "$counter" "$@"
+  fi
+}
 
 [ "$(id -u)" = 0 ] || die "must run as root (it installs packages with apt-get)"
 
@@ -58,6 +94,7 @@ commands=(
   debootstrap:debootstrap unshare:util-linux flock:util-linux chroot:coreutils
   openbox:openbox x11vnc:x11vnc python3:python3
   chmcmd:fp-utils
+  script:bsdutils
 )
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep "install ok installed" >/dev/null; }
@@ -69,8 +106,9 @@ done
 install_failed=
 if [ ${#missing[@]} -gt 0 ]; then
   step "installing ${missing[*]}"
-  apt-get update -q || die "apt-get update failed"
-  apt-get install -y -q --no-install-recommends "${missing[@]}" || install_failed=1
+  stage "updating the package lists" apt-update apt-get update -q || die "apt-get update failed"
+  stage "installing ${#missing[@]} packages and what they need" apt-install \
+    apt-get install -y -q --no-install-recommends "${missing[@]}" || install_failed=1
 fi
 
 # A package that did not install, or a command that is not where it is run from, fails here with
@@ -98,16 +136,33 @@ if [ ! -f "$deps/win32/lib/libpng.a" ] || [ ! -f "$deps/win64/lib/libpng.a" ]; t
     entries=$("$here/scripts/deb-src-entries") || die "cannot read the machine's apt sources"
     [ -n "$entries" ] || die "no deb entry in the machine's apt sources to take a deb-src entry from"
     printf '%s\n' "$entries" >"$src_list"
-    apt-get update -q || die "apt-get update (deb-src) failed"
+    stage "updating the package lists with the source entries" apt-update apt-get update -q ||
+      die "apt-get update (deb-src) failed"
   fi
+  # The source package: the main suite's version when the security suite lists a newer one than
+  # the main suite serves.
+  fetch_png_source() {
+    ( cd "$deps/src" && apt-get source -q --download-only libpng1.6 >/dev/null 2>&1 ) && return 0
+    local ver
+    ver=$(apt-cache showsrc libpng1.6 | awk '/^Version:/{print $2}' | sort -V | sed -n 1p)
+    ( cd "$deps/src" && apt-get source -q --download-only "libpng1.6=$ver" )
+  }
+  # build_png <tree> <triple>: configures, builds and installs libpng for the target.
+  build_png() {
+    local bld="$deps/build-png-$1"
+    rm -rf "$bld"
+    cmake -S "$pngsrc" -B "$bld" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-$2.cmake" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps/$1" \
+      -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_HARDWARE_OPTIMIZATIONS=ON \
+      -DZLIB_LIBRARY="/usr/$2/lib/libz.a" -DZLIB_INCLUDE_DIR="/usr/$2/include" \
+      -DSKIP_INSTALL_EXECUTABLES=ON -DSKIP_INSTALL_PROGRAMS=ON || { echo "libpng configure failed for $2"; return 1; }
+    cmake --build "$bld" && cmake --install "$bld"
+  }
   mkdir -p "$deps/src"
   if ! ls -d "$deps"/src/libpng1.6-*/ >/dev/null 2>&1; then
     step "fetching the libpng1.6 source package"
-    ( cd "$deps/src" && apt-get source -q --download-only libpng1.6 >/dev/null 2>&1 ) || {
-      # The security suite may list a newer version than the main suite serves: pin to the main one.
-      ver=$(apt-cache showsrc libpng1.6 | awk '/^Version:/{print $2}' | sort -V | sed -n 1p)
-      ( cd "$deps/src" && apt-get source -q --download-only "libpng1.6=$ver" ) || die "cannot fetch libpng1.6 sources"
-    }
+    stage "fetching the libpng1.6 source package" none fetch_png_source || die "cannot fetch libpng1.6 sources"
     ( cd "$deps/src" && dpkg-source -x --no-check libpng1.6_*.dsc >/dev/null ) || die "cannot unpack libpng1.6 sources"
   fi
   pngsrc=$(ls -d "$deps"/src/libpng1.6-*/ | sed -n 1p)
@@ -115,17 +170,9 @@ if [ ! -f "$deps/win32/lib/libpng.a" ] || [ ! -f "$deps/win64/lib/libpng.a" ]; t
     tree=${t%%:*}; triple=${t#*:}
     [ -f "$deps/$tree/lib/libpng.a" ] && continue
     step "building libpng for $triple"
-    bld="$deps/build-png-$tree"
-    rm -rf "$bld"
-    cmake -S "$pngsrc" -B "$bld" -G Ninja \
-      -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-$triple.cmake" \
-      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps/$tree" \
-      -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_HARDWARE_OPTIMIZATIONS=ON \
-      -DZLIB_LIBRARY="/usr/$triple/lib/libz.a" -DZLIB_INCLUDE_DIR="/usr/$triple/include" \
-      -DSKIP_INSTALL_EXECUTABLES=ON -DSKIP_INSTALL_PROGRAMS=ON >"$bld.log" 2>&1 \
-      || { tail -30 "$bld.log"; die "libpng configure failed for $triple"; }
-    cmake --build "$bld" >>"$bld.log" 2>&1 && cmake --install "$bld" >>"$bld.log" 2>&1 \
-      || { tail -30 "$bld.log"; die "libpng build failed for $triple"; }
+    : >"$deps/build-png-$tree.log"
+    stage_logged "$deps/build-png-$tree.log" "building libpng for $triple" ninja build_png "$tree" "$triple" ||
+      { tail -30 "$deps/build-png-$tree.log"; die "libpng build failed for $triple"; }
     # The installed library may carry the version in its name; give it one stable name.
     [ -f "$deps/$tree/lib/libpng.a" ] || cp "$(ls "$deps/$tree"/lib/libpng16*.a | sed -n 1p)" "$deps/$tree/lib/libpng.a"
   done

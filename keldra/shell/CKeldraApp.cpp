@@ -61,27 +61,10 @@ CKeldraApp::~CKeldraApp()
     m_mainFrame.reset();
     {
         CWaitCursor wait;
-        if (m_projectModel && m_worklistLoaded)
-            RunGuarded([&] {
-                SaveToRegistry(GetEntrySectionName(WorklistEntryId), GetRegistryEntryName(WorklistEntryId),
-                               m_projectModel.Get());
-            });
-        if (m_settingsModel && m_settingsLoaded)
-            RunGuarded([&] {
-                SaveToRegistry(GetEntrySectionName(SettingsEntryId), GetRegistryEntryName(SettingsEntryId),
-                               m_settingsModel.Get());
-            });
-        if (m_drawingOptionsModel && m_drawingLoaded)
-            RunGuarded([&] {
-                SaveToRegistry(GetEntrySectionName(DrawingEntryId), GetRegistryEntryName(DrawingEntryId),
-                               m_drawingOptionsModel.Get());
-            });
+        WriteBackStoredModels();
         if (m_projectModel)
         {
-            // The cache keeps the pictures of the items listed now; a failure to write it costs
-            // the next start a conversion, never the "Source" write below.
-            if (m_settingsModel && m_settingsLoaded)
-                RunGuarded([&] { m_projectModel->SaveThumbnailsCache(m_settingsModel->GetTempFolder()); });
+            WriteBackThumbnailsCache();
             RunGuarded([&] { m_projectModel->RemoveAll(); });
         }
         if (m_sourceModel)
@@ -89,11 +72,7 @@ CKeldraApp::~CKeldraApp()
             if (m_projectModel)
                 m_sourceModel->RemoveObserver(static_cast<CVxObserverDispatcher*>(m_projectModel.Get()));
             RunGuarded([&] { m_sourceModel->DestroyNotificationTargetWnd(); });
-            if (m_sourceLoaded)
-                RunGuarded([&] {
-                    SaveToRegistry(GetEntrySectionName(SourceEntryId), GetRegistryEntryName(SourceEntryId),
-                                   m_sourceModel.Get());
-                });
+            WriteBackSourceModel();
         }
     }
     m_projectState.Reset();
@@ -112,6 +91,51 @@ CKeldraApp::~CKeldraApp()
         ::GlobalDeleteAtom(m_ddeTopicAtom);
     if (m_ddeApplicationAtom != 0)
         ::GlobalDeleteAtom(m_ddeApplicationAtom);
+}
+
+void CKeldraApp::WriteBackStoredModels()
+{
+    if (m_projectModel && m_worklistLoaded)
+        RunGuarded([&] {
+            SaveToRegistry(GetEntrySectionName(WorklistEntryId), GetRegistryEntryName(WorklistEntryId),
+                           m_projectModel.Get());
+        });
+    if (m_settingsModel && m_settingsLoaded)
+        RunGuarded([&] {
+            SaveToRegistry(GetEntrySectionName(SettingsEntryId), GetRegistryEntryName(SettingsEntryId),
+                           m_settingsModel.Get());
+        });
+    if (m_drawingOptionsModel && m_drawingLoaded)
+        RunGuarded([&] {
+            SaveToRegistry(GetEntrySectionName(DrawingEntryId), GetRegistryEntryName(DrawingEntryId),
+                           m_drawingOptionsModel.Get());
+        });
+}
+
+void CKeldraApp::WriteBackThumbnailsCache()
+{
+    // The cache keeps the pictures of the items listed now; a failure to write it costs the next
+    // start a conversion, never the "Source" write after it.
+    if (m_projectModel && m_settingsModel && m_settingsLoaded)
+        RunGuarded([&] { m_projectModel->SaveThumbnailsCache(m_settingsModel->GetTempFolder()); });
+}
+
+void CKeldraApp::WriteBackSourceModel()
+{
+    if (m_sourceModel && m_sourceLoaded)
+        RunGuarded([&] {
+            SaveToRegistry(GetEntrySectionName(SourceEntryId), GetRegistryEntryName(SourceEntryId),
+                           m_sourceModel.Get());
+        });
+}
+
+void CKeldraApp::WriteBackForSessionEnd()
+{
+    CWaitCursor wait;
+    RunGuarded([&] { SaveStdProfileSettings(); });
+    WriteBackStoredModels();
+    WriteBackThumbnailsCache();
+    WriteBackSourceModel();
 }
 
 void CKeldraApp::GetProjectModel(RefPtr<CKeldraProjectModel>& model) const

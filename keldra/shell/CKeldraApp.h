@@ -90,6 +90,11 @@ public:
     // When the wizard hands over to the main window: the preview and association steps that a
     // start in wizard mode left out. Failures are shown here.
     void RunDeferredStartupSteps();
+    // At the end of the user's session the system ends the program once its windows have
+    // answered, so nothing after the message loop runs: what the exit writes (the recent-file
+    // list, then the stored models and the thumbnail cache as the destructor writes them) is
+    // written now, each step on its own. The models stay as they are.
+    void WriteBackForSessionEnd();
 
     // The capture hot keys, then the drawing hot key, on the hot-key window; each model's failure
     // is shown and the other is still tried.
@@ -180,6 +185,11 @@ private:
     void OfferTipOfTheDay();
     void CheckWorklistAssociation();
     void Broadcast(stingray::foundation::IMessage* message);
+    // The exit's writes, each guarded on its own and only for a model whose stored value start-up
+    // read: the worklist, settings and drawing options; the thumbnail cache; the source model.
+    void WriteBackStoredModels();
+    void WriteBackThumbnailsCache();
+    void WriteBackSourceModel();
 
     CString m_helpFolder;
     CString m_worklistPath;

@@ -19,6 +19,7 @@
 #include "KeldraRegistryNames.h"
 #include "KeldraRegistryStore.h"
 #include "KeldraShellResources.h"
+#include "KeldraWindowFront.h"
 #include "KeldraWorklistFile.h"
 #include "VxFileAssociation.h"
 
@@ -142,6 +143,16 @@ BOOL CKeldraApp::RunStartupSteps()
     }
 
     splash->Dismiss();
+    if (!IsStartInWizardMode())
+    {
+        // With the splash window gone a window manager gives the keyboard to a window of its own
+        // choosing (the platform's tray window, say). The frame asks for it and lets the
+        // activation arrive before a box of the start (the tip of the day, the association
+        // question) disables it, which would refuse the activation: so the first key a user
+        // presses reaches the first window.
+        KeldraBringToFront(*m_mainFrame);
+        KeldraLetActivationArrive();
+    }
     RegisterHotkeys();
     PublishMainWindow();
     ProcessCommandLine();

@@ -73,6 +73,8 @@ BEGIN_MESSAGE_MAP(CKeldraMainFrame, SECFrameWnd)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_MESSAGE(WM_QUERYNEWPALETTE, OnQueryNewPalette)
+    ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSessionMessage)
+    ON_MESSAGE(WM_ENDSESSION, OnEndSessionMessage)
     ON_MESSAGE(WM_DDE_INITIATE, OnDDEInitiateMessage)
     ON_MESSAGE(WM_DDE_EXECUTE, OnDDEExecuteMessage)
     ON_MESSAGE(WM_DDE_TERMINATE, OnDDETerminateMessage)
@@ -426,38 +428,58 @@ void CKeldraMainFrame::OnClose()
         PostMessage(WM_CLOSE);
         return;
     }
-    CKeldraApp* app = KeldraGetApp();
-    if (app && !app->GetWorklistPath().IsEmpty())
+    if (!SaveWorklistBeforeEnd())
     {
-        try
-        {
-            RefPtr<CKeldraAppState> state;
-            app->GetCurrentState(state);
-            if (state->SaveModified())
-                state->SaveWorklist();
-        }
-        catch (const CVxUserAbortException&)
-        {
-            ShowAfterWizard();
-            return;
-        }
-        catch (const CVxException& error)
-        {
-            // The worklist could not be written: the program stays open so nothing is lost.
-            ShowFrameError(error.GetText(), FrameTextSaveWorklistFailed);
-            ShowAfterWizard();
-            return;
-        }
-        catch (...)
-        {
-            ShowFrameError(nullptr, FrameTextSaveWorklistFailed);
-            ShowAfterWizard();
-            return;
-        }
+        ShowAfterWizard();
+        return;
     }
+    SaveLayout();
+    DestroyWindow();
+}
+
+BOOL CKeldraMainFrame::SaveWorklistBeforeEnd()
+{
+    CKeldraApp* app = KeldraGetApp();
+    if (!app || app->GetWorklistPath().IsEmpty())
+        return TRUE;
+    try
+    {
+        RefPtr<CKeldraAppState> state;
+        app->GetCurrentState(state);
+        if (state->SaveModified())
+            state->SaveWorklist();
+        return TRUE;
+    }
+    catch (const CVxUserAbortException&)
+    {
+        return FALSE;
+    }
+    catch (const CVxException& error)
+    {
+        // The worklist could not be written: the program stays open so nothing is lost.
+        ShowFrameError(error.GetText(), FrameTextSaveWorklistFailed);
+    }
+    catch (...)
+    {
+        ShowFrameError(nullptr, FrameTextSaveWorklistFailed);
+    }
+    return FALSE;
+}
+
+void CKeldraMainFrame::SaveLayout()
+{
     SaveBarState(kBarSection);
     CXTWindowPos().SaveWindowPos(this);
-    DestroyWindow();
+}
+
+void CKeldraMainFrame::StorePreviewOnStart()
+{
+    CKeldraApp* app = KeldraGetApp();
+    RefPtr<CKeldraAppSettingsModel> settings;
+    if (app)
+        app->GetSettingsModel(settings);
+    if (HasModel() && settings)
+        settings->SetPreviewOnStart(GetModel()->GetPreviewModel()->IsPreviewOn());
 }
 
 void CKeldraMainFrame::OnDestroy()
@@ -474,13 +496,8 @@ void CKeldraMainFrame::OnDestroy()
     {
         try
         {
-            RefPtr<CKeldraSourcePreviewModel> preview = GetModel()->GetPreviewModel();
-            RefPtr<CKeldraAppSettingsModel> settings;
-            if (app)
-                app->GetSettingsModel(settings);
-            if (settings)
-                settings->SetPreviewOnStart(preview->IsPreviewOn());
-            preview->StopPreview();
+            StorePreviewOnStart();
+            GetModel()->GetPreviewModel()->StopPreview();
         }
         catch (const CVxException&)
         {

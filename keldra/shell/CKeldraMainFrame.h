@@ -85,6 +85,10 @@ protected:
     void OnClose();
     void OnDestroy();
     LRESULT OnQueryNewPalette(WPARAM wParam, LPARAM lParam);
+    // The end of the user's session (CKeldraMainFrameSession.cpp): the query asks what a close
+    // asks; the end stops a recording, finishing its file, and writes what the exit writes.
+    LRESULT OnQueryEndSessionMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnEndSessionMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnDDEInitiateMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnDDEExecuteMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnDDETerminateMessage(WPARAM wParam, LPARAM lParam);
@@ -199,6 +203,16 @@ private:
     void AttachViews();
     void DetachViews();
 
+    // Before the program ends: with a worklist file, asks whether to save its changes and saves
+    // on Yes. FALSE when the user cancels, or when the worklist could not be written (after its
+    // error box): the program then stays open, so nothing is lost.
+    BOOL SaveWorklistBeforeEnd();
+    // The bars' docking state ("Toolbars") and the window placement ("Settings"), as a close
+    // leaves them; failures are ignored.
+    void SaveLayout();
+    // Whether the preview is on, kept in the settings for the next start.
+    void StorePreviewOnStart();
+
     // Neither capturing nor paused, with a source model.
     BOOL IsIdle() const;
     // The capture area: the enabled region, else the whole source; FALSE when it cannot be read.
@@ -231,4 +245,6 @@ private:
     CKeldraWizardPrpSht m_wizard{nullptr, &m_menuOrganizer};
     // From entering wizard mode until the frame is shown again.
     BOOL m_hiddenForWizard = FALSE;
+    // While the end of the session waits for the answer to the frame's question.
+    BOOL m_askingToEndSession = FALSE;
 };

@@ -5,6 +5,7 @@
 #include "CKeldraApp.h"
 #include "CKeldraCaptureErrorMessage.h"
 #include "CKeldraDrawingPadWnd.h"
+#include "CKeldraHotkeyMessage.h"
 #include "CKeldraSourcePreviewModel.h"
 #include "KeldraAppConstants.h"
 #include "KeldraAppSettings.h"

@@ -10,6 +10,7 @@
 #include "CKeldraSourcePreviewModel.h"
 #include "CVxException.h"
 #include "KeldraFrameErrorBox.h"
+#include "KeldraWindowFront.h"
 
 namespace {
 
@@ -99,21 +100,28 @@ void CKeldraMainFrame::ShowAfterWizard()
     {
         // The bars stay where they are.
     }
-    if (IsPlacementRestored())
-        ShowWindow(SW_SHOW);
-    else
-        RestoreWindowPlacement();
+    // The tray icon first: with no tray of the desktop's, the platform shows a window of its own for
+    // the icon, and a window manager gives the keyboard to a window as it appears. The frame comes
+    // after it, so the keyboard ends with the frame.
     RefPtr<CKeldraAppSettingsModel> settings;
     app->GetSettingsModel(settings);
     if (settings && settings->GetShowTrayIcon())
         m_trayIcon.Show();
     else
         m_trayIcon.Hide();
+    if (IsPlacementRestored())
+        ShowWindow(SW_SHOW);
+    else
+        RestoreWindowPlacement();
     RefPtr<CKeldraSourceModel> source;
     app->GetSourceModel(source);
     SetModel(source.Get());
     if (CKeldraProjectThumbnailView* list = m_worklistPane.GetThumbnailView())
         list->UpdateSelectionFromModel();
     OnCaptureStateChanged(nullptr, nullptr);
+    // The frame asks for the keyboard and lets the activation arrive before a question of the
+    // deferred start disables it, which would refuse the activation.
+    KeldraBringToFront(*this);
+    KeldraLetActivationArrive();
     app->RunDeferredStartupSteps();
 }

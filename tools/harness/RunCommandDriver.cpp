@@ -1,14 +1,22 @@
 // Drives the program the run command started, from a process of its own in the run's prefix and
-// on its display, as a user at the screen would: the run command test starts it with wine64.
-//   play <item>   answers the boxes of a first start opened on a worklist file (closes the tip of
-//                 the day, answers No to the association question), finds the worklist holding the
-//                 one item the file names, selects it and plays it (Play > Normal);
-//                 once the player's status bar says "Playing" it prints the screen rectangle of
-//                 the player's video window as "video <left> <top> <right> <bottom>"
+// on its display, as a user at the screen would: the run command test starts it with wine64. The
+// test presses the keys itself, through the display; the driver waits for what they should bring.
+//   box tip       waits for the tip of the day of a first start
+//   box question  waits for the association question (the tip of the day gone)
+//   answer-boxes  closes the tip of the day, if it is open, and answers No to the association
+//                 question, and waits until the main window takes input with no box left (what the
+//                 keys should have done, so that a test whose keys failed goes on)
+//   wizard        waits for the wizard, the window of a start in the wizard
+//   worklist      prints the worklist's items, one "item <name>" line each
+//   play <item>   selects the worklist's item and plays it (Play > Normal); once the player's
+//                 status bar says "Playing" it prints the screen rectangle of the player's video
+//                 window as "video <left> <top> <right> <bottom>" and the length the player gives
+//                 the file as "length <milliseconds>"
 //   ready         closes the player, if one is open, and waits until the main window takes input
 //                 with no box left
 //   target        waits for New Video Recording's file dialog
 //   recording     waits until a recording runs (the main window gone to its minimised state)
+//   frames <n>    waits until the main window's status bar counts at least n recorded frames
 //   report        waits for the capturing report after a recording and prints the screen point of
 //                 its Close button as "close <x> <y>"
 //   new-recording waits until the report is gone and New Video Recording's file dialog opens (the
@@ -21,6 +29,7 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -42,6 +51,12 @@ const int kPlayerVideoWindow = 1004;
 const int kFileNameCombo = 1148;
 const int kFileNameEdit = 1152;
 const int kReportFile = 3001;
+const int kSwitchToFullModeButton = 100;
+const int kPlayerPositionPane = 1;
+// The capturing layout of the main window's status bar: the message, frames, elapsed time and the
+// record indicator.
+const int kFramesPane = 1;
+const int kFrameStatusBar = 0xE801;
 
 struct ChildSearch
 {
@@ -183,45 +198,96 @@ int Fail(const Program& program, const std::string& what)
     return 1;
 }
 
-// The boxes of a first start opened on a file (no wizard then): the tip of the day, closed, then
-// the association question, answered No; until the main window takes input with no box left.
-int AnswerFirstStart(const Program& program)
+// The main window takes input again, with no box of the program left.
+bool FrameReady(const Program& program)
 {
-    HWND tip = program.WaitForDialog(kTipArea);
-    if (!tip)
-        return Fail(program, "no tip of the day");
-    PressButton(tip, IDOK);
-    // The press is posted: until the tip is gone it would be taken for the next box.
-    if (!WaitUntil([&] { return !::IsWindow(tip); }, kStepMs))
-        return Fail(program, "the tip of the day does not close");
-    HWND prompt = program.WaitForDialog(kAssociationCheckBox);
-    if (!prompt)
-        return Fail(program, "no association question after the tip of the day");
-    PressButton(prompt, kNoButton);
-    const bool ready = WaitUntil(
+    return WaitUntil(
         [&] {
-            return !::IsWindow(prompt) && ::IsWindowVisible(program.Frame()) && ::IsWindowEnabled(program.Frame()) &&
-                   program.Dialog(0) == nullptr;
+            return ::IsWindowVisible(program.Frame()) && !::IsIconic(program.Frame()) &&
+                   ::IsWindowEnabled(program.Frame()) && program.Dialog(0) == nullptr;
         },
         kStepMs);
-    return ready ? 0 : Fail(program, "the main window does not take input after the association question");
+}
+
+int Box(const Program& program, const std::string& kind)
+{
+    if (kind == "tip")
+        return program.WaitForDialog(kTipArea) ? 0 : Fail(program, "no tip of the day");
+    HWND prompt = nullptr;
+    const bool asked = WaitUntil(
+        [&] {
+            prompt = program.Dialog(kAssociationCheckBox);
+            return (prompt && !program.Dialog(kTipArea)) || !program.Running();
+        },
+        kStepMs);
+    return asked && prompt ? 0 : Fail(program, "no association question with the tip of the day gone");
+}
+
+// The boxes of a first start opened on a file (no wizard then) that are still open: the tip of the
+// day, closed, then the association question, answered No; until the main window takes input with
+// no box left.
+int AnswerBoxes(const Program& program)
+{
+    if (HWND tip = program.Dialog(kTipArea))
+    {
+        PressButton(tip, IDOK);
+        // The press is posted: until the tip is gone it would be taken for the next box.
+        if (!WaitUntil([&] { return !::IsWindow(tip); }, kStepMs))
+            return Fail(program, "the tip of the day does not close");
+    }
+    // The question follows the tip (a new prefix has no association).
+    HWND prompt = program.WaitForDialog(kAssociationCheckBox);
+    if (prompt)
+        PressButton(prompt, kNoButton);
+    return FrameReady(program) ? 0 : Fail(program, "the main window does not take input after the first start's boxes");
+}
+
+int Wizard(const Program& program)
+{
+    return program.WaitForDialog(kSwitchToFullModeButton) ? 0 : Fail(program, "no wizard");
+}
+
+HWND WorklistView(const Program& program)
+{
+    return Descendant(program.Frame(), kWorklistList, WC_LISTVIEWA);
+}
+
+int Worklist(const Program& program)
+{
+    HWND list = WorklistView(program);
+    if (!list)
+        return Fail(program, "the main window has no worklist");
+    const LRESULT count = ::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+    for (int i = 0; i < count; ++i)
+        std::printf("item %s\n", program.ListItemText(list, i).c_str());
+    std::fflush(stdout);
+    return 0;
+}
+
+// "hh:mm:ss.mmm" as milliseconds; -1 for another text.
+long long Milliseconds(const std::string& text)
+{
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    int milliseconds = 0;
+    if (std::sscanf(text.c_str(), "%d:%d:%d.%d", &hours, &minutes, &seconds, &milliseconds) != 4)
+        return -1;
+    return ((hours * 60LL + minutes) * 60 + seconds) * 1000 + milliseconds;
 }
 
 int Play(const Program& program, const std::string& item)
 {
-    if (const int failed = AnswerFirstStart(program))
-        return failed;
-    HWND list = Descendant(program.Frame(), kWorklistList, WC_LISTVIEWA);
+    HWND list = WorklistView(program);
     if (!list)
         return Fail(program, "the main window has no worklist");
-    const LRESULT count = ::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
-    const std::string text = count == 1 ? program.ListItemText(list, 0) : std::string();
-    if (count != 1 || text != item)
-    {
-        return Fail(program, "the worklist holds " + std::to_string(count) + " items (the first \"" + text +
-                                 "\"), not the one item \"" + item + "\" of the worklist file");
-    }
-    if (!program.SelectListItem(list, 0))
+    const int count = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    int index = 0;
+    while (index < count && program.ListItemText(list, index) != item)
+        ++index;
+    if (index == count)
+        return Fail(program, "the worklist does not hold \"" + item + "\"");
+    if (!program.SelectListItem(list, index))
         return Fail(program, "the worklist's item cannot be selected");
     ::PostMessageA(program.Frame(), WM_COMMAND, kPlayNormal, 0);
     HWND player = program.WaitForDialog(kPlayerStatusBar);
@@ -242,19 +308,12 @@ int Play(const Program& program, const std::string& item)
     if (!::GetWindowRect(Descendant(player, kPlayerVideoWindow, nullptr), &video))
         return Fail(program, "the player has no video window");
     std::printf("video %ld %ld %ld %ld\n", video.left, video.top, video.right, video.bottom);
+    // " <position>/<length> ".
+    const std::string position = program.StatusPaneText(bar, kPlayerPositionPane);
+    const size_t slash = position.find('/');
+    std::printf("length %lld\n", slash == std::string::npos ? -1 : Milliseconds(position.substr(slash + 1)));
     std::fflush(stdout);
     return 0;
-}
-
-// The main window takes input again, with no box of the program left.
-bool FrameReady(const Program& program)
-{
-    return WaitUntil(
-        [&] {
-            return ::IsWindowVisible(program.Frame()) && !::IsIconic(program.Frame()) &&
-                   ::IsWindowEnabled(program.Frame()) && program.Dialog(0) == nullptr;
-        },
-        kStepMs);
 }
 
 int Ready(const Program& program)
@@ -283,6 +342,22 @@ int Recording(const Program& program)
     return WaitUntil([&] { return TargetDialog(program) == nullptr && ::IsIconic(program.Frame()); }, kStepMs)
                ? 0
                : Fail(program, "no recording runs (the main window is not minimised)");
+}
+
+int Frames(const Program& program, int wanted)
+{
+    HWND bar = Descendant(program.Frame(), kFrameStatusBar, STATUSCLASSNAMEA);
+    std::string text;
+    const bool counted = WaitUntil(
+        [&] {
+            text = program.StatusPaneText(bar, kFramesPane);
+            int frames = 0;
+            return (std::sscanf(text.c_str(), "Frames: %d", &frames) == 1 && frames >= wanted) || !program.Running();
+        },
+        kStepMs);
+    return counted && program.Running() ? 0
+                                        : Fail(program, "the recording does not count " + std::to_string(wanted) +
+                                                            " frames (the status bar: \"" + text + "\")");
 }
 
 int Report(const Program& program)
@@ -328,12 +403,17 @@ int Close(const Program& program)
 int main(int argc, char** argv)
 {
     const std::string command = argc > 1 ? argv[1] : "";
+    const std::string argument = argc > 2 ? argv[2] : "";
     const bool simple = command == "close" || command == "ready" || command == "target" || command == "recording" ||
-                        command == "report" || command == "new-recording";
-    if (!((command == "play" && argc == 3) || (simple && argc == 2)))
+                        command == "report" || command == "new-recording" || command == "answer-boxes" ||
+                        command == "wizard" || command == "worklist";
+    const bool withArgument =
+        command == "play" || command == "frames" || (command == "box" && (argument == "tip" || argument == "question"));
+    if (!((withArgument && argc == 3) || (simple && argc == 2)))
     {
-        std::fprintf(stderr, "usage: harness_run_command_driver play <item> | ready | target | recording | "
-                             "report | new-recording | close\n");
+        std::fprintf(stderr, "usage: harness_run_command_driver box tip|question | answer-boxes | wizard | worklist | "
+                             "play <item> | ready | target | recording | frames <n> | report | new-recording | "
+                             "close\n");
         return 2;
     }
     // The main window, made early in the start.
@@ -351,14 +431,24 @@ int main(int argc, char** argv)
         std::printf("driver: the program's process %lu cannot be opened\n", id);
         return 1;
     }
+    if (command == "box")
+        return Box(program, argument);
+    if (command == "answer-boxes")
+        return AnswerBoxes(program);
+    if (command == "wizard")
+        return Wizard(program);
+    if (command == "worklist")
+        return Worklist(program);
     if (command == "play")
-        return Play(program, argv[2]);
+        return Play(program, argument);
     if (command == "ready")
         return Ready(program);
     if (command == "target")
         return Target(program);
     if (command == "recording")
         return Recording(program);
+    if (command == "frames")
+        return Frames(program, std::atoi(argument.c_str()));
     if (command == "report")
         return Report(program);
     if (command == "new-recording")

@@ -13,6 +13,10 @@
   run_command_media.py refused <port> <password>
                                         whether the VNC server refuses a viewer with no password
                                         and one with a wrong password (the right one changed)
+  run_command_media.py complete <avi>   whether a recording is a finished AVI file: its RIFF
+                                        chunks fill the file, and its headers and its index count
+                                        every frame its 'movi' lists hold (at least one); prints
+                                        the frames and their length in milliseconds
 Each check prints what it measured and exits 0 when it holds, 1 when not."""
 import array
 import math
@@ -304,6 +308,74 @@ def refused(port, password):
     return 1 if let_in else 0
 
 
+def riff_chunks(data, start, end):
+    """The chunks between the offsets: (fourcc, list type or None, data start, data end)."""
+    chunks = []
+    offset = start
+    while offset + 8 <= end:
+        fourcc = data[offset:offset + 4]
+        size = struct.unpack_from("<I", data, offset + 4)[0]
+        body = offset + 8
+        if body + size > end:
+            raise ValueError(f"chunk {fourcc!r} at {offset} runs {body + size - end} bytes past its parent")
+        if fourcc in (b"RIFF", b"LIST"):
+            chunks.append((fourcc, data[body:body + 4], body + 4, body + size))
+        else:
+            chunks.append((fourcc, None, body, body + size))
+        offset = body + size + (size & 1)
+    if offset != end and offset != end + 1:
+        raise ValueError(f"{end - offset} bytes at {offset} are no chunk")
+    return chunks
+
+
+def complete(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    try:
+        riffs = riff_chunks(data, 0, len(data))
+        if not riffs or riffs[0][:2] != (b"RIFF", b"AVI ") or any(c[0] != b"RIFF" for c in riffs):
+            raise ValueError("the file is not RIFF 'AVI ' chunks alone")
+        top = riff_chunks(data, riffs[0][2], riffs[0][3])
+        hdrl = next(c for c in top if c[:2] == (b"LIST", b"hdrl"))
+        header = riff_chunks(data, hdrl[2], hdrl[3])
+        avih = next(c for c in header if c[0] == b"avih")
+        header_frames = struct.unpack_from("<I", data, avih[2] + 16)[0]
+        odml = [c for c in header if c[:2] == (b"LIST", b"odml")]
+        if odml:
+            dmlh = next(c for c in riff_chunks(data, odml[0][2], odml[0][3]) if c[0] == b"dmlh")
+            header_frames = struct.unpack_from("<I", data, dmlh[2])[0]
+        video = None
+        for number, strl in enumerate(c for c in header if c[:2] == (b"LIST", b"strl")):
+            strh = next(c for c in riff_chunks(data, strl[2], strl[3]) if c[0] == b"strh")
+            if data[strh[2]:strh[2] + 4] == b"vids":
+                scale, rate = struct.unpack_from("<II", data, strh[2] + 20)
+                length = struct.unpack_from("<I", data, strh[2] + 32)[0]
+                video = (b"%02d" % number, scale, rate, length)
+                break
+        if video is None:
+            raise ValueError("no video stream")
+        tag, scale, rate, length = video
+        frames = 0
+        first_movi_frames = 0
+        for number, riff in enumerate(riffs):
+            movi = next(c for c in riff_chunks(data, riff[2], riff[3]) if c[:2] == (b"LIST", b"movi"))
+            count = sum(1 for c in riff_chunks(data, movi[2], movi[3]) if c[0][:2] == tag and c[0][2:] in (b"dc", b"db"))
+            frames += count
+            if number == 0:
+                first_movi_frames = count
+        idx1 = next(c for c in top if c[0] == b"idx1")
+        indexed = sum(1 for offset in range(idx1[2], idx1[3] - 15, 16)
+                      if data[offset:offset + 2] == tag and data[offset + 2:offset + 4] in (b"dc", b"db"))
+    except (ValueError, StopIteration, struct.error) as error:
+        print(f"{path}: not a finished AVI file ({error or 'a chunk is missing'})")
+        return 1
+    milliseconds = frames * scale * 1000 / rate if rate else 0
+    print(f"{frames} frames in {len(riffs)} RIFF chunk(s) ({milliseconds:.0f} ms); the headers count {header_frames} "
+          f"and {length}, the index {indexed} of the {first_movi_frames} in the first chunk")
+    print(f"milliseconds {milliseconds:.0f} {scale * 1000 / rate if rate else 0:.0f}")
+    return 0 if frames > 0 and header_frames == frames and length == frames and indexed == first_movi_frames else 1
+
+
 if __name__ == "__main__":
     if len(sys.argv) == 3 and sys.argv[1] == "write":
         sys.exit(write(sys.argv[2]))
@@ -313,4 +385,6 @@ if __name__ == "__main__":
         sys.exit(shows(int(sys.argv[2]), sys.argv[3], *(int(a) for a in sys.argv[4:])))
     if len(sys.argv) == 4 and sys.argv[1] == "refused":
         sys.exit(refused(int(sys.argv[2]), sys.argv[3]))
+    if len(sys.argv) == 3 and sys.argv[1] == "complete":
+        sys.exit(complete(sys.argv[2]))
     sys.exit(__doc__)

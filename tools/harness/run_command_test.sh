@@ -6,15 +6,21 @@
 # answers with the null sink, its window has a title bar on the private display, and that display
 # takes only clients with the run's cookie and is served by VNC on localhost only, to a viewer with
 # the password the run printed (kept in a file only the user can read) and to no other. Then the
-# user answers the boxes of a first start (the tip of the day, the association question) and plays
-# the worklist's item: a VNC viewer shows the recording's picture in the player, and its tone
-# reaches the run's sound server (the null sink's monitor, recorded meanwhile). The user then
-# records from the main window with the keys and the mouse, and after the report the keyboard is
-# the main window's again. Once the user closes the program: the run command ends with exit code
-# 0, and its sound server, display, window manager and VNC server are gone with their folder.
-# Then the program is started again and the run ended while it runs by Ctrl+C in the run's
-# terminal (SIGINT to its process group): the run ends within seconds with exit code 130, leaving
-# no process of its Wine session and none of its servers.
+# user answers the boxes of a first start with real keys on the display (Return closes the tip of
+# the day, Escape answers the association question No), a real Ctrl+N opens New Video Recording,
+# and the user plays the worklist's item: a VNC viewer shows the recording's picture in the player,
+# and its tone reaches the run's sound server (the null sink's monitor, recorded meanwhile). The
+# user then records from the main window with the keys and the mouse, and after the report the
+# keyboard is the main window's again. Once the user closes the program: the run command ends with
+# exit code 0, and its sound server, display, window manager and VNC server are gone with their
+# folder.
+# Then the program starts again, in the wizard (no worklist file named): Alt+W switches to the main
+# window, Return answers the association question asked there, Ctrl+N names a new recording, F10
+# starts it, and SIGTERM to the run command ends the run while it records: with exit code 143, no
+# process of its Wine session and none of its servers left, and the recording a finished file. A
+# third start lists the item and plays the recording for as long as its frames last; Ctrl+N adds
+# another item, and Ctrl+C in the run's terminal (SIGINT to its process group) ends the run with
+# 130. A fourth start lists that item too, and Escape in the wizard ends the program and the run.
 set -euo pipefail
 run=${1:?path of scripts/run.sh}
 tree=${2:?win64 build tree}
@@ -184,17 +190,78 @@ servers=$(sed -n 's/^run: started .*, pid \([0-9]*\)$/\1/p' "$work/run.log")
 check "the run started its sound server, display, window manager and VNC server" \
   test "$(echo "$servers" | wc -w)" -eq 4
 
-# The user plays the worklist's item from the main window (a start on a file skips the wizard);
-# the driver works the program's windows from a process of its own in the run's prefix, on its
+x() { DISPLAY=$display xdotool "$@"; }
+focused() { x getwindowfocus getwindowname 2>/dev/null || echo "none"; }
+# focused_on <title pattern>: the window with the keyboard has a title the pattern matches.
+# shellcheck disable=SC2053
+focused_on() { [[ $(focused) == $1 ]]; }
+frame_focused() { focused_on "Kova Scenecraft (*"; }
+keyboard_check() { # keyboard_check <what>: the main window has the keyboard, within seconds
+  if wait_for 30 frame_focused; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1 (the keyboard is with '$(focused)')"
+    failed=1
+  fi
+}
+# press <title pattern> <what> [keys...]: once the window the title names has the keyboard, as a
+# user sees it before typing, the keys go through the display; FALSE when it does not get it.
+press() {
+  local title=$1 what=$2
+  shift 2
+  if ! wait_for 30 focused_on "$title"; then
+    echo "FAIL $what (the keyboard is with '$(focused)', not '$title')"
+    failed=1
+    return 1
+  fi
+  echo "ok   $what"
+  [ $# = 0 ] || x key "$@"
+}
+# The driver works the program's windows from a process of its own in the run's prefix, on its
 # display.
 in_prefix() {
   env DISPLAY="$display" WINEPREFIX="$work/prefix" WINEDEBUG=-all HOME="$work/home" "$wine" "$driver" "$@"
 }
+# step <what> <driver command...>: the driver's check; a failure names the window with the keyboard.
+step() {
+  local what=$1
+  shift
+  if in_prefix "$@" >"$work/driver.out" 2>&1 </dev/null; then
+    echo "ok   $what"
+    return 0
+  fi
+  echo "FAIL $what (the keyboard is with '$(focused)')"
+  cat "$work/driver.out"
+  failed=1
+  return 1
+}
+
+# The boxes of a first start opened on a file (no wizard then), answered with real keys: the
+# keyboard is with the box in front, not with a window the window manager chose meanwhile (the
+# platform's tray window). Then a real Ctrl+N reaches the main window.
+first_start_keys() {
+  step "the tip of the day opens" box tip || return 0
+  press "Tip of the Day" "the tip of the day has the keyboard" Return || return 1
+  step "Return closes the tip of the day, and the association question opens" box question || return 1
+  press "Kova Scenecraft" "the association question has the keyboard" Escape || return 1
+  step "Escape answers the question (No), and the main window takes input" ready || return 1
+  press "Kova Scenecraft (*" "after the first start's boxes the main window has the keyboard" ctrl+n || return 0
+  step "Ctrl+N opens New Video Recording" target || return 0
+  press "Create Media File" "its file dialog has the keyboard" Escape || return 0
+  step "Escape cancels its file dialog" ready || return 0
+}
+# The boxes the keys did not answer are answered as the keys should have, so that the rest runs.
+first_start_keys || step "the first start's boxes are answered without the keys" answer-boxes || true
+
+# The user plays the worklist's item from the main window (a start on a file skips the wizard).
+in_prefix worklist >"$work/driver.out" 2>&1 </dev/null || true
+check "the worklist file on the command line is read: the worklist holds its one item" \
+  test "$(grep '^item ' "$work/driver.out" | tr -d '\r')" = "item tone.avi"
 PULSE_SERVER="$server" HOME="$work/home" parec --device=nul.monitor --raw --format=s16le --channels=1 \
   --rate=22050 >"$work/heard.raw" 2>"$work/recorder.log" </dev/null &
 recorder=$!
 if in_prefix play tone.avi >"$work/driver.out" 2>&1 </dev/null; then
-  echo "ok   the worklist file on the command line is read, and its one item plays in the player"
+  echo "ok   the worklist's item plays in the player"
   read -r _ left top right bottom < <(grep '^video ' "$work/driver.out" | tr -d '\r')
   # A square in the middle of the player's video window, as a VNC viewer shows it.
   shows_picture() {
@@ -204,7 +271,7 @@ if in_prefix play tone.avi >"$work/driver.out" 2>&1 </dev/null; then
   check "the VNC viewer given the password shows the recording's picture in the player" wait_for 30 shows_picture
   echo "     $(cat "$work/picture.txt" 2>/dev/null)"
 else
-  echo "FAIL the worklist file on the command line is read, and its one item plays in the player"
+  echo "FAIL the worklist's item plays in the player"
   cat "$work/driver.out"
   failed=1
 fi
@@ -220,28 +287,6 @@ recorder=
 # later, F10 to stop (the main window goes to its minimised state meanwhile, and the window
 # manager gives the keyboard to another window), a click on the report's Close. The main window,
 # back after the report, then has the keyboard: a real Ctrl+N opens New Video Recording again.
-x() { DISPLAY=$display xdotool "$@"; }
-focused() { x getwindowfocus getwindowname 2>/dev/null || echo "none"; }
-frame_focused() { [[ $(focused) == "Kova Scenecraft ("* ]]; }
-keyboard_check() { # keyboard_check <what>: the main window has the keyboard, within seconds
-  if wait_for 10 frame_focused; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1 (the keyboard is with '$(focused)')"
-    failed=1
-  fi
-}
-# step <what> <driver command>: the driver's check; a failure names the window with the keyboard.
-step() {
-  if in_prefix "$2" >"$work/driver.out" 2>&1 </dev/null; then
-    echo "ok   $1"
-    return 0
-  fi
-  echo "FAIL $1 (the keyboard is with '$(focused)')"
-  cat "$work/driver.out"
-  failed=1
-  return 1
-}
 record_from_frame() {
   step "the main window takes input once the player is closed" ready || return 0
   # A click in the middle of the main window's picture area, which takes no action on it.
@@ -283,42 +328,131 @@ for server in $servers; do
 done
 check "the run's folder is gone" test ! -e "$runtime"
 
-# The run ended while the program runs: Ctrl+C in the run's terminal sends SIGINT to the run
-# command and the program alike (the program does not end on it). SIGTERM to the run command takes
-# the same way, which this test leaves out for time.
-start_run
-if ! wait_for "$limit" program_pid; then
-  echo "FAIL the program did not start again within $limit s"
-  tail -20 "$work/run.log"
-  exit 1
-fi
-pid=$(program_pid)
-display=$(env_of "$pid" DISPLAY)
-XAUTHORITY=$(env_of "$pid" XAUTHORITY)
-runtime=$(dirname "$(dirname "$(env_of "$pid" PULSE_SERVER | sed 's/^unix://')")")
-check "the program shows a window again" wait_for 60 find_window
-servers=$(sed -n 's/^run: started .*, pid \([0-9]*\)$/\1/p' "$work/run.log")
+# start_again <when>: the run command started again with no worklist file, and the program's
+# window, display and servers found; the test ends when the program does not start.
+start_again() {
+  start_run
+  if ! wait_for "$limit" program_pid; then
+    echo "FAIL the program did not start $1 within $limit s"
+    tail -20 "$work/run.log"
+    exit 1
+  fi
+  pid=$(program_pid)
+  display=$(env_of "$pid" DISPLAY)
+  XAUTHORITY=$(env_of "$pid" XAUTHORITY)
+  runtime=$(dirname "$(dirname "$(env_of "$pid" PULSE_SERVER | sed 's/^unix://')")")
+  check "the program shows a window $1" wait_for 60 find_window
+  servers=$(sed -n 's/^run: started .*, pid \([0-9]*\)$/\1/p' "$work/run.log")
+}
+# ended_by <signal> <exit code>: the run, sent the signal, asks the program to end and ends, with
+# the code, leaving no process of its Wine session and none of its servers.
+ended_by() {
+  # The run gives the program 60 s to end, then ends its session and its servers.
+  if ! wait_for 150 gone "$runner"; then
+    echo "FAIL $1 ends the run command"
+    cat "$work/out"
+    exit 1
+  fi
+  echo "ok   $1 ends the run command"
+  local code=0
+  wait "$runner" || code=$?
+  check "$1: the run command's exit code is $2 (was $code)" test "$code" = "$2"
+  check "$1: the run asked the program to end first" grep '^run: asking the program to end' "$work/out"
+  check "$1: the program has ended" gone "$pid"
+  if prefix_processes >"$work/left"; then
+    echo "FAIL $1: processes of the run's Wine session are left:"
+    cat "$work/left"
+    failed=1
+  else
+    echo "ok   $1: no process of the run's Wine session is left"
+  fi
+  for server in $servers; do
+    check "$1: server $server has ended" gone "$server"
+  done
+  check "$1: the run's folder is gone" test ! -e "$runtime"
+}
+# listed <item>: the worklist of the program that runs holds the item.
+listed() {
+  in_prefix worklist >"$work/driver.out" 2>&1 </dev/null && tr -d '\r' <"$work/driver.out" | grep -x "item $1" >/dev/null
+}
+# type_name <file name>: typed into New Video Recording's file dialog once it has the keyboard, then
+# Enter.
+type_name() {
+  press "Create Media File" "its file dialog has the keyboard" || return 1
+  x type "$1"
+  x key Return
+}
+recording_file() { find "$work/home" "$work/prefix/drive_c/users" -name "$1" -print 2>/dev/null | sed -n 1p; }
+
+# The second start opens the wizard. The user switches to the main window with a real key, answers
+# the association question asked there with Return (Yes), names a new recording and starts it,
+# and the run is stopped with SIGTERM while it records.
+start_again "in the wizard"
+record_until_signal() {
+  step "a start without a worklist file opens the wizard" wizard || return 0
+  press "Kova Scenecraft - *" "the wizard has the keyboard" alt+w || return 0
+  step "Alt+W (Switch to Full Mode) shows the main window with the association question" box question || return 0
+  press "Kova Scenecraft" "after Switch to Full Mode the association question has the keyboard" Return || return 0
+  step "Return answers the question (Yes), and the main window takes input" ready || return 0
+  press "Kova Scenecraft (*" "then the main window has the keyboard" ctrl+n || return 0
+  step "Ctrl+N opens New Video Recording" target || return 0
+  type_name kept.avi || return 0
+  step "its file dialog takes the name and Enter" ready || return 0
+  press "Kova Scenecraft (*" "the main window has the keyboard again" F10 || return 0
+  step "F10 starts a recording" recording || return 0
+  step "the recording runs (10 frames)" frames 10 || return 0
+}
+record_until_signal
+kill -TERM "$runner"
+ended_by SIGTERM 143
+kept=$(recording_file kept.avi)
+check "SIGTERM while recording: the recording is a finished file ('$kept')" \
+  sh -c "python3 '$media' complete '$kept' >'$work/kept.txt'"
+echo "     $(sed -n 1p "$work/kept.txt" 2>/dev/null)"
+
+# The third start lists the recording and plays it for as long as its frames last. The user adds
+# an item with Ctrl+N, and Ctrl+C in the run's terminal (SIGINT to the run command and the program
+# alike; the program does not end on it) ends the run.
+start_again "a third time"
+play_and_add() {
+  step "the wizard opens again" wizard || return 0
+  check "SIGTERM: the worklist keeps the item added before it" listed kept.avi
+  press "Kova Scenecraft - *" "the wizard has the keyboard" alt+w || return 0
+  step "Alt+W shows the main window, which takes input" ready || return 0
+  keyboard_check "after Switch to Full Mode the main window has the keyboard"
+  step "the recording ended by SIGTERM plays" play kept.avi || return 0
+  local length expected frame
+  length=$(tr -d '\r' <"$work/driver.out" | sed -n 's/^length \(-*[0-9]*\)$/\1/p')
+  read -r _ expected frame < <(grep '^milliseconds ' "$work/kept.txt") || true
+  check "the player gives it the length of its frames (${length:-?} ms; its frames ${expected:-?} ms)" \
+    test "${length:--1}" -ge 0 -a "$(((${length:--1} - ${expected:-0}) ** 2))" -le "$((${frame:-0} ** 2))"
+  step "the player closes" ready || return 0
+  press "Kova Scenecraft (*" "the main window has the keyboard again" ctrl+n || return 0
+  step "Ctrl+N opens New Video Recording" target || return 0
+  type_name added.avi || return 0
+  step "its file dialog takes the name and Enter" ready || return 0
+  check "the worklist lists the new item" listed added.avi
+}
+play_and_add
 kill -INT -- "-$runner"
-if ! wait_for 15 gone "$runner"; then
-  echo "FAIL Ctrl+C ends the run command within 15 s"
-  exit 1
+ended_by Ctrl+C 130
+
+# The fourth start lists the item added before Ctrl+C; Escape in the wizard (Exit) ends the
+# program and the run.
+start_again "a fourth time"
+if step "the wizard opens again" wizard; then
+  check "Ctrl+C: the worklist keeps the item added before it" listed added.avi
+  if press "Kova Scenecraft - *" "the wizard has the keyboard" Escape; then
+    check "Escape in the wizard ends the program and the run command" wait_for 60 gone "$runner"
+  fi
 fi
-echo "ok   Ctrl+C ends the run command within 15 s"
+if ! gone "$runner"; then
+  kill -INT -- "-$runner"
+  wait_for 150 gone "$runner" || true
+fi
 code=0
 wait "$runner" || code=$?
-check "Ctrl+C: the run command's exit code is 130 (was $code)" test "$code" = 130
-check "Ctrl+C: the program has ended" gone "$pid"
-if prefix_processes >"$work/left"; then
-  echo "FAIL Ctrl+C: processes of the run's Wine session are left:"
-  cat "$work/left"
-  failed=1
-else
-  echo "ok   Ctrl+C: no process of the run's Wine session is left"
-fi
-for server in $servers; do
-  check "Ctrl+C: server $server has ended" gone "$server"
-done
-check "Ctrl+C: the run's folder is gone" test ! -e "$runtime"
+check "the run command's exit code is 0 (was $code)" test "$code" = 0
 
 if [ "$failed" = 0 ]; then
   echo "run command: all checks pass"

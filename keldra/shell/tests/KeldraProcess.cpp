@@ -71,6 +71,49 @@ bool KeldraProcess::WaitForInputIdle(DWORD timeoutMs) const
     return ::WaitForInputIdle(m_process.hProcess, timeoutMs) == 0;
 }
 
+namespace {
+
+struct ProcessTopWindows
+{
+    DWORD processId;
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK CollectProcessWindow(HWND window, LPARAM parameter)
+{
+    ProcessTopWindows* found = reinterpret_cast<ProcessTopWindows*>(parameter);
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    if (processId == found->processId)
+        found->windows.push_back(window);
+    return TRUE;
+}
+
+} // namespace
+
+bool KeldraProcess::EndSession(DWORD timeoutMs) const
+{
+    ProcessTopWindows top = {m_process.dwProcessId, {}};
+    ::EnumWindows(CollectProcessWindow, reinterpret_cast<LPARAM>(&top));
+    bool agreed = !top.windows.empty();
+    for (HWND window : top.windows)
+    {
+        DWORD_PTR answer = 0;
+        const bool answered = ::SendMessageTimeoutA(window, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, timeoutMs, &answer);
+        // A window gone meanwhile has nothing to say.
+        if ((!answered && ::IsWindow(window)) || (answered && !answer))
+            agreed = false;
+    }
+    for (HWND window : top.windows)
+    {
+        DWORD_PTR answer = 0;
+        ::SendMessageTimeoutA(window, WM_ENDSESSION, agreed, 0, SMTO_NORMAL, timeoutMs, &answer);
+    }
+    if (agreed)
+        ::TerminateProcess(m_process.hProcess, 1);
+    return agreed;
+}
+
 HWND KeldraProcess::WaitForDialog(DWORD timeoutMs) const
 {
     HWND dialog = nullptr;

@@ -30,6 +30,12 @@ public:
     void Close() const;
     // Waits until the program takes input, its start-up done.
     bool WaitForInputIdle(DWORD timeoutMs) const;
+    // The end of the user's session as the system brings it (log-off, shutdown): every top-level
+    // window of the process is asked whether the session may end, then told whether it ends, and
+    // when they all agreed the process is ended once they have answered, as the system ends it.
+    // Answers whether they agreed. A question the program asks meanwhile waits for its answer
+    // (each window's within the time), which a test gives from another thread.
+    bool EndSession(DWORD timeoutMs) const;
 
     // A visible dialog of the process (a message box), waited for; null when none came.
     HWND WaitForDialog(DWORD timeoutMs) const;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CArchive.h"
@@ -18,6 +19,7 @@
 #include "CVxRegistryBlob.h"
 #include "ComApartment.h"
 #include "RefPtr.h"
+#include "TestAviParser.h"
 #include "KeldraCaptureHelpers.h"
 #include "KeldraProcess.h"
 #include "KeldraWorklistFile.h"
@@ -156,13 +158,21 @@ bool ShowsTip(HWND dialog, const std::string& tip)
     return same;
 }
 
+const int kNewVideoRecording = 32930;
+const int kSaveWorklistAs = 32954;
+const int kCaptureStart = 32828;
+const int kCaptureStop = 32831;
+
 class ProgramTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { RegisterShellModules(); }
+    void SetUp() override { PrepareFirstStart(); }
+    void TearDown() override { RemoveWorklistAssociation(); }
+
     // A first start: no association and the screen capture filter's own stored settings gone (an
     // earlier test program's cursor or region would otherwise be read by the first run).
-    void SetUp() override
+    void PrepareFirstStart()
     {
         RemoveWorklistAssociation();
         ResetScreenCaptureSettings();
@@ -172,7 +182,6 @@ protected:
         ProgramRegistryKey::DeleteValue("Tip", "FilePos");
         ProgramRegistryKey::DeleteValue("Tip", "TimeStamp");
     }
-    void TearDown() override { RemoveWorklistAssociation(); }
 
     // Starts the program, checks the first tip of the day and turns the tips off as a user does,
     // answers the association prompt of a start whose settings ask for it, and waits until the
@@ -206,8 +215,61 @@ protected:
         ASSERT_TRUE(program.WaitForInputIdle(kStartMs));
     }
 
+    // The main window's command whose file dialog takes the path, as a user types it and presses OK.
+    void AnswerFileCommand(KeldraProcess& program, int command, const std::string& path)
+    {
+        ::PostMessageA(program.MainFrame(), WM_COMMAND, command, 0);
+        HWND files = program.WaitForDialog(kStartMs);
+        ASSERT_NE(nullptr, files) << program.DescribeWindows();
+        HWND name = FileNameBox(files);
+        ASSERT_NE(nullptr, name) << "no file name box: " << program.DescribeWindows();
+        ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        PressButton(files, IDOK);
+        ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(files); }, kStartMs)) << program.DescribeWindows();
+    }
+
+    // Starts recording the selected item and waits until the status bar's elapsed time ("Elapse:
+    // 2.1 seconds") reaches the seconds; answers the seconds it read.
+    double RecordFor(KeldraProcess& program, double seconds)
+    {
+        HWND frame = program.MainFrame();
+        HWND status = ::FindWindowExA(frame, nullptr, "msctls_statusbar32", nullptr);
+        ::PostMessageA(frame, WM_COMMAND, kCaptureStart, 0);
+        double elapsed = 0;
+        WaitUntil(
+            [&] {
+                const std::string text = program.StatusPaneText(status, 2);
+                if (text.rfind("Elapse: ", 0) == 0)
+                    elapsed = std::atof(text.c_str() + 8);
+                return elapsed >= seconds || !program.Running();
+            },
+            kStartMs);
+        return elapsed;
+    }
+
     ProgramRegistryKey m_registry;
 };
+
+std::string TempFile(const char* name)
+{
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, temp);
+    return std::string(temp) + name;
+}
+
+bool FileHolds(const std::string& path, const std::string& text)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    std::vector<char> bytes;
+    char block[4096];
+    size_t read = 0;
+    while ((read = std::fread(block, 1, sizeof block, file)) > 0)
+        bytes.insert(bytes.end(), block, block + read);
+    std::fclose(file);
+    return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+}
 
 TEST_F(ProgramTest, AFirstStartAssociatesOnYesAndARunStoresItsModelsWhichARestartKeeps)
 {
@@ -501,13 +563,8 @@ TEST_F(ProgramTest, ASecondCopyBringsTheFirstForwardAndADDEOpenMakesTheWorklistC
 // recorded: those counted, and no more than the recording ran for.
 TEST_F(ProgramTest, ARecordingFromTheMainWindowLastsWhatTheStatusBarCounted)
 {
-    char temp[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, temp);
-    const std::string target = std::string(temp) + "KeldraFrameRecording.avi";
+    const std::string target = TempFile("KeldraFrameRecording.avi");
     ::DeleteFileA(target.c_str());
-    const int kNewVideoRecording = 32930;
-    const int kCaptureStart = 32828;
-    const int kCaptureStop = 32831;
     const double kSeconds = 2.0;
     double countedSeconds = 0;
     LONGLONG ranMs = 0;
@@ -517,35 +574,14 @@ TEST_F(ProgramTest, ARecordingFromTheMainWindowLastsWhatTheStatusBarCounted)
         StartAndAnswerAssociation(program, 101, true);
         HWND frame = program.MainFrame();
         ASSERT_NE(nullptr, frame) << program.DescribeWindows();
-        HWND status = ::FindWindowExA(frame, nullptr, "msctls_statusbar32", nullptr);
-        ASSERT_NE(nullptr, status);
-
-        ::PostMessageA(frame, WM_COMMAND, kNewVideoRecording, 0);
-        HWND files = program.WaitForDialog(kStartMs);
-        ASSERT_NE(nullptr, files) << program.DescribeWindows();
-        HWND name = FileNameBox(files);
-        ASSERT_NE(nullptr, name) << "no file name box: " << program.DescribeWindows();
-        ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
-        PressButton(files, IDOK);
-        ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(files); }, kStartMs)) << program.DescribeWindows();
-
+        AnswerFileCommand(program, kNewVideoRecording, target);
+        if (HasFatalFailure())
+            return;
         // The recording runs between the start's request and the report, which shows once it
         // has ended.
         const ULONGLONG startAsked = ::GetTickCount64();
-        ::PostMessageA(frame, WM_COMMAND, kCaptureStart, 0);
-        // "Elapse: 2.1 seconds" in the third pane while the recording runs.
-        double elapsed = 0;
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                const std::string text = program.StatusPaneText(status, 2);
-                if (text.rfind("Elapse: ", 0) == 0)
-                    elapsed = std::atof(text.c_str() + 8);
-                return elapsed >= kSeconds || !program.Running();
-            },
-            kStartMs))
-            << program.DescribeWindows();
-        ASSERT_GE(elapsed, kSeconds) << program.DescribeWindows();
-        countedSeconds = elapsed;
+        countedSeconds = RecordFor(program, kSeconds);
+        ASSERT_GE(countedSeconds, kSeconds) << program.DescribeWindows();
         const ULONGLONG stopAsked = ::GetTickCount64();
         ::PostMessageA(frame, WM_COMMAND, kCaptureStop, 0);
         HWND report = nullptr;
@@ -628,6 +664,112 @@ TEST_F(ProgramTest, ADDEOpenWhileADialogIsUpIsAcknowledgedWithoutOpening)
     const std::vector<BYTE> settings = ProgramRegistryKey::ReadValue("Settings", "Data");
     EXPECT_EQ(settings.end(), std::search(settings.begin(), settings.end(), file.begin(), file.end()));
     EXPECT_NE(file, ProgramRegistryKey::ReadText("Recent File List", "File1"));
+    ::DeleteFileA(file.c_str());
+}
+
+// The end of the user's session (log-off, shutdown): the system asks every window whether the
+// session may end, tells them that it ends and then ends the program, so nothing of its exit runs.
+// A recording running then is stopped with its file finished, and the worklist, which lives in the
+// registry while it has no file, is written there first: the next start finds both.
+TEST_F(ProgramTest, TheEndOfTheSessionFinishesARecordingAndKeepsTheWorklist)
+{
+    const std::string target = TempFile("KeldraSessionEnd.avi");
+    ::DeleteFileA(target.c_str());
+    ProgramRegistryKey::DeleteValue("Worklist", "Data");
+    {
+        KeldraProcess program;
+        StartAndAnswerAssociation(program, 101, true);
+        ASSERT_NE(nullptr, program.MainFrame()) << program.DescribeWindows();
+        // New Video Recording lists the target in the worklist and selects it for the recording.
+        AnswerFileCommand(program, kNewVideoRecording, target);
+        if (HasFatalFailure())
+            return;
+        ASSERT_GE(RecordFor(program, 1.0), 1.0) << program.DescribeWindows();
+        EXPECT_TRUE(program.EndSession(kStartMs)) << "the program refused the end of the session";
+        EXPECT_NE(STILL_ACTIVE, program.WaitForExit(kStartMs));
+    }
+    const std::vector<BYTE> worklist = ProgramRegistryKey::ReadValue("Worklist", "Data");
+    EXPECT_TRUE(HasValidCrc(worklist));
+    const std::string name = "KeldraSessionEnd.avi";
+    EXPECT_NE(worklist.end(), std::search(worklist.begin(), worklist.end(), name.begin(), name.end()))
+        << "the worklist stored in the registry does not list the recording";
+
+    // The headers and the indexes count every frame the file holds.
+    ParsedAvi avi;
+    ASSERT_TRUE(ParseAviFile(std::wstring(target.begin(), target.end()), avi));
+    std::string faults;
+    for (const std::string& fault : avi.faults)
+        faults += fault + "; ";
+    EXPECT_TRUE(avi.faults.empty()) << faults;
+    const auto video = std::find_if(avi.streams.begin(), avi.streams.end(),
+                                    [](const ParsedStream& stream) { return stream.type == Fourcc("vids"); });
+    ASSERT_NE(avi.streams.end(), video);
+    EXPECT_GT(video->walked.size(), 0u);
+    EXPECT_EQ(video->walked.size(), video->length);
+    EXPECT_EQ(video->walked.size(), video->indexed.size());
+    EXPECT_EQ(video->walked.size(), avi.odmlTotalFrames);
+    ::DeleteFileA(target.c_str());
+}
+
+// With a worklist file whose changes are not saved, the end of the session asks what a close asks:
+// Yes saves the file and lets the session end; Cancel refuses it, and the program runs on with its
+// changes.
+TEST_F(ProgramTest, TheEndOfTheSessionAsksToSaveAChangedWorklistFile)
+{
+    struct Case
+    {
+        const char* name;
+        int button;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"Yes", IDYES, true},
+        {"Cancel", IDCANCEL, false},
+    };
+    const std::string file = TempFile("KeldraSessionEnd.mcw");
+    const std::string item = "KeldraSessionEndItem.avi";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Each case starts as a first start does, its settings its own.
+        ProgramRegistryKey registry;
+        PrepareFirstStart();
+        ::DeleteFileA(file.c_str());
+        KeldraProcess program;
+        StartAndAnswerAssociation(program, 101, true);
+        AnswerFileCommand(program, kSaveWorklistAs, file);
+        AnswerFileCommand(program, kNewVideoRecording, TempFile(item.c_str()));
+        if (HasFatalFailure())
+            return;
+        ASSERT_FALSE(FileHolds(file, item));
+
+        // The system's question waits for the program's own, which the test answers meanwhile.
+        bool ends = false;
+        std::thread session([&] { ends = program.EndSession(kStartMs); });
+        HWND question = program.WaitForDialog(kStartMs);
+        if (question)
+            PressButton(question, c.button);
+        session.join();
+        ASSERT_NE(nullptr, question) << "no question whether to save the worklist";
+        EXPECT_EQ(c.ends, ends);
+        EXPECT_EQ(c.ends, FileHolds(file, item)) << "the worklist file";
+        if (c.ends)
+        {
+            EXPECT_NE(STILL_ACTIVE, program.WaitForExit(kStartMs));
+            continue;
+        }
+        // The program runs on with its main window, which takes input again.
+        EXPECT_TRUE(program.Running());
+        EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(program.MainFrame()) != FALSE; }, kStartMs))
+            << program.DescribeWindows();
+        // Its close asks again; No leaves the file as it was.
+        program.Close();
+        HWND again = program.WaitForDialog(kStartMs);
+        ASSERT_NE(nullptr, again) << program.DescribeWindows();
+        PressButton(again, IDNO);
+        EXPECT_EQ(0u, program.WaitForExit(kStartMs)) << program.DescribeWindows();
+        EXPECT_FALSE(FileHolds(file, item));
+    }
     ::DeleteFileA(file.c_str());
 }
 

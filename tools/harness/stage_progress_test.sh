@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# stage_progress_test.sh <scripts/stage-progress.sh>
+# The one line a long stage of set-up or the run command shows: for the output of apt-get update,
+# apt-get install and a ninja build (their own texts, as they print them), the line says how far the
+# stage has come, by the tenth when the output goes to a file and in place on a terminal; every
+# line of the output reaches the log whole, a line cut by a pause too; and the stage's exit status
+# is the command's.
+set -euo pipefail
+progress=${1:?path of scripts/stage-progress.sh}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+# shellcheck source=scripts/stage-progress.sh
+. "$progress"
+
+# The commands' outputs, as they print them.
+cat >"$work/apt-update" <<'OUT'
+Get:1 http://archive.example/debian bookworm InRelease [151 kB]
+Hit:2 http://archive.example/debian-security bookworm-security InRelease
+Ign:3 http://archive.example/debian bookworm-updates InRelease
+Get:4 http://archive.example/debian bookworm/main amd64 Packages [8787 kB]
+Fetched 8938 kB in 2s (4469 kB/s)
+Reading package lists...
+OUT
+{
+  echo "Reading package lists..."
+  echo "The following NEW packages will be installed:"
+  echo "  wine64 xvfb"
+  echo "0 upgraded, 20 newly installed, 0 to remove and 0 not upgraded."
+  for i in $(seq 1 20); do echo "Get:$i http://archive.example/debian bookworm/main amd64 package$i amd64 1.0 [10 kB]"; done
+  for i in $(seq 1 20); do
+    echo "Selecting previously unselected package package$i."
+    echo "Preparing to unpack .../package$i.deb ..."
+    echo "Unpacking package$i (1.0) ..."
+  done
+  for i in $(seq 1 20); do echo "Setting up package$i (1.0) ..."; done
+} >"$work/apt-install"
+{
+  echo "-- The C compiler identification is GNU 12.2.0"
+  echo "-- Configuring done"
+  for i in $(seq 1 40); do echo "[$i/40] Building C object CMakeFiles/png.dir/file$i.c.obj"; done
+} >"$work/ninja"
+
+# Each case: the counter, the output, the command's exit status, the first and last lines shown
+# (without their times) and the most lines a file may get.
+cases=(
+  "apt-update|apt-update|0|stage: 0 lists|stage: 4 lists|2"
+  "apt-install|apt-install|0|stage: reading the package lists|stage: 20 packages: 20 downloaded, 20 unpacked, 20 set up|12"
+  "ninja|ninja|0|stage: configuring|stage: step 40 of 40|12"
+  "ninja|ninja|7|stage: configuring|stage: step 40 of 40|12"
+  "none|ninja|0|stage: running|stage: running|2"
+)
+for entry in "${cases[@]}"; do
+  IFS='|' read -r counter output code first last most <<<"$entry"
+  what="$counter over $output's output, exit status $code"
+  : >"$work/log"
+  status=0
+  progress_run "stage" "$work/log" "$counter" sh -c "cat '$work/$output'; exit $code" >"$work/shown" || status=$?
+  sed 's/ ([0-9]*m[0-9][0-9]s)$//' "$work/shown" >"$work/lines"
+  shown_first=$(sed -n 1p "$work/lines")
+  shown_last=$(sed -n '$p' "$work/lines")
+  count=$(sed -n '$=' "$work/lines")
+  if [ "$status" = "$code" ] && [ "$shown_first" = "$first" ] && [ "$shown_last" = "$last" ] &&
+    [ "$count" -le "$most" ] && cmp -s "$work/log" "$work/$output" && ! grep -v ' ([0-9]*m[0-9][0-9]s)$' "$work/shown" >/dev/null; then
+    echo "ok   $what: '$shown_first' to '$shown_last' in $count lines, the log whole"
+  else
+    echo "FAIL $what: status $status, $count lines shown:"
+    sed 's/^/       /' "$work/shown"
+    cmp "$work/log" "$work/$output" || true
+    failed=1
+  fi
+done
+
+# On a terminal the line is rewritten in place and ends once; a line whose end comes after a pause
+# longer than the time's refresh reaches the log whole.
+cat >"$work/terminal.sh" <<SH
+. '$progress'
+progress_run "stage" '$work/log' ninja sh -c 'echo "[1/2] one"; printf "[2/2] tw"; sleep 1.5; echo "o"'
+SH
+: >"$work/log"
+if script -qec "bash '$work/terminal.sh'" /dev/null >"$work/shown" 2>&1; then
+  status=0
+else
+  status=$?
+fi
+shown=$(tr -d '\n' <"$work/shown")
+lines=$(tr -cd '\n' <"$work/shown" | wc -c)
+if [ "$status" = 0 ] && [[ $shown == *$'\r'"stage: step 1 of 2"* ]] && [[ $shown == *$'\r'"stage: step 2 of 2 ("* ]] &&
+  [ "$lines" = 1 ] && [ "$(sed -n 2p "$work/log")" = "[2/2] two" ]; then
+  echo "ok   on a terminal: one line rewritten in place, and a line cut by a pause reaches the log whole"
+else
+  echo "FAIL on a terminal: status $status, $lines line ends, shown:"
+  od -c "$work/shown" | sed -n 1,20p
+  echo "     the log:"
+  sed 's/^/       /' "$work/log"
+  failed=1
+fi
+exit "$failed"
