@@ -268,10 +268,15 @@ if [ ! -d "$WINEPREFIX/drive_c/windows/system32" ]; then
   echo "run: making the Wine prefix $WINEPREFIX"
   in_wine wineboot -i || failed "making the Wine prefix"
 fi
+# A Wine program started while the new prefix's own start-up programs still come up can die in
+# Wine's start-up before it runs (seen once in four new prefixes on a busy machine): a registration
+# that fails is tried once more before the run gives up.
 for module in "${registered[@]}"; do
   path=$tree/$module.dll
   [ -f "$path" ] || die "$path is not built"
-  in_wine regsvr32 /s "Z:${path//\//\\}" || failed "registering $module"
+  in_wine regsvr32 /s "Z:${path//\//\\}" ||
+    { echo "run: registering $module failed; trying once more" >>"$log" && in_wine regsvr32 /s "Z:${path//\//\\}"; } ||
+    failed "registering $module"
 done
 stage_done "preparing the Wine prefix"
 
