@@ -44,6 +44,13 @@ bool IsRecordablePcm(const AM_MEDIA_TYPE* pmt)
            f->nAvgBytesPerSec == expected.nAvgBytesPerSec;
 }
 
+LONGLONG PerformanceCount()
+{
+    LARGE_INTEGER count;
+    QueryPerformanceCounter(&count);
+    return count.QuadPart;
+}
+
 } // namespace
 
 HRESULT MakePcmMediaType(CMediaType* pmt, const WAVEFORMATEX& format)
@@ -66,7 +73,7 @@ HRESULT MakePcmMediaType(CMediaType* pmt, const WAVEFORMATEX& format)
 CWaveInPin::CWaveInPin(HRESULT* phr, CWaveInSource* pSource)
     : CSourceStream(NAME("waveIn capture pin"), phr, pSource, L"Capture"), m_pSource(pSource),
       m_format(PcmFormat(22050, 16, 1)), m_recorderOpen(false), m_framesDelivered(0), m_awaitingFirstSound(false),
-      m_runStartCount(0)
+      m_runStartCount(0), m_stopCount(0)
 {
 }
 
@@ -123,6 +130,7 @@ HRESULT CWaveInPin::OnThreadCreate()
     m_framesDelivered = 0;
     m_awaitingFirstSound = m_pSource->PadsLateStart();
     m_runStartCount = 0;
+    m_stopCount = 0;
     const HRESULT hr = m_recorder.Open(m_pSource->Device(), m_format, SampleBytes(), 8);
     m_recorderOpen = SUCCEEDED(hr);
     return hr;
@@ -140,18 +148,22 @@ HRESULT CWaveInPin::Run(REFERENCE_TIME)
 {
     CAutoLock lock(&m_csRecorder);
     // The picture beside the sound starts as the graph runs, so the sound's start is measured
-    // from the moment the device starts, on the counter that also times the first buffer's
+    // from the moment the device starts, on the counter that also times the first sound's
     // arrival; the graph's clock would need the filter's state lock on the worker.
-    LARGE_INTEGER count;
-    QueryPerformanceCounter(&count);
-    m_runStartCount = count.QuadPart;
+    m_runStartCount = PerformanceCount();
+    m_stopCount = 0;
     return m_recorderOpen ? m_recorder.Start() : S_OK;
 }
 
 HRESULT CWaveInPin::PauseRecording()
 {
     CAutoLock lock(&m_csRecorder);
-    return m_recorderOpen ? m_recorder.Stop() : S_OK;
+    if (!m_recorderOpen)
+    {
+        return S_OK;
+    }
+    m_stopCount = PerformanceCount();
+    return m_recorder.Stop();
 }
 
 HRESULT CWaveInPin::DeliverSample(const BYTE* pData, DWORD length)
@@ -205,20 +217,24 @@ HRESULT CWaveInPin::DeliverSilence(LONGLONG frames)
 
 HRESULT CWaveInPin::DeliverLeadingSilence()
 {
-    LARGE_INTEGER now;
-    LARGE_INTEGER frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
     m_awaitingFirstSound = false;
     LONGLONG runStart = 0;
+    LONGLONG now = 0;
+    DWORD recorded = 0;
     {
         CAutoLock lock(&m_csRecorder);
         runStart = m_runStartCount;
+        // The device's position and the moment it was read go together: a stopped device
+        // recorded nothing after its stop.
+        now = m_stopCount != 0 ? m_stopCount : PerformanceCount();
+        recorded = m_recorder.RecordedBytes();
     }
-    // A buffer is handed over once it is full (or by a pause, with what it holds): its sound
-    // began its own length before now.
-    const LONGLONG sinceRun = (now.QuadPart - runStart) * m_format.nSamplesPerSec / frequency.QuadPart;
-    const LONGLONG silence = sinceRun - m_recorder.Length() / m_format.nBlockAlign;
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    // All the device has recorded ends now and began its own length before: on a busy machine
+    // the worker comes to the first buffer late, when the buffers after it have filled too.
+    const LONGLONG sinceRun = (now - runStart) * m_format.nSamplesPerSec / frequency.QuadPart;
+    const LONGLONG silence = sinceRun - recorded / m_format.nBlockAlign;
     return silence > 0 ? DeliverSilence(silence) : S_OK;
 }
 

@@ -52,7 +52,7 @@ private:
     DWORD SampleBytes() const;
     HRESULT DeliverRecorded();
     // Before the first sound, where the source pads a late start: silence for the time from the
-    // start of the run to the start of the sound in the oldest buffer.
+    // start of the run to the start of the sound the device has recorded so far.
     HRESULT DeliverLeadingSilence();
     HRESULT DeliverSilence(LONGLONG frames);
     // Delivers `length` bytes of `pData`, or of silence where pData is NULL.
@@ -67,8 +67,10 @@ private:
     // The worker's own: whether the first sound is still to come and is to be preceded by
     // silence (set as the worker starts).
     bool m_awaitingFirstSound;
-    // The performance counter's reading at the last start of the run (guarded by m_csRecorder).
+    // Guarded by m_csRecorder: the performance counter's reading at the last start of the run
+    // and at the device's stop since (0 while it records).
     LONGLONG m_runStartCount;
+    LONGLONG m_stopCount;
 };
 
 // A PCM media type.

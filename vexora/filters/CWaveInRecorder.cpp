@@ -2,7 +2,7 @@
 
 #include "WaveInDevices.h"
 
-CWaveInRecorder::CWaveInRecorder() : m_wave(NULL), m_event(NULL), m_next(0)
+CWaveInRecorder::CWaveInRecorder() : m_wave(NULL), m_event(NULL), m_next(0), m_blockAlign(1)
 {
 }
 
@@ -41,6 +41,7 @@ HRESULT CWaveInRecorder::Open(UINT device, const WAVEFORMATEX& format, DWORD buf
         }
     }
     m_next = 0;
+    m_blockAlign = format.nBlockAlign > 0 ? format.nBlockAlign : 1;
     if (FAILED(hr))
     {
         Close();
@@ -80,6 +81,38 @@ void CWaveInRecorder::Close()
         CloseHandle(m_event);
         m_event = NULL;
     }
+}
+
+DWORD CWaveInRecorder::RecordedBytes() const
+{
+    if (m_wave == NULL)
+    {
+        return 0;
+    }
+    MMTIME position = {};
+    position.wType = TIME_BYTES;
+    if (waveInGetPosition(m_wave, &position, sizeof(position)) == MMSYSERR_NOERROR)
+    {
+        if (position.wType == TIME_BYTES)
+        {
+            return position.u.cb;
+        }
+        if (position.wType == TIME_SAMPLES)
+        {
+            return position.u.sample * m_blockAlign;
+        }
+    }
+    DWORD filled = 0;
+    for (size_t i = 0; i < m_headers.size(); i++)
+    {
+        const WAVEHDR& h = m_headers[(m_next + i) % m_headers.size()];
+        if ((h.dwFlags & WHDR_DONE) == 0)
+        {
+            break;
+        }
+        filled += h.dwBytesRecorded;
+    }
+    return filled;
 }
 
 HRESULT CWaveInRecorder::WaitForBuffer(HANDLE abort)

@@ -21,6 +21,11 @@ public:
     HRESULT Stop();
     void Close();
 
+    // Bytes the device has recorded since it was opened, the part of the buffer it is filling
+    // included. A device that cannot tell its position gives what its filled buffers not yet
+    // taken hold: the same, until the reader takes its first buffer, but for that part.
+    DWORD RecordedBytes() const;
+
     // S_OK when the oldest buffer is filled (Data, Length), S_FALSE when `abort` is signalled
     // first.
     HRESULT WaitForBuffer(HANDLE abort);
@@ -35,4 +40,5 @@ private:
     std::vector<WAVEHDR> m_headers;
     std::vector<std::vector<BYTE>> m_buffers;
     size_t m_next;
+    WORD m_blockAlign;
 };
