@@ -73,8 +73,9 @@ HRESULT MakePcmMediaType(CMediaType* pmt, const WAVEFORMATEX& format)
 CWaveInPin::CWaveInPin(HRESULT* phr, CWaveInSource* pSource)
     : CSourceStream(NAME("waveIn capture pin"), phr, pSource, L"Capture"), m_pSource(pSource),
       m_format(PcmFormat(22050, 16, 1)), m_recorderOpen(false), m_framesDelivered(0), m_awaitingFirstSound(false),
-      m_runStartCount(0), m_stopCount(0)
+      m_streamEnded(false), m_deliveryDone(TRUE, phr), m_runStartCount(0), m_stopCount(0), m_ending(false)
 {
+    m_deliveryDone.Set();
 }
 
 STDMETHODIMP CWaveInPin::NonDelegatingQueryInterface(REFIID riid, void** ppv)
@@ -129,8 +130,10 @@ HRESULT CWaveInPin::OnThreadCreate()
     CAutoLock lock(&m_csRecorder);
     m_framesDelivered = 0;
     m_awaitingFirstSound = m_pSource->PadsLateStart();
+    m_streamEnded = false;
     m_runStartCount = 0;
     m_stopCount = 0;
+    m_ending = false;
     const HRESULT hr = m_recorder.Open(m_pSource->Device(), m_format, SampleBytes(), 8);
     m_recorderOpen = SUCCEEDED(hr);
     return hr;
@@ -147,6 +150,11 @@ HRESULT CWaveInPin::OnThreadDestroy()
 HRESULT CWaveInPin::Run(REFERENCE_TIME)
 {
     CAutoLock lock(&m_csRecorder);
+    if (m_ending)
+    {
+        // The recording has ended: its stream is complete.
+        return S_OK;
+    }
     // The picture beside the sound starts as the graph runs, so the sound's start is measured
     // from the moment the device starts, on the counter that also times the first sound's
     // arrival; the graph's clock would need the filter's state lock on the worker.
@@ -164,6 +172,27 @@ HRESULT CWaveInPin::PauseRecording()
     }
     m_stopCount = PerformanceCount();
     return m_recorder.Stop();
+}
+
+HRESULT CWaveInPin::EndRecording()
+{
+    CAutoLock lock(&m_csRecorder);
+    if (!m_recorderOpen || m_ending)
+    {
+        return S_FALSE;
+    }
+    m_ending = true;
+    // A device that a pause stopped recorded nothing since.
+    if (m_stopCount == 0)
+    {
+        m_stopCount = PerformanceCount();
+    }
+    return m_recorder.Finish();
+}
+
+bool CWaveInPin::WaitForRecordingEnd(DWORD timeoutMs)
+{
+    return m_deliveryDone.Wait(timeoutMs) != FALSE;
 }
 
 HRESULT CWaveInPin::DeliverSample(const BYTE* pData, DWORD length)
@@ -238,6 +267,20 @@ HRESULT CWaveInPin::DeliverLeadingSilence()
     return silence > 0 ? DeliverSilence(silence) : S_OK;
 }
 
+HRESULT CWaveInPin::DeliverEndOfRecording()
+{
+    const HRESULT hr = m_awaitingFirstSound ? DeliverLeadingSilence() : S_OK;
+    if (hr != S_OK)
+    {
+        return hr;
+    }
+    m_streamEnded = true;
+    // A pin downstream that is stopping refuses it; nothing follows either way.
+    DeliverEndOfStream();
+    m_deliveryDone.Set();
+    return S_OK;
+}
+
 HRESULT CWaveInPin::DeliverRecorded()
 {
     HRESULT hr = m_awaitingFirstSound && m_recorder.Length() > 0 ? DeliverLeadingSilence() : S_OK;
@@ -251,6 +294,16 @@ HRESULT CWaveInPin::DeliverRecorded()
 
 HRESULT CWaveInPin::DoBufferProcessingLoop()
 {
+    // Whoever waits for an ended recording's sound stops waiting once the loop ends, whatever ends it.
+    struct LeaveLoop
+    {
+        CAMEvent& done;
+        ~LeaveLoop() { done.Set(); }
+    } leave{m_deliveryDone};
+    if (!m_streamEnded)
+    {
+        m_deliveryDone.Reset();
+    }
     for (;;)
     {
         Command com;
@@ -264,10 +317,17 @@ HRESULT CWaveInPin::DoBufferProcessingLoop()
             Reply(com == CMD_RUN || com == CMD_PAUSE ? S_OK : static_cast<DWORD>(E_UNEXPECTED));
             continue;
         }
-        HRESULT hr = m_recorder.WaitForBuffer(GetRequestHandle());
-        if (hr == S_OK)
+        if (m_streamEnded)
         {
-            hr = DeliverRecorded();
+            // After the end of the stream only a command is waited for.
+            WaitForSingleObject(GetRequestHandle(), INFINITE);
+            continue;
+        }
+        CWaveInRecorder::Wait found = CWaveInRecorder::Wait::Abort;
+        HRESULT hr = m_recorder.WaitForBuffer(GetRequestHandle(), found);
+        if (SUCCEEDED(hr) && found != CWaveInRecorder::Wait::Abort)
+        {
+            hr = found == CWaveInRecorder::Wait::Buffer ? DeliverRecorded() : DeliverEndOfRecording();
             if (hr == S_FALSE)
             {
                 continue;

@@ -3,8 +3,9 @@
 // mono); IKsPropertySet names it a capture pin. Samples hold 100 ms of sound, stamped from
 // the count of samples delivered since the stream started. Where the source pads a late start,
 // the stream begins with silence for the time between the start of the run and the start of
-// the first sound. The worker never takes the filter's state lock: a thread that stops the
-// filter holds that lock while it waits for the worker to end.
+// the first sound. Ending the recording stops the device and delivers every sound it recorded
+// until then, then end of stream. The worker never takes the filter's state lock: a thread that
+// stops the filter holds that lock while it waits for the worker to end.
 #pragma once
 
 #include <streams.h>
@@ -28,6 +29,13 @@ public:
     // Starts and pauses the device with the graph.
     HRESULT Run(REFERENCE_TIME tStart) override;
     HRESULT PauseRecording();
+    // Stops the device for good: the worker delivers the sound recorded until now (after the
+    // silence of a late start, the whole run's when no sound came), then end of stream. S_FALSE
+    // when no stream runs or it was ended before.
+    HRESULT EndRecording();
+    // Waits until the worker delivers nothing more (an ended recording's end of stream has gone
+    // down, or the worker left its loop); false on time-out.
+    bool WaitForRecordingEnd(DWORD timeoutMs);
 
     // IAMStreamConfig
     STDMETHODIMP SetFormat(AM_MEDIA_TYPE* pmt) override;
@@ -54,6 +62,9 @@ private:
     // Before the first sound, where the source pads a late start: silence for the time from the
     // start of the run to the start of the sound the device has recorded so far.
     HRESULT DeliverLeadingSilence();
+    // Once an ended recording is drained: the silence of a first sound that never came, then end
+    // of stream.
+    HRESULT DeliverEndOfRecording();
     HRESULT DeliverSilence(LONGLONG frames);
     // Delivers `length` bytes of `pData`, or of silence where pData is NULL.
     HRESULT DeliverSample(const BYTE* pData, DWORD length);
@@ -65,12 +76,17 @@ private:
     bool m_recorderOpen;
     LONGLONG m_framesDelivered;
     // The worker's own: whether the first sound is still to come and is to be preceded by
-    // silence (set as the worker starts).
+    // silence (set as the worker starts), and whether the stream has ended.
     bool m_awaitingFirstSound;
+    bool m_streamEnded;
+    // Set while the worker delivers nothing more: outside its delivery loop, or once the stream
+    // has ended.
+    CAMEvent m_deliveryDone;
     // Guarded by m_csRecorder: the performance counter's reading at the last start of the run
-    // and at the device's stop since (0 while it records).
+    // and at the device's stop since (0 while it records), and whether the recording has ended.
     LONGLONG m_runStartCount;
     LONGLONG m_stopCount;
+    bool m_ending;
 };
 
 // A PCM media type.

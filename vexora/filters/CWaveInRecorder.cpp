@@ -2,7 +2,7 @@
 
 #include "WaveInDevices.h"
 
-CWaveInRecorder::CWaveInRecorder() : m_wave(NULL), m_event(NULL), m_next(0), m_blockAlign(1)
+CWaveInRecorder::CWaveInRecorder() : m_wave(NULL), m_event(NULL), m_next(0), m_blockAlign(1), m_finished(false)
 {
 }
 
@@ -42,6 +42,7 @@ HRESULT CWaveInRecorder::Open(UINT device, const WAVEFORMATEX& format, DWORD buf
     }
     m_next = 0;
     m_blockAlign = format.nBlockAlign > 0 ? format.nBlockAlign : 1;
+    m_finished = false;
     if (FAILED(hr))
     {
         Close();
@@ -57,6 +58,19 @@ HRESULT CWaveInRecorder::Start()
 HRESULT CWaveInRecorder::Stop()
 {
     return m_wave != NULL ? WaveInResult(waveInStop(m_wave)) : E_UNEXPECTED;
+}
+
+HRESULT CWaveInRecorder::Finish()
+{
+    // The device marks the buffer it was filling done before waveInStop returns, so the reader
+    // sees every filled buffer before it sees the recording finished.
+    const HRESULT hr = Stop();
+    m_finished = true;
+    if (m_event != NULL)
+    {
+        SetEvent(m_event);
+    }
+    return hr;
 }
 
 void CWaveInRecorder::Close()
@@ -115,7 +129,7 @@ DWORD CWaveInRecorder::RecordedBytes() const
     return filled;
 }
 
-HRESULT CWaveInRecorder::WaitForBuffer(HANDLE abort)
+HRESULT CWaveInRecorder::WaitForBuffer(HANDLE abort, Wait& found)
 {
     if (m_wave == NULL)
     {
@@ -126,10 +140,17 @@ HRESULT CWaveInRecorder::WaitForBuffer(HANDLE abort)
     {
         if (WaitForSingleObject(abort, 0) == WAIT_OBJECT_0)
         {
-            return S_FALSE;
+            found = Wait::Abort;
+            return S_OK;
         }
         if (m_headers[m_next].dwFlags & WHDR_DONE)
         {
+            found = Wait::Buffer;
+            return S_OK;
+        }
+        if (m_finished)
+        {
+            found = Wait::Drained;
             return S_OK;
         }
         if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_FAILED)

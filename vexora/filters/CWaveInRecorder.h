@@ -5,11 +5,23 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <atomic>
 #include <vector>
 
 class CWaveInRecorder
 {
 public:
+    // What WaitForBuffer found.
+    enum class Wait
+    {
+        // The oldest buffer is filled (Data, Length).
+        Buffer,
+        // The abort event is signalled.
+        Abort,
+        // The recording was finished and every buffer it filled has been taken.
+        Drained,
+    };
+
     CWaveInRecorder();
     ~CWaveInRecorder();
     CWaveInRecorder(const CWaveInRecorder&) = delete;
@@ -19,6 +31,9 @@ public:
     HRESULT Start();
     // Stops recording; the buffer being filled is handed over as it is.
     HRESULT Stop();
+    // Stops recording for good, as Stop does; the reader takes the buffers filled until now and
+    // then finds the recording drained. Open starts afresh.
+    HRESULT Finish();
     void Close();
 
     // Bytes the device has recorded since it was opened, the part of the buffer it is filling
@@ -26,9 +41,9 @@ public:
     // taken hold: the same, until the reader takes its first buffer, but for that part.
     DWORD RecordedBytes() const;
 
-    // S_OK when the oldest buffer is filled (Data, Length), S_FALSE when `abort` is signalled
-    // first.
-    HRESULT WaitForBuffer(HANDLE abort);
+    // Waits until the oldest buffer is filled, `abort` is signalled or, after Finish, no filled
+    // buffer is left, and says which.
+    HRESULT WaitForBuffer(HANDLE abort, Wait& found);
     const BYTE* Data() const;
     DWORD Length() const;
     // Gives the oldest buffer back to the device.
@@ -41,4 +56,5 @@ private:
     std::vector<std::vector<BYTE>> m_buffers;
     size_t m_next;
     WORD m_blockAlign;
+    std::atomic<bool> m_finished;
 };

@@ -314,4 +314,74 @@ TEST_F(WaveInSource, APaddedStreamBeginsWithSilenceUntilTheFirstSound)
     }
 }
 
+// Ending a recording, as a capture's stop does, delivers the sound the device recorded up to
+// then, after the silence of a late start, and then end of stream: the stream covers the run up
+// to the end within one of the device's buffers (100 ms), whether the end comes a fifth of a
+// second into the run, mostly before the sound server's first sound (the run is silence up to
+// the end), or after half a second of sound (the device's last buffer and whatever the worker
+// has yet to take reach the stream).
+TEST_F(WaveInSource, AnEndedRecordingDeliversItsSoundUpToTheEnd)
+{
+    ASSERT_HRESULT_SUCCEEDED(m_waveIn->SetPadsLateStart(true));
+    CTestGraph graph;
+    ComPtr<IBaseFilter> held;
+    CTestRecordingSink* sink = CreateHeldRecordingSink(held);
+    ASSERT_NE(sink, nullptr);
+    graph.Add(m_source.Get(), L"capture");
+    graph.Add(sink->Filter(), L"sink");
+    ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(m_source.Get(), sink->Filter()));
+    const TonePlayer tone(MakeTone(440, 12000, kRate, 20 * kRate), kRate);
+    ASSERT_TRUE(tone.Playing());
+    const double kBuffer = 0.1;
+    struct EndCase
+    {
+        const char* name;
+        DWORD runBeforeTheEndMs;
+        double soundBeforeTheEnd;
+    };
+    const EndCase cases[] = {{"ended a fifth of a second into the run", 200, 0.0},
+                             {"ended after half a second of sound", 0, 0.5}};
+    for (const EndCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        sink->ClearSamples();
+        const LONG endsBefore = sink->EndOfStreamCount();
+        const DWORD runStart = GetTickCount();
+        ASSERT_HRESULT_SUCCEEDED(graph.Run());
+        PumpMessagesFor(c.runBeforeTheEndMs);
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const std::vector<int16_t> pcm = Joined(sink->Samples());
+                size_t silent = 0;
+                while (silent < pcm.size() && pcm[silent] == 0)
+                {
+                    ++silent;
+                }
+                return static_cast<double>(pcm.size() - silent) / kRate >= c.soundBeforeTheEnd;
+            },
+            kSoundWaitMs))
+            << "no sound came";
+        const double beforeEnd = (GetTickCount() - runStart) / 1000.0;
+        ASSERT_EQ(m_waveIn->EndRecording(), S_OK);
+        const double afterEnd = (GetTickCount() - runStart) / 1000.0;
+        ASSERT_TRUE(m_waveIn->WaitForRecordingEnd(kSoundWaitMs));
+        EXPECT_EQ(sink->EndOfStreamCount(), endsBefore + 1);
+        EXPECT_EQ(m_waveIn->EndRecording(), S_FALSE) << "a recording ends once";
+        const std::vector<TestSample> samples = sink->Samples();
+        ASSERT_HRESULT_SUCCEEDED(graph.Stop());
+
+        const double seconds = static_cast<double>(Joined(samples).size()) / kRate;
+        printf("[ measured ] %s: %.3f s of sound for an end %.3f-%.3f s into the run\n", c.name, seconds, beforeEnd,
+               afterEnd);
+        EXPECT_GT(seconds, beforeEnd - kBuffer);
+        EXPECT_LT(seconds, afterEnd + kBuffer);
+        REFERENCE_TIME expected = 0;
+        for (const TestSample& s : samples)
+        {
+            EXPECT_EQ(s.start, expected);
+            expected = s.stop;
+        }
+    }
+}
+
 } // namespace
