@@ -2,7 +2,8 @@
 
 #include "WaveInDevices.h"
 
-CWaveInRecorder::CWaveInRecorder() : m_wave(NULL), m_event(NULL), m_next(0), m_blockAlign(1), m_finished(false)
+CWaveInRecorder::CWaveInRecorder()
+    : m_wave(NULL), m_event(NULL), m_next(0), m_blockAlign(1), m_finished(false), m_interrupted(false)
 {
 }
 
@@ -43,6 +44,7 @@ HRESULT CWaveInRecorder::Open(UINT device, const WAVEFORMATEX& format, DWORD buf
     m_next = 0;
     m_blockAlign = format.nBlockAlign > 0 ? format.nBlockAlign : 1;
     m_finished = false;
+    m_interrupted = false;
     if (FAILED(hr))
     {
         Close();
@@ -153,10 +155,24 @@ HRESULT CWaveInRecorder::WaitForBuffer(HANDLE abort, Wait& found)
             found = Wait::Drained;
             return S_OK;
         }
+        if (m_interrupted.exchange(false))
+        {
+            found = Wait::Interrupted;
+            return S_OK;
+        }
         if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_FAILED)
         {
             return HRESULT_FROM_WIN32(GetLastError());
         }
+    }
+}
+
+void CWaveInRecorder::Interrupt()
+{
+    m_interrupted = true;
+    if (m_event != NULL)
+    {
+        SetEvent(m_event);
     }
 }
 

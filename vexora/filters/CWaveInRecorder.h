@@ -20,6 +20,8 @@ public:
         Abort,
         // The recording was finished and every buffer it filled has been taken.
         Drained,
+        // Interrupt was called.
+        Interrupted,
     };
 
     CWaveInRecorder();
@@ -41,9 +43,11 @@ public:
     // taken hold: the same, until the reader takes its first buffer, but for that part.
     DWORD RecordedBytes() const;
 
-    // Waits until the oldest buffer is filled, `abort` is signalled or, after Finish, no filled
-    // buffer is left, and says which.
+    // Waits until the oldest buffer is filled, `abort` is signalled, Interrupt is called or,
+    // after Finish, no filled buffer is left, and says which.
     HRESULT WaitForBuffer(HANDLE abort, Wait& found);
+    // Makes the reader's wait return (once), from another thread.
+    void Interrupt();
     const BYTE* Data() const;
     DWORD Length() const;
     // Gives the oldest buffer back to the device.
@@ -57,4 +61,5 @@ private:
     size_t m_next;
     WORD m_blockAlign;
     std::atomic<bool> m_finished;
+    std::atomic<bool> m_interrupted;
 };

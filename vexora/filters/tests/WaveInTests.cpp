@@ -314,13 +314,14 @@ TEST_F(WaveInSource, APaddedStreamBeginsWithSilenceUntilTheFirstSound)
     }
 }
 
-// Ending a recording, as a capture's stop does, delivers the sound the device recorded up to
-// then, after the silence of a late start, and then end of stream: the stream covers the run up
-// to the end within one of the device's buffers (100 ms), whether the end comes a fifth of a
-// second into the run, mostly before the sound server's first sound (the run is silence up to
-// the end), or after half a second of sound (the device's last buffer and whatever the worker
-// has yet to take reach the stream).
-TEST_F(WaveInSource, AnEndedRecordingDeliversItsSoundUpToTheEnd)
+// Ending a recording, as a capture's stop does, gives a stream that lasts until the end's moment,
+// the silence of a late start included, and then end of stream: whether the end comes a fifth of
+// a second into the run, mostly before the sound server's first sound (silence up to the end), or
+// after half a second of sound (the sound of the end's moment is still on its way then, in the
+// device's buffers and in the sound server: the stream waits for it). The stream's length lies
+// between the times from the run's start to the end taken either side of the two calls, whatever
+// the machine's speed.
+TEST_F(WaveInSource, AnEndedRecordingLastsUntilItsEnd)
 {
     ASSERT_HRESULT_SUCCEEDED(m_waveIn->SetPadsLateStart(true));
     CTestGraph graph;
@@ -332,7 +333,17 @@ TEST_F(WaveInSource, AnEndedRecordingDeliversItsSoundUpToTheEnd)
     ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(m_source.Get(), sink->Filter()));
     const TonePlayer tone(MakeTone(440, 12000, kRate, 20 * kRate), kRate);
     ASSERT_TRUE(tone.Playing());
-    const double kBuffer = 0.1;
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    const auto now = [] {
+        LARGE_INTEGER count;
+        QueryPerformanceCounter(&count);
+        return count.QuadPart;
+    };
+    const auto seconds = [&](LONGLONG from, LONGLONG to) {
+        return static_cast<double>(to - from) / static_cast<double>(frequency.QuadPart);
+    };
+    const double kFrame = 1.0 / kRate;
     struct EndCase
     {
         const char* name;
@@ -346,8 +357,9 @@ TEST_F(WaveInSource, AnEndedRecordingDeliversItsSoundUpToTheEnd)
         SCOPED_TRACE(c.name);
         sink->ClearSamples();
         const LONG endsBefore = sink->EndOfStreamCount();
-        const DWORD runStart = GetTickCount();
+        const LONGLONG beforeRun = now();
         ASSERT_HRESULT_SUCCEEDED(graph.Run());
+        const LONGLONG afterRun = now();
         PumpMessagesFor(c.runBeforeTheEndMs);
         ASSERT_TRUE(WaitUntil(
             [&] {
@@ -361,20 +373,22 @@ TEST_F(WaveInSource, AnEndedRecordingDeliversItsSoundUpToTheEnd)
             },
             kSoundWaitMs))
             << "no sound came";
-        const double beforeEnd = (GetTickCount() - runStart) / 1000.0;
+        const LONGLONG beforeEnd = now();
         ASSERT_EQ(m_waveIn->EndRecording(), S_OK);
-        const double afterEnd = (GetTickCount() - runStart) / 1000.0;
+        const LONGLONG afterEnd = now();
         ASSERT_TRUE(m_waveIn->WaitForRecordingEnd(kSoundWaitMs));
         EXPECT_EQ(sink->EndOfStreamCount(), endsBefore + 1);
         EXPECT_EQ(m_waveIn->EndRecording(), S_FALSE) << "a recording ends once";
         const std::vector<TestSample> samples = sink->Samples();
         ASSERT_HRESULT_SUCCEEDED(graph.Stop());
 
-        const double seconds = static_cast<double>(Joined(samples).size()) / kRate;
-        printf("[ measured ] %s: %.3f s of sound for an end %.3f-%.3f s into the run\n", c.name, seconds, beforeEnd,
-               afterEnd);
-        EXPECT_GT(seconds, beforeEnd - kBuffer);
-        EXPECT_LT(seconds, afterEnd + kBuffer);
+        const double length = static_cast<double>(Joined(samples).size()) / kRate;
+        const double shortest = seconds(afterRun, beforeEnd);
+        const double longest = seconds(beforeRun, afterEnd);
+        printf("[ measured ] %s: %.4f s of sound for an end %.4f-%.4f s into the run\n", c.name, length, shortest,
+               longest);
+        EXPECT_GE(length, shortest - kFrame);
+        EXPECT_LE(length, longest + kFrame);
         REFERENCE_TIME expected = 0;
         for (const TestSample& s : samples)
         {
