@@ -101,6 +101,7 @@ TEST(CaptureThreads, StopWhileTheFilterReportsAClosedWindow)
     ASSERT_HRESULT_SUCCEEDED(capture.torvex->put_OnSourceClose(CLOSE_STOP_CAPTURING));
     NotificationSink sink;
     StateReader reader(capture.control.Get());
+    const LONG kReadsPerRound = 125;
 
     for (int round = 0; round < 8; ++round)
     {
@@ -113,6 +114,11 @@ TEST(CaptureThreads, StopWhileTheFilterReportsAClosedWindow)
         StartCapture(capture.control.Get(), sink, file.Path(), 0);
         ASSERT_TRUE(WaitUntil([&] { return CapturedFrames(capture.control.Get()) > 0; }, kCaptureWaitMs, true))
             << "round " << round;
+        // The reader reads on through the round and its stop: it has read since the round began
+        // (however slowly a busy machine runs it).
+        const LONG readsBefore = reader.Reads();
+        EXPECT_TRUE(WaitUntil([&] { return reader.Reads() >= readsBefore + kReadsPerRound; }, kCaptureWaitMs, true))
+            << "round " << round << ": the reader does not read";
         // The rounds close the window at different moments of the filter's frame period.
         PumpMessagesFor(static_cast<DWORD>(40 * round));
         const LONG reportsBefore = callback.Reads();
@@ -144,7 +150,6 @@ TEST(CaptureThreads, StopWhileTheFilterReportsAClosedWindow)
         EXPECT_EQ(state, 1);
     }
     EXPECT_GT(callback.Reads(), 0) << "the filter never reported a closed window";
-    EXPECT_GT(reader.Reads(), 1000);
     EXPECT_EQ(reader.Invalid(), 0);
     capture.torvex->SetCallbackObject(NULL, NULL);
 }
