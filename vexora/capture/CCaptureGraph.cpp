@@ -20,9 +20,9 @@ namespace {
 
 // The period of the advise kept on a graph's clock.
 const REFERENCE_TIME kClockTick = 1000000; // 100 ms
-// How long a stop waits at most for the sound recorded before it to reach the file: far beyond
-// the few buffers a busy machine's worker has yet to take; a sound stream that has not ended by
-// then is cut off there, and the stop goes on.
+// How long a stop waits at most for the sound of its moment to reach the file: far beyond what
+// a busy machine's sound server and worker hold back (a few tenths of a second); a sound stream
+// that has not ended by then is cut off there, and the stop goes on.
 const DWORD kSoundEndWaitMs = 5000;
 
 // Sets the PCM format a capture pin records with, through its stream configuration.

@@ -64,9 +64,9 @@ public:
     HRESULT Stop();
     // Ends the recorded streams where the stop comes, so that what was recorded up to now is
     // written and both last until then; then Stop. The picture ends at its gate, with the frames
-    // its device had yet to deliver written as dropped; the sound ends at its device, and the
-    // sound still on its way from there (up to a buffer's length, longer on a busy machine)
-    // reaches the file before the stream ends.
+    // its device had yet to deliver written as dropped; the sound ends at its device, which
+    // records on until the sound of the stop's moment, still on its way (up to a buffer's length,
+    // longer on a busy machine), has reached the file.
     void EndStreams();
     // Stops the graph and takes every filter out of it.
     void Teardown();
