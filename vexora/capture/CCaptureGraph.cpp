@@ -20,6 +20,10 @@ namespace {
 
 // The period of the advise kept on a graph's clock.
 const REFERENCE_TIME kClockTick = 1000000; // 100 ms
+// How long a stop waits at most for the sound of its moment to reach the file: far beyond what
+// a busy machine's sound server and worker hold back (a few tenths of a second); a sound stream
+// that has not ended by then is cut off there, and the stop goes on.
+const DWORD kSoundEndWaitMs = 5000;
 
 // Sets the PCM format a capture pin records with, through its stream configuration.
 HRESULT SetRecordingFormat(IPin* pPin, const WAVEFORMATEX& format)
@@ -75,6 +79,7 @@ HRESULT CCaptureGraph::Connect(IPin* pOut, IBaseFilter* pTo)
 HRESULT CCaptureGraph::CreateSink(const CaptureGraphPlan& plan, ComPtr<IBaseFilter>& sink)
 {
     HRESULT hr = S_OK;
+    const bool avi = plan.format != VexoraTargetWav && plan.format != VexoraTargetAsf;
     CUnknown* pObject = plan.format == VexoraTargetWav   ? CWavWriter::CreateInstance(NULL, &hr)
                         : plan.format == VexoraTargetAsf ? CAsfMux::CreateInstance(NULL, &hr)
                                                          : CAviMux::CreateInstance(NULL, &hr);
@@ -87,6 +92,11 @@ HRESULT CCaptureGraph::CreateSink(const CaptureGraphPlan& plan, ComPtr<IBaseFilt
     if (FAILED(hr))
     {
         return hr;
+    }
+    if (avi)
+    {
+        m_aviMuxFilter = sink;
+        m_pAviMux = static_cast<CAviMux*>(static_cast<CBaseFilter*>(pObject));
     }
     ComPtr<IFileSinkFilter> fileSink;
     hr = sink.As(IID_IFileSinkFilter, fileSink);
@@ -213,20 +223,24 @@ HRESULT CCaptureGraph::ConnectVideo(const CaptureGraphPlan& plan, IBaseFilter* p
     return Connect(out.Get(), pSink);
 }
 
-HRESULT CCaptureGraph::AddWaveInSource(const CaptureGraphPlan& plan, IPin** ppOut)
+HRESULT CCaptureGraph::AddWaveInSource(const CaptureGraphPlan& plan, ComPtr<IBaseFilter>& source,
+                                       CWaveInSource** ppSource, IPin** ppOut)
 {
     HRESULT hr = S_OK;
     CUnknown* pSourceObject = CWaveInSource::CreateInstance(NULL, &hr);
-    if (pSourceObject != NULL)
+    CWaveInSource* pSource = static_cast<CWaveInSource*>(pSourceObject);
+    if (pSource != NULL)
     {
-        CWaveInSource* pSource = static_cast<CWaveInSource*>(pSourceObject);
         pSource->SetDevice(static_cast<UINT>(plan.waveInDevice));
         // A recording's sound keeps its place beside the picture however late the device's first
         // sound comes; a preview plays the sound as it comes, with nothing ahead of it.
         pSource->SetPadsLateStart(m_recording);
     }
-    ComPtr<IBaseFilter> source;
     hr = AddOwnFilter(pSourceObject, L"Audio Capture", source);
+    if (SUCCEEDED(hr) && ppSource != NULL)
+    {
+        *ppSource = pSource;
+    }
     if (SUCCEEDED(hr))
     {
         hr = FindFreePin(source.Get(), PINDIR_OUTPUT, ppOut);
@@ -240,8 +254,9 @@ HRESULT CCaptureGraph::AddWaveInSource(const CaptureGraphPlan& plan, IPin** ppOu
 
 HRESULT CCaptureGraph::AddSoundPreview(const CaptureGraphPlan& plan)
 {
+    ComPtr<IBaseFilter> source;
     ComPtr<IPin> out;
-    HRESULT hr = AddWaveInSource(plan, out.Receive());
+    HRESULT hr = AddWaveInSource(plan, source, NULL, out.Receive());
     if (SUCCEEDED(hr) && plan.audioPreviewTap == kTapOutput)
     {
         hr = AddCompressionRoundTrip(plan, out);
@@ -364,12 +379,16 @@ HRESULT CCaptureGraph::AddCompressionRoundTrip(const CaptureGraphPlan& plan, Com
 HRESULT CCaptureGraph::ConnectAudio(const CaptureGraphPlan& plan, IBaseFilter* pSink)
 {
     ComPtr<IPin> out;
-    HRESULT hr = AddWaveInSource(plan, out.Receive());
+    HRESULT hr = AddWaveInSource(plan, m_soundSourceFilter, &m_pSoundSource, out.Receive());
     if (FAILED(hr))
     {
         return hr;
     }
     hr = AddGate(L"Audio Gate", m_pAudioGate, m_audioGateFilter, out);
+    if (SUCCEEDED(hr) && m_pVideoGate != NULL)
+    {
+        m_pAudioGate->StartWithPicture(m_pVideoGate);
+    }
     if (SUCCEEDED(hr))
     {
         hr = AddAudioCompressor(plan, out);
@@ -542,12 +561,29 @@ HRESULT CCaptureGraph::Stop()
 
 void CCaptureGraph::EndStreams()
 {
-    for (CFrameGate* pGate : {m_pVideoGate, m_pAudioGate})
+    // One moment ends both: the sound's device stops, and the picture lasts until the same time
+    // on the graph's clock.
+    REFERENCE_TIME now = 0;
+    const bool clocked = m_clock && SUCCEEDED(m_clock->GetTime(&now));
+    const bool soundEnding = m_pAudioGate != NULL && m_pSoundSource != NULL && m_pSoundSource->EndRecording() == S_OK;
+    // The AVI writer writes the frames that did not come as dropped ones (streams are numbered in
+    // connection order: the picture is the first); other writers keep the frames that came.
+    if (m_pVideoGate != NULL && m_pAviMux != NULL && clocked)
     {
-        if (pGate != NULL)
+        m_pVideoGate->EndStreamAt(now);
+        m_pAviMux->SetStreamEnd(0, m_pVideoGate->RecordedLength());
+    }
+    else if (m_pVideoGate != NULL)
+    {
+        m_pVideoGate->EndStream();
+    }
+    if (m_pAudioGate != NULL)
+    {
+        if (soundEnding)
         {
-            pGate->EndStream();
+            m_pSoundSource->WaitForRecordingEnd(kSoundEndWaitMs);
         }
+        m_pAudioGate->EndStream();
     }
 }
 
@@ -569,8 +605,13 @@ void CCaptureGraph::Teardown()
     }
     m_pVideoGate = NULL;
     m_pAudioGate = NULL;
-    m_videoGateFilter.Reset();
+    // The sound's gate looks at the picture's: it goes first.
     m_audioGateFilter.Reset();
+    m_videoGateFilter.Reset();
+    m_pSoundSource = NULL;
+    m_soundSourceFilter.Reset();
+    m_pAviMux = NULL;
+    m_aviMuxFilter.Reset();
     m_events.Reset();
     m_control.Reset();
     m_graph.Reset();

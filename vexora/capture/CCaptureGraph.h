@@ -19,6 +19,9 @@
 #include "ComPtr.h"
 #include "GraphPins.h"
 
+class CAviMux;
+class CWaveInSource;
+
 struct CaptureGraphPlan
 {
     IBaseFilter* videoDevice = NULL;
@@ -59,7 +62,11 @@ public:
     HRESULT Pause();
     HRESULT Run();
     HRESULT Stop();
-    // Ends the recorded streams at their gates so what was counted is written; then Stop.
+    // Ends the recorded streams where the stop comes, so that what was recorded up to now is
+    // written and both last until then; then Stop. The picture ends at its gate, with the frames
+    // its device had yet to deliver written as dropped; the sound ends at its device, which
+    // records on until the sound of the stop's moment, still on its way (up to a buffer's length,
+    // longer on a busy machine), has reached the file.
     void EndStreams();
     // Stops the graph and takes every filter out of it.
     void Teardown();
@@ -81,7 +88,10 @@ private:
     HRESULT ConnectVideo(const CaptureGraphPlan& plan, IBaseFilter* pSink);
     HRESULT ConnectAudio(const CaptureGraphPlan& plan, IBaseFilter* pSink);
     HRESULT AddPreview(IPin* pPreviewPin, const CaptureGraphPlan& plan);
-    HRESULT AddWaveInSource(const CaptureGraphPlan& plan, IPin** ppOut);
+    // Adds the waveIn source of the plan's device; `source` holds it and, where asked, *ppSource
+    // points at it.
+    HRESULT AddWaveInSource(const CaptureGraphPlan& plan, ComPtr<IBaseFilter>& source, CWaveInSource** ppSource,
+                            IPin** ppOut);
     // Puts the plan's audio compressor behind out (nothing without one); out becomes its output.
     HRESULT AddAudioCompressor(const CaptureGraphPlan& plan, ComPtr<IPin>& out);
     // The compressor and the decoder of what it makes behind out; out becomes the decoded PCM.
@@ -101,6 +111,11 @@ private:
     ComPtr<IBaseFilter> m_audioGateFilter;
     CFrameGate* m_pVideoGate = NULL;
     CFrameGate* m_pAudioGate = NULL;
+    // The recorded sound's source, and the AVI writer (none for another target).
+    ComPtr<IBaseFilter> m_soundSourceFilter;
+    CWaveInSource* m_pSoundSource = NULL;
+    ComPtr<IBaseFilter> m_aviMuxFilter;
+    CAviMux* m_pAviMux = NULL;
     HWND m_previewWindow = NULL;
     bool m_recording = false;
     // The graph's clock and the semaphore its periodic advise signals.

@@ -13,7 +13,9 @@ const REFERENCE_TIME kDefaultFrameTime = 666666; // 15 frames per second
 CFrameGate::CFrameGate(HRESULT* phr)
     : CTransformFilter(TEXT("Vexora frame gate"), NULL, CLSID_VexoraFrameGate), m_policy(GatePolicy::Continuous),
       m_frameDelay(0), m_pendingFrames(0), m_rebase(1), m_captured(0), m_dropped(0), m_ended(false), m_inputOffset(0),
-      m_streamEnd(0), m_nextDue(0), m_recordedEnd(0), m_framesOut(0), m_outStart(0), m_outStop(0)
+      m_streamEnd(0), m_nextDue(0), m_recordedEnd(0), m_framesOut(0), m_outStart(0), m_outStop(0), m_clockKnown(false),
+      m_clockZero(0), m_pPicture(NULL), m_runClockKnown(false), m_runClock(0), m_leadPending(false), m_lead(0),
+      m_skipBytes(0)
 {
     (void)phr;
 }
@@ -41,6 +43,52 @@ void CFrameGate::RequestFrame()
     m_staleUpTo = m_offered + 1;
 }
 
+void CFrameGate::StartWithPicture(CFrameGate* pPicture)
+{
+    CAutoLock lock(&m_csStats);
+    m_pPicture = pPicture;
+}
+
+STDMETHODIMP CFrameGate::Run(REFERENCE_TIME tStart)
+{
+    {
+        CAutoLock lock(&m_csStats);
+        REFERENCE_TIME now = 0;
+        if (!m_runClockKnown && m_pClock != NULL && SUCCEEDED(m_pClock->GetTime(&now)))
+        {
+            m_runClock = now;
+            m_runClockKnown = true;
+        }
+    }
+    return CTransformFilter::Run(tStart);
+}
+
+bool CFrameGate::ClockZero(REFERENCE_TIME* pTime)
+{
+    CAutoLock lock(&m_csStats);
+    *pTime = m_clockZero;
+    return m_clockKnown;
+}
+
+const WAVEFORMATEX* CFrameGate::PcmFormat()
+{
+    const CMediaType& type = m_pInput->CurrentMediaType();
+    if (type.majortype != MEDIATYPE_Audio || type.formattype != FORMAT_WaveFormatEx ||
+        type.cbFormat < sizeof(WAVEFORMATEX))
+    {
+        return NULL;
+    }
+    const WAVEFORMATEX* wfx = reinterpret_cast<const WAVEFORMATEX*>(type.pbFormat);
+    return wfx->wFormatTag == WAVE_FORMAT_PCM && wfx->nBlockAlign != 0 ? wfx : NULL;
+}
+
+long CFrameGate::PcmBytes(REFERENCE_TIME duration)
+{
+    const WAVEFORMATEX* wfx = PcmFormat();
+    const LONGLONG blocks = wfx != NULL ? duration * wfx->nSamplesPerSec / 10000000 : 0;
+    return wfx != NULL ? static_cast<long>(blocks * wfx->nBlockAlign) : 0;
+}
+
 void CFrameGate::EndStream()
 {
     // The receive lock waits for a sample on its way down and keeps later ones out.
@@ -50,6 +98,28 @@ void CFrameGate::EndStream()
         EndOfStream();
     }
     m_ended = true;
+}
+
+void CFrameGate::EndStreamAt(REFERENCE_TIME clockTime)
+{
+    {
+        CAutoLock receive(&m_csReceive);
+        CAutoLock lock(&m_csStats);
+        if (!m_ended && m_State == State_Running && m_policy == GatePolicy::Continuous && m_clockKnown &&
+            m_pInput->IsConnected() && IsVideo())
+        {
+            // Every frame due before the stop that has not come is a dropped frame.
+            const REFERENCE_TIME frameTime = FrameTime();
+            const REFERENCE_TIME missing = clockTime - m_clockZero - m_recordedEnd;
+            if (missing > 0)
+            {
+                const LONG frames = static_cast<LONG>((missing + frameTime - 1) / frameTime);
+                m_dropped += frames;
+                m_recordedEnd += frames * frameTime;
+            }
+        }
+    }
+    EndStream();
 }
 
 HRESULT CFrameGate::EndOfStream()
@@ -83,6 +153,11 @@ HRESULT CFrameGate::StartStreaming()
     m_recordedEnd = 0;
     m_framesOut = 0;
     m_ended = false;
+    m_clockKnown = false;
+    m_runClockKnown = false;
+    m_leadPending = true;
+    m_lead = 0;
+    m_skipBytes = 0;
     return S_OK;
 }
 
@@ -168,13 +243,31 @@ bool CFrameGate::Admit(REFERENCE_TIME start, REFERENCE_TIME stop)
     CAutoLock lock(&m_csStats);
     const bool video = IsVideo();
     const REFERENCE_TIME frameTime = video ? FrameTime() : 0;
-    if (InterlockedExchange(&m_rebase, 0) != 0)
+    const bool rebased = InterlockedExchange(&m_rebase, 0) != 0;
+    if (rebased)
     {
         m_inputOffset = start - m_streamEnd;
     }
     const REFERENCE_TIME streamStart = start - m_inputOffset;
     const REFERENCE_TIME streamStop = std::max(stop - m_inputOffset, streamStart);
     const GatePolicy policy = video ? m_policy : GatePolicy::Continuous;
+    REFERENCE_TIME now = 0;
+    if (video && policy == GatePolicy::Continuous && m_pClock != NULL && SUCCEEDED(m_pClock->GetTime(&now)))
+    {
+        m_clockZero = rebased || !m_clockKnown ? now - streamStart : std::min(m_clockZero, now - streamStart);
+        m_clockKnown = true;
+    }
+    if (!video && m_leadPending)
+    {
+        // The first sound comes long after the picture's first frame (the sound server starts
+        // late), so the picture's start is known by then; where it is not, nothing is left out.
+        m_leadPending = false;
+        REFERENCE_TIME pictureZero = 0;
+        if (m_pPicture != NULL && m_runClockKnown && PcmFormat() != NULL && m_pPicture->ClockZero(&pictureZero))
+        {
+            m_lead = std::max<REFERENCE_TIME>(pictureZero - m_runClock, 0);
+        }
+    }
     switch (policy)
     {
     case GatePolicy::Continuous:
@@ -182,8 +275,14 @@ bool CFrameGate::Admit(REFERENCE_TIME start, REFERENCE_TIME stop)
         {
             m_dropped += static_cast<LONG>((streamStart - m_streamEnd + frameTime / 2) / frameTime);
         }
-        m_outStart = streamStart;
-        m_outStop = streamStop;
+        if (m_lead > 0 && streamStop <= m_lead)
+        {
+            m_streamEnd = streamStop;
+            return false;
+        }
+        m_skipBytes = streamStart < m_lead ? PcmBytes(m_lead - streamStart) : 0;
+        m_outStart = std::max(streamStart, m_lead) - m_lead;
+        m_outStop = streamStop - m_lead;
         break;
     case GatePolicy::TimeDelay:
         if (streamStart < m_nextDue)
@@ -257,12 +356,13 @@ HRESULT CFrameGate::Transform(IMediaSample* pIn, IMediaSample* pOut)
     {
         return hr;
     }
-    const long length = pIn->GetActualDataLength();
+    const long skip = std::min<long>(m_skipBytes, pIn->GetActualDataLength());
+    const long length = pIn->GetActualDataLength() - skip;
     if (length > pOut->GetSize())
     {
         return E_UNEXPECTED;
     }
-    CopyMemory(pTarget, pSource, length);
+    CopyMemory(pTarget, pSource + skip, length);
     pOut->SetActualDataLength(length);
     REFERENCE_TIME start = m_outStart;
     REFERENCE_TIME stop = m_outStop;

@@ -5,7 +5,9 @@
 // device's times as dropped; time delay passes one frame per delay of stream time; manual
 // passes one frame taken after each request. Time-delay and manual frames are stamped one after
 // another.
-// It counts what it passed and the recorded length.
+// It counts what it passed and the recorded length. A continuous picture keeps its stream clock
+// against the graph's, so a stop can end it at the stop's moment, and the sound beside it can
+// start where it starts.
 #pragma once
 
 #include <streams.h>
@@ -23,6 +25,11 @@ public:
     void Resume();
     // Manual policy: lets one more frame through, one the device takes after this call.
     void RequestFrame();
+    // For a gate on PCM sound: the recorded sound starts where the picture that `pPicture` (the
+    // gate on the video beside it) passes starts. Its first frame comes a while after the run
+    // starts, later on a busy machine, while the sound's times count from the run's start; the
+    // sound before the picture's first frame is left out. Set before the graph runs.
+    void StartWithPicture(CFrameGate* pPicture);
 
     LONG CapturedCount() const { return m_captured; }
     LONG DroppedCount() const { return m_dropped; }
@@ -30,6 +37,11 @@ public:
     // last one passed down to the file, so every frame counted reaches the file before the
     // graph stops.
     void EndStream();
+    // As EndStream, for a recording that stops at `clockTime` on the graph's clock: a video
+    // stream passed continuously while the graph runs lasts until then. The frames due before
+    // then that its device has not delivered (late on a busy machine, or held up by the frame on
+    // its way) are counted as dropped; the file writer is to write them as such.
+    void EndStreamAt(REFERENCE_TIME clockTime);
     // End time of the last sample passed: the recorded length so far.
     REFERENCE_TIME RecordedLength();
 
@@ -41,6 +53,7 @@ public:
     // Passes end of stream down once, whether the device or EndStream ends the stream first.
     HRESULT EndOfStream() override;
     HRESULT Transform(IMediaSample* pIn, IMediaSample* pOut) override;
+    STDMETHODIMP Run(REFERENCE_TIME tStart) override;
 
 protected:
     HRESULT StartStreaming() override;
@@ -50,6 +63,12 @@ private:
     REFERENCE_TIME FrameTime();
     // Decides whether the sample passes and, when it does, its output times.
     bool Admit(REFERENCE_TIME start, REFERENCE_TIME stop);
+    // The graph clock's time at stream time 0 of a continuous picture, once a frame has passed.
+    bool ClockZero(REFERENCE_TIME* pTime);
+    // The input's format when it is PCM sound, else NULL; the bytes of that sound lasting
+    // `duration`, in whole blocks (0 for anything else).
+    const WAVEFORMATEX* PcmFormat();
+    long PcmBytes(REFERENCE_TIME duration);
 
     CCritSec m_csStats;
     GatePolicy m_policy;
@@ -72,4 +91,17 @@ private:
     LONGLONG m_framesOut;
     REFERENCE_TIME m_outStart;
     REFERENCE_TIME m_outStop;
+    // The graph clock's time at stream time 0 since the last start or resume, taken as the
+    // earliest a sample arrived after its stream time (samples come late, never early).
+    bool m_clockKnown;
+    REFERENCE_TIME m_clockZero;
+    // Sound: the picture to start with, the graph clock's time at the first run since streaming
+    // started, the sound left out before the picture's start (worked out at the first sample)
+    // and the bytes left out of the sample being passed.
+    CFrameGate* m_pPicture;
+    bool m_runClockKnown;
+    REFERENCE_TIME m_runClock;
+    bool m_leadPending;
+    REFERENCE_TIME m_lead;
+    long m_skipBytes;
 };

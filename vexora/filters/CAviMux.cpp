@@ -122,6 +122,12 @@ STDMETHODIMP CAviMux::GetOutputCompatibilityIndex(BOOL* pfOldIndex)
     return S_OK;
 }
 
+void CAviMux::SetStreamEnd(int stream, REFERENCE_TIME end)
+{
+    CAutoLock lock(&m_csSettings);
+    m_streamEnds[stream] = end;
+}
+
 STDMETHODIMP CAviMux::put_Mode(InterleavingMode mode)
 {
     if (mode < INTERLEAVE_NONE || mode > INTERLEAVE_NONE_BUFFERED)
@@ -201,6 +207,22 @@ HRESULT CAviMux::OpenFile(const std::wstring& path, const std::vector<CFileSinkI
     return m_writer.Open(path, infos);
 }
 
+HRESULT CAviMux::WriteEmptyChunksUntil(int stream, REFERENCE_TIME time)
+{
+    StreamState& s = m_state[stream];
+    const double position = static_cast<double>(time - s.firstTime) / static_cast<double>(s.frameTime);
+    const uint64_t frame = position > 0 ? static_cast<uint64_t>(std::llround(position)) : 0;
+    for (; s.nextFrame < frame; s.nextFrame++)
+    {
+        const HRESULT hr = m_writer.WriteChunk(stream, NULL, 0, false);
+        if (FAILED(hr))
+        {
+            return hr;
+        }
+    }
+    return S_OK;
+}
+
 HRESULT CAviMux::WriteChunk(int stream, REFERENCE_TIME time, bool timeValid, const uint8_t* data, uint32_t size,
                             bool key)
 {
@@ -212,20 +234,37 @@ HRESULT CAviMux::WriteChunk(int stream, REFERENCE_TIME time, bool timeValid, con
             s.firstTime = time;
             s.hasFirst = true;
         }
-        const double position = static_cast<double>(time - s.firstTime) / static_cast<double>(s.frameTime);
-        const uint64_t frame = position > 0 ? static_cast<uint64_t>(std::llround(position)) : 0;
         // Frames the source dropped: empty chunks keep the later frames at their times.
-        for (; s.nextFrame < frame; s.nextFrame++)
+        const HRESULT hr = WriteEmptyChunksUntil(stream, time);
+        if (FAILED(hr))
         {
-            const HRESULT hr = m_writer.WriteChunk(stream, NULL, 0, false);
-            if (FAILED(hr))
-            {
-                return hr;
-            }
+            return hr;
         }
     }
     s.nextFrame++;
     return m_writer.WriteChunk(stream, data, size, key);
+}
+
+HRESULT CAviMux::WriteStreamEnds(const std::map<int, REFERENCE_TIME>& ends)
+{
+    for (const auto& end : ends)
+    {
+        if (end.first < 0 || end.first >= static_cast<int>(m_state.size()))
+        {
+            continue;
+        }
+        const StreamState& s = m_state[end.first];
+        if (s.frameTime <= 0 || !s.hasFirst)
+        {
+            continue;
+        }
+        const HRESULT hr = WriteEmptyChunksUntil(end.first, end.second);
+        if (FAILED(hr))
+        {
+            return hr;
+        }
+    }
+    return S_OK;
 }
 
 HRESULT CAviMux::WriteSample(int stream, IMediaSample* pSample)
@@ -325,6 +364,12 @@ HRESULT CAviMux::CloseFile(bool failed)
     LONG master = -1;
     GetMasterStream(&master);
     const int masterStream = master < StreamCount() ? master : -1;
+    // The ends set belong to this file.
+    std::map<int, REFERENCE_TIME> ends;
+    {
+        CAutoLock lock(&m_csSettings);
+        ends.swap(m_streamEnds);
+    }
     // After a failed write the file keeps every chunk written before it; samples still held
     // back for interleaving are dropped.
     if (failed)
@@ -332,7 +377,11 @@ HRESULT CAviMux::CloseFile(bool failed)
         m_writer.FinishAfterFailure(masterStream);
         return S_OK;
     }
-    const HRESULT hr = Drain(true);
+    HRESULT hr = Drain(true);
+    if (SUCCEEDED(hr))
+    {
+        hr = WriteStreamEnds(ends);
+    }
     if (FAILED(hr))
     {
         m_writer.FinishAfterFailure(masterStream);

@@ -7,7 +7,8 @@
 // IConfigInterleaving sets the mode: INTERLEAVE_FULL writes the chunks of all streams in time
 // order, holding samples back (at most the interleave period plus the preroll) until every
 // running stream has one; any other mode writes each chunk as it arrives. Video frames
-// missing from the timestamps are written as empty chunks, so the file keeps its timing.
+// missing from the timestamps are written as empty chunks, so the file keeps its timing; so
+// are those missing at the end of a video stream given the time it ends (SetStreamEnd).
 // Key frames come from the samples' sync points.
 //
 // The environment variable VEXORA_AVI_RIFF_SPLIT_BYTES lowers the size of each RIFF chunk
@@ -17,6 +18,7 @@
 #include <streams.h>
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,11 @@ public:
     STDMETHODIMP GetMasterStream(LONG* pStream) override;
     STDMETHODIMP SetOutputCompatibilityIndex(BOOL fOldIndex) override;
     STDMETHODIMP GetOutputCompatibilityIndex(BOOL* pfOldIndex) override;
+
+    // The time a video stream ends (in its samples' times): when the file closes, the frames its
+    // source did not deliver before then are written as empty chunks, as dropped frames are.
+    // Kept until the file closes; other streams ignore it.
+    void SetStreamEnd(int stream, REFERENCE_TIME end);
 
     // IConfigInterleaving; changes only while stopped.
     STDMETHODIMP put_Mode(InterleavingMode mode) override;
@@ -72,6 +79,10 @@ private:
     };
 
     HRESULT WriteChunk(int stream, REFERENCE_TIME time, bool timeValid, const uint8_t* data, uint32_t size, bool key);
+    // Empty chunks until the video stream holds the frames up to `time`.
+    HRESULT WriteEmptyChunksUntil(int stream, REFERENCE_TIME time);
+    // The empty chunks that bring each video stream with an end set up to it.
+    HRESULT WriteStreamEnds(const std::map<int, REFERENCE_TIME>& ends);
     // Writes held samples in time order; `all` empties the queues.
     HRESULT Drain(bool all);
 
@@ -80,6 +91,8 @@ private:
     InterleavingMode m_mode;
     REFERENCE_TIME m_interleave;
     REFERENCE_TIME m_preroll;
+    // Set ends by stream (guarded by m_csSettings).
+    std::map<int, REFERENCE_TIME> m_streamEnds;
     CAviFileWriter m_writer;
     std::vector<StreamState> m_state;
 };

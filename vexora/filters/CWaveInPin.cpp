@@ -1,6 +1,7 @@
 #include "CWaveInPin.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "CWaveInSource.h"
 #include "CapturePinCategory.h"
@@ -44,6 +45,13 @@ bool IsRecordablePcm(const AM_MEDIA_TYPE* pmt)
            f->nAvgBytesPerSec == expected.nAvgBytesPerSec;
 }
 
+LONGLONG PerformanceCount()
+{
+    LARGE_INTEGER count;
+    QueryPerformanceCounter(&count);
+    return count.QuadPart;
+}
+
 } // namespace
 
 HRESULT MakePcmMediaType(CMediaType* pmt, const WAVEFORMATEX& format)
@@ -66,8 +74,10 @@ HRESULT MakePcmMediaType(CMediaType* pmt, const WAVEFORMATEX& format)
 CWaveInPin::CWaveInPin(HRESULT* phr, CWaveInSource* pSource)
     : CSourceStream(NAME("waveIn capture pin"), phr, pSource, L"Capture"), m_pSource(pSource),
       m_format(PcmFormat(22050, 16, 1)), m_recorderOpen(false), m_framesDelivered(0), m_awaitingFirstSound(false),
-      m_runStartCount(0)
+      m_streamEnded(false), m_deliveryDone(TRUE, phr), m_ticksBeforeRun(0), m_runStartCount(0), m_stopCount(0),
+      m_ending(false), m_endTicks(0)
 {
+    m_deliveryDone.Set();
 }
 
 STDMETHODIMP CWaveInPin::NonDelegatingQueryInterface(REFIID riid, void** ppv)
@@ -122,7 +132,12 @@ HRESULT CWaveInPin::OnThreadCreate()
     CAutoLock lock(&m_csRecorder);
     m_framesDelivered = 0;
     m_awaitingFirstSound = m_pSource->PadsLateStart();
+    m_streamEnded = false;
+    m_ticksBeforeRun = 0;
     m_runStartCount = 0;
+    m_stopCount = 0;
+    m_ending = false;
+    m_endTicks = 0;
     const HRESULT hr = m_recorder.Open(m_pSource->Device(), m_format, SampleBytes(), 8);
     m_recorderOpen = SUCCEEDED(hr);
     return hr;
@@ -139,19 +154,88 @@ HRESULT CWaveInPin::OnThreadDestroy()
 HRESULT CWaveInPin::Run(REFERENCE_TIME)
 {
     CAutoLock lock(&m_csRecorder);
+    if (m_ending)
+    {
+        // The recording has ended: its stream is complete.
+        return S_OK;
+    }
     // The picture beside the sound starts as the graph runs, so the sound's start is measured
-    // from the moment the device starts, on the counter that also times the first buffer's
-    // arrival; the graph's clock would need the filter's state lock on the worker.
-    LARGE_INTEGER count;
-    QueryPerformanceCounter(&count);
-    m_runStartCount = count.QuadPart;
+    // from the moment the device starts, on the counter that also times the first sound's
+    // arrival; the graph's clock would need the filter's state lock on the worker. A pause
+    // leaves no gap in either.
+    if (m_stopCount != 0)
+    {
+        m_ticksBeforeRun += m_stopCount - m_runStartCount;
+    }
+    m_runStartCount = PerformanceCount();
+    m_stopCount = 0;
     return m_recorderOpen ? m_recorder.Start() : S_OK;
 }
 
 HRESULT CWaveInPin::PauseRecording()
 {
     CAutoLock lock(&m_csRecorder);
-    return m_recorderOpen ? m_recorder.Stop() : S_OK;
+    if (!m_recorderOpen || m_stopCount != 0)
+    {
+        return S_OK;
+    }
+    m_stopCount = PerformanceCount();
+    // An ended recording waiting for its last sound gets none after the stop.
+    return m_ending ? m_recorder.Finish() : m_recorder.Stop();
+}
+
+LONGLONG CWaveInPin::RecordedTicks() const
+{
+    if (m_runStartCount == 0)
+    {
+        return m_ticksBeforeRun;
+    }
+    return m_ticksBeforeRun + (m_stopCount != 0 ? m_stopCount : PerformanceCount()) - m_runStartCount;
+}
+
+HRESULT CWaveInPin::EndRecording()
+{
+    CAutoLock lock(&m_csRecorder);
+    if (!m_recorderOpen || m_ending)
+    {
+        return S_FALSE;
+    }
+    m_ending = true;
+    // A stream that does not pad its start counts the device's sound alone, not the time: it
+    // ends with what the device holds now.
+    const bool padded = m_pSource->PadsLateStart();
+    m_endTicks = padded ? RecordedTicks() : -1;
+    // A device that a pause stopped hands over nothing more: the worker delivers what it holds.
+    // A recording device keeps recording: the sound of this moment is still on its way, in the
+    // buffer being filled and in the sound server, later on a busy machine.
+    const HRESULT hr = m_stopCount != 0 || !padded ? m_recorder.Finish() : S_OK;
+    m_recorder.Interrupt();
+    return hr;
+}
+
+bool CWaveInPin::WaitForRecordingEnd(DWORD timeoutMs)
+{
+    return m_deliveryDone.Wait(timeoutMs) != FALSE;
+}
+
+LONGLONG CWaveInPin::EndFrame()
+{
+    LONGLONG endTicks = 0;
+    {
+        CAutoLock lock(&m_csRecorder);
+        if (!m_ending)
+        {
+            return -1;
+        }
+        if (m_endTicks < 0)
+        {
+            return std::numeric_limits<LONGLONG>::max();
+        }
+        endTicks = m_endTicks;
+    }
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return endTicks * m_format.nSamplesPerSec / frequency.QuadPart;
 }
 
 HRESULT CWaveInPin::DeliverSample(const BYTE* pData, DWORD length)
@@ -205,21 +289,57 @@ HRESULT CWaveInPin::DeliverSilence(LONGLONG frames)
 
 HRESULT CWaveInPin::DeliverLeadingSilence()
 {
-    LARGE_INTEGER now;
-    LARGE_INTEGER frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
     m_awaitingFirstSound = false;
-    LONGLONG runStart = 0;
+    LONGLONG recordedTicks = 0;
+    DWORD recorded = 0;
     {
+        // The device's position and the time recorded go together: a stopped device recorded
+        // nothing after its stop.
         CAutoLock lock(&m_csRecorder);
-        runStart = m_runStartCount;
+        recordedTicks = RecordedTicks();
+        recorded = m_recorder.RecordedBytes();
     }
-    // A buffer is handed over once it is full (or by a pause, with what it holds): its sound
-    // began its own length before now.
-    const LONGLONG sinceRun = (now.QuadPart - runStart) * m_format.nSamplesPerSec / frequency.QuadPart;
-    const LONGLONG silence = sinceRun - m_recorder.Length() / m_format.nBlockAlign;
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    // All the device has recorded ends now and began its own length before: on a busy machine
+    // the worker comes to the first buffer late, when the buffers after it have filled too.
+    LONGLONG silence = recordedTicks * m_format.nSamplesPerSec / frequency.QuadPart - recorded / m_format.nBlockAlign;
+    const LONGLONG end = EndFrame();
+    if (end >= 0)
+    {
+        silence = std::min(silence, end - m_framesDelivered);
+    }
     return silence > 0 ? DeliverSilence(silence) : S_OK;
+}
+
+HRESULT CWaveInPin::ContinueEnding(bool drained)
+{
+    const LONGLONG end = EndFrame();
+    if (end < 0)
+    {
+        return S_OK;
+    }
+    // No sound has come: the recording is silent up to its end, or up to the sound's start.
+    const HRESULT hr = m_awaitingFirstSound ? DeliverLeadingSilence() : S_OK;
+    if (hr != S_OK)
+    {
+        return hr;
+    }
+    if (m_framesDelivered < end && !drained)
+    {
+        // The sound of the end's moment is still on its way.
+        return S_OK;
+    }
+    {
+        // Nothing after the end is delivered, whatever the device answers.
+        CAutoLock lock(&m_csRecorder);
+        m_recorder.Finish();
+    }
+    m_streamEnded = true;
+    // A pin downstream that is stopping refuses it; nothing follows either way.
+    DeliverEndOfStream();
+    m_deliveryDone.Set();
+    return S_OK;
 }
 
 HRESULT CWaveInPin::DeliverRecorded()
@@ -227,7 +347,15 @@ HRESULT CWaveInPin::DeliverRecorded()
     HRESULT hr = m_awaitingFirstSound && m_recorder.Length() > 0 ? DeliverLeadingSilence() : S_OK;
     if (hr == S_OK)
     {
-        hr = DeliverSample(m_recorder.Data(), m_recorder.Length());
+        // An ended recording's stream stops at its end.
+        DWORD length = m_recorder.Length();
+        const LONGLONG end = EndFrame();
+        if (end >= 0)
+        {
+            const LONGLONG room = std::max<LONGLONG>(end - m_framesDelivered, 0) * m_format.nBlockAlign;
+            length = static_cast<DWORD>(std::min<LONGLONG>(length, room));
+        }
+        hr = DeliverSample(m_recorder.Data(), length);
     }
     const HRESULT recycled = m_recorder.Recycle();
     return FAILED(recycled) ? recycled : hr;
@@ -235,6 +363,16 @@ HRESULT CWaveInPin::DeliverRecorded()
 
 HRESULT CWaveInPin::DoBufferProcessingLoop()
 {
+    // Whoever waits for an ended recording's sound stops waiting once the loop ends, whatever ends it.
+    struct LeaveLoop
+    {
+        CAMEvent& done;
+        ~LeaveLoop() { done.Set(); }
+    } leave{m_deliveryDone};
+    if (!m_streamEnded)
+    {
+        m_deliveryDone.Reset();
+    }
     for (;;)
     {
         Command com;
@@ -248,10 +386,21 @@ HRESULT CWaveInPin::DoBufferProcessingLoop()
             Reply(com == CMD_RUN || com == CMD_PAUSE ? S_OK : static_cast<DWORD>(E_UNEXPECTED));
             continue;
         }
-        HRESULT hr = m_recorder.WaitForBuffer(GetRequestHandle());
-        if (hr == S_OK)
+        if (m_streamEnded)
         {
-            hr = DeliverRecorded();
+            // After the end of the stream only a command is waited for.
+            WaitForSingleObject(GetRequestHandle(), INFINITE);
+            continue;
+        }
+        CWaveInRecorder::Wait found = CWaveInRecorder::Wait::Abort;
+        HRESULT hr = m_recorder.WaitForBuffer(GetRequestHandle(), found);
+        if (SUCCEEDED(hr) && found != CWaveInRecorder::Wait::Abort)
+        {
+            hr = found == CWaveInRecorder::Wait::Buffer ? DeliverRecorded() : S_OK;
+            if (hr == S_OK)
+            {
+                hr = ContinueEnding(found == CWaveInRecorder::Wait::Drained);
+            }
             if (hr == S_FALSE)
             {
                 continue;

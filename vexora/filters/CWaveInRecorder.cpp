@@ -2,7 +2,8 @@
 
 #include "WaveInDevices.h"
 
-CWaveInRecorder::CWaveInRecorder() : m_wave(NULL), m_event(NULL), m_next(0)
+CWaveInRecorder::CWaveInRecorder()
+    : m_wave(NULL), m_event(NULL), m_next(0), m_blockAlign(1), m_finished(false), m_interrupted(false)
 {
 }
 
@@ -41,6 +42,9 @@ HRESULT CWaveInRecorder::Open(UINT device, const WAVEFORMATEX& format, DWORD buf
         }
     }
     m_next = 0;
+    m_blockAlign = format.nBlockAlign > 0 ? format.nBlockAlign : 1;
+    m_finished = false;
+    m_interrupted = false;
     if (FAILED(hr))
     {
         Close();
@@ -56,6 +60,19 @@ HRESULT CWaveInRecorder::Start()
 HRESULT CWaveInRecorder::Stop()
 {
     return m_wave != NULL ? WaveInResult(waveInStop(m_wave)) : E_UNEXPECTED;
+}
+
+HRESULT CWaveInRecorder::Finish()
+{
+    // The device marks the buffer it was filling done before waveInStop returns, so the reader
+    // sees every filled buffer before it sees the recording finished.
+    const HRESULT hr = Stop();
+    m_finished = true;
+    if (m_event != NULL)
+    {
+        SetEvent(m_event);
+    }
+    return hr;
 }
 
 void CWaveInRecorder::Close()
@@ -82,7 +99,39 @@ void CWaveInRecorder::Close()
     }
 }
 
-HRESULT CWaveInRecorder::WaitForBuffer(HANDLE abort)
+DWORD CWaveInRecorder::RecordedBytes() const
+{
+    if (m_wave == NULL)
+    {
+        return 0;
+    }
+    MMTIME position = {};
+    position.wType = TIME_BYTES;
+    if (waveInGetPosition(m_wave, &position, sizeof(position)) == MMSYSERR_NOERROR)
+    {
+        if (position.wType == TIME_BYTES)
+        {
+            return position.u.cb;
+        }
+        if (position.wType == TIME_SAMPLES)
+        {
+            return position.u.sample * m_blockAlign;
+        }
+    }
+    DWORD filled = 0;
+    for (size_t i = 0; i < m_headers.size(); i++)
+    {
+        const WAVEHDR& h = m_headers[(m_next + i) % m_headers.size()];
+        if ((h.dwFlags & WHDR_DONE) == 0)
+        {
+            break;
+        }
+        filled += h.dwBytesRecorded;
+    }
+    return filled;
+}
+
+HRESULT CWaveInRecorder::WaitForBuffer(HANDLE abort, Wait& found)
 {
     if (m_wave == NULL)
     {
@@ -93,16 +142,37 @@ HRESULT CWaveInRecorder::WaitForBuffer(HANDLE abort)
     {
         if (WaitForSingleObject(abort, 0) == WAIT_OBJECT_0)
         {
-            return S_FALSE;
+            found = Wait::Abort;
+            return S_OK;
         }
         if (m_headers[m_next].dwFlags & WHDR_DONE)
         {
+            found = Wait::Buffer;
+            return S_OK;
+        }
+        if (m_finished)
+        {
+            found = Wait::Drained;
+            return S_OK;
+        }
+        if (m_interrupted.exchange(false))
+        {
+            found = Wait::Interrupted;
             return S_OK;
         }
         if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_FAILED)
         {
             return HRESULT_FROM_WIN32(GetLastError());
         }
+    }
+}
+
+void CWaveInRecorder::Interrupt()
+{
+    m_interrupted = true;
+    if (m_event != NULL)
+    {
+        SetEvent(m_event);
     }
 }
 

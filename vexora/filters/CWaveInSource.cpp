@@ -61,6 +61,16 @@ bool CWaveInSource::PadsLateStart() const
     return m_padsLateStart;
 }
 
+HRESULT CWaveInSource::EndRecording()
+{
+    return m_pPin != NULL ? m_pPin->EndRecording() : S_FALSE;
+}
+
+bool CWaveInSource::WaitForRecordingEnd(DWORD timeoutMs)
+{
+    return m_pPin == NULL || m_pPin->WaitForRecordingEnd(timeoutMs);
+}
+
 STDMETHODIMP CWaveInSource::Pause()
 {
     return GuardedCall([&]() -> HRESULT {

@@ -2,7 +2,7 @@
 // chosen waveIn device while the graph runs. Pausing a running graph pauses the recording;
 // the timestamps count the samples delivered, so a pause leaves no gap in them. A recording's
 // stream begins with silence for the time the device took to deliver its first sound (see
-// SetPadsLateStart).
+// SetPadsLateStart), and an ended one lasts until the moment EndRecording was called.
 #pragma once
 
 #include <streams.h>
@@ -24,6 +24,14 @@ public:
     // recorded beside it. A preview plays the sound as it comes and leaves it off.
     HRESULT SetPadsLateStart(bool pads);
     bool PadsLateStart() const;
+    // Ends the recording now: its stream lasts until this moment, and then end of stream goes
+    // downstream. When a recording stops, the sound of that moment is still on its way (in the
+    // buffer being filled, in the buffers a busy machine's worker has yet to take, in the sound
+    // server); ending the stream downstream at once would cut it off. The device keeps recording
+    // until it has come. S_FALSE when no stream runs.
+    HRESULT EndRecording();
+    // Waits, `timeoutMs` at most, until the stream EndRecording ended has gone downstream.
+    bool WaitForRecordingEnd(DWORD timeoutMs);
 
     STDMETHODIMP Pause() override;
     // A live source: paused, it delivers nothing, so a renderer downstream cannot preroll and

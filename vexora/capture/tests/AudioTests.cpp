@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "BusyProcessors.h"
 #include "CaptureTestSupport.h"
 #include "TestAviParser.h"
 #include "VexoraValues.h"
@@ -186,14 +187,13 @@ TEST(AudioCapture, NarrationIntoWavFile)
 
 // The first recording of a process and the one after it, each 3 s of picture with sound: the
 // sound server delivers a stream's first sound late (measured: 0.4-1.5 s), and the sound must
-// still start with the picture (within a frame time), so the two streams are as long as each
-// other but for the end: the sound still on its way from the server when the recording stops is
-// left out (measured: about 0.3 s).
+// still start with the picture (within a frame time), and end with it where the recording stops,
+// the sound still on its way from the device included: the two streams are as long as each other
+// within two frame times (the picture's last frame runs on past the stop by up to a frame).
 TEST(AudioCapture, TwoRecordingsInARowStartTheirSoundWithThePicture)
 {
     ComApartment com{COINIT_APARTMENTTHREADED};
     AnimationWindow animation(kRegion.left, kRegion.top, kRegion.right - kRegion.left, kRegion.bottom - kRegion.top);
-    const double kSoundLeftAtTheStop = 0.4;
     for (int recording = 0; recording < 2; ++recording)
     {
         SCOPED_TRACE("recording " + std::to_string(recording + 1));
@@ -224,8 +224,7 @@ TEST(AudioCapture, TwoRecordingsInARowStartTheirSoundWithThePicture)
         std::printf("[ measured ] recording %d: picture %.3f s, sound %.3f s\n", recording + 1, videoSeconds,
                     audioSeconds);
         EXPECT_GE(videoSeconds, 2.9);
-        EXPECT_GE(audioSeconds, videoSeconds - kSoundLeftAtTheStop - frameTime)
-            << "the sound started after the picture";
+        EXPECT_GE(audioSeconds, videoSeconds - 2 * frameTime) << "the sound started after the picture or ended early";
         EXPECT_LE(audioSeconds, videoSeconds + frameTime) << "the sound started before the picture";
     }
 }
@@ -252,5 +251,67 @@ TEST(AudioCapture, RecordingsStoppedBeforeTheirFirstSoundEnd)
         EXPECT_EQ(sink.Received().back().value, 1) << "the recording did not complete";
         ParsedAvi avi;
         EXPECT_TRUE(ParseAviFile(file.Path(), avi));
+    }
+}
+
+// Sound and picture of one recording cover the same span, however busy the machine is: the test
+// keeps every processor it may run on busy while it records (2 s of a small region beside the
+// sound), and the file's two streams, read from its bytes, last as long as each other within two
+// frame times, at the rate the program starts with and at a higher one, with PCM sound and with
+// IMA ADPCM (whose last block may hold up to 46 ms more). The sound's silence before a late first
+// sound was measured against the oldest of the device's buffers alone, though on a busy machine
+// the worker comes to it when more have filled (the sound ran up to 0.8 s past the picture); the
+// sound the device still held at the stop was cut off, and so was the silence before a first
+// sound that came just before it; the picture lost the frames its device had yet to deliver at
+// the stop, and the sound began before the picture's first frame.
+TEST(AudioCapture, SoundAndPictureCoverTheSameSpanOnABusyMachine)
+{
+    struct Case
+    {
+        const char* name;
+        std::wstring codec;
+        float frameRate;
+    };
+    const Case cases[] = {
+        {"PCM at 25 frames per second", std::wstring(), 25.0f},
+        {"IMA ADPCM at 25 frames per second", kImaAdpcmMoniker, 25.0f},
+        {"IMA ADPCM at 10 frames per second", kImaAdpcmMoniker, 10.0f},
+    };
+    ComApartment com{COINIT_APARTMENTTHREADED};
+    AnimationWindow animation(kRegion.left, kRegion.top, kRegion.right - kRegion.left, kRegion.bottom - kRegion.top);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScreenCapture capture;
+        CreateScreenCapture(kRegion, capture);
+        ASSERT_TRUE(capture.control);
+        ASSERT_HRESULT_SUCCEEDED(capture.torvex->put_CaptureFrameRate(c.frameRate));
+        SelectSound(capture.control.Get(), c.codec);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_HRESULT_SUCCEEDED(capture.control->put_MasterStream(-1));
+        NotificationSink sink;
+        TempPath file(L"av-busy.avi");
+        {
+            const BusyProcessors busy(4);
+            StartCapture(capture.control.Get(), sink, file.Path(), 0);
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_TRUE(WaitUntil([&] { return RecordedTime(capture.control.Get()) >= 2.0; }, kCaptureWaitMs, true));
+            StopCapture(capture.control.Get(), sink);
+        }
+        ASSERT_EQ(sink.Received().back().value, 1) << "the recording did not complete";
+
+        ParsedAvi avi;
+        ASSERT_TRUE(ParseAviFile(file.Path(), avi));
+        ASSERT_EQ(avi.streams.size(), 2u);
+        const ParsedStream& video = avi.streams[0];
+        const ParsedStream& audio = avi.streams[1];
+        const double videoSeconds = video.length * (static_cast<double>(video.scale) / video.rate);
+        const double audioSeconds = audio.length * (static_cast<double>(audio.scale) / audio.rate);
+        long dropped = -1;
+        ASSERT_HRESULT_SUCCEEDED(capture.control->get_DroppedFrames(&dropped));
+        std::printf("[ measured ] %s: picture %.3f s (%ld frames dropped), sound %.3f s\n", c.name, videoSeconds,
+                    dropped, audioSeconds);
+        EXPECT_GE(videoSeconds, 2.0);
+        EXPECT_NEAR(audioSeconds, videoSeconds, 2.0 / c.frameRate);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "AviTestPlans.h"
 #include "CAviFileWriter.h"
+#include "CAviMux.h"
 #include "ComApartment.h"
 #include "TempPath.h"
 #include "ScopedEnvironment.h"
@@ -170,6 +171,58 @@ TEST(AviMux, DroppedFramesBecomeEmptyChunks)
             EXPECT_EQ(s.indexed[k].size, static_cast<uint32_t>(CodedFrameSize(static_cast<int>(n)))) << k;
             EXPECT_EQ(avi.bytes[s.indexed[k].dataOffset], static_cast<uint8_t>(n)) << k;
             n++;
+        }
+    }
+}
+
+// A video stream given the time it ends (a recording's stop) holds the frames its source did not
+// deliver before then as empty chunks, as it holds dropped frames; an end its frames reach
+// already, or one given to the sound, changes nothing; the end belongs to the file it was given
+// for.
+TEST(AviMux, AVideoStreamLastsUntilTheEndItIsGiven)
+{
+    ComApartment com;
+    struct EndCase
+    {
+        const char* name;
+        int stream;
+        REFERENCE_TIME end;
+        uint32_t videoChunks;
+    };
+    // Ten frames at 25 fps (0.4 s) beside five samples of sound (0.5 s).
+    const EndCase cases[] = {
+        {"three frames after the last", 0, 13 * kFrameTime, 13},
+        {"where the last frame ends", 0, 10 * kFrameTime, 10},
+        {"inside the frames", 0, 6 * kFrameTime, 10},
+        {"given to the sound", 1, 13 * kFrameTime, 10},
+    };
+    for (const EndCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ComPtr<IBaseFilter> filter;
+        ASSERT_HRESULT_SUCCEEDED(CreateFilter(CAviMux::CreateInstance, filter));
+        CAviMux* mux = static_cast<CAviMux*>(static_cast<CBaseFilter*>(filter.Get()));
+        mux->SetStreamEnd(c.stream, c.end);
+        for (int file = 0; file < 2; file++)
+        {
+            SCOPED_TRACE(file == 0 ? "the file given the end" : "the next file");
+            TempPath path(L"ended.avi");
+            ASSERT_HRESULT_SUCCEEDED(RecordPlans(filter.Get(), {CodedVideoPlan(10), PcmPlan(5)}, path.Path()));
+            ParsedAvi avi;
+            ASSERT_TRUE(ParseAviFile(path.Path(), avi));
+            ExpectConsistentAvi(avi, CAviFileWriter::kDefaultRiffSplitSize);
+            ASSERT_EQ(avi.streams.size(), 2u);
+            const ParsedStream& video = avi.streams[0];
+            const uint32_t expected = file == 0 ? c.videoChunks : 10;
+            EXPECT_EQ(video.length, expected);
+            ASSERT_EQ(video.indexed.size(), expected);
+            for (size_t k = 0; k < expected; k++)
+            {
+                const uint32_t size = k < 10 ? static_cast<uint32_t>(CodedFrameSize(static_cast<int>(k))) : 0;
+                EXPECT_EQ(video.indexed[k].size, size) << k;
+                EXPECT_EQ(video.indexed[k].key, k % 5 == 0 && k < 10) << k;
+            }
+            EXPECT_EQ(avi.streams[1].length * avi.streams[1].scale, 5u * kPcmSampleBytes);
         }
     }
 }

@@ -314,4 +314,88 @@ TEST_F(WaveInSource, APaddedStreamBeginsWithSilenceUntilTheFirstSound)
     }
 }
 
+// Ending a recording, as a capture's stop does, gives a stream that lasts until the end's moment,
+// the silence of a late start included, and then end of stream: whether the end comes a fifth of
+// a second into the run, mostly before the sound server's first sound (silence up to the end), or
+// after half a second of sound (the sound of the end's moment is still on its way then, in the
+// device's buffers and in the sound server: the stream waits for it). The stream's length lies
+// between the times from the run's start to the end taken either side of the two calls, whatever
+// the machine's speed.
+TEST_F(WaveInSource, AnEndedRecordingLastsUntilItsEnd)
+{
+    ASSERT_HRESULT_SUCCEEDED(m_waveIn->SetPadsLateStart(true));
+    CTestGraph graph;
+    ComPtr<IBaseFilter> held;
+    CTestRecordingSink* sink = CreateHeldRecordingSink(held);
+    ASSERT_NE(sink, nullptr);
+    graph.Add(m_source.Get(), L"capture");
+    graph.Add(sink->Filter(), L"sink");
+    ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(m_source.Get(), sink->Filter()));
+    const TonePlayer tone(MakeTone(440, 12000, kRate, 20 * kRate), kRate);
+    ASSERT_TRUE(tone.Playing());
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    const auto now = [] {
+        LARGE_INTEGER count;
+        QueryPerformanceCounter(&count);
+        return count.QuadPart;
+    };
+    const auto seconds = [&](LONGLONG from, LONGLONG to) {
+        return static_cast<double>(to - from) / static_cast<double>(frequency.QuadPart);
+    };
+    const double kFrame = 1.0 / kRate;
+    struct EndCase
+    {
+        const char* name;
+        DWORD runBeforeTheEndMs;
+        double soundBeforeTheEnd;
+    };
+    const EndCase cases[] = {{"ended a fifth of a second into the run", 200, 0.0},
+                             {"ended after half a second of sound", 0, 0.5}};
+    for (const EndCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        sink->ClearSamples();
+        const LONG endsBefore = sink->EndOfStreamCount();
+        const LONGLONG beforeRun = now();
+        ASSERT_HRESULT_SUCCEEDED(graph.Run());
+        const LONGLONG afterRun = now();
+        PumpMessagesFor(c.runBeforeTheEndMs);
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const std::vector<int16_t> pcm = Joined(sink->Samples());
+                size_t silent = 0;
+                while (silent < pcm.size() && pcm[silent] == 0)
+                {
+                    ++silent;
+                }
+                return static_cast<double>(pcm.size() - silent) / kRate >= c.soundBeforeTheEnd;
+            },
+            kSoundWaitMs))
+            << "no sound came";
+        const LONGLONG beforeEnd = now();
+        ASSERT_EQ(m_waveIn->EndRecording(), S_OK);
+        const LONGLONG afterEnd = now();
+        ASSERT_TRUE(m_waveIn->WaitForRecordingEnd(kSoundWaitMs));
+        EXPECT_EQ(sink->EndOfStreamCount(), endsBefore + 1);
+        EXPECT_EQ(m_waveIn->EndRecording(), S_FALSE) << "a recording ends once";
+        const std::vector<TestSample> samples = sink->Samples();
+        ASSERT_HRESULT_SUCCEEDED(graph.Stop());
+
+        const double length = static_cast<double>(Joined(samples).size()) / kRate;
+        const double shortest = seconds(afterRun, beforeEnd);
+        const double longest = seconds(beforeRun, afterEnd);
+        printf("[ measured ] %s: %.4f s of sound for an end %.4f-%.4f s into the run\n", c.name, length, shortest,
+               longest);
+        EXPECT_GE(length, shortest - kFrame);
+        EXPECT_LE(length, longest + kFrame);
+        REFERENCE_TIME expected = 0;
+        for (const TestSample& s : samples)
+        {
+            EXPECT_EQ(s.start, expected);
+            expected = s.stop;
+        }
+    }
+}
+
 } // namespace
