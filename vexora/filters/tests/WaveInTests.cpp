@@ -172,8 +172,21 @@ TEST_F(WaveInSource, RecordsTheToneWithTimesFromTheSampleCount)
     const double beforeResume = ReceivedSeconds(*sink);
     runStart = GetTickCount();
     ASSERT_HRESULT_SUCCEEDED(graph.Run());
-    ASSERT_TRUE(WaitUntil([&] { return ReceivedSeconds(*sink) >= beforeResume + 0.5; }, kSoundWaitMs))
-        << "no sound came after the pause";
+    // The sound server that plays the tone into the sink drops out now and then under load: the
+    // recording goes on until a whole sample (100 ms) holds the tone without a gap, to measure.
+    const auto holdsAWholeTone = [&] {
+        for (const TestSample& s : sink->Samples())
+        {
+            if (s.data.size() == 4410 && HoldsToneWithoutGap(Joined({s})))
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(
+        WaitUntil([&] { return ReceivedSeconds(*sink) >= beforeResume + 0.5 && holdsAWholeTone(); }, kSoundWaitMs))
+        << "no sound came after the pause, or none held the tone for 100 ms without a gap";
     ASSERT_HRESULT_SUCCEEDED(graph.Stop());
     runningMs += GetTickCount() - runStart;
 
