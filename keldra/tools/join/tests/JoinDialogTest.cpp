@@ -2,7 +2,7 @@
 // selection, Move Down, Delete and Insert act on the list, Esc writes the destination and the
 // chosen compressor back, a codec known to misbehave is taken only after the question's Yes, Play
 // runs the player on a source and on the destination, each failure shows its own text, Join run
-// from the dialog joins a real recording with itself, and a second sound that is damaged or of
+// from the dialog joins a recording with itself, and a second sound that is damaged or of
 // another format than the first, or one whose reading fails in the run, gets the join failure text
 // and leaves no destination behind and a file that was there as it was, as does Abort part-way;
 // a PCM sound whose format block carries extra bytes joins one without them.
@@ -28,6 +28,7 @@
 #include "DialogDriver.h"
 #include "JoinErrorTexts.h"
 #include "KeldraJoinResources.h"
+#include "KnownRecording.h"
 #include "StandInClassFactory.h"
 #include "TestAviParser.h"
 #include "WaitUntil.h"
@@ -193,7 +194,9 @@ protected:
         RegisterModules();
         ComApartment com{COINIT_APARTMENTTHREADED};
         s_recording = new TempPath(L"join-dialog-recording.avi");
-        RecordAnimation({{20, 20, 340, 260}, kImaAdpcmMoniker, 2.0, 8}, s_recording->Path());
+        KnownRecording recording;
+        recording.size = {320, 240};
+        ASSERT_TRUE(WriteKnownRecording(s_recording->Path(), recording));
     }
     static void TearDownTestSuite()
     {
