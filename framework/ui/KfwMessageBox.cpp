@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "CFont.h"
+
 namespace {
 
 // A window manager lays a title bar out in its own font, with the window's icon, a minimize, a
@@ -29,27 +31,53 @@ bool IsDialogWindow(HWND window)
     return ::GetClassNameA(window, className, sizeof(className)) > 0 && std::strcmp(className, "#32770") == 0;
 }
 
-// The caption's width in the system's caption font.
-LONG CaptionTextWidth(HWND box, NONCLIENTMETRICSA& metrics)
+// A window's device context while the holder lives.
+class WindowDc
+{
+public:
+    explicit WindowDc(HWND window) : m_window(window), m_dc(::GetDC(window)) {}
+    ~WindowDc()
+    {
+        if (m_dc)
+            ::ReleaseDC(m_window, m_dc);
+    }
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+    HDC Get() const { return m_dc; }
+
+private:
+    HWND m_window;
+    HDC m_dc;
+};
+
+// A font selected into a device context while the holder lives.
+class SelectedFont
+{
+public:
+    SelectedFont(HDC dc, HFONT font) : m_dc(dc), m_previous(::SelectObject(dc, font)) {}
+    ~SelectedFont() { ::SelectObject(m_dc, m_previous); }
+    SelectedFont(const SelectedFont&) = delete;
+    SelectedFont& operator=(const SelectedFont&) = delete;
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_previous;
+};
+
+// The caption's width in the system's caption font; 0 when it has none or cannot be measured.
+LONG CaptionTextWidth(HWND box, const NONCLIENTMETRICSA& metrics)
 {
     char caption[256] = {};
     const int length = ::GetWindowTextA(box, caption, sizeof(caption));
-    if (length <= 0)
+    CFont font;
+    if (length <= 0 || !font.CreateFontIndirect(&metrics.lfCaptionFont))
         return 0;
+    const WindowDc dc(box);
+    if (!dc.Get())
+        return 0;
+    const SelectedFont selected(dc.Get(), font);
     SIZE size = {};
-    const HDC dc = ::GetDC(box);
-    if (!dc)
-        return 0;
-    const HFONT font = ::CreateFontIndirectA(&metrics.lfCaptionFont);
-    if (font)
-    {
-        const HGDIOBJ previous = ::SelectObject(dc, font);
-        ::GetTextExtentPoint32A(dc, caption, length, &size);
-        ::SelectObject(dc, previous);
-        ::DeleteObject(font);
-    }
-    ::ReleaseDC(box, dc);
-    return size.cx;
+    return ::GetTextExtentPoint32A(dc.Get(), caption, length, &size) ? size.cx : 0;
 }
 
 void WidenToTitle(HWND box)
