@@ -7,10 +7,12 @@
 #include "CAviMux.h"
 #include "CTestGraph.h"
 #include "CTestPushSource.h"
+#include "CWavWriter.h"
 #include "CaptureTestSupport.h"
 #include "KscrEncoderFilter.h"
 #include "TestGraphPins.h"
 #include "TestMediaTypes.h"
+#include "ToneTools.h"
 
 namespace {
 
@@ -143,7 +145,44 @@ HRESULT WriteRecording(const std::wstring& path, const KnownRecording& recording
     return hr;
 }
 
+const DWORD kNarrationRate = 22050;
+const int kNarrationAmplitude = 8000;
+
+HRESULT WriteNarration(const std::wstring& path, double seconds, double hz)
+{
+    const std::vector<int16_t> tone =
+        MakeTone(hz, kNarrationAmplitude, kNarrationRate, static_cast<size_t>(seconds * kNarrationRate));
+    ComPtr<IBaseFilter> writer;
+    HRESULT hr = CreateFilter(CWavWriter::CreateInstance, writer);
+    ComPtr<IFileSinkFilter> sink;
+    if (SUCCEEDED(hr))
+        hr = writer.As(IID_IFileSinkFilter, sink);
+    if (SUCCEEDED(hr))
+        hr = sink->SetFileName(path.c_str(), nullptr);
+    CTestGraph graph;
+    ComPtr<IBaseFilter> sound;
+    if (SUCCEEDED(hr))
+        hr = graph.Add(writer.Get(), L"writer");
+    if (SUCCEEDED(hr))
+        hr = CTestPushSource::Create(TonePlan(tone, kNarrationRate, kNarrationRate / 10), sound.Receive());
+    if (SUCCEEDED(hr))
+        hr = graph.Add(sound.Get(), L"sound");
+    if (SUCCEEDED(hr))
+        hr = graph.ConnectDirect(sound.Get(), writer.Get());
+    if (SUCCEEDED(hr))
+        hr = graph.RunToCompletion(60000);
+    return hr;
+}
+
 } // namespace
+
+bool WriteKnownNarration(const std::wstring& path, double seconds, double hz)
+{
+    RegisterModules();
+    const HRESULT hr = WriteNarration(path, seconds, hz);
+    EXPECT_HRESULT_SUCCEEDED(hr) << seconds << " s of " << hz << " Hz";
+    return SUCCEEDED(hr);
+}
 
 bool WriteKnownRecording(const std::wstring& path, const KnownRecording& recording)
 {

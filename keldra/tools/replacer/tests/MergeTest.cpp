@@ -1,7 +1,7 @@
 // The merge of a narration into a recording, run by its progress prompt on the toolkit's real
-// objects: a recording of known streams (KSCR pictures, 8-bit PCM sound) written by the toolkit's
-// AVI mux, so that what it holds never depends on how fast the machine was, and a 16-bit PCM
-// narration of a tone played into the null sink, made by the real capture control.
+// objects, over files of known streams written by the toolkit, so that what they hold never
+// depends on how fast the machine was: a recording (KSCR pictures, 8-bit PCM sound) by its AVI
+// mux and a 16-bit PCM narration of a tone by its WAV writer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,7 +62,7 @@ protected:
         s_clip = new TempPath(L"replacer-merge-clip.avi");
         s_narration = new TempPath(L"replacer-merge-narration.wav");
         ASSERT_TRUE(WriteKnownRecording(s_clip->Path(), KnownRecording()));
-        ASSERT_TRUE(RecordToneNarration(s_narration->Path(), 3.0, kToneHz));
+        ASSERT_TRUE(WriteKnownNarration(s_narration->Path(), 3.0, kToneHz));
     }
     static void TearDownTestSuite()
     {
@@ -73,7 +73,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_clip->Exists() && s_narration->Exists()) << "the fixtures were not recorded";
+        ASSERT_TRUE(s_clip->Exists() && s_narration->Exists()) << "the fixtures were not written";
         ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraConvert, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraConvert,
                                                   reinterpret_cast<void**>(m_writer.Receive())));
         m_merge.reset(new CMMNarrationMerge(m_writer.Get()));
