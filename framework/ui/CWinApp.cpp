@@ -7,6 +7,7 @@
 
 #include "CCmdUI.h"
 #include "CWnd.h"
+#include "KfwMessageBox.h"
 #include "KfwModule.h"
 
 namespace {
@@ -57,7 +58,7 @@ int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp)
     const char* unattended = std::getenv("KOVA_UNATTENDED");
     if (unattended && std::strcmp(unattended, "1") == 0 && (nType & MB_TYPEMASK) == MB_OK)
         return IDOK;
-    return ::MessageBoxA(CWnd::GetSafeOwner_(nullptr), lpszText, "", nType);
+    return kfw::MessageBoxWithWholeTitle(CWnd::GetSafeOwner_(nullptr), lpszText, "", nType);
 }
 
 BOOL AfxOleInit()
@@ -297,7 +298,7 @@ int CWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT)
     const char* unattended = std::getenv("KOVA_UNATTENDED");
     if (unattended && std::strcmp(unattended, "1") == 0 && (nType & MB_TYPEMASK) == MB_OK)
         return IDOK;
-    return ::MessageBoxA(CWnd::GetSafeOwner_(nullptr), lpszPrompt, m_appName, nType);
+    return kfw::MessageBoxWithWholeTitle(CWnd::GetSafeOwner_(nullptr), lpszPrompt, m_appName, nType);
 }
 
 void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)

@@ -61,7 +61,9 @@ ClipSound ReadWavSound(const std::wstring& path);
 // that hold the test tone without a gap; 0 when none does.
 double ToneFrequency(const std::vector<uint8_t>& format, const std::vector<uint8_t>& data);
 // A copy of an AVI file cut in the middle of the data of its middle video chunk; the number of
-// video chunks complete before the cut, or -1 (with the test's failures) when it cannot.
+// video chunks complete before the cut, or -1 (with the test's failures) when it cannot. A reader
+// delivers them all only when the last holds a picture: an empty chunk (a frame the recording
+// dropped) is no sample, so one at the end of the complete part leaves nothing after it to time.
 int CopyCutInAVideoChunk(const std::wstring& from, const std::wstring& to);
 // The bytes of a whole file.
 std::vector<uint8_t> FileBytes(const std::wstring& path);

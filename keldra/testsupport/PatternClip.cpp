@@ -9,6 +9,7 @@
 #include "CTestGraph.h"
 #include "CTestPushSource.h"
 #include "CaptureTestSupport.h"
+#include "KscrEncoderFilter.h"
 #include "TestGraphPins.h"
 #include "TestMediaTypes.h"
 
@@ -69,22 +70,6 @@ TestStreamPlan PatternPlan(PatternCoding coding, SIZE size, int frames, REFERENC
     plan.start = [frameTime](int n) { return n * frameTime; };
     plan.stop = [frameTime](int n) { return (n + 1) * frameTime; };
     return plan;
-}
-
-// The screen codec's encoder as the capture control finds it: by its moniker in the video
-// compressor category.
-HRESULT CreateKscrEncoder(ComPtr<IBaseFilter>& encoder)
-{
-    ComPtr<IBindCtx> context;
-    HRESULT hr = CreateBindCtx(0, context.Receive());
-    if (FAILED(hr))
-        return hr;
-    ULONG eaten = 0;
-    ComPtr<IMoniker> moniker;
-    hr = MkParseDisplayName(context.Get(), kKscrEncoderMoniker, &eaten, moniker.Receive());
-    if (FAILED(hr))
-        return hr;
-    return moniker->BindToObject(context.Get(), nullptr, IID_IBaseFilter, reinterpret_cast<void**>(encoder.Receive()));
 }
 
 HRESULT WritePattern(const std::wstring& path, PatternCoding coding, SIZE size, int frames, REFERENCE_TIME frameTime)

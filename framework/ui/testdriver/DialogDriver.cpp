@@ -101,6 +101,28 @@ RECT DriverWindow::WindowRect() const
     return rect;
 }
 
+int DriverWindow::TitleShortfall() const
+{
+    const std::string caption = Caption();
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    if (!::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+        return -1;
+    SIZE text = {};
+    const HDC dc = ::GetDC(m_hWnd);
+    const HFONT font = ::CreateFontIndirectA(&metrics.lfCaptionFont);
+    const HGDIOBJ previous = ::SelectObject(dc, font);
+    ::GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+    ::SelectObject(dc, previous);
+    ::DeleteObject(font);
+    ::ReleaseDC(m_hWnd, dc);
+    const RECT window = WindowRect();
+    const RECT client = ClientRect();
+    const LONG frame = (window.right - window.left) - (client.right - client.left);
+    const LONG needed = text.cx + 4 * metrics.iCaptionWidth + frame;
+    return std::max<LONG>(0, needed - (window.right - window.left));
+}
+
 HWND DriverWindow::Item(int id) const
 {
     // The dialog's own control first; then controls of pages and child templates.

@@ -37,22 +37,20 @@ void Join(CMMMediaTarget* pTarget, const CString& destination, const CStringArra
             params.sources.Add(entries[i]);
         }
     }
-    if (params.sources.GetSize() >= 2)
-    {
-        CheckSoundFormats(params.sources, &ProbeFile);
-        DecideJoinStreams(params, pTarget->GetSelectedVideoCompressor(), pTarget->GetSelectedAudioCompressor(),
-                          &ProbeFile);
-    }
-    pTarget->SetTargetFormat(JoinTargetFormat(destination));
     if (params.sources.GetSize() < 2)
     {
+        pTarget->SetTargetFormat(JoinTargetFormat(destination));
         return;
     }
     // The join is written beside the destination and takes its place only once it went through, so
     // a join that fails or is aborted never costs the file that was there, and no part of a join
-    // passes for a result. An aborted join onto a name that was free keeps its part there.
+    // passes for a result. An aborted join onto a name that was free keeps its part there. The file
+    // is made first: a destination that cannot take the join is refused before a recording is read.
     const bool existed = ::GetFileAttributesA(destination) != INVALID_FILE_ATTRIBUTES;
     JoinTemporaryFile written(destination);
+    CheckSoundFormats(params.sources, &ProbeFile);
+    DecideJoinStreams(params, pTarget->GetSelectedVideoCompressor(), pTarget->GetSelectedAudioCompressor(), &ProbeFile);
+    pTarget->SetTargetFormat(JoinTargetFormat(destination));
     params.destination = written.Path();
     CMMConcatenateFilesPromptDlg progress;
     progress.SetJoinParams(&params);
@@ -96,9 +94,14 @@ CString RunJoinCommand(CMMMediaTarget* pTarget, const CString& destination, cons
     {
         return JoinErrorTexts().GetString(kJoinAbortedText);
     }
-    catch (const CVxHRFailedException& e)
+    catch (const JoinDestinationFault& e)
     {
         // A destination that cannot be written is no fault of the recordings: the system says why.
+        return TextOr(e, kJoinFailedText);
+    }
+    catch (const CVxHRFailedException& e)
+    {
+        // So does a disk that fills while the join is written.
         return e.GetHResult() == kJoinDiskFull ? TextOr(e, kJoinFailedText)
                                                : JoinErrorTexts().GetString(kJoinFailedText);
     }

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "CVxFileNameString.h"
-#include "CVxHRFailedException.h"
 
 namespace {
 
@@ -17,15 +16,31 @@ HRESULT LastError()
 
 JoinTemporaryFile::JoinTemporaryFile(const CString& destination) : m_destination(destination)
 {
+    if (destination.IsEmpty())
+    {
+        throw CVxHRFailedException(E_INVALIDARG);
+    }
     CString folder = CVxFileNameString(destination).GetDirectory();
     if (folder.IsEmpty())
     {
         folder = ".";
     }
-    char path[MAX_PATH] = {};
-    if (destination.IsEmpty() || !::GetTempFileNameA(folder, "KJN", 0, path))
+    const DWORD folderAttributes = ::GetFileAttributesA(folder);
+    if (folderAttributes == INVALID_FILE_ATTRIBUTES || !(folderAttributes & FILE_ATTRIBUTE_DIRECTORY))
     {
-        throw CVxHRFailedException(destination.IsEmpty() ? E_INVALIDARG : LastError());
+        throw JoinDestinationFault(HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND));
+    }
+    // What the system would refuse to replace only once the whole join had run, and what some
+    // systems replace even so: a file the user protected keeps its bytes whatever the platform.
+    const DWORD attributes = ::GetFileAttributesA(destination);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+    {
+        throw JoinDestinationFault(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
+    }
+    char path[MAX_PATH] = {};
+    if (!::GetTempFileNameA(folder, "KJN", 0, path))
+    {
+        throw JoinDestinationFault(LastError());
     }
     m_path = path;
 }
@@ -43,7 +58,7 @@ void JoinTemporaryFile::Replace()
     Place(MOVEFILE_REPLACE_EXISTING);
     if (!m_placed)
     {
-        throw CVxHRFailedException(LastError());
+        throw JoinDestinationFault(LastError());
     }
 }
 

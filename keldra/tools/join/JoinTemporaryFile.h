@@ -5,21 +5,31 @@
 #pragma once
 
 #include "CString.h"
+#include "CVxHRFailedException.h"
+
+// A destination the join cannot write or put in its place, with the system's code; its text is
+// the system's own reason, which is no fault of the recordings.
+class JoinDestinationFault : public CVxHRFailedException
+{
+public:
+    explicit JoinDestinationFault(HRESULT hr) : CVxHRFailedException(hr) {}
+};
 
 class JoinTemporaryFile
 {
 public:
-    // Makes the empty file; CVxHRFailedException with the system's code when the folder takes none
-    // (a missing folder, a full disk).
+    // Makes the empty file, before anything is written: JoinDestinationFault when the folder does
+    // not exist (path not found) or takes no file (a full disk, no right to write there), and when
+    // the destination is a file that could not be replaced, one the user made read-only or a
+    // folder (access denied); CVxHRFailedException (E_INVALIDARG) for no destination at all.
     explicit JoinTemporaryFile(const CString& destination);
     ~JoinTemporaryFile();
     JoinTemporaryFile(const JoinTemporaryFile&) = delete;
     JoinTemporaryFile& operator=(const JoinTemporaryFile&) = delete;
 
     const CString& Path() const { return m_path; }
-    // Puts the file in the destination's place, over a file there; CVxHRFailedException with the
-    // system's code when it cannot (the destination is read-only or held open), the file then
-    // being deleted.
+    // Puts the file in the destination's place, over a file there; JoinDestinationFault when it
+    // cannot (the destination is held open), the file then being deleted.
     void Replace();
     // Puts the file in the destination's place only when no file is there; otherwise it is
     // deleted. Never throws.

@@ -1,5 +1,5 @@
 // The destination of a join against its recordings, on real files: every spelling of a recording
-// is refused, another file is not.
+// is refused (through another drive and in the long-path form too), another file is not.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,6 +8,7 @@
 
 #include "JoinDestination.h"
 #include "TempFolder.h"
+#include "WinePath.h"
 
 namespace {
 
@@ -47,6 +48,9 @@ TEST(JoinDestination, EverySpellingOfARecordingIsRefused)
     {
         ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
     }
+    // Drive Z: maps the whole file system, the recording's folder among it.
+    const std::string unixRecording = UnixPath(recording.c_str());
+    ASSERT_FALSE(unixRecording.empty());
     CurrentFolder current(folder);
     CStringArray sources;
     sources.Add(CString("C:\\elsewhere\\first.avi"));
@@ -63,7 +67,10 @@ TEST(JoinDestination, EverySpellingOfARecordingIsRefused)
         {"relative to the current folder", "Recording of today.avi", true},
         {"through ..", folder + "\\sub\\..\\Recording of today.avi", true},
         {"the short name", shortName, true},
+        {"the long-path form", "\\\\?\\" + recording, true},
+        {"through another drive", WinePath(unixRecording.c_str()), true},
         {"another file", other, false},
+        {"another file in the long-path form", "\\\\?\\" + other, false},
         {"a file that does not exist yet", folder + "\\Joined.avi", false},
     };
     for (const auto& c : cases)

@@ -1,11 +1,13 @@
 // The Join Files dialog driven as a user would on the real toolkit: the list's buttons follow the
 // selection, Move Down, Delete and Insert act on the list, Esc writes the destination and the
 // chosen compressor back, a codec known to misbehave is taken only after the question's Yes, Play
-// runs the player on a source and on the destination, each failure shows its own text, Join run
-// from the dialog joins a real recording with itself, and a second sound that is damaged or of
-// another format than the first, or one whose reading fails in the run, gets the join failure text
-// and leaves no destination behind and a file that was there as it was, as does Abort part-way;
-// a PCM sound whose format block carries extra bytes joins one without them.
+// runs the player on a source and on the destination, each failure shows its own text under the
+// whole title, Join run from the dialog joins a recording with itself, and a second sound that is
+// damaged or of another format than the first, or one whose reading fails in the run, gets the
+// join failure text and leaves no destination behind and a file that was there as it was, as does
+// Abort part-way; a PCM sound whose format block carries extra bytes joins one without them; a
+// destination the join cannot use gets the system's reason, or a recording spelled another way the
+// join's own text, and costs no file.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -23,14 +25,19 @@
 #include "CMMConcatenateFilesDlg.h"
 #include "CMMMediaTarget.h"
 #include "CMMVideoCompressorsOptionsProxy.h"
+#include "CVxHRFailedException.h"
 #include "CWinApp.h"
 #include "CaptureTestSupport.h"
 #include "DialogDriver.h"
 #include "JoinErrorTexts.h"
 #include "KeldraJoinResources.h"
+#include "KnownRecording.h"
+#include "SmallDisk.h"
 #include "StandInClassFactory.h"
+#include "TempFolder.h"
 #include "TestAviParser.h"
 #include "WaitUntil.h"
+#include "WinePath.h"
 
 namespace {
 
@@ -193,7 +200,9 @@ protected:
         RegisterModules();
         ComApartment com{COINIT_APARTMENTTHREADED};
         s_recording = new TempPath(L"join-dialog-recording.avi");
-        RecordAnimation({{20, 20, 340, 260}, kImaAdpcmMoniker, 2.0, 8}, s_recording->Path());
+        KnownRecording recording;
+        recording.size = {320, 240};
+        ASSERT_TRUE(WriteKnownRecording(s_recording->Path(), recording));
     }
     static void TearDownTestSuite()
     {
@@ -458,6 +467,7 @@ TEST_F(JoinDialogTest, EachFailureShowsItsOwnText)
         ASSERT_TRUE(!failing || failing->Registered());
         HWND window = nullptr;
         std::string text;
+        int titleShortfall = -1;
         Steps steps;
         if (row.act)
         {
@@ -469,6 +479,7 @@ TEST_F(JoinDialogTest, EachFailureShowsItsOwnText)
         }
         steps.push_back({[&](DriverWindow& w) {
                              text = w.Text(kBoxText);
+                             titleShortfall = w.TitleShortfall();
                              w.Click(IDOK);
                              if (row.ended == 0)
                              {
@@ -480,6 +491,7 @@ TEST_F(JoinDialogTest, EachFailureShowsItsOwnText)
         CMMConcatenateFilesDlg dialog;
         const INT_PTR result = Run(dialog, options, steps);
         EXPECT_EQ(text, std::string(JoinErrorTexts().GetString(row.text)));
+        EXPECT_EQ(titleShortfall, 0) << "the box's title lacks room";
         EXPECT_EQ(result, row.ended == 0 ? IDCANCEL : row.ended);
         // A failed selection forgets both names, so the next opening starts with none.
         const bool forgotten = row.ended == -1;
@@ -816,6 +828,136 @@ TEST_F(JoinDialogTest, ASecondSoundThatIsDamagedOrOfAnotherFormatNeverCostsTheFi
     }
 }
 
+// A file held open for reading while the holder lives, as a player holds a file it plays.
+class HeldOpen
+{
+public:
+    explicit HeldOpen(const std::string& path)
+        : m_file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr))
+    {
+    }
+    ~HeldOpen()
+    {
+        if (m_file != INVALID_HANDLE_VALUE)
+        {
+            CloseHandle(m_file);
+        }
+    }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+    bool Held() const { return m_file != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_file;
+};
+
+// The system's own words for a failure of a call: what the box shows where the system gives the
+// reason.
+std::string SystemReason(DWORD error)
+{
+    return CVxHRFailedException(HRESULT_FROM_WIN32(error)).GetText();
+}
+
+TEST_F(JoinDialogTest, ADestinationTheJoinCannotUseIsRefusedWithItsReasonAndCostsNoFile)
+{
+    ASSERT_TRUE(s_recording && s_recording->Exists());
+    const TempFolder folder("join-dialog-destinations");
+    const std::string first = folder.File("first.avi");
+    ASSERT_TRUE(CopyFileW(s_recording->Path().c_str(), folder.WideFile(L"first.avi").c_str(), FALSE));
+    const std::string firstBefore = FileBytes(folder.WideFile(L"first.avi"));
+    const std::string protectedFile = folder.File("protected.avi");
+    const std::string protectedBefore = "a file the user made read-only";
+    WriteFileBytes(folder.WideFile(L"protected.avi"), protectedBefore);
+    const std::string heldFile = folder.File("held.avi");
+    const std::string heldBefore = "a file another program holds open";
+    WriteFileBytes(folder.WideFile(L"held.avi"), heldBefore);
+    ASSERT_TRUE(SetFileAttributesA(protectedFile.c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::string unixFirst = UnixPath(first.c_str());
+    ASSERT_FALSE(unixFirst.empty());
+    const std::wstring smallDisk = SmallDiskFolder();
+    const std::string isSource = JoinErrorTexts().GetString(kJoinDestinationIsSourceText).GetString();
+    const struct
+    {
+        const char* name;
+        std::string destination;
+        std::string text;
+        bool needsSmallDisk;
+    } rows[] = {
+        {"a file the user made read-only", protectedFile, SystemReason(ERROR_ACCESS_DENIED), false},
+        // Only known once the join has run, when the join cannot take the file's place.
+        {"a file another program holds open", heldFile, SystemReason(ERROR_ACCESS_DENIED), false},
+        {"a folder that does not exist", folder.File("missing\\joined.avi"), SystemReason(ERROR_PATH_NOT_FOUND), false},
+        // Drive Z: maps the whole file system, the first recording's folder among it.
+        {"the first recording through another drive", WinePath(unixFirst.c_str()), isSource, false},
+        {"the first recording in the long-path form", "\\\\?\\" + first, isSource, false},
+        {"a full disk", std::string(smallDisk.begin(), smallDisk.end()) + "\\joined.avi", SystemReason(ERROR_DISK_FULL),
+         true},
+    };
+    const std::string appName = AfxGetApp()->GetAppName();
+    AttendedBoxes attended;
+    for (const auto& row : rows)
+    {
+        if (row.needsSmallDisk && smallDisk.empty())
+        {
+            continue;
+        }
+        SCOPED_TRACE(row.name);
+        // The small disk keeps little more room than the file's headers take.
+        std::unique_ptr<DiskFiller> filler(row.needsSmallDisk ? new DiskFiller(smallDisk, 16 * 1024) : nullptr);
+        const HeldOpen held(heldFile);
+        ASSERT_TRUE(held.Held());
+        const std::set<std::string> namesBefore = FolderNames(folder.WideFile(L"first.avi"));
+        const std::set<std::string> smallDiskBefore =
+            smallDisk.empty() ? std::set<std::string>() : FolderNames(smallDisk + L"\\joined.avi");
+        JoinFilesOptions options;
+        options.destinationFile = row.destination.c_str();
+        options.sourceFiles.Add(first.c_str());
+        options.sourceFiles.Add(Ansi(s_recording->Path()));
+        std::string text;
+        std::string caption;
+        int titleShortfall = -1;
+        CMMConcatenateFilesDlg dialog;
+        Run(dialog, options,
+            {{[&](DriverWindow& w) {
+                  w.PostClick(IDC_MM_JOIN_JOIN);
+                  // The box that tells why, shown over this dialog; a join that went through shows
+                  // none, and the case fails on its text.
+                  HWND box = nullptr;
+                  WaitUntil(
+                      [&] {
+                          box = ::FindWindowA("#32770", appName.c_str());
+                          return box && ::IsWindowVisible(box);
+                      },
+                      120000);
+                  if (box && ::IsWindowVisible(box))
+                  {
+                      DriverWindow shown(box);
+                      text = shown.Text(kBoxText);
+                      caption = shown.Caption();
+                      titleShortfall = shown.TitleShortfall();
+                      shown.Click(IDOK);
+                      WaitUntil([&] { return !::IsWindow(box); }, kWaitMs);
+                  }
+                  PostCancel(w.Handle());
+              },
+              "Join Files"}});
+        EXPECT_EQ(text, row.text);
+        EXPECT_EQ(caption, appName);
+        EXPECT_EQ(titleShortfall, 0) << "the box's title lacks room";
+        // Every file as it was, and nothing left beside them.
+        EXPECT_EQ(FolderNames(folder.WideFile(L"first.avi")), namesBefore);
+        EXPECT_TRUE(FileBytes(folder.WideFile(L"first.avi")) == firstBefore) << "the recording was written";
+        EXPECT_TRUE(FileBytes(folder.WideFile(L"protected.avi")) == protectedBefore)
+            << "the read-only file was written";
+        EXPECT_NE(GetFileAttributesA(protectedFile.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+        EXPECT_EQ(GetFileAttributesA(folder.File("missing").c_str()), INVALID_FILE_ATTRIBUTES);
+        if (!smallDisk.empty())
+        {
+            EXPECT_EQ(FolderNames(smallDisk + L"\\joined.avi"), smallDiskBefore);
+        }
+    }
+}
+
 TEST_F(JoinDialogTest, AbortPartWayLeavesTheFileThatWasThereAsItWasAndNothingBeside)
 {
     ASSERT_TRUE(s_recording && s_recording->Exists());
@@ -850,9 +992,11 @@ TEST_F(JoinDialogTest, AbortPartWayLeavesTheFileThatWasThereAsItWasAndNothingBes
             w.PostClick(IDCANCEL);
         },
         "Join Files - Working...", 120000);
+    int titleShortfall = -1;
     driver.Expect(
         [&](DriverWindow& w) {
             text = w.Text(kBoxText);
+            titleShortfall = w.TitleShortfall();
             w.Click(IDOK);
             WaitUntil([&] { return !::IsWindow(w.Handle()); }, kWaitMs);
             PostCancel(window);
@@ -863,6 +1007,7 @@ TEST_F(JoinDialogTest, AbortPartWayLeavesTheFileThatWasThereAsItWasAndNothingBes
     EXPECT_EQ("", driver.Finish());
     EXPECT_TRUE(working);
     EXPECT_EQ(text, std::string(JoinErrorTexts().GetString(kJoinAbortedText)));
+    EXPECT_EQ(titleShortfall, 0) << "the box's title lacks room";
     EXPECT_TRUE(FileBytes(destination.Path()) == before) << "the file that was there was written";
     EXPECT_EQ(FolderNames(destination.Path()), namesBefore) << "the aborted join left a file beside";
 }

@@ -1,8 +1,9 @@
-// The join run on the real toolkit, over short recordings of the session's screen made by the
-// real capture control: the progress dialog joins them into one file whose frames are the sum and
-// run on, scales a recording of another size, passes a stream through or encodes it with the
-// chosen compressor, ends on Abort clicked from a timer, on a source it cannot read and on a full
-// disk with the destination closed, and a slow source never cuts a recording short.
+// The join run on the real toolkit, over recordings of known streams written by its AVI mux (what
+// they hold never depends on how fast the machine was): the progress dialog joins them into one
+// file whose frames are the sum and run on, scales a recording of another size, passes a stream
+// through or encodes it with the chosen compressor, ends on Abort clicked from a timer, on a
+// source it cannot read and on a full disk with the destination closed, and a slow source never
+// cuts a recording short.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -29,6 +30,7 @@
 #include "JoinCommand.h"
 #include "JoinErrorTexts.h"
 #include "JoinSourceChecks.h"
+#include "KnownRecording.h"
 #include "Registration.h"
 #include "SmallDisk.h"
 #include "RefPtr.h"
@@ -36,11 +38,15 @@
 
 namespace {
 
-const RECT kFirstRegion = {20, 20, 340, 260};
-const RECT kSecondRegion = {60, 40, 380, 280};
-const RECT kBigRegion = {20, 20, 660, 500};
-const double kRecordSeconds = 2.0;
-const long kMinFrames = 8;
+// Two recordings of one size and a bigger one, of pictures of their own.
+KnownRecording Recording(LONG width, LONG height, int seed)
+{
+    KnownRecording recording;
+    recording.size = {width, height};
+    recording.seed = seed;
+    return recording;
+}
+
 const int kAbortCopies = 8;
 const HRESULT kDiskFull = HRESULT_FROM_WIN32(ERROR_DISK_FULL);
 
@@ -290,14 +296,11 @@ protected:
         RegisterModules();
         ComApartment com{COINIT_APARTMENTTHREADED};
         s_first = new TempPath(L"join-first.avi");
-        RecordAnimation({kFirstRegion, kImaAdpcmMoniker, kRecordSeconds, kMinFrames}, s_first->Path());
-        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WriteKnownRecording(s_first->Path(), Recording(320, 240, 0)));
         s_second = new TempPath(L"join-second.avi");
-        RecordAnimation({kSecondRegion, kImaAdpcmMoniker, kRecordSeconds, kMinFrames}, s_second->Path());
-        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WriteKnownRecording(s_second->Path(), Recording(320, 240, 1)));
         s_big = new TempPath(L"join-big.avi");
-        RecordAnimation({kBigRegion, kImaAdpcmMoniker, kRecordSeconds, kMinFrames}, s_big->Path());
-        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WriteKnownRecording(s_big->Path(), Recording(640, 480, 2)));
     }
     static void TearDownTestSuite()
     {

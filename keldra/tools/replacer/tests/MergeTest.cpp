@@ -1,6 +1,7 @@
 // The merge of a narration into a recording, run by its progress prompt on the toolkit's real
-// objects: a recording of the session's screen (KSCR picture, IMA ADPCM sound) and a PCM
-// narration of a tone played into the null sink, both made by the real capture control.
+// objects, over files of known streams written by the toolkit, so that what they hold never
+// depends on how fast the machine was: a recording (KSCR pictures, 8-bit PCM sound) by its AVI
+// mux and a 16-bit PCM narration of a tone by its WAV writer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "CMMConversionPromptDlg.h"
 #include "CMMNarrationMerge.h"
 #include "ComApartment.h"
+#include "KnownRecording.h"
 #include "RefPtr.h"
 #include "NarrationClips.h"
 #include "ScriptedSampleTarget.h"
@@ -59,8 +61,8 @@ protected:
         ComApartment com{COINIT_APARTMENTTHREADED};
         s_clip = new TempPath(L"replacer-merge-clip.avi");
         s_narration = new TempPath(L"replacer-merge-narration.wav");
-        ASSERT_TRUE(RecordVideoClip(s_clip->Path(), 2.0));
-        ASSERT_TRUE(RecordToneNarration(s_narration->Path(), 3.0, kToneHz));
+        ASSERT_TRUE(WriteKnownRecording(s_clip->Path(), KnownRecording()));
+        ASSERT_TRUE(WriteKnownNarration(s_narration->Path(), 3.0, kToneHz));
     }
     static void TearDownTestSuite()
     {
@@ -71,7 +73,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_clip->Exists() && s_narration->Exists()) << "the fixtures were not recorded";
+        ASSERT_TRUE(s_clip->Exists() && s_narration->Exists()) << "the fixtures were not written";
         ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VexoraConvert, NULL, CLSCTX_INPROC_SERVER, IID_IVexoraConvert,
                                                   reinterpret_cast<void**>(m_writer.Receive())));
         m_merge.reset(new CMMNarrationMerge(m_writer.Get()));
@@ -142,7 +144,9 @@ TEST_F(MergeTest, PromptMergesTheRecordingsPictureWithTheNarrationsSoundIntoAFre
 TEST_F(MergeTest, InputsWithoutTheirTrackOrFileEndThePromptWithCancel)
 {
     TempPath silentClip(L"replacer-merge-silent.avi");
-    ASSERT_TRUE(RecordVideoClip(silentClip.Path(), 1.0, false));
+    KnownRecording silent;
+    silent.withSound = false;
+    ASSERT_TRUE(WriteKnownRecording(silentClip.Path(), silent));
     const std::wstring missing = s_clip->Path() + L".missing.avi";
     const struct
     {
@@ -198,16 +202,35 @@ TEST_F(MergeTest, ASampleHeldBackLongerThanOneWaitStillReachesTheMerge)
 
 TEST_F(MergeTest, ARecordingCutInAChunkGivesAMergeOfItsCompleteFrames)
 {
-    TempPath cut(L"replacer-merge-cut.avi");
-    const int complete = CopyCutInAVideoChunk(s_clip->Path(), cut.Path());
-    ASSERT_GT(complete, 0);
-    ASSERT_EQ(RunPrompt(cut.Path(), s_narration->Path()), IDOK);
-    const std::vector<ClipStream> source = ReadClipStreams(s_clip->Path());
-    const std::vector<ClipStream> result = ReadClipStreams(m_merged.Path());
-    ASSERT_EQ(result.size(), 2u);
-    ASSERT_EQ(result[0].chunks.size(), static_cast<size_t>(complete));
-    EXPECT_TRUE(std::equal(result[0].chunks.begin(), result[0].chunks.end(), source.at(0).chunks.begin()));
-    EXPECT_TRUE(Joined(result[1].chunks) == ReadWavSound(s_narration->Path()).data);
+    // The cut falls in the middle of the tenth of twenty chunks; a picture the recording dropped
+    // before it stays there as an empty chunk, which the merge keeps at its time.
+    const struct
+    {
+        const char* name;
+        std::vector<int> dropped;
+    } rows[] = {{"every picture recorded", {}}, {"a picture dropped before the cut", {4}}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        TempPath clip(L"replacer-merge-whole.avi");
+        KnownRecording recording;
+        recording.dropped = row.dropped;
+        ASSERT_TRUE(WriteKnownRecording(clip.Path(), recording));
+        const std::vector<ClipStream> source = ReadClipStreams(clip.Path());
+        ASSERT_FALSE(source.empty());
+        EXPECT_EQ(std::count_if(source[0].chunks.begin(), source[0].chunks.end(),
+                                [](const std::vector<uint8_t>& chunk) { return chunk.empty(); }),
+                  static_cast<std::ptrdiff_t>(row.dropped.size()));
+        TempPath cut(L"replacer-merge-cut.avi");
+        const int complete = CopyCutInAVideoChunk(clip.Path(), cut.Path());
+        ASSERT_EQ(complete, recording.frames / 2);
+        ASSERT_EQ(RunPrompt(cut.Path(), s_narration->Path()), IDOK);
+        const std::vector<ClipStream> result = ReadClipStreams(m_merged.Path());
+        ASSERT_EQ(result.size(), 2u);
+        ASSERT_EQ(result[0].chunks.size(), static_cast<size_t>(complete));
+        EXPECT_TRUE(std::equal(result[0].chunks.begin(), result[0].chunks.end(), source.at(0).chunks.begin()));
+        EXPECT_TRUE(Joined(result[1].chunks) == ReadWavSound(s_narration->Path()).data);
+    }
 }
 
 TEST_F(MergeTest, AMergeFileThatRunsOutOfRoomEndsThePromptWithCancelAndTheNextMergeRuns)

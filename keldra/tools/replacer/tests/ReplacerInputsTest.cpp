@@ -18,6 +18,7 @@
 #include "CWinApp.h"
 #include "DialogDriver.h"
 #include "KeldraReplacerResources.h"
+#include "KnownRecording.h"
 #include "NarrationClips.h"
 #include "PlayerPanes.h"
 #include "ReplacerDriving.h"
@@ -130,7 +131,11 @@ TEST_F(ReplacerInputsTest, AFileWithADamagedHeaderCannotBePlayedAndLeavesNoFileO
 // nothing is left unsaved.
 TEST_F(ReplacerInputsTest, ACutRecordingNarratesOverItsCompleteFramesAndASoundOnlyFileCannotBeMerged)
 {
-    const int complete = CopyCutInAVideoChunk(Clip(), m_video.Path());
+    // A recording of known streams: one written live may end its complete part on a dropped frame,
+    // an empty chunk that holds no picture to carry.
+    const TempPath whole(L"replacer-cut-whole.avi");
+    ASSERT_TRUE(WriteKnownRecording(whole.Path(), KnownRecording()));
+    const int complete = CopyCutInAVideoChunk(whole.Path(), m_video.Path());
     ASSERT_GT(complete, 0);
     const TempPath merged(L"replacer-cut-merged.avi");
     const TempPath sound(L"replacer-sound-only.wav");
@@ -174,7 +179,7 @@ TEST_F(ReplacerInputsTest, ACutRecordingNarratesOverItsCompleteFramesAndASoundOn
         EXPECT_TRUE(replacer.IsSaved());
     }
     ASSERT_TRUE(cutMerged);
-    const std::vector<ClipStream> source = ReadClipStreams(Clip());
+    const std::vector<ClipStream> source = ReadClipStreams(whole.Path());
     const std::vector<ClipStream> result = ReadClipStreams(merged.Path());
     ASSERT_EQ(2u, result.size());
     ASSERT_EQ(static_cast<size_t>(complete), result[0].chunks.size());

@@ -1,0 +1,193 @@
+#include "KnownRecording.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "CAviMux.h"
+#include "CTestGraph.h"
+#include "CTestPushSource.h"
+#include "CWavWriter.h"
+#include "CaptureTestSupport.h"
+#include "KscrEncoderFilter.h"
+#include "TestGraphPins.h"
+#include "TestMediaTypes.h"
+#include "ToneTools.h"
+
+namespace {
+
+const REFERENCE_TIME kFrameTime = static_cast<REFERENCE_TIME>(kKnownFrameSeconds * 10000000.0);
+// 8-bit mono at 8000 Hz: a picture's time of sound is a whole number of bytes.
+const DWORD kSoundRate = 8000;
+const long kSoundBytesPerFrame = static_cast<long>(kSoundRate * kKnownFrameSeconds);
+// A picture's colours by seed, as 0xRRGGBB: the ground, then the bar that moves.
+const DWORD kGrounds[] = {0x204080, 0x806020, 0x208040, 0x602080};
+const DWORD kBars[] = {0xE0E0E0, 0x101010, 0xF0C020, 0x20C0F0};
+
+void PutPixel(BYTE* pixel, DWORD colour)
+{
+    pixel[0] = static_cast<BYTE>(colour);
+    pixel[1] = static_cast<BYTE>(colour >> 8);
+    pixel[2] = static_cast<BYTE>(colour >> 16);
+}
+
+// Picture n of the seed in 24-bit rows from the bottom: the seed's ground, a bar an eighth as wide
+// that steps along with n, and n itself as the grey of a block in the top left corner, so that no
+// two pictures of a recording agree.
+long FillPicture(BYTE* data, SIZE size, int seed, int n)
+{
+    const DWORD ground = kGrounds[seed % 4];
+    const DWORD bar = kBars[seed % 4];
+    const LONG barWidth = std::max<LONG>(1, size.cx / 8);
+    const LONG barLeft = (n % 8) * barWidth;
+    const LONG block = std::max<LONG>(1, size.cx / 16);
+    const BYTE grey = static_cast<BYTE>(n * 11 + seed * 53);
+    const DWORD mark = grey | (grey << 8) | (grey << 16);
+    const long stride = (size.cx * 3 + 3) & ~3L;
+    for (LONG row = 0; row < size.cy; ++row)
+    {
+        BYTE* line = data + static_cast<size_t>(row) * stride;
+        const LONG y = size.cy - 1 - row;
+        for (LONG x = 0; x < size.cx; ++x)
+        {
+            DWORD colour = x >= barLeft && x < barLeft + barWidth ? bar : ground;
+            if (x < block && y < block)
+                colour = mark;
+            PutPixel(line + static_cast<size_t>(x) * 3, colour);
+        }
+    }
+    return stride * size.cy;
+}
+
+TestStreamPlan PicturePlan(const KnownRecording& recording)
+{
+    std::vector<int> shown;
+    for (int n = 0; n < recording.frames; ++n)
+        if (std::find(recording.dropped.begin(), recording.dropped.end(), n) == recording.dropped.end())
+            shown.push_back(n);
+    TestStreamPlan plan;
+    MakeVideoType(&plan.type, MEDIASUBTYPE_RGB24, 24, BI_RGB, recording.size.cx, recording.size.cy, kFrameTime);
+    plan.samples = static_cast<int>(shown.size());
+    plan.bufferSize = static_cast<long>(plan.type.GetSampleSize());
+    const SIZE size = recording.size;
+    const int seed = recording.seed;
+    plan.fill = [size, seed, shown](int k, BYTE* data, long) { return FillPicture(data, size, seed, shown[k]); };
+    plan.start = [shown](int k) { return shown[k] * kFrameTime; };
+    plan.stop = [shown](int k) { return (shown[k] + 1) * kFrameTime; };
+    return plan;
+}
+
+// A picture's time of sound per sample, as long as the pictures together.
+TestStreamPlan SoundPlan(const KnownRecording& recording)
+{
+    TestStreamPlan plan;
+    MakePcmType(&plan.type, kSoundRate, 1, 8);
+    plan.samples = recording.frames;
+    plan.bufferSize = kSoundBytesPerFrame;
+    const int seed = recording.seed;
+    plan.fill = [seed](int n, BYTE* data, long) {
+        for (long i = 0; i < kSoundBytesPerFrame; ++i)
+            data[i] = static_cast<BYTE>(0x80 + ((i * (seed + 3) + n * 7) % 64) - 32);
+        return kSoundBytesPerFrame;
+    };
+    plan.start = [](int n) { return n * kFrameTime; };
+    plan.stop = [](int n) { return (n + 1) * kFrameTime; };
+    return plan;
+}
+
+HRESULT WriteRecording(const std::wstring& path, const KnownRecording& recording)
+{
+    ComPtr<IBaseFilter> mux;
+    HRESULT hr = CreateFilter(CAviMux::CreateInstance, mux);
+    ComPtr<IConfigInterleaving> interleaving;
+    ComPtr<IFileSinkFilter> sink;
+    if (SUCCEEDED(hr))
+        hr = mux.As(IID_IConfigInterleaving, interleaving);
+    if (SUCCEEDED(hr))
+        hr = mux.As(IID_IFileSinkFilter, sink);
+    // Chunks in time order, held back as long as it takes: the same bytes however the sources'
+    // threads run.
+    const REFERENCE_TIME window = (recording.frames + 1) * kFrameTime;
+    if (SUCCEEDED(hr))
+        hr = interleaving->put_Mode(INTERLEAVE_FULL);
+    if (SUCCEEDED(hr))
+        hr = interleaving->put_Interleaving(&window, nullptr);
+    if (SUCCEEDED(hr))
+        hr = sink->SetFileName(path.c_str(), nullptr);
+    CTestGraph graph;
+    ComPtr<IBaseFilter> pictures;
+    ComPtr<IBaseFilter> encoder;
+    if (SUCCEEDED(hr))
+        hr = graph.Add(mux.Get(), L"mux");
+    if (SUCCEEDED(hr))
+        hr = CTestPushSource::Create(PicturePlan(recording), pictures.Receive());
+    if (SUCCEEDED(hr))
+        hr = CreateKscrEncoder(encoder);
+    if (SUCCEEDED(hr))
+        hr = graph.Add(pictures.Get(), L"pictures");
+    if (SUCCEEDED(hr))
+        hr = graph.Add(encoder.Get(), L"encoder");
+    if (SUCCEEDED(hr))
+        hr = graph.ConnectDirect(pictures.Get(), encoder.Get());
+    if (SUCCEEDED(hr))
+        hr = graph.ConnectDirect(encoder.Get(), mux.Get());
+    ComPtr<IBaseFilter> sound;
+    if (SUCCEEDED(hr) && recording.withSound)
+    {
+        hr = CTestPushSource::Create(SoundPlan(recording), sound.Receive());
+        if (SUCCEEDED(hr))
+            hr = graph.Add(sound.Get(), L"sound");
+        if (SUCCEEDED(hr))
+            hr = graph.ConnectDirect(sound.Get(), mux.Get());
+    }
+    if (SUCCEEDED(hr))
+        hr = graph.RunToCompletion(60000);
+    return hr;
+}
+
+const DWORD kNarrationRate = 22050;
+const int kNarrationAmplitude = 8000;
+
+HRESULT WriteNarration(const std::wstring& path, double seconds, double hz)
+{
+    const std::vector<int16_t> tone =
+        MakeTone(hz, kNarrationAmplitude, kNarrationRate, static_cast<size_t>(seconds * kNarrationRate));
+    ComPtr<IBaseFilter> writer;
+    HRESULT hr = CreateFilter(CWavWriter::CreateInstance, writer);
+    ComPtr<IFileSinkFilter> sink;
+    if (SUCCEEDED(hr))
+        hr = writer.As(IID_IFileSinkFilter, sink);
+    if (SUCCEEDED(hr))
+        hr = sink->SetFileName(path.c_str(), nullptr);
+    CTestGraph graph;
+    ComPtr<IBaseFilter> sound;
+    if (SUCCEEDED(hr))
+        hr = graph.Add(writer.Get(), L"writer");
+    if (SUCCEEDED(hr))
+        hr = CTestPushSource::Create(TonePlan(tone, kNarrationRate, kNarrationRate / 10), sound.Receive());
+    if (SUCCEEDED(hr))
+        hr = graph.Add(sound.Get(), L"sound");
+    if (SUCCEEDED(hr))
+        hr = graph.ConnectDirect(sound.Get(), writer.Get());
+    if (SUCCEEDED(hr))
+        hr = graph.RunToCompletion(60000);
+    return hr;
+}
+
+} // namespace
+
+bool WriteKnownNarration(const std::wstring& path, double seconds, double hz)
+{
+    RegisterModules();
+    const HRESULT hr = WriteNarration(path, seconds, hz);
+    EXPECT_HRESULT_SUCCEEDED(hr) << seconds << " s of " << hz << " Hz";
+    return SUCCEEDED(hr);
+}
+
+bool WriteKnownRecording(const std::wstring& path, const KnownRecording& recording)
+{
+    RegisterModules();
+    const HRESULT hr = WriteRecording(path, recording);
+    EXPECT_HRESULT_SUCCEEDED(hr) << recording.size.cx << "x" << recording.size.cy << " seed " << recording.seed;
+    return SUCCEEDED(hr);
+}

@@ -1,0 +1,35 @@
+// Test-only: recordings and narrations of known streams for the tools' tests, written by the
+// toolkit's own AVI mux and WAV writer as a recording and a narration are, without the screen or
+// the sound server: pictures coded with the screen codec, each unlike the one before and unlike
+// any of another seed, and 8-bit mono PCM sound that ends with the last picture; a narration of a
+// tone. What such a file holds never depends on how fast the machine was when it was made. The
+// header names no DirectShow or framework type, so that a test of a dialog can use it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct KnownRecording
+{
+    SIZE size = {160, 120};
+    // Pictures, one every kKnownFrameSeconds.
+    int frames = 20;
+    // Recordings of different seeds share no picture.
+    int seed = 0;
+    bool withSound = true;
+    // Pictures the recording dropped, by number: none is sent, and the file keeps an empty chunk
+    // in its place, as a recording keeps a frame its source dropped. Never the last one.
+    std::vector<int> dropped;
+};
+
+const double kKnownFrameSeconds = 0.1;
+
+// Writes the recording into the file (the toolkit's modules registered first); false, with the
+// test's failures, when it cannot.
+bool WriteKnownRecording(const std::wstring& path, const KnownRecording& recording);
+
+// Writes `seconds` of a tone of `hz`, at the loudness a spoken narration reaches, into the WAV
+// file as 16-bit mono PCM at 22050 Hz; false, with the test's failures, when it cannot.
+bool WriteKnownNarration(const std::wstring& path, double seconds, double hz);
