@@ -272,8 +272,18 @@ void CMMPlayerDlg::Open()
         PlayerMessageBox(m_hWnd, error.GetText());
         return;
     }
-    if (change == PlayerSourceChange::Refused)
+    if (change != PlayerSourceChange::Refused)
+        return;
+    try
+    {
         ForgetRefusedSource(m_fileName);
+    }
+    catch (const CVxInvalidArgumentException&)
+    {
+        // The title named the file while it was tried: nothing is open now.
+        UpdateCaption();
+        throw;
+    }
 }
 
 BOOL CMMPlayerDlg::SetSource()
