@@ -21,6 +21,13 @@ namespace {
 const long kLayoutFit = 0;
 const long kLayoutStretch = 1;
 
+// How long a still picture is waited for after it was asked for again (the frames before it from
+// the last key frame are decoded first), and how often the renderer is asked for it meanwhile.
+const DWORD kStillWaitMs = 3000;
+const DWORD kStillPollMs = 5;
+// The largest copy of a held picture made to tell that it arrived.
+const ULONGLONG kLargestStillCopy = 64 * 1024 * 1024;
+
 bool EndsWithNoCase(const std::wstring& text, const wchar_t* ending)
 {
     const std::wstring tail(ending);
@@ -469,6 +476,7 @@ void CPlayGraph::Teardown()
         m_control->Stop();
     }
     m_captions.Teardown();
+    m_pictureWindow = NULL;
     if (m_videoWindow)
     {
         m_videoWindow->put_Visible(OAFALSE);
@@ -574,6 +582,48 @@ HRESULT CPlayGraph::Seek(REFERENCE_TIME position, REFERENCE_TIME stop)
     return m_seeking->SetPositions(&current, AM_SEEKING_AbsolutePositioning, &end, AM_SEEKING_AbsolutePositioning);
 }
 
+HRESULT CPlayGraph::ShowStill(REFERENCE_TIME position, REFERENCE_TIME stop)
+{
+    const HRESULT hr = Seek(position, stop);
+    if (FAILED(hr) || m_pictureWindow == NULL || !m_pictureRenderer)
+    {
+        return hr;
+    }
+    WaitForHeldPicture();
+    RedrawWindow(m_pictureWindow, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return hr;
+}
+
+void CPlayGraph::WaitForHeldPicture() const
+{
+    ComPtr<IBasicVideo> video;
+    long width = 0;
+    long height = 0;
+    if (FAILED(m_pictureRenderer.As(IID_IBasicVideo, video)) || FAILED(VideoSize(width, height)))
+    {
+        return;
+    }
+    // The renderer hands out a copy of the picture it holds: room for its header, a colour table
+    // and 32-bit pixels. A picture too large to copy is not waited for.
+    const ULONGLONG bytes = sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD) +
+                            static_cast<ULONGLONG>(width) * static_cast<ULONGLONG>(height) * 4;
+    if (bytes > kLargestStillCopy)
+    {
+        return;
+    }
+    std::vector<long> image(static_cast<size_t>((bytes + sizeof(long) - 1) / sizeof(long)));
+    const DWORD start = GetTickCount();
+    do
+    {
+        long size = static_cast<long>(image.size() * sizeof(long));
+        if (SUCCEEDED(video->GetCurrentImage(&size, image.data())))
+        {
+            return;
+        }
+        Sleep(kStillPollMs);
+    } while (GetTickCount() - start < kStillWaitMs);
+}
+
 HRESULT CPlayGraph::SetRate(double rate)
 {
     return m_seeking ? m_seeking->SetRate(rate) : VFW_E_WRONG_STATE;
@@ -670,6 +720,7 @@ HRESULT CPlayGraph::AttachWindow(HWND window, bool stretch, HWND drain)
     }
     if (window == NULL)
     {
+        m_pictureWindow = NULL;
         m_captions.Place(NULL, RECT());
         m_videoWindow->put_Visible(OAFALSE);
         return m_videoWindow->put_Owner(0);
@@ -702,6 +753,7 @@ HRESULT CPlayGraph::AttachWindow(HWND window, bool stretch, HWND drain)
     {
         return hr;
     }
+    m_pictureWindow = window;
     m_captions.Place(window, rc);
     return hr;
 }

@@ -91,6 +91,11 @@ public:
     // there.
     REFERENCE_TIME Duration() const;
     HRESULT Seek(REFERENCE_TIME position, REFERENCE_TIME stop);
+    // For a paused graph: seeks, so the picture at the position is delivered again, and shows it
+    // in the picture's window. The platform's renderer draws a paused picture as it arrives, but
+    // one arriving while its window is being placed again is not seen until the window is
+    // repainted: the window is repainted once the renderer holds the picture (or a while later).
+    HRESULT ShowStill(REFERENCE_TIME position, REFERENCE_TIME stop);
     HRESULT SetRate(double rate);
     DWORD SeekingCapabilities() const;
     // The time of one video frame (0 without video).
@@ -128,6 +133,8 @@ private:
     HRESULT InsertEffects(CProcessorList* pChain, const GUID& majorType);
     void RemoveChain(CProcessorList& chain);
     void NoteUnrendered(const AM_MEDIA_TYPE& type);
+    // Until the picture's renderer holds a picture again (after a seek), for a while at most.
+    void WaitForHeldPicture() const;
 
     bool m_discs = false;
     std::function<void(long, LONG_PTR)> m_discEvents;
@@ -137,6 +144,8 @@ private:
     ComPtr<IMediaEventEx> m_events;
     ComPtr<IMediaSeeking> m_seeking;
     ComPtr<IVideoWindow> m_videoWindow;
+    // The window the picture is shown in (null: none).
+    HWND m_pictureWindow = NULL;
     CPlayCaptions m_captions;
     // The renderer of the picture: the graph's own video interfaces may answer for the one that
     // draws the captions.
