@@ -175,6 +175,10 @@ void CMMPlayerDlg::CreateVideoWindow()
         !m_volumeSlider.SubclassDlgItem(IDC_MMPLAYER_VOLUME, this) ||
         !m_balanceSlider.SubclassDlgItem(IDC_MMPLAYER_BALANCE, this))
         throw CVxNotInitializedException("");
+    // The picture is drawn in a window of the renderer's own thread: neither the dialog nor the
+    // video area may paint over it when they are painted again (uncovered, laid out).
+    ModifyStyle(0, WS_CLIPCHILDREN);
+    m_videoArea.ModifyStyle(0, WS_CLIPCHILDREN);
     CRect area;
     m_videoArea.GetClientRect(&area);
     m_videoArea.SetColor(RGB(0, 0, 0));
@@ -268,8 +272,18 @@ void CMMPlayerDlg::Open()
         PlayerMessageBox(m_hWnd, error.GetText());
         return;
     }
-    if (change == PlayerSourceChange::Refused)
+    if (change != PlayerSourceChange::Refused)
+        return;
+    try
+    {
         ForgetRefusedSource(m_fileName);
+    }
+    catch (const CVxInvalidArgumentException&)
+    {
+        // The title named the file while it was tried: nothing is open now.
+        UpdateCaption();
+        throw;
+    }
 }
 
 BOOL CMMPlayerDlg::SetSource()

@@ -11,7 +11,8 @@ END_MESSAGE_MAP()
 BOOL CMMPlayerPreviewWnd::Create(CMMPlayerDlg* dialog, const RECT& rect, CWnd* parent, UINT id)
 {
     m_dialog = dialog;
-    if (!CStatic::Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, rect, parent, id))
+    // Its black never covers the picture drawn in the renderer's window inside it.
+    if (!CStatic::Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect, parent, id))
         return FALSE;
     SetColor(RGB(0, 0, 0));
     return TRUE;

@@ -47,7 +47,7 @@ enum PlayerWindowChange
 {
     PlayerWindowKept,
     PlayerWindowGrown,    // grown to hold the zoomed video (GrowPlayerWindow)
-    PlayerWindowWorkArea, // placed at (0, 0) with the work area's size
+    PlayerWindowWorkArea, // the work area's place and size
 };
 enum PlayerVideoChange
 {

@@ -54,8 +54,9 @@ void CarryOutPlayerLayout(const PlayerVideoWindows& windows, const PlayerLayoutD
     }
     else if (decision.window == PlayerWindowWorkArea)
     {
+        // At the work area's origin: a task bar on the top or left edge never hides the title bar.
         const SIZE size = SizeOf(input.workArea);
-        windows.dialog->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER);
+        windows.dialog->SetWindowPos(nullptr, input.workArea.left, input.workArea.top, size.cx, size.cy, SWP_NOZORDER);
     }
     if (decision.video == PlayerVideoZoomed)
         ZoomPlayerVideo(windows, zoomLevel);

@@ -25,8 +25,15 @@ DWORD PatternColour(LONG x, LONG y, SIZE size)
 
 int BytesPerPixel(PatternCoding coding)
 {
+    if (coding == PatternCoding::Rgb8)
+        return 1;
     return coding == PatternCoding::Rgb32 || coding == PatternCoding::Rgb32TopDown ? 4 : 3;
 }
+
+// Where the 8-bit picture's colour table holds the quadrants' colours, in their order; every other
+// entry is black. Read as grey levels, the indexes give none of the colours.
+const BYTE kPaletteIndexes[4] = {17, 99, 180, 243};
+const int kPaletteEntries = 256;
 
 bool TopDown(PatternCoding coding)
 {
@@ -45,6 +52,11 @@ long FillPattern(BYTE* data, SIZE size, int bytesPerPixel, bool topDown)
         {
             const DWORD colour = PatternColour(x, y, size);
             BYTE* pixel = line + static_cast<size_t>(x) * bytesPerPixel;
+            if (bytesPerPixel == 1)
+            {
+                pixel[0] = kPaletteIndexes[std::find(kPatternColours, kPatternColours + 4, colour) - kPatternColours];
+                continue;
+            }
             pixel[0] = static_cast<BYTE>(colour);
             pixel[1] = static_cast<BYTE>(colour >> 8);
             pixel[2] = static_cast<BYTE>(colour >> 16);
@@ -55,21 +67,58 @@ long FillPattern(BYTE* data, SIZE size, int bytesPerPixel, bool topDown)
     return stride * size.cy;
 }
 
-TestStreamPlan PatternPlan(PatternCoding coding, SIZE size, int frames, REFERENCE_TIME frameTime)
+// The colour table after the 8-bit picture's header: the quadrants' colours at their indexes.
+bool AddPatternPalette(CMediaType& type)
+{
+    BYTE* format = type.ReallocFormatBuffer(sizeof(VIDEOINFOHEADER) + kPaletteEntries * sizeof(RGBQUAD));
+    if (format == nullptr)
+        return false;
+    RGBQUAD* palette = reinterpret_cast<RGBQUAD*>(format + sizeof(VIDEOINFOHEADER));
+    ZeroMemory(palette, kPaletteEntries * sizeof(RGBQUAD));
+    for (int i = 0; i < 4; ++i)
+        palette[kPaletteIndexes[i]] = {static_cast<BYTE>(kPatternColours[i]),
+                                       static_cast<BYTE>(kPatternColours[i] >> 8),
+                                       static_cast<BYTE>(kPatternColours[i] >> 16), 0};
+    reinterpret_cast<VIDEOINFOHEADER*>(format)->bmiHeader.biClrUsed = kPaletteEntries;
+    return true;
+}
+
+// A frame of the Motion JPEG stream: a picture's start and end markers and nothing between.
+long FillMjpegFrame(BYTE* data)
+{
+    const BYTE frame[] = {0xFF, 0xD8, 0xFF, 0xD9};
+    CopyMemory(data, frame, sizeof(frame));
+    return sizeof(frame);
+}
+
+HRESULT PatternPlan(PatternCoding coding, SIZE size, int frames, REFERENCE_TIME frameTime, TestStreamPlan& plan)
 {
     const int bytesPerPixel = BytesPerPixel(coding);
     const bool topDown = TopDown(coding);
-    TestStreamPlan plan;
-    MakeVideoType(&plan.type, bytesPerPixel == 4 ? MEDIASUBTYPE_RGB32 : MEDIASUBTYPE_RGB24,
-                  static_cast<WORD>(bytesPerPixel * 8), BI_RGB, size.cx, topDown ? -size.cy : size.cy, frameTime);
     plan.samples = frames;
+    plan.start = [frameTime](int n) { return n * frameTime; };
+    plan.stop = [frameTime](int n) { return (n + 1) * frameTime; };
+    if (coding == PatternCoding::Mjpeg)
+    {
+        plan.bufferSize = 64;
+        plan.fill = [](int, BYTE* data, long) { return FillMjpegFrame(data); };
+        return MakeVideoType(&plan.type, MEDIASUBTYPE_MJPG, 24, MAKEFOURCC('M', 'J', 'P', 'G'), size.cx, size.cy,
+                             frameTime);
+    }
+    const GUID& subtype = bytesPerPixel == 1   ? MEDIASUBTYPE_RGB8
+                          : bytesPerPixel == 4 ? MEDIASUBTYPE_RGB32
+                                               : MEDIASUBTYPE_RGB24;
+    HRESULT hr = MakeVideoType(&plan.type, subtype, static_cast<WORD>(bytesPerPixel * 8), BI_RGB, size.cx,
+                               topDown ? -size.cy : size.cy, frameTime);
+    if (SUCCEEDED(hr) && bytesPerPixel == 1 && !AddPatternPalette(plan.type))
+        hr = E_OUTOFMEMORY;
+    if (FAILED(hr))
+        return hr;
     plan.bufferSize = static_cast<long>(plan.type.GetSampleSize());
     plan.fill = [size, bytesPerPixel, topDown](int, BYTE* data, long) {
         return FillPattern(data, size, bytesPerPixel, topDown);
     };
-    plan.start = [frameTime](int n) { return n * frameTime; };
-    plan.stop = [frameTime](int n) { return (n + 1) * frameTime; };
-    return plan;
+    return S_OK;
 }
 
 HRESULT WritePattern(const std::wstring& path, PatternCoding coding, SIZE size, int frames, REFERENCE_TIME frameTime)
@@ -78,7 +127,10 @@ HRESULT WritePattern(const std::wstring& path, PatternCoding coding, SIZE size, 
     ComPtr<IBaseFilter> source;
     ComPtr<IBaseFilter> mux;
     ComPtr<IFileSinkFilter> sink;
-    HRESULT hr = CTestPushSource::Create(PatternPlan(coding, size, frames, frameTime), source.Receive());
+    TestStreamPlan plan;
+    HRESULT hr = PatternPlan(coding, size, frames, frameTime, plan);
+    if (SUCCEEDED(hr))
+        hr = CTestPushSource::Create(plan, source.Receive());
     if (SUCCEEDED(hr))
         hr = CreateFilter(CAviMux::CreateInstance, mux);
     if (SUCCEEDED(hr))
@@ -142,6 +194,10 @@ const char* PatternCodingName(PatternCoding coding)
         return "RGB32 top-down";
     case PatternCoding::Kscr:
         return "KSCR";
+    case PatternCoding::Rgb8:
+        return "RGB8";
+    case PatternCoding::Mjpeg:
+        return "MJPG";
     }
     return "?";
 }

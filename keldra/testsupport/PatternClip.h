@@ -12,7 +12,9 @@
 #include <vector>
 
 // Uncompressed pictures are stored bottom-up, as the platform's bitmaps are, or top-down (a
-// negative height), as other programs write them.
+// negative height), as other programs write them. The 8-bit picture indexes a colour table stored
+// in the stream's format, the colours at indexes far from a grey ramp's. The Motion JPEG stream
+// holds a few bytes per frame under the code "MJPG": a code the session has no decoder for.
 enum class PatternCoding
 {
     Rgb24,
@@ -20,6 +22,8 @@ enum class PatternCoding
     Rgb32,
     Rgb32TopDown,
     Kscr,
+    Rgb8,
+    Mjpeg,
 };
 const char* PatternCodingName(PatternCoding coding);
 

@@ -2,28 +2,62 @@
 
 #include "ComPtr.h"
 
-HRESULT FindFreePin(IBaseFilter* pFilter, PIN_DIRECTION direction, IPin** ppPin)
+std::vector<ComPtr<IPin>> FilterPins(IBaseFilter* pFilter, PIN_DIRECTION direction, HRESULT* pResult)
 {
-    *ppPin = NULL;
+    std::vector<ComPtr<IPin>> result;
     ComPtr<IEnumPins> pins;
-    HRESULT hr = pFilter->EnumPins(pins.Receive());
+    const HRESULT hr = pFilter->EnumPins(pins.Receive());
+    if (pResult != NULL)
+    {
+        *pResult = hr;
+    }
     if (FAILED(hr))
     {
-        return hr;
+        return result;
     }
     ComPtr<IPin> pin;
     while (pins->Next(1, pin.Receive(), NULL) == S_OK)
     {
         PIN_DIRECTION pinDirection;
-        ComPtr<IPin> peer;
-        if (SUCCEEDED(pin->QueryDirection(&pinDirection)) && pinDirection == direction &&
-            pin->ConnectedTo(peer.Receive()) == VFW_E_NOT_CONNECTED)
+        if (SUCCEEDED(pin->QueryDirection(&pinDirection)) && pinDirection == direction)
         {
-            *ppPin = pin.Detach();
-            return S_OK;
+            result.push_back(pin);
         }
     }
-    return VFW_E_NOT_FOUND;
+    return result;
+}
+
+bool IsPinConnected(IPin* pPin)
+{
+    ComPtr<IPin> peer;
+    return SUCCEEDED(pPin->ConnectedTo(peer.Receive()));
+}
+
+bool HasConnectedInput(IBaseFilter* pFilter)
+{
+    for (const ComPtr<IPin>& pin : FilterPins(pFilter, PINDIR_INPUT))
+    {
+        if (IsPinConnected(pin.Get()))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+HRESULT FindFreePin(IBaseFilter* pFilter, PIN_DIRECTION direction, IPin** ppPin)
+{
+    *ppPin = NULL;
+    HRESULT hr = S_OK;
+    for (const ComPtr<IPin>& pin : FilterPins(pFilter, direction, &hr))
+    {
+        ComPtr<IPin> peer;
+        if (pin->ConnectedTo(peer.Receive()) == VFW_E_NOT_CONNECTED)
+        {
+            return pin.CopyTo(ppPin);
+        }
+    }
+    return FAILED(hr) ? hr : VFW_E_NOT_FOUND;
 }
 
 HRESULT PreferredType(IPin* pPin, CMediaType& type)

@@ -30,7 +30,33 @@ bool MasksMatch(const CMediaType* pmt, DWORD red, DWORD green, DWORD blue)
     return masks[0] == red && masks[1] == green && masks[2] == blue;
 }
 
+// The entries of an 8-bit picture's colour table: as many as it says it uses, all of them when it
+// says none.
+DWORD ColourTableEntries(const BITMAPINFOHEADER& bih)
+{
+    const DWORD all = 256;
+    return bih.biClrUsed == 0 || bih.biClrUsed > all ? all : bih.biClrUsed;
+}
+
 } // namespace
+
+RgbColourTable RgbColourTableOfType(const CMediaType* pmt)
+{
+    RgbColourTable table;
+    const BITMAPINFOHEADER* bih = HeaderOf(pmt);
+    if (bih == NULL || bih->biBitCount != 8)
+    {
+        return table;
+    }
+    const DWORD entries = ColourTableEntries(*bih);
+    if (pmt->FormatLength() < sizeof(VIDEOINFOHEADER) + entries * sizeof(RGBQUAD))
+    {
+        return table;
+    }
+    table.colours = pmt->Format() + sizeof(VIDEOINFOHEADER);
+    table.entries = entries;
+    return table;
+}
 
 BOOL RgbLayoutOfType(const CMediaType* pmt, RgbSourceLayout* pLayout)
 {
@@ -61,6 +87,12 @@ BOOL RgbLayoutOfType(const CMediaType* pmt, RgbSourceLayout* pLayout)
         (bih->biCompression == BI_RGB || (bitfields && MasksMatch(pmt, 0x7C00, 0x03E0, 0x001F))))
     {
         *pLayout = RgbSourceLayout::Rgb555;
+        return TRUE;
+    }
+    if (sub == MEDIASUBTYPE_RGB8 && bih->biBitCount == 8 && bih->biCompression == BI_RGB &&
+        RgbColourTableOfType(pmt).colours != NULL)
+    {
+        *pLayout = RgbSourceLayout::Rgb8;
         return TRUE;
     }
     return FALSE;
@@ -201,11 +233,12 @@ HRESULT CRgb24Converter::Transform(IMediaSample* pIn, IMediaSample* pOut)
     // Output row y (from the bottom) comes from input row y, or from the mirrored row of a
     // top-down input.
     const bool topDown = in->biHeight < 0;
+    const RgbColourTable table = RgbColourTableOfType(&mtIn);
     for (long y = 0; y < height; y++)
     {
         const long srcRow = topDown ? height - 1 - y : y;
         BYTE* dstRow = pDst + dstStride * y;
-        ConvertRowToRgb24(layout, pSrc + srcStride * srcRow, dstRow, width);
+        ConvertRowToRgb24(layout, pSrc + srcStride * srcRow, dstRow, width, table);
         ZeroMemory(dstRow + width * 3, dstStride - width * 3);
     }
     return pOut->SetActualDataLength(static_cast<long>(dstStride * height));

@@ -1,6 +1,6 @@
-// Colour converter: takes RGB32, RGB565 or RGB555 video and delivers RGB24, row by row. The
-// output is always bottom-up; a top-down input is turned over on the way. Rows of both sides
-// are padded to whole 32-bit words, as in a DIB.
+// Colour converter: takes RGB32, RGB565, RGB555 or 8-bit video with its colour table and
+// delivers RGB24, row by row. The output is always bottom-up; a top-down input is turned over on
+// the way. Rows of both sides are padded to whole 32-bit words, as in a DIB.
 #pragma once
 
 #include <streams.h>
@@ -22,8 +22,11 @@ private:
     explicit CRgb24Converter(LPUNKNOWN pUnk);
 };
 
-// The layout of an uncompressed RGB video type this converter takes; FALSE for any other.
+// The layout of an uncompressed RGB video type this converter takes; FALSE for any other. An
+// 8-bit type is taken only with its whole colour table after the header.
 BOOL RgbLayoutOfType(const CMediaType* pmt, RgbSourceLayout* pLayout);
+// The colour table an 8-bit type carries (none for other layouts).
+RgbColourTable RgbColourTableOfType(const CMediaType* pmt);
 
 // A new converter as a filter, holding one reference for the caller.
 HRESULT CreateRgb24ConverterFilter(IBaseFilter** ppFilter);

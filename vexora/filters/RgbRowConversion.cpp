@@ -21,7 +21,17 @@ inline unsigned ReadWord(const uint8_t* p)
 
 unsigned RgbSourceBitCount(RgbSourceLayout layout)
 {
-    return layout == RgbSourceLayout::Rgb32 ? 32 : 16;
+    switch (layout)
+    {
+    case RgbSourceLayout::Rgb32:
+        return 32;
+    case RgbSourceLayout::Rgb8:
+        return 8;
+    case RgbSourceLayout::Rgb565:
+    case RgbSourceLayout::Rgb555:
+        break;
+    }
+    return 16;
 }
 
 size_t DibStride(long width, unsigned bitCount)
@@ -29,7 +39,8 @@ size_t DibStride(long width, unsigned bitCount)
     return ((static_cast<size_t>(width) * bitCount + 31) / 32) * 4;
 }
 
-void ConvertRowToRgb24(RgbSourceLayout layout, const uint8_t* src, uint8_t* dst, long width)
+void ConvertRowToRgb24(RgbSourceLayout layout, const uint8_t* src, uint8_t* dst, long width,
+                       const RgbColourTable& table)
 {
     switch (layout)
     {
@@ -57,6 +68,16 @@ void ConvertRowToRgb24(RgbSourceLayout layout, const uint8_t* src, uint8_t* dst,
             dst[0] = Widen5(w & 0x1F);
             dst[1] = Widen5((w >> 5) & 0x1F);
             dst[2] = Widen5((w >> 10) & 0x1F);
+        }
+        break;
+    case RgbSourceLayout::Rgb8:
+        for (long x = 0; x < width; x++, src++, dst += 3)
+        {
+            const uint8_t black[4] = {0, 0, 0, 0};
+            const uint8_t* entry = *src < table.entries ? table.colours + size_t{*src} * 4 : black;
+            dst[0] = entry[0];
+            dst[1] = entry[1];
+            dst[2] = entry[2];
         }
         break;
     }

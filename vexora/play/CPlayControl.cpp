@@ -42,8 +42,9 @@ CPlayControl::CPlayControl(LPUNKNOWN pUnk, HRESULT*, bool legacy)
     : CUnknown(NAME("Vexora Play Control"), pUnk), m_legacy(legacy), m_pDvd(NULL), m_pAudioRenderers(NULL),
       m_pMidiRenderers(NULL), m_state(VexoraPlayNotReady), m_basePosition(0), m_baseClock(0), m_rate(1.0),
       m_playOnce(true), m_selectionStart(0), m_selectionEnd(0), m_runStart(0), m_runEnd(0), m_graphStop(0),
-      m_videoWindow(NULL), m_stretch(false), m_lockWindowPos(false), m_captions(false), m_dvSize(0), m_volume(0),
-      m_balance(0), m_mute(false), m_creationOption(VexoraPlayOpenStopped), m_replacerSetting(VexoraReplacerPlaying)
+      m_holdingPicture(false), m_heldPicture(0), m_videoWindow(NULL), m_stretch(false), m_lockWindowPos(false),
+      m_captions(false), m_dvSize(0), m_volume(0), m_balance(0), m_mute(false), m_creationOption(VexoraPlayOpenStopped),
+      m_replacerSetting(VexoraReplacerPlaying)
 {
     m_graph.PlayDiscs(!legacy);
     // Disc events read while the control drains the graph's queue still reach the caller.
@@ -131,6 +132,7 @@ void CPlayControl::CloseSource()
     m_graph.Teardown();
     m_fullScreen.Hide();
     m_basePosition = 0;
+    m_holdingPicture = false;
     SetState(VexoraPlayNotReady);
 }
 
@@ -213,6 +215,7 @@ STDMETHODIMP CPlayControl::Reset()
 
 HRESULT CPlayControl::StopAt(REFERENCE_TIME position)
 {
+    m_holdingPicture = false;
     const HRESULT hr = m_graph.Stop();
     m_basePosition = position;
     m_baseClock = PlayClockNow();
@@ -256,10 +259,12 @@ HRESULT CPlayControl::StartRun()
     {
         return S_OK;
     }
-    if (TakeRunBounds())
+    // A held picture is the last run's: the graph goes back to the position reported.
+    if (TakeRunBounds() || m_holdingPicture)
     {
         m_graph.Seek(m_basePosition, m_graphStop);
     }
+    m_holdingPicture = false;
     m_graph.DrainEvents();
     const HRESULT hr = m_graph.Run();
     if (FAILED(hr))
@@ -288,6 +293,11 @@ STDMETHODIMP CPlayControl::Pause()
         if (!m_graph.IsOpen())
         {
             return VFW_E_WRONG_STATE;
+        }
+        if (m_holdingPicture)
+        {
+            m_graph.Seek(m_basePosition, m_graphStop);
+            m_holdingPicture = false;
         }
         HoldPosition();
         const HRESULT hr = m_graph.Pause();
@@ -403,12 +413,37 @@ void CPlayControl::FinishRun()
         SetState(VexoraPlayPaused);
         return;
     }
+    if (m_playOnce)
+    {
+        HoldLastPicture();
+        return;
+    }
     StopAt(m_runStart);
-    if (!m_playOnce && SUCCEEDED(m_graph.Run()))
+    if (SUCCEEDED(m_graph.Run()))
     {
         m_baseClock = PlayClockNow();
         return;
     }
+    SetState(VexoraPlayStopped);
+}
+
+void CPlayControl::HoldLastPicture()
+{
+    // A disc's navigator and a source without picture have nothing to hold.
+    const REFERENCE_TIME frame = m_graph.FrameTime();
+    if (m_pDvd != NULL || (m_graph.RenderedMask() & VexoraPlayVideoStream) == 0 || FAILED(m_graph.Pause()))
+    {
+        StopAt(m_runStart);
+        SetState(VexoraPlayStopped);
+        return;
+    }
+    m_basePosition = m_runStart;
+    m_baseClock = PlayClockNow();
+    m_holdingPicture = true;
+    m_heldPicture = frame > 0 && m_runEnd - frame > m_runStart ? m_runEnd - frame : m_runStart;
+    // The renderer paints again only a picture delivered while paused: the last one is delivered
+    // anew (the window shows it already, from the run).
+    m_graph.Seek(m_heldPicture, m_graphStop);
     SetState(VexoraPlayStopped);
 }
 

@@ -6,7 +6,7 @@
 // the control's own clock from the last start, seek or pause, at the rate in effect. A run that
 // starts inside the selection ends at the selection's end and goes back to (or, repeating,
 // plays again from) the selection's start; any other run plays to the medium's end and goes
-// back to its start. A changed selection bounds the next run or seek. Releasing the last
+// back to its start. A run that ends stopped leaves its last picture in the window. A changed selection bounds the next run or seek. Releasing the last
 // reference tears the graph down before it returns. A disc (not in the older class) plays through
 // the platform's DVD navigator: the control then hands out a disc object over it, and posts the
 // navigator's events as disc events.
@@ -147,9 +147,15 @@ private:
     // Takes the bounds of a run from the position now and the selection; true when the graph
     // is to be given the run's new end.
     bool TakeRunBounds();
-    // The end of a run: again from the run's start while repeating, else stopped there; while
-    // a narration is recorded, held on the last picture at the end.
+    // The end of a run: again from the run's start while repeating, else stopped there with the
+    // run's last picture held (HoldLastPicture); while a narration is recorded, paused on the last
+    // picture at the end.
     void FinishRun();
+    // Stopped at the run's start, the graph is left paused on the run's last picture: the
+    // platform's renderer draws a picture only as it arrives, so a stopped graph leaves its window
+    // black once the window has to show it again (full screen left, say). The next run, pause or
+    // stop starts from the reported position as after any stop.
+    void HoldLastPicture();
     REFERENCE_TIME CurrentPosition() const;
     REFERENCE_TIME DurationTime() const;
     REFERENCE_TIME ClampedToMedium(REFERENCE_TIME position) const;
@@ -158,6 +164,9 @@ private:
     void ApplySound();
     HRESULT ApplyWindow();
     HRESULT ShowPicture(HWND window, bool stretch, HWND drain = NULL);
+    // A paused picture, or the one a stopped graph is held on, delivered again to show in the
+    // picture's new place.
+    void DeliverStillPicture();
     // The graph playing now (none while nothing is open), with a reference: for dialogs shown
     // without the lock.
     ComPtr<IGraphBuilder> CurrentGraph();
@@ -193,6 +202,9 @@ private:
     REFERENCE_TIME m_runStart;
     REFERENCE_TIME m_runEnd;
     REFERENCE_TIME m_graphStop;
+    // While stopped, whether the graph is held paused on a picture, and where that picture is.
+    bool m_holdingPicture;
+    REFERENCE_TIME m_heldPicture;
 
     HWND m_videoWindow;
     bool m_stretch;

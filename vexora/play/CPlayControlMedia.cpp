@@ -21,13 +21,19 @@ const long kDVSizeLast = 1003;
 HRESULT CPlayControl::ShowPicture(HWND window, bool stretch, HWND drain)
 {
     const HRESULT hr = m_graph.AttachWindow(window, stretch, drain);
-    // The platform's renderer draws a paused picture only as it arrives: it is delivered again
-    // so the window shows it in its new place.
-    if (SUCCEEDED(hr) && m_state == VexoraPlayPaused)
+    if (SUCCEEDED(hr))
     {
-        m_graph.Seek(m_basePosition, m_graphStop);
+        DeliverStillPicture();
     }
     return hr;
+}
+
+void CPlayControl::DeliverStillPicture()
+{
+    if (m_state == VexoraPlayPaused || m_holdingPicture)
+    {
+        m_graph.ShowStill(m_holdingPicture ? m_heldPicture : m_basePosition, m_graphStop);
+    }
 }
 
 HRESULT CPlayControl::ApplyWindow()
@@ -135,8 +141,12 @@ STDMETHODIMP CPlayControl::put_FullScreen(VARIANT_BOOL on)
             }
             // The picture goes back to the caller's window before the screen window (its
             // owner until then) goes.
-            const HRESULT hr = ShowPicture(m_videoWindow, m_stretch);
+            const HRESULT hr = m_graph.AttachWindow(m_videoWindow, m_stretch);
             m_fullScreen.Hide();
+            if (SUCCEEDED(hr))
+            {
+                DeliverStillPicture();
+            }
             return hr;
         }
         if ((m_graph.RenderedMask() & VexoraPlayVideoStream) == 0 || !m_graph.IsOpen())
@@ -187,6 +197,7 @@ STDMETHODIMP CPlayControl::put_DVSize(long size)
         // The decoder changes its size while stopped; the caller puts back the position it
         // kept and runs or pauses again.
         HoldPosition();
+        m_holdingPicture = false;
         const HRESULT hr = m_graph.SetDVResolution(size);
         SetState(VexoraPlayStopped);
         ApplyWindow();

@@ -45,6 +45,8 @@ HRESULT CPlayControl::SeekTo(REFERENCE_TIME position)
     {
         hr = m_graph.Seek(target, m_graphStop);
     }
+    // A graph held on a picture shows the one sought.
+    m_heldPicture = target;
     m_graph.DrainEvents();
     if (running)
     {

@@ -4,13 +4,12 @@
 #include <cwctype>
 #include <vector>
 
+#include "CPictureRenderer.h"
 #include "CProcessorList.h"
 #include "CRendererList.h"
-#include "CRgb24Converter.h"
 #include "DiscSource.h"
 #include "GraphFilters.h"
 #include "GraphPins.h"
-#include "GraphTransforms.h"
 #include "MixingRenderer.h"
 #include "PreviewLayout.h"
 #include "ProcessorChain.h"
@@ -21,6 +20,13 @@ namespace {
 // Preview layout modes used for the picture: the picture's proportions, or the whole window.
 const long kLayoutFit = 0;
 const long kLayoutStretch = 1;
+
+// How long a still picture is waited for after it was asked for again (the frames before it from
+// the last key frame are decoded first), and how often the renderer is asked for it meanwhile.
+const DWORD kStillWaitMs = 3000;
+const DWORD kStillPollMs = 5;
+// The largest copy of a held picture made to tell that it arrived.
+const ULONGLONG kLargestStillCopy = 64 * 1024 * 1024;
 
 bool EndsWithNoCase(const std::wstring& text, const wchar_t* ending)
 {
@@ -39,38 +45,6 @@ bool EndsWithNoCase(const std::wstring& text, const wchar_t* ending)
     return true;
 }
 
-std::vector<ComPtr<IPin>> PinsOf(IBaseFilter* pFilter, PIN_DIRECTION direction)
-{
-    std::vector<ComPtr<IPin>> result;
-    ComPtr<IEnumPins> pins;
-    if (FAILED(pFilter->EnumPins(pins.Receive())))
-    {
-        return result;
-    }
-    ComPtr<IPin> pin;
-    while (pins->Next(1, pin.Receive(), NULL) == S_OK)
-    {
-        PIN_DIRECTION pinDirection;
-        if (SUCCEEDED(pin->QueryDirection(&pinDirection)) && pinDirection == direction)
-        {
-            result.push_back(pin);
-        }
-    }
-    return result;
-}
-
-bool IsConnected(IPin* pPin)
-{
-    ComPtr<IPin> peer;
-    return SUCCEEDED(pPin->ConnectedTo(peer.Receive()));
-}
-
-bool HasConnectedInput(IBaseFilter* pFilter)
-{
-    const std::vector<ComPtr<IPin>> inputs = PinsOf(pFilter, PINDIR_INPUT);
-    return std::any_of(inputs.begin(), inputs.end(), [](const ComPtr<IPin>& pin) { return IsConnected(pin.Get()); });
-}
-
 bool IsMidiType(const AM_MEDIA_TYPE& type)
 {
     // MIDI data comes from a file source as a byte stream of the MIDI subtype.
@@ -79,7 +53,7 @@ bool IsMidiType(const AM_MEDIA_TYPE& type)
 
 bool OffersMidi(IBaseFilter* pFilter)
 {
-    for (const ComPtr<IPin>& pin : PinsOf(pFilter, PINDIR_OUTPUT))
+    for (const ComPtr<IPin>& pin : FilterPins(pFilter, PINDIR_OUTPUT))
     {
         ComPtr<IEnumMediaTypes> types;
         if (FAILED(pin->EnumMediaTypes(types.Receive())))
@@ -130,7 +104,7 @@ bool CarriesCaptions(IPin* pInput)
     }
     ComPtr<IBaseFilter> owner;
     *owner.Receive() = info.pFilter;
-    for (const ComPtr<IPin>& input : PinsOf(owner.Get(), PINDIR_INPUT))
+    for (const ComPtr<IPin>& input : FilterPins(owner.Get(), PINDIR_INPUT))
     {
         AM_MEDIA_TYPE type = {};
         if (FAILED(input->ConnectionMediaType(&type)))
@@ -279,14 +253,8 @@ HRESULT CPlayGraph::Open(const std::wstring& source, const PlayEffects& effects,
     {
         m_dvOpenResolution = 0;
     }
-    // The captions' renderer would show a window of its own as the graph runs.
-    if (m_captionWindow)
-    {
-        m_captionWindow->put_AutoShow(OAFALSE);
-        m_captionWindow->put_Visible(OAFALSE);
-    }
     // A decoder that refuses the state keeps its own; a later change of the flag reports it.
-    ShowCaptions(captions);
+    m_captions.Show(captions);
     m_events->SetNotifyFlags(0);
     return S_OK;
 }
@@ -301,7 +269,7 @@ std::vector<ComPtr<IPin>> CPlayGraph::RenderSourcePins(IBaseFilter* pSource)
     std::vector<ComPtr<IPin>> leftOut;
     std::vector<ComPtr<IPin>> toRender;
     // The pins are taken first: rendering adds filters and pins.
-    for (const ComPtr<IPin>& pin : PinsOf(pSource, PINDIR_OUTPUT))
+    for (const ComPtr<IPin>& pin : FilterPins(pSource, PINDIR_OUTPUT))
     {
         CMediaType type;
         const bool typed = SUCCEEDED(PreferredType(pin.Get(), type));
@@ -333,20 +301,22 @@ std::vector<ComPtr<IPin>> CPlayGraph::RenderSourcePins(IBaseFilter* pSource)
     // connects to it; in the graph, it is the first the picture is offered to.
     ComPtr<IBaseFilter> decoder;
     ComPtr<IBaseFilter> mixer;
-    if (captionPin && SUCCEEDED(CreateCaptionDecoder(decoder)) && SUCCEEDED(CreateMixingRenderer(2, mixer.Receive())) &&
+    if (captionPin && SUCCEEDED(CPlayCaptions::CreateDecoder(decoder)) &&
+        SUCCEEDED(CreateMixingRenderer(2, mixer.Receive())) &&
         FAILED(m_graph->AddFilter(mixer.Get(), L"Video Renderer")))
     {
         mixer.Reset();
     }
+    const CPictureRenderer pictures(m_graph.Get());
     for (const ComPtr<IPin>& pin : toRender)
     {
         CMediaType type;
         const bool typed = SUCCEEDED(PreferredType(pin.Get(), type));
         // The picture goes to the classic renderer, unless the captions are to be mixed into it.
         const bool picture = typed && *type.Type() == MEDIATYPE_Video && !mixer;
-        if (FAILED(picture ? RenderPicture(pin.Get()) : m_graph->Render(pin.Get())) && typed)
+        if (FAILED(picture ? pictures.RenderToClassic(pin.Get()) : m_graph->Render(pin.Get())) && typed)
         {
-            RenderThroughConverter(pin.Get(), type);
+            pictures.RenderThroughConverter(pin.Get(), type);
         }
     }
     // A mixer the picture did not go to is no place for the captions alone.
@@ -357,162 +327,14 @@ std::vector<ComPtr<IPin>> CPlayGraph::RenderSourcePins(IBaseFilter* pSource)
     }
     if (decoder)
     {
-        RenderCaptions(captionPin.Get(), decoder.Get(), mixer.Get());
+        m_captions.Render(m_graph.Get(), captionPin.Get(), decoder.Get(), mixer.Get());
     }
     return leftOut;
 }
 
-HRESULT CPlayGraph::RenderThroughConverter(IPin* pPin, const CMediaType& type)
-{
-    RgbSourceLayout layout;
-    if (!RgbLayoutOfType(&type, &layout))
-    {
-        return VFW_E_CANNOT_RENDER;
-    }
-    ComPtr<IBaseFilter> converter;
-    HRESULT hr = CreateRgb24ConverterFilter(converter.Receive());
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    ComPtr<IPin> converted;
-    hr = AddTransform(m_graph.Get(), converter.Get(), L"RGB24 Converter", pPin, converted.Receive());
-    if (SUCCEEDED(hr))
-    {
-        hr = m_graph->Render(converted.Get());
-    }
-    if (FAILED(hr))
-    {
-        // Taken out with its connections: the stream stays unrendered, as the graph left it.
-        m_graph->RemoveFilter(converter.Get());
-    }
-    return hr;
-}
-
-HRESULT CPlayGraph::RenderPicture(IPin* pPin)
-{
-    // A renderer in the graph is the one its connection logic tries first. The classic renderer
-    // draws into the caller's window wherever it runs; a mixing renderer, the graph's own first
-    // choice for some pictures (uncompressed 32-bit ones among them), leaves that window black
-    // on some displays.
-    ComPtr<IBaseFilter> renderer;
-    if (FAILED(CoCreateInstance(CLSID_VideoRenderer, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                reinterpret_cast<void**>(renderer.Receive()))) ||
-        FAILED(m_graph->AddFilter(renderer.Get(), L"Video Renderer")))
-    {
-        return m_graph->Render(pPin);
-    }
-    const HRESULT hr = m_graph->Render(pPin);
-    if (!HasConnectedInput(renderer.Get()))
-    {
-        m_graph->RemoveFilter(renderer.Get());
-    }
-    return hr;
-}
-
-HRESULT CPlayGraph::CreateCaptionDecoder(ComPtr<IBaseFilter>& decoder)
-{
-    // Made by its class alone: a graph's own search would take any filter that claims the type,
-    // and only this one answers for the drawing of the captions.
-    HRESULT hr = CoCreateInstance(CLSID_Line21Decoder, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                  reinterpret_cast<void**>(decoder.Receive()));
-    ComPtr<IAMLine21Decoder> control;
-    if (SUCCEEDED(hr))
-    {
-        hr = decoder.As(IID_IAMLine21Decoder, control);
-    }
-    if (FAILED(hr))
-    {
-        decoder.Reset();
-    }
-    return hr;
-}
-
-HRESULT CPlayGraph::RenderCaptions(IPin* pPin, IBaseFilter* pDecoder, IBaseFilter* pMixer)
-{
-    HRESULT hr = m_graph->AddFilter(pDecoder, L"Line 21 Decoder");
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    const std::vector<ComPtr<IPin>> inputs = PinsOf(pDecoder, PINDIR_INPUT);
-    const std::vector<ComPtr<IPin>> outputs = PinsOf(pDecoder, PINDIR_OUTPUT);
-    hr = inputs.empty() || outputs.empty() ? VFW_E_CANNOT_RENDER : m_graph->Connect(pPin, inputs.front().Get());
-    if (SUCCEEDED(hr))
-    {
-        // Mixed into the picture where its renderer took a second input, else drawn by a renderer
-        // of their own.
-        ComPtr<IPin> mixerInput;
-        const bool mixed = pMixer != NULL && SUCCEEDED(FindFreePin(pMixer, PINDIR_INPUT, mixerInput.Receive())) &&
-                           SUCCEEDED(m_graph->Connect(outputs.front().Get(), mixerInput.Get()));
-        hr = mixed ? S_OK : m_graph->Render(outputs.front().Get());
-    }
-    if (FAILED(hr))
-    {
-        m_graph->RemoveFilter(pDecoder);
-        return hr;
-    }
-    ComPtr<IBaseFilter> decoder(pDecoder);
-    return decoder.As(IID_IAMLine21Decoder, m_captionDecoder);
-}
-
 HRESULT CPlayGraph::ShowCaptions(bool on)
 {
-    if (!m_captionDecoder)
-    {
-        return S_FALSE;
-    }
-    m_captionsOn = on;
-    const HRESULT hr = m_captionDecoder->SetServiceState(on ? AM_L21_CCSTATE_On : AM_L21_CCSTATE_Off);
-    PlaceCaptions();
-    return hr;
-}
-
-void CPlayGraph::PlaceCaptions()
-{
-    if (!m_captionWindow || (m_captionsOn && m_host != NULL && SUCCEEDED(PutCaptionsOverPicture())))
-    {
-        return;
-    }
-    m_captionWindow->put_Visible(OAFALSE);
-    if (m_host == NULL)
-    {
-        // Not left inside a window that may go before the graph.
-        m_captionWindow->put_Owner(0);
-    }
-}
-
-HRESULT CPlayGraph::PutCaptionsOverPicture()
-{
-    // Given the window again after the picture was, it lies above the picture.
-    HRESULT hr = m_captionWindow->put_Owner(0);
-    if (SUCCEEDED(hr))
-    {
-        hr = m_captionWindow->put_Owner(reinterpret_cast<OAHWND>(m_host));
-    }
-    if (SUCCEEDED(hr))
-    {
-        hr = m_captionWindow->put_WindowStyle(WS_CHILD | WS_CLIPSIBLINGS);
-    }
-    if (FAILED(hr))
-    {
-        return hr;
-    }
-    long width = 0;
-    long height = 0;
-    ComPtr<IBasicVideo> video;
-    if (FAILED(m_captionWindow.As(IID_IBasicVideo, video)) || FAILED(video->get_VideoWidth(&width)) ||
-        FAILED(video->get_VideoHeight(&height)) || width <= 0 || height <= 0)
-    {
-        return VFW_E_NOT_CONNECTED;
-    }
-    const long placeWidth = m_picturePlace.right - m_picturePlace.left;
-    const long placeHeight = m_picturePlace.bottom - m_picturePlace.top;
-    const long captionHeight =
-        static_cast<long>(std::min<LONGLONG>(placeHeight, static_cast<LONGLONG>(placeWidth) * height / width));
-    hr = m_captionWindow->SetWindowPosition(m_picturePlace.left, m_picturePlace.bottom - captionHeight, placeWidth,
-                                            captionHeight);
-    return SUCCEEDED(hr) ? m_captionWindow->put_Visible(OATRUE) : hr;
+    return m_captions.Show(on);
 }
 
 void CPlayGraph::ClassifyRenderers(const std::vector<ComPtr<IPin>>& leftOut)
@@ -522,10 +344,10 @@ void CPlayGraph::ClassifyRenderers(const std::vector<ComPtr<IPin>>& leftOut)
     };
     for (const ComPtr<IBaseFilter>& filter : GraphFilters(m_graph.Get()))
     {
-        const std::vector<ComPtr<IPin>> outputs = PinsOf(filter.Get(), PINDIR_OUTPUT);
+        const std::vector<ComPtr<IPin>> outputs = FilterPins(filter.Get(), PINDIR_OUTPUT);
         for (const ComPtr<IPin>& output : outputs)
         {
-            if (IsConnected(output.Get()) || isLeftOut(output.Get()))
+            if (IsPinConnected(output.Get()) || isLeftOut(output.Get()))
             {
                 continue;
             }
@@ -539,7 +361,7 @@ void CPlayGraph::ClassifyRenderers(const std::vector<ComPtr<IPin>>& leftOut)
         }
         // A filter with inputs and no outputs is where a stream ends: a renderer.
         long ends = 0;
-        for (const ComPtr<IPin>& input : PinsOf(filter.Get(), PINDIR_INPUT))
+        for (const ComPtr<IPin>& input : FilterPins(filter.Get(), PINDIR_INPUT))
         {
             AM_MEDIA_TYPE type = {};
             if (FAILED(input->ConnectionMediaType(&type)))
@@ -559,9 +381,9 @@ void CPlayGraph::ClassifyRenderers(const std::vector<ComPtr<IPin>>& leftOut)
         {
             m_pictureRenderer = filter;
         }
-        if (ends == VexoraPlayCaptionStream && !m_captionWindow)
+        if (ends == VexoraPlayCaptionStream)
         {
-            filter.As(IID_IVideoWindow, m_captionWindow);
+            m_captions.TakeOwnRenderer(filter.Get());
         }
         m_rendered |= ends;
     }
@@ -576,11 +398,11 @@ HRESULT CPlayGraph::InsertEffects(CProcessorList* pChain, const GUID& majorType)
     }
     for (const ComPtr<IBaseFilter>& filter : GraphFilters(m_graph.Get()))
     {
-        if (!PinsOf(filter.Get(), PINDIR_OUTPUT).empty())
+        if (!FilterPins(filter.Get(), PINDIR_OUTPUT).empty())
         {
             continue;
         }
-        for (const ComPtr<IPin>& input : PinsOf(filter.Get(), PINDIR_INPUT))
+        for (const ComPtr<IPin>& input : FilterPins(filter.Get(), PINDIR_INPUT))
         {
             AM_MEDIA_TYPE type = {};
             if (FAILED(input->ConnectionMediaType(&type)))
@@ -653,23 +475,19 @@ void CPlayGraph::Teardown()
     {
         m_control->Stop();
     }
-    for (ComPtr<IVideoWindow>* window : {&m_captionWindow, &m_videoWindow})
+    m_captions.Teardown();
+    m_pictureWindow = NULL;
+    if (m_videoWindow)
     {
-        if (*window)
-        {
-            (*window)->put_Visible(OAFALSE);
-            (*window)->put_Owner(0);
-            window->Reset();
-        }
+        m_videoWindow->put_Visible(OAFALSE);
+        m_videoWindow->put_Owner(0);
+        m_videoWindow.Reset();
     }
-    m_captionsOn = false;
-    m_host = NULL;
     if (m_graph)
     {
         RemoveEveryFilter(m_graph.Get());
     }
     m_navigator.Reset();
-    m_captionDecoder.Reset();
     m_pictureRenderer.Reset();
     m_seeking.Reset();
     m_events.Reset();
@@ -764,6 +582,48 @@ HRESULT CPlayGraph::Seek(REFERENCE_TIME position, REFERENCE_TIME stop)
     return m_seeking->SetPositions(&current, AM_SEEKING_AbsolutePositioning, &end, AM_SEEKING_AbsolutePositioning);
 }
 
+HRESULT CPlayGraph::ShowStill(REFERENCE_TIME position, REFERENCE_TIME stop)
+{
+    const HRESULT hr = Seek(position, stop);
+    if (FAILED(hr) || m_pictureWindow == NULL || !m_pictureRenderer)
+    {
+        return hr;
+    }
+    WaitForHeldPicture();
+    RedrawWindow(m_pictureWindow, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return hr;
+}
+
+void CPlayGraph::WaitForHeldPicture() const
+{
+    ComPtr<IBasicVideo> video;
+    long width = 0;
+    long height = 0;
+    if (FAILED(m_pictureRenderer.As(IID_IBasicVideo, video)) || FAILED(VideoSize(width, height)))
+    {
+        return;
+    }
+    // The renderer hands out a copy of the picture it holds: room for its header, a colour table
+    // and 32-bit pixels. A picture too large to copy is not waited for.
+    const ULONGLONG bytes = sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD) +
+                            static_cast<ULONGLONG>(width) * static_cast<ULONGLONG>(height) * 4;
+    if (bytes > kLargestStillCopy)
+    {
+        return;
+    }
+    std::vector<long> image(static_cast<size_t>((bytes + sizeof(long) - 1) / sizeof(long)));
+    const DWORD start = GetTickCount();
+    do
+    {
+        long size = static_cast<long>(image.size() * sizeof(long));
+        if (SUCCEEDED(video->GetCurrentImage(&size, image.data())))
+        {
+            return;
+        }
+        Sleep(kStillPollMs);
+    } while (GetTickCount() - start < kStillWaitMs);
+}
+
 HRESULT CPlayGraph::SetRate(double rate)
 {
     return m_seeking ? m_seeking->SetRate(rate) : VFW_E_WRONG_STATE;
@@ -787,7 +647,7 @@ REFERENCE_TIME CPlayGraph::FrameTime() const
     }
     for (const ComPtr<IBaseFilter>& filter : GraphFilters(m_graph.Get()))
     {
-        for (const ComPtr<IPin>& output : PinsOf(filter.Get(), PINDIR_OUTPUT))
+        for (const ComPtr<IPin>& output : FilterPins(filter.Get(), PINDIR_OUTPUT))
         {
             AM_MEDIA_TYPE type = {};
             if (FAILED(output->ConnectionMediaType(&type)))
@@ -860,8 +720,8 @@ HRESULT CPlayGraph::AttachWindow(HWND window, bool stretch, HWND drain)
     }
     if (window == NULL)
     {
-        m_host = NULL;
-        PlaceCaptions();
+        m_pictureWindow = NULL;
+        m_captions.Place(NULL, RECT());
         m_videoWindow->put_Visible(OAFALSE);
         return m_videoWindow->put_Owner(0);
     }
@@ -893,9 +753,8 @@ HRESULT CPlayGraph::AttachWindow(HWND window, bool stretch, HWND drain)
     {
         return hr;
     }
-    m_host = window;
-    m_picturePlace = rc;
-    PlaceCaptions();
+    m_pictureWindow = window;
+    m_captions.Place(window, rc);
     return hr;
 }
 
@@ -913,7 +772,7 @@ HRESULT CPlayGraph::SetDVResolution(long resolution)
     {
         return hr;
     }
-    for (const ComPtr<IPin>& output : PinsOf(filter.Get(), PINDIR_OUTPUT))
+    for (const ComPtr<IPin>& output : FilterPins(filter.Get(), PINDIR_OUTPUT))
     {
         ComPtr<IPin> peer;
         if (FAILED(output->ConnectedTo(peer.Receive())))

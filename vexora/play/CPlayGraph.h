@@ -2,16 +2,12 @@
 // own AVI and ASF source filters; a disc (a VIDEO_TS folder or its VIDEO_TS.IFO), where discs are
 // played, by the platform's DVD navigator; anything else by the platform's source for the name.
 // Every output stream of the source is rendered by the graph's own connection logic, which finds
-// decoders through their registered pin media types, but for closed captions, which go through
-// the platform's Line 21 decoder when one is registered and are left unrendered otherwise. The
-// decoder's picture is mixed into the video picture where the platform's video renderer takes a
-// second input, and drawn by a renderer of its own otherwise. What renders and what does not is
-// kept as stream masks, with the subtype and FOURCC of a stream that found no way to a renderer.
-// An uncompressed picture no renderer takes as it is goes through the toolkit's colour converter
-// when the converter takes it. The selected effect chains go between each decoded stream and its
-// renderer. The picture's renderer, the platform's classic one wherever it takes the picture and
-// no captions are mixed into it, draws into the caller's window. A fresh graph is built for
-// every source, so no event of an earlier source can reach the new one.
+// decoders through their registered pin media types; the picture where CPictureRenderer says, the
+// closed captions as CPlayCaptions does. What renders and what does not is kept as stream masks,
+// with the subtype and FOURCC of a stream that found no way to a renderer. The selected effect
+// chains go between each decoded stream and its renderer. The picture's renderer draws into the
+// caller's window. A fresh graph is built for every source, so no event of an earlier source can
+// reach the new one.
 #pragma once
 
 #include <streams.h>
@@ -20,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "CPlayCaptions.h"
 #include "ComPtr.h"
-#include "Line21Decoder.h"
 #include "VexoraValues.h"
 
 class CProcessorList;
@@ -95,16 +91,18 @@ public:
     // there.
     REFERENCE_TIME Duration() const;
     HRESULT Seek(REFERENCE_TIME position, REFERENCE_TIME stop);
+    // For a paused graph: seeks, so the picture at the position is delivered again, and shows it
+    // in the picture's window. The platform's renderer draws a paused picture as it arrives, but
+    // one arriving while its window is being placed again is not seen until the window is
+    // repainted: the window is repainted once the renderer holds the picture (or a while later).
+    HRESULT ShowStill(REFERENCE_TIME position, REFERENCE_TIME stop);
     HRESULT SetRate(double rate);
     DWORD SeekingCapabilities() const;
     // The time of one video frame (0 without video).
     REFERENCE_TIME FrameTime() const;
 
     // Turns the caption decoder's drawing on or off, in any state of the graph; S_FALSE when no
-    // captions render. Captions mixed into the picture need nothing more. A renderer of their own
-    // draws them in a window of its own: it is shown only while captions are on and the picture
-    // has a window, as a child of that window over the picture's lower part (see AttachWindow),
-    // and is never a window of its own on the screen.
+    // captions render (CPlayCaptions).
     HRESULT ShowCaptions(bool on);
 
     // Sound: IBasicAudio values (E_NOINTERFACE without a sound renderer).
@@ -128,19 +126,6 @@ private:
     // Renders the source's first output of each kind and every output of other kinds, the captions
     // last; answers the outputs left out.
     std::vector<ComPtr<IPin>> RenderSourcePins(IBaseFilter* pSource);
-    // Renders the picture stream, to the platform's classic video renderer where it takes the
-    // picture (straight or decoded) and to the graph's own choice otherwise.
-    HRESULT RenderPicture(IPin* pPin);
-    // An uncompressed picture that reaches no renderer as it is but is one the toolkit's colour
-    // converter takes (RGB555, say, which some platforms' renderers refuse) goes through the
-    // converter as 24-bit RGB; without the converter again when that fails too.
-    HRESULT RenderThroughConverter(IPin* pPin, const CMediaType& type);
-    // A new Line 21 decoder (none when no decoder is registered).
-    static HRESULT CreateCaptionDecoder(ComPtr<IBaseFilter>& decoder);
-    // Connects a caption stream to the decoder and its picture to a free input of the mixer (the
-    // picture's renderer, when it takes a second stream), else to a renderer of its own; the
-    // stream stays unconnected and the decoder goes when the path cannot be made.
-    HRESULT RenderCaptions(IPin* pPin, IBaseFilter* pDecoder, IBaseFilter* pMixer);
     // The rendered mask and the unrendered streams, the outputs left out on purpose aside.
     void ClassifyRenderers(const std::vector<ComPtr<IPin>>& leftOut);
     // Puts the chain between the renderer of the major type and what feeds it; without the
@@ -148,10 +133,8 @@ private:
     HRESULT InsertEffects(CProcessorList* pChain, const GUID& majorType);
     void RemoveChain(CProcessorList& chain);
     void NoteUnrendered(const AM_MEDIA_TYPE& type);
-    // Puts the captions' window over the picture in the picture's window while captions are on,
-    // else (or when that fails) hides it.
-    void PlaceCaptions();
-    HRESULT PutCaptionsOverPicture();
+    // Until the picture's renderer holds a picture again (after a seek), for a while at most.
+    void WaitForHeldPicture() const;
 
     bool m_discs = false;
     std::function<void(long, LONG_PTR)> m_discEvents;
@@ -161,13 +144,9 @@ private:
     ComPtr<IMediaEventEx> m_events;
     ComPtr<IMediaSeeking> m_seeking;
     ComPtr<IVideoWindow> m_videoWindow;
-    ComPtr<IAMLine21Decoder> m_captionDecoder;
-    // The window of the renderer that draws the captions alone, where they have one.
-    ComPtr<IVideoWindow> m_captionWindow;
-    bool m_captionsOn = false;
-    // The window the picture is shown in (null: none) and the picture's place in it.
-    HWND m_host = NULL;
-    RECT m_picturePlace = {0, 0, 0, 0};
+    // The window the picture is shown in (null: none).
+    HWND m_pictureWindow = NULL;
+    CPlayCaptions m_captions;
     // The renderer of the picture: the graph's own video interfaces may answer for the one that
     // draws the captions.
     ComPtr<IBaseFilter> m_pictureRenderer;

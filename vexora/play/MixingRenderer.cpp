@@ -1,6 +1,7 @@
 #include "MixingRenderer.h"
 
 #include "ComPtr.h"
+#include "GraphPins.h"
 
 namespace {
 
@@ -14,26 +15,6 @@ HRESULT SetStreamCount(const ComPtr<IBaseFilter>& renderer, DWORD streams)
     ComPtr<IVMRFilterConfig> config;
     const HRESULT hr = renderer.As(IID_IVMRFilterConfig, config);
     return SUCCEEDED(hr) ? config->SetNumberOfStreams(streams) : hr;
-}
-
-DWORD InputCount(IBaseFilter* pFilter)
-{
-    ComPtr<IEnumPins> pins;
-    if (FAILED(pFilter->EnumPins(pins.Receive())))
-    {
-        return 0;
-    }
-    DWORD count = 0;
-    ComPtr<IPin> pin;
-    while (pins->Next(1, pin.Receive(), NULL) == S_OK)
-    {
-        PIN_DIRECTION direction;
-        if (SUCCEEDED(pin->QueryDirection(&direction)) && direction == PINDIR_INPUT)
-        {
-            ++count;
-        }
-    }
-    return count;
 }
 
 } // namespace
@@ -50,7 +31,7 @@ HRESULT CreateMixingRenderer(DWORD streams, IBaseFilter** ppRenderer)
         hr = SetStreamCount(renderer, streams);
     }
     // A renderer may take the count and still offer a single input: it does not mix.
-    if (SUCCEEDED(hr) && InputCount(renderer.Get()) < streams)
+    if (SUCCEEDED(hr) && FilterPins(renderer.Get(), PINDIR_INPUT).size() < streams)
     {
         hr = E_NOINTERFACE;
     }

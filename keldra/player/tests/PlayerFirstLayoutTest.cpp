@@ -3,7 +3,8 @@
 // the screen codec's), opened in the modal dialog with the remembered options, checked while the
 // picture plays: the window's size, the video window's place in the video area, and the picture
 // on the screen, whole, in its place and its shape, with no black where it should be. Full
-// screen keeps the picture's shape unless the user chose Stretch.
+// screen keeps the picture's shape unless the user chose Stretch. A window that takes the work
+// area takes its place too, wherever a task bar leaves it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -374,6 +375,57 @@ TEST_F(PlayerFirstLayoutTest, FullScreenKeepsThePicturesShapeUnlessStretched)
             EXPECT_EQ("Playing", PlayerStateText(window.Handle()));
             SendMessageA(window.Handle(), WM_COMMAND, MAKEWPARAM(ID_MMPLAYER_FULL_SCREEN, 0), 0);
         });
+    }
+}
+
+// The screen's work area set for a scope, as a task bar on one edge of the screen leaves it, and
+// set back after.
+class ScopedWorkArea
+{
+public:
+    explicit ScopedWorkArea(const RECT& area) : m_before(WorkArea())
+    {
+        RECT wanted = area;
+        m_set = SystemParametersInfoA(SPI_SETWORKAREA, 0, &wanted, 0) != FALSE;
+    }
+    ~ScopedWorkArea()
+    {
+        if (m_set)
+            SystemParametersInfoA(SPI_SETWORKAREA, 0, &m_before, 0);
+    }
+    ScopedWorkArea(const ScopedWorkArea&) = delete;
+    ScopedWorkArea& operator=(const ScopedWorkArea&) = delete;
+
+    bool IsSet() const { return m_set; }
+
+private:
+    RECT m_before;
+    bool m_set = false;
+};
+
+// A video the work area cannot hold: the window takes the work area, where a task bar on the top
+// or the left edge of the screen leaves it, so the bar never hides the window's title bar.
+TEST_F(PlayerFirstLayoutTest, AVideoLargerThanTheWorkAreaGetsTheWorkAreaWhereverItLies)
+{
+    const SIZE screen = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const struct
+    {
+        const char* what;
+        RECT workArea;
+    } cases[] = {
+        {"task bar at the top", {0, 40, screen.cx, screen.cy}},
+        {"task bar on the left", {64, 0, screen.cx, screen.cy}},
+        {"task bar at the bottom", {0, 0, screen.cx, screen.cy - 40}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ScopedWorkArea workArea(c.workArea);
+        ASSERT_TRUE(workArea.IsSet());
+        ASSERT_EQ(RectText(c.workArea), RectText(WorkArea()));
+        const SIZE larger = {screen.cx + 160, screen.cy + 96};
+        Play({c.what, PatternCoding::Rgb24, larger, kDefaults, Window::WorkArea, Picture::Shaped},
+             [&](DriverWindow& window) { EXPECT_EQ(RectText(c.workArea), RectText(window.WindowRect())); });
     }
 }
 

@@ -34,6 +34,7 @@
 #include "KfwMessages.h"
 #include "MessageWatch.h"
 #include "ModelTestSupport.h"
+#include "PatternClip.h"
 #include "PlayerPanes.h"
 #include "FoundationGuids.h"
 #include "FrameFixture.h"
@@ -1107,6 +1108,55 @@ TEST_F(WorklistPaneTest, ACloseWhileALargeImportRunsComesAfterIt)
     MSG msg;
     EXPECT_TRUE(::PeekMessageA(&msg, frame, WM_CLOSE, WM_CLOSE, PM_REMOVE)) << "the close was lost";
     closer.join();
+}
+
+// Whether a shown colour is the pattern's, each channel within a little of it.
+bool NearColour(COLORREF shown, DWORD rgb)
+{
+    const int channels[3][2] = {{GetRValue(shown), static_cast<int>((rgb >> 16) & 0xFF)},
+                                {GetGValue(shown), static_cast<int>((rgb >> 8) & 0xFF)},
+                                {GetBValue(shown), static_cast<int>(rgb & 0xFF)}};
+    for (const auto& channel : channels)
+        if (std::abs(channel[0] - channel[1]) > 24)
+            return false;
+    return true;
+}
+
+// A video of 8-bit pictures that index a colour table gets its thumbnail as a 24-bit video does:
+// the list shows the picture's four quadrants in their colours, in place of the placeholder.
+TEST_F(WorklistPaneTest, AVideoOfEightBitPicturesGetsItsThumbnailInItsColours)
+{
+    ::KillTimer(List(), CKeldraProjectThumbnailView::kThumbnailTimer);
+    const struct
+    {
+        const char* file;
+        PatternCoding coding;
+    } cases[] = {{"rgb24.avi", PatternCoding::Rgb24}, {"rgb8.avi", PatternCoding::Rgb8}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(WritePatternClip(Widen(CString(m_folder.File(c.file).c_str())), c.coding, {320, 240}, 2, 0.5));
+        m_worklist->RemoveAll();
+        m_worklist->AddFile(m_folder.Path().c_str(), c.file);
+        ::SendMessageA(List(), WM_TIMER, CKeldraProjectThumbnailView::kThumbnailTimer, 0);
+        ASSERT_TRUE(m_worklist->GetItem(0)->IsThumbnailValid());
+        ::UpdateWindow(List());
+        RECT iconRect = {};
+        iconRect.left = LVIR_ICON;
+        ASSERT_TRUE(::SendMessageA(List(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&iconRect)));
+        const CRect picture = m_list->PictureRect(0, CRect(iconRect));
+        ASSERT_GT(picture.Height(), CKeldraProjectThumbnailView::kPlaceholderSize) << "the placeholder is still shown";
+        HDC dc = ::GetDC(List());
+        for (int quadrant = 0; quadrant < 4; ++quadrant)
+        {
+            const int x = picture.left + picture.Width() * (quadrant % 2 == 0 ? 1 : 3) / 4;
+            const int y = picture.top + picture.Height() * (quadrant < 2 ? 1 : 3) / 4;
+            const COLORREF shown = ::GetPixel(dc, x, y);
+            EXPECT_TRUE(NearColour(shown, kPatternColours[quadrant]))
+                << "quadrant " << quadrant << " shows " << std::hex << shown;
+        }
+        ::ReleaseDC(List(), dc);
+    }
 }
 
 } // namespace

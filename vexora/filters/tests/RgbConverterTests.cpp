@@ -1,5 +1,5 @@
-// The colour converter: single pixels of each layout, then whole frames of odd widths and
-// both row orders through a real graph.
+// The colour converter: single pixels of each layout (8-bit ones through a colour table), then
+// whole frames of odd widths and both row orders through a real graph.
 #include <gtest/gtest.h>
 
 #include "ComApartment.h"
@@ -54,6 +54,21 @@ TEST(RgbRowConversion, EachLayoutWidensChannelsToFullScale)
             EXPECT_EQ(out[px * 3 + 2], c.red);
         }
     }
+}
+
+TEST(RgbRowConversion, EightBitIndexesTakeTheirTablesColoursAndBlackPastItsEnd)
+{
+    // Two entries (blue, green, red, unused); index 2 lies past the table.
+    const uint8_t colours[] = {0x10, 0x20, 0x30, 0xFF, 0xA0, 0xB0, 0xC0, 0x00};
+    RgbColourTable table;
+    table.colours = colours;
+    table.entries = 2;
+    const uint8_t row[] = {1, 0, 2, 1};
+    uint8_t out[12] = {};
+    ConvertRowToRgb24(RgbSourceLayout::Rgb8, row, out, 4, table);
+    const uint8_t expected[] = {0xA0, 0xB0, 0xC0, 0x10, 0x20, 0x30, 0x00, 0x00, 0x00, 0xA0, 0xB0, 0xC0};
+    EXPECT_EQ(0, memcmp(out, expected, sizeof(expected)));
+    EXPECT_EQ(8u, RgbSourceBitCount(RgbSourceLayout::Rgb8));
 }
 
 TEST(RgbRowConversion, StridesRoundToWholeWords)
@@ -227,6 +242,7 @@ TEST(Rgb24Converter, RefusesTypesItCannotConvert)
     static const DWORD wrongMasks[3] = {0x7C00, 0x03E0, 0x001F};
     const Refused cases[] = {
         {&MEDIASUBTYPE_RGB24, 24, BI_RGB, NULL, 8, 8},
+        // 8-bit pictures without their colour table.
         {&MEDIASUBTYPE_RGB8, 8, BI_RGB, NULL, 8, 8},
         {&MEDIASUBTYPE_RGB565, 16, BI_BITFIELDS, wrongMasks, 8, 8},
         {&MEDIASUBTYPE_RGB32, 16, BI_RGB, NULL, 8, 8},

@@ -1,0 +1,124 @@
+// What the player shows once a video has ended, as a user meets it: files of a known picture
+// (uncompressed, through the screen codec, and 8-bit with a colour table) played to their end in
+// the modal dialog, which then reads "Stopped" and keeps the video's last picture in its video
+// window, also after the window was painted again (as when it is uncovered) and after full screen
+// was entered and left; Play then plays the video again from its start.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "CMMPlayerDlg.h"
+#include "ComApartment.h"
+#include "DialogDriver.h"
+#include "NarrowText.h"
+#include "PatternClip.h"
+#include "PlayerResources.h"
+#include "PlayerTestSupport.h"
+#include "RecordedClip.h"
+#include "TempPath.h"
+#include "WaitUntil.h"
+#include "WindowPixels.h"
+
+namespace {
+
+const DWORD kFeatures = 0x10E3BF;
+const SIZE kVideo = {320, 240};
+// Four pictures of a quarter second: the video ends soon.
+const int kFrames = 4;
+const double kFrameSeconds = 0.25;
+const DWORD kWaitMs = 20000;
+
+// The largest picture of the video's shape inside the window, centred, in its coordinates.
+RECT KeptShape(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    SIZE size = {client.right, MulDiv(client.right, kVideo.cy, kVideo.cx)};
+    if (size.cy > client.bottom)
+        size = {MulDiv(client.bottom, kVideo.cx, kVideo.cy), client.bottom};
+    const LONG left = (client.right - size.cx) / 2;
+    const LONG top = (client.bottom - size.cy) / 2;
+    return {left, top, left + size.cx, top + size.cy};
+}
+
+// "" once the video window shows the whole picture in its place, else what it shows.
+std::string PictureMismatch(HWND player)
+{
+    const HWND video = GetDlgItem(GetDlgItem(player, IDC_MMPLAYER_VIDEO_AREA), IDC_MMPLAYER_VIDEO_WINDOW);
+    RECT client;
+    GetClientRect(video, &client);
+    std::string mismatch;
+    WaitUntil(
+        [&] {
+            mismatch = PatternMismatch(ClientPixels(video, true), client.right, KeptShape(video));
+            return mismatch.empty();
+        },
+        kWaitMs);
+    return mismatch;
+}
+
+// What the user does once the video has ended.
+struct AfterTheEnd
+{
+    const char* what;
+    std::function<void(HWND player)> act;
+};
+
+const AfterTheEnd kAfterTheEnd[] = {
+    {"nothing", [](HWND) {}},
+    {"the window painted again",
+     [](HWND player) {
+         RedrawWindow(player, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+     }},
+    {"full screen entered and left",
+     [](HWND player) {
+         SendMessageA(player, WM_COMMAND, MAKEWPARAM(ID_MMPLAYER_FULL_SCREEN, 0), 0);
+         SendMessageA(player, WM_COMMAND, MAKEWPARAM(ID_MMPLAYER_FULL_SCREEN, 0), 0);
+     }},
+};
+
+class PlayerEndTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { RegisterToolkit(); }
+
+    ComApartment apartment{COINIT_APARTMENTTHREADED};
+};
+
+TEST_F(PlayerEndTest, AnEndedVideoKeepsItsLastPictureAndPlaysAgainFromItsStart)
+{
+    for (PatternCoding coding : {PatternCoding::Rgb24, PatternCoding::Kscr, PatternCoding::Rgb8})
+    {
+        TempPath clip(L"player-end.avi");
+        ASSERT_TRUE(WritePatternClip(clip.Path(), coding, kVideo, kFrames, kFrameSeconds));
+        for (const AfterTheEnd& after : kAfterTheEnd)
+        {
+            // The checks run on the driver's thread, which the traces do not reach.
+            const std::string what = std::string(PatternCodingName(coding)) + ", " + after.what;
+            CMMPlayerDlg player(nullptr, kFeatures, nullptr);
+            player.SetFileName(Narrow(clip.Path()).c_str(), TRUE);
+            DialogDriver driver;
+            driver.Expect([&](DriverWindow& window) {
+                const HWND h = window.Handle();
+                EXPECT_TRUE(WaitUntil([&] { return PlayerStateText(h) == "Playing"; }, kWaitMs)) << what;
+                ASSERT_TRUE(WaitUntil([&] { return PlayerStateText(h) == "Stopped"; }, kWaitMs)) << what;
+                after.act(h);
+                EXPECT_EQ("", PictureMismatch(h)) << what;
+                EXPECT_EQ(0u, PaneText(h, 1).find(" 00:00:00.000/")) << what << ": " << PaneText(h, 1);
+                SendMessageA(h, WM_COMMAND, MAKEWPARAM(ID_MMPLAYER_PLAY, 0), 0);
+                EXPECT_TRUE(WaitUntil([&] { return PlayerStateText(h) == "Playing"; }, kWaitMs)) << what;
+                EXPECT_EQ("", PictureMismatch(h)) << what << ", played again";
+                window.Close();
+            });
+            driver.Start();
+            EXPECT_EQ(IDCANCEL, player.DoModal()) << what;
+            EXPECT_EQ("", driver.Finish()) << what;
+        }
+    }
+}
+
+} // namespace
