@@ -141,10 +141,10 @@ end_program() {
   case "$status" in
     0)
       # The system ends the program once it has answered; its process is gone a moment later.
-      wait_for 100 program_gone || echo "run: the program did not end when its session did; it is ended now" >&2
+      wait_for 100 program_gone || echo "run: the program did not end when its session did; it is ended now" >&3
       ;;
     124 | 137)
-      echo "run: the program did not end within $end_wait s; its session is ended now" >&2
+      echo "run: the program did not end within $end_wait s; its session is ended now" >&3
       ;;
     *)
       program_gone || return 1
@@ -158,7 +158,10 @@ ending=
 on_signal() {
   [ -z "$ending" ] || return 0
   ending=$1
-  if [ -n "$program_stage" ] && running "$wine_pid" && ! end_program; then
+  # The shell's own notice of the program the system ends ("line N: PID Killed ...", printed
+  # whenever the shell next looks at its children) would read like a crash: it goes nowhere while
+  # the program ends, and the run's own lines go to fd 3, the run's standard error.
+  if [ -n "$program_stage" ] && running "$wine_pid" && ! end_program 2>/dev/null; then
     echo "run: the end was cancelled (the program's question, or the platform's \"Waiting for Program\" box," >&2
     echo "run:   answered Cancel) and the program runs on: close it, or press Ctrl+C again" >&2
     ending=
@@ -167,7 +170,8 @@ on_signal() {
   fi
   exit "$1"
 }
-trap cleanup EXIT
+exec 3>&2
+trap 'cleanup 2>/dev/null' EXIT
 trap 'on_signal 130' INT
 trap 'on_signal 143' TERM
 # in_wine <wine64 arguments...>: runs a Wine program, its output to the log. It runs in the
@@ -182,7 +186,9 @@ in_wine() {
   while :; do
     interrupted=
     status=0
-    wait "$wine_pid" || status=$?
+    # Quietly: the shell's own notice of a program the system ended ("Killed") says nothing the run
+    # does not.
+    wait "$wine_pid" 2>/dev/null || status=$?
     [ -n "$interrupted" ] || return "$status"
   done
 }

@@ -358,6 +358,15 @@ ended_by() {
   wait "$runner" || code=$?
   check "$1: the run command's exit code is $2 (was $code)" test "$code" = "$2"
   check "$1: the run asked the program to end first" grep '^run: asking the program to end' "$work/out"
+  # The system ends the program once it has answered the end; the shell's own notice of that
+  # ("line N: PID Killed ...") would read like a crash.
+  if grep 'Killed' "$work/out" >"$work/notices"; then
+    echo "FAIL $1: the run shows no shell notice of the ended program:"
+    cat "$work/notices"
+    failed=1
+  else
+    echo "ok   $1: the run shows no shell notice of the ended program"
+  fi
   check "$1: the program has ended" gone "$pid"
   if prefix_processes >"$work/left"; then
     echo "FAIL $1: processes of the run's Wine session are left:"
