@@ -260,12 +260,24 @@ TEST(ScrRectWorkers, ThreadsAreStartedOnceAndServeEveryLaterRun)
 {
     CScrRectWorkers workers;
     std::mutex lock;
+    std::condition_variable callerWorked;
+    bool callerRan = false;
     std::set<std::thread::id> seen;
+    const std::thread::id caller = std::this_thread::get_id();
     const CScrRectWorkers::Task noting = [&](int32_t, uint32_t) {
-        // Long enough that every worker gets an index.
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-        std::lock_guard<std::mutex> hold(lock);
+        // A worker holds its first index until the caller has run one, so the caller takes its
+        // share however the machine schedules the threads (on a busy one the workers could
+        // otherwise drain every index before the caller reached the queue). The limit only ends
+        // a wait on a caller that never works.
+        std::unique_lock<std::mutex> hold(lock);
         seen.insert(std::this_thread::get_id());
+        if (std::this_thread::get_id() == caller)
+        {
+            callerRan = true;
+            callerWorked.notify_all();
+        }
+        else
+            callerWorked.wait_for(hold, std::chrono::seconds(60), [&] { return callerRan; });
         return true;
     };
     EXPECT_EQ(workers.Threads(), 0u);
