@@ -70,6 +70,12 @@ bool ReadWav(const std::wstring& path, WavFile& wav)
     return haveFormat && haveData;
 }
 
+// How long a stream of the file lasts, by its header's length, scale and rate.
+double StreamSeconds(const ParsedStream& stream)
+{
+    return stream.length * (static_cast<double>(stream.scale) / stream.rate);
+}
+
 } // namespace
 
 TEST(AudioCapture, ScreenWithImaAdpcmSound)
@@ -102,9 +108,9 @@ TEST(AudioCapture, ScreenWithImaAdpcmSound)
     EXPECT_EQ(audio.type, Fourcc("auds"));
     ASSERT_GE(audio.format.size(), 20u);
     EXPECT_EQ(audio.format[0] | (audio.format[1] << 8), 0x11) << "IMA ADPCM";
-    const double audioSeconds = audio.length * (static_cast<double>(audio.scale) / audio.rate);
+    const double audioSeconds = StreamSeconds(audio);
     const ParsedStream& video = avi.streams[0];
-    const double videoSeconds = video.length * (static_cast<double>(video.scale) / video.rate);
+    const double videoSeconds = StreamSeconds(video);
     // The sound server can take a second or two to start the first capture stream of a
     // session, so the sound may begin later than the picture; it never runs past it.
     EXPECT_GT(audioSeconds, 0.8);
@@ -218,8 +224,8 @@ TEST(AudioCapture, TwoRecordingsInARowStartTheirSoundWithThePicture)
         ASSERT_EQ(avi.streams.size(), 2u);
         const ParsedStream& video = avi.streams[0];
         const ParsedStream& audio = avi.streams[1];
-        const double videoSeconds = video.length * (static_cast<double>(video.scale) / video.rate);
-        const double audioSeconds = audio.length * (static_cast<double>(audio.scale) / audio.rate);
+        const double videoSeconds = StreamSeconds(video);
+        const double audioSeconds = StreamSeconds(audio);
         const double frameTime = 1.0 / frameRate;
         std::printf("[ measured ] recording %d: picture %.3f s, sound %.3f s\n", recording + 1, videoSeconds,
                     audioSeconds);
@@ -305,8 +311,8 @@ TEST(AudioCapture, SoundAndPictureCoverTheSameSpanOnABusyMachine)
         ASSERT_EQ(avi.streams.size(), 2u);
         const ParsedStream& video = avi.streams[0];
         const ParsedStream& audio = avi.streams[1];
-        const double videoSeconds = video.length * (static_cast<double>(video.scale) / video.rate);
-        const double audioSeconds = audio.length * (static_cast<double>(audio.scale) / audio.rate);
+        const double videoSeconds = StreamSeconds(video);
+        const double audioSeconds = StreamSeconds(audio);
         long dropped = -1;
         ASSERT_HRESULT_SUCCEEDED(capture.control->get_DroppedFrames(&dropped));
         std::printf("[ measured ] %s: picture %.3f s (%ld frames dropped), sound %.3f s\n", c.name, videoSeconds,

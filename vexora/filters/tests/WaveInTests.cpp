@@ -105,6 +105,27 @@ protected:
         ASSERT_HRESULT_SUCCEEDED(FindPin(m_source.Get(), PINDIR_OUTPUT, 0, m_pin));
     }
 
+    // The source connected straight to a recording sink in the graph; the sink lives while `held`
+    // does. Null, with the failure, when the sink cannot be made or connected.
+    CTestRecordingSink* ConnectRecordingSink(CTestGraph& graph, ComPtr<IBaseFilter>& held)
+    {
+        CTestRecordingSink* sink = CreateHeldRecordingSink(held);
+        if (sink == nullptr)
+        {
+            ADD_FAILURE() << "no recording sink";
+            return nullptr;
+        }
+        graph.Add(m_source.Get(), L"capture");
+        graph.Add(sink->Filter(), L"sink");
+        const HRESULT hr = graph.ConnectDirect(m_source.Get(), sink->Filter());
+        if (FAILED(hr))
+        {
+            ADD_FAILURE() << "the source did not connect to the sink: 0x" << std::hex << hr;
+            return nullptr;
+        }
+        return sink;
+    }
+
     ComApartment m_com;
     UINT m_monitor = 0;
     ComPtr<IBaseFilter> m_source;
@@ -149,11 +170,8 @@ TEST_F(WaveInSource, RecordsTheToneWithTimesFromTheSampleCount)
 {
     CTestGraph graph;
     ComPtr<IBaseFilter> held;
-    CTestRecordingSink* sink = CreateHeldRecordingSink(held);
+    CTestRecordingSink* sink = ConnectRecordingSink(graph, held);
     ASSERT_NE(sink, nullptr);
-    graph.Add(m_source.Get(), L"capture");
-    graph.Add(sink->Filter(), L"sink");
-    ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(m_source.Get(), sink->Filter()));
     const TonePlayer tone(MakeTone(440, 12000, kRate, 20 * kRate), kRate);
     ASSERT_TRUE(tone.Playing());
     ComPtr<IMediaControl> control;
@@ -273,11 +291,8 @@ TEST_F(WaveInSource, APaddedStreamBeginsWithSilenceUntilTheFirstSound)
     ASSERT_HRESULT_SUCCEEDED(m_waveIn->SetPadsLateStart(true));
     CTestGraph graph;
     ComPtr<IBaseFilter> held;
-    CTestRecordingSink* sink = CreateHeldRecordingSink(held);
+    CTestRecordingSink* sink = ConnectRecordingSink(graph, held);
     ASSERT_NE(sink, nullptr);
-    graph.Add(m_source.Get(), L"capture");
-    graph.Add(sink->Filter(), L"sink");
-    ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(m_source.Get(), sink->Filter()));
     const TonePlayer tone(MakeTone(440, 12000, kRate, 20 * kRate), kRate);
     ASSERT_TRUE(tone.Playing());
     for (int i = 0; i < 5; ++i)
@@ -339,11 +354,8 @@ TEST_F(WaveInSource, AnEndedRecordingLastsUntilItsEnd)
     ASSERT_HRESULT_SUCCEEDED(m_waveIn->SetPadsLateStart(true));
     CTestGraph graph;
     ComPtr<IBaseFilter> held;
-    CTestRecordingSink* sink = CreateHeldRecordingSink(held);
+    CTestRecordingSink* sink = ConnectRecordingSink(graph, held);
     ASSERT_NE(sink, nullptr);
-    graph.Add(m_source.Get(), L"capture");
-    graph.Add(sink->Filter(), L"sink");
-    ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(m_source.Get(), sink->Filter()));
     const TonePlayer tone(MakeTone(440, 12000, kRate, 20 * kRate), kRate);
     ASSERT_TRUE(tone.Playing());
     LARGE_INTEGER frequency;
