@@ -134,20 +134,20 @@ check "a kill of a running program is named as from outside the run" contains "$
 # Killed after GoogleTest finished, before main returned: the program had not ended, so it fails.
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 ready=$state/probe.ready
-rm -f "$ready"
-kill_probe "$ready" &
-killer=$!
-run_probe gtest-held "$(winpath "$ready")"
-wait "$killer" || true
+# run_probe_killed_when_ready <mode>: the probe in that mode, killed once it says it is ready.
+run_probe_killed_when_ready() {
+  rm -f "$ready"
+  kill_probe "$ready" &
+  local killer=$!
+  run_probe "$1" "$(winpath "$ready")"
+  wait "$killer" || true
+}
+run_probe_killed_when_ready gtest-held
 check "a program killed before its main returned fails as killed" test "$status" = 137
 check "a program killed before its main returned is named as killed" contains "$output" "killed by SIGKILL (signal 9)"
 # Killed once main recorded that it returned 0, as Wine's server kills a program whose unix side is
 # slow to exit on a busy machine: the program passed, and the runner says how its exit ended.
-rm -f "$ready"
-kill_probe "$ready" &
-killer=$!
-run_probe gtest-returned "$(winpath "$ready")"
-wait "$killer" || true
+run_probe_killed_when_ready gtest-returned
 check "a program killed after its main returned 0 passes" test "$status" = 0
 check "a program killed after its main returned 0 is named" contains "$output" "its main had returned 0 after GoogleTest finished its run"
 run_probe early-exit
