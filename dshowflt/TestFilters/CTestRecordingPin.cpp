@@ -76,6 +76,9 @@ STDMETHODIMP CTestRecordingPin::Receive(IMediaSample* pSample)
         sample.mediaStart = mediaStart;
         sample.mediaStop = mediaStop;
     }
+    LARGE_INTEGER received;
+    QueryPerformanceCounter(&received);
+    sample.received = received.QuadPart;
     CAutoLock lock(&m_pSink->m_csSamples);
     m_pSink->m_samples.push_back(std::move(sample));
     return S_OK;

@@ -74,8 +74,8 @@ HRESULT MakePcmMediaType(CMediaType* pmt, const WAVEFORMATEX& format)
 CWaveInPin::CWaveInPin(HRESULT* phr, CWaveInSource* pSource)
     : CSourceStream(NAME("waveIn capture pin"), phr, pSource, L"Capture"), m_pSource(pSource),
       m_format(PcmFormat(22050, 16, 1)), m_recorderOpen(false), m_framesDelivered(0), m_awaitingFirstSound(false),
-      m_streamEnded(false), m_deliveryDone(TRUE, phr), m_ticksBeforeRun(0), m_runStartCount(0), m_stopCount(0),
-      m_ending(false), m_endTicks(0)
+      m_streamEnded(false), m_paddedFrames(0), m_deliveryDone(TRUE, phr), m_ticksBeforeRun(0), m_runStartCount(0),
+      m_stopCount(0), m_ending(false), m_endTicks(0)
 {
     m_deliveryDone.Set();
 }
@@ -133,6 +133,7 @@ HRESULT CWaveInPin::OnThreadCreate()
     m_framesDelivered = 0;
     m_awaitingFirstSound = m_pSource->PadsLateStart();
     m_streamEnded = false;
+    m_paddedFrames = 0;
     m_ticksBeforeRun = 0;
     m_runStartCount = 0;
     m_stopCount = 0;
@@ -309,7 +310,38 @@ HRESULT CWaveInPin::DeliverLeadingSilence()
     {
         silence = std::min(silence, end - m_framesDelivered);
     }
-    return silence > 0 ? DeliverSilence(silence) : S_OK;
+    if (silence <= 0)
+    {
+        return S_OK;
+    }
+    m_paddedFrames += silence;
+    return DeliverSilence(silence);
+}
+
+DWORD CWaveInPin::BytesAheadOfTheClock(DWORD length)
+{
+    if (m_paddedFrames == 0)
+    {
+        return 0;
+    }
+    // The device's position lags the sound the platform still holds for it: on a busy machine
+    // that sound comes after the first buffer, faster than it is recorded, and the silence
+    // measured before it was too long by as much. No sound comes before its time: what would
+    // run ahead of the clock is skipped, so what follows lies where it was recorded and an
+    // ended stream stops at its end.
+    LONGLONG recordedTicks = 0;
+    {
+        CAutoLock lock(&m_csRecorder);
+        recordedTicks = RecordedTicks();
+    }
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    const LONGLONG recorded = recordedTicks * m_format.nSamplesPerSec / frequency.QuadPart;
+    const LONGLONG frames = length / m_format.nBlockAlign;
+    const LONGLONG ahead = m_framesDelivered + frames - recorded;
+    const LONGLONG skipped = std::max<LONGLONG>(std::min({ahead, frames, m_paddedFrames}), 0);
+    m_paddedFrames -= skipped;
+    return static_cast<DWORD>(skipped * m_format.nBlockAlign);
 }
 
 HRESULT CWaveInPin::ContinueEnding(bool drained)
@@ -347,15 +379,17 @@ HRESULT CWaveInPin::DeliverRecorded()
     HRESULT hr = m_awaitingFirstSound && m_recorder.Length() > 0 ? DeliverLeadingSilence() : S_OK;
     if (hr == S_OK)
     {
-        // An ended recording's stream stops at its end.
         DWORD length = m_recorder.Length();
+        const DWORD skipped = BytesAheadOfTheClock(length);
+        length -= skipped;
+        // An ended recording's stream stops at its end.
         const LONGLONG end = EndFrame();
         if (end >= 0)
         {
             const LONGLONG room = std::max<LONGLONG>(end - m_framesDelivered, 0) * m_format.nBlockAlign;
             length = static_cast<DWORD>(std::min<LONGLONG>(length, room));
         }
-        hr = DeliverSample(m_recorder.Data(), length);
+        hr = DeliverSample(m_recorder.Data() + skipped, length);
     }
     const HRESULT recycled = m_recorder.Recycle();
     return FAILED(recycled) ? recycled : hr;

@@ -72,6 +72,9 @@ private:
     // start of the run to the start of the sound the device has recorded so far (an ended
     // recording's stream holds no more than its end).
     HRESULT DeliverLeadingSilence();
+    // The bytes at the start of a buffer of `length` bytes that would put the stream ahead of the
+    // time recorded, taken back from the silence padded before the first sound.
+    DWORD BytesAheadOfTheClock(DWORD length);
     // After a buffer or a wake-up of an ended recording: once its stream reaches the end (or the
     // device, stopped, hands over no more), stops the device and delivers end of stream.
     HRESULT ContinueEnding(bool drained);
@@ -89,6 +92,9 @@ private:
     // silence (set as the worker starts), and whether the stream has ended.
     bool m_awaitingFirstSound;
     bool m_streamEnded;
+    // The worker's own: the frames of padded silence that sound arriving ahead of the clock may
+    // still take back.
+    LONGLONG m_paddedFrames;
     // Set while the worker delivers nothing more: outside its delivery loop, or once the stream
     // has ended.
     CAMEvent m_deliveryDone;

@@ -74,6 +74,38 @@ double ZeroCrossingHz(const std::vector<int16_t>& samples, DWORD rate)
     return crossings > 0 ? crossings * static_cast<double>(rate) / (last - first) : 0;
 }
 
+double MedianCycleHz(const std::vector<int16_t>& samples, DWORD rate)
+{
+    const double threshold = Peak(samples) / 4;
+    std::vector<double> cycles;
+    double previous = -1;
+    bool armed = false;
+    for (size_t i = 1; i < samples.size(); i++)
+    {
+        if (samples[i] < -threshold)
+        {
+            armed = true;
+        }
+        if (armed && samples[i - 1] < 0 && samples[i] >= 0)
+        {
+            armed = false;
+            // Where the line between the two samples crosses zero.
+            const double at = (i - 1) + static_cast<double>(-samples[i - 1]) / (samples[i] - samples[i - 1]);
+            if (previous >= 0)
+            {
+                cycles.push_back(at - previous);
+            }
+            previous = at;
+        }
+    }
+    if (cycles.empty())
+    {
+        return 0;
+    }
+    std::nth_element(cycles.begin(), cycles.begin() + cycles.size() / 2, cycles.end());
+    return rate / cycles[cycles.size() / 2];
+}
+
 double SnrDb(const std::vector<int16_t>& reference, const std::vector<int16_t>& decoded)
 {
     double signal = 0;

@@ -19,6 +19,9 @@ TestStreamPlan TonePlan(const std::vector<int16_t>& tone, DWORD rate, long block
 double Peak(const std::vector<int16_t>& samples);
 // Frequency from the rising zero crossings, ignoring leading and trailing silence.
 double ZeroCrossingHz(const std::vector<int16_t>& samples, DWORD rate);
+// Frequency from the median time between rising zero crossings: a short drop-out of a sound
+// server on a busy machine lengthens the few cycles it falls in and leaves the median alone.
+double MedianCycleHz(const std::vector<int16_t>& samples, DWORD rate);
 double SnrDb(const std::vector<int16_t>& reference, const std::vector<int16_t>& decoded);
 // Coded sound blocks of the wave format decoded to 16-bit mono PCM by the platform's codec; empty
 // when the codec cannot take them.

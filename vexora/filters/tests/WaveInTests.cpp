@@ -74,6 +74,29 @@ bool HoldsToneWithoutGap(const std::vector<int16_t>& pcm)
     return true;
 }
 
+LONGLONG PerformanceNow()
+{
+    LARGE_INTEGER count;
+    QueryPerformanceCounter(&count);
+    return count.QuadPart;
+}
+
+// Sound cannot be delivered before it was recorded: a padded stream, which counts its time from
+// the run's start, has no sample that ends after the moment the sink received it, counted from
+// before the run's start. A stream ahead of the clock puts its sound after where it was recorded
+// and runs past its end.
+void ExpectNoSampleAheadOfTheClock(const std::vector<TestSample>& samples, LONGLONG beforeRun)
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        const REFERENCE_TIME received = (samples[i].received - beforeRun) * 10000000 / frequency.QuadPart;
+        EXPECT_LE(samples[i].stop, received) << "sample " << i << " of " << samples.size() << " ends "
+                                             << (samples[i].stop - received) / 10 << " us ahead of the clock";
+    }
+}
+
 // Seconds of 16-bit mono sound at kRate the sink has received.
 double ReceivedSeconds(CTestRecordingSink& sink)
 {
@@ -231,14 +254,15 @@ TEST_F(WaveInSource, RecordsTheToneWithTimesFromTheSampleCount)
     const std::vector<int16_t> pcm = Joined(samples);
     // The pause cuts the tone, and the sound server that plays it into the sink drops out now and
     // then under load; the frequency is measured per whole sample (100 ms) that holds the tone
-    // without a gap.
+    // without a gap, from its median cycle, which drop-outs shorter than the gap test sees leave
+    // alone.
     std::vector<double> hz;
     for (const TestSample& s : samples)
     {
         const std::vector<int16_t> one = Joined({s});
         if (s.data.size() == 4410 && HoldsToneWithoutGap(one))
         {
-            hz.push_back(ZeroCrossingHz(one, kRate));
+            hz.push_back(MedianCycleHz(one, kRate));
         }
     }
     ASSERT_FALSE(hz.empty());
@@ -310,7 +334,10 @@ TEST_F(WaveInSource, APaddedStreamBeginsWithSilenceUntilTheFirstSound)
         }
         return silent;
     };
+    // Paused first, so the device is open and the run's start follows its call closely.
+    ASSERT_HRESULT_SUCCEEDED(graph.Pause());
     const DWORD runStart = GetTickCount();
+    const LONGLONG beforeRun = PerformanceNow();
     ASSERT_HRESULT_SUCCEEDED(graph.Run());
     // Half a second of the device's own sound after the silence.
     ASSERT_TRUE(WaitUntil(
@@ -340,6 +367,7 @@ TEST_F(WaveInSource, APaddedStreamBeginsWithSilenceUntilTheFirstSound)
         EXPECT_EQ(s.start, expected);
         expected = s.stop;
     }
+    ExpectNoSampleAheadOfTheClock(samples, beforeRun);
 }
 
 // Ending a recording, as a capture's stop does, gives a stream that lasts until the end's moment,
@@ -360,11 +388,6 @@ TEST_F(WaveInSource, AnEndedRecordingLastsUntilItsEnd)
     ASSERT_TRUE(tone.Playing());
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    const auto now = [] {
-        LARGE_INTEGER count;
-        QueryPerformanceCounter(&count);
-        return count.QuadPart;
-    };
     const auto seconds = [&](LONGLONG from, LONGLONG to) {
         return static_cast<double>(to - from) / static_cast<double>(frequency.QuadPart);
     };
@@ -382,9 +405,11 @@ TEST_F(WaveInSource, AnEndedRecordingLastsUntilItsEnd)
         SCOPED_TRACE(c.name);
         sink->ClearSamples();
         const LONG endsBefore = sink->EndOfStreamCount();
-        const LONGLONG beforeRun = now();
+        // Paused first, so the device is open and the run's start follows its call closely.
+        ASSERT_HRESULT_SUCCEEDED(graph.Pause());
+        const LONGLONG beforeRun = PerformanceNow();
         ASSERT_HRESULT_SUCCEEDED(graph.Run());
-        const LONGLONG afterRun = now();
+        const LONGLONG afterRun = PerformanceNow();
         PumpMessagesFor(c.runBeforeTheEndMs);
         ASSERT_TRUE(WaitUntil(
             [&] {
@@ -398,9 +423,9 @@ TEST_F(WaveInSource, AnEndedRecordingLastsUntilItsEnd)
             },
             kSoundWaitMs))
             << "no sound came";
-        const LONGLONG beforeEnd = now();
+        const LONGLONG beforeEnd = PerformanceNow();
         ASSERT_EQ(m_waveIn->EndRecording(), S_OK);
-        const LONGLONG afterEnd = now();
+        const LONGLONG afterEnd = PerformanceNow();
         ASSERT_TRUE(m_waveIn->WaitForRecordingEnd(kSoundWaitMs));
         EXPECT_EQ(sink->EndOfStreamCount(), endsBefore + 1);
         EXPECT_EQ(m_waveIn->EndRecording(), S_FALSE) << "a recording ends once";
@@ -420,6 +445,7 @@ TEST_F(WaveInSource, AnEndedRecordingLastsUntilItsEnd)
             EXPECT_EQ(s.start, expected);
             expected = s.stop;
         }
+        ExpectNoSampleAheadOfTheClock(samples, beforeRun);
     }
 }
 
