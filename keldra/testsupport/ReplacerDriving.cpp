@@ -6,7 +6,7 @@
 
 #include "DialogDriver.h"
 #include "KeldraReplacerResources.h"
-#include "NarrationClips.h"
+#include "KnownRecording.h"
 #include "PlayerPanes.h"
 #include "WaitUntil.h"
 
@@ -14,6 +14,7 @@ namespace {
 
 const int kFileNameBox = 1148;
 const int kBoxTextId = 0xFFFF;
+const int kClipFrames = static_cast<int>(2 * kReplacerWaitMs / 1000 / kKnownFrameSeconds);
 
 struct ThreadDialogSearch
 {
@@ -37,6 +38,13 @@ BOOL CALLBACK FindThreadDialog(HWND window, LPARAM context)
         return FALSE;
     }
     return TRUE;
+}
+
+std::string Caption(HWND window)
+{
+    char text[MAX_PATH] = "";
+    GetWindowTextA(window, text, sizeof(text));
+    return text;
 }
 
 } // namespace
@@ -97,29 +105,50 @@ bool AnswerFileDialog(HWND replacer, const std::string& caption, const std::stri
     return WaitUntil([&] { return !IsWindow(dialog); }, kReplacerWaitMs);
 }
 
+std::string OpenedCaption(const std::string& path)
+{
+    return "Replace Audio - " + path.substr(path.rfind('\\') + 1);
+}
+
+bool WaitOpened(HWND replacer, const std::string& path)
+{
+    const std::string caption = OpenedCaption(path);
+    if (WaitUntil([&] { return Caption(replacer) == caption; }, kOpenWaitMs))
+        return true;
+    ADD_FAILURE() << "the open of " << path << " did not finish: the caption reads \"" << Caption(replacer)
+                  << "\", the state \"" << PaneText(replacer, 0) << "\"";
+    return false;
+}
+
 bool OpenThroughDialog(HWND replacer, const std::string& path)
 {
     Command(replacer, ID_MMAUDIOREPLACER_OPEN);
-    if (!AnswerFileDialog(replacer, "Open", path))
+    return AnswerFileDialog(replacer, "Open", path) && WaitOpened(replacer, path);
+}
+
+bool OpenAndPlay(HWND replacer, const std::string& path)
+{
+    if (!OpenThroughDialog(replacer, path))
         return false;
-    // The caption names the file last of all.
-    const std::string caption = "Replace Audio - " + path.substr(path.rfind('\\') + 1);
-    return WaitUntil(
-        [&] {
-            char text[MAX_PATH] = "";
-            GetWindowTextA(replacer, text, sizeof(text));
-            return PaneText(replacer, 0) == "Playing" && caption == text;
-        },
-        kOpenWaitMs);
+    if (WaitUntil([&] { return PaneText(replacer, 0) == "Playing"; }, kReplacerWaitMs))
+        return true;
+    ADD_FAILURE() << path << " opened but does not play: the state reads \"" << PaneText(replacer, 0) << "\"";
+    return false;
 }
 
 bool NarrateAndMerge(HWND replacer)
 {
+    // The merge closes the video; the merged file's open names it again last of all.
+    const std::string opened = Caption(replacer);
     Command(replacer, ID_MMAUDIOREPLACER_RECORD);
     if (!WaitUntil([&] { return RecordedSeconds(replacer) >= kNarrationSeconds; }, kReplacerWaitMs))
         return false;
     Command(replacer, ID_MMAUDIOREPLACER_STOP);
-    return WaitUntil([&] { return PaneText(replacer, 0) == "Playing" && RecordedSeconds(replacer) < 0; }, kMergeWaitMs);
+    return WaitUntil(
+        [&] {
+            return PaneText(replacer, 0) == "Playing" && RecordedSeconds(replacer) < 0 && Caption(replacer) == opened;
+        },
+        kMergeWaitMs);
 }
 
 bool AnswerBox(HWND replacer, int button)
@@ -152,8 +181,12 @@ bool ToolBarEnabled(HWND replacer, UINT command)
 const std::wstring& ReplacerDialogFixture::Clip()
 {
     static const TempPath clip(L"replacer-dialog-clip.avi");
-    static const bool recorded = RecordVideoClip(clip.Path(), 2.0);
-    EXPECT_TRUE(recorded) << "the recording was not made";
+    static const bool written = [] {
+        KnownRecording recording;
+        recording.frames = kClipFrames;
+        return WriteKnownRecording(clip.Path(), recording);
+    }();
+    EXPECT_TRUE(written) << "the recording was not written";
     return clip.Path();
 }
 

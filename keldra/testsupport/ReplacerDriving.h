@@ -1,7 +1,7 @@
 // Test-only: the audio replacer dialog driven from the dialog driver's thread, as a user would
 // drive it (commands posted as the menu sends them, file dialogs typed into, boxes answered),
-// and the fixture its dialog tests share: a copy of one recording of the session's screen per
-// test program, and a temporary folder of the case's own.
+// and the fixture its dialog tests share: a copy of one recording of known streams per test
+// program, and a temporary folder of the case's own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -37,10 +37,20 @@ HWND WaitForDialog(HWND replacer, const std::string& caption);
 void Command(HWND replacer, UINT id);
 // The file dialog of that caption answered with the name typed in; false when it did not come.
 bool AnswerFileDialog(HWND replacer, const std::string& caption, const std::string& path);
-// File > Open of the file, waiting until it plays and the caption names it.
+// The replacer's caption while the file is open.
+std::string OpenedCaption(const std::string& path);
+// Whether the caption comes to name the file, the last thing an open does (after it started the
+// video and showed its state), within an open's wait; when not, a failure says what the caption
+// and the state read.
+bool WaitOpened(HWND replacer, const std::string& path);
+// File > Open of the file, waiting until the open has finished (the caption names the file).
 bool OpenThroughDialog(HWND replacer, const std::string& path);
+// File > Open of the file, waiting until the open has finished and the video plays (a failure
+// says what it saw when not): for a video that plays longer than the case acts on it, as the
+// fixture's recording does.
+bool OpenAndPlay(HWND replacer, const std::string& path);
 // Record over the open video until the recorded time passes the bound, then Stop: true when the
-// merged file plays.
+// merged file has opened and plays.
 bool NarrateAndMerge(HWND replacer);
 // The replacer's own box (caption "Replace Audio" alone) answered with the button.
 bool AnswerBox(HWND replacer, int button);
@@ -52,7 +62,9 @@ bool ToolBarEnabled(HWND replacer, UINT command);
 class ReplacerDialogFixture : public testing::Test
 {
 protected:
-    // The program's recording (about 2 s with sound), made once.
+    // A recording of known streams with sound, written once, that plays longer than two steps'
+    // waits: a case that saw it play acts on it (or on a merge of it, as long) while it still
+    // plays, or one of its waits has failed first, however slow the machine is.
     static const std::wstring& Clip();
 
     void SetUp() override;

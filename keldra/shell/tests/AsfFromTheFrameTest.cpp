@@ -375,7 +375,7 @@ TEST_F(AsfFromTheFrameTest, ANarrationThroughReplaceAudioIsSavedIntoTheAsfRecord
         driver.Expect(
             [&](DriverWindow& w) {
                 const HWND h = w.Handle();
-                opened = OpenThroughDialog(h, video);
+                opened = OpenAndPlay(h, video);
                 merged = opened && NarrateAndMerge(h);
                 if (!merged)
                     return LeaveReplacer(h);

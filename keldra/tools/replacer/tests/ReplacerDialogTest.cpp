@@ -1,5 +1,5 @@
-// The audio replacer dialog on the toolkit's real objects: a recording of the session's screen
-// opened through File > Open, a narration of a tone played into the null sink recorded over it,
+// The audio replacer dialog on the toolkit's real objects: a recording of known streams opened
+// through File > Open, a narration of a tone played into the null sink recorded over it,
 // merged by Stop, saved over the recording, and the temporary files gone after Exit; Stop during
 // plain playback merges nothing; the save question; the Settings pages that shape the next
 // narration. Each dialog is driven from the driver's thread through posted commands, as the menu
@@ -113,7 +113,7 @@ bool PlayRepeating(const std::string& tempFolder, const std::string& video,
     replacer.SetTempFolder(tempFolder.c_str());
     DialogDriver driver;
     driver.Expect([&](DriverWindow& w) {
-        opened = OpenThroughDialog(w.Handle(), video);
+        opened = OpenAndPlay(w.Handle(), video);
         Command(w.Handle(), ID_MMAUDIOREPLACER_REPEAT);
         whilePlaying(w);
     });
@@ -159,7 +159,7 @@ TEST_F(ReplacerDialogTest, ANarrationReplacesTheRecordingsSoundAndExitDeletesThe
         DialogDriver driver;
         driver.Expect([&](DriverWindow& w) {
             const HWND h = w.Handle();
-            opened = OpenThroughDialog(h, video);
+            opened = OpenAndPlay(h, video);
             if (!opened)
                 return w.Close();
             Command(h, ID_MMAUDIOREPLACER_RECORD);
@@ -173,16 +173,19 @@ TEST_F(ReplacerDialogTest, ANarrationReplacesTheRecordingsSoundAndExitDeletesThe
             Command(h, ID_MMAUDIOREPLACER_PAUSE);
             WaitUntil([&] { return PaneText(h, 0) == "Paused"; }, kReplacerWaitMs);
             pausedState = PaneText(h, 0);
-            // Stop while paused still merges; the merged file then plays.
+            // Stop while paused still merges; the merged file then plays (its open names the video in
+            // the caption last of all).
             Command(h, ID_MMAUDIOREPLACER_STOP);
-            merged = WaitUntil([&] { return PaneText(h, 0) == "Playing"; }, kMergeWaitMs);
+            merged = WaitUntil([&] { return PaneText(h, 0) == "Playing" && w.Caption() == OpenedCaption(video); },
+                               kMergeWaitMs);
             afterMerge = PaneText(h, 0);
             mergedCaption = w.Caption();
             tempsDuringRun = FileExists(m_audioTemp) && FileExists(m_mergeTemp);
             if (!merged)
                 return w.Close();
+            // Save closes the merge and opens the saved video, whose caption comes last.
             Command(h, ID_MMAUDIOREPLACER_SAVE);
-            WaitUntil([&] { return PaneText(h, 0) == "Stopped"; }, kReplacerWaitMs);
+            WaitUntil([&] { return PaneText(h, 0) == "Stopped" && w.Caption() == OpenedCaption(video); }, kOpenWaitMs);
             savedCaption = w.Caption();
             Command(h, ID_MMAUDIOREPLACER_EXIT);
         });
@@ -233,7 +236,7 @@ TEST_F(ReplacerDialogTest, StopDuringPlainPlaybackMergesNothing)
         DialogDriver driver;
         driver.Expect([&](DriverWindow& w) {
             const HWND h = w.Handle();
-            opened = OpenThroughDialog(h, video);
+            opened = OpenAndPlay(h, video);
             Command(h, ID_MMAUDIOREPLACER_STOP);
             WaitUntil([&] { return PaneText(h, 0) == "Stopped"; }, kReplacerWaitMs);
             stopped = PaneText(h, 0);
@@ -318,7 +321,7 @@ TEST_F(ReplacerDialogTest, TheSaveQuestionKeepsTheMergeOnCancelDiscardsItOnNoAnd
             DialogDriver driver;
             driver.Expect([&](DriverWindow& w) {
                 const HWND h = w.Handle();
-                merged = OpenThroughDialog(h, video) && NarrateAndMerge(h);
+                merged = OpenAndPlay(h, video) && NarrateAndMerge(h);
                 if (!merged)
                     return w.Close();
                 if (!c.saves)
@@ -403,7 +406,7 @@ TEST_F(ReplacerDialogTest, ThePagesOpenedFromSettingsShapeTheNextNarrationThatTh
                     settings.PostClick(IDCANCEL);
                     WaitUntil([&] { return !IsWindow(dialog); }, kReplacerWaitMs);
                 }
-                merged = changed && OpenThroughDialog(h, Narrow(m_video.Path())) && NarrateAndMerge(h);
+                merged = changed && OpenAndPlay(h, Narrow(m_video.Path())) && NarrateAndMerge(h);
                 if (!merged)
                     return w.Close();
                 // The volume slider serves a file with sound only.
@@ -441,7 +444,10 @@ TEST_F(ReplacerDialogTest, ATopDownPictureShowsWholeInItsShape)
 {
     const SIZE size = {640, 480};
     TempPath clip(L"replacer-top-down.avi");
-    ASSERT_TRUE(WritePatternClip(clip.Path(), PatternCoding::Rgb24TopDown, size, 3, 2.0));
+    // Pictures of 2 s that together play as long as the fixture's recording does.
+    const double kPictureSeconds = 2.0;
+    ASSERT_TRUE(WritePatternClip(clip.Path(), PatternCoding::Rgb24TopDown, size,
+                                 static_cast<int>(2 * kReplacerWaitMs / 1000 / kPictureSeconds), kPictureSeconds));
     RECT client = {};
     std::string mismatch = "not checked";
     const bool opened = PlayRepeating(m_folder.Path(), Narrow(clip.Path()), [&](DriverWindow& w) {

@@ -68,7 +68,7 @@ TEST_F(ReplacerFileCommandsTest, ASaveThatFailsKeepsTheMergeAndTheVideoAndWithou
         DialogDriver driver;
         driver.Expect([&](DriverWindow& w) {
             const HWND h = w.Handle();
-            merged = OpenThroughDialog(h, Narrow(video.Path())) && NarrateAndMerge(h);
+            merged = OpenAndPlay(h, Narrow(video.Path())) && NarrateAndMerge(h);
             if (!merged)
                 return w.Close();
             const AttendedBoxes attended;
@@ -138,7 +138,7 @@ TEST_F(ReplacerFileCommandsTest, SaveAsAddsAviOnlyToAFileNameWithoutADotAndCutsA
         DialogDriver driver;
         driver.Expect([&](DriverWindow& w) {
             const HWND h = w.Handle();
-            opened = OpenThroughDialog(h, Narrow(m_video.Path()));
+            opened = OpenAndPlay(h, Narrow(m_video.Path()));
             for (const auto& c : cases)
             {
                 if (!opened)

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -131,11 +132,10 @@ TEST_F(ReplacerInputsTest, AFileWithADamagedHeaderCannotBePlayedAndLeavesNoFileO
 // nothing is left unsaved.
 TEST_F(ReplacerInputsTest, ACutRecordingNarratesOverItsCompleteFramesAndASoundOnlyFileCannotBeMerged)
 {
-    // A recording of known streams: one written live may end its complete part on a dropped frame,
-    // an empty chunk that holds no picture to carry.
-    const TempPath whole(L"replacer-cut-whole.avi");
-    ASSERT_TRUE(WriteKnownRecording(whole.Path(), KnownRecording()));
-    const int complete = CopyCutInAVideoChunk(whole.Path(), m_video.Path());
+    // The fixture's recording of known streams (one written live may end its complete part on a
+    // dropped frame, an empty chunk that holds no picture to carry), cut: its complete half still
+    // plays when the case acts on it.
+    const int complete = CopyCutInAVideoChunk(Clip(), m_video.Path());
     ASSERT_GT(complete, 0);
     const TempPath merged(L"replacer-cut-merged.avi");
     const TempPath sound(L"replacer-sound-only.wav");
@@ -151,7 +151,7 @@ TEST_F(ReplacerInputsTest, ACutRecordingNarratesOverItsCompleteFramesAndASoundOn
         DialogDriver driver;
         driver.Expect([&](DriverWindow& w) {
             const HWND h = w.Handle();
-            cutMerged = OpenThroughDialog(h, Narrow(m_video.Path())) && NarrateAndMerge(h);
+            cutMerged = OpenAndPlay(h, Narrow(m_video.Path())) && NarrateAndMerge(h);
             if (!cutMerged)
                 return w.Close();
             CopyFileA(m_mergeTemp.c_str(), Narrow(merged.Path()).c_str(), FALSE);
@@ -159,15 +159,17 @@ TEST_F(ReplacerInputsTest, ACutRecordingNarratesOverItsCompleteFramesAndASoundOn
             // Open asks about the unsaved merge first.
             Command(h, ID_MMAUDIOREPLACER_OPEN);
             AnswerBox(h, IDNO);
-            if (!AnswerFileDialog(h, "Open", Narrow(sound.Path())) ||
-                !WaitUntil([&] { return PaneText(h, 0) == "Playing"; }, kReplacerWaitMs))
+            // The narration is short: it may have played to its end before the case looks.
+            if (!AnswerFileDialog(h, "Open", Narrow(sound.Path())) || !WaitOpened(h, Narrow(sound.Path())))
                 return w.Close();
             const AttendedBoxes attended;
             Command(h, ID_MMAUDIOREPLACER_RECORD);
             recorded = WaitUntil([&] { return RecordedSeconds(h) >= kNarrationSeconds; }, kReplacerWaitMs);
             Command(h, ID_MMAUDIOREPLACER_STOP);
             mergeText = BoxText(h, AfxGetAppName());
-            WaitUntil([&] { return PaneText(h, 0) == "Stopped"; }, kReplacerWaitMs);
+            // The reopen names the file in the caption last of all.
+            WaitUntil([&] { return PaneText(h, 0) == "Stopped" && w.Caption() == OpenedCaption(soundName); },
+                      kOpenWaitMs);
             reopenedState = PaneText(h, 0);
             reopenedCaption = w.Caption();
             // Nothing unsaved: Exit asks nothing.
@@ -179,7 +181,7 @@ TEST_F(ReplacerInputsTest, ACutRecordingNarratesOverItsCompleteFramesAndASoundOn
         EXPECT_TRUE(replacer.IsSaved());
     }
     ASSERT_TRUE(cutMerged);
-    const std::vector<ClipStream> source = ReadClipStreams(whole.Path());
+    const std::vector<ClipStream> source = ReadClipStreams(Clip());
     const std::vector<ClipStream> result = ReadClipStreams(merged.Path());
     ASSERT_EQ(2u, result.size());
     ASSERT_EQ(static_cast<size_t>(complete), result[0].chunks.size());
@@ -214,7 +216,7 @@ TEST_F(ReplacerInputsTest, AMergeThatRunsOutOfRoomReopensTheVideoAndLeavesNothin
         DialogDriver driver;
         driver.Expect([&](DriverWindow& w) {
             const HWND h = w.Handle();
-            if (OpenThroughDialog(h, Narrow(m_video.Path())))
+            if (OpenAndPlay(h, Narrow(m_video.Path())))
             {
                 Command(h, ID_MMAUDIOREPLACER_RECORD);
                 WaitUntil([&] { return RecordedSeconds(h) >= kNarrationSeconds; }, kReplacerWaitMs);
@@ -225,7 +227,9 @@ TEST_F(ReplacerInputsTest, AMergeThatRunsOutOfRoomReopensTheVideoAndLeavesNothin
                 const AttendedBoxes attended;
                 Command(h, ID_MMAUDIOREPLACER_STOP);
                 text = BoxText(h, AfxGetAppName());
-                WaitUntil([&] { return PaneText(h, 0) == "Stopped"; }, kReplacerWaitMs);
+                // The reopen names the file in the caption last of all.
+                WaitUntil([&] { return PaneText(h, 0) == "Stopped" && w.Caption() == OpenedCaption(videoName); },
+                          kOpenWaitMs);
                 state = PaneText(h, 0);
                 caption = w.Caption();
             }
@@ -259,7 +263,7 @@ TEST_F(ReplacerInputsTest, ABusyDeviceIsToldAndTheNarrationDoesNotStart)
         DialogDriver driver;
         driver.Expect([&](DriverWindow& w) {
             const HWND h = w.Handle();
-            opened = OpenThroughDialog(h, Narrow(m_video.Path()));
+            opened = OpenAndPlay(h, Narrow(m_video.Path()));
             const AttendedBoxes attended;
             Command(h, ID_MMAUDIOREPLACER_RECORD);
             text = BoxText(h, "Replace Audio");
@@ -285,21 +289,25 @@ TEST_F(ReplacerInputsTest, ABusyDeviceIsToldAndTheNarrationDoesNotStart)
     EXPECT_FALSE(FileExists(m_mergeTemp));
 }
 
-// Rewind from the end: 5 s back (to the start of this short medium) with sound, one frame back
-// over a picture alone.
+// Rewind from the end: 5 s back (to the start of a medium shorter than that) with sound, one
+// frame back over a picture alone.
 TEST_F(ReplacerInputsTest, RewindGoesBackFiveSecondsWithSoundAndOneFrameWithout)
 {
-    const TempPath silent(L"replacer-rewind-silent.avi");
-    ASSERT_TRUE(RecordVideoClip(silent.Path(), 1.0, false));
+    const KnownRecording twoSeconds;
+    KnownRecording silent;
+    silent.frames = 10;
+    silent.withSound = false;
     const struct
     {
         const char* what;
-        std::wstring file;
+        KnownRecording recording;
         bool sound;
-    } cases[] = {{"with sound", m_video.Path(), true}, {"a picture alone", silent.Path(), false}};
+    } cases[] = {{"with sound", twoSeconds, true}, {"a picture alone", silent, false}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
+        const TempPath file(L"replacer-rewind.avi");
+        ASSERT_TRUE(WriteKnownRecording(file.Path(), c.recording));
         std::string atEnd, rewound;
         {
             CMMAudioReplacerDlg replacer(nullptr, nullptr);
@@ -307,11 +315,21 @@ TEST_F(ReplacerInputsTest, RewindGoesBackFiveSecondsWithSoundAndOneFrameWithout)
             DialogDriver driver;
             driver.Expect([&](DriverWindow& w) {
                 const HWND h = w.Handle();
-                if (OpenThroughDialog(h, Narrow(c.file)))
+                // The medium is short: it may have played to its end before the case looks.
+                if (OpenThroughDialog(h, Narrow(file.Path())))
                 {
                     Command(h, ID_MMAUDIOREPLACER_STOP);
                     Command(h, ID_MMAUDIOREPLACER_GO_TO_END);
-                    WaitUntil([&] { return PaneText(h, 0) == "Stopped" && !PaneText(h, 1).empty(); }, kReplacerWaitMs);
+                    // Stopped may show before Go To End has moved the position (or the medium ended
+                    // by itself): the position at the end is waited for.
+                    WaitUntil(
+                        [&] {
+                            const std::string time = PaneText(h, 1);
+                            const double duration = LastSeconds(time);
+                            return PaneText(h, 0) == "Stopped" && duration > 0 &&
+                                   std::fabs(LastSeconds(time.substr(0, time.find('/'))) - duration) < 0.01;
+                        },
+                        kReplacerWaitMs);
                     atEnd = PaneText(h, 1);
                     Command(h, ID_MMAUDIOREPLACER_REWIND);
                     WaitUntil([&] { return PaneText(h, 1) != atEnd; }, kReplacerWaitMs);
