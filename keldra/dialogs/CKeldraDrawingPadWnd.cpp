@@ -1,5 +1,7 @@
 #include "CKeldraDrawingPadWnd.h"
 
+#include <commctrl.h>
+
 #include "CVxMessage.h"
 #include "CWinApp.h"
 
@@ -13,6 +15,11 @@ const UINT_PTR kRepaintTimer = 1;
 const UINT kRepaintPeriodMs = 100;
 
 CKeldraDrawingPadWnd* s_instance = nullptr;
+
+// The key whose press closed the last pad, and that key's state on this thread then: down, and
+// the low bit that each new press of the key flips.
+UINT s_closingKey = 0;
+SHORT s_closingKeyState = 0;
 
 class PenHolder
 {
@@ -59,6 +66,7 @@ private:
 CKeldraDrawingPadWnd::CKeldraDrawingPadWnd(CWnd* owner) : m_owner(owner)
 {
     s_instance = this;
+    s_closingKey = 0;
 }
 
 CKeldraDrawingPadWnd::~CKeldraDrawingPadWnd()
@@ -82,6 +90,17 @@ CKeldraDrawingPadWnd::~CKeldraDrawingPadWnd()
 CKeldraDrawingPadWnd* CKeldraDrawingPadWnd::GetInstance()
 {
     return s_instance;
+}
+
+BOOL CKeldraDrawingPadWnd::TakeClosingChord(UINT hotkeyModifiers)
+{
+    const UINT key = s_closingKey;
+    s_closingKey = 0;
+    const bool modifierOfTheChord = (key == VK_SHIFT && (hotkeyModifiers & HOTKEYF_SHIFT)) ||
+                                    (key == VK_CONTROL && (hotkeyModifiers & HOTKEYF_CONTROL)) ||
+                                    (key == VK_MENU && (hotkeyModifiers & HOTKEYF_ALT));
+    return modifierOfTheChord && (s_closingKeyState & 0x8000) &&
+           ::GetKeyState(static_cast<int>(key)) == s_closingKeyState;
 }
 
 UINT CKeldraDrawingPadWnd::PickCursorId(const CArray<UINT>& cursorIds, int cursorIndex)
@@ -144,7 +163,14 @@ BOOL CKeldraDrawingPadWnd::PreTranslateMessage(MSG* pMsg)
 {
     // Any key closes the pad; a key's release alone does not.
     if (pMsg->message >= WM_KEYDOWN && pMsg->message <= 0x109 && pMsg->message != WM_KEYUP)
+    {
+        if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)
+        {
+            s_closingKey = static_cast<UINT>(pMsg->wParam);
+            s_closingKeyState = ::GetKeyState(static_cast<int>(pMsg->wParam));
+        }
         PostMessage(WM_CLOSE);
+    }
     return CWnd::PreTranslateMessage(pMsg);
 }
 

@@ -41,6 +41,13 @@ public:
     // The pad that exists now, or null.
     static CKeldraDrawingPadWnd* GetInstance();
 
+    // Whether the drawing hot key, with these hot-key control modifiers (HOTKEYF_*), fired while the
+    // modifier whose press closed the last pad is still down from that same press. A user presses a
+    // chord one key after another: its first key closes the pad, as any key does, before its last
+    // key fires the hot key, and that hot key is the close the user asked for, not a new pad. Each
+    // closing press answers once; a new pad forgets it.
+    static BOOL TakeClosingChord(UINT hotkeyModifiers);
+
     // The strokes drawn so far, in window coordinates.
     const std::vector<std::vector<POINT>>& GetStrokes() const { return m_strokes; }
 

@@ -12,6 +12,10 @@ void RunKeldraHotkey(CWnd& window, CVxObserverDispatcher* padObserver, int hotke
     const bool capturing = captureState == CKeldraSourceModel::Capturing && source;
     const bool paused = captureState == CKeldraSourceModel::Paused;
     const bool drawingKey = hotkeyId == drawing.GetHotkeyId();
+    // Pressed one key after another, the chord's first key has closed the pad already: the chord
+    // then closes it, as it does when the pad takes the whole chord at once.
+    const bool closingChord =
+        drawingKey && CKeldraDrawingPadWnd::TakeClosingChord(drawing.GetStartDrawingHotkeyModifiers());
     if (!window.IsWindowEnabled())
     {
         CKeldraDrawingPadWnd* pad = CKeldraDrawingPadWnd::GetInstance();
@@ -34,6 +38,8 @@ void RunKeldraHotkey(CWnd& window, CVxObserverDispatcher* padObserver, int hotke
     }
     else if (drawingKey)
     {
+        if (closingChord)
+            return;
         if (!capturing || source->GetStreamModel()->GetCaptureMode() == KeldraManualMode)
         {
             ::MessageBeep(MB_OK);

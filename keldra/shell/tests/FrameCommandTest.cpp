@@ -8,7 +8,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -888,6 +890,101 @@ INSTANTIATE_TEST_SUITE_P(FrameCommandTest, StartShowTest,
                          ::testing::Values(StartShowRow{"Stays.avi", FALSE, FALSE, false, false},
                                            StartShowRow{"Minimised.avi", TRUE, FALSE, true, true},
                                            StartShowRow{"Back.avi", TRUE, TRUE, true, false}));
+
+// Runs the program's own loop until the pad has gone: the pad sees a key in its PreTranslateMessage.
+bool PadGoneThroughTheProgramsLoop()
+{
+    return WaitUntil(
+        [] {
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+                AfxGetApp()->PumpMessage();
+            return CKeldraDrawingPadWnd::GetInstance() == nullptr;
+        },
+        kCaptureWaitMs);
+}
+
+// A user presses the drawing key's chord one key after another. Its first key closes the pad, as
+// any key does, before its last key fires the hot key on a frame that is usable again: that hot
+// key is the close the user asked for and opens no new pad. A key of another press (one outside
+// the chord, or the chord's modifier released and pressed again) left the pad closed already, and
+// the hot key then opens one. The keys the user holds are the thread's key state; the hot key
+// comes as the system hands it to the hot-key window.
+TEST_F(FrameCommandTest, TheDrawingKeyPressedKeyByKeyClosesThePadItsFirstKeyClosed)
+{
+    m_settings->SetWaitBeforeCapture(FALSE);
+    m_settings->SetMinimizeOnCaptureStart(FALSE);
+    SelectTarget("KeyByKey.avi");
+    RefPtr<CVxHotkeyWnd> hotkeys;
+    m_app.GetHotkeyWnd(hotkeys);
+    ASSERT_TRUE(hotkeys);
+    RefPtr<CKeldraAppDrawingOptionsModel> drawing;
+    m_app.GetDrawingOptionsModel(drawing);
+    const UINT key = drawing->GetStartDrawingHotkeyKey();
+    const UINT modifiers = drawing->GetStartDrawingHotkeyModifiers();
+    ASSERT_EQ(static_cast<UINT>(HOTKEYF_CONTROL | HOTKEYF_SHIFT), modifiers);
+    const auto pressDrawingKey = [&] {
+        hotkeys->SendMessage(WM_HOTKEY, drawing->GetHotkeyId(), MAKELPARAM(HotKeyModifiersToRegister(modifiers), key));
+    };
+    Command(ID_KELDRA_CAPTURE_START);
+    ASSERT_TRUE(WaitForState(CKeldraSourceModel::Capturing));
+    BYTE released[256] = {};
+    ASSERT_TRUE(::GetKeyboardState(released));
+    Registration keysUp([&] { ::SetKeyboardState(released); });
+
+    const struct
+    {
+        const char* what;
+        UINT closingKey;
+        bool releasedBeforeTheChord;
+        bool opensAPad;
+    } rows[] = {
+        {"Ctrl, the chord's first key", VK_CONTROL, false, false},
+        {"Shift, the chord's first key", VK_SHIFT, false, false},
+        {"Shift alone, released before the chord", VK_SHIFT, true, true},
+        {"Esc, released before the chord", VK_ESCAPE, true, true},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        ::SetKeyboardState(released);
+        pressDrawingKey();
+        CKeldraDrawingPadWnd* pad = CKeldraDrawingPadWnd::GetInstance();
+        ASSERT_NE(nullptr, pad);
+        ASSERT_FALSE(m_frame->IsWindowEnabled());
+        // The keys as the thread sees them: a press sets the high bit and flips the low one.
+        BYTE keys[256];
+        std::copy(std::begin(released), std::end(released), std::begin(keys));
+        const auto press = [&](UINT vk) { keys[vk] = static_cast<BYTE>(0x80 | ((keys[vk] & 0x01) ^ 0x01)); };
+        press(row.closingKey);
+        ASSERT_TRUE(::SetKeyboardState(keys));
+        pad->PostMessage(WM_KEYDOWN, row.closingKey, 1);
+        ASSERT_TRUE(PadGoneThroughTheProgramsLoop());
+        ASSERT_TRUE(m_frame->IsWindowEnabled());
+        if (row.releasedBeforeTheChord)
+            keys[row.closingKey] &= 0x01;
+        for (UINT vk : {VK_CONTROL, VK_SHIFT})
+        {
+            if (!(keys[vk] & 0x80))
+                press(vk);
+        }
+        ASSERT_TRUE(::SetKeyboardState(keys));
+        pressDrawingKey();
+        pad = CKeldraDrawingPadWnd::GetInstance();
+        EXPECT_EQ(row.opensAPad, pad != nullptr);
+        // As the user sees it: a pad over the screen and the frame disabled beneath it.
+        EXPECT_EQ(row.opensAPad, ::FindWindowA("KeldraDrawingPadWnd", nullptr) != nullptr);
+        EXPECT_EQ(row.opensAPad, !m_frame->IsWindowEnabled());
+        if (pad)
+        {
+            pad->PostMessage(WM_CLOSE);
+            ASSERT_TRUE(PadGoneThroughTheProgramsLoop());
+        }
+    }
+    keysUp.End();
+    Command(ID_KELDRA_CAPTURE_STOP);
+    ASSERT_TRUE(m_recorder.WaitFor(CaptureCompletedMessageId, kCaptureWaitMs));
+}
 
 TEST_F(FrameCommandTest, StartFromTheToolBarStopWithTheHotKeyAndPlayFromTheReport)
 {
