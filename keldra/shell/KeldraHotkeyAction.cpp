@@ -39,7 +39,9 @@ void RunKeldraHotkey(CWnd& window, CVxObserverDispatcher* padObserver, int hotke
     else if (drawingKey)
     {
         if (closingChord)
+        {
             return;
+        }
         if (!capturing || source->GetStreamModel()->GetCaptureMode() == KeldraManualMode)
         {
             ::MessageBeep(MB_OK);
