@@ -137,23 +137,26 @@ double ToneFrequency(const std::vector<uint8_t>& format, const std::vector<uint8
     for (size_t at = 0; at + pcm.wf.nBlockAlign <= data.size(); at += pcm.wf.nBlockAlign)
         first.push_back(static_cast<int16_t>(data[at] | (data[at + 1] << 8)));
     // The sound server drops out now and then under load, and the monitor starts late: the tone
-    // is measured in each tenth of a second that holds it without a gap.
-    const size_t block = pcm.wf.nSamplesPerSec / 10;
+    // is measured in each stretch of at least a tenth of a second that holds it without a gap (every
+    // 5 ms of it reaches the tone's level), wherever the stretch begins, from its median cycle,
+    // which drop-outs shorter than 5 ms leave alone.
     const size_t window = pcm.wf.nSamplesPerSec / 200;
+    const size_t shortest = pcm.wf.nSamplesPerSec / 10;
     std::vector<double> hz;
-    for (size_t start = 0; start + block <= first.size(); start += block)
+    size_t stretch = 0;
+    for (size_t at = 0; at <= first.size(); at += window)
     {
-        const std::vector<int16_t> part(first.begin() + static_cast<std::ptrdiff_t>(start),
-                                        first.begin() + static_cast<std::ptrdiff_t>(start + block));
-        bool whole = true;
-        for (size_t at = 0; whole && at + window <= part.size(); at += window)
-        {
-            const std::vector<int16_t> slice(part.begin() + static_cast<std::ptrdiff_t>(at),
-                                             part.begin() + static_cast<std::ptrdiff_t>(at + window));
-            whole = Peak(slice) >= kToneAmplitude * 3 / 8;
-        }
-        if (whole)
-            hz.push_back(ZeroCrossingHz(part, pcm.wf.nSamplesPerSec));
+        const bool holds = at + window <= first.size() &&
+                           Peak(std::vector<int16_t>(first.begin() + static_cast<std::ptrdiff_t>(at),
+                                                     first.begin() + static_cast<std::ptrdiff_t>(at + window))) >=
+                               kToneAmplitude * 3 / 8;
+        if (holds)
+            continue;
+        if (at - stretch >= shortest)
+            hz.push_back(MedianCycleHz(std::vector<int16_t>(first.begin() + static_cast<std::ptrdiff_t>(stretch),
+                                                            first.begin() + static_cast<std::ptrdiff_t>(at)),
+                                       pcm.wf.nSamplesPerSec));
+        stretch = at + window;
     }
     if (hz.empty())
         return 0;

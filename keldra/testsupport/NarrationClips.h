@@ -57,8 +57,8 @@ struct ClipSound
     std::vector<uint8_t> data;
 };
 ClipSound ReadWavSound(const std::wstring& path);
-// The frequency of 16-bit PCM sound (its first channel), the median over the tenths of a second
-// that hold the test tone without a gap; 0 when none does.
+// The frequency of 16-bit PCM sound (its first channel), the median over the stretches of a tenth
+// of a second or more that hold the test tone without a gap; 0 when none does.
 double ToneFrequency(const std::vector<uint8_t>& format, const std::vector<uint8_t>& data);
 // A copy of an AVI file cut in the middle of the data of its middle video chunk; the number of
 // video chunks complete before the cut, or -1 (with the test's failures) when it cannot. A reader
