@@ -253,22 +253,27 @@ TEST_F(WaveInSource, RecordsTheToneWithTimesFromTheSampleCount)
     EXPECT_LT(seconds, running + 0.2);
     const std::vector<int16_t> pcm = Joined(samples);
     // The pause cuts the tone, and the sound server that plays it into the sink drops out now and
-    // then under load; the frequency is measured per whole sample (100 ms) that holds the tone
-    // without a gap, from its median cycle, which drop-outs shorter than the gap test sees leave
-    // alone.
+    // then under load, and its resampling rings past the tone's level where a drop-out cuts the
+    // wave; level and frequency are measured per whole sample (100 ms) that holds the tone without
+    // a gap, the frequency from its median cycle, which drop-outs shorter than the gap test sees
+    // leave alone, and each is the median over those samples.
+    std::vector<double> peaks;
     std::vector<double> hz;
     for (const TestSample& s : samples)
     {
         const std::vector<int16_t> one = Joined({s});
         if (s.data.size() == 4410 && HoldsToneWithoutGap(one))
         {
+            peaks.push_back(Peak(one));
             hz.push_back(MedianCycleHz(one, kRate));
         }
     }
     ASSERT_FALSE(hz.empty());
+    std::sort(peaks.begin(), peaks.end());
     std::sort(hz.begin(), hz.end());
-    printf("[ measured ] peak %.0f, median %.1f Hz\n", Peak(pcm), hz[hz.size() / 2]);
-    EXPECT_NEAR(Peak(pcm), 12000, 1500);
+    printf("[ measured ] peak %.0f over the whole recording; median peak %.0f, median %.1f Hz over %zu whole samples\n",
+           Peak(pcm), peaks[peaks.size() / 2], hz[hz.size() / 2], hz.size());
+    EXPECT_NEAR(peaks[peaks.size() / 2], 12000, 1500);
     EXPECT_NEAR(hz[hz.size() / 2], 440.0, 10.0);
 }
 
