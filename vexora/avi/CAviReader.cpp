@@ -82,12 +82,20 @@ bool ReadBlock(CAviByteSource& source, uint64_t position, uint64_t size, uint64_
     return source.Read(position, block.data(), block.size());
 }
 
-// The stream a data chunk id ('00dc', '01wb', ...) names, or -1.
+// A video stream's palette change ('00pc', AVIPALCHANGE): new colours for the frames after it,
+// not a frame.
+bool IsPaletteChange(uint32_t id)
+{
+    return ((id >> 16) & 0xFF) == 'p' && ((id >> 24) & 0xFF) == 'c';
+}
+
+// The stream whose frames or sound a data chunk id ('00dc', '01wb', ...) holds, or -1 (for a
+// palette change too: palette changes are skipped, the colours of the stream's format stand).
 int StreamOfChunk(uint32_t id)
 {
     const char c0 = static_cast<char>(id & 0xFF);
     const char c1 = static_cast<char>((id >> 8) & 0xFF);
-    if (c0 < '0' || c0 > '9' || c1 < '0' || c1 > '9')
+    if (c0 < '0' || c0 > '9' || c1 < '0' || c1 > '9' || IsPaletteChange(id))
     {
         return -1;
     }
@@ -249,7 +257,8 @@ bool CAviReader::ReadOpenDmlIndexes(CAviByteSource& source)
         }
         const uint64_t entries = LeU32(&super[4]);
         const uint32_t chunkId = LeU32(&super[8]);
-        if (entries > (super.size() - kIndexFixedBytes) / 16)
+        // An index of palette changes is no index of the stream's frames.
+        if (entries > (super.size() - kIndexFixedBytes) / 16 || IsPaletteChange(chunkId))
         {
             return false;
         }

@@ -2,9 +2,10 @@
 // stream's header and format, and each stream's chunks from the best index the file offers:
 // the OpenDML 'indx'/'ix##' indexes, else the legacy 'idx1' of a file of one RIFF chunk, else a
 // walk through the 'movi' lists (a walk knows no key flags, so every chunk is taken as a sync
-// point). Every size, offset and count read from the file is checked against the file's length
-// in 64-bit arithmetic before it is used; an index with any entry outside the file is not
-// trusted, and a chunk cut by the end of the file is left out. Each 'ix##' is read once however
+// point). A video stream's palette changes ('##pc') are not its frames and are left out. Every
+// size, offset and count read from the file is checked against the file's length in 64-bit
+// arithmetic before it is used; an index with any entry outside the file is not trusted, and a
+// chunk cut by the end of the file is left out. Each 'ix##' is read once however
 // many super-index entries name it, and the entries kept never pass what the file's bytes can
 // hold, so memory and time grow with the file's size, not its square. Platform-neutral, so the
 // fuzz target and the host tests run it natively.

@@ -24,7 +24,7 @@ void ExpectStream(const std::vector<uint8_t>& bytes, const AviStream& stream, co
     size_t found = 0;
     for (const AviTestFrame& frame : frames)
     {
-        if (frame.stream != index || found >= count)
+        if (frame.stream != index || frame.paletteChange || found >= count)
         {
             continue;
         }
@@ -80,6 +80,23 @@ TEST_P(AviReaderLayoutTest, GivesEveryFrameInOrderWithItsKeyFlag)
     EXPECT_EQ(reader.Streams()[1].format.size(), 18u);
     const bool keyFlagsKnown = layout.expected != AviIndexKind::Walk;
     ExpectStream(file.bytes, video, frames, 0, keyFlagsKnown, 12);
+    ExpectStream(file.bytes, reader.Streams()[1], frames, 1, keyFlagsKnown, 12);
+}
+
+// A valid palette change between two frames of the video stream is not one of its frames, in
+// the lists, in 'idx1' and beside an OpenDML index alike: the stream keeps its 12 frames.
+TEST_P(AviReaderLayoutTest, PaletteChangesAreNotFrames)
+{
+    const LayoutCase& layout = GetParam();
+    std::vector<AviTestFrame> frames = AviTestFrames(12);
+    frames.insert(frames.begin() + 6, AviTestPaletteChange());
+    const AviTestFile file = BuildAviTestFile(frames, layout.index, layout.framesPerRiff);
+    CAviReader reader;
+    ASSERT_EQ(ReadBytes(file.bytes, reader), AviReadStatus::Ok);
+    EXPECT_EQ(reader.IndexKind(), layout.expected);
+    ASSERT_EQ(reader.Streams().size(), 2u);
+    const bool keyFlagsKnown = layout.expected != AviIndexKind::Walk;
+    ExpectStream(file.bytes, reader.Streams()[0], frames, 0, keyFlagsKnown, 12);
     ExpectStream(file.bytes, reader.Streams()[1], frames, 1, keyFlagsKnown, 12);
 }
 
@@ -208,6 +225,26 @@ TEST(AviReaderTest, SuperIndexEntriesNamingOneIndexTakeItsChunksOnce)
     ASSERT_EQ(ReadBytes(file.bytes, reader), AviReadStatus::Ok);
     ASSERT_EQ(reader.IndexKind(), AviIndexKind::OpenDml);
     ExpectStream(file.bytes, reader.Streams()[0], frames, 0, true, indexed);
+}
+
+// An OpenDML index whose chunks are palette changes ('00pc' in stream 0's 'indx' and 'ix00's) is no
+// index of the stream's frames: the frames come from the lists.
+TEST(AviReaderTest, IndexOfPaletteChangesIsNotTakenForFrames)
+{
+    const std::vector<AviTestFrame> frames = AviTestFrames(12);
+    AviTestFile file = BuildAviTestFile(frames, AviTestIndex::OpenDml, 8);
+    const uint32_t changes = 0x63703030; // '00pc'
+    // The chunk id after the super index's fixed fields, 16 bytes before its first entry; an
+    // 'ix##' has it 8 bytes into its data. Stream 0's 'ix00' comes first in each RIFF chunk.
+    PatchU32(file.bytes, file.firstSuperEntry - 16, changes);
+    for (size_t i = 0; i < file.standardIndexes.size(); i += 2)
+    {
+        PatchU32(file.bytes, file.standardIndexes[i] + 16, changes);
+    }
+    CAviReader reader;
+    ASSERT_EQ(ReadBytes(file.bytes, reader), AviReadStatus::Ok);
+    EXPECT_EQ(reader.IndexKind(), AviIndexKind::Walk);
+    ExpectStream(file.bytes, reader.Streams()[0], frames, 0, false, 12);
 }
 
 } // namespace

@@ -15,6 +15,11 @@ FourCC ChunkId(uint32_t stream)
     return stream == 0 ? MakeFourCC('0', '0', 'd', 'c') : MakeFourCC('0', '1', 'w', 'b');
 }
 
+FourCC ChunkId(const AviTestFrame& frame)
+{
+    return frame.paletteChange ? MakeFourCC('0', '0', 'p', 'c') : ChunkId(frame.stream);
+}
+
 void WriteStreamList(CChunkBuilder& out, uint32_t stream, size_t riffs, AviTestIndex index, uint64_t& superEntry)
 {
     const size_t strl = out.BeginList(kList, MakeFourCC('s', 't', 'r', 'l'));
@@ -74,6 +79,22 @@ std::vector<AviTestFrame> AviTestFrames(size_t videoFrames)
     return frames;
 }
 
+AviTestFrame AviTestPaletteChange()
+{
+    CChunkBuilder change;
+    change.U8(1);
+    change.U8(4);
+    change.U16(0);
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        change.U32(0x00204060u + i);
+    }
+    AviTestFrame frame;
+    frame.data = change.Data();
+    frame.paletteChange = true;
+    return frame;
+}
+
 AviTestFile BuildAviTestFile(const std::vector<AviTestFrame>& frames, AviTestIndex index, size_t framesPerRiff)
 {
     const size_t perRiff = framesPerRiff == 0 ? std::max<size_t>(frames.size(), 1) : framesPerRiff;
@@ -84,6 +105,7 @@ AviTestFile BuildAviTestFile(const std::vector<AviTestFrame>& frames, AviTestInd
     struct Written
     {
         uint32_t stream;
+        FourCC id;
         uint64_t header;
         uint32_t size;
         bool key;
@@ -109,17 +131,18 @@ AviTestFile BuildAviTestFile(const std::vector<AviTestFrame>& frames, AviTestInd
         for (size_t f = r * perRiff; f < std::min(frames.size(), (r + 1) * perRiff); ++f)
         {
             const AviTestFrame& frame = frames[f];
-            const size_t chunk = out.Begin(ChunkId(frame.stream));
+            const size_t chunk = out.Begin(ChunkId(frame));
             out.Bytes(frame.data.data(), frame.data.size());
             out.End(chunk);
             file.chunkHeaders.push_back(chunk);
-            written.push_back({frame.stream, chunk, static_cast<uint32_t>(frame.data.size()), frame.key});
+            written.push_back(
+                {frame.stream, ChunkId(frame), chunk, static_cast<uint32_t>(frame.data.size()), frame.key});
         }
         for (uint32_t s = 0; index == AviTestIndex::OpenDml && s < kStreams; ++s)
         {
             const size_t ix = out.Begin(s == 0 ? MakeFourCC('i', 'x', '0', '0') : MakeFourCC('i', 'x', '0', '1'));
-            const auto count =
-                std::count_if(written.begin(), written.end(), [s](const Written& w) { return w.stream == s; });
+            const auto inIndex = [s](const Written& w) { return w.stream == s && w.id == ChunkId(s); };
+            const auto count = std::count_if(written.begin(), written.end(), inIndex);
             out.U16(2);
             out.U8(0);
             out.U8(1);
@@ -129,7 +152,7 @@ AviTestFile BuildAviTestFile(const std::vector<AviTestFrame>& frames, AviTestInd
             out.U32(0);
             for (const Written& w : written)
             {
-                if (w.stream == s)
+                if (inIndex(w))
                 {
                     out.U32(static_cast<uint32_t>(w.header + 8 - movi));
                     out.U32(w.size | (w.key ? 0 : 0x80000000u));
@@ -148,7 +171,7 @@ AviTestFile BuildAviTestFile(const std::vector<AviTestFrame>& frames, AviTestInd
             const size_t idx1 = out.Begin(MakeFourCC('i', 'd', 'x', '1'));
             for (const Written& w : written)
             {
-                out.U32(ChunkId(w.stream));
+                out.U32(w.id);
                 out.U32(w.key ? 0x10 : 0);
                 out.U32(static_cast<uint32_t>(w.header - (movi + 8)));
                 out.U32(w.size);

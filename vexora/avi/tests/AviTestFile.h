@@ -12,6 +12,8 @@ struct AviTestFrame
     uint32_t stream = 0;
     std::vector<uint8_t> data;
     bool key = true;
+    // A video stream's palette change ('00pc'): in the lists and 'idx1', never in an 'ix##' of frames.
+    bool paletteChange = false;
 };
 
 enum class AviTestIndex
@@ -39,5 +41,7 @@ AviTestFile BuildAviTestFile(const std::vector<AviTestFrame>& frames, AviTestInd
 
 // A short recording-like sequence: key video frame every fourth, audio between the frames.
 std::vector<AviTestFrame> AviTestFrames(size_t videoFrames);
+// A valid palette change of four entries from entry 1 (AVIPALCHANGE, flags 0).
+AviTestFrame AviTestPaletteChange();
 
 void PatchU32(std::vector<uint8_t>& bytes, uint64_t position, uint32_t value);
