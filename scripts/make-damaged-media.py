@@ -140,6 +140,48 @@ def rle8_avi(width=16, height=12, frames=3):
     return avi([stream], [chunk(b"00dc", rows) for _ in range(frames)])
 
 
+# The colours of four blocks, red, green, blue and white from the top left, as colour table
+# entries 1 to 4 (blue, green, red, unused); every other entry is grey.
+BLOCK_COLOURS = ((0, 0, 255), (0, 255, 0), (255, 0, 0), (255, 255, 255))
+BLOCKS_TABLE = b"".join(struct.pack("<4B", *(BLOCK_COLOURS[i - 1] if 1 <= i <= 4 else (128, 128, 128)), 0)
+                        for i in range(256))
+
+
+def blocks_frame(width, height):
+    """An 8-bit picture of the four blocks, rows bottom-up: entries 3 and 4 below, 1 and 2 above."""
+    rows = b""
+    for y in range(height):
+        upper = y >= height // 2
+        rows += bytes((1 if upper else 3) + (0 if x < width // 2 else 1) for x in range(width))
+    return rows
+
+
+def palettised_avi(size_field, table, clr_used=0, header_bytes=40, width=64, height=48, frames=3,
+                   palette_change=False):
+    """An 8-bit picture of the four blocks whose header says it is `size_field` bytes, stored in
+    `header_bytes` bytes (a V5 header's further fields are zero), with `table` behind them. A
+    palette change between the first two frames sets entries 1 to 4 to their own colours again
+    (AVIPALCHANGE: first entry 1, 4 entries, flags 0; PALETTEENTRY red, green, blue, flags); 'idx1'
+    indexes every chunk."""
+    header = struct.pack("<IiiHHIIiiII", size_field, width, height, 1, 8, 0, 0, 0, 0, clr_used, 0)
+    header += bytes(header_bytes - len(header))
+    picture = blocks_frame(width, height)
+    movi = [chunk(b"00db", picture) for _ in range(frames)]
+    flags = [0x10] * frames
+    if palette_change:
+        change = struct.pack("<BBH", 1, 4, 0) + b"".join(struct.pack("<4B", r, g, b, 0)
+                                                         for b, g, r in BLOCK_COLOURS)
+        movi.insert(1, chunk(b"00pc", change))
+        flags.insert(1, 0x100)
+    idx1 = b""
+    at = 4
+    for item, flag in zip(movi, flags):
+        idx1 += item[:4] + struct.pack("<III", flag, at, len(item) - 8)
+        at += len(item)
+    stream = [strh(b"vids", b"DIB ", 1, 15, frames, 0), chunk(b"strf", header + table)]
+    return avi([stream], movi, [chunk(b"idx1", idx1)])
+
+
 def write(folder, name, data):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name), "wb") as f:
@@ -179,6 +221,22 @@ write(damaged, "rgb16-bitfields-no-masks.avi", masked_rgb_avi(16, (), red565))
 write(damaged, "rgb32-bitfields.avi", masked_rgb_avi(32, (0xFF0000, 0xFF00, 0xFF), struct.pack("<I", 0xFF0000)))
 write(damaged, "rgb16-bitfields-odd-masks.avi", masked_rgb_avi(16, (0x0F00, 0x00F0, 0x000F), red565))
 write(damaged, "rle8-control.avi", rle8_avi())
+
+# 8-bit pictures of four coloured blocks. Valid: a V5 header (124 bytes) with the colour table
+# after it, and a palette change between two frames. Damaged: header sizes that place the table
+# outside the block (far past it, where a renderer that trusts the header reads from, or just past
+# it), no table, a table of 4 entries where the header implies 256, and every entry used with no
+# table.
+write(damaged, "palette-v5-header.avi", palettised_avi(124, BLOCKS_TABLE, header_bytes=124))
+write(damaged, "palette-change.avi", palettised_avi(40, BLOCKS_TABLE, frames=2, palette_change=True))
+for size_name, size_field in (("0xffffffff", 0xFFFFFFFF), ("0x80000000", 0x80000000), ("0x10000000", 0x10000000),
+                              ("65536", 65536), ("2000", 2000)):
+    write(damaged, "palette-header-size-%s.avi" % size_name,
+          palettised_avi(size_field, BLOCKS_TABLE, width=16, height=12, frames=1))
+write(damaged, "palette-no-table.avi", palettised_avi(40, b"", width=16, height=12, frames=1))
+write(damaged, "palette-short-table.avi", palettised_avi(40, BLOCKS_TABLE[:16], width=16, height=12, frames=1))
+write(damaged, "palette-all-used-no-table.avi",
+      palettised_avi(40, b"", clr_used=0xFFFFFFFF, width=16, height=12, frames=1))
 
 # Screen-codec pictures no screen gives, 16384 x 16384 and 23000 x 23000, with the codec's format
 # tail, over three 64-byte frames of noise: a decoder sized from the header alone takes gigabytes.

@@ -8,7 +8,7 @@
 namespace {
 
 const double kMediaUnitsPerSecond = 10000000.0;
-// The bitmap header's fields used here: width, height, bit count, compression.
+// The 40-byte bitmap header, the least a picture's header holds: its fields up to biClrImportant.
 const uint32_t kCheckedBitmapBytes = 40;
 // WAVEFORMAT: tag, channels, rate, bytes per second, block align; PCMWAVEFORMAT adds the bits.
 const uint32_t kCheckedWaveBytes = 16;
@@ -17,6 +17,12 @@ const uint32_t kBitfieldsCompression = 3;
 // Where the colour masks of a BI_BITFIELDS picture start: after the 40-byte header (inside a
 // larger header, which has them at the same place).
 const size_t kMasksOffset = 40;
+const uint64_t kMasksBytes = 12;
+const uint32_t kColourEntryBytes = 4;
+// The deepest picture whose pixels index a colour table, and the most entries an optimising table
+// of a deeper picture is taken to have (VIDEOINFO's iPALETTE_COLORS).
+const uint32_t kDeepestIndexedPixel = 8;
+const uint32_t kLargestOptimisingTable = 256;
 
 struct KnownMasks
 {
@@ -55,7 +61,8 @@ bool ChunksFitSamples(const AviStream& stream, uint64_t& total)
 
 bool IsOfferableVideo(const AviStream& stream)
 {
-    if (stream.format.size() < kCheckedBitmapBytes)
+    DibColourTable table;
+    if (!DibColourTableOf(stream.format.data(), stream.format.size(), table))
     {
         return false;
     }
@@ -146,6 +153,44 @@ void BitfieldsMasks(AviBitfields layout, uint32_t masks[3])
             masks[2] = known.masks[2];
         }
     }
+}
+
+bool DibColourTableOf(const uint8_t* header, uint64_t blockBytes, DibColourTable& table)
+{
+    if (blockBytes < kCheckedBitmapBytes)
+    {
+        return false;
+    }
+    const uint64_t headerBytes = LeU32(header);
+    const uint32_t bitCount = LeU16(header + 14);
+    const uint32_t clrUsed = LeU32(header + 32);
+    if (headerBytes < kCheckedBitmapBytes || headerBytes > blockBytes)
+    {
+        return false;
+    }
+    uint32_t entries = 0;
+    if (bitCount >= 1 && bitCount <= kDeepestIndexedPixel)
+    {
+        const uint32_t all = 1u << bitCount;
+        entries = clrUsed == 0 || clrUsed > all ? all : clrUsed;
+    }
+    else
+    {
+        entries = clrUsed > kLargestOptimisingTable ? kLargestOptimisingTable : clrUsed;
+    }
+    uint64_t offset = headerBytes;
+    if (LeU32(header + 16) == kBitfieldsCompression && offset < kMasksOffset + kMasksBytes)
+    {
+        offset = kMasksOffset + kMasksBytes;
+    }
+    // Under 2^32 + 2^10 each: no sum wraps.
+    if (entries != 0 && offset + uint64_t{entries} * kColourEntryBytes > blockBytes)
+    {
+        return false;
+    }
+    table.offset = offset;
+    table.entries = entries;
+    return true;
 }
 
 uint64_t DibImageBytes(int64_t width, int64_t height, uint32_t bitCount)

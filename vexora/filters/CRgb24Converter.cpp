@@ -1,5 +1,6 @@
 #include "CRgb24Converter.h"
 
+#include <cstddef>
 #include <new>
 
 #include "AviStreamChecks.h"
@@ -30,14 +31,6 @@ bool MasksMatch(const CMediaType* pmt, DWORD red, DWORD green, DWORD blue)
     return masks[0] == red && masks[1] == green && masks[2] == blue;
 }
 
-// The entries of an 8-bit picture's colour table: as many as it says it uses, all of them when it
-// says none.
-DWORD ColourTableEntries(const BITMAPINFOHEADER& bih)
-{
-    const DWORD all = 256;
-    return bih.biClrUsed == 0 || bih.biClrUsed > all ? all : bih.biClrUsed;
-}
-
 } // namespace
 
 RgbColourTable RgbColourTableOfType(const CMediaType* pmt)
@@ -48,13 +41,15 @@ RgbColourTable RgbColourTableOfType(const CMediaType* pmt)
     {
         return table;
     }
-    const DWORD entries = ColourTableEntries(*bih);
-    if (pmt->FormatLength() < sizeof(VIDEOINFOHEADER) + entries * sizeof(RGBQUAD))
+    // Where the platform's renderer reads it: at the header's own size, inside the block.
+    const BYTE* header = reinterpret_cast<const BYTE*>(bih);
+    DibColourTable found;
+    if (!DibColourTableOf(header, pmt->FormatLength() - offsetof(VIDEOINFOHEADER, bmiHeader), found))
     {
         return table;
     }
-    table.colours = pmt->Format() + sizeof(VIDEOINFOHEADER);
-    table.entries = entries;
+    table.colours = header + found.offset;
+    table.entries = found.entries;
     return table;
 }
 

@@ -23,9 +23,11 @@ private:
 };
 
 // The layout of an uncompressed RGB video type this converter takes; FALSE for any other. An
-// 8-bit type is taken only with its whole colour table after the header.
+// 8-bit type is taken only with its whole colour table inside its format block.
 BOOL RgbLayoutOfType(const CMediaType* pmt, RgbSourceLayout* pLayout);
-// The colour table an 8-bit type carries (none for other layouts).
+// The colour table an 8-bit type carries (none for other layouts), read as the platform's renderer
+// reads it: at the header's own size (biSize) from its start, with biClrUsed's entries (all 256
+// when 0, at most 256); none when the header or the table passes the block.
 RgbColourTable RgbColourTableOfType(const CMediaType* pmt);
 
 // A new converter as a filter, holding one reference for the caller.

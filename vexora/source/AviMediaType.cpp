@@ -1,6 +1,7 @@
 #include "AviMediaType.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "AviStreamChecks.h"
@@ -53,28 +54,76 @@ void SetUncompressed(VIDEOINFOHEADER& info, const GUID* subtype, CMediaType& typ
     type.SetSampleSize(static_cast<ULONG>(image));
 }
 
+// The format block of a picture as the file holds it: the codec's own header, with whatever it
+// keeps behind its first 40 bytes, and the colour table where its size places it (all checked to
+// lie inside the block by IsOfferableStream).
+BYTE* CodedFormat(const AviStream& stream, CMediaType& type)
+{
+    const ULONG length = static_cast<ULONG>(offsetof(VIDEOINFOHEADER, bmiHeader) + stream.format.size());
+    BYTE* block = type.AllocFormatBuffer(length);
+    if (block != NULL)
+    {
+        std::memset(block, 0, length);
+        std::memcpy(block + offsetof(VIDEOINFOHEADER, bmiHeader), stream.format.data(), stream.format.size());
+    }
+    return block;
+}
+
+// The format block of an uncompressed picture, in the one layout every renderer and the colour
+// converter read alike: a 40-byte header, then the three masks of a BI_BITFIELDS picture (written
+// in when the file stores none), then an 8-bit picture's colour table, moved from behind the
+// file's own header, however large that is. A deeper picture's optimising table, which only a
+// palette display would use, is not carried.
+BYTE* UncompressedFormat(const AviStream& stream, AviBitfields layout, CMediaType& type)
+{
+    // Found: IsOfferableStream let the block through.
+    DibColourTable table;
+    DibColourTableOf(stream.format.data(), stream.format.size(), table);
+    const uint32_t bitCount = LeU16(stream.format.data() + 14);
+    const uint32_t entries = bitCount <= 8 ? table.entries : 0;
+    const size_t masksBytes = layout != AviBitfields::None ? 3 * sizeof(DWORD) : 0;
+    const size_t tableBytes = size_t{entries} * sizeof(RGBQUAD);
+    const size_t header = offsetof(VIDEOINFOHEADER, bmiHeader);
+    const ULONG length = static_cast<ULONG>(header + sizeof(BITMAPINFOHEADER) + masksBytes + tableBytes);
+    BYTE* block = type.AllocFormatBuffer(length);
+    if (block == NULL)
+    {
+        return NULL;
+    }
+    std::memset(block, 0, length);
+    std::memcpy(block + header, stream.format.data(), sizeof(BITMAPINFOHEADER));
+    BITMAPINFOHEADER& bih = reinterpret_cast<VIDEOINFOHEADER*>(block)->bmiHeader;
+    bih.biSize = sizeof(BITMAPINFOHEADER);
+    BYTE* after = block + header + sizeof(BITMAPINFOHEADER);
+    if (layout != AviBitfields::None)
+    {
+        uint32_t masks[3] = {};
+        BitfieldsMasks(layout, masks);
+        std::memcpy(after, masks, sizeof(masks));
+        after += sizeof(masks);
+    }
+    std::memcpy(after, stream.format.data() + table.offset, tableBytes);
+    // The header says what the block holds: no more entries than it carries.
+    bih.biClrUsed = bih.biClrUsed == 0 ? 0 : entries;
+    bih.biClrImportant = std::min<DWORD>(bih.biClrImportant, entries);
+    return block;
+}
+
 HRESULT VideoType(const AviStream& stream, CMediaType& type)
 {
-    if (stream.format.size() < sizeof(BITMAPINFOHEADER))
-    {
-        return VFW_E_INVALID_MEDIA_TYPE;
-    }
-    const bool bitfields = LeU32(stream.format.data() + 16) == BI_BITFIELDS;
-    // RGB565 keeps BI_BITFIELDS with its three masks after the header (written in when the file
-    // stores none); the masks BI_RGB means at the depth (5-5-5, 8-8-8) are offered as BI_RGB,
-    // which every renderer takes.
+    // Checked by IsOfferableStream: the block holds the header and its colour table.
+    const uint32_t compression = LeU32(stream.format.data() + 16);
+    const bool bitfields = compression == BI_BITFIELDS;
+    // RGB565 keeps BI_BITFIELDS with its three masks after the header; the masks BI_RGB means at
+    // the depth (5-5-5, 8-8-8) are offered as BI_RGB, which every renderer takes.
     const AviBitfields layout = bitfields ? BitfieldsLayout(stream.format) : AviBitfields::None;
-    const size_t masksEnd = sizeof(BITMAPINFOHEADER) + 3 * sizeof(DWORD);
-    const size_t formatBytes =
-        layout == AviBitfields::Rgb565 ? std::max(stream.format.size(), masksEnd) : stream.format.size();
-    const ULONG length = static_cast<ULONG>(offsetof(VIDEOINFOHEADER, bmiHeader) + formatBytes);
-    auto* info = reinterpret_cast<VIDEOINFOHEADER*>(type.AllocFormatBuffer(length));
-    if (info == NULL)
+    const bool uncompressed = compression == BI_RGB || bitfields;
+    BYTE* block = uncompressed ? UncompressedFormat(stream, layout, type) : CodedFormat(stream, type);
+    if (block == NULL)
     {
         return E_OUTOFMEMORY;
     }
-    std::memset(info, 0, length);
-    std::memcpy(&info->bmiHeader, stream.format.data(), stream.format.size());
+    auto* info = reinterpret_cast<VIDEOINFOHEADER*>(block);
     if (stream.rate != 0)
     {
         info->AvgTimePerFrame = static_cast<REFERENCE_TIME>(10000000.0 * stream.scale / stream.rate + 0.5);
@@ -104,12 +153,6 @@ HRESULT VideoType(const AviStream& stream, CMediaType& type)
         if (layout != AviBitfields::Rgb565)
         {
             info->bmiHeader.biCompression = BI_RGB;
-        }
-        else if (stream.format.size() < masksEnd)
-        {
-            uint32_t masks[3] = {};
-            BitfieldsMasks(layout, masks);
-            std::memcpy(reinterpret_cast<BYTE*>(&info->bmiHeader) + sizeof(BITMAPINFOHEADER), masks, sizeof(masks));
         }
         SetUncompressed(*info, subtype, type);
         return S_OK;

@@ -7,8 +7,13 @@
 // commits 300 MB, and the file's bytes are as they were. Valid pictures with colour masks, offered
 // as uncompressed RGB, list with their picture and play; 16-bit pictures of four coloured blocks
 // (5-5-5 plain and with its masks, 5-6-5) show their blocks in their colours in the thumbnail and
-// on the screen in the player.
+// on the screen in the player; so do 8-bit pictures of four blocks in a V5 header and with a
+// palette change, whose File Information counts the pictures alone. A colour table outside its
+// format block is refused alike by the thumbnail, the player, File Information and Join's check.
 #include <windows.h>
+
+#include <commctrl.h>
+#include <prsht.h>
 
 #include <cstdio>
 #include <fstream>
@@ -24,6 +29,7 @@
 #include "CVxException.h"
 #include "CVxMemMappedRGBBmp.h"
 #include "DialogDriver.h"
+#include "FileInfoResources.h"
 #include "JoinSourceChecks.h"
 #include "PlayerResources.h"
 #include "ProcessMemory.h"
@@ -67,6 +73,12 @@ const DamagedFile kDamagedFiles[] = {
     {"screen-codec-10922x8192.asf", false, false, false},
     // Of 120 picture streams the player plays the first.
     {"huge-stream-count.avi", true, true, false},
+    // 8-bit pictures whose colour table lies outside the format block where the header's size
+    // places it: far past it (the platform's renderer read from there and ended the program),
+    // just past it, and a table of 4 entries where the header implies 256.
+    {"palette-header-size-0xffffffff.avi", false, false, false},
+    {"palette-header-size-2000.avi", false, false, false},
+    {"palette-short-table.avi", false, false, false},
 };
 // What the process may commit at most while a damaged file is listed, played and read: a header
 // claiming a huge picture must not size buffers.
@@ -150,6 +162,18 @@ const SixteenBitPicture kSixteenBitPictures[] = {
     {"blocks-rgb555.avi", &MEDIASUBTYPE_RGB555, BI_RGB, {0x7C00, 0x03E0, 0x001F}},
     {"blocks-rgb555-bitfields.avi", &MEDIASUBTYPE_RGB555, BI_BITFIELDS, {0x7C00, 0x03E0, 0x001F}},
     {"blocks-rgb565-bitfields.avi", &MEDIASUBTYPE_RGB565, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}},
+};
+// Valid 8-bit pictures of the four blocks (entries 1 to 4 of their colour table) and their frame
+// counts: a V5 header with the table after it, and a palette change between two frames, which is
+// not a frame.
+struct PalettisedPicture
+{
+    const char* name;
+    const char* frames;
+};
+const PalettisedPicture kPalettisedPictures[] = {
+    {"palette-v5-header.avi", "3"},
+    {"palette-change.avi", "2"},
 };
 const long kBlocksWidth = 64;
 const long kBlocksHeight = 48;
@@ -263,7 +287,60 @@ std::vector<DWORD> BlockColoursOf(const CVxMemMappedRGBBmp& bitmap)
 
 class DamagedMediaTest : public FrameFixture
 {
+protected:
+    // The item's thumbnail shows the four blocks in their colours, and so does the player, the
+    // item played from the worklist.
+    void ExpectBlocksListedAndPlayed(int item);
 };
+
+void DamagedMediaTest::ExpectBlocksListedAndPlayed(int item)
+{
+    Worklist().UpdateThumbnail(item);
+    const RefPtr<CVxMemMappedRGBBmp> thumbnail = Worklist().GetItem(item)->GetThumbnail();
+    ASSERT_FALSE(thumbnail->IsEmpty());
+    EXPECT_TRUE(AreBlockColours(BlockColoursOf(*thumbnail))) << "thumbnail " << ColoursText(BlockColoursOf(*thumbnail));
+
+    // Played from the worklist: the player shows the blocks in their colours, and no box about a
+    // missing codec comes (were one to come, the player behind it is closed too).
+    std::string box;
+    std::vector<DWORD> shown;
+    bool played = false;
+    DialogDriver driver;
+    driver.Expect(
+        [&](DriverWindow& w) {
+            HWND video = w.Item(IDC_MMPLAYER_VIDEO_WINDOW);
+            if (video == nullptr)
+            {
+                box = w.Text(0xFFFF);
+                HWND player = GetWindow(w.Handle(), GW_OWNER);
+                w.Close();
+                PostMessageA(player, WM_CLOSE, 0, 0);
+                return;
+            }
+            played = WaitUntil(
+                [&] {
+                    shown = BlockColoursShown(video);
+                    return AreBlockColours(shown);
+                },
+                kDialogMs);
+            w.Close();
+        },
+        std::string(), kDialogMs);
+    driver.Start();
+    std::string error = "(none)";
+    try
+    {
+        Worklist().GetItem(item)->PlayNormalSize(nullptr);
+    }
+    catch (const CVxException& e)
+    {
+        error = e.GetText();
+    }
+    EXPECT_EQ("", driver.Finish());
+    EXPECT_EQ("(none)", error);
+    EXPECT_EQ("", box);
+    EXPECT_TRUE(played) << "shown: " << ColoursText(shown);
+}
 
 TEST_F(DamagedMediaTest, SixteenBitPicturesPlayFromTheWorklistInTheirColours)
 {
@@ -273,44 +350,39 @@ TEST_F(DamagedMediaTest, SixteenBitPicturesPlayFromTheWorklistInTheirColours)
         const std::string name = picture.name;
         ASSERT_HRESULT_SUCCEEDED(WriteBlocksAvi(picture, m_folder.WideFile(std::wstring(name.begin(), name.end()))));
         Worklist().AddFile(m_folder.Path().c_str(), picture.name);
+        ExpectBlocksListedAndPlayed(Worklist().GetCount() - 1);
+    }
+}
+
+// The thumbnail, the player and File Information read an 8-bit picture's colour table from the
+// same place: a V5 header's table, after its 124 bytes, gives the blocks' colours in both, and a
+// palette change between two frames neither makes the file unplayable nor counts as a frame.
+TEST_F(DamagedMediaTest, PalettisedPicturesListPlayAndCountTheirFramesInTheirColours)
+{
+    for (const PalettisedPicture& picture : kPalettisedPictures)
+    {
+        SCOPED_TRACE(picture.name);
+        const std::string original = std::string(KOVA_DAMAGED_MEDIA_DIR) + picture.name;
+        ASSERT_TRUE(::CopyFileA(original.c_str(), PathOf(picture.name), FALSE)) << original;
+        Worklist().AddFile(m_folder.Path().c_str(), picture.name);
         const int item = Worklist().GetCount() - 1;
+        ExpectBlocksListedAndPlayed(item);
 
-        Worklist().UpdateThumbnail(item);
-        const RefPtr<CVxMemMappedRGBBmp> thumbnail = Worklist().GetItem(item)->GetThumbnail();
-        ASSERT_FALSE(thumbnail->IsEmpty());
-        EXPECT_TRUE(AreBlockColours(BlockColoursOf(*thumbnail))) << ColoursText(BlockColoursOf(*thumbnail));
-
-        // Played from the worklist: the player shows the blocks in their colours, and no box
-        // about a missing codec comes (were one to come, the player behind it is closed too).
-        std::string box;
-        std::vector<DWORD> shown;
-        bool played = false;
+        std::string frames;
         DialogDriver driver;
         driver.Expect(
             [&](DriverWindow& w) {
-                HWND video = w.Item(IDC_MMPLAYER_VIDEO_WINDOW);
-                if (video == nullptr)
-                {
-                    box = w.Text(0xFFFF);
-                    HWND player = GetWindow(w.Handle(), GW_OWNER);
-                    w.Close();
-                    PostMessageA(player, WM_CLOSE, 0, 0);
-                    return;
-                }
-                played = WaitUntil(
-                    [&] {
-                        shown = BlockColoursShown(video);
-                        return AreBlockColours(shown);
-                    },
-                    kDialogMs);
+                // The video page, second of the sheet's three.
+                ::SendMessageA(w.Handle(), PSM_SETCURSEL, 1, 0);
+                frames = w.Text(IDC_MMFILEINFO_FRAME_COUNT);
                 w.Close();
             },
-            std::string(), kDialogMs);
+            "File Information", kDialogMs);
         driver.Start();
         std::string error = "(none)";
         try
         {
-            Worklist().GetItem(item)->PlayNormalSize(nullptr);
+            Worklist().GetItem(item)->ShowProperties(nullptr);
         }
         catch (const CVxException& e)
         {
@@ -318,8 +390,7 @@ TEST_F(DamagedMediaTest, SixteenBitPicturesPlayFromTheWorklistInTheirColours)
         }
         EXPECT_EQ("", driver.Finish());
         EXPECT_EQ("(none)", error);
-        EXPECT_EQ("", box);
-        EXPECT_TRUE(played) << "shown: " << ColoursText(shown);
+        EXPECT_EQ(picture.frames, frames);
     }
 }
 

@@ -56,6 +56,38 @@ AviStream Masked(int32_t width, int32_t height, uint16_t bitCount, uint32_t red,
     return stream;
 }
 
+// A 4 x 3 picture whose header says it is `headerSize` bytes, stored in `headerBytes` bytes
+// (at least 40), with `tableEntries` colour entries behind them and `clrUsed` in the header.
+AviStream Indexed(uint32_t headerSize, uint32_t headerBytes, uint32_t clrUsed, uint32_t tableEntries,
+                  uint16_t bitCount = 8, uint32_t compression = 0)
+{
+    CChunkBuilder format;
+    format.U32(headerSize);
+    format.U32(4);
+    format.U32(3);
+    format.U16(1);
+    format.U16(bitCount);
+    format.U32(compression);
+    format.Zeros(12);
+    format.U32(clrUsed);
+    format.U32(0);
+    format.Zeros(headerBytes - 40);
+    for (uint32_t i = 0; i < tableEntries; ++i)
+    {
+        format.U32(i * 0x010203u);
+    }
+    return Stream(kAviVideoStream, 15, format, {48, 0, 48});
+}
+
+// A 16-bit 5-6-5 picture with its masks behind a 40-byte header, then `tableEntries` entries.
+AviStream MaskedWithTable(uint32_t clrUsed, uint32_t tableEntries)
+{
+    AviStream stream = Masked(4, 3, 16, 0xF800, 0x07E0, 0x001F, {24});
+    stream.format[32] = static_cast<uint8_t>(clrUsed);
+    stream.format.insert(stream.format.end(), size_t{tableEntries} * 4, 0x40);
+    return stream;
+}
+
 AviStream Audio(uint32_t perSecond, uint16_t blockAlign, std::initializer_list<uint32_t> chunkSizes)
 {
     CChunkBuilder format;
@@ -151,6 +183,32 @@ const StreamCase kStreamCases[] = {
      }(),
      false},
     {"OtherStreamType", OfType(Video(4, 3, 24, 0, {36}), MakeFourCC('t', 'x', 't', 's')), false},
+    // The header's size places the colour table (the platform reads it there), and the block
+    // holds both: 256 entries when biClrUsed is 0 or past 256, biClrUsed's own otherwise.
+    {"EightBitsWithItsTable", Indexed(40, 40, 0, 256), true},
+    {"EightBitsOfFourColours", Indexed(40, 40, 4, 4), true},
+    {"EightBitsBiggerHeaderTableBehindIt", Indexed(124, 124, 0, 256), true},
+    {"EightBitsHeaderSizeZero", Indexed(0, 40, 0, 256), false},
+    {"EightBitsCoreHeader", Indexed(12, 40, 0, 256), false},
+    {"EightBitsHeaderSizePastTheBlock", Indexed(2000, 40, 0, 256), false},
+    {"EightBitsHeaderSize65536", Indexed(65536, 40, 0, 256), false},
+    {"EightBitsHeaderSize2Gigabytes", Indexed(0x80000000u, 40, 0, 256), false},
+    {"EightBitsHeaderSizeAllOnes", Indexed(0xFFFFFFFFu, 40, 0, 256), false},
+    {"EightBitsBiggerHeaderTableAt40", Indexed(124, 40, 0, 256), false},
+    {"EightBitsNoTable", Indexed(40, 40, 0, 0), false},
+    {"EightBitsShortTable", Indexed(40, 40, 0, 4), false},
+    {"EightBitsUsedAllOnesNoTable", Indexed(40, 40, 0xFFFFFFFFu, 0), false},
+    {"EightBitsUsedAllOnesWholeTable", Indexed(40, 40, 0xFFFFFFFFu, 256), true},
+    {"Rgb24OptimisingTable", Indexed(40, 40, 16, 16, 24), true},
+    {"Rgb24OptimisingTableMissing", Indexed(40, 40, 16, 0, 24), false},
+    {"Rgb24UsedAllOnesNoTable", Indexed(40, 40, 0xFFFFFFFFu, 0, 24), false},
+    {"Rgb24HeaderSizeZero", Indexed(0, 40, 0, 0, 24), false},
+    {"Rgb24BiggerHeader", Indexed(124, 124, 0, 0, 24), true},
+    {"MaskedTableBehindItsMasks", MaskedWithTable(2, 2), true},
+    {"MaskedTableInPlaceOfItsMasks", MaskedWithTable(4, 1), false},
+    {"RunLengthWithItsTable", Indexed(40, 40, 2, 2, 8, 1), true},
+    {"RunLengthShortTable", Indexed(40, 40, 0, 2, 8, 1), false},
+    {"CodedHeaderSizePastTheBlock", Indexed(2000, 40, 0, 0, 24, kScr), false},
 };
 
 class AviStreamChecksTest : public testing::TestWithParam<StreamCase>

@@ -71,6 +71,54 @@ TEST(RgbRowConversion, EightBitIndexesTakeTheirTablesColoursAndBlackPastItsEnd)
     EXPECT_EQ(8u, RgbSourceBitCount(RgbSourceLayout::Rgb8));
 }
 
+// An 8-bit type's colour table, where the platform's renderer reads it: at the header's own size
+// from its start, all inside the format block; a header or table past the block gives none, and
+// the converter refuses the type.
+TEST(Rgb24Converter, ReadsAnEightBitTableWhereTheHeaderSaysItEnds)
+{
+    const struct
+    {
+        const char* name;
+        DWORD headerSize;
+        // Bytes of header and table after the 40-byte header the block holds.
+        ULONG extraBytes;
+        DWORD clrUsed;
+        // The table's offset from the header's start (0: no table) and its entries.
+        size_t offset;
+        size_t entries;
+    } cases[] = {
+        {"40-byte header", 40, 1024, 0, 40, 256},
+        {"four entries", 40, 16, 4, 40, 4},
+        {"V5 header", 124, 84 + 1024, 0, 124, 256},
+        {"V5 header, table at 40", 124, 1024, 0, 0, 0},
+        {"short table", 40, 16, 0, 0, 0},
+        {"header size 0", 0, 1024, 0, 0, 0},
+        {"header size 2000", 2000, 1024, 0, 0, 0},
+        {"header size all ones", 0xFFFFFFFFu, 1024, 0, 0, 0},
+        {"every entry used, no table", 40, 0, 0xFFFFFFFFu, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMediaType mt;
+        ASSERT_HRESULT_SUCCEEDED(MakeVideoType(&mt, MEDIASUBTYPE_RGB8, 8, BI_RGB, 8, 8, 400000));
+        BYTE* format = mt.ReallocFormatBuffer(sizeof(VIDEOINFOHEADER) + c.extraBytes);
+        ASSERT_NE(format, nullptr);
+        for (ULONG i = 0; i < c.extraBytes; i++)
+        {
+            format[sizeof(VIDEOINFOHEADER) + i] = static_cast<BYTE>(i);
+        }
+        BITMAPINFOHEADER& bih = reinterpret_cast<VIDEOINFOHEADER*>(format)->bmiHeader;
+        bih.biSize = c.headerSize;
+        bih.biClrUsed = c.clrUsed;
+        const RgbColourTable table = RgbColourTableOfType(&mt);
+        RgbSourceLayout layout;
+        EXPECT_EQ(RgbLayoutOfType(&mt, &layout), c.entries != 0);
+        EXPECT_EQ(table.colours, c.offset == 0 ? nullptr : reinterpret_cast<const uint8_t*>(&bih) + c.offset);
+        EXPECT_EQ(table.entries, c.entries);
+    }
+}
+
 TEST(RgbRowConversion, StridesRoundToWholeWords)
 {
     EXPECT_EQ(DibStride(13, 24), 40u);

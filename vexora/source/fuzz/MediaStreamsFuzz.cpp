@@ -1,5 +1,7 @@
 #include "MediaStreamsFuzz.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
 #include "AviStreamChecks.h"
@@ -33,6 +35,28 @@ uint64_t RgbPictureBytes(const AviStream& stream)
                          LeU16(header + 14));
 }
 
+// Whether a bitmap header and the colour table the platform reads behind it lie inside the
+// `bytes` from the header's start: the header's own size (biSize, at least 40) places the table,
+// after the three masks a 40-byte BI_BITFIELDS header is followed by; the table has biClrUsed
+// entries (2^bits when 0), at most 2^bits up to 8 bits and 256 for deeper pictures.
+bool HoldsHeaderAndTable(const uint8_t* header, uint64_t bytes)
+{
+    if (bytes < 40 || LeU32(header) < 40 || LeU32(header) > bytes)
+    {
+        return false;
+    }
+    const uint32_t bitCount = LeU16(header + 14);
+    const uint64_t used = LeU32(header + 32);
+    const uint64_t most = bitCount >= 1 && bitCount <= 8 ? uint64_t{1} << bitCount : 256;
+    const uint64_t entries = bitCount >= 1 && bitCount <= 8 && used == 0 ? most : used < most ? used : most;
+    uint64_t table = LeU32(header);
+    if (LeU32(header + 16) == 3 && table < 52)
+    {
+        table = 52;
+    }
+    return entries == 0 || table + 4 * entries <= bytes;
+}
+
 #ifdef _WIN32
 // The media type the sources offer: given only for a stream the checks let through, and never
 // promising a sample larger than the file's frames or a picture larger than a sample.
@@ -48,6 +72,13 @@ void CheckMediaType(const AviStream& stream, bool offerable, uint64_t picture)
     {
         Require(type.FormatLength() >= sizeof(VIDEOINFOHEADER));
         const BITMAPINFOHEADER& header = reinterpret_cast<const VIDEOINFOHEADER*>(type.Format())->bmiHeader;
+        // Whatever reads the type (the platform's renderer, a decoder, the colour converter) finds
+        // the header and its colour table inside the block; an uncompressed picture's header is
+        // the 40-byte one its table follows.
+        Require(HoldsHeaderAndTable(reinterpret_cast<const uint8_t*>(&header),
+                                    type.FormatLength() - offsetof(VIDEOINFOHEADER, bmiHeader)));
+        Require((header.biCompression != BI_RGB && header.biCompression != BI_BITFIELDS) ||
+                header.biSize == sizeof(BITMAPINFOHEADER));
         Require(header.biWidth > 0 && header.biHeight != 0);
         Require(!type.IsFixedSize() || (type.GetSampleSize() == picture && header.biSizeImage >= picture));
         return;
@@ -78,6 +109,7 @@ void CheckDescribedStreams(const std::vector<AviStream>& streams, size_t fileSiz
             int64_t time = 0;
             if (stream.type == kAviVideoStream)
             {
+                Require(HoldsHeaderAndTable(stream.format.data(), stream.format.size()));
                 Require(StreamStepsTime(stream.chunks.size(), stream.scale, stream.rate, time) && time >= 0);
                 picture = RgbPictureBytes(stream);
                 for (const AviChunk& chunk : stream.chunks)

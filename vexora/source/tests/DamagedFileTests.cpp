@@ -51,6 +51,15 @@ const DamagedCase kDamaged[] = {
     {L"screen-codec-16384x5462.avi", VFW_E_FILE_TOO_SHORT},
     {L"screen-codec-10923x8192.avi", VFW_E_FILE_TOO_SHORT},
     {L"screen-codec-10922x8192.asf", VFW_E_FILE_TOO_SHORT},
+    // 8-bit pictures whose colour table lies outside the format block where the header places it.
+    {L"palette-header-size-0xffffffff.avi", VFW_E_FILE_TOO_SHORT},
+    {L"palette-header-size-0x80000000.avi", VFW_E_FILE_TOO_SHORT},
+    {L"palette-header-size-0x10000000.avi", VFW_E_FILE_TOO_SHORT},
+    {L"palette-header-size-65536.avi", VFW_E_FILE_TOO_SHORT},
+    {L"palette-header-size-2000.avi", VFW_E_FILE_TOO_SHORT},
+    {L"palette-no-table.avi", VFW_E_FILE_TOO_SHORT},
+    {L"palette-short-table.avi", VFW_E_FILE_TOO_SHORT},
+    {L"palette-all-used-no-table.avi", VFW_E_FILE_TOO_SHORT},
     // Readable parts: the index named 2500 times is read once, the cut file keeps what lies before
     // the cut, and of 120 stream headers those that describe a stream are offered.
     {L"opendml-repeated-index.avi", S_OK},
@@ -62,6 +71,9 @@ const DamagedCase kDamaged[] = {
     {L"rgb16-bitfields-no-masks.avi", S_OK},
     {L"rgb32-bitfields.avi", S_OK},
     {L"rle8-control.avi", S_OK},
+    // Valid 8-bit pictures: a V5 header with the table after it, a palette change between frames.
+    {L"palette-v5-header.avi", S_OK},
+    {L"palette-change.avi", S_OK},
 };
 
 TEST(DamagedMediaFiles, RefusedWithTheToolkitsAnswerAndLeftAsTheyAre)
