@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "CFont.h"
+#include "CWnd.h"
+#include "DeviceContexts.h"
 
 namespace {
 
@@ -31,25 +33,6 @@ bool IsDialogWindow(HWND window)
     return ::GetClassNameA(window, className, sizeof(className)) > 0 && std::strcmp(className, "#32770") == 0;
 }
 
-// A window's device context while the holder lives.
-class WindowDc
-{
-public:
-    explicit WindowDc(HWND window) : m_window(window), m_dc(::GetDC(window)) {}
-    ~WindowDc()
-    {
-        if (m_dc)
-            ::ReleaseDC(m_window, m_dc);
-    }
-    WindowDc(const WindowDc&) = delete;
-    WindowDc& operator=(const WindowDc&) = delete;
-    HDC Get() const { return m_dc; }
-
-private:
-    HWND m_window;
-    HDC m_dc;
-};
-
 // A font selected into a device context while the holder lives.
 class SelectedFont
 {
@@ -72,12 +55,12 @@ LONG CaptionTextWidth(HWND box, const NONCLIENTMETRICSA& metrics)
     CFont font;
     if (length <= 0 || !font.CreateFontIndirect(&metrics.lfCaptionFont))
         return 0;
-    const WindowDc dc(box);
-    if (!dc.Get())
+    CClientDC dc(CWnd::FromHandle(box));
+    if (!dc.GetSafeHdc())
         return 0;
-    const SelectedFont selected(dc.Get(), font);
+    const SelectedFont selected(dc, font);
     SIZE size = {};
-    return ::GetTextExtentPoint32A(dc.Get(), caption, length, &size) ? size.cx : 0;
+    return ::GetTextExtentPoint32A(dc, caption, length, &size) ? size.cx : 0;
 }
 
 void WidenToTitle(HWND box)

@@ -140,23 +140,14 @@ double ToneFrequency(const std::vector<uint8_t>& format, const std::vector<uint8
     // is measured in each stretch of at least a tenth of a second that holds it without a gap (every
     // 5 ms of it reaches the tone's level), wherever the stretch begins, from its median cycle,
     // which drop-outs shorter than 5 ms leave alone.
-    const size_t window = pcm.wf.nSamplesPerSec / 200;
     const size_t shortest = pcm.wf.nSamplesPerSec / 10;
     std::vector<double> hz;
-    size_t stretch = 0;
-    for (size_t at = 0; at <= first.size(); at += window)
+    for (const SampleStretch& stretch : StretchesWithoutGap(first, pcm.wf.nSamplesPerSec, kToneAmplitude * 3 / 8))
     {
-        const bool holds = at + window <= first.size() &&
-                           Peak(std::vector<int16_t>(first.begin() + static_cast<std::ptrdiff_t>(at),
-                                                     first.begin() + static_cast<std::ptrdiff_t>(at + window))) >=
-                               kToneAmplitude * 3 / 8;
-        if (holds)
-            continue;
-        if (at - stretch >= shortest)
-            hz.push_back(MedianCycleHz(std::vector<int16_t>(first.begin() + static_cast<std::ptrdiff_t>(stretch),
-                                                            first.begin() + static_cast<std::ptrdiff_t>(at)),
+        if (stretch.end - stretch.first >= shortest)
+            hz.push_back(MedianCycleHz(std::vector<int16_t>(first.begin() + static_cast<std::ptrdiff_t>(stretch.first),
+                                                            first.begin() + static_cast<std::ptrdiff_t>(stretch.end)),
                                        pcm.wf.nSamplesPerSec));
-        stretch = at + window;
     }
     if (hz.empty())
         return 0;

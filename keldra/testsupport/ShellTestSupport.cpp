@@ -91,56 +91,6 @@ void ProgramRegistryKey::DeleteValue(const char* section, const char* value)
     ::RegDeleteKeyValueA(HKEY_CURRENT_USER, SectionKey(section).c_str(), value);
 }
 
-HotkeyHolder::HotkeyHolder(UINT virtualKey, UINT registerModifiers)
-{
-    // Each holder has events of its own, so two of them in one test do not answer for each other.
-    static int s_holders = 0;
-    const std::string id = std::to_string(::GetCurrentProcessId()) + "_" + std::to_string(++s_holders);
-    const std::string readyName = "KovaShellHotkeyReady" + id;
-    const std::string releaseName = "KovaShellHotkeyRelease" + id;
-    m_ready = ::CreateEventA(nullptr, TRUE, FALSE, readyName.c_str());
-    m_release = ::CreateEventA(nullptr, TRUE, FALSE, releaseName.c_str());
-    char self[MAX_PATH] = "";
-    ::GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string program(self);
-    // build/<tree>/keldra/shell/tests -> build/<tree>/keldra/models/tests
-    program = program.substr(0, program.find_last_of('\\') + 1) + "..\\..\\models\\tests\\keldra_hotkey_holder.exe";
-    std::string line = "\"" + program + "\" " + std::to_string(virtualKey) + " " + std::to_string(registerModifiers) +
-                       " " + readyName + " " + releaseName;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (m_ready != nullptr && m_release != nullptr &&
-        ::CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    {
-        ::CloseHandle(process.hThread);
-        m_process = process.hProcess;
-    }
-}
-
-HotkeyHolder::~HotkeyHolder()
-{
-    if (m_process != nullptr)
-    {
-        ::SetEvent(m_release);
-        ::WaitForSingleObject(m_process, 30000);
-        ::CloseHandle(m_process);
-    }
-    for (HANDLE handle : {m_release, m_ready})
-    {
-        if (handle != nullptr)
-            ::CloseHandle(handle);
-    }
-}
-
-bool HotkeyHolder::Holds() const
-{
-    if (m_process == nullptr)
-        return false;
-    HANDLE handles[] = {m_ready, m_process};
-    return ::WaitForMultipleObjects(2, handles, FALSE, 30000) == WAIT_OBJECT_0;
-}
-
 std::vector<std::pair<UINT, DWORD_PTR>> HelpRecorder::calls;
 std::vector<DWORD> HelpRecorder::controls;
 

@@ -65,24 +65,6 @@ void ResetScreenCaptureSettings();
 // and the system took both halves of the click.
 bool ClickWithMouse(HWND window);
 
-// Another process (the models' keldra_hotkey_holder) holding one global hot key until it goes.
-class HotkeyHolder
-{
-public:
-    HotkeyHolder(UINT virtualKey, UINT registerModifiers);
-    ~HotkeyHolder();
-    HotkeyHolder(const HotkeyHolder&) = delete;
-    HotkeyHolder& operator=(const HotkeyHolder&) = delete;
-
-    // Whether the other process took the key (it ends at once when it cannot).
-    bool Holds() const;
-
-private:
-    HANDLE m_ready = nullptr;
-    HANDLE m_release = nullptr;
-    HANDLE m_process = nullptr;
-};
-
 // While the holder lives, the process's creations of the class (a toolkit object, say) fail as
 // though it were not registered: the one failure of an object the real toolkit never shows.
 class RefusedClass : public IClassFactory

@@ -219,6 +219,13 @@ bool CWaveInPin::WaitForRecordingEnd(DWORD timeoutMs)
     return m_deliveryDone.Wait(timeoutMs) != FALSE;
 }
 
+LONGLONG CWaveInPin::FramesOfTicks(LONGLONG ticks) const
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return ticks * m_format.nSamplesPerSec / frequency.QuadPart;
+}
+
 LONGLONG CWaveInPin::EndFrame()
 {
     LONGLONG endTicks = 0;
@@ -234,9 +241,7 @@ LONGLONG CWaveInPin::EndFrame()
         }
         endTicks = m_endTicks;
     }
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return endTicks * m_format.nSamplesPerSec / frequency.QuadPart;
+    return FramesOfTicks(endTicks);
 }
 
 HRESULT CWaveInPin::DeliverSample(const BYTE* pData, DWORD length)
@@ -300,11 +305,9 @@ HRESULT CWaveInPin::DeliverLeadingSilence()
         recordedTicks = RecordedTicks();
         recorded = m_recorder.RecordedBytes();
     }
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
     // All the device has recorded ends now and began its own length before: on a busy machine
     // the worker comes to the first buffer late, when the buffers after it have filled too.
-    LONGLONG silence = recordedTicks * m_format.nSamplesPerSec / frequency.QuadPart - recorded / m_format.nBlockAlign;
+    LONGLONG silence = FramesOfTicks(recordedTicks) - recorded / m_format.nBlockAlign;
     const LONGLONG end = EndFrame();
     if (end >= 0)
     {
@@ -334,9 +337,7 @@ DWORD CWaveInPin::BytesAheadOfTheClock(DWORD length)
         CAutoLock lock(&m_csRecorder);
         recordedTicks = RecordedTicks();
     }
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    const LONGLONG recorded = recordedTicks * m_format.nSamplesPerSec / frequency.QuadPart;
+    const LONGLONG recorded = FramesOfTicks(recordedTicks);
     const LONGLONG frames = length / m_format.nBlockAlign;
     const LONGLONG ahead = m_framesDelivered + frames - recorded;
     const LONGLONG skipped = std::max<LONGLONG>(std::min({ahead, frames, m_paddedFrames}), 0);

@@ -64,6 +64,8 @@ private:
     // The time the device has recorded (performance counter ticks, the runs only), under
     // m_csRecorder.
     LONGLONG RecordedTicks() const;
+    // Performance counter ticks as whole frames of the pin's format.
+    LONGLONG FramesOfTicks(LONGLONG ticks) const;
     // Where an ended recording's stream ends (frames; the largest value where it ends with what
     // the device holds), or -1 while it is not ended.
     LONGLONG EndFrame();

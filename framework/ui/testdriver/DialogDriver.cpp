@@ -116,11 +116,14 @@ int DriverWindow::TitleShortfall() const
     ::SelectObject(dc, previous);
     ::DeleteObject(font);
     ::ReleaseDC(m_hWnd, dc);
+    // A window manager lays the title bar out in a font of its own, bolder than the system's, with
+    // the window's frame, its icon, a minimize, a maximize and a close button, and room around each
+    // and around the text. Measured under Openbox with 18-pixel caption buttons: titles 91 to 228
+    // pixels wide in the system's caption font show whole in a window up to 120 pixels wider than
+    // their text, and are cut ("Kova S...necraft") in one 112 to 116 pixels wider.
+    const LONG besideText = ::MulDiv(120, metrics.iCaptionWidth, 18);
     const RECT window = WindowRect();
-    const RECT client = ClientRect();
-    const LONG frame = (window.right - window.left) - (client.right - client.left);
-    const LONG needed = text.cx + 4 * metrics.iCaptionWidth + frame;
-    return std::max<LONG>(0, needed - (window.right - window.left));
+    return std::max<LONG>(0, text.cx + besideText - (window.right - window.left));
 }
 
 HWND DriverWindow::Item(int id) const

@@ -30,10 +30,11 @@ public:
     std::string Caption() const;
     RECT ClientRect() const;
     RECT WindowRect() const;
-    // How many pixels the window is narrower than a title bar that shows its whole caption needs:
-    // the caption in the system's caption font beside the window's icon and a minimize, maximize
-    // and close button (each a caption button wide, as a window manager may show them on any
-    // window), within the frame; 0 when the whole caption has room.
+    // How many pixels the window is narrower than a window manager's title bar needs to show its
+    // whole caption, as a user sees it: the caption's width in the system's caption font and what
+    // the title bar holds beside it (the frame, the window's icon, a minimize, a maximize and a
+    // close button, as a window manager may show them on any window, and the room around them, as
+    // Openbox lays them out); 0 when the whole caption has room.
     int TitleShortfall() const;
 
     // A control (searched among all descendants, so property pages and child templates count).

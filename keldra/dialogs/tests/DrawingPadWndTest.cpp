@@ -11,8 +11,9 @@
 
 #include "CKeldraDrawingPadWnd.h"
 #include "CVxObserverDispatcher.h"
-#include "CWinApp.h"
+#include "DrawingPadWait.h"
 #include "IMessage.h"
+#include "VxDialogFunctions.h"
 #include "WaitUntil.h"
 
 namespace {
@@ -39,24 +40,6 @@ public:
     ~Owner() { window.DestroyWindow(); }
     CWnd window;
 };
-
-// Dispatches the thread's messages as the program's loop does, key translation included.
-void PumpAsTheProgram()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
-        AfxGetApp()->PumpMessage();
-}
-
-bool PadGone()
-{
-    return WaitUntil(
-        [] {
-            PumpAsTheProgram();
-            return CKeldraDrawingPadWnd::GetInstance() == nullptr;
-        },
-        10000);
-}
 
 // Makes every window of the pad's class fail to come up for the holder's lifetime.
 class RefusePadWindows
@@ -149,7 +132,7 @@ TEST(DrawingPadWndTest, CoversTheScreenOnTopOfEverythingAndLetsTheOwnerGoAfter)
     EXPECT_EQ(ProgramCursor(132), ShownCursor(pad));
 
     pad->PostMessage(WM_CLOSE);
-    ASSERT_TRUE(PadGone());
+    ASSERT_TRUE(DrawingPadGone(10000));
     EXPECT_TRUE(owner.window.IsWindowEnabled());
     EXPECT_EQ((std::vector<unsigned int>{DrawingPadOpenedMessageId, DrawingPadClosedMessageId}), recorder.received);
 }
@@ -162,7 +145,7 @@ TEST(DrawingPadWndTest, AnOwnerDisabledBeforeStaysDisabled)
     CKeldraDrawingPadWnd* pad = CKeldraDrawingPadWnd::Open(&owner.window, Cursors({131}), 0, 1, 0, &recorder);
     ASSERT_NE(nullptr, pad);
     pad->PostMessage(WM_CLOSE);
-    ASSERT_TRUE(PadGone());
+    ASSERT_TRUE(DrawingPadGone(10000));
     EXPECT_FALSE(owner.window.IsWindowEnabled());
 }
 
@@ -196,7 +179,7 @@ TEST(DrawingPadWndTest, StrokesFollowTheMouseWithTheLeftButtonHeld)
         EXPECT_EQ(expected[i], got) << "stroke " << i;
     }
     pad->PostMessage(WM_CLOSE);
-    ASSERT_TRUE(PadGone());
+    ASSERT_TRUE(DrawingPadGone(10000));
 }
 
 COLORREF ScreenPixel(int x, int y)
@@ -239,7 +222,7 @@ TEST(DrawingPadWndTest, AStrokeShowsOnTheScreenInThePensColourAndWidth)
         on.push_back({200, y + half});
         EXPECT_TRUE(WaitUntil(
             [&] {
-                PumpAsTheProgram();
+                PumpWaitingMessages();
                 for (const POINT& p : on)
                 {
                     if (ScreenPixel(p.x, p.y) != pen.color)
@@ -252,7 +235,7 @@ TEST(DrawingPadWndTest, AStrokeShowsOnTheScreenInThePensColourAndWidth)
         for (const POINT& p : {POINT{200, y - half - 3}, POINT{200, y + half + 3}, POINT{320, y}})
             EXPECT_NE(pen.color, ScreenPixel(p.x, p.y)) << p.x << "," << p.y;
         pad->PostMessage(WM_CLOSE);
-        ASSERT_TRUE(PadGone());
+        ASSERT_TRUE(DrawingPadGone(10000));
     }
 }
 
@@ -282,14 +265,14 @@ TEST(DrawingPadWndTest, KeyDownAndRightClickCloseTheKeyReleaseDoesNot)
         PostMessageA(h, c.message, c.wParam, 0);
         if (c.closes)
         {
-            EXPECT_TRUE(PadGone());
+            EXPECT_TRUE(DrawingPadGone(10000));
             EXPECT_TRUE(owner.window.IsWindowEnabled());
             continue;
         }
         // The release went through the program's loop and the pad is still there.
         WaitUntil(
             [] {
-                PumpAsTheProgram();
+                PumpWaitingMessages();
                 MSG msg;
                 return !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
             },
@@ -297,7 +280,7 @@ TEST(DrawingPadWndTest, KeyDownAndRightClickCloseTheKeyReleaseDoesNot)
         EXPECT_EQ(pad, CKeldraDrawingPadWnd::GetInstance());
         EXPECT_TRUE(IsWindow(h));
         pad->PostMessage(WM_CLOSE);
-        EXPECT_TRUE(PadGone());
+        EXPECT_TRUE(DrawingPadGone(10000));
     }
 }
 
@@ -344,7 +327,7 @@ TEST(DrawingPadWndTest, ACursorChoiceOutsideTheListTakesTheFirstCursor)
     ASSERT_NE(nullptr, pad);
     EXPECT_EQ(ProgramCursor(131), ShownCursor(pad));
     pad->PostMessage(WM_CLOSE);
-    EXPECT_TRUE(PadGone());
+    EXPECT_TRUE(DrawingPadGone(10000));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "CVxHotkeyWnd.h"
 #include "KeldraSettingsPaths.h"
 #include "RefPtr.h"
+#include "SessionHolders.h"
 #include "VxHotKeys.h"
 
 namespace {
@@ -55,70 +57,6 @@ RefPtr<CKeldraAppSettingsModel> NewModel()
 {
     return RefPtr<CKeldraAppSettingsModel>(new CKeldraAppSettingsModel());
 }
-
-// Another process holding one hot key until it goes.
-class HotkeyHolder
-{
-public:
-    HotkeyHolder(UINT virtualKey, UINT registerModifiers)
-    {
-        const std::string id = std::to_string(::GetCurrentProcessId());
-        const std::string readyName = "KovaHotkeyHolderReady" + id;
-        const std::string releaseName = "KovaHotkeyHolderRelease" + id;
-        m_ready = ::CreateEventA(nullptr, TRUE, FALSE, readyName.c_str());
-        m_release = ::CreateEventA(nullptr, TRUE, FALSE, releaseName.c_str());
-        char self[MAX_PATH] = "";
-        ::GetModuleFileNameA(nullptr, self, MAX_PATH);
-        std::string program(self);
-        program = program.substr(0, program.find_last_of('\\') + 1) + "keldra_hotkey_holder.exe";
-        std::string line = "\"" + program + "\" " + std::to_string(virtualKey) + " " +
-                           std::to_string(registerModifiers) + " " + readyName + " " + releaseName;
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process = {};
-        if (m_ready != nullptr && m_release != nullptr &&
-            ::CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                             &process))
-        {
-            ::CloseHandle(process.hThread);
-            m_process = process.hProcess;
-        }
-    }
-    ~HotkeyHolder()
-    {
-        if (m_process != nullptr)
-        {
-            ::SetEvent(m_release);
-            ::WaitForSingleObject(m_process, 30000);
-            ::CloseHandle(m_process);
-        }
-        for (HANDLE handle : {m_release, m_ready})
-        {
-            if (handle != nullptr)
-            {
-                ::CloseHandle(handle);
-            }
-        }
-    }
-    HotkeyHolder(const HotkeyHolder&) = delete;
-    HotkeyHolder& operator=(const HotkeyHolder&) = delete;
-
-    // Whether the other process holds the key (it ends at once when it cannot take it).
-    bool Holds() const
-    {
-        if (m_process == nullptr)
-        {
-            return false;
-        }
-        HANDLE handles[] = {m_ready, m_process};
-        return ::WaitForMultipleObjects(2, handles, FALSE, 30000) == WAIT_OBJECT_0;
-    }
-
-private:
-    HANDLE m_ready = nullptr;
-    HANDLE m_release = nullptr;
-    HANDLE m_process = nullptr;
-};
 
 std::string RegisterError(CKeldraAppSettingsModel& model)
 {
@@ -385,23 +323,31 @@ TEST(AppSettingsModel, AKeyHeldByAnotherProcessIsNamedAndTheOthersStayRegistered
     window.DestroyWindow();
 }
 
+// The hot keys' atoms are global: they belong to the whole session, where another copy of the
+// program may hold the same names. The model adds one reference to each, its ids name them, and it
+// gives its references back when it goes, whoever else holds the names.
 TEST(AppSettingsModel, TheAtomsLiveAsLongAsTheModel)
 {
-    for (const char* name : kAtomNames)
+    for (const bool heldElsewhere : {false, true})
     {
-        ASSERT_EQ(0, ::GlobalFindAtomA(name)) << name << " left by an earlier test";
-    }
-    RefPtr<CKeldraAppSettingsModel> model = NewModel();
-    const ATOM ids[] = {model->GetStartStopHotkeyId(), model->GetPauseResumeHotkeyId(),
-                        model->GetCaptureFrameHotkeyId()};
-    for (int i = 0; i < 3; ++i)
-    {
-        EXPECT_NE(0, ids[i]) << kAtomNames[i];
-        EXPECT_EQ(ids[i], ::GlobalFindAtomA(kAtomNames[i])) << kAtomNames[i];
-    }
-    model.Reset();
-    for (const char* name : kAtomNames)
-    {
-        EXPECT_EQ(0, ::GlobalFindAtomA(name)) << name;
+        SCOPED_TRACE(heldElsewhere ? "another program of the session holds the names" : "the model alone");
+        std::unique_ptr<GlobalAtomHolder> other;
+        if (heldElsewhere)
+        {
+            other.reset(new GlobalAtomHolder({kAtomNames[0], kAtomNames[1], kAtomNames[2]}));
+            ASSERT_TRUE(other->Holds());
+        }
+        const AtomReferencesTaken taken({kAtomNames[0], kAtomNames[1], kAtomNames[2]});
+        RefPtr<CKeldraAppSettingsModel> model = NewModel();
+        const ATOM ids[] = {model->GetStartStopHotkeyId(), model->GetPauseResumeHotkeyId(),
+                            model->GetCaptureFrameHotkeyId()};
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_NE(0, ids[i]) << kAtomNames[i];
+            EXPECT_EQ(kAtomNames[i], GlobalAtomName(ids[i]));
+        }
+        EXPECT_EQ(std::vector<int>({1, 1, 1}), taken.Now()) << "one reference each while the model lives";
+        model.Reset();
+        EXPECT_EQ(std::vector<int>({0, 0, 0}), taken.Now()) << "given back when the model goes";
     }
 }

@@ -8,6 +8,7 @@
 #include "DialogDriver.h"
 #include "KeldraAppConstants.h"
 #include "KeldraPlayerRun.h"
+#include "SessionHolders.h"
 #include "ShellAppFixture.h"
 #include "VxHotKeys.h"
 

@@ -2,6 +2,7 @@
 // another process holds the key.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "CVxException.h"
 #include "CVxHotkeyWnd.h"
 #include "RefPtr.h"
+#include "SessionHolders.h"
 #include "ShellTestSupport.h"
 #include "VxHotKeys.h"
 
@@ -141,16 +143,29 @@ TEST(DrawingOptionsModel, AStoredF12KeepsTheDefaultsOfTheFieldsAfterIt)
     EXPECT_EQ(0, model->GetCursorIndex());
 }
 
+// The drawing key's atom is global: another copy of the program in the session may hold its name.
+// The model adds one reference, its id names it, and it gives the reference back when it goes.
 TEST(DrawingOptionsModel, TheHotkeyAtomLivesWithTheModel)
 {
-    ATOM atom = 0;
+    const char kName[] = "KOVA_KELDRA_SETDRAWMODE_HK";
+    for (const bool heldElsewhere : {false, true})
     {
+        SCOPED_TRACE(heldElsewhere ? "another program of the session holds the name" : "the model alone");
+        std::unique_ptr<GlobalAtomHolder> other;
+        if (heldElsewhere)
+        {
+            other.reset(new GlobalAtomHolder({kName}));
+            ASSERT_TRUE(other->Holds());
+        }
+        const AtomReferencesTaken taken({kName});
         RefPtr<CKeldraAppDrawingOptionsModel> model = NewModel();
-        atom = model->GetHotkeyId();
+        const ATOM atom = model->GetHotkeyId();
         ASSERT_NE(0, atom);
-        EXPECT_EQ(atom, ::GlobalFindAtomA("KOVA_KELDRA_SETDRAWMODE_HK"));
+        EXPECT_EQ(kName, GlobalAtomName(atom));
+        EXPECT_EQ(std::vector<int>({1}), taken.Now()) << "one reference while the model lives";
+        model.Reset();
+        EXPECT_EQ(std::vector<int>({0}), taken.Now()) << "given back when the model goes";
     }
-    EXPECT_EQ(0, ::GlobalFindAtomA("KOVA_KELDRA_SETDRAWMODE_HK"));
 }
 
 TEST(DrawingOptionsModel, AKeyHeldByAnotherProcessGivesTheJoinedText)

@@ -29,6 +29,7 @@
 #include "CVxHRFailedException.h"
 #include "CVxObserverDispatcher.h"
 #include "DialogDriver.h"
+#include "DrawingPadWait.h"
 #include "KeldraCaptureHelpers.h"
 #include "KeldraFrameTexts.h"
 #include "KeldraMessageIds.h"
@@ -891,19 +892,6 @@ INSTANTIATE_TEST_SUITE_P(FrameCommandTest, StartShowTest,
                                            StartShowRow{"Minimised.avi", TRUE, FALSE, true, true},
                                            StartShowRow{"Back.avi", TRUE, TRUE, true, false}));
 
-// Runs the program's own loop until the pad has gone: the pad sees a key in its PreTranslateMessage.
-bool PadGoneThroughTheProgramsLoop()
-{
-    return WaitUntil(
-        [] {
-            MSG msg;
-            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
-                AfxGetApp()->PumpMessage();
-            return CKeldraDrawingPadWnd::GetInstance() == nullptr;
-        },
-        kCaptureWaitMs);
-}
-
 // A user presses the drawing key's chord one key after another. Its first key closes the pad, as
 // any key does, before its last key fires the hot key on a frame that is usable again: that hot
 // key is the close the user asked for and opens no new pad. A key of another press (one outside
@@ -959,7 +947,7 @@ TEST_F(FrameCommandTest, TheDrawingKeyPressedKeyByKeyClosesThePadItsFirstKeyClos
         press(row.closingKey);
         ASSERT_TRUE(::SetKeyboardState(keys));
         pad->PostMessage(WM_KEYDOWN, row.closingKey, 1);
-        ASSERT_TRUE(PadGoneThroughTheProgramsLoop());
+        ASSERT_TRUE(DrawingPadGone(kCaptureWaitMs));
         ASSERT_TRUE(m_frame->IsWindowEnabled());
         if (row.releasedBeforeTheChord)
             keys[row.closingKey] &= 0x01;
@@ -978,7 +966,7 @@ TEST_F(FrameCommandTest, TheDrawingKeyPressedKeyByKeyClosesThePadItsFirstKeyClos
         if (pad)
         {
             pad->PostMessage(WM_CLOSE);
-            ASSERT_TRUE(PadGoneThroughTheProgramsLoop());
+            ASSERT_TRUE(DrawingPadGone(kCaptureWaitMs));
         }
     }
     keysUp.End();

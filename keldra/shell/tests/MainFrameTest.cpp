@@ -26,6 +26,7 @@
 #include "PlayerPanes.h"
 #include "PlayerResources.h"
 #include "Registration.h"
+#include "SessionHolders.h"
 #include "ShellTestSupport.h"
 #include "TempPath.h"
 #include "WaitUntil.h"

@@ -48,12 +48,14 @@ double Peak(const std::vector<int16_t>& samples)
     return peak;
 }
 
-double ZeroCrossingHz(const std::vector<int16_t>& samples, DWORD rate)
+namespace {
+
+// Where the tone rises through zero after it went below a quarter of its peak: the index of each
+// first sample at or above zero, past leading and trailing silence and noise near zero.
+std::vector<size_t> RisingCrossings(const std::vector<int16_t>& samples)
 {
     const double threshold = Peak(samples) / 4;
-    size_t first = 0;
-    size_t last = 0;
-    int crossings = -1;
+    std::vector<size_t> crossings;
     bool armed = false;
     for (size_t i = 1; i < samples.size(); i++)
     {
@@ -64,39 +66,41 @@ double ZeroCrossingHz(const std::vector<int16_t>& samples, DWORD rate)
         if (armed && samples[i - 1] < 0 && samples[i] >= 0)
         {
             armed = false;
-            if (++crossings == 0)
-            {
-                first = i;
-            }
-            last = i;
+            crossings.push_back(i);
         }
     }
-    return crossings > 0 ? crossings * static_cast<double>(rate) / (last - first) : 0;
+    return crossings;
+}
+
+// The stretch of sound a drop-out of a sound server is looked for in: 5 ms.
+size_t GapWindow(DWORD rate)
+{
+    return std::max<size_t>(rate / 200, 1);
+}
+
+} // namespace
+
+double ZeroCrossingHz(const std::vector<int16_t>& samples, DWORD rate)
+{
+    const std::vector<size_t> crossings = RisingCrossings(samples);
+    return crossings.size() > 1
+               ? (crossings.size() - 1) * static_cast<double>(rate) / (crossings.back() - crossings.front())
+               : 0;
 }
 
 double MedianCycleHz(const std::vector<int16_t>& samples, DWORD rate)
 {
-    const double threshold = Peak(samples) / 4;
     std::vector<double> cycles;
     double previous = -1;
-    bool armed = false;
-    for (size_t i = 1; i < samples.size(); i++)
+    for (size_t i : RisingCrossings(samples))
     {
-        if (samples[i] < -threshold)
+        // Where the line between the two samples crosses zero.
+        const double at = (i - 1) + static_cast<double>(-samples[i - 1]) / (samples[i] - samples[i - 1]);
+        if (previous >= 0)
         {
-            armed = true;
+            cycles.push_back(at - previous);
         }
-        if (armed && samples[i - 1] < 0 && samples[i] >= 0)
-        {
-            armed = false;
-            // Where the line between the two samples crosses zero.
-            const double at = (i - 1) + static_cast<double>(-samples[i - 1]) / (samples[i] - samples[i - 1]);
-            if (previous >= 0)
-            {
-                cycles.push_back(at - previous);
-            }
-            previous = at;
-        }
+        previous = at;
     }
     if (cycles.empty())
     {
@@ -104,6 +108,42 @@ double MedianCycleHz(const std::vector<int16_t>& samples, DWORD rate)
     }
     std::nth_element(cycles.begin(), cycles.begin() + cycles.size() / 2, cycles.end());
     return rate / cycles[cycles.size() / 2];
+}
+
+std::vector<SampleStretch> StretchesWithoutGap(const std::vector<int16_t>& samples, DWORD rate, double level)
+{
+    const size_t window = GapWindow(rate);
+    std::vector<SampleStretch> stretches;
+    size_t first = 0;
+    size_t at = 0;
+    for (; at + window <= samples.size(); at += window)
+    {
+        const std::vector<int16_t> part(samples.begin() + at, samples.begin() + at + window);
+        if (Peak(part) >= level)
+        {
+            continue;
+        }
+        if (at > first)
+        {
+            stretches.push_back({first, at});
+        }
+        first = at + window;
+    }
+    if (at > first)
+    {
+        stretches.push_back({first, at});
+    }
+    return stretches;
+}
+
+bool HoldsToneWithoutGap(const std::vector<int16_t>& samples, DWORD rate, double level)
+{
+    size_t held = 0;
+    for (const SampleStretch& s : StretchesWithoutGap(samples, rate, level))
+    {
+        held += s.end - s.first;
+    }
+    return held == samples.size() - samples.size() % GapWindow(rate);
 }
 
 double SnrDb(const std::vector<int16_t>& reference, const std::vector<int16_t>& decoded)

@@ -22,6 +22,18 @@ double ZeroCrossingHz(const std::vector<int16_t>& samples, DWORD rate);
 // Frequency from the median time between rising zero crossings: a short drop-out of a sound
 // server on a busy machine lengthens the few cycles it falls in and leaves the median alone.
 double MedianCycleHz(const std::vector<int16_t>& samples, DWORD rate);
+// Samples [first, end) of a longer run.
+struct SampleStretch
+{
+    size_t first;
+    size_t end;
+};
+// The stretches that hold a tone without a gap: runs of whole 5 ms from the first sample on in
+// which the sound reaches `level` every time; a drop-out of a sound server on a busy machine ends
+// a run.
+std::vector<SampleStretch> StretchesWithoutGap(const std::vector<int16_t>& samples, DWORD rate, double level);
+// Whether every whole 5 ms of the samples reaches `level`: no drop-out anywhere in them.
+bool HoldsToneWithoutGap(const std::vector<int16_t>& samples, DWORD rate, double level);
 double SnrDb(const std::vector<int16_t>& reference, const std::vector<int16_t>& decoded);
 // Coded sound blocks of the wave format decoded to 16-bit mono PCM by the platform's codec; empty
 // when the codec cannot take them.

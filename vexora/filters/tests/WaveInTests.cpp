@@ -59,19 +59,11 @@ std::vector<int16_t> Joined(const std::vector<TestSample>& samples)
     return pcm;
 }
 
-// Every 5 ms of the sample reaches a quarter of the tone's amplitude: no drop-out inside it.
-bool HoldsToneWithoutGap(const std::vector<int16_t>& pcm)
+// A whole sample (100 ms) every 5 ms of which reaches a quarter of the tone's amplitude: no
+// drop-out inside it.
+bool HoldsAWholeTone(const TestSample& sample)
 {
-    const size_t window = kRate / 200;
-    for (size_t start = 0; start + window <= pcm.size(); start += window)
-    {
-        const std::vector<int16_t> part(pcm.begin() + start, pcm.begin() + start + window);
-        if (Peak(part) < 3000)
-        {
-            return false;
-        }
-    }
-    return true;
+    return sample.data.size() == 4410 && HoldsToneWithoutGap(Joined({sample}), kRate, 3000);
 }
 
 LONGLONG PerformanceNow()
@@ -215,18 +207,11 @@ TEST_F(WaveInSource, RecordsTheToneWithTimesFromTheSampleCount)
     ASSERT_HRESULT_SUCCEEDED(graph.Run());
     // The sound server that plays the tone into the sink drops out now and then under load: the
     // recording goes on until a whole sample (100 ms) holds the tone without a gap, to measure.
-    const auto holdsAWholeTone = [&] {
-        for (const TestSample& s : sink->Samples())
-        {
-            if (s.data.size() == 4410 && HoldsToneWithoutGap(Joined({s})))
-            {
-                return true;
-            }
-        }
-        return false;
+    const auto anyWholeTone = [&] {
+        const std::vector<TestSample> samples = sink->Samples();
+        return std::any_of(samples.begin(), samples.end(), HoldsAWholeTone);
     };
-    ASSERT_TRUE(
-        WaitUntil([&] { return ReceivedSeconds(*sink) >= beforeResume + 0.5 && holdsAWholeTone(); }, kSoundWaitMs))
+    ASSERT_TRUE(WaitUntil([&] { return ReceivedSeconds(*sink) >= beforeResume + 0.5 && anyWholeTone(); }, kSoundWaitMs))
         << "no sound came after the pause, or none held the tone for 100 ms without a gap";
     ASSERT_HRESULT_SUCCEEDED(graph.Stop());
     runningMs += GetTickCount() - runStart;
@@ -261,9 +246,9 @@ TEST_F(WaveInSource, RecordsTheToneWithTimesFromTheSampleCount)
     std::vector<double> hz;
     for (const TestSample& s : samples)
     {
-        const std::vector<int16_t> one = Joined({s});
-        if (s.data.size() == 4410 && HoldsToneWithoutGap(one))
+        if (HoldsAWholeTone(s))
         {
+            const std::vector<int16_t> one = Joined({s});
             peaks.push_back(Peak(one));
             hz.push_back(MedianCycleHz(one, kRate));
         }
