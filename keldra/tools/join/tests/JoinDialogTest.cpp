@@ -628,6 +628,17 @@ std::string FileBytes(const std::wstring& path)
     return bytes;
 }
 
+// The size of a file, read without opening it; 0 when there is none.
+uint64_t SizeOf(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+    {
+        return 0;
+    }
+    return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 // The names of the files in the folder of a path.
 std::set<std::string> FolderNames(const std::wstring& path)
 {
@@ -970,6 +981,84 @@ TEST_F(JoinDialogTest, ADestinationTheJoinCannotUseIsRefusedWithItsReasonAndCost
         if (!smallDisk.empty())
         {
             EXPECT_EQ(FolderNames(smallDisk + L"\\joined.avi"), smallDiskBefore);
+        }
+    }
+}
+
+TEST_F(JoinDialogTest, AFileOfTheFirstRecordingsNumberOnAnotherFileSystemTakesTheJoin)
+{
+    ASSERT_TRUE(s_recording && s_recording->Exists());
+    const std::wstring smallDisk = SmallDiskFolder();
+    const std::wstring secondDisk = SecondDiskFolder();
+    if (smallDisk.empty() || secondDisk.empty())
+    {
+        GTEST_SKIP() << "the session has no two small file systems (no mount allowed here)";
+    }
+    // Neither file system has a drive of its own: the system gives both the volume serial 0, and
+    // numbers their files alike.
+    const TempFolder recordings(std::string(secondDisk.begin(), secondDisk.end()), "join-dialog-recordings");
+    const TempFolder others(std::string(smallDisk.begin(), smallDisk.end()), "join-dialog-others");
+    const std::string recording = FileBytes(s_recording->Path());
+    const std::string before = "a file of the first recording's number";
+    ASSERT_TRUE(
+        WriteFilesOfOneNumber(recordings.WideFile(L"first.avi"), recording, others.WideFile(L"joined.avi"), before));
+    const std::string link = recordings.File("first again.avi");
+    ASSERT_TRUE(CreateHardLinkA(link.c_str(), recordings.File("first.avi").c_str(), nullptr));
+    const std::string isSource = JoinErrorTexts().GetString(kJoinDestinationIsSourceText).GetString();
+    const struct
+    {
+        const char* name;
+        std::string destination;
+        // The box's text; none when the join goes through.
+        std::string text;
+    } rows[] = {
+        {"a file of its number on another file system", others.File("joined.avi"), ""},
+        {"the first recording through another hard link", link, isSource},
+    };
+    const std::string appName = AfxGetApp()->GetAppName();
+    AttendedBoxes attended;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const std::wstring destination(row.destination.begin(), row.destination.end());
+        const std::string destinationBefore = FileBytes(destination);
+        JoinFilesOptions options;
+        options.destinationFile = row.destination.c_str();
+        options.sourceFiles.Add(recordings.File("first.avi").c_str());
+        options.sourceFiles.Add(Ansi(s_recording->Path()));
+        std::string text;
+        bool ended = false;
+        CMMConcatenateFilesDlg dialog;
+        Run(dialog, options,
+            {{[&](DriverWindow& w) {
+                  w.PostClick(IDC_MM_JOIN_JOIN);
+                  // The box that tells why, or the destination replaced (its size read without
+                  // opening it: the join cannot replace a file held open) and this dialog enabled
+                  // again once the progress dialog has gone.
+                  HWND box = nullptr;
+                  ended = WaitUntil(
+                      [&] {
+                          box = ::FindWindowA("#32770", appName.c_str());
+                          return (box && ::IsWindowVisible(box)) ||
+                                 (SizeOf(destination) != destinationBefore.size() && ::IsWindowEnabled(w.Handle()));
+                      },
+                      120000);
+                  if (box && ::IsWindowVisible(box))
+                  {
+                      DriverWindow shown(box);
+                      text = shown.Text(kBoxText);
+                      shown.Click(IDOK);
+                      WaitUntil([&] { return !::IsWindow(box); }, kWaitMs);
+                  }
+                  PostCancel(w.Handle());
+              },
+              "Join Files"}});
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(text, row.text);
+        EXPECT_TRUE(FileBytes(recordings.WideFile(L"first.avi")) == recording) << "the recording was written";
+        if (row.text.empty())
+        {
+            EXPECT_EQ(VideoFrames(destination), 2 * VideoFrames(s_recording->Path()));
         }
     }
 }
