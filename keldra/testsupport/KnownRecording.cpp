@@ -114,6 +114,9 @@ HRESULT WriteRecording(const std::wstring& path, const KnownRecording& recording
         hr = interleaving->put_Interleaving(&window, nullptr);
     if (SUCCEEDED(hr))
         hr = sink->SetFileName(path.c_str(), nullptr);
+    // The pictures, connected first, end with the recording's last frame, dropped or not.
+    if (SUCCEEDED(hr))
+        static_cast<CAviMux*>(static_cast<CBaseFilter*>(mux.Get()))->SetStreamEnd(0, recording.frames * kFrameTime);
     CTestGraph graph;
     ComPtr<IBaseFilter> pictures;
     ComPtr<IBaseFilter> encoder;

@@ -20,7 +20,8 @@ struct KnownRecording
     int seed = 0;
     bool withSound = true;
     // Pictures the recording dropped, by number: none is sent, and the file keeps an empty chunk
-    // in its place, as a recording keeps a frame its source dropped. Never the last one.
+    // in its place, as a recording keeps a frame its source dropped (the last ones too: the
+    // recording lasts all its frames, as a recording stopped after them does).
     std::vector<int> dropped;
 };
 

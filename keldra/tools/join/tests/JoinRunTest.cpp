@@ -3,11 +3,12 @@
 // file whose frames are the sum and run on, scales a recording of another size, passes a stream
 // through or encodes it with the chosen compressor, ends on Abort clicked from a timer, on a
 // source it cannot read and on a full disk with the destination closed, and a slow source never
-// cuts a recording short.
+// cuts a recording short; the frames recordings dropped, at their ends too, keep their places.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -420,6 +421,108 @@ TEST_F(JoinRunTest, RecordingsJoinIntoOneFileWhoseFramesAreTheSumAndRunOn)
         const ParsedStream* video = VideoOf(avi);
         ASSERT_TRUE(video);
         EXPECT_EQ(video->handler, Fourcc("KSCR"));
+    }
+}
+
+// The sizes of a file's video chunks in index order (0 for a frame dropped), and the bytes of its
+// sound.
+struct Chunks
+{
+    std::vector<uint32_t> video;
+    uint64_t soundBytes = 0;
+    double videoSeconds = 0;
+};
+Chunks ChunksOf(const std::wstring& path)
+{
+    Chunks chunks;
+    ParsedAvi avi;
+    EXPECT_TRUE(ParseAviFile(path, avi));
+    EXPECT_TRUE(avi.faults.empty()) << (avi.faults.empty() ? std::string() : avi.faults.front());
+    for (const ParsedStream& stream : avi.streams)
+    {
+        for (const ParsedChunkRef& chunk : stream.indexed)
+        {
+            if (stream.type == Fourcc("vids"))
+            {
+                chunks.video.push_back(chunk.size);
+            }
+            else
+            {
+                chunks.soundBytes += chunk.size;
+            }
+        }
+        if (stream.type == Fourcc("vids") && stream.rate > 0)
+        {
+            chunks.videoSeconds = static_cast<double>(stream.length) * stream.scale / stream.rate;
+        }
+    }
+    return chunks;
+}
+
+TEST_F(JoinRunTest, RecordingsThatDroppedFramesJoinWithEveryFrameInItsPlaceToTheEnd)
+{
+    // Frames dropped in the middle and at the end of each, as a recording drops them.
+    KnownRecording first = Recording(160, 120, 0);
+    first.frames = 60;
+    first.dropped = {20, 21, 58, 59};
+    KnownRecording second = Recording(160, 120, 1);
+    second.frames = 37;
+    second.dropped = {5, 35, 36};
+    TempPath firstPath(L"join-dropped-first.avi");
+    TempPath secondPath(L"join-dropped-second.avi");
+    ASSERT_TRUE(WriteKnownRecording(firstPath.Path(), first));
+    ASSERT_TRUE(WriteKnownRecording(secondPath.Path(), second));
+    const Chunks firstChunks = ChunksOf(firstPath.Path());
+    const Chunks secondChunks = ChunksOf(secondPath.Path());
+    ASSERT_EQ(firstChunks.video.size(), 60u);
+    ASSERT_EQ(secondChunks.video.size(), 37u);
+    // Where the join holds a dropped frame: the first recording's, then the second's after them.
+    std::vector<size_t> dropped(first.dropped.begin(), first.dropped.end());
+    for (int n : second.dropped)
+    {
+        dropped.push_back(static_cast<size_t>(first.frames + n));
+    }
+    const struct
+    {
+        const char* name;
+        // The video compressor chosen (its name in the toolkit's list), none when empty.
+        const wchar_t* compressor;
+    } cases[] = {
+        {"passed through", L""},
+        {"encoded again with the chosen codec", kKscrEncoderMoniker},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RefPtr<CMMMediaTarget> target(new CMMMediaTarget());
+        target->SelectVideoCompressor(Ansi(c.compressor));
+        TempPath destination(L"join-dropped.avi");
+        JoinParams params;
+        params.destination = Ansi(destination.Path());
+        params.sources.Add(Ansi(firstPath.Path()));
+        params.sources.Add(Ansi(secondPath.Path()));
+        DecideJoinStreams(params, target->GetSelectedVideoCompressor(), target->GetSelectedAudioCompressor(),
+                          &ProbeFile);
+        WatchedPromptDlg dialog;
+        ProgressWatcher watcher(dialog);
+        ASSERT_NO_THROW(Run(target.Get(), params, dialog, watcher));
+
+        const Chunks joined = ChunksOf(destination.Path());
+        ASSERT_EQ(joined.video.size(), firstChunks.video.size() + secondChunks.video.size());
+        for (size_t k = 0; k < joined.video.size(); ++k)
+        {
+            const bool wasDropped = std::find(dropped.begin(), dropped.end(), k) != dropped.end();
+            EXPECT_EQ(joined.video[k] == 0, wasDropped) << "chunk " << k;
+            if (params.keepVideo)
+            {
+                const uint32_t before = k < firstChunks.video.size() ? firstChunks.video[k]
+                                                                     : secondChunks.video[k - firstChunks.video.size()];
+                EXPECT_EQ(joined.video[k], before) << "chunk " << k;
+            }
+        }
+        // The picture lasts as long as both recordings, and so does the sound, to the byte.
+        EXPECT_DOUBLE_EQ(joined.videoSeconds, firstChunks.videoSeconds + secondChunks.videoSeconds);
+        EXPECT_EQ(joined.soundBytes, firstChunks.soundBytes + secondChunks.soundBytes);
     }
 }
 
