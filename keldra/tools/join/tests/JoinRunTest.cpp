@@ -3,10 +3,13 @@
 // file whose frames are the sum and run on, scales a recording of another size, passes a stream
 // through or encodes it with the chosen compressor, ends on Abort clicked from a timer, on a
 // source it cannot read and on a full disk with the destination closed, and a slow source never
-// cuts a recording short; the frames recordings dropped, at their ends too, keep their places.
+// cuts a recording short; the frames recordings dropped, at their ends too, keep their places, and
+// IMA ADPCM sound joins in whole blocks, passed through or coded again.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <mmreg.h>
 
 #include <algorithm>
 #include <chrono>
@@ -523,6 +526,122 @@ TEST_F(JoinRunTest, RecordingsThatDroppedFramesJoinWithEveryFrameInItsPlaceToThe
         // The picture lasts as long as both recordings, and so does the sound, to the byte.
         EXPECT_DOUBLE_EQ(joined.videoSeconds, firstChunks.videoSeconds + secondChunks.videoSeconds);
         EXPECT_EQ(joined.soundBytes, firstChunks.soundBytes + secondChunks.soundBytes);
+    }
+}
+
+// A file's sound: its format block and its bytes, chunk by chunk.
+struct Sound
+{
+    std::vector<uint8_t> format;
+    std::vector<std::vector<char>> chunks;
+    std::vector<char> Bytes() const
+    {
+        std::vector<char> bytes;
+        for (const std::vector<char>& chunk : chunks)
+        {
+            bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+        }
+        return bytes;
+    }
+    uint16_t Tag() const { return format.size() < 2 ? 0 : static_cast<uint16_t>(format[0] | (format[1] << 8)); }
+    uint16_t BlockAlign() const
+    {
+        return format.size() < 14 ? 0 : static_cast<uint16_t>(format[12] | (format[13] << 8));
+    }
+};
+Sound SoundOf(const std::wstring& path)
+{
+    Sound sound;
+    ParsedAvi avi;
+    EXPECT_TRUE(ParseAviFile(path, avi));
+    const std::vector<char> bytes = BytesOf(path);
+    for (const ParsedStream& stream : avi.streams)
+    {
+        if (stream.type != Fourcc("auds"))
+        {
+            continue;
+        }
+        sound.format = stream.format;
+        for (const ParsedChunkRef& chunk : stream.indexed)
+        {
+            EXPECT_LE(chunk.dataOffset + chunk.size, bytes.size());
+            if (chunk.dataOffset + chunk.size <= bytes.size())
+            {
+                sound.chunks.emplace_back(bytes.begin() + chunk.dataOffset,
+                                          bytes.begin() + chunk.dataOffset + chunk.size);
+            }
+        }
+    }
+    return sound;
+}
+
+TEST_F(JoinRunTest, RecordingsOfImaAdpcmSoundJoinIntoTheirWholeBlocks)
+{
+    // Recordings of sound coded as IMA ADPCM, the second ending in a block padded part of the way.
+    KnownRecording first = Recording(160, 120, 0);
+    first.imaAdpcmSound = true;
+    KnownRecording second = Recording(160, 120, 1);
+    second.imaAdpcmSound = true;
+    second.frames = 13;
+    TempPath firstPath(L"join-adpcm-first.avi");
+    TempPath secondPath(L"join-adpcm-second.avi");
+    ASSERT_TRUE(WriteKnownRecording(firstPath.Path(), first));
+    ASSERT_TRUE(WriteKnownRecording(secondPath.Path(), second));
+    const Sound firstSound = SoundOf(firstPath.Path());
+    const Sound secondSound = SoundOf(secondPath.Path());
+    ASSERT_EQ(firstSound.Tag(), WAVE_FORMAT_IMA_ADPCM);
+    ASSERT_EQ(secondSound.format, firstSound.format);
+    const uint16_t block = firstSound.BlockAlign();
+    ASSERT_GT(block, 0u);
+    const size_t firstBytes = firstSound.Bytes().size();
+    const size_t secondBytes = secondSound.Bytes().size();
+    ASSERT_EQ(firstBytes % block, 0u);
+    ASSERT_EQ(secondBytes % block, 0u);
+    const struct
+    {
+        const char* name;
+        // The audio compressor chosen (its name in the toolkit's list), none when empty.
+        const wchar_t* compressor;
+        BOOL keepAudio;
+    } cases[] = {
+        {"passed through", L"", TRUE},
+        // Decoded, each recording's blocks give whole blocks again.
+        {"decoded and coded again with the chosen codec", kImaAdpcmMoniker, FALSE},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RefPtr<CMMMediaTarget> target(new CMMMediaTarget());
+        target->SelectAudioCompressor(Ansi(c.compressor));
+        TempPath destination(L"join-adpcm.avi");
+        JoinParams params;
+        params.destination = Ansi(destination.Path());
+        params.sources.Add(Ansi(firstPath.Path()));
+        params.sources.Add(Ansi(secondPath.Path()));
+        DecideJoinStreams(params, target->GetSelectedVideoCompressor(), target->GetSelectedAudioCompressor(),
+                          &ProbeFile);
+        EXPECT_EQ(params.keepAudio, c.keepAudio);
+        WatchedPromptDlg dialog;
+        ProgressWatcher watcher(dialog);
+        ASSERT_NO_THROW(Run(target.Get(), params, dialog, watcher));
+
+        const Sound joined = SoundOf(destination.Path());
+        EXPECT_EQ(joined.format, firstSound.format);
+        const std::vector<char> bytes = joined.Bytes();
+        EXPECT_EQ(bytes.size(), firstBytes + secondBytes);
+        for (const std::vector<char>& chunk : joined.chunks)
+        {
+            EXPECT_EQ(chunk.size() % block, 0u) << "a chunk of part of a block";
+        }
+        if (c.keepAudio)
+        {
+            std::vector<char> both = firstSound.Bytes();
+            const std::vector<char> tail = secondSound.Bytes();
+            both.insert(both.end(), tail.begin(), tail.end());
+            EXPECT_TRUE(bytes == both) << "the joined sound is not the recordings' blocks one after the other";
+        }
+        EXPECT_EQ(FramesOf(destination.Path()).frames,
+                  FramesOf(firstPath.Path()).frames + FramesOf(secondPath.Path()).frames);
     }
 }
 
