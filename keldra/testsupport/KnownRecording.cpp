@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
+#include "CAcmCompressor.h"
 #include "CAviMux.h"
 #include "CTestGraph.h"
 #include "CTestPushSource.h"
@@ -77,18 +79,32 @@ TestStreamPlan PicturePlan(const KnownRecording& recording)
     return plan;
 }
 
-// A picture's time of sound per sample, as long as the pictures together.
+// A picture's time of sound per sample, as long as the pictures together: 8-bit, or 16-bit for
+// the IMA ADPCM coder, which takes no other.
 TestStreamPlan SoundPlan(const KnownRecording& recording)
 {
     TestStreamPlan plan;
-    MakePcmType(&plan.type, kSoundRate, 1, 8);
+    const WORD bytesPerSample = recording.imaAdpcmSound ? 2 : 1;
+    MakePcmType(&plan.type, kSoundRate, 1, static_cast<WORD>(8 * bytesPerSample));
     plan.samples = recording.frames;
-    plan.bufferSize = kSoundBytesPerFrame;
+    plan.bufferSize = kSoundBytesPerFrame * bytesPerSample;
     const int seed = recording.seed;
-    plan.fill = [seed](int n, BYTE* data, long) {
+    plan.fill = [seed, bytesPerSample](int n, BYTE* data, long) {
         for (long i = 0; i < kSoundBytesPerFrame; ++i)
-            data[i] = static_cast<BYTE>(0x80 + ((i * (seed + 3) + n * 7) % 64) - 32);
-        return kSoundBytesPerFrame;
+        {
+            const int level = ((i * (seed + 3) + n * 7) % 64) - 32;
+            if (bytesPerSample == 1)
+            {
+                data[i] = static_cast<BYTE>(0x80 + level);
+            }
+            else
+            {
+                const int16_t sample = static_cast<int16_t>(level * 256);
+                data[2 * i] = static_cast<BYTE>(sample & 0xFF);
+                data[2 * i + 1] = static_cast<BYTE>((sample >> 8) & 0xFF);
+            }
+        }
+        return kSoundBytesPerFrame * bytesPerSample;
     };
     plan.start = [](int n) { return n * kFrameTime; };
     plan.stop = [](int n) { return (n + 1) * kFrameTime; };
@@ -114,6 +130,9 @@ HRESULT WriteRecording(const std::wstring& path, const KnownRecording& recording
         hr = interleaving->put_Interleaving(&window, nullptr);
     if (SUCCEEDED(hr))
         hr = sink->SetFileName(path.c_str(), nullptr);
+    // The pictures, connected first, end with the recording's last frame, dropped or not.
+    if (SUCCEEDED(hr))
+        static_cast<CAviMux*>(static_cast<CBaseFilter*>(mux.Get()))->SetStreamEnd(0, recording.frames * kFrameTime);
     CTestGraph graph;
     ComPtr<IBaseFilter> pictures;
     ComPtr<IBaseFilter> encoder;
@@ -132,13 +151,21 @@ HRESULT WriteRecording(const std::wstring& path, const KnownRecording& recording
     if (SUCCEEDED(hr))
         hr = graph.ConnectDirect(encoder.Get(), mux.Get());
     ComPtr<IBaseFilter> sound;
+    ComPtr<IBaseFilter> coder;
     if (SUCCEEDED(hr) && recording.withSound)
     {
         hr = CTestPushSource::Create(SoundPlan(recording), sound.Receive());
         if (SUCCEEDED(hr))
             hr = graph.Add(sound.Get(), L"sound");
+        // The toolkit's ACM compressor codes IMA ADPCM unless told another format.
+        if (SUCCEEDED(hr) && recording.imaAdpcmSound)
+            hr = CreateFilter(CAcmCompressor::CreateInstance, coder);
+        if (SUCCEEDED(hr) && coder)
+            hr = graph.Add(coder.Get(), L"sound coder");
+        if (SUCCEEDED(hr) && coder)
+            hr = graph.ConnectDirect(sound.Get(), coder.Get());
         if (SUCCEEDED(hr))
-            hr = graph.ConnectDirect(sound.Get(), mux.Get());
+            hr = graph.ConnectDirect(coder ? coder.Get() : sound.Get(), mux.Get());
     }
     if (SUCCEEDED(hr))
         hr = graph.RunToCompletion(60000);

@@ -1,9 +1,11 @@
 // Test-only: recordings and narrations of known streams for the tools' tests, written by the
 // toolkit's own AVI mux and WAV writer as a recording and a narration are, without the screen or
 // the sound server: pictures coded with the screen codec, each unlike the one before and unlike
-// any of another seed, and 8-bit mono PCM sound that ends with the last picture; a narration of a
-// tone. What such a file holds never depends on how fast the machine was when it was made. The
-// header names no DirectShow or framework type, so that a test of a dialog can use it.
+// any of another seed, and 8-bit mono PCM sound that ends with the last picture (or 16-bit sound
+// coded as IMA ADPCM by the toolkit's ACM compressor, as a recording made with that compressor
+// has it); a narration of a tone. What such a file holds never depends on how fast the machine
+// was when it was made. The header names no DirectShow or framework type, so that a test of a
+// dialog can use it.
 #pragma once
 
 #include <windows.h>
@@ -19,8 +21,12 @@ struct KnownRecording
     // Recordings of different seeds share no picture.
     int seed = 0;
     bool withSound = true;
+    // The sound as IMA ADPCM, coded from 16-bit mono PCM at 8000 Hz in whole blocks (the last one
+    // padded), in place of the 8-bit PCM.
+    bool imaAdpcmSound = false;
     // Pictures the recording dropped, by number: none is sent, and the file keeps an empty chunk
-    // in its place, as a recording keeps a frame its source dropped. Never the last one.
+    // in its place, as a recording keeps a frame its source dropped (the last ones too: the
+    // recording lasts all its frames, as a recording stopped after them does).
     std::vector<int> dropped;
 };
 

@@ -6,7 +6,6 @@
 
 #include "DialogDriver.h"
 #include "KeldraReplacerResources.h"
-#include "KnownRecording.h"
 #include "PlayerPanes.h"
 #include "WaitUntil.h"
 
@@ -14,7 +13,6 @@ namespace {
 
 const int kFileNameBox = 1148;
 const int kBoxTextId = 0xFFFF;
-const int kClipFrames = static_cast<int>(2 * kReplacerWaitMs / 1000 / kKnownFrameSeconds);
 
 struct ThreadDialogSearch
 {
@@ -183,7 +181,7 @@ const std::wstring& ReplacerDialogFixture::Clip()
     static const TempPath clip(L"replacer-dialog-clip.avi");
     static const bool written = [] {
         KnownRecording recording;
-        recording.frames = kClipFrames;
+        recording.frames = kReplacerClipFrames;
         return WriteKnownRecording(clip.Path(), recording);
     }();
     EXPECT_TRUE(written) << "the recording was not written";

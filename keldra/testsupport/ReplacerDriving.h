@@ -12,6 +12,7 @@
 
 #include "AttendedBoxes.h"
 #include "ComApartment.h"
+#include "KnownRecording.h"
 #include "NarrowText.h"
 #include "TempFolder.h"
 #include "TempPath.h"
@@ -23,6 +24,8 @@ const DWORD kMergeWaitMs = 60000;
 const DWORD kOpenWaitMs = 120000;
 // A narration runs until the recorded-time pane passes this many seconds.
 const double kNarrationSeconds = 1.5;
+// The frames of a recording that plays longer than two steps' waits.
+const int kReplacerClipFrames = static_cast<int>(2 * kReplacerWaitMs / 1000 / kKnownFrameSeconds);
 
 // Seconds of the last "hh:mm:ss.mmm" in a pane's text; -1 when there is none.
 double LastSeconds(const std::string& text);

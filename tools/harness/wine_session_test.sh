@@ -172,6 +172,7 @@ for pid in $servers; do
   check "the stop ends server $pid" gone "$pid"
 done
 check "the stop unmounts the small disk" sh -c "! mountpoint -q '$state/small-disk'"
+check "the stop unmounts the second disk" sh -c "! mountpoint -q '$state/second-disk'"
 
 [ "$failed" = 0 ] && echo "wine session: all checks pass"
 exit "$failed"

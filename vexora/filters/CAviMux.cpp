@@ -247,18 +247,25 @@ HRESULT CAviMux::WriteChunk(int stream, REFERENCE_TIME time, bool timeValid, con
 
 HRESULT CAviMux::WriteStreamEnds(const std::map<int, REFERENCE_TIME>& ends)
 {
-    for (const auto& end : ends)
+    for (int stream = 0; stream < static_cast<int>(m_state.size()); stream++)
     {
-        if (end.first < 0 || end.first >= static_cast<int>(m_state.size()))
-        {
-            continue;
-        }
-        const StreamState& s = m_state[end.first];
+        const StreamState& s = m_state[stream];
         if (s.frameTime <= 0 || !s.hasFirst)
         {
             continue;
         }
-        const HRESULT hr = WriteEmptyChunksUntil(end.first, end.second);
+        // The later of the end given and the last picture's stop, where there is either.
+        const auto given = ends.find(stream);
+        if (given == ends.end() && !s.hasStop)
+        {
+            continue;
+        }
+        REFERENCE_TIME end = given != ends.end() ? given->second : s.lastStop;
+        if (s.hasStop)
+        {
+            end = std::max(end, s.lastStop);
+        }
+        const HRESULT hr = WriteEmptyChunksUntil(stream, end);
         if (FAILED(hr))
         {
             return hr;
@@ -284,13 +291,20 @@ HRESULT CAviMux::WriteSample(int stream, IMediaSample* pSample)
     const bool key = IsMuxKeySample(mt, pSample);
     REFERENCE_TIME start = 0;
     REFERENCE_TIME stop = 0;
-    const bool timeValid = SUCCEEDED(pSample->GetTime(&start, &stop));
+    const HRESULT hrTime = pSample->GetTime(&start, &stop);
+    const bool timeValid = SUCCEEDED(hrTime);
     StreamState& s = m_state[stream];
     if (!timeValid)
     {
         start = s.lastTime;
     }
     s.lastTime = start;
+    // A picture lasts until its stop: frames its source dropped after the last one end there.
+    if (hrTime == S_OK && stop > start)
+    {
+        s.lastStop = s.hasStop ? std::max(s.lastStop, stop) : stop;
+        s.hasStop = true;
+    }
     InterleavingMode mode;
     get_Mode(&mode);
     if (mode != INTERLEAVE_FULL)

@@ -8,8 +8,9 @@
 // order, holding samples back (at most the interleave period plus the preroll) until every
 // running stream has one; any other mode writes each chunk as it arrives. Video frames
 // missing from the timestamps are written as empty chunks, so the file keeps its timing; so
-// are those missing at the end of a video stream given the time it ends (SetStreamEnd).
-// Key frames come from the samples' sync points.
+// are those missing at the end of a video stream, up to the latest stop time of its samples
+// or the time it ends given (SetStreamEnd), whichever is later. Key frames come from the
+// samples' sync points.
 //
 // The environment variable VEXORA_AVI_RIFF_SPLIT_BYTES lowers the size of each RIFF chunk
 // (normally 1 GB), so tests can make short recordings span several.
@@ -72,6 +73,9 @@ private:
         REFERENCE_TIME frameTime = 0;
         REFERENCE_TIME firstTime = 0;
         REFERENCE_TIME lastTime = 0;
+        // The latest stop of a sample that had one.
+        REFERENCE_TIME lastStop = 0;
+        bool hasStop = false;
         bool hasFirst = false;
         bool ended = false;
         uint64_t nextFrame = 0;
@@ -81,7 +85,8 @@ private:
     HRESULT WriteChunk(int stream, REFERENCE_TIME time, bool timeValid, const uint8_t* data, uint32_t size, bool key);
     // Empty chunks until the video stream holds the frames up to `time`.
     HRESULT WriteEmptyChunksUntil(int stream, REFERENCE_TIME time);
-    // The empty chunks that bring each video stream with an end set up to it.
+    // The empty chunks that bring each video stream up to its end: the end set, or the latest
+    // stop of its samples when that is later.
     HRESULT WriteStreamEnds(const std::map<int, REFERENCE_TIME>& ends);
     // Writes held samples in time order; `all` empties the queues.
     HRESULT Drain(bool all);

@@ -126,10 +126,16 @@ HRESULT CAviSourceStream::FillBuffer(IMediaSample* pSample)
             return HRESULT_FROM_WIN32(ERROR_READ_FAULT);
         }
     }
-    // Video is timed by frame number, audio by the bytes before the chunk.
+    // Video is timed by frame number, audio by the bytes before the chunk. A picture is shown until
+    // the next one: the frames dropped after it (empty chunks, up to the stream's end) are in its
+    // time, so a writer that keeps the time keeps them.
     const bool audio = IsAudio();
     const uint64_t first = audio ? m_bytesBefore : m_next;
-    const uint64_t last = audio ? m_bytesBefore + chunk.size : m_next + 1;
+    uint64_t last = audio ? m_bytesBefore + chunk.size : m_next + 1;
+    while (!audio && last < chunks.size() && chunks[last].size == 0)
+    {
+        ++last;
+    }
     hr = StampSample(pSample, chunk.size, StreamTime(first), StreamTime(last), chunk.key, m_segmentOpening,
                      !audio && m_next < m_firstShown);
     if (hr != S_OK)

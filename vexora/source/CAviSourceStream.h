@@ -1,7 +1,8 @@
 // One output pin of the toolkit's AVI source: delivers its stream's chunks in order from its
 // worker thread, each with its time from the stream's time base (a video chunk's from its frame
 // number, so a dropped frame leaves its gap; an audio chunk's from the bytes before it) and
-// its key flag as the sync point. Zero-sized video chunks (dropped frames) are not delivered.
+// its key flag as the sync point. Zero-sized video chunks (dropped frames) are not delivered: the
+// picture before them lasts until the next picture, or until the stream's end after the last.
 // A run starts at the segment's start: video at the key frame before it (the frames before the
 // start go as preroll, so a decoder has its reference and the renderer shows none of them),
 // audio at the chunk that holds it.

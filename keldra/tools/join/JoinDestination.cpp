@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // A call that fills a buffer of `size` characters and answers the length, or the size needed.
@@ -19,16 +22,22 @@ CString Filled(Fill fill, const CString& fallback)
     return length > 0 && length < needed ? result : fallback;
 }
 
-// A file as the system tells files apart: its volume and its number there.
+// A file as the system tells files apart: its volume and its number there. A volume is known by
+// its serial number; a serial of 0 tells no volume from another (Wine gives it to every file system
+// it has no drive of its own for, where the numbers of two file systems meet), so such a volume is
+// known by the folder it is mounted at instead.
 struct FileIdentity
 {
-    DWORD volume = 0;
+    DWORD serial = 0;
+    std::wstring mountedAt;
     DWORD high = 0;
     DWORD low = 0;
 
     bool operator==(const FileIdentity& other) const
     {
-        return volume == other.volume && high == other.high && low == other.low;
+        return serial == other.serial && high == other.high && low == other.low &&
+               (serial != 0 ||
+                ::CompareStringOrdinal(mountedAt.c_str(), -1, other.mountedAt.c_str(), -1, TRUE) == CSTR_EQUAL);
     }
 };
 
@@ -57,6 +66,31 @@ private:
     HANDLE m_file;
 };
 
+// The folder the volume of an open file is mounted at, from the path the system resolves the file
+// to (whichever name opened it); empty when the system cannot tell, which tells no volume apart.
+// The wide calls: Wine's narrow one answers a length one short of the room it needs.
+std::wstring MountFolderOf(HANDLE file)
+{
+    const DWORD needed = ::GetFinalPathNameByHandleW(file, nullptr, 0, VOLUME_NAME_DOS);
+    if (needed == 0)
+    {
+        return std::wstring();
+    }
+    std::vector<wchar_t> resolved(needed, L'\0');
+    const DWORD length = ::GetFinalPathNameByHandleW(file, resolved.data(), needed, VOLUME_NAME_DOS);
+    if (length == 0 || length >= needed)
+    {
+        return std::wstring();
+    }
+    // The folder is the path itself or a part of it, and a separator.
+    std::vector<wchar_t> folder(length + 2, L'\0');
+    if (!::GetVolumePathNameW(resolved.data(), folder.data(), static_cast<DWORD>(folder.size())))
+    {
+        return std::wstring();
+    }
+    return folder.data();
+}
+
 // The file a path names; false when no file opens there.
 bool IdentityOf(const CString& path, FileIdentity& identity)
 {
@@ -66,9 +100,13 @@ bool IdentityOf(const CString& path, FileIdentity& identity)
     {
         return false;
     }
-    identity.volume = information.dwVolumeSerialNumber;
+    identity.serial = information.dwVolumeSerialNumber;
     identity.high = information.nFileIndexHigh;
     identity.low = information.nFileIndexLow;
+    if (identity.serial == 0)
+    {
+        identity.mountedAt = MountFolderOf(file.Get());
+    }
     return true;
 }
 

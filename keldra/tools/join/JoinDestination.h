@@ -1,8 +1,10 @@
 // Whether a join's destination names one of its recordings. Paths are compared as full paths
 // with long names and without case, and an existing destination is a recording when the system
-// knows the two as one file (the same volume and file number), so no spelling (another
-// letter case, a relative path, "..", a short 8.3 name, the long-path form "\\?\", another drive
-// mapping the recording's folder) lets a join write over a recording it is still reading.
+// knows the two as one file (the same volume and file number; a volume without a serial number is
+// told by the folder it is mounted at), so no spelling (another letter case, a relative path,
+// "..", a short 8.3 name, the long-path form "\\?\", another drive mapping the recording's folder,
+// another hard link) lets a join write over a recording it is still reading, while two files of one
+// number on two file systems stay two.
 #pragma once
 
 #include "CString.h"

@@ -37,6 +37,18 @@ JoinTemporaryFile::JoinTemporaryFile(const CString& destination) : m_destination
     {
         throw JoinDestinationFault(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
     }
+    // Nor can the system replace a file another program holds open, and it would say so only once
+    // the whole join had run. Opened to be deleted and shared with no one, the file opens only
+    // while no one else holds it; it is let go at once.
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+    {
+        const HANDLE held = ::CreateFileA(destination, DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (held == INVALID_HANDLE_VALUE)
+        {
+            throw JoinDestinationFault(LastError());
+        }
+        ::CloseHandle(held);
+    }
     char path[MAX_PATH] = {};
     if (!::GetTempFileNameA(folder, "KJN", 0, path))
     {

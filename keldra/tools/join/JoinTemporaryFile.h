@@ -21,7 +21,8 @@ public:
     // Makes the empty file, before anything is written: JoinDestinationFault when the folder does
     // not exist (path not found) or takes no file (a full disk, no right to write there), and when
     // the destination is a file that could not be replaced, one the user made read-only or a
-    // folder (access denied); CVxHRFailedException (E_INVALIDARG) for no destination at all.
+    // folder (access denied) or one another program holds open (the system's reason, a sharing
+    // violation); CVxHRFailedException (E_INVALIDARG) for no destination at all.
     explicit JoinTemporaryFile(const CString& destination);
     ~JoinTemporaryFile();
     JoinTemporaryFile(const JoinTemporaryFile&) = delete;
@@ -29,7 +30,8 @@ public:
 
     const CString& Path() const { return m_path; }
     // Puts the file in the destination's place, over a file there; JoinDestinationFault when it
-    // cannot (the destination is held open), the file then being deleted.
+    // cannot (another program opened the destination while the join ran), the file then being
+    // deleted.
     void Replace();
     // Puts the file in the destination's place only when no file is there; otherwise it is
     // deleted. Never throws.

@@ -227,6 +227,66 @@ TEST(AviMux, AVideoStreamLastsUntilTheEndItIsGiven)
     }
 }
 
+// A video stream lasts until the latest stop of its samples: a picture whose source dropped the
+// frames after it (up to the stream's end) stops where they end, and the file holds them as empty
+// chunks, whether an end was given or not; the later of the two counts. The sound's length never
+// lengthens the picture.
+TEST(AviMux, AVideoStreamLastsUntilItsLastPictureStops)
+{
+    ComApartment com;
+    struct StopCase
+    {
+        const char* name;
+        // The last of ten pictures stops this many frames after its start.
+        int lastLasts;
+        // The end given, in frames; none when 0.
+        int end;
+        InterleavingMode mode;
+        uint32_t videoChunks;
+    };
+    // Ten frames at 25 fps (0.4 s) beside five samples of sound (0.5 s).
+    const StopCase cases[] = {
+        {"each picture one frame", 1, 0, INTERLEAVE_CAPTURE, 10},
+        {"the last picture three frames", 3, 0, INTERLEAVE_CAPTURE, 12},
+        {"the last picture three frames, interleaved in full", 3, 0, INTERLEAVE_FULL, 12},
+        {"a later end given", 3, 14, INTERLEAVE_CAPTURE, 14},
+        {"an earlier end given", 3, 11, INTERLEAVE_CAPTURE, 12},
+    };
+    for (const StopCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ComPtr<IBaseFilter> filter;
+        ASSERT_HRESULT_SUCCEEDED(CreateFilter(CAviMux::CreateInstance, filter));
+        CAviMux* mux = static_cast<CAviMux*>(static_cast<CBaseFilter*>(filter.Get()));
+        ASSERT_HRESULT_SUCCEEDED(mux->put_Mode(c.mode));
+        if (c.end > 0)
+        {
+            mux->SetStreamEnd(0, c.end * kFrameTime);
+        }
+        TestStreamPlan video = CodedVideoPlan(10);
+        const int lastLasts = c.lastLasts;
+        video.stop = [lastLasts](int n) { return (n + (n == 9 ? lastLasts : 1)) * kFrameTime; };
+        TempPath path(L"stopped.avi");
+        ASSERT_HRESULT_SUCCEEDED(RecordPlans(filter.Get(), {video, PcmPlan(5)}, path.Path()));
+        ParsedAvi avi;
+        ASSERT_TRUE(ParseAviFile(path.Path(), avi));
+        ExpectConsistentAvi(avi, CAviFileWriter::kDefaultRiffSplitSize);
+        ASSERT_EQ(avi.streams.size(), 2u);
+        const ParsedStream& stream = avi.streams[0];
+        EXPECT_EQ(stream.length, c.videoChunks);
+        ASSERT_EQ(stream.indexed.size(), c.videoChunks);
+        // The legacy index lists them too.
+        const auto ofStream0 = [](const ParsedChunkRef& chunk) { return (chunk.id & 0xFFFF) == ('0' | ('0' << 8)); };
+        EXPECT_EQ(std::count_if(avi.legacy.begin(), avi.legacy.end(), ofStream0),
+                  static_cast<std::ptrdiff_t>(c.videoChunks));
+        for (size_t k = 0; k < c.videoChunks; k++)
+        {
+            const uint32_t size = k < 10 ? static_cast<uint32_t>(CodedFrameSize(static_cast<int>(k))) : 0;
+            EXPECT_EQ(stream.indexed[k].size, size) << k;
+        }
+    }
+}
+
 TEST(AviMux, RefusesToStartWithoutAWritableTarget)
 {
     ComApartment com;

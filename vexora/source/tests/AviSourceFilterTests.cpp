@@ -2,10 +2,11 @@
 // the toolkit's mux plays out frame for frame as the test parser reads it, with key flags as
 // sync points and times from the streams' time bases; files it cannot read fail the load with
 // a clear answer, and the file is free once the filter goes. Pictures with colour masks come back
-// as uncompressed RGB.
+// as uncompressed RGB. Frames a recording dropped last in the picture before them, to the end.
 #include <gtest/gtest.h>
 
 #include "AviTestPlans.h"
+#include "CAviMux.h"
 #include "CAviSourceFilter.h"
 #include "ComApartment.h"
 #include "RecordingSinks.h"
@@ -168,6 +169,80 @@ TEST_F(AviSourceFilter, PicturesWithColourMasksComeBackAsUncompressedRgb)
             plan.fill(n, expected.data(), frameBytes);
             EXPECT_EQ(samples[n].data, expected) << "frame " << n;
         }
+    }
+}
+
+// Frames a recording dropped are empty chunks, which the source does not deliver: the picture
+// before them lasts until the next picture, or until the stream's end after the last, so a writer
+// that keeps the samples' times writes them again. A file passed from the source to the mux holds
+// every chunk of the recording, the empty ones where they were, at the end too.
+TEST(AviSourceDroppedFrames, LastInThePictureBeforeThemAndComeBackThroughTheMux)
+{
+    ComApartment com;
+    // Ten pictures in fifteen frames: 5, 6, 10, 13 and 14 dropped.
+    const std::vector<int> slots = {0, 1, 2, 3, 4, 7, 8, 9, 11, 12};
+    const int frames = 15;
+    TempPath recording(L"dropped.avi");
+    {
+        ComPtr<IBaseFilter> mux;
+        ASSERT_HRESULT_SUCCEEDED(CreateFilter(CAviMux::CreateInstance, mux));
+        static_cast<CAviMux*>(static_cast<CBaseFilter*>(mux.Get()))->SetStreamEnd(0, frames * kFrameTime);
+        ASSERT_HRESULT_SUCCEEDED(RecordPlans(mux.Get(), {CodedVideoPlan(10, slots), PcmPlan(6)}, recording.Path()));
+    }
+    ParsedAvi source;
+    ASSERT_TRUE(ParseAviFile(recording.Path(), source));
+    ASSERT_EQ(source.streams.at(0).indexed.size(), static_cast<size_t>(frames));
+
+    ComPtr<CAviSourceFilter> reader;
+    ASSERT_HRESULT_SUCCEEDED(MakeFilter(CAviSourceFilter::CreateInstance, reader));
+    IFileSourceFilter* file = reader.Get();
+    ASSERT_HRESULT_SUCCEEDED(file->Load(recording.Path().c_str(), NULL));
+    {
+        CTestGraph graph;
+        ComPtr<IBaseFilter> videoHolder;
+        CTestRecordingSink* video = CreateHeldRecordingSink(videoHolder);
+        ASSERT_TRUE(video != NULL);
+        ASSERT_HRESULT_SUCCEEDED(graph.Add(reader.Get(), L"source"));
+        ASSERT_HRESULT_SUCCEEDED(graph.Add(video->Filter(), L"video"));
+        ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(reader.Get(), video->Filter()));
+        ASSERT_HRESULT_SUCCEEDED(RunUntilSinksEnd(graph, {video}, 30000));
+        const std::vector<TestSample> pictures = video->Samples();
+        ASSERT_EQ(pictures.size(), slots.size());
+        for (size_t k = 0; k < pictures.size(); ++k)
+        {
+            const int next = k + 1 < slots.size() ? slots[k + 1] : frames;
+            EXPECT_EQ(pictures[k].start, slots[k] * kFrameTime) << k;
+            EXPECT_EQ(pictures[k].stop, next * kFrameTime) << k;
+        }
+    }
+
+    ComPtr<CAviSourceFilter> second;
+    ASSERT_HRESULT_SUCCEEDED(MakeFilter(CAviSourceFilter::CreateInstance, second));
+    file = second.Get();
+    ASSERT_HRESULT_SUCCEEDED(file->Load(recording.Path().c_str(), NULL));
+    ComPtr<IBaseFilter> mux;
+    ASSERT_HRESULT_SUCCEEDED(CreateFilter(CAviMux::CreateInstance, mux));
+    ComPtr<IFileSinkFilter> sink;
+    ASSERT_HRESULT_SUCCEEDED(mux.As(IID_IFileSinkFilter, sink));
+    TempPath copy(L"dropped-copy.avi");
+    ASSERT_HRESULT_SUCCEEDED(sink->SetFileName(copy.Path().c_str(), NULL));
+    {
+        CTestGraph graph;
+        ASSERT_HRESULT_SUCCEEDED(graph.Add(second.Get(), L"source"));
+        ASSERT_HRESULT_SUCCEEDED(graph.Add(mux.Get(), L"mux"));
+        ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(second.Get(), mux.Get()));
+        ASSERT_HRESULT_SUCCEEDED(graph.RunToCompletion(30000));
+    }
+    ParsedAvi copied;
+    ASSERT_TRUE(ParseAviFile(copy.Path(), copied));
+    ASSERT_FALSE(copied.streams.empty());
+    const ParsedStream& before = source.streams[0];
+    const ParsedStream& after = copied.streams[0];
+    EXPECT_EQ(after.length, static_cast<uint32_t>(frames));
+    ASSERT_EQ(after.indexed.size(), before.indexed.size());
+    for (size_t k = 0; k < after.indexed.size(); ++k)
+    {
+        EXPECT_EQ(after.indexed[k].size, before.indexed[k].size) << k;
     }
 }
 

@@ -1,5 +1,6 @@
 // The destination of a join against its recordings, on real files: every spelling of a recording
-// is refused (through another drive and in the long-path form too), another file is not.
+// is refused (through another drive, in the long-path form and as another hard link too), another
+// file is not, also one of the recording's file number on another file system.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "JoinDestination.h"
+#include "SmallDisk.h"
 #include "TempFolder.h"
 #include "WinePath.h"
 
@@ -78,6 +80,40 @@ TEST(JoinDestination, EverySpellingOfARecordingIsRefused)
         EXPECT_EQ(JoinDestinationIsSource(c.destination.c_str(), sources), c.refused) << c.name;
     }
     EXPECT_NE(std::string(shortName), recording);
+}
+
+TEST(JoinDestination, AFileOfARecordingsNumberOnAnotherFileSystemIsAnotherFile)
+{
+    const std::wstring smallDisk = SmallDiskFolder();
+    const std::wstring secondDisk = SecondDiskFolder();
+    if (smallDisk.empty() || secondDisk.empty())
+    {
+        GTEST_SKIP() << "the session has no two small file systems (no mount allowed here)";
+    }
+    // Neither file system has a drive of its own: the system gives both the volume serial 0.
+    const TempFolder recordings(std::string(secondDisk.begin(), secondDisk.end()), "join destination recordings");
+    const TempFolder others(std::string(smallDisk.begin(), smallDisk.end()), "join destination others");
+    const std::string recording = recordings.File("recording.avi");
+    const std::string other = others.File("other.avi");
+    ASSERT_TRUE(WriteFilesOfOneNumber(recordings.WideFile(L"recording.avi"), "a recording",
+                                      others.WideFile(L"other.avi"), "another file"));
+    const std::string link = recordings.File("the recording again.avi");
+    ASSERT_TRUE(CreateHardLinkA(link.c_str(), recording.c_str(), nullptr));
+    CStringArray sources;
+    sources.Add(CString(recording.c_str()));
+    const struct
+    {
+        const char* name;
+        std::string destination;
+        bool refused;
+    } cases[] = {
+        {"a file of the recording's number on another file system", other, false},
+        {"the recording through another hard link", link, true},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(JoinDestinationIsSource(c.destination.c_str(), sources), c.refused) << c.name;
+    }
 }
 
 } // namespace

@@ -6,8 +6,9 @@
 // damaged or of another format than the first, or one whose reading fails in the run, gets the
 // join failure text and leaves no destination behind and a file that was there as it was, as does
 // Abort part-way; a PCM sound whose format block carries extra bytes joins one without them; a
-// destination the join cannot use gets the system's reason, or a recording spelled another way the
-// join's own text, and costs no file.
+// destination the join cannot use gets the system's reason, before the join starts unless only
+// the writing tells (a file another program holds open is known at once), or a recording spelled
+// another way the join's own text, and costs no file.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -32,6 +33,7 @@
 #include "JoinErrorTexts.h"
 #include "KeldraJoinResources.h"
 #include "KnownRecording.h"
+#include "MessageWatch.h"
 #include "SmallDisk.h"
 #include "StandInClassFactory.h"
 #include "TempFolder.h"
@@ -626,6 +628,17 @@ std::string FileBytes(const std::wstring& path)
     return bytes;
 }
 
+// The size of a file, read without opening it; 0 when there is none.
+uint64_t SizeOf(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+    {
+        return 0;
+    }
+    return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 // The names of the files in the folder of a path.
 std::set<std::string> FolderNames(const std::wstring& path)
 {
@@ -828,7 +841,8 @@ TEST_F(JoinDialogTest, ASecondSoundThatIsDamagedOrOfAnotherFormatNeverCostsTheFi
     }
 }
 
-// A file held open for reading while the holder lives, as a player holds a file it plays.
+// A file held open for reading while the holder lives, shared for reading only, as a Windows
+// program holds a file it plays.
 class HeldOpen
 {
 public:
@@ -882,16 +896,19 @@ TEST_F(JoinDialogTest, ADestinationTheJoinCannotUseIsRefusedWithItsReasonAndCost
         std::string destination;
         std::string text;
         bool needsSmallDisk;
+        // Refused before the join starts: no progress dialog shows.
+        bool atOnce;
     } rows[] = {
-        {"a file the user made read-only", protectedFile, SystemReason(ERROR_ACCESS_DENIED), false},
-        // Only known once the join has run, when the join cannot take the file's place.
-        {"a file another program holds open", heldFile, SystemReason(ERROR_ACCESS_DENIED), false},
-        {"a folder that does not exist", folder.File("missing\\joined.avi"), SystemReason(ERROR_PATH_NOT_FOUND), false},
-        // Drive Z: maps the whole file system, the first recording's folder among it.
-        {"the first recording through another drive", WinePath(unixFirst.c_str()), isSource, false},
-        {"the first recording in the long-path form", "\\\\?\\" + first, isSource, false},
-        {"a full disk", std::string(smallDisk.begin(), smallDisk.end()) + "\\joined.avi", SystemReason(ERROR_DISK_FULL),
+        {"a file the user made read-only", protectedFile, SystemReason(ERROR_ACCESS_DENIED), false, true},
+        {"a file another program holds open", heldFile, SystemReason(ERROR_SHARING_VIOLATION), false, true},
+        {"a folder that does not exist", folder.File("missing\\joined.avi"), SystemReason(ERROR_PATH_NOT_FOUND), false,
          true},
+        // Drive Z: maps the whole file system, the first recording's folder among it.
+        {"the first recording through another drive", WinePath(unixFirst.c_str()), isSource, false, true},
+        {"the first recording in the long-path form", "\\\\?\\" + first, isSource, false, true},
+        // Only known while the join is written.
+        {"a full disk", std::string(smallDisk.begin(), smallDisk.end()) + "\\joined.avi", SystemReason(ERROR_DISK_FULL),
+         true, false},
     };
     const std::string appName = AfxGetApp()->GetAppName();
     AttendedBoxes attended;
@@ -916,6 +933,14 @@ TEST_F(JoinDialogTest, ADestinationTheJoinCannotUseIsRefusedWithItsReasonAndCost
         std::string text;
         std::string caption;
         int titleShortfall = -1;
+        int progressShown = 0;
+        const MessageWatch progress(MessageWatch::Sent, [&progressShown](const MSG& message) {
+            if (message.message == WM_INITDIALOG && ::GetDlgItem(message.hwnd, IDC_MM_JOIN_TOTAL_PROGRESS))
+            {
+                ++progressShown;
+            }
+        });
+        ASSERT_TRUE(progress.Hooked());
         CMMConcatenateFilesDlg dialog;
         Run(dialog, options,
             {{[&](DriverWindow& w) {
@@ -944,16 +969,96 @@ TEST_F(JoinDialogTest, ADestinationTheJoinCannotUseIsRefusedWithItsReasonAndCost
         EXPECT_EQ(text, row.text);
         EXPECT_EQ(caption, appName);
         EXPECT_EQ(titleShortfall, 0) << "the box's title lacks room";
+        EXPECT_EQ(progressShown, row.atOnce ? 0 : 1) << "the join ran before it was refused";
         // Every file as it was, and nothing left beside them.
         EXPECT_EQ(FolderNames(folder.WideFile(L"first.avi")), namesBefore);
         EXPECT_TRUE(FileBytes(folder.WideFile(L"first.avi")) == firstBefore) << "the recording was written";
         EXPECT_TRUE(FileBytes(folder.WideFile(L"protected.avi")) == protectedBefore)
             << "the read-only file was written";
+        EXPECT_TRUE(FileBytes(folder.WideFile(L"held.avi")) == heldBefore) << "the file held open was written";
         EXPECT_NE(GetFileAttributesA(protectedFile.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
         EXPECT_EQ(GetFileAttributesA(folder.File("missing").c_str()), INVALID_FILE_ATTRIBUTES);
         if (!smallDisk.empty())
         {
             EXPECT_EQ(FolderNames(smallDisk + L"\\joined.avi"), smallDiskBefore);
+        }
+    }
+}
+
+TEST_F(JoinDialogTest, AFileOfTheFirstRecordingsNumberOnAnotherFileSystemTakesTheJoin)
+{
+    ASSERT_TRUE(s_recording && s_recording->Exists());
+    const std::wstring smallDisk = SmallDiskFolder();
+    const std::wstring secondDisk = SecondDiskFolder();
+    if (smallDisk.empty() || secondDisk.empty())
+    {
+        GTEST_SKIP() << "the session has no two small file systems (no mount allowed here)";
+    }
+    // Neither file system has a drive of its own: the system gives both the volume serial 0, and
+    // numbers their files alike.
+    const TempFolder recordings(std::string(secondDisk.begin(), secondDisk.end()), "join-dialog-recordings");
+    const TempFolder others(std::string(smallDisk.begin(), smallDisk.end()), "join-dialog-others");
+    const std::string recording = FileBytes(s_recording->Path());
+    const std::string before = "a file of the first recording's number";
+    ASSERT_TRUE(
+        WriteFilesOfOneNumber(recordings.WideFile(L"first.avi"), recording, others.WideFile(L"joined.avi"), before));
+    const std::string link = recordings.File("first again.avi");
+    ASSERT_TRUE(CreateHardLinkA(link.c_str(), recordings.File("first.avi").c_str(), nullptr));
+    const std::string isSource = JoinErrorTexts().GetString(kJoinDestinationIsSourceText).GetString();
+    const struct
+    {
+        const char* name;
+        std::string destination;
+        // The box's text; none when the join goes through.
+        std::string text;
+    } rows[] = {
+        {"a file of its number on another file system", others.File("joined.avi"), ""},
+        {"the first recording through another hard link", link, isSource},
+    };
+    const std::string appName = AfxGetApp()->GetAppName();
+    AttendedBoxes attended;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const std::wstring destination(row.destination.begin(), row.destination.end());
+        const std::string destinationBefore = FileBytes(destination);
+        JoinFilesOptions options;
+        options.destinationFile = row.destination.c_str();
+        options.sourceFiles.Add(recordings.File("first.avi").c_str());
+        options.sourceFiles.Add(Ansi(s_recording->Path()));
+        std::string text;
+        bool ended = false;
+        CMMConcatenateFilesDlg dialog;
+        Run(dialog, options,
+            {{[&](DriverWindow& w) {
+                  w.PostClick(IDC_MM_JOIN_JOIN);
+                  // The box that tells why, or the destination replaced (its size read without
+                  // opening it: the join cannot replace a file held open) and this dialog enabled
+                  // again once the progress dialog has gone.
+                  HWND box = nullptr;
+                  ended = WaitUntil(
+                      [&] {
+                          box = ::FindWindowA("#32770", appName.c_str());
+                          return (box && ::IsWindowVisible(box)) ||
+                                 (SizeOf(destination) != destinationBefore.size() && ::IsWindowEnabled(w.Handle()));
+                      },
+                      120000);
+                  if (box && ::IsWindowVisible(box))
+                  {
+                      DriverWindow shown(box);
+                      text = shown.Text(kBoxText);
+                      shown.Click(IDOK);
+                      WaitUntil([&] { return !::IsWindow(box); }, kWaitMs);
+                  }
+                  PostCancel(w.Handle());
+              },
+              "Join Files"}});
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(text, row.text);
+        EXPECT_TRUE(FileBytes(recordings.WideFile(L"first.avi")) == recording) << "the recording was written";
+        if (row.text.empty())
+        {
+            EXPECT_EQ(VideoFrames(destination), 2 * VideoFrames(s_recording->Path()));
         }
     }
 }

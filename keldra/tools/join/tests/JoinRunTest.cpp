@@ -3,11 +3,15 @@
 // file whose frames are the sum and run on, scales a recording of another size, passes a stream
 // through or encodes it with the chosen compressor, ends on Abort clicked from a timer, on a
 // source it cannot read and on a full disk with the destination closed, and a slow source never
-// cuts a recording short.
+// cuts a recording short; the frames recordings dropped, at their ends too, keep their places, and
+// IMA ADPCM sound joins in whole blocks, passed through or coded again.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <mmreg.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -420,6 +424,224 @@ TEST_F(JoinRunTest, RecordingsJoinIntoOneFileWhoseFramesAreTheSumAndRunOn)
         const ParsedStream* video = VideoOf(avi);
         ASSERT_TRUE(video);
         EXPECT_EQ(video->handler, Fourcc("KSCR"));
+    }
+}
+
+// The sizes of a file's video chunks in index order (0 for a frame dropped), and the bytes of its
+// sound.
+struct Chunks
+{
+    std::vector<uint32_t> video;
+    uint64_t soundBytes = 0;
+    double videoSeconds = 0;
+};
+Chunks ChunksOf(const std::wstring& path)
+{
+    Chunks chunks;
+    ParsedAvi avi;
+    EXPECT_TRUE(ParseAviFile(path, avi));
+    EXPECT_TRUE(avi.faults.empty()) << (avi.faults.empty() ? std::string() : avi.faults.front());
+    for (const ParsedStream& stream : avi.streams)
+    {
+        for (const ParsedChunkRef& chunk : stream.indexed)
+        {
+            if (stream.type == Fourcc("vids"))
+            {
+                chunks.video.push_back(chunk.size);
+            }
+            else
+            {
+                chunks.soundBytes += chunk.size;
+            }
+        }
+        if (stream.type == Fourcc("vids") && stream.rate > 0)
+        {
+            chunks.videoSeconds = static_cast<double>(stream.length) * stream.scale / stream.rate;
+        }
+    }
+    return chunks;
+}
+
+TEST_F(JoinRunTest, RecordingsThatDroppedFramesJoinWithEveryFrameInItsPlaceToTheEnd)
+{
+    // Frames dropped in the middle and at the end of each, as a recording drops them.
+    KnownRecording first = Recording(160, 120, 0);
+    first.frames = 60;
+    first.dropped = {20, 21, 58, 59};
+    KnownRecording second = Recording(160, 120, 1);
+    second.frames = 37;
+    second.dropped = {5, 35, 36};
+    TempPath firstPath(L"join-dropped-first.avi");
+    TempPath secondPath(L"join-dropped-second.avi");
+    ASSERT_TRUE(WriteKnownRecording(firstPath.Path(), first));
+    ASSERT_TRUE(WriteKnownRecording(secondPath.Path(), second));
+    const Chunks firstChunks = ChunksOf(firstPath.Path());
+    const Chunks secondChunks = ChunksOf(secondPath.Path());
+    ASSERT_EQ(firstChunks.video.size(), 60u);
+    ASSERT_EQ(secondChunks.video.size(), 37u);
+    // Where the join holds a dropped frame: the first recording's, then the second's after them.
+    std::vector<size_t> dropped(first.dropped.begin(), first.dropped.end());
+    for (int n : second.dropped)
+    {
+        dropped.push_back(static_cast<size_t>(first.frames + n));
+    }
+    const struct
+    {
+        const char* name;
+        // The video compressor chosen (its name in the toolkit's list), none when empty.
+        const wchar_t* compressor;
+    } cases[] = {
+        {"passed through", L""},
+        {"encoded again with the chosen codec", kKscrEncoderMoniker},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RefPtr<CMMMediaTarget> target(new CMMMediaTarget());
+        target->SelectVideoCompressor(Ansi(c.compressor));
+        TempPath destination(L"join-dropped.avi");
+        JoinParams params;
+        params.destination = Ansi(destination.Path());
+        params.sources.Add(Ansi(firstPath.Path()));
+        params.sources.Add(Ansi(secondPath.Path()));
+        DecideJoinStreams(params, target->GetSelectedVideoCompressor(), target->GetSelectedAudioCompressor(),
+                          &ProbeFile);
+        WatchedPromptDlg dialog;
+        ProgressWatcher watcher(dialog);
+        ASSERT_NO_THROW(Run(target.Get(), params, dialog, watcher));
+
+        const Chunks joined = ChunksOf(destination.Path());
+        ASSERT_EQ(joined.video.size(), firstChunks.video.size() + secondChunks.video.size());
+        for (size_t k = 0; k < joined.video.size(); ++k)
+        {
+            const bool wasDropped = std::find(dropped.begin(), dropped.end(), k) != dropped.end();
+            EXPECT_EQ(joined.video[k] == 0, wasDropped) << "chunk " << k;
+            if (params.keepVideo)
+            {
+                const uint32_t before = k < firstChunks.video.size() ? firstChunks.video[k]
+                                                                     : secondChunks.video[k - firstChunks.video.size()];
+                EXPECT_EQ(joined.video[k], before) << "chunk " << k;
+            }
+        }
+        // The picture lasts as long as both recordings, and so does the sound, to the byte.
+        EXPECT_DOUBLE_EQ(joined.videoSeconds, firstChunks.videoSeconds + secondChunks.videoSeconds);
+        EXPECT_EQ(joined.soundBytes, firstChunks.soundBytes + secondChunks.soundBytes);
+    }
+}
+
+// A file's sound: its format block and its bytes, chunk by chunk.
+struct Sound
+{
+    std::vector<uint8_t> format;
+    std::vector<std::vector<char>> chunks;
+    std::vector<char> Bytes() const
+    {
+        std::vector<char> bytes;
+        for (const std::vector<char>& chunk : chunks)
+        {
+            bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+        }
+        return bytes;
+    }
+    uint16_t Tag() const { return format.size() < 2 ? 0 : static_cast<uint16_t>(format[0] | (format[1] << 8)); }
+    uint16_t BlockAlign() const
+    {
+        return format.size() < 14 ? 0 : static_cast<uint16_t>(format[12] | (format[13] << 8));
+    }
+};
+Sound SoundOf(const std::wstring& path)
+{
+    Sound sound;
+    ParsedAvi avi;
+    EXPECT_TRUE(ParseAviFile(path, avi));
+    const std::vector<char> bytes = BytesOf(path);
+    for (const ParsedStream& stream : avi.streams)
+    {
+        if (stream.type != Fourcc("auds"))
+        {
+            continue;
+        }
+        sound.format = stream.format;
+        for (const ParsedChunkRef& chunk : stream.indexed)
+        {
+            EXPECT_LE(chunk.dataOffset + chunk.size, bytes.size());
+            if (chunk.dataOffset + chunk.size <= bytes.size())
+            {
+                sound.chunks.emplace_back(bytes.begin() + chunk.dataOffset,
+                                          bytes.begin() + chunk.dataOffset + chunk.size);
+            }
+        }
+    }
+    return sound;
+}
+
+TEST_F(JoinRunTest, RecordingsOfImaAdpcmSoundJoinIntoTheirWholeBlocks)
+{
+    // Recordings of sound coded as IMA ADPCM, the second ending in a block padded part of the way.
+    KnownRecording first = Recording(160, 120, 0);
+    first.imaAdpcmSound = true;
+    KnownRecording second = Recording(160, 120, 1);
+    second.imaAdpcmSound = true;
+    second.frames = 13;
+    TempPath firstPath(L"join-adpcm-first.avi");
+    TempPath secondPath(L"join-adpcm-second.avi");
+    ASSERT_TRUE(WriteKnownRecording(firstPath.Path(), first));
+    ASSERT_TRUE(WriteKnownRecording(secondPath.Path(), second));
+    const Sound firstSound = SoundOf(firstPath.Path());
+    const Sound secondSound = SoundOf(secondPath.Path());
+    ASSERT_EQ(firstSound.Tag(), WAVE_FORMAT_IMA_ADPCM);
+    ASSERT_EQ(secondSound.format, firstSound.format);
+    const uint16_t block = firstSound.BlockAlign();
+    ASSERT_GT(block, 0u);
+    const size_t firstBytes = firstSound.Bytes().size();
+    const size_t secondBytes = secondSound.Bytes().size();
+    ASSERT_EQ(firstBytes % block, 0u);
+    ASSERT_EQ(secondBytes % block, 0u);
+    const struct
+    {
+        const char* name;
+        // The audio compressor chosen (its name in the toolkit's list), none when empty.
+        const wchar_t* compressor;
+        BOOL keepAudio;
+    } cases[] = {
+        {"passed through", L"", TRUE},
+        // Decoded, each recording's blocks give whole blocks again.
+        {"decoded and coded again with the chosen codec", kImaAdpcmMoniker, FALSE},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RefPtr<CMMMediaTarget> target(new CMMMediaTarget());
+        target->SelectAudioCompressor(Ansi(c.compressor));
+        TempPath destination(L"join-adpcm.avi");
+        JoinParams params;
+        params.destination = Ansi(destination.Path());
+        params.sources.Add(Ansi(firstPath.Path()));
+        params.sources.Add(Ansi(secondPath.Path()));
+        DecideJoinStreams(params, target->GetSelectedVideoCompressor(), target->GetSelectedAudioCompressor(),
+                          &ProbeFile);
+        EXPECT_EQ(params.keepAudio, c.keepAudio);
+        WatchedPromptDlg dialog;
+        ProgressWatcher watcher(dialog);
+        ASSERT_NO_THROW(Run(target.Get(), params, dialog, watcher));
+
+        const Sound joined = SoundOf(destination.Path());
+        EXPECT_EQ(joined.format, firstSound.format);
+        const std::vector<char> bytes = joined.Bytes();
+        EXPECT_EQ(bytes.size(), firstBytes + secondBytes);
+        for (const std::vector<char>& chunk : joined.chunks)
+        {
+            EXPECT_EQ(chunk.size() % block, 0u) << "a chunk of part of a block";
+        }
+        if (c.keepAudio)
+        {
+            std::vector<char> both = firstSound.Bytes();
+            const std::vector<char> tail = secondSound.Bytes();
+            both.insert(both.end(), tail.begin(), tail.end());
+            EXPECT_TRUE(bytes == both) << "the joined sound is not the recordings' blocks one after the other";
+        }
+        EXPECT_EQ(FramesOf(destination.Path()).frames,
+                  FramesOf(firstPath.Path()).frames + FramesOf(secondPath.Path()).frames);
     }
 }
 

@@ -1,7 +1,8 @@
 // The replacer's Save and Save As on the toolkit's real objects: a Save that runs out of room on
 // the session's small file system keeps the dialog, its merge and the video as they were, a Save
-// whose merge file has gone closes everything, and Save As names the copy as the user typed it
-// (".avi" added to a file name without a dot, a long name cut first).
+// whose merge file has gone closes everything, Save As names the copy as the user typed it
+// (".avi" added to a file name without a dot, a long name cut first), and Save As of a narration
+// merged into a recording that dropped frames keeps every frame, the dropped ones at its end too.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,6 +14,7 @@
 #include "CWinApp.h"
 #include "DialogDriver.h"
 #include "KeldraReplacerResources.h"
+#include "KnownRecording.h"
 #include "NarrationClips.h"
 #include "PlayerPanes.h"
 #include "ReplacerDriving.h"
@@ -169,6 +171,53 @@ TEST_F(ReplacerFileCommandsTest, SaveAsAddsAviOnlyToAFileNameWithoutADotAndCutsA
         DeleteFileA(c.saved.c_str());
     }
     RemoveDirectoryA(dotted.c_str());
+}
+
+TEST_F(ReplacerFileCommandsTest, SaveAsOfANarrationOverARecordingThatDroppedFramesKeepsEveryFrame)
+{
+    // Frames dropped in the middle and at the end, as a recording drops them.
+    KnownRecording recording;
+    recording.frames = kReplacerClipFrames;
+    recording.dropped = {10, 11, kReplacerClipFrames - 2, kReplacerClipFrames - 1};
+    const TempPath video(L"replacer-dropped-video.avi");
+    ASSERT_TRUE(WriteKnownRecording(video.Path(), recording));
+    const std::vector<ClipStream> source = ReadClipStreams(video.Path());
+    ASSERT_EQ(source.size(), 2u);
+    ASSERT_EQ(source[0].chunks.size(), static_cast<size_t>(recording.frames));
+    const std::string saved = m_folder.File("narrated.avi");
+    bool merged = false, savedAs = false;
+    {
+        const PlayingTone tone(kToneHz);
+        ASSERT_TRUE(tone.Playing());
+        CMMAudioReplacerDlg replacer(nullptr, nullptr);
+        replacer.SetTempFolder(m_folder.Path().c_str());
+        ASSERT_TRUE(SelectNarrationDevice(replacer.GetCaptureControl()));
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& w) {
+            const HWND h = w.Handle();
+            merged = OpenAndPlay(h, Narrow(video.Path())) && NarrateAndMerge(h);
+            if (merged)
+            {
+                // The merge unsaved: Save As copies it and then shows the copy.
+                Command(h, ID_MMAUDIOREPLACER_SAVE_AS);
+                savedAs = AnswerFileDialog(h, "Save As", saved) &&
+                          WaitUntil([&] { return w.Caption() == OpenedCaption(saved); }, kOpenWaitMs);
+            }
+            Command(h, ID_MMAUDIOREPLACER_EXIT);
+            if (merged && !savedAs)
+                AnswerBox(h, IDNO);
+        });
+        driver.Start();
+        EXPECT_EQ(IDCANCEL, replacer.DoModal());
+        EXPECT_EQ("", driver.Finish());
+    }
+    ASSERT_TRUE(merged);
+    ASSERT_TRUE(savedAs);
+    const std::vector<ClipStream> result = ReadClipStreams(std::wstring(saved.begin(), saved.end()));
+    ASSERT_EQ(result.size(), 2u);
+    EXPECT_EQ(result[0].chunks.size(), source[0].chunks.size());
+    EXPECT_TRUE(result[0].chunks == source[0].chunks) << "the picture's chunks differ from the recording's";
+    DeleteFileA(saved.c_str());
 }
 
 } // namespace
