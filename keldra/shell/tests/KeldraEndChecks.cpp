@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TestAviParser.h"
+#include "WaitUntil.h"
 
 ::testing::AssertionResult AviIsFinished(const std::string& path)
 {
@@ -53,6 +54,8 @@ BOOL CALLBACK CollectButton(HWND child, LPARAM parameter)
 
 } // namespace
 
+namespace {
+
 ::testing::AssertionResult IsInViewWithTheKeyboard(HWND box)
 {
     if (!box || !::IsWindowVisible(box) || ::IsIconic(box))
@@ -85,4 +88,13 @@ BOOL CALLBACK CollectButton(HWND child, LPARAM parameter)
         std::find(buttons.begin(), buttons.end(), thread.hwndFocus) == buttons.end())
         return ::testing::AssertionFailure() << "the keyboard's focus is on none of its buttons";
     return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+::testing::AssertionResult ComesInViewWithTheKeyboard(HWND box, DWORD timeoutMs)
+{
+    ::testing::AssertionResult last = ::testing::AssertionFailure();
+    WaitUntil([&] { return static_cast<bool>(last = IsInViewWithTheKeyboard(box)); }, timeoutMs);
+    return last;
 }

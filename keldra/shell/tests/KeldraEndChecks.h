@@ -14,5 +14,6 @@
 
 // The box (another process's) is where the user sees and answers it: shown, not minimised, wholly
 // on the screen, the topmost window at the centre of each of its buttons, the foreground window,
-// and the keyboard's focus on one of its buttons.
-::testing::AssertionResult IsInViewWithTheKeyboard(HWND box);
+// and the keyboard's focus on one of its buttons. Waited for up to the time: a window manager hands
+// the activation over a moment after it shows a window.
+::testing::AssertionResult ComesInViewWithTheKeyboard(HWND box, DWORD timeoutMs);

@@ -1,8 +1,8 @@
 // The program Keldra.exe asked to end while it records, as the user and the system ask it: the main
-// window's close (its close box, File > Exit, a close posted by another program) and the end of
-// the user's session. The recording is stopped and its file finished before anything is asked,
-// the question about a changed worklist file is where the user can answer it, and a main window
-// that was maximised comes back maximised at the next start.
+// window's close (its close box, File > Exit, a close posted by another program), the platform's
+// task ending tool, and the end of the user's session. The recording is stopped and its file
+// finished before anything is asked, the question about a changed worklist file is where the user
+// can answer it, and a main window that was maximised comes back maximised at the next start.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -19,16 +19,19 @@
 
 namespace {
 
-// How the program is asked to end.
+// How the program is asked to end: its main window's close; the platform's task ending tool
+// without force, which posts a close to every top-level window of the process, the program's hidden
+// ones included; the end of the user's session.
 enum class EndBy
 {
     Close,
+    TaskKill,
     Session
 };
 
 const char* EndName(EndBy by)
 {
-    return by == EndBy::Close ? "close" : "end of the session";
+    return by == EndBy::Close ? "close" : by == EndBy::TaskKill ? "taskkill" : "end of the session";
 }
 
 class ProgramEndTest : public KeldraProgramTest
@@ -50,9 +53,32 @@ public:
     EndRequest(const KeldraProcess& program, HWND frame, EndBy by)
     {
         if (by == EndBy::Close)
+        {
             ::PostMessageA(frame, WM_CLOSE, 0, 0);
+        }
+        else if (by == EndBy::TaskKill)
+        {
+            std::string line = "taskkill.exe /pid " + std::to_string(program.Id());
+            STARTUPINFOA startup = {};
+            startup.cb = sizeof startup;
+            PROCESS_INFORMATION taskKill = {};
+            if (::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &taskKill))
+            {
+                // It posts its closes and ends without waiting for the program: every close is in the
+                // program's queue before the test answers anything.
+                EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(taskKill.hProcess, kProgramWaitMs));
+                ::CloseHandle(taskKill.hThread);
+                ::CloseHandle(taskKill.hProcess);
+            }
+            else
+            {
+                ADD_FAILURE() << "taskkill cannot be started";
+            }
+        }
         else
+        {
             m_session = std::thread([this, &program] { m_agreed = program.EndSession(kProgramWaitMs); });
+        }
     }
     ~EndRequest() { Finish(); }
     EndRequest(const EndRequest&) = delete;
@@ -86,9 +112,9 @@ TEST_F(ProgramEndTest, AnEndDuringARecordingFinishesItsFileBeforeAskingAboutTheW
         bool saved;
     };
     const Case cases[] = {
-        {EndBy::Close, IDYES, true, true},        {EndBy::Close, IDNO, true, false},
-        {EndBy::Close, IDCANCEL, false, false},   {EndBy::Session, IDYES, true, true},
-        {EndBy::Session, IDCANCEL, false, false},
+        {EndBy::Close, IDYES, true, true},      {EndBy::Close, IDNO, true, false},
+        {EndBy::Close, IDCANCEL, false, false}, {EndBy::TaskKill, IDYES, true, true},
+        {EndBy::Session, IDYES, true, true},    {EndBy::Session, IDCANCEL, false, false},
     };
     const std::string file = TempFile("KeldraEndRecording.mcw");
     const std::string item = "KeldraEndRecording.avi";
@@ -115,7 +141,7 @@ TEST_F(ProgramEndTest, AnEndDuringARecordingFinishesItsFileBeforeAskingAboutTheW
         HWND question = program.WaitForDialog(kProgramWaitMs);
         // What the user meets while the question waits for the answer.
         const ::testing::AssertionResult finished = AviIsFinished(target);
-        const ::testing::AssertionResult inView = IsInViewWithTheKeyboard(question);
+        const ::testing::AssertionResult inView = ComesInViewWithTheKeyboard(question, kProgramWaitMs);
         const std::string text = question ? ControlText(question, 0xFFFF) : std::string();
         // A further close meanwhile (the user's, another program's) asks nothing more: it comes
         // before the answer, which alone decides.
@@ -133,7 +159,12 @@ TEST_F(ProgramEndTest, AnEndDuringARecordingFinishesItsFileBeforeAskingAboutTheW
         }
         if (c.ends)
         {
-            EXPECT_NE(STILL_ACTIVE, program.WaitForExit(kProgramWaitMs)) << program.DescribeWindows();
+            // Ended by its own close, the program leaves with 0; the end of the session ends it.
+            const DWORD exit = program.WaitForExit(kProgramWaitMs);
+            if (c.by == EndBy::Session)
+                EXPECT_NE(STILL_ACTIVE, exit) << program.DescribeWindows();
+            else
+                EXPECT_EQ(0u, exit) << program.DescribeWindows();
         }
         else
         {

@@ -300,7 +300,7 @@ TEST_F(WizardProgramTest, AClosedMainWindowEndsTheWizardAsItsExitDoes)
             ASSERT_NE(nullptr, question) << program.DescribeWindows();
             EXPECT_TRUE(AviIsFinished(DocumentsCapture())) << "the recording's file while the question was asked";
             EXPECT_FALSE(::IsWindow(wizard) && ::IsWindowVisible(wizard)) << "the wizard is still up";
-            EXPECT_TRUE(IsInViewWithTheKeyboard(question)) << program.DescribeWindows();
+            EXPECT_TRUE(ComesInViewWithTheKeyboard(question, kStartMs)) << program.DescribeWindows();
             PressButton(question, IDYES);
         }
         EXPECT_EQ(0u, program.WaitForExit(kStartMs)) << program.DescribeWindows();
