@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,10 +29,12 @@ namespace {
 
 const DWORD kFeatures = 0x10E3BF;
 const SIZE kVideo = {320, 240};
-// Four pictures of a quarter second: the video ends soon.
-const int kFrames = 4;
-const double kFrameSeconds = 0.25;
 const DWORD kWaitMs = 20000;
+// Pictures of a quarter second that play longer than two waits: a case that saw its video play
+// acts on it while it still plays, however slow the machine is. The video is sent to its last
+// second to end.
+const double kFrameSeconds = 0.25;
+const int kFrames = static_cast<int>(2 * kWaitMs / 1000 / kFrameSeconds);
 
 // The largest picture of the video's shape inside the window, centred, in its coordinates.
 RECT KeptShape(HWND window)
@@ -59,6 +63,42 @@ std::string PictureMismatch(HWND player)
         },
         kWaitMs);
     return mismatch;
+}
+
+std::string OpenedCaption(const std::wstring& clip)
+{
+    const std::string path = Narrow(clip);
+    return "Playing - " + path.substr(path.rfind('\\') + 1);
+}
+
+// Whether the open finishes (the caption names the file, the open's last step) and the video then
+// plays; a failure says what the caption and the state read when not.
+bool WaitPlaying(DriverWindow& window, const std::string& caption)
+{
+    const HWND h = window.Handle();
+    if (WaitUntil([&] { return window.Caption() == caption && PlayerStateText(h) == "Playing"; }, kWaitMs))
+        return true;
+    ADD_FAILURE() << "the video does not play: the caption reads \"" << window.Caption() << "\", the state \""
+                  << PlayerStateText(h) << "\"";
+    return false;
+}
+
+// The playing video sent to its last second, as the seek slider sends the end of a drag (posted
+// behind whatever the player was told before), and played on to its end: true once the player
+// reads "Stopped" with the slider at its end, where the end's report puts it.
+bool PlayToTheEnd(DriverWindow& window)
+{
+    const HWND h = window.Handle();
+    const HWND slider = window.Item(IDC_MMPLAYER_SEEK);
+    const LRESULT end = SendMessageA(slider, TBM_GETRANGEMAX, 0, 0);
+    PostMessageA(slider, TBM_SETPOS, TRUE, end - static_cast<LRESULT>(end / (kFrames * kFrameSeconds)));
+    PostMessageA(h, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 0), reinterpret_cast<LPARAM>(slider));
+    if (WaitUntil([&] { return PlayerStateText(h) == "Stopped" && SendMessageA(slider, TBM_GETPOS, 0, 0) == end; },
+                  kWaitMs))
+        return true;
+    ADD_FAILURE() << "the video does not end: the state reads \"" << PlayerStateText(h) << "\", the slider "
+                  << SendMessageA(slider, TBM_GETPOS, 0, 0) << " of " << end;
+    return false;
 }
 
 // What the user does once the video has ended.
@@ -104,8 +144,8 @@ TEST_F(PlayerEndTest, AnEndedVideoKeepsItsLastPictureAndPlaysAgainFromItsStart)
             DialogDriver driver;
             driver.Expect([&](DriverWindow& window) {
                 const HWND h = window.Handle();
-                EXPECT_TRUE(WaitUntil([&] { return PlayerStateText(h) == "Playing"; }, kWaitMs)) << what;
-                ASSERT_TRUE(WaitUntil([&] { return PlayerStateText(h) == "Stopped"; }, kWaitMs)) << what;
+                ASSERT_TRUE(WaitPlaying(window, OpenedCaption(clip.Path()))) << what;
+                ASSERT_TRUE(PlayToTheEnd(window)) << what;
                 after.act(h);
                 EXPECT_EQ("", PictureMismatch(h)) << what;
                 EXPECT_EQ(0u, PaneText(h, 1).find(" 00:00:00.000/")) << what << ": " << PaneText(h, 1);
