@@ -453,6 +453,9 @@ void CPlayControl::OnProgressTick(HANDLE quit)
     {
         return;
     }
+    // A still picture delivered again (a layout change, full screen left) is painted once it has
+    // arrived, from here: the caller's thread never waits for it.
+    m_graph.RepaintHeldPicture();
     if (m_state == VexoraPlayRunning)
     {
         PostPosition();
