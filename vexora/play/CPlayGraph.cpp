@@ -21,10 +21,6 @@ namespace {
 const long kLayoutFit = 0;
 const long kLayoutStretch = 1;
 
-// How long a still picture asked for again is followed (the frames before it from the last key
-// frame are decoded first) before its window is painted again without it.
-const DWORD kStillWaitMs = 3000;
-
 bool EndsWithNoCase(const std::wstring& text, const wchar_t* ending)
 {
     const std::wstring tail(ending);
@@ -583,32 +579,18 @@ HRESULT CPlayGraph::Seek(REFERENCE_TIME position, REFERENCE_TIME stop)
 HRESULT CPlayGraph::ShowStill(REFERENCE_TIME position, REFERENCE_TIME stop)
 {
     const HRESULT hr = Seek(position, stop);
-    if (SUCCEEDED(hr) && m_pictureWindow != NULL && m_pictureRenderer)
-    {
-        m_stillAsked = true;
-        m_stillAskedAt = GetTickCount();
-    }
+    m_stillAsked = SUCCEEDED(hr) && m_pictureWindow != NULL && m_pictureRenderer;
     return hr;
 }
 
 void CPlayGraph::RepaintHeldPicture()
 {
-    if (!m_stillAsked)
-    {
-        return;
-    }
-    if (m_pictureWindow == NULL || !m_pictureRenderer)
-    {
-        m_stillAsked = false;
-        return;
-    }
-    if (!HoldsPicture() && GetTickCount() - m_stillAskedAt < kStillWaitMs)
+    if (!m_stillAsked || m_pictureWindow == NULL || !m_pictureRenderer || !HoldsPicture())
     {
         return;
     }
     m_stillAsked = false;
-    // Invalidated only: the window's own thread paints it, whatever it is doing now.
-    RedrawWindow(m_pictureWindow, NULL, NULL, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    m_repainter.Repaint(m_pictureWindow);
 }
 
 bool CPlayGraph::HoldsPicture() const
@@ -758,6 +740,7 @@ HRESULT CPlayGraph::AttachWindow(HWND window, bool stretch, HWND drain)
         return hr;
     }
     m_pictureWindow = window;
+    m_repainter.Prepare();
     m_captions.Place(window, rc);
     return hr;
 }
