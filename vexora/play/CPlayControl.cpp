@@ -454,8 +454,8 @@ void CPlayControl::OnProgressTick(HANDLE quit)
     {
         return;
     }
-    // A still picture delivered again (a layout change, full screen left) is painted once it has
-    // arrived, from here: the caller's thread never waits for it.
+    // A still picture delivered again (a layout change, full screen left, a run's end) has its
+    // window painted again once it has arrived, asked from here: the caller's thread never waits.
     m_graph.RepaintHeldPicture();
     if (m_state == VexoraPlayRunning)
     {
