@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # Sourced by the benchmarks that run under Wine (asf-bench.sh, convert-bench.sh, join-bench.sh,
-# large-input-bench.sh, replacer-bench.sh, thumbnail-bench.sh): builds the win64 tree, starts a Wine session of the caller's own, stopped
+# large-input-bench.sh, player-bench.sh, replacer-bench.sh, thumbnail-bench.sh): builds the win64 tree, starts a Wine session of the caller's own, stopped
 # when the caller exits, and gives bench_run to run a benchmark program in it. A session of its
 # own keeps a benchmark from sharing a display, prefix or wineserver with a test run.
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cwchar>
 
 #include "CAcmCompressor.h"
+#include "CAsfMux.h"
 #include "CAviMux.h"
 #include "CTestGraph.h"
 #include "CTestPushSource.h"
@@ -111,28 +113,40 @@ TestStreamPlan SoundPlan(const KnownRecording& recording)
     return plan;
 }
 
-HRESULT WriteRecording(const std::wstring& path, const KnownRecording& recording)
+bool IsAsfPath(const std::wstring& path)
 {
-    ComPtr<IBaseFilter> mux;
+    const size_t dot = path.rfind(L'.');
+    return dot != std::wstring::npos && _wcsicmp(path.c_str() + dot, L".asf") == 0;
+}
+
+// The AVI mux, holding chunks back until they go in time order: the same bytes however the
+// sources' threads run. The pictures, connected first, end with the recording's last frame,
+// dropped or not.
+HRESULT MakeAviMux(const KnownRecording& recording, ComPtr<IBaseFilter>& mux)
+{
     HRESULT hr = CreateFilter(CAviMux::CreateInstance, mux);
     ComPtr<IConfigInterleaving> interleaving;
-    ComPtr<IFileSinkFilter> sink;
     if (SUCCEEDED(hr))
         hr = mux.As(IID_IConfigInterleaving, interleaving);
-    if (SUCCEEDED(hr))
-        hr = mux.As(IID_IFileSinkFilter, sink);
-    // Chunks in time order, held back as long as it takes: the same bytes however the sources'
-    // threads run.
     const REFERENCE_TIME window = (recording.frames + 1) * kFrameTime;
     if (SUCCEEDED(hr))
         hr = interleaving->put_Mode(INTERLEAVE_FULL);
     if (SUCCEEDED(hr))
         hr = interleaving->put_Interleaving(&window, nullptr);
     if (SUCCEEDED(hr))
-        hr = sink->SetFileName(path.c_str(), nullptr);
-    // The pictures, connected first, end with the recording's last frame, dropped or not.
-    if (SUCCEEDED(hr))
         static_cast<CAviMux*>(static_cast<CBaseFilter*>(mux.Get()))->SetStreamEnd(0, recording.frames * kFrameTime);
+    return hr;
+}
+
+HRESULT WriteRecording(const std::wstring& path, const KnownRecording& recording)
+{
+    ComPtr<IBaseFilter> mux;
+    HRESULT hr = IsAsfPath(path) ? CreateFilter(CAsfMux::CreateInstance, mux) : MakeAviMux(recording, mux);
+    ComPtr<IFileSinkFilter> sink;
+    if (SUCCEEDED(hr))
+        hr = mux.As(IID_IFileSinkFilter, sink);
+    if (SUCCEEDED(hr))
+        hr = sink->SetFileName(path.c_str(), nullptr);
     CTestGraph graph;
     ComPtr<IBaseFilter> pictures;
     ComPtr<IBaseFilter> encoder;

@@ -1,11 +1,11 @@
 // Test-only: recordings and narrations of known streams for the tools' tests, written by the
-// toolkit's own AVI mux and WAV writer as a recording and a narration are, without the screen or
-// the sound server: pictures coded with the screen codec, each unlike the one before and unlike
-// any of another seed, and 8-bit mono PCM sound that ends with the last picture (or 16-bit sound
-// coded as IMA ADPCM by the toolkit's ACM compressor, as a recording made with that compressor
-// has it); a narration of a tone. What such a file holds never depends on how fast the machine
-// was when it was made. The header names no DirectShow or framework type, so that a test of a
-// dialog can use it.
+// toolkit's own AVI mux (its ASF mux for a name ending ".asf") and WAV writer as a recording and a
+// narration are, without the screen or the sound server: pictures coded with the screen codec,
+// each unlike the one before and unlike any of another seed, and 8-bit mono PCM sound that ends
+// with the last picture (or 16-bit sound coded as IMA ADPCM by the toolkit's ACM compressor, as a
+// recording made with that compressor has it); a narration of a tone. What such a file holds never
+// depends on how fast the machine was when it was made. The header names no DirectShow or
+// framework type, so that a test of a dialog can use it.
 #pragma once
 
 #include <windows.h>

@@ -21,13 +21,6 @@ namespace {
 const long kLayoutFit = 0;
 const long kLayoutStretch = 1;
 
-// How long a still picture is waited for after it was asked for again (the frames before it from
-// the last key frame are decoded first), and how often the renderer is asked for it meanwhile.
-const DWORD kStillWaitMs = 3000;
-const DWORD kStillPollMs = 5;
-// The largest copy of a held picture made to tell that it arrived.
-const ULONGLONG kLargestStillCopy = 64 * 1024 * 1024;
-
 bool EndsWithNoCase(const std::wstring& text, const wchar_t* ending)
 {
     const std::wstring tail(ending);
@@ -477,6 +470,7 @@ void CPlayGraph::Teardown()
     }
     m_captions.Teardown();
     m_pictureWindow = NULL;
+    m_stillAsked = false;
     if (m_videoWindow)
     {
         m_videoWindow->put_Visible(OAFALSE);
@@ -585,43 +579,34 @@ HRESULT CPlayGraph::Seek(REFERENCE_TIME position, REFERENCE_TIME stop)
 HRESULT CPlayGraph::ShowStill(REFERENCE_TIME position, REFERENCE_TIME stop)
 {
     const HRESULT hr = Seek(position, stop);
-    if (FAILED(hr) || m_pictureWindow == NULL || !m_pictureRenderer)
-    {
-        return hr;
-    }
-    WaitForHeldPicture();
-    RedrawWindow(m_pictureWindow, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    m_stillAsked = SUCCEEDED(hr) && m_pictureWindow != NULL && m_pictureRenderer;
     return hr;
 }
 
-void CPlayGraph::WaitForHeldPicture() const
+void CPlayGraph::RepaintHeldPicture()
+{
+    if (!m_stillAsked || m_pictureWindow == NULL || !m_pictureRenderer || !HoldsPicture())
+    {
+        return;
+    }
+    m_stillAsked = false;
+    m_repainter.Repaint(m_pictureWindow);
+}
+
+bool CPlayGraph::HoldsPicture() const
 {
     ComPtr<IBasicVideo> video;
-    long width = 0;
-    long height = 0;
-    if (FAILED(m_pictureRenderer.As(IID_IBasicVideo, video)) || FAILED(VideoSize(width, height)))
+    if (FAILED(m_pictureRenderer.As(IID_IBasicVideo, video)))
     {
-        return;
+        return true;
     }
-    // The renderer hands out a copy of the picture it holds: room for its header, a colour table
-    // and 32-bit pixels. A picture too large to copy is not waited for.
-    const ULONGLONG bytes = sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD) +
-                            static_cast<ULONGLONG>(width) * static_cast<ULONGLONG>(height) * 4;
-    if (bytes > kLargestStillCopy)
-    {
-        return;
-    }
-    std::vector<long> image(static_cast<size_t>((bytes + sizeof(long) - 1) / sizeof(long)));
-    const DWORD start = GetTickCount();
-    do
-    {
-        long size = static_cast<long>(image.size() * sizeof(long));
-        if (SUCCEEDED(video->GetCurrentImage(&size, image.data())))
-        {
-            return;
-        }
-        Sleep(kStillPollMs);
-    } while (GetTickCount() - start < kStillWaitMs);
+    // Asked for its picture with room for a header alone, the renderer says whether it holds one
+    // without copying it: the room is too small (E_OUTOFMEMORY) when it does, and it has nothing
+    // to give (E_UNEXPECTED) while the picture is still on its way.
+    BITMAPINFOHEADER header = {};
+    long size = sizeof(header);
+    const HRESULT hr = video->GetCurrentImage(&size, reinterpret_cast<long*>(&header));
+    return SUCCEEDED(hr) || hr == E_OUTOFMEMORY;
 }
 
 HRESULT CPlayGraph::SetRate(double rate)
@@ -721,6 +706,7 @@ HRESULT CPlayGraph::AttachWindow(HWND window, bool stretch, HWND drain)
     if (window == NULL)
     {
         m_pictureWindow = NULL;
+        m_stillAsked = false;
         m_captions.Place(NULL, RECT());
         m_videoWindow->put_Visible(OAFALSE);
         return m_videoWindow->put_Owner(0);
@@ -754,6 +740,7 @@ HRESULT CPlayGraph::AttachWindow(HWND window, bool stretch, HWND drain)
         return hr;
     }
     m_pictureWindow = window;
+    m_repainter.Prepare();
     m_captions.Place(window, rc);
     return hr;
 }

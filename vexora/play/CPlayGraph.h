@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "CPictureRepainter.h"
 #include "CPlayCaptions.h"
 #include "ComPtr.h"
 #include "VexoraValues.h"
@@ -91,11 +92,17 @@ public:
     // there.
     REFERENCE_TIME Duration() const;
     HRESULT Seek(REFERENCE_TIME position, REFERENCE_TIME stop);
-    // For a paused graph: seeks, so the picture at the position is delivered again, and shows it
-    // in the picture's window. The platform's renderer draws a paused picture as it arrives, but
-    // one arriving while its window is being placed again is not seen until the window is
-    // repainted: the window is repainted once the renderer holds the picture (or a while later).
+    // For a paused graph: seeks, so the picture at the position is delivered again to show in the
+    // picture's window, and returns at once: the picture's decoding never holds up the caller (the
+    // window's thread, in a layout change). The platform's renderer draws a paused picture as it
+    // arrives, but one arriving while its window is being placed again, or while the graph goes
+    // from running to paused, is not always seen: RepaintHeldPicture has the window painted again
+    // once the picture has arrived.
     HRESULT ShowStill(REFERENCE_TIME position, REFERENCE_TIME stop);
+    // Now and then, from any thread (the control's progress tick): once the renderer holds the
+    // picture ShowStill last asked for, the picture's window and its children are painted again
+    // by the window's own thread (CPictureRepainter). Never waits.
+    void RepaintHeldPicture();
     HRESULT SetRate(double rate);
     DWORD SeekingCapabilities() const;
     // The time of one video frame (0 without video).
@@ -133,8 +140,9 @@ private:
     HRESULT InsertEffects(CProcessorList* pChain, const GUID& majorType);
     void RemoveChain(CProcessorList& chain);
     void NoteUnrendered(const AM_MEDIA_TYPE& type);
-    // Until the picture's renderer holds a picture again (after a seek), for a while at most.
-    void WaitForHeldPicture() const;
+    // Whether the picture's renderer holds a picture (after a seek it holds none until the
+    // picture sought has arrived), asked without a copy of it.
+    bool HoldsPicture() const;
 
     bool m_discs = false;
     std::function<void(long, LONG_PTR)> m_discEvents;
@@ -146,6 +154,9 @@ private:
     ComPtr<IVideoWindow> m_videoWindow;
     // The window the picture is shown in (null: none).
     HWND m_pictureWindow = NULL;
+    // Whether a still picture was asked for again and its window is still to be painted.
+    bool m_stillAsked = false;
+    CPictureRepainter m_repainter;
     CPlayCaptions m_captions;
     // The renderer of the picture: the graph's own video interfaces may answer for the one that
     // draws the captions.

@@ -2,12 +2,13 @@
 // on the real models, toolkit and filters; the first gets its worklist thumbnail, reports the
 // ASF format value in its media information and plays from the worklist; both join through the
 // frame's Join Files into one ASF file; one takes a narration of a tone through the frame's
-// Replace Audio and is saved back as ASF with the tone as its sound. The first also plays on from
-// the middle after a seek, shows its figures in File Information, joins with an AVI recording
-// into one AVI file, and as an existing target brings the overwrite prompt without Reuse. A
-// recording with the session's sound through the speech encoder lists with its picture and plays
-// both its streams, in a session where the modules were registered by regsvr32 as the run command
-// registers them (the screen codec's VfW driver among them).
+// Replace Audio and is saved back as ASF with the tone as its sound. The first also shows its
+// figures in File Information, joins with an AVI recording into one AVI file, and as an existing
+// target brings the overwrite prompt without Reuse. An ASF recording of known streams plays on
+// from the middle of the seek slider after a seek. A recording with the session's sound through
+// the speech encoder lists with its picture and plays both its streams, in a session where the
+// modules were registered by regsvr32 as the run command registers them (the screen codec's VfW
+// driver among them).
 #include <windows.h>
 
 #include <commctrl.h>
@@ -40,7 +41,9 @@
 #include "KeldraMessageIds.h"
 #include "KeldraReplacerResources.h"
 #include "KeldraShellResources.h"
+#include "KnownRecording.h"
 #include "ModelTestSupport.h"
+#include "NarrowText.h"
 #include "NarrationClips.h"
 #include "PlayerPanes.h"
 #include "PlayerResources.h"
@@ -48,6 +51,7 @@
 #include "ReplacerDriving.h"
 #include "TestAsfParser.h"
 #include "TestAviParser.h"
+#include "TempPath.h"
 #include "VxUiResources.h"
 #include "WaitUntil.h"
 
@@ -419,10 +423,18 @@ TEST_F(AsfFromTheFrameTest, ANarrationThroughReplaceAudioIsSavedIntoTheAsfRecord
     EXPECT_EQ(kAsfFormatValue, format);
 }
 
+// The recording plays longer than two waits: the case sees it play and stops it while it still
+// plays, however slow the machine is. The seek is the slider's thumb put at its middle and the end
+// of its drag, posted as the slider posts them, so the player handles them after the reports of
+// the stop it was given before, as it handles a user's drag.
 TEST_F(AsfFromTheFrameTest, SeekingToTheMiddleOfAnAsfRecordingPlaysOnFromThere)
 {
-    ASSERT_NO_FATAL_FAILURE(MakeRecordings());
-    const ParsedAsf asf = ParseAsf(g_recordings.first);
+    TempPath file(L"asf-seek.asf");
+    KnownRecording known;
+    known.frames = static_cast<int>(2 * kWaitMs / 1000 / kKnownFrameSeconds);
+    ASSERT_TRUE(WriteKnownRecording(file.Path(), known));
+    const std::string recording = Narrow(file.Path());
+    const ParsedAsf asf = ParseAsf(recording);
     const ParsedAsfStream* video = StreamOf(asf, true);
     ASSERT_TRUE(video && video->objects.size() > 2);
     // The recording's key frame nearest before its middle frame is where decoding has to start.
@@ -432,24 +444,38 @@ TEST_F(AsfFromTheFrameTest, SeekingToTheMiddleOfAnAsfRecordingPlaysOnFromThere)
         --key;
     ASSERT_TRUE(video->objects[key].key) << "no key frame before the middle";
 
+    const std::string opened = "Playing - " + recording.substr(recording.rfind('\\') + 1);
+    bool playing = false;
     bool stopped = false;
     std::pair<double, double> before{-1.0, -1.0}, seeked{-1.0, -1.0}, later{-1.0, -1.0};
     double firstPlayed = -1.0;
     bool playingOn = false;
     {
         CMMPlayerDlg player(nullptr, 0x10E3BF, nullptr);
-        player.SetFileName(g_recordings.first.c_str(), TRUE);
+        player.SetFileName(recording.c_str(), TRUE);
         DialogDriver driver;
         driver.Expect([&](DriverWindow& w) {
             const HWND h = w.Handle();
-            WaitUntil([&] { return PlayerStateText(h) == "Playing"; }, kWaitMs);
+            // The open's last step names the file in the caption.
+            playing = WaitUntil([&] { return w.Caption() == opened && PlayerStateText(h) == "Playing"; }, kWaitMs);
+            if (!playing)
+                return w.Close();
             ::SendMessageA(h, WM_COMMAND, ID_MMPLAYER_STOP, 0);
-            stopped = WaitUntil([&] { return PlayerStateText(h) == "Stopped"; }, kWaitMs);
-            before = PlayerTimes(h);
+            stopped = WaitUntil(
+                [&] {
+                    before = PlayerTimes(h);
+                    return PlayerStateText(h) == "Stopped" && before.first == 0.0;
+                },
+                kWaitMs);
             const HWND seek = w.Item(IDC_MMPLAYER_SEEK);
-            ::SendMessageA(seek, TBM_SETPOS, TRUE, 5000);
-            ::SendMessageA(h, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 0), reinterpret_cast<LPARAM>(seek));
-            seeked = PlayerTimes(h);
+            ::PostMessageA(seek, TBM_SETPOS, TRUE, 5000);
+            ::PostMessageA(h, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 0), reinterpret_cast<LPARAM>(seek));
+            WaitUntil(
+                [&] {
+                    seeked = PlayerTimes(h);
+                    return seeked.first != before.first;
+                },
+                kWaitMs);
             ::SendMessageA(h, WM_COMMAND, ID_MMPLAYER_PLAY, 0);
             playingOn = WaitUntil(
                 [&] {
@@ -467,7 +493,8 @@ TEST_F(AsfFromTheFrameTest, SeekingToTheMiddleOfAnAsfRecordingPlaysOnFromThere)
         EXPECT_EQ(IDCANCEL, player.DoModal());
         EXPECT_EQ("", driver.Finish());
     }
-    ASSERT_TRUE(stopped);
+    ASSERT_TRUE(playing) << "the recording did not open and play";
+    ASSERT_TRUE(stopped) << "the stop did not show: " << before.first << " s";
     ASSERT_GT(before.second, 1.0) << "the player shows no duration of the recording";
     // The slider's middle is half the duration, not the key frame's time the decoding starts at.
     EXPECT_NEAR(before.second / 2, seeked.first, 0.002);
