@@ -23,6 +23,7 @@ void ShowErrorBox(const char* text)
 BEGIN_MESSAGE_MAP(CKeldraNotificationTargetWnd, CWnd)
     ON_REGISTERED_MESSAGE(CKeldraNotificationTargetWnd::CaptureNotifyMessage, OnCaptureNotify)
     ON_REGISTERED_MESSAGE(CKeldraNotificationTargetWnd::DelayedActionMessage, OnDelayedActionNotify)
+    ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 BOOL CKeldraNotificationTargetWnd::Create()
@@ -86,6 +87,10 @@ LRESULT CKeldraNotificationTargetWnd::OnDelayedActionNotify(WPARAM, LPARAM)
     CVxMessage message(DelayedActionNotifyId);
     BroadcastToObservers(&message);
     return 0;
+}
+
+void CKeldraNotificationTargetWnd::OnClose()
+{
 }
 
 void CKeldraNotificationTargetWnd::BroadcastToObservers(stingray::foundation::IMessage* message)

@@ -44,6 +44,9 @@ protected:
 private:
     LRESULT OnCaptureNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnDelayedActionNotify(WPARAM wParam, LPARAM lParam);
+    // A close sent to the hidden window (a task ending tool posts one to every window of the
+    // process) leaves it: the program ends through its main window, and needs this one until then.
+    void OnClose();
     // Sends the message to the observers; an exception of theirs is shown to the user here.
     void BroadcastToObservers(stingray::foundation::IMessage* message);
 

@@ -428,13 +428,34 @@ void CKeldraMainFrame::OnClose()
         PostMessage(WM_CLOSE);
         return;
     }
-    if (!SaveWorklistBeforeEnd())
+    // A further close while the question of an end waits for its answer asks nothing more: the
+    // answer to the question that is open decides.
+    if (m_askingBeforeEnd)
+        return;
+    // While the wizard runs over the hidden frame, the close ends it as its Exit does (a recording
+    // stopped first); the close that its end posts asks what this one would, with the wizard gone.
+    if (m_hiddenForWizard && m_wizard.m_hWnd)
+    {
+        StopRecordingForEnd();
+        m_wizard.EndDialog(IDCANCEL);
+        return;
+    }
+    if (!ReadyForEnd())
     {
         ShowAfterWizard();
         return;
     }
     SaveLayout();
     DestroyWindow();
+}
+
+BOOL CKeldraMainFrame::ReadyForEnd()
+{
+    m_askingBeforeEnd = TRUE;
+    StopRecordingForEnd();
+    const BOOL agreed = SaveWorklistBeforeEnd();
+    m_askingBeforeEnd = FALSE;
+    return agreed;
 }
 
 BOOL CKeldraMainFrame::SaveWorklistBeforeEnd()
@@ -469,7 +490,8 @@ BOOL CKeldraMainFrame::SaveWorklistBeforeEnd()
 void CKeldraMainFrame::SaveLayout()
 {
     SaveBarState(kBarSection);
-    CXTWindowPos().SaveWindowPos(this);
+    if (m_placementRestored)
+        CXTWindowPos().SaveWindowPos(this);
 }
 
 void CKeldraMainFrame::StorePreviewOnStart()

@@ -85,8 +85,8 @@ protected:
     void OnClose();
     void OnDestroy();
     LRESULT OnQueryNewPalette(WPARAM wParam, LPARAM lParam);
-    // The end of the user's session (CKeldraMainFrameSession.cpp): the query asks what a close
-    // asks; the end stops a recording, finishing its file, and writes what the exit writes.
+    // The end of the user's session (CKeldraMainFrameSession.cpp): the query stops a recording,
+    // finishing its file, then asks what a close asks; the end writes what the exit writes.
     LRESULT OnQueryEndSessionMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnEndSessionMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnDDEInitiateMessage(WPARAM wParam, LPARAM lParam);
@@ -203,12 +203,23 @@ private:
     void AttachViews();
     void DetachViews();
 
+    // Before anything is asked at the program's end (its close, the end of the session): a
+    // recording that runs or is paused is stopped, its file finished, and its end handled without
+    // the report. It stays stopped when the end is then cancelled.
+    void StopRecordingForEnd();
+
     // Before the program ends: with a worklist file, asks whether to save its changes and saves
     // on Yes. FALSE when the user cancels, or when the worklist could not be written (after its
     // error box): the program then stays open, so nothing is lost.
     BOOL SaveWorklistBeforeEnd();
+    // What comes before the program ends, by its close or the end of the session: a recording is
+    // stopped (StopRecordingForEnd), then the worklist file's question (SaveWorklistBeforeEnd);
+    // FALSE when the program stays. Meanwhile a further close asks nothing and a further end of the
+    // session is refused.
+    BOOL ReadyForEnd();
     // The bars' docking state ("Toolbars") and the window placement ("Settings"), as a close
-    // leaves them; failures are ignored.
+    // leaves them; failures are ignored. A frame never shown at its stored placement (a start in
+    // the wizard) leaves the stored one as it is.
     void SaveLayout();
     // Whether the preview is on, kept in the settings for the next start.
     void StorePreviewOnStart();
@@ -245,6 +256,6 @@ private:
     CKeldraWizardPrpSht m_wizard{nullptr, &m_menuOrganizer};
     // From entering wizard mode until the frame is shown again.
     BOOL m_hiddenForWizard = FALSE;
-    // While the end of the session waits for the answer to the frame's question.
-    BOOL m_askingToEndSession = FALSE;
+    // While a close or the end of the session waits for the answer to the frame's question.
+    BOOL m_askingBeforeEnd = FALSE;
 };

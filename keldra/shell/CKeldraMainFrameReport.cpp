@@ -1,5 +1,6 @@
 // The end of a recording as the frame shows it: the beep, and the capturing report with the
-// figures of the message, the file system and the media information of the recorded file.
+// figures of the message, the file system and the media information of the recorded file (left
+// out for a recording stopped because the program ends).
 #include "CKeldraMainFrame.h"
 
 #include "CKeldraApp.h"
@@ -7,6 +8,7 @@
 #include "CKeldraCapturingReportDlg.h"
 #include "KeldraAppSettings.h"
 #include "KeldraCapturingReport.h"
+#include "KeldraRecordingEnd.h"
 
 void CKeldraMainFrame::OnCaptureCompleted(stingray::foundation::ISubject*, stingray::foundation::IMessage* message)
 {
@@ -15,6 +17,8 @@ void CKeldraMainFrame::OnCaptureCompleted(stingray::foundation::ISubject*, sting
         RefPtr<CKeldraAppSettingsModel> settings = KeldraRequireSettings();
         if (settings->GetBeepOnStartStop())
             ::MessageBeep(MB_OK);
+        if (KeldraIsRecordingStoppedForEnd())
+            return;
         if (!settings->GetShowCapturingReport())
         {
             if (settings->GetActivateAfterCapture())

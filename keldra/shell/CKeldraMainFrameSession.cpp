@@ -1,25 +1,24 @@
 // The end of the user's session (log-off or shutdown). The system first asks every window
 // whether the session may end, then tells them that it ends, and once they have answered it ends
-// the program: nothing after the message loop runs then. So the query asks what a close asks (the
-// worklist file's changes), and the end does at once what a close and the exit would do: a
-// recording is stopped, which finishes its file, and the layout, the worklist, the settings and
-// the other models are written back. The frame and the models stay as they are.
+// the program: nothing after the message loop runs then. So the query first stops a recording,
+// which finishes its file whatever the answers and the system do next (and leaves it stopped
+// when the end is cancelled), then asks what a close asks (the worklist file's changes); the end
+// does at once what a close and the exit would do: the layout, the worklist, the settings and the
+// other models are written back. The frame and the models stay as they are.
 #include "CKeldraMainFrame.h"
 
 #include "CKeldraApp.h"
 #include "KeldraLongWork.h"
+#include "KeldraRecordingEnd.h"
 
 LRESULT CKeldraMainFrame::OnQueryEndSessionMessage(WPARAM, LPARAM)
 {
     // A long work is replacing the worklist: its half would be what is stored. And while the
-    // question of an earlier query waits for its answer, a further query is refused: the answer to
-    // the question that is open decides.
-    if (KeldraLongWork::InProgress() || m_askingToEndSession)
+    // question of an earlier query or close waits for its answer, a further query is refused: the
+    // answer to the question that is open decides.
+    if (KeldraLongWork::InProgress() || m_askingBeforeEnd)
         return FALSE;
-    m_askingToEndSession = TRUE;
-    const BOOL agreed = SaveWorklistBeforeEnd();
-    m_askingToEndSession = FALSE;
-    return agreed;
+    return ReadyForEnd();
 }
 
 LRESULT CKeldraMainFrame::OnEndSessionMessage(WPARAM ending, LPARAM)
@@ -28,17 +27,7 @@ LRESULT CKeldraMainFrame::OnEndSessionMessage(WPARAM ending, LPARAM)
     if (!ending || !app)
         return 0;
     // Each step on its own: a failure of one never costs the next one its write.
-    try
-    {
-        RefPtr<CKeldraSourceModel> source;
-        app->GetSourceModel(source);
-        const int state = source ? source->GetCaptureState() : CKeldraSourceModel::NotReady;
-        if (state == CKeldraSourceModel::Capturing || state == CKeldraSourceModel::Paused)
-            source->StopCapture();
-    }
-    catch (...)
-    {
-    }
+    StopRecordingForEnd();
     try
     {
         SaveLayout();
@@ -49,4 +38,22 @@ LRESULT CKeldraMainFrame::OnEndSessionMessage(WPARAM ending, LPARAM)
     }
     app->WriteBackForSessionEnd();
     return 0;
+}
+
+void CKeldraMainFrame::StopRecordingForEnd()
+{
+    CKeldraApp* app = KeldraGetApp();
+    if (!app)
+        return;
+    try
+    {
+        RefPtr<CKeldraSourceModel> source;
+        app->GetSourceModel(source);
+        if (source)
+            KeldraStopRecordingForEnd(*source);
+    }
+    catch (...)
+    {
+        // What the stop could not finish is lost whatever the program does; the end goes on.
+    }
 }

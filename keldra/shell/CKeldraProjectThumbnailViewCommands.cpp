@@ -1,4 +1,5 @@
 // The worklist view's commands and their enabled states.
+#include "CCmdUI.h"
 #include "CKeldraApp.h"
 #include "CKeldraProjectThumbnailView.h"
 #include "CVxException.h"

@@ -76,6 +76,12 @@ void ProgramRegistryKey::WriteDword(const char* section, const char* value, DWOR
     ::RegSetKeyValueA(HKEY_CURRENT_USER, SectionKey(section).c_str(), value, REG_DWORD, &data, sizeof data);
 }
 
+void ProgramRegistryKey::WriteText(const char* section, const char* value, const std::string& text)
+{
+    ::RegSetKeyValueA(HKEY_CURRENT_USER, SectionKey(section).c_str(), value, REG_SZ, text.c_str(),
+                      static_cast<DWORD>(text.size() + 1));
+}
+
 std::string ProgramRegistryKey::ReadText(const char* section, const char* value)
 {
     char text[1024] = "";

@@ -42,6 +42,7 @@ public:
     static void DeleteValue(const char* section, const char* value);
     // A text value of a section; empty when there is none.
     static std::string ReadText(const char* section, const char* value);
+    static void WriteText(const char* section, const char* value, const std::string& text);
 };
 
 extern const char kCompanyName[];

@@ -20,6 +20,10 @@ BOOL CXTWindowPos::SaveWindowPos(CWnd* pWnd) const
     placement.length = sizeof placement;
     if (!app || !pWnd || !::GetWindowPlacement(pWnd->GetSafeHwnd(), &placement))
         return FALSE;
+    // A minimised window (a program may hide and minimise its window while it records) is stored
+    // as it comes back: maximised when it was maximised, else at its normal place.
+    if (placement.showCmd == SW_SHOWMINIMIZED)
+        placement.showCmd = (placement.flags & WPF_RESTORETOMAXIMIZED) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
     const RECT& r = placement.rcNormalPosition;
     CString text;
     text.Format("%u,%u,%d,%d,%d,%d", placement.showCmd, placement.flags, static_cast<int>(r.left),
@@ -77,10 +81,10 @@ BOOL CXTWindowPos::RestoreWindowPos(CWnd* pWnd, int nDefaultShow) const
         pWnd->ShowWindow(nDefaultShow);
         return FALSE;
     }
-    // A window is never brought back minimised.
+    // A window is never brought back minimised: it comes back as it would from minimised.
     if (placement.showCmd == SW_SHOWMINIMIZED || placement.showCmd == SW_MINIMIZE ||
         placement.showCmd == SW_SHOWMINNOACTIVE || placement.showCmd == SW_FORCEMINIMIZE)
-        placement.showCmd = SW_SHOWNORMAL;
+        placement.showCmd = (placement.flags & WPF_RESTORETOMAXIMIZED) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
     ::SetWindowPlacement(pWnd->GetSafeHwnd(), &placement);
     return TRUE;
 }

@@ -11,6 +11,7 @@ BEGIN_MESSAGE_MAP(CVxDDEWnd, CWnd)
     ON_MESSAGE(WM_DDE_INITIATE, OnDDEInitiate)
     ON_MESSAGE(WM_DDE_EXECUTE, OnDDEExecute)
     ON_MESSAGE(WM_DDE_TERMINATE, OnDDETerminate)
+    ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -85,4 +86,8 @@ LRESULT CVxDDEWnd::OnDDETerminate(WPARAM wParam, LPARAM lParam)
 {
     ::PostMessageA(reinterpret_cast<HWND>(wParam), WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(m_hWnd), lParam);
     return 0;
+}
+
+void CVxDDEWnd::OnClose()
+{
 }

@@ -20,6 +20,9 @@ protected:
     LRESULT OnDDEInitiate(WPARAM wParam, LPARAM lParam);
     LRESULT OnDDEExecute(WPARAM wParam, LPARAM lParam);
     LRESULT OnDDETerminate(WPARAM wParam, LPARAM lParam);
+    // A close sent to the hidden window (a task ending tool posts one to every window of the
+    // process) leaves it: the program ends through its main window, and needs this one until then.
+    void OnClose();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -5,6 +5,7 @@
 
 BEGIN_MESSAGE_MAP(CVxHotkeyWnd, CWnd)
     ON_MESSAGE(WM_HOTKEY, OnHotkey)
+    ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 CVxHotkeyWnd::~CVxHotkeyWnd()
@@ -23,4 +24,8 @@ LRESULT CVxHotkeyWnd::OnHotkey(WPARAM wParam, LPARAM)
     CKeldraHotkeyMessage message(static_cast<int>(wParam));
     UpdateAllObservers(nullptr, &message);
     return 0;
+}
+
+void CVxHotkeyWnd::OnClose()
+{
 }

@@ -18,5 +18,8 @@ public:
 
 protected:
     LRESULT OnHotkey(WPARAM wParam, LPARAM lParam);
+    // A close sent to the hidden window (a task ending tool posts one to every window of the
+    // process) leaves it: the program ends through its main window, and needs this one until then.
+    void OnClose();
     DECLARE_MESSAGE_MAP()
 };

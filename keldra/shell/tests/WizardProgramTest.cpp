@@ -10,9 +10,12 @@
 #include <shlobj.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include <string>
 
+#include "KeldraEndChecks.h"
 #include "KeldraProcess.h"
 #include "ProcessWindows.h"
 #include "ShellTestSupport.h"
@@ -26,6 +29,9 @@ const int kSwitchToFullMode = 100;
 const int kAlwaysStartWizard = 101;
 const int kAssociationCheckBox = 1024;
 const int kNoButton = 101;
+const int kNextButton = 0x3024;
+const int kSaveWorklistAs = 32954;
+const int kWizardCommand = 32944;
 
 std::string DocumentsCapture()
 {
@@ -205,6 +211,110 @@ TEST_F(WizardProgramTest, AlwaysStartInTheWizardIsStoredAtOnceAndTheNextStartFol
         program.Close();
         EXPECT_EQ(0u, program.WaitForExit(kStartMs)) << program.DescribeWindows();
     }
+}
+
+bool FileHolds(const std::string& path, const std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.find(text) != std::string::npos;
+}
+
+// The main window's question about a changed worklist file, shown by the program: null while none
+// is up.
+HWND FindWorklistQuestion(const KeldraProcess& program)
+{
+    return FindProcessWindow(program.Id(), "#32770",
+                             [](HWND dialog) { return ControlText(dialog, 0xFFFF).rfind("Save changes to ", 0) == 0; });
+}
+
+// Another program (the run command, say) may close the main window while the wizard runs over it
+// hidden. The close ends the wizard as its Exit does, and the program ends as after Exit: a
+// recording is stopped first, its file finished, and the question about a changed worklist file
+// comes with the wizard gone, where the user can answer it. A start in the wizard never showed the
+// main window: the placement an earlier run stored for it stays.
+TEST_F(WizardProgramTest, AClosedMainWindowEndsTheWizardAsItsExitDoes)
+{
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string file = std::string(temp) + "KeldraWizardEnd.mcw";
+    const char kStoredPlacement[] = "1,0,100,80,900,700";
+    for (const bool recording : {false, true})
+    {
+        SCOPED_TRACE(recording ? "recording into a worklist file" : "idle");
+        ProgramRegistryKey registry;
+        ::DeleteFileA(file.c_str());
+        ::DeleteFileA(DocumentsCapture().c_str());
+        ProgramRegistryKey::WriteDword("Mode", "Mode", 1);
+        // As an earlier run of the main window left it.
+        ProgramRegistryKey::WriteText("Settings", "Window Position", kStoredPlacement);
+        KeldraProcess program;
+        HWND wizard = WaitForWizard(program);
+        ASSERT_NE(nullptr, wizard) << program.DescribeWindows();
+        if (recording)
+        {
+            // The main window names a worklist file, then hands over to the wizard again, which
+            // records into a new item of it.
+            Click(wizard, kSwitchToFullMode);
+            HWND prompt = nullptr;
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    HWND dialog = program.FindWindowOfClass("#32770");
+                    if (dialog && ::GetDlgItem(dialog, kAssociationCheckBox))
+                        prompt = dialog;
+                    return prompt != nullptr;
+                },
+                kStartMs))
+                << program.DescribeWindows();
+            PressButton(prompt, kNoButton);
+            HWND frame = nullptr;
+            ASSERT_TRUE(WaitUntil([&] { return (frame = program.MainFrame()) != nullptr; }, kStartMs));
+            ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(prompt); }, kStartMs)) << program.DescribeWindows();
+            ::PostMessageA(frame, WM_COMMAND, kSaveWorklistAs, 0);
+            HWND files = program.WaitForDialog(kStartMs);
+            ASSERT_NE(nullptr, files) << program.DescribeWindows();
+            ASSERT_NE(nullptr, FileNameBox(files)) << program.DescribeWindows();
+            ::SendMessageA(FileNameBox(files), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.c_str()));
+            PressButton(files, IDOK);
+            ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(files); }, kStartMs)) << program.DescribeWindows();
+            ::PostMessageA(frame, WM_COMMAND, kWizardCommand, 0);
+            ASSERT_NE(nullptr, wizard = WaitForWizard(program)) << program.DescribeWindows();
+            for (int page = 0; page < 2; ++page)
+                PressButton(wizard, kNextButton);
+            ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(::GetDlgItem(wizard, kFinish)) != FALSE; }, kStartMs));
+            Click(wizard, kFinish);
+            ASSERT_TRUE(WaitUntil([&] { return CapturedFrames(wizard) >= 10; }, kStartMs))
+                << program.DescribeWindows() << " box: " << DescribeDialog(FindDialog(program, "Kova Scenecraft"));
+        }
+
+        // The hidden main window, as another program finds it.
+        HWND frame = ::FindWindowA("KeldraMainFrame", nullptr);
+        ASSERT_NE(nullptr, frame);
+        ASSERT_FALSE(::IsWindowVisible(frame));
+        ::PostMessageA(frame, WM_CLOSE, 0, 0);
+        if (recording)
+        {
+            HWND question = nullptr;
+            WaitUntil([&] { return (question = FindWorklistQuestion(program)) != nullptr || !program.Running(); },
+                      kStartMs);
+            ASSERT_NE(nullptr, question) << program.DescribeWindows();
+            EXPECT_TRUE(AviIsFinished(DocumentsCapture())) << "the recording's file while the question was asked";
+            EXPECT_FALSE(::IsWindow(wizard) && ::IsWindowVisible(wizard)) << "the wizard is still up";
+            EXPECT_TRUE(ComesInViewWithTheKeyboard(question, kStartMs)) << program.DescribeWindows();
+            PressButton(question, IDYES);
+        }
+        EXPECT_EQ(0u, program.WaitForExit(kStartMs)) << program.DescribeWindows();
+        if (recording)
+        {
+            EXPECT_TRUE(AviIsFinished(DocumentsCapture())) << "the recording's file once the program ended";
+            EXPECT_TRUE(FileHolds(file, "Capture.avi")) << "the worklist file";
+        }
+        else
+        {
+            EXPECT_EQ(kStoredPlacement, ProgramRegistryKey::ReadText("Settings", "Window Position"));
+        }
+    }
+    ::DeleteFileA(file.c_str());
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "KeldraCapturingReport.h"
 #include "KeldraHotkeyAction.h"
 #include "KeldraMessageIds.h"
+#include "KeldraRecordingEnd.h"
 #include "KeldraShellResources.h"
 #include "KeldraStartFailure.h"
 #include "KeldraStatusRules.h"
@@ -430,6 +431,8 @@ void CKeldraWizardPrpSht::OnCaptureCompleted(stingray::foundation::ISubject*, st
         if (settings->GetBeepOnStartStop())
             ::MessageBeep(MB_OK);
         ReturnToStartPage();
+        if (KeldraIsRecordingStoppedForEnd())
+            return;
         if (!settings->GetShowCapturingReport() || !message || !HasModel())
         {
             if (settings->GetActivateAfterCapture())

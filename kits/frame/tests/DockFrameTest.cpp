@@ -185,6 +185,63 @@ TEST_F(DockFrameTest, WindowPlacementRoundTripsAndIsMaximisedWhenNoneWasStored)
     EXPECT_TRUE(::IsZoomed(fresh.m_hWnd));
 }
 
+// A window closed while minimised (a program hides and minimises its window while it records) is
+// stored as it comes back from minimised, and so is a minimised placement an earlier run stored:
+// a maximised window comes back maximised, a normal one at its own place.
+TEST_F(DockFrameTest, AWindowClosedMinimisedComesBackAsItWasBefore)
+{
+    const CRect normal(120, 90, 820, 590);
+    struct Case
+    {
+        const char* what;
+        bool maximised;
+        bool hiddenFirst;
+    };
+    const Case cases[] = {
+        {"maximised, minimised", true, false},
+        {"maximised, hidden then minimised", true, true},
+        {"normal, minimised", false, false},
+        {"normal, hidden then minimised", false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        frame->ShowWindow(SW_RESTORE);
+        frame->SetWindowPos(nullptr, normal.left, normal.top, normal.Width(), normal.Height(), SWP_NOZORDER);
+        if (c.maximised)
+            frame->ShowWindow(SW_MAXIMIZE);
+        if (c.hiddenFirst)
+            frame->ShowWindow(SW_HIDE);
+        frame->ShowWindow(SW_MINIMIZE);
+        ASSERT_TRUE(::IsIconic(frame->m_hWnd));
+        CloseAndOpenAgain();
+        EXPECT_FALSE(::IsIconic(frame->m_hWnd));
+        EXPECT_EQ(c.maximised, ::IsZoomed(frame->m_hWnd) != FALSE);
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof placement;
+        ASSERT_TRUE(::GetWindowPlacement(frame->m_hWnd, &placement));
+        EXPECT_EQ(normal, CRect(placement.rcNormalPosition));
+    }
+
+    // Stored minimised by an earlier run: shown, maximised when it was before it was minimised.
+    const struct
+    {
+        const char* stored;
+        bool maximised;
+    } stored[] = {{"2,2,120,90,820,590", true}, {"2,0,120,90,820,590", false}};
+    for (const auto& s : stored)
+    {
+        SCOPED_TRACE(s.stored);
+        AfxGetApp()->WriteProfileString("Settings", "Window Position", s.stored);
+        DockTestFrame fresh;
+        ASSERT_TRUE(fresh.Open(CRect(10, 10, 400, 300)));
+        EXPECT_TRUE(CXTWindowPos().RestoreWindowPos(&fresh));
+        EXPECT_TRUE(fresh.IsWindowVisible());
+        EXPECT_FALSE(::IsIconic(fresh.m_hWnd));
+        EXPECT_EQ(s.maximised, ::IsZoomed(fresh.m_hWnd) != FALSE);
+    }
+}
+
 // Damaged stored values give the default layout (and a shown, maximised window), never a crash.
 TEST_F(DockFrameTest, DamagedStoredValuesGiveTheDefaultLayout)
 {

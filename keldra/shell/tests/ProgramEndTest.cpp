@@ -1,0 +1,237 @@
+// The program Keldra.exe asked to end while it records, as the user and the system ask it: the main
+// window's close (its close box, File > Exit, a close posted by another program), the platform's
+// task ending tool, and the end of the user's session. The recording is stopped and its file
+// finished before anything is asked, the question about a changed worklist file is where the user
+// can answer it, and a main window that was maximised comes back maximised at the next start.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <thread>
+
+#include "KeldraEndChecks.h"
+#include "KeldraProcess.h"
+#include "KeldraProgramSteps.h"
+#include "WaitUntil.h"
+
+namespace {
+
+// How the program is asked to end: its main window's close; the platform's task ending tool
+// without force, which posts a close to every top-level window of the process, the program's hidden
+// ones included; the end of the user's session.
+enum class EndBy
+{
+    Close,
+    TaskKill,
+    Session
+};
+
+const char* EndName(EndBy by)
+{
+    return by == EndBy::Close ? "close" : by == EndBy::TaskKill ? "taskkill" : "end of the session";
+}
+
+class ProgramEndTest : public KeldraProgramTest
+{
+};
+
+// The panes of the main window's status bar: one while idle, more while a recording runs.
+int StatusPanes(HWND frame)
+{
+    HWND status = ::FindWindowExA(frame, nullptr, STATUSCLASSNAMEA, nullptr);
+    return status ? static_cast<int>(::SendMessageA(status, SB_GETPARTS, 0, 0)) : 0;
+}
+
+// The end asked for as the system or another program asks it; an end of the session runs on its
+// own thread, since it waits for the answers of the program's windows, its question's included.
+class EndRequest
+{
+public:
+    EndRequest(const KeldraProcess& program, HWND frame, EndBy by)
+    {
+        if (by == EndBy::Close)
+        {
+            ::PostMessageA(frame, WM_CLOSE, 0, 0);
+        }
+        else if (by == EndBy::TaskKill)
+        {
+            std::string line = "taskkill.exe /pid " + std::to_string(program.Id());
+            STARTUPINFOA startup = {};
+            startup.cb = sizeof startup;
+            PROCESS_INFORMATION taskKill = {};
+            if (::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &taskKill))
+            {
+                // It posts its closes and ends without waiting for the program: every close is in the
+                // program's queue before the test answers anything.
+                EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(taskKill.hProcess, kProgramWaitMs));
+                ::CloseHandle(taskKill.hThread);
+                ::CloseHandle(taskKill.hProcess);
+            }
+            else
+            {
+                ADD_FAILURE() << "taskkill cannot be started";
+            }
+        }
+        else
+        {
+            m_session = std::thread([this, &program] { m_agreed = program.EndSession(kProgramWaitMs); });
+        }
+    }
+    ~EndRequest() { Finish(); }
+    EndRequest(const EndRequest&) = delete;
+    EndRequest& operator=(const EndRequest&) = delete;
+
+    // Once the question is answered: whether every window agreed to end the session.
+    bool Finish()
+    {
+        if (m_session.joinable())
+            m_session.join();
+        return m_agreed;
+    }
+
+private:
+    std::thread m_session;
+    bool m_agreed = false;
+};
+
+// A recording runs into a worklist file's new item when the program is asked to end: the file is
+// finished while the question about the worklist file waits, and the question is the one window
+// the user sees and types to. Yes saves the worklist file and ends, No ends without saving, Cancel
+// keeps the program with the recording stopped; a close that comes while the question waits asks
+// nothing more.
+TEST_F(ProgramEndTest, AnEndDuringARecordingFinishesItsFileBeforeAskingAboutTheWorklistFile)
+{
+    struct Case
+    {
+        EndBy by;
+        int button;
+        bool ends;
+        bool saved;
+    };
+    const Case cases[] = {
+        {EndBy::Close, IDYES, true, true},      {EndBy::Close, IDNO, true, false},
+        {EndBy::Close, IDCANCEL, false, false}, {EndBy::TaskKill, IDYES, true, true},
+        {EndBy::Session, IDYES, true, true},    {EndBy::Session, IDCANCEL, false, false},
+    };
+    const std::string file = TempFile("KeldraEndRecording.mcw");
+    const std::string item = "KeldraEndRecording.avi";
+    const std::string target = TempFile(item.c_str());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(EndName(c.by)) + ", button " + std::to_string(c.button));
+        // Each case starts as a first start does, its settings its own.
+        ProgramRegistryKey registry;
+        PrepareFirstStart();
+        ::DeleteFileA(file.c_str());
+        ::DeleteFileA(target.c_str());
+        KeldraProcess program;
+        StartAndAnswerAssociation(program, 101, true);
+        AnswerFileCommand(program, kSaveWorklistAs, file);
+        // The recording's new item is the worklist file's change.
+        AnswerFileCommand(program, kNewVideoRecording, target);
+        if (HasFatalFailure())
+            return;
+        HWND frame = program.MainFrame();
+        ASSERT_GE(RecordFor(program, 1.0), 1.0) << program.DescribeWindows();
+
+        EndRequest end(program, frame, c.by);
+        HWND question = program.WaitForDialog(kProgramWaitMs);
+        // What the user meets while the question waits for the answer.
+        const ::testing::AssertionResult finished = AviIsFinished(target);
+        const ::testing::AssertionResult inView = ComesInViewWithTheKeyboard(question, kProgramWaitMs);
+        const std::string text = question ? ControlText(question, 0xFFFF) : std::string();
+        // A further close meanwhile (the user's, another program's) asks nothing more: it comes
+        // before the answer, which alone decides.
+        ::PostMessageA(frame, WM_CLOSE, 0, 0);
+        if (question)
+            PressButton(question, c.button);
+        const bool agreed = end.Finish();
+        ASSERT_NE(nullptr, question) << "no question: " << program.DescribeWindows();
+        EXPECT_EQ("Save changes to KeldraEndRecording.mcw?", text);
+        EXPECT_TRUE(finished) << "the recording's file while the question was asked";
+        EXPECT_TRUE(inView) << "the question";
+        if (c.by == EndBy::Session)
+        {
+            EXPECT_EQ(c.ends, agreed);
+        }
+        if (c.ends)
+        {
+            // Ended by its own close, the program leaves with 0; the end of the session ends it.
+            const DWORD exit = program.WaitForExit(kProgramWaitMs);
+            if (c.by == EndBy::Session)
+                EXPECT_NE(STILL_ACTIVE, exit) << program.DescribeWindows();
+            else
+                EXPECT_EQ(0u, exit) << program.DescribeWindows();
+        }
+        else
+        {
+            // The program runs on with the recording stopped (the status bar's idle layout), and
+            // its main window takes input again. Its close asks again; No ends it without saving.
+            EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(frame) != FALSE; }, kProgramWaitMs))
+                << program.DescribeWindows();
+            EXPECT_TRUE(WaitUntil([&] { return StatusPanes(frame) == 1; }, kProgramWaitMs))
+                << StatusPanes(frame) << " status bar panes";
+            ::PostMessageA(frame, WM_CLOSE, 0, 0);
+            HWND again = program.WaitForDialog(kProgramWaitMs);
+            ASSERT_NE(nullptr, again) << program.DescribeWindows();
+            PressButton(again, IDNO);
+            EXPECT_EQ(0u, program.WaitForExit(kProgramWaitMs)) << program.DescribeWindows();
+        }
+        EXPECT_EQ(c.saved, FileHolds(file, item)) << "the worklist file";
+        EXPECT_TRUE(AviIsFinished(target)) << "the recording's file once the program ended";
+    }
+    ::DeleteFileA(file.c_str());
+    ::DeleteFileA(target.c_str());
+}
+
+// The main window hides and minimises itself while it records. A maximised window ended so, by its
+// close or by the end of the session, is stored as the user had it: the next start shows it
+// maximised.
+TEST_F(ProgramEndTest, AMaximisedMainWindowEndedDuringARecordingComesBackMaximised)
+{
+    const std::string target = TempFile("KeldraEndPlacement.avi");
+    for (EndBy by : {EndBy::Close, EndBy::Session})
+    {
+        SCOPED_TRACE(EndName(by));
+        ProgramRegistryKey registry;
+        PrepareFirstStart();
+        ::DeleteFileA(target.c_str());
+        {
+            KeldraProcess program;
+            StartAndAnswerAssociation(program, 101, true);
+            HWND frame = program.MainFrame();
+            ASSERT_NE(nullptr, frame) << program.DescribeWindows();
+            // Without a stored placement a first start shows the main window maximised.
+            ASSERT_TRUE(::IsZoomed(frame));
+            AnswerFileCommand(program, kNewVideoRecording, target);
+            if (HasFatalFailure())
+                return;
+            ASSERT_GE(RecordFor(program, 1.0), 1.0) << program.DescribeWindows();
+            ASSERT_TRUE(::IsIconic(frame)) << "the recording's start left the window in place";
+            // The worklist has no file: nothing is asked.
+            EndRequest end(program, frame, by);
+            const bool agreed = end.Finish();
+            if (by == EndBy::Session)
+            {
+                EXPECT_TRUE(agreed);
+            }
+            EXPECT_NE(STILL_ACTIVE, program.WaitForExit(kProgramWaitMs)) << program.DescribeWindows();
+        }
+        const std::string stored = ProgramRegistryKey::ReadText("Settings", "Window Position");
+        KeldraProcess program;
+        ASSERT_TRUE(program.WaitForInputIdle(kProgramWaitMs));
+        HWND frame = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (frame = program.MainFrame()) != nullptr; }, kProgramWaitMs))
+            << program.DescribeWindows();
+        EXPECT_TRUE(WaitUntil([&] { return ::IsZoomed(frame) != FALSE; }, kProgramWaitMs))
+            << "stored placement \"" << stored << "\"";
+        program.Close();
+        EXPECT_EQ(0u, program.WaitForExit(kProgramWaitMs)) << program.DescribeWindows();
+    }
+    ::DeleteFileA(target.c_str());
+}
+
+} // namespace
