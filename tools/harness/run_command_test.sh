@@ -356,6 +356,9 @@ record_from_frame() {
   x key F10
   step "F10 stops it, and the capturing report opens" report || return 0
   read -r _ close_x close_y < <(grep '^close ' "$work/driver.out" | tr -d '\r') || true
+  # The click once the report is on the screen with the keyboard, as a user sees it: before, it
+  # lands on the main window under it.
+  press "Capturing Report" "the report has the keyboard" || return 0
   x mousemove "$close_x" "$close_y" click 1 || true
   keyboard_check "after a click on the report's Close the main window has the keyboard"
   x key ctrl+n
