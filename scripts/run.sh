@@ -2,7 +2,8 @@
 # The main job: sets the machine up, builds the deliverables (no test programs) in the 64-bit tree,
 # then starts the main program Keldra with everything it needs around it. The 32-bit build cannot
 # run here, so the win64 Keldra.exe runs, under Wine, in a prefix of its own (build/keldra-prefix)
-# into which the toolkit and the filters it loads are registered first.
+# into which the toolkit and the filters it loads are registered first (once for each build of
+# them: a later start of the same build skips it).
 #
 # Around the program, for as long as it runs:
 #   - a sound server: the machine's own when one answers, else one of our own with a null sink
@@ -11,9 +12,18 @@
 #     manager (title bars) served by a VNC server on localhost only, with a password made for the
 #     run, so the user (and nobody else on the machine) can see and use it; the display itself
 #     takes only clients with the run's cookie.
-# Closing the program ends the run. So does Ctrl+C (or SIGTERM): the program is asked to end as
-# at the end of the user's session (it writes its worklist and settings back and finishes a
-# recording that runs), given a bounded time for it, and only then is its Wine session ended.
+# The program, its Wine session and the servers run out of the terminal's signals (sessions of their
+# own): only the run decides how the program ends. Closing the program ends the run. A signal asks
+# the program to close as its close box does (the run's own tool, tools/runclose, sends the close to
+# its main window): it finishes a recording that runs, asks whether to save a changed worklist file
+# and writes back its worklist and settings.
+#   Ctrl+C (130)   the user is at the terminal: the question waits for the answer; Ctrl+C again
+#                  ends the program at once, saying what is lost.
+#   SIGTERM (143), SIGHUP (129)
+#                  nobody is at the terminal: after KOVA_RUN_END_WAIT seconds (60) without the
+#                  program's end, its Wine session is ended, saying what was not saved. After
+#                  SIGHUP the terminal is gone: the run's lines go to the log.
+# Cancel at the question keeps the program, and the run, going.
 # What they, apt and the build say goes to a log (build/run.log, KOVA_RUN_LOG names another); each
 # stage shows one line with its progress and its time.
 #   scripts/run.sh              set up, build the deliverables of the win64 tree, start Keldra
@@ -41,8 +51,12 @@ deliverables=(Keldra Vexora TorvexE Pallox Quenby Ressik Ulvade Tamrin Ovitra Yo
 registered=(vexora/module/Vexora dshowflt/Torvex/TorvexE screen-codec/Pallox/Pallox screen-codec/Quenby/Quenby
             screen-codec/Ressik/RessikE dshowflt/Qel/Ulvade/Ulvade dshowflt/Qel/Tamrin/Tamrin)
 
+# The run's own tool, built with them and not shipped: it closes the program as its close box does.
+close_tool_target=kova_run_close
+
 tree=${KOVA_RUN_TREE:-$here/build/win64}
 program=$tree/keldra/program/Keldra.exe
+close_tool=$tree/tools/runclose/$close_tool_target.exe
 wine_bin=/usr/lib/wine
 log=${KOVA_RUN_LOG:-$here/build/run.log}
 mkdir -p "$(dirname "$log")"
@@ -77,12 +91,14 @@ if [ "$build" = 1 ]; then
   trees=(win64)
   [ "$win32" = 0 ] || trees+=(win32)
   for t in "${trees[@]}"; do
-    KOVA_BUILD_TARGETS="${deliverables[*]}" progress_run "run: building the $t deliverables" "$log" ninja \
+    KOVA_BUILD_TARGETS="${deliverables[*]} $close_tool_target" progress_run "run: building the $t deliverables" "$log" ninja \
       "$here/scripts/build.sh" "$t" || build_failed "$t"
     stage_done "building the $t deliverables"
   done
 fi
-[ -f "$program" ] || die "$program is not built (scripts/run.sh without --no-build builds it)"
+for built in "$program" "$close_tool"; do
+  [ -f "$built" ] || die "$built is not built (scripts/run.sh without --no-build builds it)"
+done
 for c in Xvfb xauth x11vnc openbox pulseaudio pactl "$wine_bin/wine64"; do
   command -v "$c" >/dev/null 2>&1 || die "$c is missing (scripts/setup.sh installs it)"
 done
@@ -90,11 +106,15 @@ done
 export WINEPREFIX=${KOVA_KELDRA_PREFIX:-$here/build/keldra-prefix}
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+# Without Wine's debugger: a crash of the program ends it at once, its address in the log, where the
+# debugger held it, and the run, for over a minute here.
+export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d'
 
-# How long Ctrl+C or SIGTERM waits for the program to write what it keeps and end, a question of
-# its included (the save question of a changed worklist file), before its session is ended.
-end_wait=60
+# How long the run waits after SIGTERM or SIGHUP (nobody at the terminal then) for the program to
+# close, a question of its included (the save question of a changed worklist file), before its
+# Wine session is ended. Ctrl+C waits for as long as the question does.
+end_wait=${KOVA_RUN_END_WAIT:-60}
+[[ $end_wait =~ ^[0-9]+$ ]] || die "KOVA_RUN_END_WAIT must be a number of seconds, not '$end_wait'"
 
 # What this run starts, stopped in reverse order when the program ends (or the run is stopped).
 pids=()
@@ -106,11 +126,15 @@ running() { kill -0 "$1" 2>/dev/null; }
 # The run's private folder (mode 0700): the sound server's socket, the display's cookie, the VNC
 # password. Its path is short, since a socket's path holds at most 108 bytes.
 runtime=$(mktemp -d /tmp/kova-run.XXXXXX)
+# The run's pauses: a read of a pipe nobody writes to, which a signal's trap does not wait for.
+mkfifo "$runtime/pause"
+exec {pause_fd}<>"$runtime/pause"
+pause() { read -r -t "$1" -u "$pause_fd" _ || true; }
 wine_pid=
 # Set once the Wine program that runs is the program itself, no longer the preparation's.
 program_stage=
 cleanup() {
-  trap '' INT TERM
+  trap '' INT TERM HUP
   # A Wine program of the run that still runs here (the preparation's, or a program that did not
   # end when asked) ends with its Wine session, every process of the prefix, before the servers
   # it uses. Otherwise the session ends by itself once the program has.
@@ -125,72 +149,178 @@ cleanup() {
   done
   rm -rf "$runtime"
 }
-# end_program: asks the running program to end as the system does at the end of the user's
-# session: every window of the prefix is asked whether the session may end (the program's save
-# question comes here), then told that it ends, and the program, having written back what it keeps
-# and finished a recording, is ended by the system. While the program's question waits, the
-# platform shows its own box ("Waiting for Program": Terminate Process, Cancel) over it. FALSE when
-# the end was cancelled (Cancel in either); one that does not end within end_wait is left to its
-# session's end.
-end_program() {
-  echo "run: asking the program to end as at the end of a session: it writes its worklist and settings"
-  echo "run:   back and finishes a recording (up to $end_wait s; a question of the program waits for an answer)"
-  local status=0
-  timeout -k 5 "$end_wait" "$wine_bin/wine64" wineboot --end-session --shutdown >>"$log" 2>&1 </dev/null ||
-    status=$?
-  case "$status" in
-    0)
-      # The system ends the program once it has answered; its process is gone a moment later.
-      wait_for 100 program_gone || echo "run: the program did not end when its session did; it is ended now" >&3
+
+# to_log: the terminal is gone (SIGHUP, or a write to it failed): the run's lines go to the log.
+terminal_gone=
+to_log() {
+  exec >>"$log" 2>&1
+  terminal_gone=1
+}
+# say <text>: a line of the run's own, kept in the log too.
+say() {
+  echo "run: $*" >>"$log"
+  [ -n "$terminal_gone" ] || echo "run: $*" 2>/dev/null || to_log
+}
+
+# The program's end, once a signal asked for it:
+#   signals       the signals received; the first `acted` of them have been acted on
+#   closing       set while the program's close has been asked and not refused
+#   close_pid     the close tool while it waits for the program's answer
+#   frame_closed  set once the program's main window has gone
+#   end_deadline  the time (now_ms) by which the program must have ended; none after Ctrl+C
+#   end_code      the run's exit code then
+signals=()
+acted=0
+closing=
+close_pid=
+frame_closed=
+end_deadline=
+end_code=
+# now_ms: the time in milliseconds (SECONDS counts whole seconds, so a wait by it ends up to one early).
+now_ms() {
+  local now=${EPOCHREALTIME//[!0-9]/}
+  echo $((now / 1000))
+}
+on_signal() {
+  # Until the program runs, a signal ends the run.
+  [ -n "$program_stage" ] || exit "$(exit_code_of "$1")"
+  signals+=("$1")
+}
+exit_code_of() {
+  case "$1" in
+    INT) echo 130 ;;
+    TERM) echo 143 ;;
+    HUP) echo 129 ;;
+  esac
+}
+trap 'cleanup 2>/dev/null' EXIT
+trap 'on_signal INT' INT
+trap 'on_signal TERM' TERM
+trap 'to_log; on_signal HUP' HUP
+# A reader of the run's output that has gone (a pipe's) is a terminal gone.
+trap 'to_log' PIPE
+
+# ask_to_close <what>: the close tool asks the program to close as its close box does, out of the
+# terminal's signals: a second Ctrl+C must not end it.
+ask_to_close() {
+  closing=1
+  frame_closed=
+  : >"$runtime/close-out"
+  setsid -w "$wine_bin/wine64" "$close_tool" >"$runtime/close-out" 2>>"$log" </dev/null &
+  close_pid=$!
+  say "$1: asking the program to close, as its close box does: it finishes a recording that runs,"
+  say "  asks whether to save a changed worklist file and writes back its worklist and settings"
+}
+# last_box: the text of the last box the program opened while asked to close.
+last_box() { sed -n 's/^box //p' "$runtime/close-out" 2>/dev/null | tr -d '\r' | sed -n '$p'; }
+# not_saved: what the program had not saved when its session is ended now.
+not_saved() {
+  local box
+  box=$(last_box)
+  if [ -n "$frame_closed" ]; then
+    say "  not saved: what the program writes back as it ends, after its window had closed (the"
+    say "  settings of this run)"
+  elif [ -n "$box" ]; then
+    say "  not saved: the answer to its question \"$box\" (a worklist file's changes), and"
+    say "  the settings and window layout of this run"
+  else
+    say "  not saved: whatever the program had not written back (a worklist's changes, the settings"
+    say "  and window layout of this run; a recording that ran is left unfinished)"
+  fi
+}
+# end_now <why>: ends the program's Wine session at once, says what is lost and ends the run.
+end_now() {
+  say "$1: the program's Wine session is ended now"
+  not_saved
+  {
+    "$wine_bin/wineserver" -k >>"$log" 2>&1 || true
+    for _ in $(seq 100); do running "$wine_pid" || break; pause 0.1; done
+  } 2>/dev/null
+  exit "$end_code"
+}
+# act_on <signal>: what a signal does while the program runs.
+act_on() {
+  case "$1" in
+    INT)
+      # A second Ctrl+C: the user wants it ended now.
+      [ -z "$closing" ] || end_now "Ctrl+C again"
+      end_code=130
+      ask_to_close "Ctrl+C"
+      say "  (answer its question on the display; Ctrl+C again ends it at once, losing what it has not"
+      say "  saved)"
       ;;
-    124 | 137)
-      echo "run: the program did not end within $end_wait s; its session is ended now" >&3
-      ;;
-    *)
-      program_gone || return 1
+    TERM | HUP)
+      end_code=$(exit_code_of "$1")
+      [ -n "$closing" ] || ask_to_close "SIG$1"
+      if [ -z "$end_deadline" ]; then
+        end_deadline=$(($(now_ms) + end_wait * 1000))
+        say "  nobody answers at the terminal: in $end_wait s the program's Wine session is ended, and what"
+        say "  it has not saved by then is lost"
+      fi
       ;;
   esac
 }
-program_gone() { ! running "$wine_pid"; }
-ending=
-# on_signal <exit code>: Ctrl+C or SIGTERM. While the program runs it is asked to end first; when
-# it refuses, the run goes on as before. A signal while the program is being asked changes nothing.
-on_signal() {
-  [ -z "$ending" ] || return 0
-  ending=$1
-  # The shell's own notice of the program the system ends ("line N: PID Killed ...", printed
-  # whenever the shell next looks at its children) would read like a crash: it goes nowhere while
-  # the program ends, and the run's own lines go to fd 3, the run's standard error.
-  if [ -n "$program_stage" ] && running "$wine_pid" && ! end_program 2>/dev/null; then
-    echo "run: the end was cancelled (the program's question, or the platform's \"Waiting for Program\" box," >&2
-    echo "run:   answered Cancel) and the program runs on: close it, or press Ctrl+C again" >&2
-    ending=
-    interrupted=1
-    return 0
-  fi
-  exit "$1"
+# follow_close: what the close tool found, once it has ended.
+follow_close() {
+  [ -n "$close_pid" ] && ! running "$close_pid" || return 0
+  local status=0 box
+  wait "$close_pid" 2>/dev/null || status=$?
+  close_pid=
+  case "$status" in
+    0)
+      frame_closed=1
+      say "the program has closed its window and ends"
+      ;;
+    1)
+      # A question answered Cancel, or a box saying what could not be written.
+      box=$(last_box)
+      if [[ $box == "Save changes to "* ]]; then
+        say "the program's question \"$box\" was answered Cancel, and it runs on:"
+      else
+        say "the program did not close (\"$box\") and runs on:"
+      fi
+      say "  close it, or ask again (Ctrl+C, SIGTERM)"
+      closing=
+      end_deadline=
+      end_code=
+      ;;
+    *)
+      say "the program's close could not be asked (status $status; see $log)"
+      ;;
+  esac
 }
-exec 3>&2
-trap 'cleanup 2>/dev/null' EXIT
-trap 'on_signal 130' INT
-trap 'on_signal 143' TERM
-# in_wine <wine64 arguments...>: runs a Wine program, its output to the log. It runs in the
-# background and the shell waits for it, since bash holds a trapped signal back until a foreground
-# command ends and a Windows program does not end on SIGINT: so Ctrl+C reaches the run at once.
-# A signal after which the program runs on cuts the wait short: it is waited for again.
-interrupted=
-in_wine() {
-  "$wine_bin/wine64" "$@" >>"$log" 2>&1 </dev/null &
+# run_program: starts the program and waits for its end, acting on the signals meanwhile; answers
+# the program's exit status, or ends the run with the signal's code.
+run_program() {
+  setsid -w "$wine_bin/wine64" "$program" "${program_args[@]}" >>"$log" 2>&1 </dev/null &
   wine_pid=$!
-  local status
-  while :; do
-    interrupted=
-    status=0
-    # Quietly: the shell's own notice of a program the system ended ("Killed") says nothing the run
-    # does not.
-    wait "$wine_pid" 2>/dev/null || status=$?
-    [ -n "$interrupted" ] || return "$status"
+  program_stage=1
+  while running "$wine_pid"; do
+    pause 0.2
+    while [ "$acted" -lt "${#signals[@]}" ]; do
+      acted=$((acted + 1))
+      act_on "${signals[acted - 1]}"
+    done
+    follow_close
+    if [ -n "$end_deadline" ] && [ "$(now_ms)" -ge "$end_deadline" ] && running "$wine_pid"; then
+      end_now "the program did not end within $end_wait s"
+    fi
   done
+  local status=0
+  wait "$wine_pid" 2>/dev/null || status=$?
+  [ -z "$end_code" ] || exit "$end_code"
+  return "$status"
+}
+# in_wine <wine64 arguments...>: runs a Wine program of the preparation, its output to the log, out
+# of the terminal's signals like the program. It runs in the background and the shell waits for
+# it, since bash holds a trapped signal back until a foreground command ends: so a signal ends the
+# run at once.
+in_wine() {
+  setsid -w "$wine_bin/wine64" "$@" >>"$log" 2>&1 </dev/null &
+  wine_pid=$!
+  local status=0
+  wait "$wine_pid" 2>/dev/null || status=$?
+  return "$status"
 }
 # wait_for <tenths of a second> <command...>: runs the command until it succeeds or the time ends.
 wait_for() {
@@ -245,8 +375,15 @@ if [ -z "${DISPLAY:-}" ]; then
   DISPLAY=:$(head -1 "$display_file")
   export DISPLAY
   rm -f "$display_file"
-  # Title bars, moving and closing windows.
-  setsid openbox >>"$log" 2>&1 </dev/null &
+  # Title bars, moving and closing windows. The platform's tray window ("Wine System Tray") is not
+  # given the keyboard as it appears (at a start, or when the wizard ends), which took it from the
+  # program's window a moment after that had it, and the keys typed then. (It still gets it when
+  # the program's window is minimised for a recording: the program's hot keys reach the program
+  # only while a window of the platform's has the keyboard.)
+  openbox_rc=$runtime/openbox-rc.xml
+  sed 's#</applications>#<application class="explorer.exe" title="Wine System Tray"><focus>no</focus></application>\n</applications>#' \
+    /etc/xdg/openbox/rc.xml >"$openbox_rc" 2>>"$log" || failed "making the window manager's settings"
+  setsid openbox --config-file "$openbox_rc" >>"$log" 2>&1 </dev/null &
   started "openbox" $!
   # The display served on localhost only (from another machine, through an SSH tunnel), and only
   # to a viewer that gives the password made for this run: any user of the machine can reach
@@ -257,7 +394,8 @@ if [ -z "${DISPLAY:-}" ]; then
     failed "making the VNC password"
   chmod 600 "$vnc_passwd_file"
   vnc_out=$runtime/vnc-out
-  setsid x11vnc -display "$DISPLAY" -localhost -noipv6 -forever -shared -rfbauth "$vnc_passwd_file" \
+  # No IPv6 port either: probing for one took it about 5 s of failed look-ups here before it served.
+  setsid x11vnc -display "$DISPLAY" -localhost -noipv6 -rfbportv6 -1 -forever -shared -rfbauth "$vnc_passwd_file" \
     -noxdamage >"$vnc_out" 2>>"$log" </dev/null &
   started "x11vnc" $!
   wait_for 300 grep -q '^PORT=' "$vnc_out" || failed "starting the VNC server"
@@ -274,16 +412,29 @@ if [ ! -d "$WINEPREFIX/drive_c/windows/system32" ]; then
   echo "run: making the Wine prefix $WINEPREFIX"
   in_wine wineboot -i || failed "making the Wine prefix"
 fi
-# A Wine program started while the new prefix's own start-up programs still come up can die in
-# Wine's start-up before it runs (seen once in four new prefixes on a busy machine): a registration
-# that fails is tried once more before the run gives up.
+# The modules are registered once for each build of them: the stamp names each module with its size
+# and time. It is written once the registration is in the prefix's files, which the Wine session's
+# end writes.
+modules_now=
 for module in "${registered[@]}"; do
   path=$tree/$module.dll
   [ -f "$path" ] || die "$path is not built"
-  in_wine regsvr32 /s "Z:${path//\//\\}" ||
-    { echo "run: registering $module failed; trying once more" >>"$log" && in_wine regsvr32 /s "Z:${path//\//\\}"; } ||
-    failed "registering $module"
+  modules_now+="$(stat -c '%n %s %Y' "$path")"$'\n'
 done
+if [ "$(cat "$WINEPREFIX/kova-registered" 2>/dev/null)"$'\n' != "$modules_now" ]; then
+  rm -f "$WINEPREFIX/kova-registered"
+  # A Wine program started while the new prefix's own start-up programs still come up can die in
+  # Wine's start-up before it runs (seen once in four new prefixes on a busy machine): a registration
+  # that fails is tried once more before the run gives up.
+  for module in "${registered[@]}"; do
+    path=$tree/$module.dll
+    in_wine regsvr32 /s "Z:${path//\//\\}" ||
+      { echo "run: registering $module failed; trying once more" >>"$log" && in_wine regsvr32 /s "Z:${path//\//\\}"; } ||
+      failed "registering $module"
+  done
+  timeout 60 "$wine_bin/wineserver" -w >>"$log" 2>&1 </dev/null &
+  wait $! && printf '%s' "$modules_now" >"$WINEPREFIX/kova-registered"
+fi
 stage_done "preparing the Wine prefix"
 
 # The program takes an argument starting with a slash for a switch, as Windows programs do, so a
@@ -298,8 +449,7 @@ for arg in "$@"; do
   program_args+=("$arg")
 done
 echo "run: starting $program; recordings go to the Wine user's Documents folder"
-echo "run: close the program (or press Ctrl+C here, which asks it to end first) to end the run"
+echo "run: close the program (or press Ctrl+C here, which asks it to close first) to end the run"
 echo "run: Help shows the help file's contents tree but not its pages here (Wine's help viewer needs an"
 echo "run:   HTML engine this platform does not package); on Windows the pages show"
-program_stage=1
-in_wine "$program" "${program_args[@]}"
+run_program

@@ -35,15 +35,16 @@ stage() {
   fi
 }
 # stage_logged <file> <label> <counter> <command...>: the same for a command whose output goes to
-# a log of its own.
+# a log of its own, which the stage's line names.
 stage_logged() {
   local file=$1 label=$2 counter=$3
   shift 3
   if [ -z "$log" ]; then
+    echo "setup: $label: what it says goes to $file"
     "$@" >>"$file" 2>&1
   else
     echo "setup: $label: what it says goes to $file" >>"$log"
-    progress_run "setup: $label" "$file" "$counter" "$@"
+    progress_run "setup: $label (log: ${file#"$here"/})" "$file" "$counter" "$@"
   fi
 }
 

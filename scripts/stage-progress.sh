@@ -137,10 +137,11 @@ progress_show() {
 }
 
 progress_run() {
-  local label=$1 log=$2 counter=$3
+  local label=$1 log=$2 counter=$3 statuses
   shift 3
-  if "$@" 2>&1 </dev/null | progress_show "$label" "$log" "$counter"; then
-    return 0
-  fi
-  return "${PIPESTATUS[0]}"
+  # The command's own status, whether or not the caller has set pipefail (without it the pipe's
+  # status is the reader's), and without set -e ending the caller at a failed command.
+  "$@" 2>&1 </dev/null | progress_show "$label" "$log" "$counter" && statuses=("${PIPESTATUS[@]}") ||
+    statuses=("${PIPESTATUS[@]}")
+  return "${statuses[0]}"
 }

@@ -1,20 +1,30 @@
 // Drives the program the run command started, from a process of its own in the run's prefix and
-// on its display, as a user at the screen would: the run command test starts it with wine64. The
-// test presses the keys itself, through the display; the driver waits for what they should bring.
+// on its display, as a user at the screen would: the run command test starts it with wine64 once
+// the program runs, and gives it commands on its standard input, one a line. It answers each with
+// what the command prints and then "end <the command's exit code>": 0 when every step held,
+// otherwise the step that did not and the program's windows. It ends once the program has ended
+// (so that it keeps no Wine session alive after it), or at the end of its input. The test presses
+// the keys itself, through the display; the driver waits for what they should bring.
 //   box tip       waits for the tip of the day of a first start
 //   box question  waits for the association question (the tip of the day gone)
+//   box save      waits for the question whether to save the worklist file's changes, and prints
+//                 it as "question <its text>"
 //   answer-boxes  closes the tip of the day, if it is open, and answers No to the association
 //                 question, and waits until the main window takes input with no box left (what the
 //                 keys should have done, so that a test whose keys failed goes on)
 //   wizard        waits for the wizard, the window of a start in the wizard
 //   worklist      prints the worklist's items, one "item <name>" line each
+//   open <file>   waits until the main window's title names the worklist file opened (File > Open
+//                 Worklist), answering Yes if the program asks whether to drop the changes of the
+//                 worklist it had
 //   play <item>   selects the worklist's item and plays it (Play > Normal); once the player's
 //                 status bar says "Playing" it prints the screen rectangle of the player's video
 //                 window as "video <left> <top> <right> <bottom>" and the length the player gives
 //                 the file as "length <milliseconds>"
 //   ready         closes the player, if one is open, and waits until the main window takes input
 //                 with no box left
-//   target        waits for New Video Recording's file dialog
+//   target        waits for a file dialog (New Video Recording's, Open Worklist's, Add Existing
+//                 Videos')
 //   recording     waits until a recording runs (the main window gone to its minimised state)
 //   frames <n>    waits until the main window's status bar counts at least n recorded frames
 //   report        waits for the capturing report after a recording and prints the screen point of
@@ -23,7 +33,6 @@
 //                 user's Ctrl+N), then cancels it
 //   close         closes the player and then the main window, as their close boxes do, and waits
 //                 until the program has ended
-// Exit code 0 when every step held; otherwise the step that did not and the program's windows.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -44,6 +53,10 @@ const char kMainFrameClass[] = "KeldraMainFrame";
 const int kTipArea = 103;
 const int kAssociationCheckBox = 1024;
 const int kNoButton = 101;
+// The static control of a message box that holds its text.
+const int kMessageBoxText = 0xFFFF;
+const char kSaveQuestion[] = "Save changes to ";
+const char kDropChangesQuestion[] = "Current worklist has not been saved";
 const int kWorklistList = 0xE900;
 const WPARAM kPlayNormal = 32924;
 const int kPlayerStatusBar = 26002;
@@ -76,6 +89,20 @@ BOOL CALLBACK FindChild(HWND child, LPARAM data)
     return FALSE;
 }
 
+std::string WindowText(HWND window)
+{
+    char text[512] = "";
+    ::GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+// The text of a message box; empty for another window.
+std::string MessageText(HWND box)
+{
+    HWND text = ::GetDlgItem(box, kMessageBoxText);
+    return text ? WindowText(text) : std::string();
+}
+
 class ProcessHandle
 {
 public:
@@ -104,6 +131,7 @@ public:
     }
 
     bool Opened() const { return m_process.Get() != nullptr; }
+    HANDLE Process() const { return m_process.Get(); }
     HWND Frame() const { return m_frame; }
     bool Running() const { return ::WaitForSingleObject(m_process.Get(), 0) == WAIT_TIMEOUT; }
     bool WaitForExit(DWORD timeoutMs) const
@@ -123,6 +151,13 @@ public:
         HWND dialog = nullptr;
         WaitUntil([&] { return (dialog = Dialog(controlId)) != nullptr || !Running(); }, kStepMs);
         return dialog;
+    }
+
+    // A visible message box of the program whose text begins with the words, or null.
+    HWND MessageBoxSaying(const std::string& words) const
+    {
+        return FindProcessWindow(m_id, "#32770",
+                                 [&words](HWND box) { return MessageText(box).compare(0, words.size(), words) == 0; });
     }
 
     std::string DescribeWindows() const { return DescribeProcessWindows(m_id); }
@@ -169,13 +204,6 @@ private:
     ProcessHandle m_process;
 };
 
-std::string WindowText(HWND window)
-{
-    char text[512] = "";
-    ::GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
 // The window with the id (and the class, unless null) among the window's descendants: a control
 // may sit in a pane, and a pane's view may carry a control's id.
 HWND Descendant(HWND parent, int id, const char* className)
@@ -213,6 +241,16 @@ int Box(const Program& program, const std::string& kind)
 {
     if (kind == "tip")
         return program.WaitForDialog(kTipArea) ? 0 : Fail(program, "no tip of the day");
+    if (kind == "save")
+    {
+        HWND question = nullptr;
+        WaitUntil([&] { return (question = program.MessageBoxSaying(kSaveQuestion)) || !program.Running(); }, kStepMs);
+        if (!question)
+            return Fail(program, "no question whether to save the worklist file");
+        std::printf("question %s\n", MessageText(question).c_str());
+        std::fflush(stdout);
+        return 0;
+    }
     HWND prompt = nullptr;
     const bool asked = WaitUntil(
         [&] {
@@ -240,6 +278,21 @@ int AnswerBoxes(const Program& program)
     if (prompt)
         PressButton(prompt, kNoButton);
     return FrameReady(program) ? 0 : Fail(program, "the main window does not take input after the first start's boxes");
+}
+
+int Open(const Program& program, const std::string& file)
+{
+    const std::string title = "Kova Scenecraft (" + file + ")";
+    const bool opened = WaitUntil(
+        [&] {
+            if (HWND question = program.MessageBoxSaying(kDropChangesQuestion))
+                PressButton(question, IDYES);
+            return WindowText(program.Frame()).compare(0, title.size(), title) == 0 || !program.Running();
+        },
+        kStepMs);
+    return opened && program.Running() ? 0
+                                       : Fail(program, "the main window's title does not name " + file +
+                                                           " (it reads \"" + WindowText(program.Frame()) + "\")");
 }
 
 int Wizard(const Program& program)
@@ -398,22 +451,70 @@ int Close(const Program& program)
     return program.WaitForExit(kStepMs) ? 0 : Fail(program, "the program does not end when its window closes");
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The command's exit code; 2 for a command the driver does not know.
+int RunCommand(const Program& program, const std::string& command, const std::string& argument, int words)
 {
-    const std::string command = argc > 1 ? argv[1] : "";
-    const std::string argument = argc > 2 ? argv[2] : "";
     const bool simple = command == "close" || command == "ready" || command == "target" || command == "recording" ||
                         command == "report" || command == "new-recording" || command == "answer-boxes" ||
                         command == "wizard" || command == "worklist";
-    const bool withArgument =
-        command == "play" || command == "frames" || (command == "box" && (argument == "tip" || argument == "question"));
-    if (!((withArgument && argc == 3) || (simple && argc == 2)))
+    const bool withArgument = command == "play" || command == "frames" || command == "open" ||
+                              (command == "box" && (argument == "tip" || argument == "question" || argument == "save"));
+    if (!((withArgument && words == 2) || (simple && words == 1)))
     {
-        std::fprintf(stderr, "usage: harness_run_command_driver box tip|question | answer-boxes | wizard | worklist | "
-                             "play <item> | ready | target | recording | frames <n> | report | new-recording | "
-                             "close\n");
+        std::printf("driver: unknown command \"%s\"; the commands: box tip|question|save | answer-boxes | wizard | "
+                    "worklist | open <file> | play <item> | ready | target | recording | frames <n> | report | "
+                    "new-recording | close\n",
+                    command.c_str());
+        return 2;
+    }
+    if (command == "box")
+        return Box(program, argument);
+    if (command == "answer-boxes")
+        return AnswerBoxes(program);
+    if (command == "wizard")
+        return Wizard(program);
+    if (command == "worklist")
+        return Worklist(program);
+    if (command == "open")
+        return Open(program, argument);
+    if (command == "play")
+        return Play(program, argument);
+    if (command == "ready")
+        return Ready(program);
+    if (command == "target")
+        return Target(program);
+    if (command == "recording")
+        return Recording(program);
+    if (command == "frames")
+        return Frames(program, std::atoi(argument.c_str()));
+    if (command == "report")
+        return Report(program);
+    if (command == "new-recording")
+        return NewRecording(program);
+    return Close(program);
+}
+
+// The driver between commands (0), running one (1), or ending with the program (2).
+volatile LONG g_state = 0;
+
+// Ends the driver once the program has ended and no command runs, so that the driver keeps no
+// Wine session alive after the program.
+DWORD WINAPI EndWithProgram(LPVOID process)
+{
+    ::WaitForSingleObject(static_cast<HANDLE>(process), INFINITE);
+    while (::InterlockedCompareExchange(&g_state, 2, 0) != 0)
+        ::Sleep(20);
+    std::fflush(stdout);
+    ::ExitProcess(0);
+}
+
+} // namespace
+
+int main(int argc, char**)
+{
+    if (argc != 1)
+    {
+        std::fprintf(stderr, "usage: harness_run_command_driver (the commands on its standard input)\n");
         return 2;
     }
     // The main window, made early in the start.
@@ -431,27 +532,27 @@ int main(int argc, char** argv)
         std::printf("driver: the program's process %lu cannot be opened\n", id);
         return 1;
     }
-    if (command == "box")
-        return Box(program, argument);
-    if (command == "answer-boxes")
-        return AnswerBoxes(program);
-    if (command == "wizard")
-        return Wizard(program);
-    if (command == "worklist")
-        return Worklist(program);
-    if (command == "play")
-        return Play(program, argument);
-    if (command == "ready")
-        return Ready(program);
-    if (command == "target")
-        return Target(program);
-    if (command == "recording")
-        return Recording(program);
-    if (command == "frames")
-        return Frames(program, std::atoi(argument.c_str()));
-    if (command == "report")
-        return Report(program);
-    if (command == "new-recording")
-        return NewRecording(program);
-    return Close(program);
+    const HANDLE watcher = ::CreateThread(nullptr, 0, EndWithProgram, program.Process(), 0, nullptr);
+    if (!watcher)
+    {
+        std::printf("driver: no thread to watch the program\n");
+        return 1;
+    }
+    ::CloseHandle(watcher);
+    char line[1024];
+    while (std::fgets(line, sizeof line, stdin))
+    {
+        char command[64] = "";
+        char argument[512] = "";
+        const int words = std::sscanf(line, "%63s %511s", command, argument);
+        if (words < 1)
+            continue;
+        if (::InterlockedCompareExchange(&g_state, 1, 0) != 0)
+            break;
+        const int code = RunCommand(program, command, argument, words);
+        std::printf("end %d\n", code);
+        std::fflush(stdout);
+        ::InterlockedExchange(&g_state, 0);
+    }
+    return 0;
 }

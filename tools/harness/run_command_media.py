@@ -17,6 +17,8 @@
                                         chunks fill the file, and its headers and its index count
                                         every frame its 'movi' lists hold (at least one); prints
                                         the frames and their length in milliseconds
+  run_command_media.py items <mcw>      whether a worklist file reads whole; prints its items'
+                                        names, one "item <name>" line each
 Each check prints what it measured and exits 0 when it holds, 1 when not."""
 import array
 import math
@@ -98,6 +100,46 @@ def worklist(folder, name):
     """The worklist file: its signature, the add-captured-files flag, the count, each item's
     folder and name."""
     return archive_string(SIGNATURE) + struct.pack("<ii", 1, 1) + archive_string(folder) + archive_string(name)
+
+
+def read_archive_string(data, offset):
+    """A string of the archive at the offset: its length (a byte, else 0xFF and a 16-bit length,
+    else 0xFF, 0xFFFF and a 32-bit length), then its text; the string and the offset after it."""
+    length = data[offset]
+    offset += 1
+    if length == 0xFF:
+        length = struct.unpack_from("<H", data, offset)[0]
+        offset += 2
+        if length == 0xFFFF:
+            length = struct.unpack_from("<I", data, offset)[0]
+            offset += 4
+    if offset + length > len(data):
+        raise ValueError(f"a string of {length} bytes at {offset} runs past the file's end")
+    return data[offset:offset + length].decode("latin-1"), offset + length
+
+
+def items(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    try:
+        signature, offset = read_archive_string(data, 0)
+        if signature != SIGNATURE:
+            raise ValueError(f"signature {signature!r}")
+        _, count = struct.unpack_from("<ii", data, offset)
+        offset += 8
+        names = []
+        for _ in range(count):
+            _, offset = read_archive_string(data, offset)
+            name, offset = read_archive_string(data, offset)
+            names.append(name)
+        if offset != len(data):
+            raise ValueError(f"{len(data) - offset} bytes after the last item")
+    except (ValueError, IndexError, struct.error) as error:
+        print(f"{path}: not a whole worklist file ({error})")
+        return 1
+    for name in names:
+        print(f"item {name}")
+    return 0
 
 
 def write(folder):
@@ -387,4 +429,6 @@ if __name__ == "__main__":
         sys.exit(refused(int(sys.argv[2]), sys.argv[3]))
     if len(sys.argv) == 3 and sys.argv[1] == "complete":
         sys.exit(complete(sys.argv[2]))
+    if len(sys.argv) == 3 and sys.argv[1] == "items":
+        sys.exit(items(sys.argv[2]))
     sys.exit(__doc__)

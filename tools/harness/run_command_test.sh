@@ -1,34 +1,46 @@
 #!/usr/bin/env bash
 # run_command_test.sh <scripts/run.sh> <win64 tree> <work folder> <harness_run_command_driver.exe>
 # Starts the program as a user on a fresh machine with no display and no sound server would, through
-# `scripts/run.sh --no-build -- <worklist file>`, the worklist naming a recording of a still picture
-# with a steady tone. While the real Keldra.exe runs: the sound server named in its own environment
-# answers with the null sink, its window has a title bar on the private display, and that display
-# takes only clients with the run's cookie and is served by VNC on localhost only, to a viewer with
-# the password the run printed (kept in a file only the user can read) and to no other. Then the
-# user answers the boxes of a first start with real keys on the display (Return closes the tip of
-# the day, Escape answers the association question No), a real Ctrl+N opens New Video Recording,
-# and the user plays the worklist's item: a VNC viewer shows the recording's picture in the player,
-# and its tone reaches the run's sound server (the null sink's monitor, recorded meanwhile). The
-# user then records from the main window with the keys and the mouse, and after the report the
-# keyboard is the main window's again. Once the user closes the program: the run command ends with
-# exit code 0, and its sound server, display, window manager and VNC server are gone with their
-# folder.
+# `scripts/run.sh --no-build -- <worklist file>` in a terminal (a pseudo-terminal of the test's,
+# run_command_terminal.py), the worklist naming a recording of a still picture with a steady tone.
+# While the real Keldra.exe runs: the sound server named in its own environment answers with the
+# null sink, its window has a title bar on the private display, and that display takes only
+# clients with the run's cookie and is served by VNC on localhost only, to a viewer with the
+# password the run printed (kept in a file only the user can read) and to no other. Then the user
+# answers the boxes of a first start with real keys on the display (Return closes the tip of the
+# day, Escape answers the association question No), a real Ctrl+N opens New Video Recording, and
+# the user plays the worklist's item: a VNC viewer shows the recording's picture in the player, and
+# its tone reaches the run's sound server (the null sink's monitor, recorded meanwhile). The user
+# then records from the main window with the keys and the mouse, and after the report the keyboard
+# is the main window's again. Once the user closes the program: the run command ends with exit code
+# 0, and its sound server, display, window manager and VNC server are gone with their folder.
 # Then the program starts again, in the wizard (no worklist file named): Alt+W switches to the main
 # window, Return answers the association question asked there, Ctrl+N names a new recording, F10
 # starts it, and SIGTERM to the run command ends the run while it records: with exit code 143, no
 # process of its Wine session and none of its servers left, and the recording a finished file. A
 # third start lists the item and plays the recording for as long as its frames last; Ctrl+N adds
-# another item, and Ctrl+C in the run's terminal (SIGINT to its process group) ends the run with
-# 130. A fourth start lists that item too, and Escape in the wizard ends the program and the run.
+# another item, and Ctrl+C typed in the run's terminal ends the run with 130. A fourth start lists
+# that item too; the user adds one more and closes the terminal: the run ends with 129 (SIGHUP),
+# its lines then in its log, and a fifth start lists that item; Escape in the wizard ends the
+# program and the run.
+# With a worklist file that has changes the program asks whether to save them. A sixth start opens
+# a worklist file (File > Open Worklist, real keys) and records into a new item; SIGTERM, and nobody
+# answers the question: the run ends when its wait (KOVA_RUN_END_WAIT) is over, naming the question
+# whose answer is lost, the file as it was, and the recording a finished file. A seventh start opens
+# the worklist file again, adds that recording (Add Existing Videos, real keys), plays it, records
+# into another new item, and Ctrl+C: the question takes the keyboard, and Return (Yes) ends the run
+# with 130 and the worklist file holding both items.
 set -euo pipefail
 run=${1:?path of scripts/run.sh}
 tree=${2:?win64 build tree}
 work=${3:?work folder}
 driver=${4:?harness_run_command_driver.exe}
 media=$(dirname "$0")/run_command_media.py
+terminal=$(dirname "$0")/run_command_terminal.py
 wine=/usr/lib/wine/wine64
 limit=240
+# The run's wait, after SIGTERM or SIGHUP, for a program whose question nobody answers.
+end_wait=20
 failed=0
 check() { # check <what> <command...>
   local what=$1
@@ -90,32 +102,42 @@ prefix_processes() {
   done
   return "$found"
 }
-# start_run <program arguments...>: starts the run command in the background as a terminal starts
-# a command: in a process group of its own (here a session of its own) and with SIGINT at its
-# default, which a script's background command does not have (the shell ignores SIGINT there,
-# and a shell started with a signal ignored cannot trap it). Its output goes to $work/out. The
-# caller's own runtime folder holds no sound server, and there is no display.
+# start_run <program arguments...>: starts the run command in a terminal of its own, as a user
+# types it there: $runner is the terminal (which ends with the run command's exit code), $run_pid
+# the run command; what the run writes to the terminal goes to $work/out. The caller's own runtime
+# folder holds no sound server, and there is no display.
 start_run() {
+  : >"$work/out"
+  rm -f "$work/run.pid"
   env -u DISPLAY -u PULSE_SERVER "$mark" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" KOVA_RUN_TREE="$tree" \
-    KOVA_KELDRA_PREFIX="$work/prefix" KOVA_RUN_LOG="$work/run.log" \
-    python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL); os.setsid(); os.execv(sys.argv[1], sys.argv[1:])' \
-    "$run" --no-build -- "$@" >"$work/out" 2>&1 </dev/null &
+    KOVA_KELDRA_PREFIX="$work/prefix" KOVA_RUN_LOG="$work/run.log" KOVA_RUN_END_WAIT="$end_wait" \
+    python3 "$terminal" "$work/out" "$work/run.pid" "$run" --no-build -- "$@" >/dev/null 2>&1 </dev/null &
   runner=$!
+  if ! wait_for 30 test -s "$work/run.pid"; then
+    echo "FAIL the run command does not start in its terminal"
+    exit 1
+  fi
+  run_pid=$(cat "$work/run.pid")
 }
+# The user at the run's terminal types Ctrl+C, or closes it.
+ctrl_c() { kill -USR1 "$runner"; }
+close_terminal() { kill -USR2 "$runner"; }
 
 rm -rf "$work"
 mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 python3 "$media" write "$work/media"
+run_pid=
 start_run "$work/media/tone.mcw"
 recorder=
-# A run that fails half-way ends what it started: the sound recorder, the program (the run
-# command waits for it) and the run command.
+# A run that fails half-way ends what it started: the sound recorder, the program's Wine session
+# (the run command waits for the program) and the run command in its terminal.
 stop_all() {
   [ -z "$recorder" ] || kill "$recorder" 2>/dev/null || true
-  local p
-  if p=$(program_pid); then kill "$p" 2>/dev/null || true; fi
-  kill "$runner" 2>/dev/null || true
+  # The run ends, its servers with it, once the program's session has.
+  WINEPREFIX="$work/prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+  wait_for 30 gone "$runner" || kill "$run_pid" "$runner" 2>/dev/null || true
+  [ -z "${driver_pid:-}" ] || driver_stop
 }
 trap stop_all EXIT
 
@@ -218,9 +240,39 @@ press() {
   [ $# = 0 ] || x key "$@"
 }
 # The driver works the program's windows from a process of its own in the run's prefix, on its
-# display.
+# display: one for each start of the program, started once the program runs, which ends with it.
+driver_pid=
+driver_start() {
+  driver_stop
+  coproc DRIVER { env DISPLAY="$display" WINEPREFIX="$work/prefix" WINEDEBUG=-all HOME="$work/home" "$wine" "$driver" 2>&1; }
+  driver_pid=$DRIVER_PID
+  # Its pipes, kept after it has ended (the shell forgets a coprocess's own then).
+  exec {driver_in}>&"${DRIVER[1]}" {driver_out}<&"${DRIVER[0]}"
+}
+driver_stop() {
+  [ -n "$driver_pid" ] || return 0
+  # The end of its input ends a driver whose program still runs.
+  exec {driver_in}>&- {driver_out}<&-
+  wait "$driver_pid" 2>/dev/null || true
+  driver_pid=
+}
+# in_prefix <driver command...>: what the driver prints for the command; its exit code.
 in_prefix() {
-  env DISPLAY="$display" WINEPREFIX="$work/prefix" WINEDEBUG=-all HOME="$work/home" "$wine" "$driver" "$@"
+  local line
+  # In a subshell of its own: a write to a driver that has ended must not end the test.
+  if ! (printf '%s\n' "$*" >&"$driver_in") 2>/dev/null; then
+    echo "driver: it has ended"
+    return 1
+  fi
+  while IFS= read -r -u "$driver_out" line; do
+    line=${line%$'\r'}
+    if [[ $line =~ ^end\ ([0-9]+)$ ]]; then
+      return "${BASH_REMATCH[1]}"
+    fi
+    printf '%s\n' "$line"
+  done
+  echo "driver: it ended before it answered"
+  return 1
 }
 # step <what> <driver command...>: the driver's check; a failure names the window with the keyboard.
 step() {
@@ -250,6 +302,7 @@ first_start_keys() {
   press "Create Media File" "its file dialog has the keyboard" Escape || return 0
   step "Escape cancels its file dialog" ready || return 0
 }
+driver_start
 # The boxes the keys did not answer are answered as the keys should have, so that the rest runs.
 first_start_keys || step "the first start's boxes are answered without the keys" answer-boxes || true
 
@@ -297,12 +350,15 @@ record_from_frame() {
   x type keys.avi
   x key Return
   step "its file dialog takes the name and Enter" ready || return 0
-  x key F10
+  press "Kova Scenecraft (*" "the main window has the keyboard again" F10 || return 0
   step "F10 starts a recording" recording || return 0
   sleep 2 # the recording's length
   x key F10
   step "F10 stops it, and the capturing report opens" report || return 0
   read -r _ close_x close_y < <(grep '^close ' "$work/driver.out" | tr -d '\r') || true
+  # The click once the report is on the screen with the keyboard, as a user sees it: before, it
+  # lands on the main window under it.
+  press "Capturing Report" "the report has the keyboard" || return 0
   x mousemove "$close_x" "$close_y" click 1 || true
   keyboard_check "after a click on the report's Close the main window has the keyboard"
   x key ctrl+n
@@ -342,25 +398,35 @@ start_again() {
   XAUTHORITY=$(env_of "$pid" XAUTHORITY)
   runtime=$(dirname "$(dirname "$(env_of "$pid" PULSE_SERVER | sed 's/^unix://')")")
   check "the program shows a window $1" wait_for 60 find_window
+  driver_start
   servers=$(sed -n 's/^run: started .*, pid \([0-9]*\)$/\1/p' "$work/run.log")
 }
-# ended_by <signal> <exit code>: the run, sent the signal, asks the program to end and ends, with
-# the code, leaving no process of its Wine session and none of its servers.
+now_ms() {
+  local now=${EPOCHREALTIME//[!0-9]/}
+  echo $((now / 1000))
+}
+# ended_by <signal> <exit code> [<most seconds> <when the signal was sent (now_ms)>]: the run, sent
+# the signal, asks the program to close and ends, with the code (within the seconds, when given;
+# $took_ms is how long it took), leaving no process of its Wine session and none of its servers.
 ended_by() {
-  # The run gives the program 60 s to end, then ends its session and its servers.
-  if ! wait_for 150 gone "$runner"; then
+  # The run ends the session of a program that has not ended in its wait, then its servers.
+  if ! wait_for $((end_wait + 120)) gone "$runner"; then
     echo "FAIL $1 ends the run command"
     cat "$work/out"
     exit 1
   fi
   echo "ok   $1 ends the run command"
+  if [ -n "${3:-}" ]; then
+    took_ms=$(($(now_ms) - $4))
+    check "$1: the run command ends within $3 s (in $took_ms ms)" test "$took_ms" -le $(($3 * 1000))
+  fi
   local code=0
   wait "$runner" || code=$?
   check "$1: the run command's exit code is $2 (was $code)" test "$code" = "$2"
-  check "$1: the run asked the program to end first" grep '^run: asking the program to end' "$work/out"
-  # The system ends the program once it has answered the end; the shell's own notice of that
+  check "$1: the run asked the program to close first" grep "^run: .*asking the program to close" "$work/run.log"
+  # The run ends the program's session when it must; the shell's own notice of a program so ended
   # ("line N: PID Killed ...") would read like a crash.
-  if grep 'Killed' "$work/out" >"$work/notices"; then
+  if grep 'Killed' "$work/out" "$work/run.log" >"$work/notices"; then
     echo "FAIL $1: the run shows no shell notice of the ended program:"
     cat "$work/notices"
     failed=1
@@ -384,14 +450,39 @@ ended_by() {
 listed() {
   in_prefix worklist >"$work/driver.out" 2>&1 </dev/null && tr -d '\r' <"$work/driver.out" | grep -x "item $1" >/dev/null
 }
-# type_name <file name>: typed into New Video Recording's file dialog once it has the keyboard, then
+# type_into <title> <text>: typed into the file dialog of the title once it has the keyboard, then
 # Enter.
-type_name() {
-  press "Create Media File" "its file dialog has the keyboard" || return 1
-  x type "$1"
+type_into() {
+  press "$1" "its file dialog ('$1') has the keyboard" || return 1
+  x type "$2"
   x key Return
 }
-recording_file() { find "$work/home" "$work/prefix/drive_c/users" -name "$1" -print 2>/dev/null | sed -n 1p; }
+type_name() { type_into "Create Media File" "$1"; }
+# recording_file <name>: where the recording went (the Documents folder, or the worklist file's).
+recording_file() { find "$work/home" "$work/prefix/drive_c/users" "$work/media" -name "$1" -print 2>/dev/null | sed -n 1p; }
+# wine_path <path>: the file's path as the program sees it (drive Z:).
+wine_path() { echo "Z:${1//\//\\}"; }
+# record_new <name>: with the main window in front, Ctrl+N names a new item and F10 records into it
+# until it has counted 10 frames.
+record_new() {
+  press "Kova Scenecraft (*" "the main window has the keyboard" ctrl+n || return 1
+  step "Ctrl+N opens New Video Recording" target || return 1
+  type_name "$1" || return 1
+  step "its file dialog takes the name and Enter" ready || return 1
+  press "Kova Scenecraft (*" "the main window has the keyboard again" F10 || return 1
+  step "F10 starts a recording" recording || return 1
+  step "the recording runs (10 frames)" frames 10
+}
+# open_worklist_file <path>: File > Open Worklist with the keys, the file's path typed in.
+open_worklist_file() {
+  press "Kova Scenecraft (*" "the main window has the keyboard" alt+f || return 1
+  x key o
+  step "File > Open Worklist opens its file dialog" target || return 1
+  type_into "Open Worklist" "$(wine_path "$1")" || return 1
+  step "the worklist file opens (the title names it)" open "$(basename "$1")"
+}
+# items_of <worklist file>: its items' names, as the file holds them.
+items_of() { python3 "$media" items "$1" | tr -d '\r' | sed -n 's/^item //p' | tr '\n' ' '; }
 
 # The second start opens the wizard. The user switches to the main window with a real key, answers
 # the association question asked there with Return (Yes), names a new recording and starts it,
@@ -403,25 +494,39 @@ record_until_signal() {
   step "Alt+W (Switch to Full Mode) shows the main window with the association question" box question || return 0
   press "Kova Scenecraft" "after Switch to Full Mode the association question has the keyboard" Return || return 0
   step "Return answers the question (Yes), and the main window takes input" ready || return 0
-  press "Kova Scenecraft (*" "then the main window has the keyboard" ctrl+n || return 0
-  step "Ctrl+N opens New Video Recording" target || return 0
-  type_name kept.avi || return 0
-  step "its file dialog takes the name and Enter" ready || return 0
-  press "Kova Scenecraft (*" "the main window has the keyboard again" F10 || return 0
-  step "F10 starts a recording" recording || return 0
-  step "the recording runs (10 frames)" frames 10 || return 0
+  record_new kept.avi || return 0
 }
 record_until_signal
-kill -TERM "$runner"
+kill -TERM "$run_pid"
 ended_by SIGTERM 143
 kept=$(recording_file kept.avi)
 check "SIGTERM while recording: the recording is a finished file ('$kept')" \
   sh -c "python3 '$media' complete '$kept' >'$work/kept.txt'"
 echo "     $(sed -n 1p "$work/kept.txt" 2>/dev/null)"
 
+# play_check <file> <complete's output>: the recording plays in the player for as long as its frames
+# last (the item selected and played from the worklist).
+play_check() {
+  step "the recording $1 plays" play "$1" || return 1
+  local length expected frame
+  length=$(tr -d '\r' <"$work/driver.out" | sed -n 's/^length \(-*[0-9]*\)$/\1/p')
+  read -r _ expected frame < <(grep '^milliseconds ' "$2") || true
+  check "the player gives it the length of its frames (${length:-?} ms; its frames ${expected:-?} ms)" \
+    test "${length:--1}" -ge 0 -a "$(((${length:--1} - ${expected:-0}) ** 2))" -le "$((${frame:-0} ** 2))"
+  step "the player closes" ready
+}
+# add_item <name>: Ctrl+N adds an item to the worklist.
+add_item() {
+  press "Kova Scenecraft (*" "the main window has the keyboard again" ctrl+n || return 1
+  step "Ctrl+N opens New Video Recording" target || return 1
+  type_name "$1" || return 1
+  step "its file dialog takes the name and Enter" ready || return 1
+  check "the worklist lists the new item" listed "$1"
+}
+
 # The third start lists the recording and plays it for as long as its frames last. The user adds
-# an item with Ctrl+N, and Ctrl+C in the run's terminal (SIGINT to the run command and the program
-# alike; the program does not end on it) ends the run.
+# an item with Ctrl+N, and Ctrl+C in the run's terminal (SIGINT for the run command; the program
+# is out of the terminal's signals) ends the run.
 start_again "a third time"
 play_and_add() {
   step "the wizard opens again" wizard || return 0
@@ -429,40 +534,103 @@ play_and_add() {
   press "Kova Scenecraft - *" "the wizard has the keyboard" alt+w || return 0
   step "Alt+W shows the main window, which takes input" ready || return 0
   keyboard_check "after Switch to Full Mode the main window has the keyboard"
-  step "the recording ended by SIGTERM plays" play kept.avi || return 0
-  local length expected frame
-  length=$(tr -d '\r' <"$work/driver.out" | sed -n 's/^length \(-*[0-9]*\)$/\1/p')
-  read -r _ expected frame < <(grep '^milliseconds ' "$work/kept.txt") || true
-  check "the player gives it the length of its frames (${length:-?} ms; its frames ${expected:-?} ms)" \
-    test "${length:--1}" -ge 0 -a "$(((${length:--1} - ${expected:-0}) ** 2))" -le "$((${frame:-0} ** 2))"
-  step "the player closes" ready || return 0
-  press "Kova Scenecraft (*" "the main window has the keyboard again" ctrl+n || return 0
-  step "Ctrl+N opens New Video Recording" target || return 0
-  type_name added.avi || return 0
-  step "its file dialog takes the name and Enter" ready || return 0
-  check "the worklist lists the new item" listed added.avi
+  play_check kept.avi "$work/kept.txt" || return 0
+  add_item added.avi || true
 }
 play_and_add
-kill -INT -- "-$runner"
+ctrl_c
 ended_by Ctrl+C 130
 
-# The fourth start lists the item added before Ctrl+C; Escape in the wizard (Exit) ends the
-# program and the run.
+# The fourth start lists the item added before Ctrl+C. The user adds another and closes the run's
+# terminal: the terminal hangs up and its shell sends SIGHUP to the run command.
 start_again "a fourth time"
-if step "the wizard opens again" wizard; then
+add_and_hang_up() {
+  step "the wizard opens again" wizard || return 0
   check "Ctrl+C: the worklist keeps the item added before it" listed added.avi
+  press "Kova Scenecraft - *" "the wizard has the keyboard" alt+w || return 0
+  step "Alt+W shows the main window, which takes input" ready || return 0
+  add_item hup.avi || true
+}
+add_and_hang_up
+close_terminal
+ended_by SIGHUP 129
+check "SIGHUP: the run's lines after the terminal closed are in its log" \
+  grep '^run: SIGHUP: asking the program to close' "$work/run.log"
+
+# The fifth start lists the item added before SIGHUP; Escape in the wizard (Exit) ends the program
+# and the run.
+start_again "a fifth time"
+if step "the wizard opens again" wizard; then
+  check "SIGHUP: the worklist keeps the item added before it" listed hup.avi
   if press "Kova Scenecraft - *" "the wizard has the keyboard" Escape; then
     check "Escape in the wizard ends the program and the run command" wait_for 60 gone "$runner"
   fi
 fi
 if ! gone "$runner"; then
-  kill -INT -- "-$runner"
+  ctrl_c
   wait_for 150 gone "$runner" || true
 fi
 code=0
 wait "$runner" || code=$?
 check "the run command's exit code is 0 (was $code)" test "$code" = 0
 
+# The sixth start opens a worklist file and records into a new item, a change of the file; SIGTERM,
+# and nobody answers the program's question whether to save it. The run waits its time for the
+# answer, then ends the program's session, naming the question.
+mine=$work/media/mine.mcw
+cp "$work/media/tone.mcw" "$mine"
+start_again "a sixth time"
+record_in_worklist_file() {
+  step "the wizard opens again" wizard || return 0
+  press "Kova Scenecraft - *" "the wizard has the keyboard" alt+w || return 0
+  step "Alt+W shows the main window, which takes input" ready || return 0
+  open_worklist_file "$mine" || return 0
+  record_new late.avi || true
+}
+record_in_worklist_file
+sent=$(now_ms)
+kill -TERM "$run_pid"
+step "SIGTERM with a changed worklist file: the program asks whether to save it" box save || true
+ended_by SIGTERM 143 $((end_wait + 60)) "$sent"
+check "SIGTERM, nobody answering: the run waited its $end_wait s for the answer (ended in $took_ms ms)" \
+  test "$took_ms" -ge $((end_wait * 1000))
+check "SIGTERM, nobody answering: the run names the question whose answer is lost" \
+  grep -F 'not saved: the answer to its question "Save changes to mine.mcw?"' "$work/out"
+check "SIGTERM, nobody answering: the worklist file is as it was ($(items_of "$mine"))" \
+  test "$(items_of "$mine")" = "tone.avi "
+late=$(recording_file late.avi)
+check "SIGTERM, nobody answering: the recording is a finished file ('$late')" \
+  sh -c "python3 '$media' complete '$late' >'$work/late.txt'"
+echo "     $(sed -n 1p "$work/late.txt" 2>/dev/null)"
+
+# The seventh start opens the worklist file again, adds the recording left by SIGTERM (Add Existing
+# Videos) and plays it, then records into another new item; Ctrl+C, and the user answers the
+# question with Return (Yes).
+start_again "a seventh time"
+add_play_and_record() {
+  step "the wizard opens again" wizard || return 0
+  press "Kova Scenecraft - *" "the wizard has the keyboard" alt+w || return 0
+  step "Alt+W shows the main window, which takes input" ready || return 0
+  open_worklist_file "$mine" || return 0
+  press "Kova Scenecraft (*" "the main window has the keyboard" ctrl+d || return 0
+  step "Ctrl+D opens Add Existing Videos" target || return 0
+  type_into "Add Files To Worklist" "$(wine_path "$late")" || return 0
+  step "its file dialog takes the file and Enter" ready || return 0
+  play_check late.avi "$work/late.txt" || return 0
+  record_new yes.avi || true
+}
+add_play_and_record
+ctrl_c
+if step "Ctrl+C with a changed worklist file: the program asks whether to save it" box save; then
+  press "Kova Scenecraft" "the question has the keyboard" Return || true
+fi
+ended_by Ctrl+C 130
+check "Ctrl+C, the question answered Yes: the worklist file holds the new items ($(items_of "$mine"))" \
+  test "$(items_of "$mine")" = "tone.avi late.avi yes.avi "
+yes=$(recording_file yes.avi)
+check "Ctrl+C: the recording is a finished file ('$yes')" sh -c "python3 '$media' complete '$yes'"
+
+driver_stop
 if [ "$failed" = 0 ]; then
   echo "run command: all checks pass"
   rm -rf "$work"

@@ -4,7 +4,7 @@
 # apt-get install and a ninja build (their own texts, as they print them), the line says how far the
 # stage has come, by the tenth when the output goes to a file and in place on a terminal; every
 # line of the output reaches the log whole, a line cut by a pause too; and the stage's exit status
-# is the command's.
+# is the command's, whether or not the caller has set pipefail.
 set -euo pipefail
 progress=${1:?path of scripts/stage-progress.sh}
 work=$(mktemp -d)
@@ -41,21 +41,25 @@ OUT
   for i in $(seq 1 40); do echo "[$i/40] Building C object CMakeFiles/png.dir/file$i.c.obj"; done
 } >"$work/ninja"
 
-# Each case: the counter, the output, the command's exit status, the first and last lines shown
-# (without their times) and the most lines a file may get.
+# Each case: the counter, the output, the command's exit status, the caller's pipefail (on or off),
+# the first and last lines shown (without their times) and the most lines a file may get.
 cases=(
-  "apt-update|apt-update|0|stage: 0 lists|stage: 4 lists|2"
-  "apt-install|apt-install|0|stage: reading the package lists|stage: 20 packages: 20 downloaded, 20 unpacked, 20 set up|12"
-  "ninja|ninja|0|stage: configuring|stage: step 40 of 40|12"
-  "ninja|ninja|7|stage: configuring|stage: step 40 of 40|12"
-  "none|ninja|0|stage: running|stage: running|2"
+  "apt-update|apt-update|0|on|stage: 0 lists|stage: 4 lists|2"
+  "apt-install|apt-install|0|on|stage: reading the package lists|stage: 20 packages: 20 downloaded, 20 unpacked, 20 set up|12"
+  "ninja|ninja|0|on|stage: configuring|stage: step 40 of 40|12"
+  "ninja|ninja|7|on|stage: configuring|stage: step 40 of 40|12"
+  "ninja|ninja|7|off|stage: configuring|stage: step 40 of 40|12"
+  "none|ninja|0|on|stage: running|stage: running|2"
 )
 for entry in "${cases[@]}"; do
-  IFS='|' read -r counter output code first last most <<<"$entry"
-  what="$counter over $output's output, exit status $code"
+  IFS='|' read -r counter output code pipefail first last most <<<"$entry"
+  what="$counter over $output's output, exit status $code, pipefail $pipefail"
   : >"$work/log"
   status=0
-  progress_run "stage" "$work/log" "$counter" sh -c "cat '$work/$output'; exit $code" >"$work/shown" || status=$?
+  (
+    [ "$pipefail" = on ] || set +o pipefail
+    progress_run "stage" "$work/log" "$counter" sh -c "cat '$work/$output'; exit $code"
+  ) >"$work/shown" || status=$?
   sed 's/ ([0-9]*m[0-9][0-9]s)$//' "$work/shown" >"$work/lines"
   shown_first=$(sed -n 1p "$work/lines")
   shown_last=$(sed -n '$p' "$work/lines")

@@ -1,0 +1,160 @@
+// The run command's close: asks the program it started to end as the close box of its main window
+// does, so that the program's own question (whether to save a changed worklist file) is the only
+// box the user meets, and says how the program answered. scripts/run.sh runs it in the program's
+// prefix, out of the terminal's signals, when Ctrl+C, SIGTERM or SIGHUP ends the run.
+//
+// WM_CLOSE goes to the program's main window (the frame, window class "KeldraMainFrame") and to no
+// other: the program's hidden helper windows (DDE, hot keys, notifications) would be torn down
+// under it. The close is sent, so its return says that the program has answered it; a main window
+// not made yet is waited for.
+//
+// Each box the program opens meanwhile is printed, once, as "box <its text>" (the run names an
+// unanswered question when it has to end the program). Exit code:
+//   0  the main window is gone: the program ends;
+//   1  the program answered a box and runs on with its main window: the question was answered
+//      Cancel, or the program could not write what it keeps and said so;
+//   2  wrong use, or the close could not be sent.
+// A close the program puts off comes again from its own queue (the wizard ends first, or a longer
+// piece of work): then its answer is waited for until a box has been answered and the main window
+// is back in use, or the main window is gone.
+#include <windows.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+namespace {
+
+const char kMainFrameClass[] = "KeldraMainFrame";
+// How often the program's windows are looked at.
+const DWORD kPollMs = 100;
+// The static control of a message box that holds its text.
+const int kMessageBoxText = 0xFFFF;
+
+struct BoxSearch
+{
+    DWORD processId;
+    std::set<HWND>* boxes;
+};
+
+BOOL CALLBACK CollectBox(HWND window, LPARAM data)
+{
+    const BoxSearch* search = reinterpret_cast<const BoxSearch*>(data);
+    DWORD owner = 0;
+    char className[16] = "";
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner == search->processId && ::IsWindowVisible(window) &&
+        ::GetClassNameA(window, className, sizeof className) > 0 && std::string(className) == "#32770")
+        search->boxes->insert(window);
+    return TRUE;
+}
+
+// The visible dialog boxes of the process.
+std::set<HWND> OpenBoxes(DWORD processId)
+{
+    std::set<HWND> boxes;
+    BoxSearch search = {processId, &boxes};
+    ::EnumWindows(CollectBox, reinterpret_cast<LPARAM>(&search));
+    return boxes;
+}
+
+// A box's message (a message box's text), else its title; on one line.
+std::string BoxText(HWND box)
+{
+    char text[1024] = "";
+    HWND message = ::GetDlgItem(box, kMessageBoxText);
+    if (!message || ::GetWindowTextA(message, text, sizeof text) == 0)
+        ::GetWindowTextA(box, text, sizeof text);
+    std::string line = text;
+    for (char& c : line)
+    {
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    }
+    return line;
+}
+
+struct Close
+{
+    HWND frame;
+    volatile LONG answered;
+};
+
+DWORD WINAPI SendClose(LPVOID data)
+{
+    Close* close = static_cast<Close*>(data);
+    // Returns once the frame's close has run (or its thread has ended).
+    ::SendMessageA(close->frame, WM_CLOSE, 0, 0);
+    ::InterlockedExchange(&close->answered, 1);
+    return 0;
+}
+
+HWND WaitForMainWindow()
+{
+    HWND frame = nullptr;
+    while (!(frame = ::FindWindowA(kMainFrameClass, nullptr)))
+        ::Sleep(kPollMs);
+    return frame;
+}
+
+} // namespace
+
+int main(int argc, char**)
+{
+    if (argc != 1)
+    {
+        std::fprintf(stderr, "usage: kova_run_close (in the program's prefix)\n");
+        return 2;
+    }
+    Close close = {WaitForMainWindow(), 0};
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(close.frame, &processId);
+    // The boxes open before the close (a dialog the user has open) are not the close's.
+    const std::set<HWND> before = OpenBoxes(processId);
+    std::set<HWND> seen;
+    // The send waits in a thread of its own while this one watches the program's boxes.
+    const HANDLE sender = ::CreateThread(nullptr, 0, SendClose, &close, 0, nullptr);
+    if (!sender)
+    {
+        std::fprintf(stderr, "kova_run_close: no thread to send the close from (error %lu)\n", ::GetLastError());
+        return 2;
+    }
+    ::CloseHandle(sender);
+    // Whether a box of the program was open while the send waited: then the close itself asked, and
+    // the send's return comes with the answer.
+    bool askedBeforeAnswer = false;
+    for (;;)
+    {
+        if (!::IsWindow(close.frame))
+            return 0;
+        bool boxOpen = false;
+        for (HWND box : OpenBoxes(processId))
+        {
+            if (before.count(box))
+                continue;
+            boxOpen = true;
+            if (seen.insert(box).second)
+            {
+                std::printf("box %s\n", BoxText(box).c_str());
+                std::fflush(stdout);
+            }
+        }
+        // Read after the boxes: a box seen open before the send returned was its close's.
+        const bool answered = close.answered != 0;
+        if (boxOpen && !answered)
+            askedBeforeAnswer = true;
+        if (answered && askedBeforeAnswer && !boxOpen)
+            return ::IsWindow(close.frame) ? 1 : 0;
+        // A close put off asks later, from the program's own queue. Its answer is known once the
+        // box is gone and the main window is back in use, and a message sent now is answered
+        // (the program has finished what the answer started: writing the worklist file, tearing
+        // its window down).
+        if (answered && !askedBeforeAnswer && !seen.empty() && !boxOpen && ::IsWindowVisible(close.frame) &&
+            ::IsWindowEnabled(close.frame))
+        {
+            ::SendMessageA(close.frame, WM_NULL, 0, 0);
+            return ::IsWindow(close.frame) ? 1 : 0;
+        }
+        ::Sleep(kPollMs);
+    }
+}
