@@ -12,6 +12,7 @@
 #include "KscrEncoderFilter.h"
 #include "TestGraphPins.h"
 #include "TestMediaTypes.h"
+#include "WindowPixels.h"
 
 const DWORD kPatternColours[4] = {0xD02828, 0x28C040, 0x3048D0, 0xE0D030};
 
@@ -211,6 +212,16 @@ bool WritePatternClip(const std::wstring& path, PatternCoding coding, SIZE size,
     return SUCCEEDED(hr);
 }
 
+RECT KeptShape(SIZE area, SIZE picture)
+{
+    SIZE size = {area.cx, MulDiv(area.cx, picture.cy, picture.cx)};
+    if (size.cy > area.cy)
+        size = {MulDiv(area.cy, picture.cx, picture.cy), area.cy};
+    const LONG left = (area.cx - size.cx) / 2;
+    const LONG top = (area.cy - size.cy) / 2;
+    return {left, top, left + size.cx, top + size.cy};
+}
+
 std::string PatternMismatch(const std::vector<DWORD>& pixels, int width, const RECT& picture, const RECT* covered)
 {
     if (width <= 0 || pixels.empty())
@@ -250,4 +261,11 @@ std::string PatternMismatch(const std::vector<DWORD>& pixels, int width, const R
     return "expected the picture at " + Text(picture) + ", colour shows at " + Text(coloured) + "; " +
            std::to_string(wrongInside) + " pixels of the picture are wrong, " + std::to_string(wrongOutside) +
            " outside it are not black";
+}
+
+std::string ClientPatternMismatch(HWND window, SIZE picture)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    return PatternMismatch(ClientPixels(window, true), client.right, KeptShape({client.right, client.bottom}, picture));
 }

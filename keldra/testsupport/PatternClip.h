@@ -34,9 +34,16 @@ extern const DWORD kPatternColours[4];
 // modules registered first); false, with the test's failures, when it cannot.
 bool WritePatternClip(const std::wstring& path, PatternCoding coding, SIZE size, int frames, double frameSeconds);
 
+// Where a picture of `picture`'s size shows with its shape kept in an area of `area`'s size: the
+// largest rectangle of its shape inside the area, centred, in the area's coordinates.
+RECT KeptShape(SIZE area, SIZE picture);
+
 // How a width-wide image of 0xRRGGBB pixels, row by row from the top, shows the pattern: "" when
 // it shows it exactly in `picture` and black around it, else what differs (where the colour lies,
 // how many pixels are wrong). Pixels within a pixel of the picture's edges and of its middle lines
 // are not judged: a scaled picture may blend there; nor are those inside `covered`, when given.
 std::string PatternMismatch(const std::vector<DWORD>& pixels, int width, const RECT& picture,
                             const RECT* covered = nullptr);
+// How the window's client area, as the screen shows it, shows the pattern of `picture`'s size
+// with its shape kept (KeptShape): PatternMismatch's answer.
+std::string ClientPatternMismatch(HWND window, SIZE picture);

@@ -4,8 +4,10 @@
 
 #include <cstdio>
 
+#include "CMMAudioReplacerDlg.h"
 #include "DialogDriver.h"
 #include "KeldraReplacerResources.h"
+#include "NarrationClips.h"
 #include "PlayerPanes.h"
 #include "WaitUntil.h"
 
@@ -193,4 +195,26 @@ void ReplacerDialogFixture::SetUp()
     ASSERT_TRUE(CopyFileW(Clip().c_str(), m_video.Path().c_str(), FALSE));
     m_audioTemp = m_folder.File("KMMAudioTmp.wav");
     m_mergeTemp = m_folder.File("KMMMergeTmp.avi");
+}
+
+bool ReplacerDialogFixture::RunNarrated(double hz, const std::string& tempFolder, const DialogDriver::Script& steps,
+                                        bool* saved)
+{
+    const PlayingTone tone(hz);
+    const bool playing = tone.Playing();
+    EXPECT_TRUE(playing) << "no tone plays into the null sink";
+    if (!playing)
+        return false;
+    CMMAudioReplacerDlg replacer(nullptr, nullptr);
+    replacer.SetTempFolder(tempFolder.c_str());
+    if (!SelectNarrationDevice(replacer.GetCaptureControl()))
+        return false;
+    DialogDriver driver;
+    driver.Expect(steps);
+    driver.Start();
+    EXPECT_EQ(IDCANCEL, replacer.DoModal());
+    EXPECT_EQ("", driver.Finish());
+    if (saved)
+        *saved = replacer.IsSaved() != FALSE;
+    return true;
 }

@@ -1,7 +1,7 @@
 // Test-only: the audio replacer dialog driven from the dialog driver's thread, as a user would
 // drive it (commands posted as the menu sends them, file dialogs typed into, boxes answered),
 // and the fixture its dialog tests share: a copy of one recording of known streams per test
-// program, and a temporary folder of the case's own.
+// program, a temporary folder of the case's own, and the dialog run narrated from a tone.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 #include "AttendedBoxes.h"
 #include "ComApartment.h"
+#include "DialogDriver.h"
 #include "KnownRecording.h"
 #include "NarrowText.h"
 #include "TempFolder.h"
@@ -71,6 +72,14 @@ protected:
     static const std::wstring& Clip();
 
     void SetUp() override;
+
+    // Replace Audio with its temporaries in `tempFolder`, narrated from a tone of `hz` played into
+    // the narration device chosen for it, while `steps` drive it from the driver's thread until
+    // Exit ends it (the dialog's Cancel); `saved`, when given, says whether it then had nothing left
+    // unsaved. False (with the test's failures) when no tone plays or the device cannot be chosen:
+    // the dialog has not run.
+    bool RunNarrated(double hz, const std::string& tempFolder, const DialogDriver::Script& steps,
+                     bool* saved = nullptr);
 
     ComApartment m_com{COINIT_APARTMENTTHREADED};
     TempPath m_video{L"replacer-dialog-video.avi"};

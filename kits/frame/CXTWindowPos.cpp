@@ -11,6 +11,16 @@ const char kSection[] = "Settings";
 const char kEntry[] = "Window Position";
 const int kMaxExtent = 65536;
 
+// A window is never stored or brought back minimised (a program may hide and minimise its window
+// while it records): a minimised placement becomes the one the window comes back to from
+// minimised, maximised when it was maximised, else at its normal place.
+void ComeBackFromMinimised(WINDOWPLACEMENT& placement)
+{
+    if (placement.showCmd == SW_SHOWMINIMIZED || placement.showCmd == SW_MINIMIZE ||
+        placement.showCmd == SW_SHOWMINNOACTIVE || placement.showCmd == SW_FORCEMINIMIZE)
+        placement.showCmd = (placement.flags & WPF_RESTORETOMAXIMIZED) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+}
+
 } // namespace
 
 BOOL CXTWindowPos::SaveWindowPos(CWnd* pWnd) const
@@ -20,10 +30,7 @@ BOOL CXTWindowPos::SaveWindowPos(CWnd* pWnd) const
     placement.length = sizeof placement;
     if (!app || !pWnd || !::GetWindowPlacement(pWnd->GetSafeHwnd(), &placement))
         return FALSE;
-    // A minimised window (a program may hide and minimise its window while it records) is stored
-    // as it comes back: maximised when it was maximised, else at its normal place.
-    if (placement.showCmd == SW_SHOWMINIMIZED)
-        placement.showCmd = (placement.flags & WPF_RESTORETOMAXIMIZED) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    ComeBackFromMinimised(placement);
     const RECT& r = placement.rcNormalPosition;
     CString text;
     text.Format("%u,%u,%d,%d,%d,%d", placement.showCmd, placement.flags, static_cast<int>(r.left),
@@ -81,10 +88,8 @@ BOOL CXTWindowPos::RestoreWindowPos(CWnd* pWnd, int nDefaultShow) const
         pWnd->ShowWindow(nDefaultShow);
         return FALSE;
     }
-    // A window is never brought back minimised: it comes back as it would from minimised.
-    if (placement.showCmd == SW_SHOWMINIMIZED || placement.showCmd == SW_MINIMIZE ||
-        placement.showCmd == SW_SHOWMINNOACTIVE || placement.showCmd == SW_FORCEMINIMIZE)
-        placement.showCmd = (placement.flags & WPF_RESTORETOMAXIMIZED) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    // Stored minimised by an earlier run.
+    ComeBackFromMinimised(placement);
     ::SetWindowPlacement(pWnd->GetSafeHwnd(), &placement);
     return TRUE;
 }

@@ -2,6 +2,8 @@
 
 #include <streams.h>
 
+#include "OwnWindow.h"
+
 namespace {
 
 const wchar_t kClassName[] = L"VexoraPlayFullScreen";
@@ -83,16 +85,5 @@ HRESULT CFullScreenWindow::Show(HWND drain)
 
 void CFullScreenWindow::Hide()
 {
-    if (m_window == NULL)
-    {
-        return;
-    }
-    SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
-    // Only the creating thread can destroy the window; from another one it is closed.
-    if (!DestroyWindow(m_window))
-    {
-        PostMessageW(m_window, WM_CLOSE, 0, 0);
-    }
-    m_window = NULL;
-    UnregisterClassW(kClassName, g_hInst);
+    LetGoOfOwnWindow(m_window, kClassName);
 }

@@ -29,7 +29,6 @@
 #include "TempPath.h"
 #include "WaitUntil.h"
 #include "WindowAnswerWatch.h"
-#include "WindowPixels.h"
 
 CWinApp thePlayerBenchApp("KeldraPlayerBench");
 
@@ -50,25 +49,10 @@ double Now()
     return WindowAnswerWatch::Milliseconds() / 1000.0;
 }
 
-// The largest picture of the video's shape inside the window, centred, in its coordinates.
-RECT KeptShape(HWND window)
-{
-    RECT client;
-    GetClientRect(window, &client);
-    SIZE size = {client.right, MulDiv(client.right, kVideo.cy, kVideo.cx)};
-    if (size.cy > client.bottom)
-        size = {MulDiv(client.bottom, kVideo.cx, kVideo.cy), client.bottom};
-    const LONG left = (client.right - size.cx) / 2;
-    const LONG top = (client.bottom - size.cy) / 2;
-    return {left, top, left + size.cx, top + size.cy};
-}
-
 bool ShowsPicture(HWND player)
 {
     const HWND video = GetDlgItem(GetDlgItem(player, IDC_MMPLAYER_VIDEO_AREA), IDC_MMPLAYER_VIDEO_WINDOW);
-    RECT client;
-    GetClientRect(video, &client);
-    return PatternMismatch(ClientPixels(video, true), client.right, KeptShape(video)).empty();
+    return ClientPatternMismatch(video, kVideo).empty();
 }
 
 struct DragFigures

@@ -26,7 +26,6 @@
 #include "TempPath.h"
 #include "WaitUntil.h"
 #include "WindowAnswerWatch.h"
-#include "WindowPixels.h"
 
 namespace {
 
@@ -39,19 +38,6 @@ const DWORD kWaitMs = 20000;
 const double kFrameSeconds = 0.25;
 const int kFrames = static_cast<int>(2 * kWaitMs / 1000 / kFrameSeconds);
 
-// The largest picture of the video's shape inside the window, centred, in its coordinates.
-RECT KeptShape(HWND window, SIZE video)
-{
-    RECT client;
-    GetClientRect(window, &client);
-    SIZE size = {client.right, MulDiv(client.right, video.cy, video.cx)};
-    if (size.cy > client.bottom)
-        size = {MulDiv(client.bottom, video.cx, video.cy), client.bottom};
-    const LONG left = (client.right - size.cx) / 2;
-    const LONG top = (client.bottom - size.cy) / 2;
-    return {left, top, left + size.cx, top + size.cy};
-}
-
 // "" once the video window shows the whole picture in its place, else what it shows.
 std::string PictureMismatch(HWND player, SIZE video = kVideo)
 {
@@ -59,9 +45,7 @@ std::string PictureMismatch(HWND player, SIZE video = kVideo)
     std::string mismatch;
     WaitUntil(
         [&] {
-            RECT client;
-            GetClientRect(window, &client);
-            mismatch = PatternMismatch(ClientPixels(window, true), client.right, KeptShape(window, video));
+            mismatch = ClientPatternMismatch(window, video);
             return mismatch.empty();
         },
         kWaitMs);

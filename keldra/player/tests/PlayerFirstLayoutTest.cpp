@@ -54,15 +54,6 @@ RECT Centred(SIZE area, SIZE size)
     return {left, top, left + size.cx, top + size.cy};
 }
 
-// The largest picture of the video's shape inside the area, centred.
-RECT KeptShape(SIZE area, SIZE video)
-{
-    SIZE size = {area.cx, MulDiv(area.cx, video.cy, video.cx)};
-    if (size.cy > area.cy)
-        size = {MulDiv(area.cy, video.cx, video.cy), area.cy};
-    return Centred(area, size);
-}
-
 RECT WorkArea()
 {
     RECT work;

@@ -97,6 +97,26 @@ std::vector<char> FileBytes(const std::string& path)
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The text of the program's error for the call, or "(none)" when it ended without one, while the
+// driver, started here, drives the dialogs the call shows; `driven` is what the driver's finish
+// says.
+template <class Call>
+std::string ErrorWhileDriven(Call call, DialogDriver& driver, std::string& driven)
+{
+    driver.Start();
+    std::string text = "(none)";
+    try
+    {
+        call();
+    }
+    catch (const CVxException& error)
+    {
+        text = error.GetText();
+    }
+    driven = driver.Finish();
+    return text;
+}
+
 // The text of the program's error for the call, or "(none)" when it ended without one. Any
 // dialog the call shows within `dialogMs` (the player or the sheet on the damaged file) is closed
 // and named.
@@ -110,18 +130,8 @@ std::string ErrorOf(Call call, std::string& shown, DWORD dialogMs)
             w.Close();
         },
         std::string(), dialogMs);
-    driver.Start();
-    std::string text = "(none)";
-    try
-    {
-        call();
-    }
-    catch (const CVxException& error)
-    {
-        text = error.GetText();
-    }
-    driver.Finish();
-    return text;
+    std::string driven;
+    return ErrorWhileDriven(call, driver, driven);
 }
 
 // Valid pictures with colour masks (each frame one red) and the run-length control: listed with
@@ -326,18 +336,9 @@ void DamagedMediaTest::ExpectBlocksListedAndPlayed(int item)
             w.Close();
         },
         std::string(), kDialogMs);
-    driver.Start();
-    std::string error = "(none)";
-    try
-    {
-        Worklist().GetItem(item)->PlayNormalSize(nullptr);
-    }
-    catch (const CVxException& e)
-    {
-        error = e.GetText();
-    }
-    EXPECT_EQ("", driver.Finish());
-    EXPECT_EQ("(none)", error);
+    std::string driven;
+    EXPECT_EQ("(none)", ErrorWhileDriven([&] { Worklist().GetItem(item)->PlayNormalSize(nullptr); }, driver, driven));
+    EXPECT_EQ("", driven);
     EXPECT_EQ("", box);
     EXPECT_TRUE(played) << "shown: " << ColoursText(shown);
 }
@@ -378,18 +379,10 @@ TEST_F(DamagedMediaTest, PalettisedPicturesListPlayAndCountTheirFramesInTheirCol
                 w.Close();
             },
             "File Information", kDialogMs);
-        driver.Start();
-        std::string error = "(none)";
-        try
-        {
-            Worklist().GetItem(item)->ShowProperties(nullptr);
-        }
-        catch (const CVxException& e)
-        {
-            error = e.GetText();
-        }
-        EXPECT_EQ("", driver.Finish());
-        EXPECT_EQ("(none)", error);
+        std::string driven;
+        EXPECT_EQ("(none)",
+                  ErrorWhileDriven([&] { Worklist().GetItem(item)->ShowProperties(nullptr); }, driver, driven));
+        EXPECT_EQ("", driven);
         EXPECT_EQ(picture.frames, frames);
     }
 }

@@ -93,6 +93,22 @@ HWND FindDialog(const KeldraProcess& program, const char* caption)
     return FindProcessWindow(program.Id(), "#32770", [caption](HWND dialog) { return WindowText(dialog) == caption; });
 }
 
+// The association question that the main window asks at its first showing, once it is up; null
+// when it did not come in the time.
+HWND WaitForAssociationQuestion(const KeldraProcess& program)
+{
+    HWND prompt = nullptr;
+    WaitUntil(
+        [&] {
+            HWND dialog = program.FindWindowOfClass("#32770");
+            if (dialog && ::GetDlgItem(dialog, kAssociationCheckBox))
+                prompt = dialog;
+            return prompt != nullptr;
+        },
+        kStartMs);
+    return prompt;
+}
+
 void Click(HWND dialog, int id)
 {
     // Posted: a sent click can leave the sheet's loop waiting.
@@ -156,16 +172,8 @@ TEST_F(WizardProgramTest, AFreshStartRecordsInTheWizardAndHandsTheRecordingToThe
 
     // Back in the main window, which owes the association check a start in the wizard left out.
     Click(wizard, kSwitchToFullMode);
-    HWND prompt = nullptr;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            HWND dialog = program.FindWindowOfClass("#32770");
-            if (dialog && ::GetDlgItem(dialog, kAssociationCheckBox))
-                prompt = dialog;
-            return prompt != nullptr;
-        },
-        kStartMs))
-        << program.DescribeWindows();
+    HWND prompt = WaitForAssociationQuestion(program);
+    ASSERT_NE(nullptr, prompt) << program.DescribeWindows();
     const std::string promptText = DescribeDialog(prompt);
     PressButton(prompt, kNoButton);
     HWND frame = nullptr;
@@ -256,16 +264,8 @@ TEST_F(WizardProgramTest, AClosedMainWindowEndsTheWizardAsItsExitDoes)
             // The main window names a worklist file, then hands over to the wizard again, which
             // records into a new item of it.
             Click(wizard, kSwitchToFullMode);
-            HWND prompt = nullptr;
-            ASSERT_TRUE(WaitUntil(
-                [&] {
-                    HWND dialog = program.FindWindowOfClass("#32770");
-                    if (dialog && ::GetDlgItem(dialog, kAssociationCheckBox))
-                        prompt = dialog;
-                    return prompt != nullptr;
-                },
-                kStartMs))
-                << program.DescribeWindows();
+            HWND prompt = WaitForAssociationQuestion(program);
+            ASSERT_NE(nullptr, prompt) << program.DescribeWindows();
             PressButton(prompt, kNoButton);
             HWND frame = nullptr;
             ASSERT_TRUE(WaitUntil([&] { return (frame = program.MainFrame()) != nullptr; }, kStartMs));

@@ -48,6 +48,30 @@ ComApartment* AviSourceFilter::s_com = NULL;
 TempPath* AviSourceFilter::s_path = NULL;
 ParsedAvi* AviSourceFilter::s_parsed = NULL;
 
+// A source filter of a file playing its video (its first stream) into a recording sink, in a
+// graph of their own that stays while the object lives.
+struct PlayedVideo
+{
+    ComPtr<CAviSourceFilter> source;
+    CTestGraph graph;
+    ComPtr<IBaseFilter> holder;
+    CTestRecordingSink* sink = NULL;
+};
+
+// Loads the file into a new source and runs it into a recording sink until the stream ends.
+void PlayVideo(const std::wstring& path, PlayedVideo& played)
+{
+    ASSERT_HRESULT_SUCCEEDED(MakeFilter(CAviSourceFilter::CreateInstance, played.source));
+    IFileSourceFilter* file = played.source.Get();
+    ASSERT_HRESULT_SUCCEEDED(file->Load(path.c_str(), NULL));
+    played.sink = CreateHeldRecordingSink(played.holder);
+    ASSERT_TRUE(played.sink != NULL);
+    ASSERT_HRESULT_SUCCEEDED(played.graph.Add(played.source.Get(), L"source"));
+    ASSERT_HRESULT_SUCCEEDED(played.graph.Add(played.sink->Filter(), L"video"));
+    ASSERT_HRESULT_SUCCEEDED(played.graph.ConnectDirect(played.source.Get(), played.sink->Filter()));
+    ASSERT_HRESULT_SUCCEEDED(RunUntilSinksEnd(played.graph, {played.sink}, 30000));
+}
+
 TEST_F(AviSourceFilter, PlaysEveryChunkInOrderWithKeyFlagsAndTimes)
 {
     ComPtr<CAviSourceFilter> source;
@@ -139,18 +163,9 @@ TEST_F(AviSourceFilter, PicturesWithColourMasksComeBackAsUncompressedRgb)
         TempPath path(L"masked.avi");
         ASSERT_HRESULT_SUCCEEDED(RecordAvi({plan}, path.Path()));
 
-        ComPtr<CAviSourceFilter> source;
-        ASSERT_HRESULT_SUCCEEDED(MakeFilter(CAviSourceFilter::CreateInstance, source));
-        IFileSourceFilter* file = source.Get();
-        ASSERT_HRESULT_SUCCEEDED(file->Load(path.Path().c_str(), NULL));
-        CTestGraph graph;
-        ComPtr<IBaseFilter> holder;
-        CTestRecordingSink* video = CreateHeldRecordingSink(holder);
-        ASSERT_TRUE(video != NULL);
-        ASSERT_HRESULT_SUCCEEDED(graph.Add(source.Get(), L"source"));
-        ASSERT_HRESULT_SUCCEEDED(graph.Add(video->Filter(), L"video"));
-        ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(source.Get(), video->Filter()));
-        ASSERT_HRESULT_SUCCEEDED(RunUntilSinksEnd(graph, {video}, 30000));
+        PlayedVideo played;
+        ASSERT_NO_FATAL_FAILURE(PlayVideo(path.Path(), played));
+        CTestRecordingSink* video = played.sink;
 
         const CMediaType type = video->ConnectedType();
         EXPECT_EQ(*type.Subtype(), *c.subtype);
@@ -193,20 +208,10 @@ TEST(AviSourceDroppedFrames, LastInThePictureBeforeThemAndComeBackThroughTheMux)
     ASSERT_TRUE(ParseAviFile(recording.Path(), source));
     ASSERT_EQ(source.streams.at(0).indexed.size(), static_cast<size_t>(frames));
 
-    ComPtr<CAviSourceFilter> reader;
-    ASSERT_HRESULT_SUCCEEDED(MakeFilter(CAviSourceFilter::CreateInstance, reader));
-    IFileSourceFilter* file = reader.Get();
-    ASSERT_HRESULT_SUCCEEDED(file->Load(recording.Path().c_str(), NULL));
     {
-        CTestGraph graph;
-        ComPtr<IBaseFilter> videoHolder;
-        CTestRecordingSink* video = CreateHeldRecordingSink(videoHolder);
-        ASSERT_TRUE(video != NULL);
-        ASSERT_HRESULT_SUCCEEDED(graph.Add(reader.Get(), L"source"));
-        ASSERT_HRESULT_SUCCEEDED(graph.Add(video->Filter(), L"video"));
-        ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(reader.Get(), video->Filter()));
-        ASSERT_HRESULT_SUCCEEDED(RunUntilSinksEnd(graph, {video}, 30000));
-        const std::vector<TestSample> pictures = video->Samples();
+        PlayedVideo played;
+        ASSERT_NO_FATAL_FAILURE(PlayVideo(recording.Path(), played));
+        const std::vector<TestSample> pictures = played.sink->Samples();
         ASSERT_EQ(pictures.size(), slots.size());
         for (size_t k = 0; k < pictures.size(); ++k)
         {
@@ -218,7 +223,7 @@ TEST(AviSourceDroppedFrames, LastInThePictureBeforeThemAndComeBackThroughTheMux)
 
     ComPtr<CAviSourceFilter> second;
     ASSERT_HRESULT_SUCCEEDED(MakeFilter(CAviSourceFilter::CreateInstance, second));
-    file = second.Get();
+    IFileSourceFilter* file = second.Get();
     ASSERT_HRESULT_SUCCEEDED(file->Load(recording.Path().c_str(), NULL));
     ComPtr<IBaseFilter> mux;
     ASSERT_HRESULT_SUCCEEDED(CreateFilter(CAviMux::CreateInstance, mux));

@@ -30,6 +30,23 @@ private:
     char m_previous[MAX_PATH] = {};
 };
 
+// A destination, and whether a join of the sources refuses it as one of its recordings.
+struct DestinationCase
+{
+    const char* name;
+    std::string destination;
+    bool refused;
+};
+
+template <size_t N>
+void ExpectJudged(const CStringArray& sources, const DestinationCase (&cases)[N])
+{
+    for (const DestinationCase& c : cases)
+    {
+        EXPECT_EQ(JoinDestinationIsSource(c.destination.c_str(), sources), c.refused) << c.name;
+    }
+}
+
 TEST(JoinDestination, EverySpellingOfARecordingIsRefused)
 {
     const TempFolder temp("join destination");
@@ -58,12 +75,7 @@ TEST(JoinDestination, EverySpellingOfARecordingIsRefused)
     sources.Add(CString("C:\\elsewhere\\first.avi"));
     sources.Add(CString(recording.c_str()));
 
-    const struct
-    {
-        const char* name;
-        std::string destination;
-        bool refused;
-    } cases[] = {
+    const DestinationCase cases[] = {
         {"the same text", recording, true},
         {"other letter case", upper, true},
         {"relative to the current folder", "Recording of today.avi", true},
@@ -75,10 +87,7 @@ TEST(JoinDestination, EverySpellingOfARecordingIsRefused)
         {"another file in the long-path form", "\\\\?\\" + other, false},
         {"a file that does not exist yet", folder + "\\Joined.avi", false},
     };
-    for (const auto& c : cases)
-    {
-        EXPECT_EQ(JoinDestinationIsSource(c.destination.c_str(), sources), c.refused) << c.name;
-    }
+    ExpectJudged(sources, cases);
     EXPECT_NE(std::string(shortName), recording);
 }
 
@@ -101,19 +110,11 @@ TEST(JoinDestination, AFileOfARecordingsNumberOnAnotherFileSystemIsAnotherFile)
     ASSERT_TRUE(CreateHardLinkA(link.c_str(), recording.c_str(), nullptr));
     CStringArray sources;
     sources.Add(CString(recording.c_str()));
-    const struct
-    {
-        const char* name;
-        std::string destination;
-        bool refused;
-    } cases[] = {
+    const DestinationCase cases[] = {
         {"a file of the recording's number on another file system", other, false},
         {"the recording through another hard link", link, true},
     };
-    for (const auto& c : cases)
-    {
-        EXPECT_EQ(JoinDestinationIsSource(c.destination.c_str(), sources), c.refused) << c.name;
-    }
+    ExpectJudged(sources, cases);
 }
 
 } // namespace

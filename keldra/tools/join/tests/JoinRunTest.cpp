@@ -116,6 +116,41 @@ std::vector<std::vector<char>> StreamContents(const std::wstring& path)
     return streams;
 }
 
+// The sizes of a file's video chunks in index order (0 for a frame dropped), and the bytes of its
+// sound.
+struct Chunks
+{
+    std::vector<uint32_t> video;
+    uint64_t soundBytes = 0;
+    double videoSeconds = 0;
+};
+Chunks ChunksOf(const std::wstring& path)
+{
+    Chunks chunks;
+    ParsedAvi avi;
+    EXPECT_TRUE(ParseAviFile(path, avi));
+    EXPECT_TRUE(avi.faults.empty()) << (avi.faults.empty() ? std::string() : avi.faults.front());
+    for (const ParsedStream& stream : avi.streams)
+    {
+        for (const ParsedChunkRef& chunk : stream.indexed)
+        {
+            if (stream.type == Fourcc("vids"))
+            {
+                chunks.video.push_back(chunk.size);
+            }
+            else
+            {
+                chunks.soundBytes += chunk.size;
+            }
+        }
+        if (stream.type == Fourcc("vids") && stream.rate > 0)
+        {
+            chunks.videoSeconds = static_cast<double>(stream.length) * stream.scale / stream.rate;
+        }
+    }
+    return chunks;
+}
+
 // The video chunks of a file that hold a frame, and all of its video chunks (an empty one is a
 // frame that was dropped or a gap).
 struct FrameCount
@@ -125,20 +160,10 @@ struct FrameCount
 };
 FrameCount FramesOf(const std::wstring& path)
 {
+    const std::vector<uint32_t> video = ChunksOf(path).video;
     FrameCount count;
-    ParsedAvi avi;
-    EXPECT_TRUE(ParseAviFile(path, avi));
-    EXPECT_TRUE(avi.faults.empty()) << (avi.faults.empty() ? std::string() : avi.faults.front());
-    const ParsedStream* video = VideoOf(avi);
-    if (!video)
-    {
-        return count;
-    }
-    for (const ParsedChunkRef& chunk : video->indexed)
-    {
-        count.frames += chunk.size > 0 ? 1 : 0;
-        ++count.chunks;
-    }
+    count.chunks = video.size();
+    count.frames = video.size() - static_cast<size_t>(std::count(video.begin(), video.end(), 0u));
     return count;
 }
 
@@ -324,6 +349,22 @@ protected:
         dialog.DoModal();
     }
 
+    // Joins the two recordings into the destination through the progress dialog, the streams
+    // decided for the compressors chosen in the target as the Join Files dialog decides them;
+    // `params` are what the join ran with.
+    static void JoinTwo(CMMMediaTarget* target, const std::wstring& first, const std::wstring& second,
+                        const std::wstring& destination, JoinParams& params)
+    {
+        params.destination = Ansi(destination);
+        params.sources.Add(Ansi(first));
+        params.sources.Add(Ansi(second));
+        DecideJoinStreams(params, target->GetSelectedVideoCompressor(), target->GetSelectedAudioCompressor(),
+                          &ProbeFile);
+        WatchedPromptDlg dialog;
+        ProgressWatcher watcher(dialog);
+        ASSERT_NO_THROW(Run(target, params, dialog, watcher));
+    }
+
     // The current bar never moves back within a recording, and a recording's progress is its own
     // time (read before the offset), within the bar's range.
     static void ExpectProgressOfEachRecording(const std::vector<Seen>& seen)
@@ -427,41 +468,6 @@ TEST_F(JoinRunTest, RecordingsJoinIntoOneFileWhoseFramesAreTheSumAndRunOn)
     }
 }
 
-// The sizes of a file's video chunks in index order (0 for a frame dropped), and the bytes of its
-// sound.
-struct Chunks
-{
-    std::vector<uint32_t> video;
-    uint64_t soundBytes = 0;
-    double videoSeconds = 0;
-};
-Chunks ChunksOf(const std::wstring& path)
-{
-    Chunks chunks;
-    ParsedAvi avi;
-    EXPECT_TRUE(ParseAviFile(path, avi));
-    EXPECT_TRUE(avi.faults.empty()) << (avi.faults.empty() ? std::string() : avi.faults.front());
-    for (const ParsedStream& stream : avi.streams)
-    {
-        for (const ParsedChunkRef& chunk : stream.indexed)
-        {
-            if (stream.type == Fourcc("vids"))
-            {
-                chunks.video.push_back(chunk.size);
-            }
-            else
-            {
-                chunks.soundBytes += chunk.size;
-            }
-        }
-        if (stream.type == Fourcc("vids") && stream.rate > 0)
-        {
-            chunks.videoSeconds = static_cast<double>(stream.length) * stream.scale / stream.rate;
-        }
-    }
-    return chunks;
-}
-
 TEST_F(JoinRunTest, RecordingsThatDroppedFramesJoinWithEveryFrameInItsPlaceToTheEnd)
 {
     // Frames dropped in the middle and at the end of each, as a recording drops them.
@@ -501,14 +507,7 @@ TEST_F(JoinRunTest, RecordingsThatDroppedFramesJoinWithEveryFrameInItsPlaceToThe
         target->SelectVideoCompressor(Ansi(c.compressor));
         TempPath destination(L"join-dropped.avi");
         JoinParams params;
-        params.destination = Ansi(destination.Path());
-        params.sources.Add(Ansi(firstPath.Path()));
-        params.sources.Add(Ansi(secondPath.Path()));
-        DecideJoinStreams(params, target->GetSelectedVideoCompressor(), target->GetSelectedAudioCompressor(),
-                          &ProbeFile);
-        WatchedPromptDlg dialog;
-        ProgressWatcher watcher(dialog);
-        ASSERT_NO_THROW(Run(target.Get(), params, dialog, watcher));
+        ASSERT_NO_FATAL_FAILURE(JoinTwo(target.Get(), firstPath.Path(), secondPath.Path(), destination.Path(), params));
 
         const Chunks joined = ChunksOf(destination.Path());
         ASSERT_EQ(joined.video.size(), firstChunks.video.size() + secondChunks.video.size());
@@ -615,15 +614,8 @@ TEST_F(JoinRunTest, RecordingsOfImaAdpcmSoundJoinIntoTheirWholeBlocks)
         target->SelectAudioCompressor(Ansi(c.compressor));
         TempPath destination(L"join-adpcm.avi");
         JoinParams params;
-        params.destination = Ansi(destination.Path());
-        params.sources.Add(Ansi(firstPath.Path()));
-        params.sources.Add(Ansi(secondPath.Path()));
-        DecideJoinStreams(params, target->GetSelectedVideoCompressor(), target->GetSelectedAudioCompressor(),
-                          &ProbeFile);
+        ASSERT_NO_FATAL_FAILURE(JoinTwo(target.Get(), firstPath.Path(), secondPath.Path(), destination.Path(), params));
         EXPECT_EQ(params.keepAudio, c.keepAudio);
-        WatchedPromptDlg dialog;
-        ProgressWatcher watcher(dialog);
-        ASSERT_NO_THROW(Run(target.Get(), params, dialog, watcher));
 
         const Sound joined = SoundOf(destination.Path());
         EXPECT_EQ(joined.format, firstSound.format);

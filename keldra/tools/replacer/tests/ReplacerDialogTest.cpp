@@ -150,49 +150,39 @@ TEST_F(ReplacerDialogTest, ANarrationReplacesTheRecordingsSoundAndExitDeletesThe
     std::string recordingState, pausedState, afterMerge, mergedCaption, savedCaption;
     double recorded = -1.0;
     bool opened = false, merged = false, tempsDuringRun = false;
-    {
-        const PlayingTone tone(kToneHz);
-        ASSERT_TRUE(tone.Playing());
-        CMMAudioReplacerDlg replacer(nullptr, nullptr);
-        replacer.SetTempFolder(m_folder.Path().c_str());
-        ASSERT_TRUE(SelectNarrationDevice(replacer.GetCaptureControl()));
-        DialogDriver driver;
-        driver.Expect([&](DriverWindow& w) {
-            const HWND h = w.Handle();
-            opened = OpenAndPlay(h, video);
-            if (!opened)
-                return w.Close();
-            Command(h, ID_MMAUDIOREPLACER_RECORD);
-            WaitUntil([&] { return PaneText(h, 0) == "Recording"; }, kReplacerWaitMs);
-            recordingState = PaneText(h, 0);
-            // The sink's monitor starts late: the narration runs until its recorded time passes
-            // the bound (the pane shows the video's position and duration until the capture
-            // control's first progress notice).
-            WaitUntil([&] { return RecordedSeconds(h) >= kNarrationSeconds; }, kReplacerWaitMs);
-            recorded = RecordedSeconds(h);
-            Command(h, ID_MMAUDIOREPLACER_PAUSE);
-            WaitUntil([&] { return PaneText(h, 0) == "Paused"; }, kReplacerWaitMs);
-            pausedState = PaneText(h, 0);
-            // Stop while paused still merges; the merged file then plays (its open names the video in
-            // the caption last of all).
-            Command(h, ID_MMAUDIOREPLACER_STOP);
-            merged = WaitUntil([&] { return PaneText(h, 0) == "Playing" && w.Caption() == OpenedCaption(video); },
-                               kMergeWaitMs);
-            afterMerge = PaneText(h, 0);
-            mergedCaption = w.Caption();
-            tempsDuringRun = FileExists(m_audioTemp) && FileExists(m_mergeTemp);
-            if (!merged)
-                return w.Close();
-            // Save closes the merge and opens the saved video, whose caption comes last.
-            Command(h, ID_MMAUDIOREPLACER_SAVE);
-            WaitUntil([&] { return PaneText(h, 0) == "Stopped" && w.Caption() == OpenedCaption(video); }, kOpenWaitMs);
-            savedCaption = w.Caption();
-            Command(h, ID_MMAUDIOREPLACER_EXIT);
-        });
-        driver.Start();
-        EXPECT_EQ(IDCANCEL, replacer.DoModal());
-        EXPECT_EQ("", driver.Finish());
-    }
+    const bool ran = RunNarrated(kToneHz, m_folder.Path(), [&](DriverWindow& w) {
+        const HWND h = w.Handle();
+        opened = OpenAndPlay(h, video);
+        if (!opened)
+            return w.Close();
+        Command(h, ID_MMAUDIOREPLACER_RECORD);
+        WaitUntil([&] { return PaneText(h, 0) == "Recording"; }, kReplacerWaitMs);
+        recordingState = PaneText(h, 0);
+        // The sink's monitor starts late: the narration runs until its recorded time passes
+        // the bound (the pane shows the video's position and duration until the capture
+        // control's first progress notice).
+        WaitUntil([&] { return RecordedSeconds(h) >= kNarrationSeconds; }, kReplacerWaitMs);
+        recorded = RecordedSeconds(h);
+        Command(h, ID_MMAUDIOREPLACER_PAUSE);
+        WaitUntil([&] { return PaneText(h, 0) == "Paused"; }, kReplacerWaitMs);
+        pausedState = PaneText(h, 0);
+        // Stop while paused still merges; the merged file then plays (its open names the video in
+        // the caption last of all).
+        Command(h, ID_MMAUDIOREPLACER_STOP);
+        merged =
+            WaitUntil([&] { return PaneText(h, 0) == "Playing" && w.Caption() == OpenedCaption(video); }, kMergeWaitMs);
+        afterMerge = PaneText(h, 0);
+        mergedCaption = w.Caption();
+        tempsDuringRun = FileExists(m_audioTemp) && FileExists(m_mergeTemp);
+        if (!merged)
+            return w.Close();
+        // Save closes the merge and opens the saved video, whose caption comes last.
+        Command(h, ID_MMAUDIOREPLACER_SAVE);
+        WaitUntil([&] { return PaneText(h, 0) == "Stopped" && w.Caption() == OpenedCaption(video); }, kOpenWaitMs);
+        savedCaption = w.Caption();
+        Command(h, ID_MMAUDIOREPLACER_EXIT);
+    });
+    ASSERT_TRUE(ran);
     ASSERT_TRUE(opened);
     EXPECT_EQ("Recording", recordingState);
     EXPECT_GE(recorded, kNarrationSeconds);

@@ -61,47 +61,35 @@ TEST_F(ReplacerFileCommandsTest, ASaveThatFailsKeepsTheMergeAndTheVideoAndWithou
     std::string yesText, goneText, goneFollowUp, closedCaption;
     bool merged = false, answered = false, keptOpen = false, mergeKept = false, unchangedAfterYes = false;
     bool closedEverything = false;
-    {
-        const PlayingTone tone(kToneHz);
-        ASSERT_TRUE(tone.Playing());
-        CMMAudioReplacerDlg replacer(nullptr, nullptr);
-        replacer.SetTempFolder(m_folder.Path().c_str());
-        ASSERT_TRUE(SelectNarrationDevice(replacer.GetCaptureControl()));
-        DialogDriver driver;
-        driver.Expect([&](DriverWindow& w) {
-            const HWND h = w.Handle();
-            merged = OpenAndPlay(h, Narrow(video.Path())) && NarrateAndMerge(h);
-            if (!merged)
-                return w.Close();
-            const AttendedBoxes attended;
-            {
-                // Less room beside the video than the merge needs: Yes at Exit's question saves,
-                // the copy fails, and the dialog stays with its merge.
-                const DiskFiller filler(disk, static_cast<ULONGLONG>(SizeOf(m_mergeTemp)) / 2);
-                Command(h, ID_MMAUDIOREPLACER_EXIT);
-                answered = AnswerBox(h, IDYES);
-                yesText = BoxText(h, app);
-                keptOpen =
-                    WaitUntil([&] { return PaneText(h, 0) == "Stopped"; }, kReplacerWaitMs) && IsWindowVisible(h);
-                mergeKept = FileExists(m_mergeTemp);
-                unchangedAfterYes = FileBytes(video.Path()) == before;
-            }
-            // The merge file goes while it plays: Save then finds nothing to copy and closes all.
-            DeleteFileA(m_mergeTemp.c_str());
-            Command(h, ID_MMAUDIOREPLACER_SAVE);
-            goneText = BoxText(h, app);
-            goneFollowUp = BoxText(h, app);
-            closedEverything = WaitUntil([&] { return w.Caption() == "Replace Audio"; }, kReplacerWaitMs) &&
-                               !ToolBarEnabled(h, ID_MMAUDIOREPLACER_RECORD) &&
-                               !ToolBarEnabled(h, ID_MMAUDIOREPLACER_PLAY);
-            // The failed save left the merge unsaved: Exit asks once more.
+    const bool ran = RunNarrated(kToneHz, m_folder.Path(), [&](DriverWindow& w) {
+        const HWND h = w.Handle();
+        merged = OpenAndPlay(h, Narrow(video.Path())) && NarrateAndMerge(h);
+        if (!merged)
+            return w.Close();
+        const AttendedBoxes attended;
+        {
+            // Less room beside the video than the merge needs: Yes at Exit's question saves,
+            // the copy fails, and the dialog stays with its merge.
+            const DiskFiller filler(disk, static_cast<ULONGLONG>(SizeOf(m_mergeTemp)) / 2);
             Command(h, ID_MMAUDIOREPLACER_EXIT);
-            AnswerBox(h, IDNO);
-        });
-        driver.Start();
-        EXPECT_EQ(IDCANCEL, replacer.DoModal());
-        EXPECT_EQ("", driver.Finish());
-    }
+            answered = AnswerBox(h, IDYES);
+            yesText = BoxText(h, app);
+            keptOpen = WaitUntil([&] { return PaneText(h, 0) == "Stopped"; }, kReplacerWaitMs) && IsWindowVisible(h);
+            mergeKept = FileExists(m_mergeTemp);
+            unchangedAfterYes = FileBytes(video.Path()) == before;
+        }
+        // The merge file goes while it plays: Save then finds nothing to copy and closes all.
+        DeleteFileA(m_mergeTemp.c_str());
+        Command(h, ID_MMAUDIOREPLACER_SAVE);
+        goneText = BoxText(h, app);
+        goneFollowUp = BoxText(h, app);
+        closedEverything = WaitUntil([&] { return w.Caption() == "Replace Audio"; }, kReplacerWaitMs) &&
+                           !ToolBarEnabled(h, ID_MMAUDIOREPLACER_RECORD) && !ToolBarEnabled(h, ID_MMAUDIOREPLACER_PLAY);
+        // The failed save left the merge unsaved: Exit asks once more.
+        Command(h, ID_MMAUDIOREPLACER_EXIT);
+        AnswerBox(h, IDNO);
+    });
+    ASSERT_TRUE(ran);
     ASSERT_TRUE(merged);
     EXPECT_TRUE(answered);
     EXPECT_EQ("Can't save file", yesText);
@@ -186,31 +174,21 @@ TEST_F(ReplacerFileCommandsTest, SaveAsOfANarrationOverARecordingThatDroppedFram
     ASSERT_EQ(source[0].chunks.size(), static_cast<size_t>(recording.frames));
     const std::string saved = m_folder.File("narrated.avi");
     bool merged = false, savedAs = false;
-    {
-        const PlayingTone tone(kToneHz);
-        ASSERT_TRUE(tone.Playing());
-        CMMAudioReplacerDlg replacer(nullptr, nullptr);
-        replacer.SetTempFolder(m_folder.Path().c_str());
-        ASSERT_TRUE(SelectNarrationDevice(replacer.GetCaptureControl()));
-        DialogDriver driver;
-        driver.Expect([&](DriverWindow& w) {
-            const HWND h = w.Handle();
-            merged = OpenAndPlay(h, Narrow(video.Path())) && NarrateAndMerge(h);
-            if (merged)
-            {
-                // The merge unsaved: Save As copies it and then shows the copy.
-                Command(h, ID_MMAUDIOREPLACER_SAVE_AS);
-                savedAs = AnswerFileDialog(h, "Save As", saved) &&
-                          WaitUntil([&] { return w.Caption() == OpenedCaption(saved); }, kOpenWaitMs);
-            }
-            Command(h, ID_MMAUDIOREPLACER_EXIT);
-            if (merged && !savedAs)
-                AnswerBox(h, IDNO);
-        });
-        driver.Start();
-        EXPECT_EQ(IDCANCEL, replacer.DoModal());
-        EXPECT_EQ("", driver.Finish());
-    }
+    const bool ran = RunNarrated(kToneHz, m_folder.Path(), [&](DriverWindow& w) {
+        const HWND h = w.Handle();
+        merged = OpenAndPlay(h, Narrow(video.Path())) && NarrateAndMerge(h);
+        if (merged)
+        {
+            // The merge unsaved: Save As copies it and then shows the copy.
+            Command(h, ID_MMAUDIOREPLACER_SAVE_AS);
+            savedAs = AnswerFileDialog(h, "Save As", saved) &&
+                      WaitUntil([&] { return w.Caption() == OpenedCaption(saved); }, kOpenWaitMs);
+        }
+        Command(h, ID_MMAUDIOREPLACER_EXIT);
+        if (merged && !savedAs)
+            AnswerBox(h, IDNO);
+    });
+    ASSERT_TRUE(ran);
     ASSERT_TRUE(merged);
     ASSERT_TRUE(savedAs);
     const std::vector<ClipStream> result = ReadClipStreams(std::wstring(saved.begin(), saved.end()));

@@ -142,14 +142,10 @@ TEST_F(ReplacerInputsTest, ACutRecordingNarratesOverItsCompleteFramesAndASoundOn
     const std::string soundName = Narrow(sound.Path()).substr(Narrow(sound.Path()).rfind('\\') + 1);
     bool cutMerged = false, recorded = false;
     std::string mergeText, reopenedState, reopenedCaption;
-    {
-        const PlayingTone tone(kToneHz);
-        ASSERT_TRUE(tone.Playing());
-        CMMAudioReplacerDlg replacer(nullptr, nullptr);
-        replacer.SetTempFolder(m_folder.Path().c_str());
-        ASSERT_TRUE(SelectNarrationDevice(replacer.GetCaptureControl()));
-        DialogDriver driver;
-        driver.Expect([&](DriverWindow& w) {
+    bool saved = false;
+    const bool ran = RunNarrated(
+        kToneHz, m_folder.Path(),
+        [&](DriverWindow& w) {
             const HWND h = w.Handle();
             cutMerged = OpenAndPlay(h, Narrow(m_video.Path())) && NarrateAndMerge(h);
             if (!cutMerged)
@@ -174,12 +170,10 @@ TEST_F(ReplacerInputsTest, ACutRecordingNarratesOverItsCompleteFramesAndASoundOn
             reopenedCaption = w.Caption();
             // Nothing unsaved: Exit asks nothing.
             Command(h, ID_MMAUDIOREPLACER_EXIT);
-        });
-        driver.Start();
-        EXPECT_EQ(IDCANCEL, replacer.DoModal());
-        EXPECT_EQ("", driver.Finish());
-        EXPECT_TRUE(replacer.IsSaved());
-    }
+        },
+        &saved);
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(saved);
     ASSERT_TRUE(cutMerged);
     const std::vector<ClipStream> source = ReadClipStreams(Clip());
     const std::vector<ClipStream> result = ReadClipStreams(merged.Path());
@@ -207,14 +201,10 @@ TEST_F(ReplacerInputsTest, AMergeThatRunsOutOfRoomReopensTheVideoAndLeavesNothin
     const std::string videoName = Narrow(m_video.Path()).substr(Narrow(m_video.Path()).rfind('\\') + 1);
     bool paused = false;
     std::string text, state, caption;
-    {
-        const PlayingTone tone(kToneHz);
-        ASSERT_TRUE(tone.Playing());
-        CMMAudioReplacerDlg replacer(nullptr, nullptr);
-        replacer.SetTempFolder(folder.c_str());
-        ASSERT_TRUE(SelectNarrationDevice(replacer.GetCaptureControl()));
-        DialogDriver driver;
-        driver.Expect([&](DriverWindow& w) {
+    bool saved = false;
+    const bool ran = RunNarrated(
+        kToneHz, folder,
+        [&](DriverWindow& w) {
             const HWND h = w.Handle();
             if (OpenAndPlay(h, Narrow(m_video.Path())))
             {
@@ -235,12 +225,10 @@ TEST_F(ReplacerInputsTest, AMergeThatRunsOutOfRoomReopensTheVideoAndLeavesNothin
             }
             // Nothing unsaved: Exit asks nothing.
             Command(h, ID_MMAUDIOREPLACER_EXIT);
-        });
-        driver.Start();
-        EXPECT_EQ(IDCANCEL, replacer.DoModal());
-        EXPECT_EQ("", driver.Finish());
-        EXPECT_TRUE(replacer.IsSaved());
-    }
+        },
+        &saved);
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(saved);
     EXPECT_FALSE(FileExists(folder + "\\KMMAudioTmp.wav") || FileExists(folder + "\\KMMMergeTmp.avi"))
         << "Exit left a temporary file";
     EXPECT_TRUE(paused);
