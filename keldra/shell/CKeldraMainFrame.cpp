@@ -452,7 +452,11 @@ void CKeldraMainFrame::OnClose()
 BOOL CKeldraMainFrame::ReadyForEnd()
 {
     m_askingBeforeEnd = TRUE;
-    StopRecordingForEnd();
+    // While it recorded, the frame waited minimised and another window may have taken the
+    // keyboard (under a window manager, the platform's tray window): a question owned by a
+    // minimised frame would open where the user cannot answer it. The frame comes back first.
+    if (StopRecordingForEnd() && !m_hiddenForWizard)
+        ShowAndActivate();
     const BOOL agreed = SaveWorklistBeforeEnd();
     m_askingBeforeEnd = FALSE;
     return agreed;

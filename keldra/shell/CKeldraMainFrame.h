@@ -205,15 +205,16 @@ private:
 
     // Before anything is asked at the program's end (its close, the end of the session): a
     // recording that runs or is paused is stopped, its file finished, and its end handled without
-    // the report. It stays stopped when the end is then cancelled.
-    void StopRecordingForEnd();
+    // the report. It stays stopped when the end is then cancelled. FALSE when none ran.
+    BOOL StopRecordingForEnd();
 
     // Before the program ends: with a worklist file, asks whether to save its changes and saves
     // on Yes. FALSE when the user cancels, or when the worklist could not be written (after its
     // error box): the program then stays open, so nothing is lost.
     BOOL SaveWorklistBeforeEnd();
     // What comes before the program ends, by its close or the end of the session: a recording is
-    // stopped (StopRecordingForEnd), then the worklist file's question (SaveWorklistBeforeEnd);
+    // stopped (StopRecordingForEnd) and the frame, minimised for it, brought back as the user had it
+    // and given the keyboard, then the worklist file's question (SaveWorklistBeforeEnd), over it;
     // FALSE when the program stays. Meanwhile a further close asks nothing and a further end of the
     // session is refused.
     BOOL ReadyForEnd();

@@ -40,20 +40,20 @@ LRESULT CKeldraMainFrame::OnEndSessionMessage(WPARAM ending, LPARAM)
     return 0;
 }
 
-void CKeldraMainFrame::StopRecordingForEnd()
+BOOL CKeldraMainFrame::StopRecordingForEnd()
 {
     CKeldraApp* app = KeldraGetApp();
     if (!app)
-        return;
+        return FALSE;
     try
     {
         RefPtr<CKeldraSourceModel> source;
         app->GetSourceModel(source);
-        if (source)
-            KeldraStopRecordingForEnd(*source);
+        return source && KeldraStopRecordingForEnd(*source);
     }
     catch (...)
     {
         // What the stop could not finish is lost whatever the program does; the end goes on.
+        return FALSE;
     }
 }

@@ -2,8 +2,8 @@
 // close or by the end of the user's session, is stopped before the program asks anything: the
 // stop finishes its file, so no answer, no cancel and no end the system forces meanwhile can cost
 // it. Its end is handled at once, so the worklist knows the recorded file before it is saved, but
-// without the capturing report and without bringing a window forward: the program is on its way
-// out, and a question about the worklist may follow. A cancelled end leaves the recording stopped.
+// without the capturing report: the program is on its way out, and a question about the worklist
+// may follow (the caller brings its window back for it). A cancelled end leaves the recording stopped.
 #pragma once
 
 #include <windows.h>

@@ -15,6 +15,7 @@
 #include "KeldraEndChecks.h"
 #include "KeldraProcess.h"
 #include "KeldraProgramSteps.h"
+#include "KeyboardHolder.h"
 #include "WaitUntil.h"
 
 namespace {
@@ -181,6 +182,66 @@ TEST_F(ProgramEndTest, AnEndDuringARecordingFinishesItsFileBeforeAskingAboutTheW
             EXPECT_EQ(0u, program.WaitForExit(kProgramWaitMs)) << program.DescribeWindows();
         }
         EXPECT_EQ(c.saved, FileHolds(file, item)) << "the worklist file";
+        EXPECT_TRUE(AviIsFinished(target)) << "the recording's file once the program ended";
+    }
+    ::DeleteFileA(file.c_str());
+    ::DeleteFileA(target.c_str());
+}
+
+// Under a window manager another window of the session has the keyboard while the main window is
+// minimised for a recording (in the run, the platform's tray window: it is what lets the stop's hot
+// key reach the program). The question of an end that comes then is still where the user types:
+// the main window comes back as the user had it (maximised) with the question over it, the
+// question has the keyboard, and a real Return answers it Yes.
+TEST_F(ProgramEndTest, TheQuestionOfAnEndDuringARecordingTakesTheKeyboardFromAnotherWindow)
+{
+    const std::string file = TempFile("KeldraEndKeyboard.mcw");
+    const std::string item = "KeldraEndKeyboard.avi";
+    const std::string target = TempFile(item.c_str());
+    for (EndBy by : {EndBy::Close, EndBy::Session})
+    {
+        SCOPED_TRACE(EndName(by));
+        ProgramRegistryKey registry;
+        PrepareFirstStart();
+        ::DeleteFileA(file.c_str());
+        ::DeleteFileA(target.c_str());
+        KeldraProcess program;
+        StartAndAnswerAssociation(program, 101, true);
+        AnswerFileCommand(program, kSaveWorklistAs, file);
+        AnswerFileCommand(program, kNewVideoRecording, target);
+        if (HasFatalFailure())
+            return;
+        HWND frame = program.MainFrame();
+        ASSERT_TRUE(::IsZoomed(frame)) << "a first start shows the main window maximised";
+        ASSERT_GE(RecordFor(program, 1.0), 1.0) << program.DescribeWindows();
+        ASSERT_TRUE(::IsIconic(frame)) << "the recording's start left the window in place";
+        KeyboardHolder other;
+        ASSERT_TRUE(other.TakeKeyboard(kProgramWaitMs)) << "the other window has not the keyboard";
+
+        EndRequest end(program, frame, by);
+        HWND question = program.WaitForDialog(kProgramWaitMs);
+        const ::testing::AssertionResult inView = ComesInViewWithTheKeyboard(question, kProgramWaitMs);
+        const bool frameBack = ::IsWindowVisible(frame) && !::IsIconic(frame) && ::IsZoomed(frame);
+        char title[128] = {};
+        if (question)
+            ::GetWindowTextA(question, title, sizeof title);
+        const bool pressed = question && PressKeyOnTheDisplay("Return", title, kProgramWaitMs / 2);
+        const bool answered = pressed && WaitUntil([&] { return !::IsWindow(question); }, kProgramWaitMs);
+        // A question the key did not reach is answered Yes all the same, so the program ends.
+        if (question && !answered)
+            PressButton(question, IDYES);
+        end.Finish();
+        ASSERT_NE(nullptr, question) << "no question: " << program.DescribeWindows();
+        EXPECT_TRUE(inView) << "the question";
+        EXPECT_TRUE(frameBack) << "the main window behind the question is not back as the user had it";
+        EXPECT_TRUE(pressed) << "xdotool cannot be started";
+        EXPECT_TRUE(answered) << "Return on the display did not answer the question";
+        const DWORD exit = program.WaitForExit(kProgramWaitMs);
+        if (by == EndBy::Session)
+            EXPECT_NE(STILL_ACTIVE, exit) << program.DescribeWindows();
+        else
+            EXPECT_EQ(0u, exit) << program.DescribeWindows();
+        EXPECT_TRUE(FileHolds(file, item)) << "the worklist file, saved by Yes";
         EXPECT_TRUE(AviIsFinished(target)) << "the recording's file once the program ended";
     }
     ::DeleteFileA(file.c_str());
