@@ -454,9 +454,14 @@ BOOL CKeldraMainFrame::ReadyForEnd()
     m_askingBeforeEnd = TRUE;
     // While it recorded, the frame waited minimised and another window may have taken the
     // keyboard (under a window manager, the platform's tray window): a question owned by a
-    // minimised frame would open where the user cannot answer it. The frame comes back first.
+    // minimised frame would open where the user cannot answer it. The frame comes back first, and
+    // has the keyboard before the question opens, so that it gets it back once the question is
+    // answered Cancel.
     if (StopRecordingForEnd() && !m_hiddenForWizard)
+    {
         ShowAndActivate();
+        KeldraLetActivationArrive();
+    }
     const BOOL agreed = SaveWorklistBeforeEnd();
     m_askingBeforeEnd = FALSE;
     return agreed;

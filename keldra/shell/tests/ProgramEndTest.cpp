@@ -192,15 +192,25 @@ TEST_F(ProgramEndTest, AnEndDuringARecordingFinishesItsFileBeforeAskingAboutTheW
 // minimised for a recording (in the run, the platform's tray window: it is what lets the stop's hot
 // key reach the program). The question of an end that comes then is still where the user types:
 // the main window comes back as the user had it (maximised) with the question over it, the
-// question has the keyboard, and a real Return answers it Yes.
+// question has the keyboard, and real keys answer it: Return (Yes) saves the worklist file and
+// ends; Escape (Cancel) leaves the program running with the keyboard in the main window, where
+// Ctrl+N opens New Video Recording.
 TEST_F(ProgramEndTest, TheQuestionOfAnEndDuringARecordingTakesTheKeyboardFromAnotherWindow)
 {
+    struct Case
+    {
+        EndBy by;
+        const char* key;
+        bool ends;
+    };
+    const Case cases[] = {
+        {EndBy::Close, "Return", true}, {EndBy::Session, "Return", true}, {EndBy::Close, "Escape", false}};
     const std::string file = TempFile("KeldraEndKeyboard.mcw");
     const std::string item = "KeldraEndKeyboard.avi";
     const std::string target = TempFile(item.c_str());
-    for (EndBy by : {EndBy::Close, EndBy::Session})
+    for (const Case& c : cases)
     {
-        SCOPED_TRACE(EndName(by));
+        SCOPED_TRACE(std::string(EndName(c.by)) + ", " + c.key);
         ProgramRegistryKey registry;
         PrepareFirstStart();
         ::DeleteFileA(file.c_str());
@@ -218,31 +228,49 @@ TEST_F(ProgramEndTest, TheQuestionOfAnEndDuringARecordingTakesTheKeyboardFromAno
         KeyboardHolder other;
         ASSERT_TRUE(other.TakeKeyboard(kProgramWaitMs)) << "the other window has not the keyboard";
 
-        EndRequest end(program, frame, by);
+        EndRequest end(program, frame, c.by);
         HWND question = program.WaitForDialog(kProgramWaitMs);
         const ::testing::AssertionResult inView = ComesInViewWithTheKeyboard(question, kProgramWaitMs);
         const bool frameBack = ::IsWindowVisible(frame) && !::IsIconic(frame) && ::IsZoomed(frame);
         char title[128] = {};
         if (question)
             ::GetWindowTextA(question, title, sizeof title);
-        const bool pressed = question && PressKeyOnTheDisplay("Return", title, kProgramWaitMs / 2);
+        const bool pressed = question && PressKeyOnTheDisplay(c.key, title, kProgramWaitMs / 2);
         const bool answered = pressed && WaitUntil([&] { return !::IsWindow(question); }, kProgramWaitMs);
-        // A question the key did not reach is answered Yes all the same, so the program ends.
+        // A question the key did not reach is answered all the same, so the case goes on.
         if (question && !answered)
-            PressButton(question, IDYES);
+            PressButton(question, c.ends ? IDYES : IDCANCEL);
         end.Finish();
         ASSERT_NE(nullptr, question) << "no question: " << program.DescribeWindows();
         EXPECT_TRUE(inView) << "the question";
         EXPECT_TRUE(frameBack) << "the main window behind the question is not back as the user had it";
         EXPECT_TRUE(pressed) << "xdotool cannot be started";
-        EXPECT_TRUE(answered) << "Return on the display did not answer the question";
+        EXPECT_TRUE(answered) << c.key << " on the display did not answer the question";
+        EXPECT_TRUE(AviIsFinished(target)) << "the recording's file once the question was answered";
+        if (!c.ends)
+        {
+            EXPECT_TRUE(program.Running()) << "Cancel ended the program";
+            char frameTitle[256] = {};
+            ::GetWindowTextA(frame, frameTitle, sizeof frameTitle);
+            EXPECT_TRUE(PressKeyOnTheDisplay("ctrl+n", frameTitle, kProgramWaitMs / 2));
+            HWND dialog = program.WaitForDialog(kProgramWaitMs);
+            EXPECT_NE(nullptr, dialog) << "after Cancel, Ctrl+N on the display did not reach the main window: "
+                                       << program.DescribeWindows();
+            if (dialog)
+                PressButton(dialog, IDCANCEL);
+            // The program then ends as a close ends it, the question answered Yes.
+            ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(dialog); }, kProgramWaitMs));
+            ::PostMessageA(frame, WM_CLOSE, 0, 0);
+            HWND again = program.WaitForDialog(kProgramWaitMs);
+            ASSERT_NE(nullptr, again) << program.DescribeWindows();
+            PressButton(again, IDYES);
+        }
         const DWORD exit = program.WaitForExit(kProgramWaitMs);
-        if (by == EndBy::Session)
+        if (c.by == EndBy::Session)
             EXPECT_NE(STILL_ACTIVE, exit) << program.DescribeWindows();
         else
             EXPECT_EQ(0u, exit) << program.DescribeWindows();
         EXPECT_TRUE(FileHolds(file, item)) << "the worklist file, saved by Yes";
-        EXPECT_TRUE(AviIsFinished(target)) << "the recording's file once the program ended";
     }
     ::DeleteFileA(file.c_str());
     ::DeleteFileA(target.c_str());
