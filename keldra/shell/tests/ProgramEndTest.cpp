@@ -37,6 +37,28 @@ const char* EndName(EndBy by)
 
 class ProgramEndTest : public KeldraProgramTest
 {
+protected:
+    // Before the start: a first start's profile, and neither the worklist file nor the recording.
+    void PrepareFirstStartWithout(const std::string& file, const std::string& target)
+    {
+        PrepareFirstStart();
+        ::DeleteFileA(file.c_str());
+        ::DeleteFileA(target.c_str());
+    }
+    // Once started: the first start's boxes answered, the worklist saved as the file, and a new item
+    // of it recording into the target for a second (the item is the worklist file's change). The
+    // main window, which a first start shows maximised, is minimised by the recording.
+    void RecordIntoANewItem(KeldraProcess& program, const std::string& file, const std::string& target, HWND& frame)
+    {
+        StartAndAnswerAssociation(program, 101, true);
+        AnswerFileCommand(program, kSaveWorklistAs, file);
+        AnswerFileCommand(program, kNewVideoRecording, target);
+        if (HasFatalFailure())
+            return;
+        frame = program.MainFrame();
+        ASSERT_TRUE(::IsZoomed(frame)) << "a first start shows the main window maximised";
+        ASSERT_GE(RecordFor(program, 1.0), 1.0) << program.DescribeWindows();
+    }
 };
 
 // The panes of the main window's status bar: one while idle, more while a recording runs.
@@ -125,18 +147,12 @@ TEST_F(ProgramEndTest, AnEndDuringARecordingFinishesItsFileBeforeAskingAboutTheW
         SCOPED_TRACE(std::string(EndName(c.by)) + ", button " + std::to_string(c.button));
         // Each case starts as a first start does, its settings its own.
         ProgramRegistryKey registry;
-        PrepareFirstStart();
-        ::DeleteFileA(file.c_str());
-        ::DeleteFileA(target.c_str());
+        PrepareFirstStartWithout(file, target);
         KeldraProcess program;
-        StartAndAnswerAssociation(program, 101, true);
-        AnswerFileCommand(program, kSaveWorklistAs, file);
-        // The recording's new item is the worklist file's change.
-        AnswerFileCommand(program, kNewVideoRecording, target);
+        HWND frame = nullptr;
+        RecordIntoANewItem(program, file, target, frame);
         if (HasFatalFailure())
             return;
-        HWND frame = program.MainFrame();
-        ASSERT_GE(RecordFor(program, 1.0), 1.0) << program.DescribeWindows();
 
         EndRequest end(program, frame, c.by);
         HWND question = program.WaitForDialog(kProgramWaitMs);
@@ -212,18 +228,12 @@ TEST_F(ProgramEndTest, TheQuestionOfAnEndDuringARecordingTakesTheKeyboardFromAno
     {
         SCOPED_TRACE(std::string(EndName(c.by)) + ", " + c.key);
         ProgramRegistryKey registry;
-        PrepareFirstStart();
-        ::DeleteFileA(file.c_str());
-        ::DeleteFileA(target.c_str());
+        PrepareFirstStartWithout(file, target);
         KeldraProcess program;
-        StartAndAnswerAssociation(program, 101, true);
-        AnswerFileCommand(program, kSaveWorklistAs, file);
-        AnswerFileCommand(program, kNewVideoRecording, target);
+        HWND frame = nullptr;
+        RecordIntoANewItem(program, file, target, frame);
         if (HasFatalFailure())
             return;
-        HWND frame = program.MainFrame();
-        ASSERT_TRUE(::IsZoomed(frame)) << "a first start shows the main window maximised";
-        ASSERT_GE(RecordFor(program, 1.0), 1.0) << program.DescribeWindows();
         ASSERT_TRUE(::IsIconic(frame)) << "the recording's start left the window in place";
         KeyboardHolder other;
         ASSERT_TRUE(other.TakeKeyboard(kProgramWaitMs)) << "the other window has not the keyboard";
