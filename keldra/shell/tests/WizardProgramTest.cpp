@@ -47,19 +47,26 @@ std::string WindowText(HWND window)
     return text;
 }
 
-// The wizard: the program's dialog that carries "Switch to Full Mode".
-HWND WaitForWizard(const KeldraProcess& program)
+// The program's dialog that carries the control, once it is up; null when it did not come in the
+// time or the program ended first.
+HWND WaitForDialogWith(const KeldraProcess& program, int control)
 {
-    HWND wizard = nullptr;
+    HWND found = nullptr;
     WaitUntil(
         [&] {
             HWND dialog = program.FindWindowOfClass("#32770");
-            if (dialog && ::GetDlgItem(dialog, kSwitchToFullMode))
-                wizard = dialog;
-            return wizard != nullptr || !program.Running();
+            if (dialog && ::GetDlgItem(dialog, control))
+                found = dialog;
+            return found != nullptr || !program.Running();
         },
         kStartMs);
-    return wizard;
+    return found;
+}
+
+// The wizard: the program's dialog that carries "Switch to Full Mode".
+HWND WaitForWizard(const KeldraProcess& program)
+{
+    return WaitForDialogWith(program, kSwitchToFullMode);
 }
 
 // The captured frames the wizard's Capturing page shows ("%d frames"); -1 before the first figure.
@@ -93,20 +100,10 @@ HWND FindDialog(const KeldraProcess& program, const char* caption)
     return FindProcessWindow(program.Id(), "#32770", [caption](HWND dialog) { return WindowText(dialog) == caption; });
 }
 
-// The association question that the main window asks at its first showing, once it is up; null
-// when it did not come in the time.
+// The association question that the main window asks at its first showing.
 HWND WaitForAssociationQuestion(const KeldraProcess& program)
 {
-    HWND prompt = nullptr;
-    WaitUntil(
-        [&] {
-            HWND dialog = program.FindWindowOfClass("#32770");
-            if (dialog && ::GetDlgItem(dialog, kAssociationCheckBox))
-                prompt = dialog;
-            return prompt != nullptr;
-        },
-        kStartMs);
-    return prompt;
+    return WaitForDialogWith(program, kAssociationCheckBox);
 }
 
 void Click(HWND dialog, int id)
