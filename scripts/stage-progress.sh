@@ -15,6 +15,16 @@
 #                ("Get:"), unpacked and set up (dpkg's "Unpacking", "Setting up")
 #   ninja        the build's steps ("[n/N]"), "configuring" until the first one
 #   none         only the time
+#
+# A stage whose command the caller runs and waits for itself (in the background, say, so that a
+# trap of the caller's acts on a signal at once, which it does not while a pipeline runs in the
+# foreground) shows the same line with only its time:
+#
+#   progress_begin <label>   shows "<label>: running (<time>)", kept up to date as progress_run does
+#   progress_end             shows its last form, as at the end of progress_run
+#   progress_cut             leaves it as it is shown (the stage was stopped); on a terminal, where
+#                            the line has no end yet, it is ended, so that what follows starts on a
+#                            line of its own. Fails when it ended no line there.
 
 progress_reset() {
   progress_total=0
@@ -144,4 +154,45 @@ progress_run() {
   "$@" 2>&1 </dev/null | progress_show "$label" "$log" "$counter" && statuses=("${PIPESTATUS[@]}") ||
     statuses=("${PIPESTATUS[@]}")
   return "${statuses[0]}"
+}
+
+progress_begin() {
+  local label=$1 start=$SECONDS
+  progress_terminal=0
+  [ -t 1 ] && progress_terminal=1
+  progress_shown_tenth=-2
+  progress_reset
+  progress_label=$label
+  progress_began=$start
+  # The line's own process: it draws the line every second, and its last form when sent SIGTERM;
+  # it ends by itself with the shell that started it.
+  (
+    trap 'progress_draw "$label" none "$start" 1; exit 0' TERM
+    trap 'exit 0' USR1
+    while kill -0 "$$" 2>/dev/null; do
+      progress_draw "$label" none "$start" 0
+      sleep 1 </dev/null >/dev/null 2>&1 &
+      wait "$!"
+    done
+  ) &
+  progress_shower=$!
+}
+
+progress_end() {
+  [ -n "${progress_shower:-}" ] || return 0
+  local status=0
+  kill -TERM "$progress_shower" 2>/dev/null || true
+  wait "$progress_shower" 2>/dev/null || status=$?
+  progress_shower=
+  # It ended before it could draw the last form.
+  [ "$status" = 0 ] || progress_draw "$progress_label" none "$progress_began" 1
+}
+
+progress_cut() {
+  [ -n "${progress_shower:-}" ] || return 1
+  kill -USR1 "$progress_shower" 2>/dev/null || true
+  wait "$progress_shower" 2>/dev/null || true
+  progress_shower=
+  [ "$progress_terminal" = 1 ] && [ -t 1 ] || return 1
+  printf '\n'
 }

@@ -99,4 +99,66 @@ else
   sed 's/^/       /' "$work/log"
   failed=1
 fi
+
+# A stage whose command the caller waits for itself (progress_begin, then progress_end, or
+# progress_cut when a signal stopped it). Each case: how the stage ends, where the line goes, the
+# line ends written and the status of the end. Every form of the line shown is the stage's time.
+cat >"$work/waited.sh" <<SH
+. '$progress'
+progress_begin "stage"
+sleep 1.5 &
+wait \$!
+\$1
+SH
+cases=(
+  "progress_end|file|2|0"
+  "progress_cut|file|1|1"
+  "progress_end|terminal|1|0"
+  "progress_cut|terminal|1|0"
+)
+for entry in "${cases[@]}"; do
+  IFS='|' read -r end where want_ends code <<<"$entry"
+  status=0
+  if [ "$where" = file ]; then
+    bash "$work/waited.sh" "$end" >"$work/shown" 2>&1 || status=$?
+  else
+    script -qec "bash '$work/waited.sh' $end; echo \"status \$?\"" /dev/null >"$work/shown" 2>&1 || true
+    status=$(sed -n 's/^status \([0-9]*\).*/\1/p' "$work/shown" | tr -d '\r')
+    sed -i '/^status /d' "$work/shown"
+  fi
+  # Each form the line took, as the terminal draws them one over the other.
+  forms=$(tr '\r' '\n' <"$work/shown" | sed 's/\x1b\[K$//' | sed '/^$/d' | sort -u | sed 's/ ([0-9]m[0-9][0-9]s)$//' | sort -u)
+  ends=$(tr -cd '\n' <"$work/shown" | wc -c)
+  if [ "$status" = "$code" ] && [ "$forms" = "stage: running" ] && [ "$ends" = "$want_ends" ] &&
+    grep -q 'stage: running ([0-9]m[0-9][0-9]s)' "$work/shown"; then
+    echo "ok   a stage its caller waits for, $end, to a $where: $ends line ends, status $status"
+  else
+    echo "FAIL a stage its caller waits for, $end, to a $where: status $status (expected $code), $ends line ends" \
+      "(expected $want_ends), shown:"
+    od -c "$work/shown" | sed -n 1,20p
+    failed=1
+  fi
+done
+
+# The line's own process ends with the shell that began it, a shell ended by SIGKILL too: nothing
+# draws on its terminal after it.
+cat >"$work/killed.sh" <<SH
+. '$progress'
+progress_begin "stage"
+echo "\$progress_shower" >'$work/shower'
+kill -KILL \$\$
+SH
+{ bash "$work/killed.sh" >/dev/null 2>&1 || true; } 2>/dev/null
+shower=$(cat "$work/shower")
+for _ in $(seq 30); do
+  kill -0 "$shower" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$shower" 2>/dev/null; then
+  echo "FAIL the line's process ends with the shell that began it (pid $shower still runs)"
+  kill "$shower"
+  failed=1
+else
+  echo "ok   the line's process ends with the shell that began it"
+fi
 exit "$failed"
