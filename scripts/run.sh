@@ -23,7 +23,8 @@
 #                  nobody is at the terminal: after KOVA_RUN_END_WAIT seconds (60) without the
 #                  program's end, its Wine session is ended, saying what was not saved. After
 #                  SIGHUP the terminal is gone: the run's lines go to the log.
-# Cancel at the question keeps the program, and the run, going.
+# Cancel at the question keeps the program, and the run, going. A signal before the program runs
+# (setup, the build, the servers' start, the Wine prefix) stops the run there, saying so.
 # What they, apt and the build say goes to a log (build/run.log, KOVA_RUN_LOG names another); each
 # stage shows one line with its progress and its time.
 #   scripts/run.sh              set up, build the deliverables of the win64 tree, start Keldra
@@ -64,7 +65,11 @@ mkdir -p "$(dirname "$log")"
 # shellcheck source=scripts/stage-progress.sh
 . "$here/scripts/stage-progress.sh"
 
-die() { echo "run: $*" >&2; exit 1; }
+die() {
+  progress_cut || true
+  echo "run: $*" >&2
+  exit 1
+}
 # failed <what>: says what failed, shows the log's end and names the whole log.
 failed() {
   tail -15 "$log" >&2
@@ -79,18 +84,92 @@ build_failed() {
   failed "building the $1 deliverables"
 }
 stage_start=$SECONDS
+# The stage the run is in, which a signal that stops the run names.
+stage_now="starting"
 stage_done() {
   echo "run: $1 took $((SECONDS - stage_start)) s"
   stage_start=$SECONDS
 }
+# to_log: the terminal is gone (SIGHUP, or a write to it failed): the run's lines go to the log.
+terminal_gone=
+to_log() {
+  exec >>"$log" 2>&1
+  terminal_gone=1
+}
+# say <text>: a line of the run's own, kept in the log too.
+say() {
+  echo "run: $*" >>"$log"
+  [ -n "$terminal_gone" ] || echo "run: $*" 2>/dev/null || to_log
+}
+
+# Set once the Wine program that runs is the program itself, no longer the preparation's.
+program_stage=
+# The program's end, once a signal asked for it:
+#   signals       the signals received; the first `acted` of them have been acted on
+#   closing       set while the program's close has been asked and not refused
+#   close_pid     the close tool while it waits for the program's answer
+#   frame_closed  set once the program's main window has gone
+#   end_deadline  the time (now_ms) by which the program must have ended; none after Ctrl+C
+#   end_code      the run's exit code then
+signals=()
+acted=0
+closing=
+close_pid=
+frame_closed=
+end_deadline=
+end_code=
+# now_ms: the time in milliseconds (SECONDS counts whole seconds, so a wait by it ends up to one early).
+now_ms() {
+  local now=${EPOCHREALTIME//[!0-9]/}
+  echo $((now / 1000))
+}
+on_signal() {
+  line_break "$1"
+  # Until the program runs, a signal stops the run.
+  if [ -z "$program_stage" ]; then
+    say "$(signal_name "$1"): the run was stopped while $stage_now"
+    exit "$(exit_code_of "$1")"
+  fi
+  signals+=("$1")
+}
+exit_code_of() {
+  case "$1" in
+    INT) echo 130 ;;
+    TERM) echo 143 ;;
+    HUP) echo 129 ;;
+  esac
+}
+signal_name() {
+  case "$1" in
+    INT) echo "Ctrl+C" ;;
+    *) echo "SIG$1" ;;
+  esac
+}
+# line_break <signal>: on a terminal, the run's next line starts on a line of its own: after a
+# stage's progress line the signal cut short, and after the "^C" the terminal echoes for Ctrl+C.
+line_break() {
+  if progress_cut 2>/dev/null; then
+    return 0
+  fi
+  if [ "$1" = INT ] && [ -z "$terminal_gone" ] && [ -t 1 ]; then
+    printf '\n' 2>/dev/null || to_log
+  fi
+}
+# During setup and the build, Ctrl+C and the terminal's close reach the stage's command as well:
+# once it has ended, the run stops, saying so. (The run's own folder and servers come later, with
+# the handling of every signal.)
+trap 'on_signal INT' INT
+trap 'to_log; on_signal HUP' HUP
 echo "run: what setup, the build, the sound server, the display and Wine say goes to $log"
 
 if [ "$build" = 1 ]; then
+  stage_now="setting up"
   "$here/scripts/setup.sh" --log "$log" || failed "setup"
   stage_done "setup"
   trees=(win64)
   [ "$win32" = 0 ] || trees+=(win32)
   for t in "${trees[@]}"; do
+    stage_now="building the $t deliverables"
     KOVA_BUILD_TARGETS="${deliverables[*]} $close_tool_target" progress_run "run: building the $t deliverables" "$log" ninja \
       "$here/scripts/build.sh" "$t" || build_failed "$t"
     stage_done "building the $t deliverables"
@@ -131,10 +210,9 @@ mkfifo "$runtime/pause"
 exec {pause_fd}<>"$runtime/pause"
 pause() { read -r -t "$1" -u "$pause_fd" _ || true; }
 wine_pid=
-# Set once the Wine program that runs is the program itself, no longer the preparation's.
-program_stage=
 cleanup() {
   trap '' INT TERM HUP
+  progress_cut || true
   # A Wine program of the run that still runs here (the preparation's, or a program that did not
   # end when asked) ends with its Wine session, every process of the prefix, before the servers
   # it uses. Otherwise the session ends by itself once the program has.
@@ -150,49 +228,6 @@ cleanup() {
   rm -rf "$runtime"
 }
 
-# to_log: the terminal is gone (SIGHUP, or a write to it failed): the run's lines go to the log.
-terminal_gone=
-to_log() {
-  exec >>"$log" 2>&1
-  terminal_gone=1
-}
-# say <text>: a line of the run's own, kept in the log too.
-say() {
-  echo "run: $*" >>"$log"
-  [ -n "$terminal_gone" ] || echo "run: $*" 2>/dev/null || to_log
-}
-
-# The program's end, once a signal asked for it:
-#   signals       the signals received; the first `acted` of them have been acted on
-#   closing       set while the program's close has been asked and not refused
-#   close_pid     the close tool while it waits for the program's answer
-#   frame_closed  set once the program's main window has gone
-#   end_deadline  the time (now_ms) by which the program must have ended; none after Ctrl+C
-#   end_code      the run's exit code then
-signals=()
-acted=0
-closing=
-close_pid=
-frame_closed=
-end_deadline=
-end_code=
-# now_ms: the time in milliseconds (SECONDS counts whole seconds, so a wait by it ends up to one early).
-now_ms() {
-  local now=${EPOCHREALTIME//[!0-9]/}
-  echo $((now / 1000))
-}
-on_signal() {
-  # Until the program runs, a signal ends the run.
-  [ -n "$program_stage" ] || exit "$(exit_code_of "$1")"
-  signals+=("$1")
-}
-exit_code_of() {
-  case "$1" in
-    INT) echo 130 ;;
-    TERM) echo 143 ;;
-    HUP) echo 129 ;;
-  esac
-}
 trap 'cleanup 2>/dev/null' EXIT
 trap 'on_signal INT' INT
 trap 'on_signal TERM' TERM
@@ -408,9 +443,18 @@ if [ -z "${DISPLAY:-}" ]; then
   stage_done "starting the private display"
 fi
 
-if [ ! -d "$WINEPREFIX/drive_c/windows/system32" ]; then
-  echo "run: making the Wine prefix $WINEPREFIX"
+# A prefix is unfinished from the start of its making until the modules are registered in it and
+# its Wine session has written it. One whose making was stopped holds part of its system folder,
+# which Wine does not complete and in which no program starts: it is made anew.
+unfinished=$WINEPREFIX/kova-unfinished
+if [ ! -d "$WINEPREFIX/drive_c/windows/system32" ] || [ -e "$unfinished" ]; then
+  stage_now="making the Wine prefix"
+  [ ! -e "$unfinished" ] || rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  : >"$unfinished"
+  progress_begin "run: making the Wine prefix $WINEPREFIX"
   in_wine wineboot -i || failed "making the Wine prefix"
+  progress_end
 fi
 # The modules are registered once for each build of them: the stamp names each module with its size
 # and time. It is written once the registration is in the prefix's files, which the Wine session's
@@ -423,6 +467,8 @@ for module in "${registered[@]}"; do
 done
 if [ "$(cat "$WINEPREFIX/kova-registered" 2>/dev/null)"$'\n' != "$modules_now" ]; then
   rm -f "$WINEPREFIX/kova-registered"
+  stage_now="registering the modules in the Wine prefix"
+  progress_begin "run: registering the modules in the Wine prefix"
   # A Wine program started while the new prefix's own start-up programs still come up can die in
   # Wine's start-up before it runs (seen once in four new prefixes on a busy machine): a registration
   # that fails is tried once more before the run gives up.
@@ -433,7 +479,8 @@ if [ "$(cat "$WINEPREFIX/kova-registered" 2>/dev/null)"$'\n' != "$modules_now" ]
       failed "registering $module"
   done
   timeout 60 "$wine_bin/wineserver" -w >>"$log" 2>&1 </dev/null &
-  wait $! && printf '%s' "$modules_now" >"$WINEPREFIX/kova-registered"
+  wait $! && printf '%s' "$modules_now" >"$WINEPREFIX/kova-registered" && rm -f "$unfinished"
+  progress_end
 fi
 stage_done "preparing the Wine prefix"
 
