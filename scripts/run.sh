@@ -25,6 +25,9 @@
 #                  SIGHUP the terminal is gone: the run's lines go to the log.
 # Cancel at the question keeps the program, and the run, going. A signal before the program runs
 # (setup, the build, the servers' start, the Wine prefix) stops the run there, saying so.
+# Whatever ends the run, SIGKILL included, its servers do not outlive the program: a watcher of its
+# own (scripts/run-watch.sh), out of the run's process group, ends them once the program and its
+# Wine session have ended, when the run could not.
 # What they, apt and the build say goes to a log (build/run.log, KOVA_RUN_LOG names another); each
 # stage shows one line with its progress and its time.
 #   scripts/run.sh              set up, build the deliverables of the win64 tree, start Keldra
@@ -209,6 +212,13 @@ runtime=$(mktemp -d /tmp/kova-run.XXXXXX)
 mkfifo "$runtime/pause"
 exec {pause_fd}<>"$runtime/pause"
 pause() { read -r -t "$1" -u "$pause_fd" _ || true; }
+# The run's id: its servers carry KOVA_RUN_SERVER=<id> in their environment, and every Wine program
+# it starts (with the Wine session, which inherits it) KOVA_RUN_PROGRAM=<id>. The watcher, in a
+# session of its own, ends the servers once the run has ended and no program of it runs, whatever
+# ended the run. It is started before the run's programs carry their mark, so it does not.
+run_id=${runtime##*/}-$SRANDOM
+setsid "$here/scripts/run-watch.sh" "$runtime" "$run_id" "$log" </dev/null >>"$log" 2>&1 &
+echo "run: the watcher of its servers, pid $!" >>"$log"
 wine_pid=
 cleanup() {
   trap '' INT TERM HUP
@@ -382,7 +392,7 @@ set-default-sink nul
 set-default-source nul.monitor
 load-module module-native-protocol-unix
 PA
-  PULSE_RUNTIME_PATH=$runtime/pulse setsid pulseaudio -n -F "$runtime/default.pa" --exit-idle-time=-1 \
+  PULSE_RUNTIME_PATH=$runtime/pulse KOVA_RUN_SERVER=$run_id setsid pulseaudio -n -F "$runtime/default.pa" --exit-idle-time=-1 \
     --daemonize=no --use-pid-file=no >>"$log" 2>&1 </dev/null &
   started "the sound server (socket $runtime/pulse/native)" $!
   wait_for 300 test -S "$runtime/pulse/native" || failed "starting the sound server"
@@ -403,7 +413,7 @@ if [ -z "${DISPLAY:-}" ]; then
     failed "making the display's cookie"
   display_file=$runtime/display
   exec 3>"$display_file"
-  setsid Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 1280x1024x24 -nolisten tcp >>"$log" 2>&1 </dev/null &
+  KOVA_RUN_SERVER=$run_id setsid Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 1280x1024x24 -nolisten tcp >>"$log" 2>&1 </dev/null &
   started "Xvfb" $!
   exec 3>&-
   wait_for 300 test -s "$display_file" || failed "starting Xvfb"
@@ -418,7 +428,7 @@ if [ -z "${DISPLAY:-}" ]; then
   openbox_rc=$runtime/openbox-rc.xml
   sed 's#</applications>#<application class="explorer.exe" title="Wine System Tray"><focus>no</focus></application>\n</applications>#' \
     /etc/xdg/openbox/rc.xml >"$openbox_rc" 2>>"$log" || failed "making the window manager's settings"
-  setsid openbox --config-file "$openbox_rc" >>"$log" 2>&1 </dev/null &
+  KOVA_RUN_SERVER=$run_id setsid openbox --config-file "$openbox_rc" >>"$log" 2>&1 </dev/null &
   started "openbox" $!
   # The display served on localhost only (from another machine, through an SSH tunnel), and only
   # to a viewer that gives the password made for this run: any user of the machine can reach
@@ -430,7 +440,7 @@ if [ -z "${DISPLAY:-}" ]; then
   chmod 600 "$vnc_passwd_file"
   vnc_out=$runtime/vnc-out
   # No IPv6 port either: probing for one took it about 5 s of failed look-ups here before it served.
-  setsid x11vnc -display "$DISPLAY" -localhost -noipv6 -rfbportv6 -1 -forever -shared -rfbauth "$vnc_passwd_file" \
+  KOVA_RUN_SERVER=$run_id setsid x11vnc -display "$DISPLAY" -localhost -noipv6 -rfbportv6 -1 -forever -shared -rfbauth "$vnc_passwd_file" \
     -noxdamage >"$vnc_out" 2>>"$log" </dev/null &
   started "x11vnc" $!
   wait_for 300 grep -q '^PORT=' "$vnc_out" || failed "starting the VNC server"
@@ -443,6 +453,9 @@ if [ -z "${DISPLAY:-}" ]; then
   stage_done "starting the private display"
 fi
 
+# From here on every program the run starts carries its mark, the Wine programs and their session
+# with it: the servers stay while one of them runs.
+export KOVA_RUN_PROGRAM=$run_id
 # A prefix is unfinished from the start of its making until the modules are registered in it and
 # its Wine session has written it. One whose making was stopped holds part of its system folder,
 # which Wine does not complete and in which no program starts: it is made anew.

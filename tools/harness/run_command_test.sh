@@ -29,7 +29,17 @@
 # whose answer is lost, the file as it was, and the recording a finished file. A seventh start opens
 # the worklist file again, adds that recording (Add Existing Videos, real keys), plays it, records
 # into another new item, and Ctrl+C: the question takes the keyboard, and Return (Yes) ends the run
-# with 130 and the worklist file holding both items.
+# with 130 and the worklist file holding both items. An eighth start adds an item to the file;
+# Ctrl+C, and Escape (Cancel) at the question: the run says the program runs on, and both do; Ctrl+C
+# asks again, and a second Ctrl+C while the question is open ends the program's session at once,
+# naming the question, the file as it was. A ninth start adds an item; SIGTERM, and 2 s later
+# SIGKILL to the run's process group: the program and its question stay, and with them the run's
+# servers and folder, until the user answers Return (Yes); then the file holds the item and the
+# run's watcher ends the servers and removes the folder. Every run's line after Ctrl+C starts on a
+# line of its own, after the terminal's "^C", and every run's watcher ends after it.
+# Then, on a new prefix: Ctrl+C while Wine makes it, and on the next start, which makes it anew,
+# SIGTERM while the modules are registered in it. The run says where it was stopped, on a line of
+# its own, and leaves no process, server or folder.
 set -euo pipefail
 run=${1:?path of scripts/run.sh}
 tree=${2:?win64 build tree}
@@ -56,14 +66,22 @@ wait_for() {
     sleep 0.2
   done
 }
-gone() { ! kill -0 "$1" 2>/dev/null; }
+# gone <pid>: the process has ended (one that nobody has reaped yet included).
+gone() {
+  local stat
+  kill -0 "$1" 2>/dev/null || return 0
+  read -r stat <"/proc/$1/stat" 2>/dev/null || return 0
+  [[ ${stat##*) } == Z* ]]
+}
 # Every process of this test's runs carries this mark in its environment. The prefix's path alone
 # does not tell them apart: another checkout at the same path on this machine (a second CI root
 # beside this one, sharing the process table) runs a program with the same prefix path.
 mark="KOVA_RUN_TEST_MARK=$$-$SRANDOM"
+# The runs' Wine prefix: all start in this one, but for the stops while a prefix is made.
+prefix=$work/prefix
 # ours <pid>: the process is of this test's runs and of its prefix.
 ours() {
-  grep -qzxF -- "$mark" "/proc/$1/environ" 2>/dev/null && grep -qzxF -- "WINEPREFIX=$work/prefix" "/proc/$1/environ" 2>/dev/null
+  grep -qzxF -- "$mark" "/proc/$1/environ" 2>/dev/null && grep -qzxF -- "WINEPREFIX=$prefix" "/proc/$1/environ" 2>/dev/null
 }
 # is_program <pid>: the process runs Keldra.exe in this test's prefix.
 is_program() {
@@ -110,7 +128,7 @@ start_run() {
   : >"$work/out"
   rm -f "$work/run.pid"
   env -u DISPLAY -u PULSE_SERVER "$mark" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" KOVA_RUN_TREE="$tree" \
-    KOVA_KELDRA_PREFIX="$work/prefix" KOVA_RUN_LOG="$work/run.log" KOVA_RUN_END_WAIT="$end_wait" \
+    KOVA_KELDRA_PREFIX="$prefix" KOVA_RUN_LOG="$work/run.log" KOVA_RUN_END_WAIT="$end_wait" \
     python3 "$terminal" "$work/out" "$work/run.pid" "$run" --no-build -- "$@" >/dev/null 2>&1 </dev/null &
   runner=$!
   if ! wait_for 30 test -s "$work/run.pid"; then
@@ -135,9 +153,19 @@ recorder=
 stop_all() {
   [ -z "$recorder" ] || kill "$recorder" 2>/dev/null || true
   # The run ends, its servers with it, once the program's session has.
-  WINEPREFIX="$work/prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+  WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
   wait_for 30 gone "$runner" || kill "$run_pid" "$runner" 2>/dev/null || true
   [ -z "${driver_pid:-}" ] || driver_stop
+  end_left_behind
+}
+# end_left_behind: what a run left behind (its servers and folder once it was ended by SIGKILL, say)
+# ends with the test.
+end_left_behind() {
+  local server
+  for server in ${servers:-}; do
+    ! ours "$server" || kill -9 "$server" 2>/dev/null || true
+  done
+  [[ ${runtime:-} != /tmp/kova-run.* ]] || rm -rf "$runtime"
 }
 trap stop_all EXIT
 
@@ -211,6 +239,18 @@ check "the VNC server refuses a viewer with no password and one with a wrong pas
 servers=$(sed -n 's/^run: started .*, pid \([0-9]*\)$/\1/p' "$work/run.log")
 check "the run started its sound server, display, window manager and VNC server" \
   test "$(echo "$servers" | wc -w)" -eq 4
+# The run's watcher, which ends its servers when the run could not.
+watcher_of_run() { sed -n 's/^run: the watcher of its servers, pid \([0-9]*\)$/\1/p' "$work/run.log"; }
+watcher=$(watcher_of_run)
+# watcher_ended <what>: the run's watcher ends once the run has ended and nothing is left to end.
+watcher_ended() {
+  if [ -n "$watcher" ] && wait_for 30 gone "$watcher"; then
+    echo "ok   $1: the run's watcher has ended"
+  else
+    echo "FAIL $1: the run's watcher (pid '${watcher:-none}') has ended"
+    failed=1
+  fi
+}
 
 x() { DISPLAY=$display xdotool "$@"; }
 focused() { x getwindowfocus getwindowname 2>/dev/null || echo "none"; }
@@ -244,7 +284,7 @@ press() {
 driver_pid=
 driver_start() {
   driver_stop
-  coproc DRIVER { env DISPLAY="$display" WINEPREFIX="$work/prefix" WINEDEBUG=-all HOME="$work/home" "$wine" "$driver" 2>&1; }
+  coproc DRIVER { env DISPLAY="$display" WINEPREFIX="$prefix" WINEDEBUG=-all HOME="$work/home" "$wine" "$driver" 2>&1; }
   driver_pid=$DRIVER_PID
   # Its pipes, kept after it has ended (the shell forgets a coprocess's own then).
   exec {driver_in}>&"${DRIVER[1]}" {driver_out}<&"${DRIVER[0]}"
@@ -383,6 +423,7 @@ for server in $servers; do
   check "server $server has ended" gone "$server"
 done
 check "the run's folder is gone" test ! -e "$runtime"
+watcher_ended "the program closed"
 
 # start_again <when>: the run command started again with no worklist file, and the program's
 # window, display and servers found; the test ends when the program does not start.
@@ -400,6 +441,7 @@ start_again() {
   check "the program shows a window $1" wait_for 60 find_window
   driver_start
   servers=$(sed -n 's/^run: started .*, pid \([0-9]*\)$/\1/p' "$work/run.log")
+  watcher=$(watcher_of_run)
 }
 now_ms() {
   local now=${EPOCHREALTIME//[!0-9]/}
@@ -434,6 +476,8 @@ ended_by() {
     echo "ok   $1: the run shows no shell notice of the ended program"
   fi
   check "$1: the program has ended" gone "$pid"
+  # The watcher, which carries the run's environment, sees the run's end within a second.
+  watcher_ended "$1"
   if prefix_processes >"$work/left"; then
     echo "FAIL $1: processes of the run's Wine session are left:"
     cat "$work/left"
@@ -445,6 +489,18 @@ ended_by() {
     check "$1: server $server has ended" gone "$server"
   done
   check "$1: the run's folder is gone" test ! -e "$runtime"
+  # The terminal echoes Ctrl+C as "^C" where its cursor is: the run's line starts after it, on a
+  # line of its own.
+  if [[ $1 == Ctrl+C* ]]; then
+    check "$1: the run's line starts on a line of its own after the terminal's '^C'" on_own_line "Ctrl+C"
+  fi
+}
+# on_own_line <what>: the run's terminal shows "run: <what>" only at the start of a line, after the
+# terminal's own "^C" for Ctrl+C.
+on_own_line() {
+  local out
+  out=$(cat "$work/out")
+  [[ $out == *$'\n'"run: $1"* ]] && [[ $out != *[!$'\n']"run: $1"* ]] && { [[ $1 != Ctrl+C* ]] || [[ $out == *"^C"* ]]; }
 }
 # listed <item>: the worklist of the program that runs holds the item.
 listed() {
@@ -630,7 +686,132 @@ check "Ctrl+C, the question answered Yes: the worklist file holds the new items 
 yes=$(recording_file yes.avi)
 check "Ctrl+C: the recording is a finished file ('$yes')" sh -c "python3 '$media' complete '$yes'"
 
+# add_to_worklist_file <item>: from the wizard to the main window, the worklist file opened and an
+# item added to it, a change of the file.
+add_to_worklist_file() {
+  step "the wizard opens again" wizard || return 1
+  press "Kova Scenecraft - *" "the wizard has the keyboard" alt+w || return 1
+  step "Alt+W shows the main window, which takes input" ready || return 1
+  open_worklist_file "$mine" || return 1
+  add_item "$1"
+}
+running() { ! gone "$1"; }
+no_prefix_process() { ! prefix_processes; }
+
+# The eighth start adds an item to the worklist file. Ctrl+C, and the user answers the question
+# Cancel (Escape): the program runs on and the run with it, which says so. Ctrl+C asks again, and a
+# second Ctrl+C while the question is open ends the program's Wine session at once, naming the
+# question whose answer is lost: the file is as it was.
+start_again "an eighth time"
+before=$(items_of "$mine")
+add_to_worklist_file cancel.avi || true
+ctrl_c
+if step "Ctrl+C with a changed worklist file: the program asks whether to save it" box save; then
+  press "Kova Scenecraft" "the question has the keyboard" Escape || true
+fi
+check "Cancel: the run says that the question was answered Cancel and the program runs on" wait_for 30 \
+  grep -F 'run: the program'"'"'s question "Save changes to mine.mcw?" was answered Cancel, and it runs on' "$work/out"
+step "Cancel: the main window takes input again" ready || true
+check "Cancel: the program runs on" running "$pid"
+check "Cancel: the run runs on" running "$runner"
+ctrl_c
+step "Ctrl+C after Cancel asks again: the question opens again" box save || true
+ctrl_c
+ended_by "Ctrl+C twice" 130
+check "Ctrl+C twice: the run says that it ends the program's Wine session" \
+  grep -F 'run: Ctrl+C again: the program'"'"'s Wine session is ended now' "$work/out"
+check "Ctrl+C twice: the run names the question whose answer is lost" \
+  grep -F 'not saved: the answer to its question "Save changes to mine.mcw?"' "$work/out"
+check "Ctrl+C twice: the worklist file is as it was ($(items_of "$mine"))" test "$(items_of "$mine")" = "$before"
+
+# The ninth start adds an item to the worklist file again. SIGTERM, and 2 s later, with the
+# program's question open, SIGKILL to the run's process group, as a supervisor ends what it
+# started. The program, in a session of its own, runs on with its question, and the run's servers
+# stay with it: the user answers the question on the display (Return, Yes), the program saves the
+# file and ends, and then no server of the run is left, nor its folder.
+start_again "a ninth time"
+add_to_worklist_file killed.avi || true
+kill -TERM "$run_pid"
+step "SIGTERM with a changed worklist file: the program asks whether to save it" box save || true
+sleep 2 # the supervisor's grace time
+kill -KILL -- "-$run_pid"
+if ! wait_for 30 gone "$runner"; then
+  echo "FAIL SIGKILL to the run's process group ends the run command"
+  exit 1
+fi
+code=0
+wait "$runner" || code=$?
+check "SIGKILL to the run's process group ends the run command (exit code $code)" test "$code" = 137
+check "SIGKILL: the run's watcher finds the run ended, and waits for the program" \
+  wait_for 30 grep -F "run: watcher: the run (pid $run_pid) has ended" "$work/run.log"
+check "SIGKILL: the program runs on with its question" running "$pid"
+for server in $servers; do
+  check "SIGKILL, the program running: server $server runs on" running "$server"
+done
+check "SIGKILL, the program running: the run's folder is there" test -d "$runtime"
+press "Kova Scenecraft" "SIGKILL: the question has the keyboard" Return || true
+check "SIGKILL: the program ends once its question is answered" wait_for 60 gone "$pid"
+servers_gone() {
+  local server
+  for server in $servers; do gone "$server" || return 1; done
+}
+check "SIGKILL, the program ended: no server of the run is left" wait_for 60 servers_gone
+check "SIGKILL, the program ended: the run's folder is gone" wait_for 30 test ! -e "$runtime"
+watcher_ended "SIGKILL, the program ended"
+check "SIGKILL, the program ended: no process of the run's Wine session is left" wait_for 30 no_prefix_process
+check "SIGKILL, the question answered Yes: the worklist file holds the new item ($(items_of "$mine"))" \
+  test "$(items_of "$mine")" = "${before}killed.avi "
+end_left_behind
 driver_stop
+
+# Stops while a new prefix is made. Ctrl+C while Wine makes it; then a start on that prefix makes
+# it anew (Wine does not complete the part of it that is there), and SIGTERM while the modules are
+# registered in it. Each time the run says, on a line of its own, that it was stopped and in which
+# stage, and leaves nothing running.
+prefix=$work/prefix-stopped
+# stopped_in <signal> <exit code> <stage>: the run, sent the signal in the stage, says so and ends
+# with the code, leaving no process of the prefix, no server and no folder.
+stopped_in() {
+  local code=0 said="run: $1: the run was stopped while $3"
+  if ! wait_for 60 gone "$runner"; then
+    echo "FAIL $1 while $3 ends the run command"
+    cat "$work/out"
+    exit 1
+  fi
+  wait "$runner" || code=$?
+  check "$1 while $3: the run command's exit code is $2 (was $code)" test "$code" = "$2"
+  check "$1 while $3: the run says '$said', on a line of its own" on_own_line "$1: the run was stopped while $3"
+  servers=$(sed -n 's/^run: started .*, pid \([0-9]*\)$/\1/p' "$work/run.log")
+  runtime=$(sed -n 's/^run: started the sound server (socket \(.*\)\/pulse\/native), pid .*/\1/p' "$work/run.log")
+  watcher=$(watcher_of_run)
+  if wait_for 30 no_prefix_process; then
+    echo "ok   $1 while $3: no process of the prefix is left"
+  else
+    echo "FAIL $1 while $3: processes of the prefix are left:"
+    prefix_processes
+    failed=1
+  fi
+  for server in $servers; do
+    check "$1 while $3: server $server has ended" gone "$server"
+  done
+  check "$1 while $3: the run's folder ('$runtime') is gone" test -n "$runtime" -a ! -e "$runtime"
+  watcher_ended "$1 while $3"
+}
+start_run
+check "a new prefix: the run makes it" wait_for 120 grep -F "run: making the Wine prefix $prefix" "$work/out"
+check "a new prefix: its system folder is begun" wait_for 60 test -d "$prefix/drive_c/windows/system32"
+ctrl_c
+check "a new prefix: its making shows a progress line with its time" \
+  grep -E "run: making the Wine prefix $prefix: running \([0-9]+m[0-9]{2}s\)" "$work/out"
+stopped_in Ctrl+C 130 "making the Wine prefix"
+start_run
+check "a prefix whose making was stopped: the next start makes it anew" \
+  wait_for 120 grep -F "run: making the Wine prefix $prefix: running (" "$work/out"
+check "a prefix made anew: its modules' registration begins" \
+  wait_for 240 grep -F "run: registering the modules in the Wine prefix: running (" "$work/out"
+kill -TERM "$run_pid"
+stopped_in SIGTERM 143 "registering the modules in the Wine prefix"
+
 if [ "$failed" = 0 ]; then
   echo "run command: all checks pass"
   rm -rf "$work"

@@ -15,6 +15,7 @@ failed=0
 tree=$work/tree
 mkdir -p "$tree/scripts"
 cp "$scripts/run.sh" "$scripts/stage-progress.sh" "$tree/scripts/"
+cp "$scripts/run-watch.sh" "$tree/scripts/"
 # The stand-ins write their process ids, which must be gone once the run has ended.
 cat >"$tree/scripts/setup.sh" <<SH
 #!/usr/bin/env bash
