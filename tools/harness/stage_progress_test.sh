@@ -4,7 +4,9 @@
 # apt-get install and a ninja build (their own texts, as they print them), the line says how far the
 # stage has come, by the tenth when the output goes to a file and in place on a terminal; every
 # line of the output reaches the log whole, a line cut by a pause too; and the stage's exit status
-# is the command's, whether or not the caller has set pipefail.
+# is the command's, whether or not the caller has set pipefail. A stage its caller waits for itself
+# shows the same line with its time, its last form at its end, or, stopped, ended where it stands
+# on a terminal; the line's own process ends with the shell that began it, SIGKILL included.
 set -euo pipefail
 progress=${1:?path of scripts/stage-progress.sh}
 work=$(mktemp -d)
