@@ -2,8 +2,7 @@
 // run (a count of 1 to 255, then the colour index it repeats), or a zero and then an end of line
 // (0), the end of the picture (1), a move (2, then a step right and a step up, a byte each) or a
 // span of 3 to 255 indexes given one by one, padded to a whole 16-bit word. Platform-neutral, so
-// the media fuzz target runs the check the AVI source makes and the decoder the colour converter
-// uses.
+// the media fuzz target runs the check and the decoding the AVI source makes.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,7 @@
-// Run-length coded 8-bit frames as the AVI source checks them and the colour converter decodes
-// them: whole frames of a 4 x 3 picture give their pixels (what a frame does not reach keeps what
-// the picture held), and data that is not a whole frame of the picture is refused, raw 8-bit
-// pixels under a run-length header among it.
+// Run-length coded 8-bit frames as the AVI source checks and decodes them: whole frames of a 4 x 3
+// picture give their pixels (what a frame does not reach keeps what the picture held), and data
+// that is not a whole frame of the picture is refused, raw 8-bit pixels under a run-length header
+// among it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
