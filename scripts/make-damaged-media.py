@@ -263,10 +263,14 @@ write(damaged, "rgb32-bitfields.avi", masked_rgb_avi(32, (0xFF0000, 0xFF00, 0xFF
 write(damaged, "rgb16-bitfields-odd-masks.avi", masked_rgb_avi(16, (0x0F00, 0x00F0, 0x000F), red565))
 write(damaged, "rle8-control.avi", rle8_avi())
 # Run-length coded blocks: a key frame of the whole picture, then two frames that change nothing;
-# and the blocks' raw pixels under a run-length header, which decode to no whole frame.
+# the same key frame followed by a frame whose run passes its row's end; and the blocks' raw
+# pixels under a run-length header, which decode to no whole frame.
 write(damaged, "rle8-blocks.avi",
       palettised_avi(40, BLOCKS_TABLE, compression=BI_RLE8, frame=lambda n: rle8_blocks_frame(64, 48, n == 0),
                      key=lambda n: n == 0))
+write(damaged, "rle8-broken-second-frame.avi",
+      palettised_avi(40, BLOCKS_TABLE, compression=BI_RLE8, key=lambda n: n == 0,
+                     frame=lambda n: rle8_blocks_frame(64, 48, True) if n == 0 else bytes([65, 1, 0, 1])))
 write(damaged, "rle8-raw-pixels.avi", palettised_avi(40, BLOCKS_TABLE, compression=BI_RLE8, frame=lambda n: blocks_frame(64, 48)))
 # A 5-6-5 picture whose header promises an optimising table of 16 entries that is not there: its
 # colours are its pixels'.

@@ -77,6 +77,7 @@ const DamagedCase kDamaged[] = {
     {L"rgb32-bitfields.avi", S_OK},
     {L"rle8-control.avi", S_OK},
     {L"rle8-blocks.avi", S_OK},
+    {L"rle8-broken-second-frame.avi", S_OK},
     // A 5-6-5 picture whose header promises an optimising table that is not there.
     {L"rgb565-promised-table-missing.avi", S_OK},
     // Valid 8-bit pictures: a V5 header with the table after it, a palette change between frames.
@@ -169,6 +170,44 @@ TEST(DamagedMediaFiles, IndexedPicturesTheSourceDecodesComeInTheirColoursFrameBy
             EXPECT_TRUE(samples[i].sync) << "frame " << i;
         }
     }
+}
+
+// A run-length stream whose second frame runs past its row's end: the first picture comes, the
+// stream ends at the broken frame and the graph learns why, as a player does.
+TEST(DamagedMediaFiles, AFrameThatCannotBeDecodedEndsTheStreamWithItsReason)
+{
+    ComApartment com;
+    const std::wstring path = std::wstring(KOVA_DAMAGED_MEDIA_DIR) + L"rle8-broken-second-frame.avi";
+    ComPtr<IBaseFilter> source;
+    ASSERT_EQ(CreateToolkitFileSource(path, source), S_OK);
+    CTestGraph graph;
+    ComPtr<IBaseFilter> holder;
+    CTestRecordingSink* sink = CreateHeldRecordingSink(holder);
+    ASSERT_TRUE(sink != NULL);
+    ASSERT_HRESULT_SUCCEEDED(graph.Add(source.Get(), L"source"));
+    ASSERT_HRESULT_SUCCEEDED(graph.Add(sink->Filter(), L"video"));
+    ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(source.Get(), sink->Filter()));
+    HRESULT reason = RunUntilSinksEnd(graph, {sink}, 30000);
+    // The sink's end of stream may come before the abort is read: it is in the graph's events then.
+    ComPtr<IMediaEvent> events;
+    ASSERT_HRESULT_SUCCEEDED(
+        graph.Graph()->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(events.Receive())));
+    long code = 0;
+    LONG_PTR p1 = 0;
+    LONG_PTR p2 = 0;
+    while (reason == S_OK && events->GetEvent(&code, &p1, &p2, 0) == S_OK)
+    {
+        if (code == EC_ERRORABORT)
+        {
+            reason = static_cast<HRESULT>(p1);
+        }
+        events->FreeEventParams(code, p1, p2);
+    }
+    EXPECT_EQ(reason, VFW_E_INVALID_FILE_FORMAT);
+    const std::vector<TestSample> samples = sink->Samples();
+    ASSERT_EQ(samples.size(), 1u);
+    EXPECT_EQ(BlockColours(samples[0].data, sink->ConnectedHeader()), kBlocks);
+    EXPECT_EQ(sink->EndOfStreamCount(), 1);
 }
 
 } // namespace
