@@ -14,6 +14,7 @@ root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file
 damaged = os.path.join(root, "vexora", "tests", "damaged")
 media_fuzz = os.path.join(root, "vexora", "source", "fuzz")
 avi_corpus = os.path.join(media_fuzz, "avi-corpus")
+reader_corpus = os.path.join(root, "vexora", "avi", "fuzz", "corpus")
 wav_corpus = os.path.join(media_fuzz, "wav-corpus")
 
 
@@ -39,9 +40,10 @@ def bitmap_info(width, height, bit_count, compression, image_size):
                                       0, 0))
 
 
-def bitmap_info_masked(width, height, bit_count, compression, masks=(), palette=b""):
-    """A bitmap header followed by colour masks or a palette (biClrUsed counts its entries)."""
-    colours = len(palette) // 4
+def bitmap_info_masked(width, height, bit_count, compression, masks=(), palette=b"", clr_used=None):
+    """A bitmap header followed by colour masks or a palette (biClrUsed counts its entries unless
+    `clr_used` says otherwise)."""
+    colours = len(palette) // 4 if clr_used is None else clr_used
     header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bit_count, compression, 0, 0, 0, colours, 0)
     return chunk(b"strf", header + b"".join(struct.pack("<I", m) for m in masks) + palette)
 
@@ -122,13 +124,13 @@ BI_BITFIELDS = 3
 MASKS_565 = (0xF800, 0x07E0, 0x001F)
 
 
-def masked_rgb_avi(bit_count, masks, pixel, handler=None, width=16, height=12, frames=3):
+def masked_rgb_avi(bit_count, masks, pixel, handler=None, width=16, height=12, frames=3, clr_used=None):
     """An uncompressed BI_BITFIELDS picture of one colour: `pixel` packed to the depth."""
     stride = (width * bit_count // 8 + 3) & ~3
     row = pixel * width + bytes(stride - width * bit_count // 8)
     data = [chunk(b"00db", row * height) for _ in range(frames)]
     stream = [strh(b"vids", struct.pack("<I", BI_BITFIELDS) if handler is None else handler, 1, 15, frames, 0),
-              bitmap_info_masked(width, height, bit_count, BI_BITFIELDS, masks)]
+              bitmap_info_masked(width, height, bit_count, BI_BITFIELDS, masks, clr_used=clr_used)]
     return avi([stream], data)
 
 
@@ -156,30 +158,69 @@ def blocks_frame(width, height):
     return rows
 
 
-def palettised_avi(size_field, table, clr_used=0, header_bytes=40, width=64, height=48, frames=3,
-                   palette_change=False):
-    """An 8-bit picture of the four blocks whose header says it is `size_field` bytes, stored in
-    `header_bytes` bytes (a V5 header's further fields are zero), with `table` behind them. A
-    palette change between the first two frames sets entries 1 to 4 to their own colours again
-    (AVIPALCHANGE: first entry 1, 4 entries, flags 0; PALETTEENTRY red, green, blue, flags); 'idx1'
-    indexes every chunk."""
-    header = struct.pack("<IiiHHIIiiII", size_field, width, height, 1, 8, 0, 0, 0, 0, clr_used, 0)
-    header += bytes(header_bytes - len(header))
-    picture = blocks_frame(width, height)
-    movi = [chunk(b"00db", picture) for _ in range(frames)]
-    flags = [0x10] * frames
-    if palette_change:
-        change = struct.pack("<BBH", 1, 4, 0) + b"".join(struct.pack("<4B", r, g, b, 0)
-                                                         for b, g, r in BLOCK_COLOURS)
-        movi.insert(1, chunk(b"00pc", change))
-        flags.insert(1, 0x100)
+def palette_change(first, colours, count=None):
+    """AVIPALCHANGE: first entry, entry count (the colours given, or `count` as stored), flags 0,
+    then a PALETTEENTRY (red, green, blue, flags) for each (red, green, blue) colour."""
+    stored = len(colours) if count is None else count
+    return struct.pack("<BBH", first, stored & 0xFF, 0) + b"".join(struct.pack("<4B", r, g, b, 0)
+                                                                  for r, g, b in colours)
+
+
+# The blocks' own colours as (red, green, blue), entries 1 to 4.
+BLOCK_RGB = [(r, g, b) for b, g, r in BLOCK_COLOURS]
+# New colours for the blocks: cyan, magenta, yellow and black.
+CHANGED_RGB = [(0, 255, 255), (255, 0, 255), (255, 255, 0), (0, 0, 0)]
+
+
+def indexed_avi(format_block, frames, changes=(), key=lambda n: True, handler=b"DIB ", frame_id=b"00db", index=True):
+    """An 8-bit video stream of the given frames, with palette changes ('00pc') before the frames
+    whose numbers `changes` pairs them with; 'idx1', where asked for, indexes every chunk (a
+    change with flag AVIIF_NOTIME, a key frame with AVIIF_KEYFRAME)."""
+    movi = []
+    flags = []
+    for n, frame in enumerate(frames):
+        for before, data in changes:
+            if before == n:
+                movi.append(chunk(b"00pc", data))
+                flags.append(0x100)
+        movi.append(chunk(frame_id, frame))
+        flags.append(0x10 if key(n) else 0)
     idx1 = b""
     at = 4
     for item, flag in zip(movi, flags):
         idx1 += item[:4] + struct.pack("<III", flag, at, len(item) - 8)
         at += len(item)
-    stream = [strh(b"vids", b"DIB ", 1, 15, frames, 0), chunk(b"strf", header + table)]
-    return avi([stream], movi, [chunk(b"idx1", idx1)])
+    stream = [strh(b"vids", handler, 1, 15, len(frames), 0), chunk(b"strf", format_block)]
+    return avi([stream], movi, [chunk(b"idx1", idx1)] if index else [])
+
+
+def palettised_avi(size_field, table, clr_used=0, header_bytes=40, width=64, height=48, frames=3,
+                   changes=(), compression=0, frame=None, key=lambda n: True, index=True):
+    """An 8-bit picture of the four blocks whose header says it is `size_field` bytes, stored in
+    `header_bytes` bytes (a V5 header's further fields are zero), with `table` behind them, its
+    palette changes before the frames `changes` names; `frame(n)`, where given, is frame n's data
+    in place of the blocks' raw pixels (a run-length frame, say), `key(n)` whether it is a key
+    frame."""
+    header = struct.pack("<IiiHHIIiiII", size_field, width, height, 1, 8, compression, 0, 0, 0, clr_used, 0)
+    header += bytes(header_bytes - len(header))
+    pictures = [blocks_frame(width, height) if frame is None else frame(n) for n in range(frames)]
+    return indexed_avi(header + table, pictures, changes, key,
+                       handler=b"mrle" if compression == BI_RLE8 else b"DIB ",
+                       frame_id=b"00dc" if compression == BI_RLE8 else b"00db", index=index)
+
+
+def rle8_blocks_frame(width, height, key):
+    """The four blocks run-length coded, rows bottom-up (two runs and an end of line a row, the
+    end of the picture after the last); a frame after the key frame changes nothing (the end of
+    the picture alone)."""
+    if not key:
+        return bytes([0, 1])
+    rows = b""
+    for y in range(height):
+        upper = y >= height // 2
+        left = 1 if upper else 3
+        rows += bytes([width // 2, left, width // 2, left + 1, 0, 0 if y + 1 < height else 1])
+    return rows
 
 
 def write(folder, name, data):
@@ -221,6 +262,19 @@ write(damaged, "rgb16-bitfields-no-masks.avi", masked_rgb_avi(16, (), red565))
 write(damaged, "rgb32-bitfields.avi", masked_rgb_avi(32, (0xFF0000, 0xFF00, 0xFF), struct.pack("<I", 0xFF0000)))
 write(damaged, "rgb16-bitfields-odd-masks.avi", masked_rgb_avi(16, (0x0F00, 0x00F0, 0x000F), red565))
 write(damaged, "rle8-control.avi", rle8_avi())
+# Run-length coded blocks: a key frame of the whole picture, then two frames that change nothing;
+# the same key frame followed by a frame whose run passes its row's end; and the blocks' raw
+# pixels under a run-length header, which decode to no whole frame.
+write(damaged, "rle8-blocks.avi",
+      palettised_avi(40, BLOCKS_TABLE, compression=BI_RLE8, frame=lambda n: rle8_blocks_frame(64, 48, n == 0),
+                     key=lambda n: n == 0))
+write(damaged, "rle8-broken-second-frame.avi",
+      palettised_avi(40, BLOCKS_TABLE, compression=BI_RLE8, key=lambda n: n == 0,
+                     frame=lambda n: rle8_blocks_frame(64, 48, True) if n == 0 else bytes([65, 1, 0, 1])))
+write(damaged, "rle8-raw-pixels.avi", palettised_avi(40, BLOCKS_TABLE, compression=BI_RLE8, frame=lambda n: blocks_frame(64, 48)))
+# A 5-6-5 picture whose header promises an optimising table of 16 entries that is not there: its
+# colours are its pixels'.
+write(damaged, "rgb565-promised-table-missing.avi", masked_rgb_avi(16, MASKS_565, red565, clr_used=16))
 
 # 8-bit pictures of four coloured blocks. Valid: a V5 header (124 bytes) with the colour table
 # after it, and a palette change between two frames. Damaged: header sizes that place the table
@@ -228,7 +282,16 @@ write(damaged, "rle8-control.avi", rle8_avi())
 # it), no table, a table of 4 entries where the header implies 256, and every entry used with no
 # table.
 write(damaged, "palette-v5-header.avi", palettised_avi(124, BLOCKS_TABLE, header_bytes=124))
-write(damaged, "palette-change.avi", palettised_avi(40, BLOCKS_TABLE, frames=2, palette_change=True))
+write(damaged, "palette-change.avi", palettised_avi(40, BLOCKS_TABLE, frames=2, changes=[(1, palette_change(1, BLOCK_RGB))]))
+# A palette change after frame 5 of 10 gives the blocks new colours; a file's first change comes
+# before its first frame, and two damaged changes after frame 5 (four entries named and three
+# stored; entries past the table's 256) are skipped.
+write(damaged, "palette-change-after-frame-5.avi",
+      palettised_avi(40, BLOCKS_TABLE, frames=10, changes=[(5, palette_change(1, CHANGED_RGB))]))
+write(damaged, "palette-change-damaged.avi",
+      palettised_avi(40, BLOCKS_TABLE, frames=10,
+                     changes=[(0, palette_change(1, CHANGED_RGB)), (5, palette_change(1, BLOCK_RGB[:3], count=4)),
+                              (5, palette_change(254, BLOCK_RGB))]))
 for size_name, size_field in (("0xffffffff", 0xFFFFFFFF), ("0x80000000", 0x80000000), ("0x10000000", 0x10000000),
                               ("65536", 65536), ("2000", 2000)):
     write(damaged, "palette-header-size-%s.avi" % size_name,
@@ -250,6 +313,20 @@ for width, height in ((16384, 16384), (23000, 23000), (16384, 5462), (10923, 819
               [chunk(b"00dc", bytes((i * 41 + j * 7 + 3) & 0xFF for j in range(64))) for i in range(3)]))
 
 write(avi_corpus, "pcm-video-idx1", pcm_avi())
+# Palette changes found by a walk of the lists (no index), and run-length frames of a small
+# picture changed by palette changes, for the reader and the source's decoding.
+small_changes = [(0, palette_change(1, CHANGED_RGB)), (2, palette_change(0, BLOCK_RGB, count=0)),
+                 (2, palette_change(3, CHANGED_RGB[:1]))]
+write(avi_corpus, "palette-changes-no-index", palettised_avi(40, BLOCKS_TABLE, width=8, height=6, frames=4,
+                                                             changes=small_changes, index=False))
+write(avi_corpus, "rle8-palette-changes",
+      palettised_avi(40, BLOCKS_TABLE, width=8, height=6, frames=4, changes=small_changes, compression=BI_RLE8,
+                     frame=lambda n: rle8_blocks_frame(8, 6, n % 2 == 0), key=lambda n: n % 2 == 0))
+write(reader_corpus, "palette-changes-idx1", palettised_avi(40, BLOCKS_TABLE[:64], clr_used=16, width=8, height=6,
+                                                            frames=4, changes=small_changes))
+write(reader_corpus, "palette-changes-no-index", palettised_avi(40, BLOCKS_TABLE[:64], clr_used=16, width=8,
+                                                                height=6, frames=4, changes=small_changes,
+                                                                index=False))
 write(avi_corpus, "speech-wav", speech_wav())
 write(wav_corpus, "speech", speech_wav())
 write(wav_corpus, "pcm-8bit-mono-odd",

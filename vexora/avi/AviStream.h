@@ -1,5 +1,5 @@
-// What the AVI reader finds for one stream: its header fields, its format block and every data
-// chunk in presentation order.
+// What the AVI reader finds for one stream: its header fields, its format block, every data chunk
+// in presentation order and where its palette changes lie.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,15 @@ struct AviChunk
     uint64_t position = 0;
     uint32_t size = 0;
     bool key = false;
+};
+
+// A video stream's palette change ('##pc', AVIPALCHANGE): where its data lies, its size, and the
+// number of the stream's frames before it (its new colours are for that frame and those after it).
+struct AviPaletteChange
+{
+    uint64_t position = 0;
+    uint32_t size = 0;
+    uint64_t frame = 0;
 };
 
 // The stream types the toolkit offers.
@@ -31,4 +40,7 @@ struct AviStream
     // The 'strf' contents: BITMAPINFOHEADER for video, WAVEFORMATEX for audio.
     std::vector<uint8_t> format;
     std::vector<AviChunk> chunks;
+    // Its palette changes in the order of its frames, as its index or its lists place them (not
+    // looked for in a file read through OpenDML indexes, which hold the frames alone); unchecked.
+    std::vector<AviPaletteChange> paletteChanges;
 };

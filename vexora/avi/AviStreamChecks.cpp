@@ -168,8 +168,9 @@ bool DibColourTableOf(const uint8_t* header, uint64_t blockBytes, DibColourTable
     {
         return false;
     }
+    const bool indexed = bitCount >= 1 && bitCount <= kDeepestIndexedPixel;
     uint32_t entries = 0;
-    if (bitCount >= 1 && bitCount <= kDeepestIndexedPixel)
+    if (indexed)
     {
         const uint32_t all = 1u << bitCount;
         entries = clrUsed == 0 || clrUsed > all ? all : clrUsed;
@@ -186,7 +187,13 @@ bool DibColourTableOf(const uint8_t* header, uint64_t blockBytes, DibColourTable
     // Under 2^32 + 2^10 each: no sum wraps.
     if (entries != 0 && offset + uint64_t{entries} * kColourEntryBytes > blockBytes)
     {
-        return false;
+        // An indexed picture has no colours without its table; a deeper one's colours are its
+        // pixels', whatever becomes of a table it promised.
+        if (indexed)
+        {
+            return false;
+        }
+        entries = 0;
     }
     table.offset = offset;
     table.entries = entries;

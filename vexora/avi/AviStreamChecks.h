@@ -40,23 +40,24 @@ void BitfieldsMasks(AviBitfields layout, uint32_t masks[3]);
 // header's own size (biSize) from the header's start, behind the three colour masks that follow a
 // 40-byte BI_BITFIELDS header (a larger header holds them inside). Its entries: biClrUsed, or all
 // 2^bits when that is 0, at most 2^bits, for 1 to 8 bits; biClrUsed, at most the 256 a
-// VIDEOINFO's table holds, for deeper pictures (a table only palette displays use).
+// VIDEOINFO's table holds, for deeper pictures (a table only palette displays use), or none when
+// the block does not hold them.
 struct DibColourTable
 {
     uint64_t offset = 0;
     uint32_t entries = 0;
 };
-// False for a header under 40 bytes or past its block, or a table the block does not hold; a
-// BI_BITFIELDS header without a table needs no masks in the block (BitfieldsLayout takes its
-// depth's own).
+// False for a header under 40 bytes or past its block, or an indexed picture's (1 to 8 bits)
+// table the block does not hold: its pixels have no colours without it. A BI_BITFIELDS header
+// without a table needs no masks in the block (BitfieldsLayout takes its depth's own).
 bool DibColourTableOf(const uint8_t* header, uint64_t blockBytes, DibColourTable& table);
 
 // The media time (100 ns units) of `count` steps of `scale` / `rate` seconds, 0 when the rate is
 // 0; false when it passes what a 64-bit media time holds.
 bool StreamStepsTime(uint64_t count, uint64_t scale, uint64_t rate, int64_t& time);
 
-// Whether the stream can be offered: a video picture whose header and colour table its format
-// block holds (DibColourTableOf), of a usable size that its uncompressed frames (BI_RGB, or
+// Whether the stream can be offered: a video picture whose header (and colour table, for an
+// indexed picture) its format block holds (DibColourTableOf), of a usable size that its uncompressed frames (BI_RGB, or
 // BI_BITFIELDS with a layout BitfieldsLayout knows) hold or, coded, no side past 16384 and a
 // decoded 32-bit picture within kLargestDecodedPictureBytes, a sound format with a block
 // alignment and a byte rate, no chunk larger than one sample, and a whole-stream duration a media

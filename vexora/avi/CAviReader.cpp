@@ -89,17 +89,35 @@ bool IsPaletteChange(uint32_t id)
     return ((id >> 16) & 0xFF) == 'p' && ((id >> 24) & 0xFF) == 'c';
 }
 
-// The stream whose frames or sound a data chunk id ('00dc', '01wb', ...) holds, or -1 (for a
-// palette change too: palette changes are skipped, the colours of the stream's format stand).
+// The stream whose frames, sound or palette changes a data chunk id ('00dc', '01wb', '00pc', ...)
+// holds, or -1.
 int StreamOfChunk(uint32_t id)
 {
     const char c0 = static_cast<char>(id & 0xFF);
     const char c1 = static_cast<char>((id >> 8) & 0xFF);
-    if (c0 < '0' || c0 > '9' || c1 < '0' || c1 > '9' || IsPaletteChange(id))
+    if (c0 < '0' || c0 > '9' || c1 < '0' || c1 > '9')
     {
         return -1;
     }
     return (c0 - '0') * 10 + (c1 - '0');
+}
+
+// Takes a data chunk found in an index or a list: a frame or sound chunk among the stream's
+// chunks, a palette change among its changes, placed before the frames that follow it.
+void AddChunk(uint32_t id, const AviChunk& chunk, std::vector<AviStream>& streams)
+{
+    const int index = StreamOfChunk(id);
+    if (index < 0 || static_cast<size_t>(index) >= streams.size())
+    {
+        return;
+    }
+    AviStream& stream = streams[static_cast<size_t>(index)];
+    if (IsPaletteChange(id))
+    {
+        stream.paletteChanges.push_back({chunk.position, chunk.size, stream.chunks.size()});
+        return;
+    }
+    stream.chunks.push_back(chunk);
 }
 
 } // namespace
@@ -336,7 +354,8 @@ bool CAviReader::ReadLegacyIndex(CAviByteSource& source)
     for (uint64_t e = 0; e < entries; ++e)
     {
         const uint8_t* entry = &block[16 * e];
-        const int index = StreamOfChunk(LeU32(entry));
+        const uint32_t id = LeU32(entry);
+        const int index = StreamOfChunk(id);
         if (index < 0 || static_cast<size_t>(index) >= m_streams.size())
         {
             continue;
@@ -349,7 +368,7 @@ bool CAviReader::ReadLegacyIndex(CAviByteSource& source)
         {
             return false;
         }
-        m_streams[static_cast<size_t>(index)].chunks.push_back(chunk);
+        AddChunk(id, chunk, m_streams);
     }
     return AnyChunk();
 }
@@ -373,11 +392,7 @@ void CAviReader::WalkMovi(CAviByteSource& source, const Range& movi, int depth)
             }
             continue;
         }
-        const int index = StreamOfChunk(child.id);
-        if (index >= 0 && static_cast<size_t>(index) < m_streams.size())
-        {
-            m_streams[static_cast<size_t>(index)].chunks.push_back({child.data, child.size, true});
-        }
+        AddChunk(child.id, {child.data, child.size, true}, m_streams);
     }
 }
 
@@ -386,6 +401,7 @@ void CAviReader::ClearChunks()
     for (AviStream& stream : m_streams)
     {
         stream.chunks.clear();
+        stream.paletteChanges.clear();
     }
 }
 

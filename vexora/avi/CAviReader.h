@@ -2,7 +2,8 @@
 // stream's header and format, and each stream's chunks from the best index the file offers:
 // the OpenDML 'indx'/'ix##' indexes, else the legacy 'idx1' of a file of one RIFF chunk, else a
 // walk through the 'movi' lists (a walk knows no key flags, so every chunk is taken as a sync
-// point). A video stream's palette changes ('##pc') are not its frames and are left out. Every
+// point). A video stream's palette changes ('##pc') are not its frames: the 'idx1' or the lists
+// place each before the frames it is for (an 'ix##' holds frames alone). Every
 // size, offset and count read from the file is checked against the file's length in 64-bit
 // arithmetic before it is used; an index with any entry outside the file is not trusted, and a
 // chunk cut by the end of the file is left out. Each 'ix##' is read once however

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "AviStreamChecks.h"
+#include "AviStreamData.h"
 #include "RiffFields.h"
 #include "RgbSubtype.h"
 
@@ -56,15 +57,25 @@ void SetUncompressed(VIDEOINFOHEADER& info, const GUID* subtype, CMediaType& typ
 
 // The format block of a picture as the file holds it: the codec's own header, with whatever it
 // keeps behind its first 40 bytes, and the colour table where its size places it (all checked to
-// lie inside the block by IsOfferableStream).
+// lie inside the block by IsOfferableStream). A deeper picture's optimising table that the block
+// does not hold is not claimed.
 BYTE* CodedFormat(const AviStream& stream, CMediaType& type)
 {
     const ULONG length = static_cast<ULONG>(offsetof(VIDEOINFOHEADER, bmiHeader) + stream.format.size());
     BYTE* block = type.AllocFormatBuffer(length);
-    if (block != NULL)
+    if (block == NULL)
     {
-        std::memset(block, 0, length);
-        std::memcpy(block + offsetof(VIDEOINFOHEADER, bmiHeader), stream.format.data(), stream.format.size());
+        return NULL;
+    }
+    std::memset(block, 0, length);
+    std::memcpy(block + offsetof(VIDEOINFOHEADER, bmiHeader), stream.format.data(), stream.format.size());
+    DibColourTable table;
+    DibColourTableOf(stream.format.data(), stream.format.size(), table);
+    BITMAPINFOHEADER& bih = reinterpret_cast<VIDEOINFOHEADER*>(block)->bmiHeader;
+    if (table.entries == 0 && bih.biClrUsed != 0)
+    {
+        bih.biClrUsed = 0;
+        bih.biClrImportant = 0;
     }
     return block;
 }
@@ -109,6 +120,34 @@ BYTE* UncompressedFormat(const AviStream& stream, AviBitfields layout, CMediaTyp
     return block;
 }
 
+// The format block of an 8-bit picture the source decodes itself (IsDecodedIndexedStream): the
+// 24-bit RGB picture it delivers, bottom-up, behind a 40-byte header; NULL when that picture
+// would not fit a sample, or for a run-length picture whose rows do not run bottom-up.
+BYTE* DecodedFormat(const AviStream& stream, CMediaType& type)
+{
+    const int32_t width = static_cast<int32_t>(LeU32(stream.format.data() + 4));
+    const int32_t height = static_cast<int32_t>(LeU32(stream.format.data() + 8));
+    if (DibImageBytes(width, height, 24) == 0 || (IsRle8Stream(stream) && height < 0))
+    {
+        return NULL;
+    }
+    BYTE* block = type.AllocFormatBuffer(sizeof(VIDEOINFOHEADER));
+    if (block == NULL)
+    {
+        return NULL;
+    }
+    std::memset(block, 0, sizeof(VIDEOINFOHEADER));
+    BITMAPINFOHEADER& bih = reinterpret_cast<VIDEOINFOHEADER*>(block)->bmiHeader;
+    bih.biSize = sizeof(BITMAPINFOHEADER);
+    bih.biWidth = width;
+    // Checked above: a height of least long gives no picture.
+    bih.biHeight = height < 0 ? -height : height;
+    bih.biPlanes = 1;
+    bih.biBitCount = 24;
+    bih.biCompression = BI_RGB;
+    return block;
+}
+
 HRESULT VideoType(const AviStream& stream, CMediaType& type)
 {
     // Checked by IsOfferableStream: the block holds the header and its colour table.
@@ -118,7 +157,14 @@ HRESULT VideoType(const AviStream& stream, CMediaType& type)
     // the depth (5-5-5, 8-8-8) are offered as BI_RGB, which every renderer takes.
     const AviBitfields layout = bitfields ? BitfieldsLayout(stream.format) : AviBitfields::None;
     const bool uncompressed = compression == BI_RGB || bitfields;
-    BYTE* block = uncompressed ? UncompressedFormat(stream, layout, type) : CodedFormat(stream, type);
+    const bool decoded = IsDecodedIndexedStream(stream);
+    BYTE* block = decoded        ? DecodedFormat(stream, type)
+                  : uncompressed ? UncompressedFormat(stream, layout, type)
+                                 : CodedFormat(stream, type);
+    if (block == NULL && decoded)
+    {
+        return VFW_E_INVALID_MEDIA_TYPE;
+    }
     if (block == NULL)
     {
         return E_OUTOFMEMORY;

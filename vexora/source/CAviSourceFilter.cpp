@@ -1,8 +1,10 @@
 #include "CAviSourceFilter.h"
 
+#include <algorithm>
 #include <new>
 
 #include "AviMediaType.h"
+#include "AviStreamData.h"
 #include "CAviSourceStream.h"
 #include "MediaFileReading.h"
 
@@ -35,6 +37,11 @@ HRESULT CAviSourceFilter::ReadStreams(CAviFileSource& file)
     case AviReadStatus::Ok:
         break;
     }
+    // A run-length stream whose first frame is no whole frame of its picture (raw pixels under a
+    // run-length header, say) is left out, as a stream that cannot be described is.
+    m_streams.erase(std::remove_if(m_streams.begin(), m_streams.end(),
+                                   [&](const AviStream& stream) { return !FirstRle8FrameIsWhole(file, stream); }),
+                    m_streams.end());
     return S_OK;
 }
 

@@ -1,8 +1,10 @@
 #include "CAviSourceStream.h"
 
 #include <algorithm>
+#include <new>
 
 #include "AviStreamChecks.h"
+#include "AviStreamData.h"
 
 namespace {
 
@@ -44,8 +46,17 @@ CAviSourceStream::CAviSourceStream(CSource* pFilter, LPCWSTR pName, const AviStr
                                    CAviByteSource& file, CCritSec& readLock, HRESULT* phr)
     : CSeekingSourceStream(TEXT("AVI source stream"), phr, pFilter, pName, StreamDuration(stream, type)),
       m_stream(stream), m_type(type), m_file(file), m_readLock(readLock), m_next(0), m_bytesBefore(0), m_firstShown(0),
-      m_segmentOpening(true)
+      m_segmentOpening(true), m_decoded(false)
 {
+    // The type offered is the decoded picture (AviStreamMediaType): without it nothing plays.
+    if (IsDecodedIndexedStream(stream))
+    {
+        m_decoded = m_picture.Open(stream);
+        if (!m_decoded && phr != NULL && SUCCEEDED(*phr))
+        {
+            *phr = E_OUTOFMEMORY;
+        }
+    }
 }
 
 HRESULT CAviSourceStream::GetMediaType(CMediaType* pMediaType)
@@ -64,7 +75,8 @@ HRESULT CAviSourceStream::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROP
     {
         largest = std::max(largest, chunk.size);
     }
-    return RequestSampleBuffers(pAlloc, pRequest, largest);
+    // A decoded picture fits a sample (AviStreamMediaType offered it).
+    return RequestSampleBuffers(pAlloc, pRequest, m_decoded ? static_cast<uint32_t>(m_picture.Rgb24Bytes()) : largest);
 }
 
 void CAviSourceStream::SeekTo(REFERENCE_TIME start)
@@ -84,6 +96,10 @@ void CAviSourceStream::SeekTo(REFERENCE_TIME start)
         return;
     }
     // The frame shown at the start, and the key frame a decoder starts from.
+    if (m_decoded)
+    {
+        m_picture.Restart();
+    }
     m_firstShown = 0;
     while (m_firstShown + 1 < chunks.size() && StreamTime(m_firstShown + 1) <= start)
     {
@@ -113,12 +129,22 @@ HRESULT CAviSourceStream::FillBuffer(IMediaSample* pSample)
         return S_FALSE;
     }
     const AviChunk& chunk = chunks[m_next];
+    const uint32_t size = m_decoded ? static_cast<uint32_t>(m_picture.Rgb24Bytes()) : chunk.size;
     BYTE* data = NULL;
-    HRESULT hr = SampleBuffer(pSample, chunk.size, &data);
+    HRESULT hr = SampleBuffer(pSample, size, &data);
     if (FAILED(hr))
     {
         return hr;
     }
+    if (m_decoded)
+    {
+        hr = FillDecoded(chunk, data);
+        if (FAILED(hr))
+        {
+            return hr;
+        }
+    }
+    else
     {
         CAutoLock lock(&m_readLock);
         if (!m_file.Read(chunk.position, data, chunk.size))
@@ -136,7 +162,8 @@ HRESULT CAviSourceStream::FillBuffer(IMediaSample* pSample)
     {
         ++last;
     }
-    hr = StampSample(pSample, chunk.size, StreamTime(first), StreamTime(last), chunk.key, m_segmentOpening,
+    // A decoded picture stands alone, whatever frame it was decoded from.
+    hr = StampSample(pSample, size, StreamTime(first), StreamTime(last), chunk.key || m_decoded, m_segmentOpening,
                      !audio && m_next < m_firstShown);
     if (hr != S_OK)
     {
@@ -145,5 +172,33 @@ HRESULT CAviSourceStream::FillBuffer(IMediaSample* pSample)
     m_segmentOpening = false;
     m_bytesBefore += chunk.size;
     ++m_next;
+    return S_OK;
+}
+
+HRESULT CAviSourceStream::FillDecoded(const AviChunk& chunk, BYTE* data)
+{
+    // What lies past the most a frame is read from is no part of it.
+    const size_t bytes = static_cast<size_t>(std::min<uint64_t>(chunk.size, m_picture.MostFrameBytes()));
+    if (m_frame.size() < bytes)
+    {
+        try
+        {
+            m_frame.resize(bytes);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return E_OUTOFMEMORY;
+        }
+    }
+    CAutoLock lock(&m_readLock);
+    if (!m_file.Read(chunk.position, m_frame.data(), bytes))
+    {
+        return HRESULT_FROM_WIN32(ERROR_READ_FAULT);
+    }
+    if (!m_picture.Decode(m_file, m_next, m_frame.data(), bytes, chunk.key))
+    {
+        return VFW_E_INVALID_FILE_FORMAT;
+    }
+    m_picture.WriteRgb24(data);
     return S_OK;
 }

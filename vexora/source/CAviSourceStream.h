@@ -5,13 +5,19 @@
 // picture before them lasts until the next picture, or until the stream's end after the last.
 // A run starts at the segment's start: video at the key frame before it (the frames before the
 // start go as preroll, so a decoder has its reference and the renderer shows none of them),
-// audio at the chunk that holds it.
+// audio at the chunk that holds it. An 8-bit picture the source decodes itself
+// (IsDecodedIndexedStream) is delivered as its 24-bit RGB picture (CIndexedPicture), each frame
+// in the colours of the palette changes before it; a frame that cannot be decoded ends the stream
+// with VFW_E_INVALID_FILE_FORMAT.
 #pragma once
 
 #include <streams.h>
 
+#include <vector>
+
 #include "AviStream.h"
 #include "CAviByteSource.h"
+#include "CIndexedPicture.h"
 #include "CSeekingSourceStream.h"
 
 class CAviSourceStream : public CSeekingSourceStream
@@ -32,6 +38,8 @@ private:
     // The time of a frame number (video) or of a byte count (audio).
     REFERENCE_TIME StreamTime(uint64_t position) const;
     bool IsAudio() const { return *m_type.Type() == MEDIATYPE_Audio; }
+    // Decodes the chunk of frame m_next into the sample's 24-bit picture.
+    HRESULT FillDecoded(const AviChunk& chunk, BYTE* data);
 
     const AviStream& m_stream;
     const CMediaType m_type;
@@ -43,4 +51,8 @@ private:
     // The first video chunk shown in this segment, and whether the next sample opens it.
     size_t m_firstShown;
     bool m_segmentOpening;
+    // An 8-bit picture decoded here, and the bytes of the chunk it is decoded from.
+    CIndexedPicture m_picture;
+    bool m_decoded;
+    std::vector<uint8_t> m_frame;
 };

@@ -5,11 +5,13 @@
 // is probed by Join's source check. A refused file ends in the program's own texts (no picture,
 // "Can't play file...", "A file appeared to be incomplete."), nothing crashes, the process never
 // commits 300 MB, and the file's bytes are as they were. Valid pictures with colour masks, offered
-// as uncompressed RGB, list with their picture and play; 16-bit pictures of four coloured blocks
-// (5-5-5 plain and with its masks, 5-6-5) show their blocks in their colours in the thumbnail and
-// on the screen in the player; so do 8-bit pictures of four blocks in a V5 header and with a
-// palette change, whose File Information counts the pictures alone. A colour table outside its
-// format block is refused alike by the thumbnail, the player, File Information and Join's check.
+// as uncompressed RGB, and a run-length picture list with their picture and play; 16-bit pictures
+// of four coloured blocks (5-5-5 plain and with its masks, 5-6-5) show their blocks in their
+// colours in the thumbnail and on the screen in the player; so do 8-bit pictures of four blocks in
+// a V5 header, run-length coded, and with palette changes, whose pictures after a valid change
+// show its colours and whose File Information counts the pictures alone. A colour table outside
+// its format block is refused alike by the thumbnail, the player, File Information and Join's
+// check; raw pixels under a run-length header get no thumbnail and the player's refusal.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -79,6 +81,9 @@ const DamagedFile kDamagedFiles[] = {
     {"palette-header-size-0xffffffff.avi", false, false, false},
     {"palette-header-size-2000.avi", false, false, false},
     {"palette-short-table.avi", false, false, false},
+    // Raw 8-bit pixels under a run-length header: its headers read, its pictures cannot be
+    // decoded.
+    {"rle8-raw-pixels.avi", false, true, false},
 };
 // What the process may commit at most while a damaged file is listed, played and read: a header
 // claiming a huge picture must not size buffers.
@@ -134,20 +139,14 @@ std::string ErrorOf(Call call, std::string& shown, DWORD dialogMs)
     return ErrorWhileDriven(call, driver, driven);
 }
 
-// Valid pictures with colour masks (each frame one red) and the run-length control: listed with
-// their picture, played, shown in File Information.
-struct PictureFile
-{
-    const char* name;
-    // Whether the worklist gets its picture. Not the run-length control under Wine: the platform's
-    // run-length codec decodes its frames (to 8, 16, 24 and 32 bits), but Wine's AVI decompressor
-    // filter starts the codec with the stream's own run-length format as the output format, which
-    // the codec refuses (ICERR_BADFORMAT), so no frame leaves the decompressor in any graph.
-    bool thumbnail;
-};
-const PictureFile kMaskedPictureFiles[] = {
-    {"rgb565-bitfields.avi", true}, {"rgb565-bitfields-dib.avi", true}, {"rgb16-bitfields-no-masks.avi", true},
-    {"rgb32-bitfields.avi", true},  {"rle8-control.avi", false},
+// Valid pictures, each frame one red: with colour masks (a 5-6-5 one among them whose header
+// promises an optimising table that is not there), and the run-length control, which the toolkit
+// decodes itself (Wine's AVI decompressor filter starts the platform's run-length codec with the
+// stream's own run-length format as the output format, which the codec refuses, so no frame left
+// it): listed with their picture, played, shown in File Information.
+const char* const kRedPictureFiles[] = {
+    "rgb565-bitfields.avi", "rgb565-bitfields-dib.avi",          "rgb16-bitfields-no-masks.avi",
+    "rgb32-bitfields.avi",  "rgb565-promised-table-missing.avi", "rle8-control.avi",
 };
 
 // Whether the picture's centre (24-bit rows, bottom-up) is red.
@@ -173,22 +172,34 @@ const SixteenBitPicture kSixteenBitPictures[] = {
     {"blocks-rgb555-bitfields.avi", &MEDIASUBTYPE_RGB555, BI_BITFIELDS, {0x7C00, 0x03E0, 0x001F}},
     {"blocks-rgb565-bitfields.avi", &MEDIASUBTYPE_RGB565, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}},
 };
-// Valid 8-bit pictures of the four blocks (entries 1 to 4 of their colour table) and their frame
-// counts: a V5 header with the table after it, and a palette change between two frames, which is
-// not a frame.
-struct PalettisedPicture
-{
-    const char* name;
-    const char* frames;
-};
-const PalettisedPicture kPalettisedPictures[] = {
-    {"palette-v5-header.avi", "3"},
-    {"palette-change.avi", "2"},
-};
 const long kBlocksWidth = 64;
 const long kBlocksHeight = 48;
 // The blocks' colours as 0xRRGGBB: top left, top right, bottom left, bottom right.
-const DWORD kBlockColours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+using BlockColours = std::vector<DWORD>;
+const BlockColours kBlockColours = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+// The colours a palette change gives them: cyan, magenta, yellow and black.
+const BlockColours kChangedColours = {0x00FFFF, 0xFF00FF, 0xFFFF00, 0x000000};
+
+// Valid 8-bit pictures of the four blocks (entries 1 to 4 of their colour table), the colours of
+// their first picture (the thumbnail's) and their last (held on the screen once played), and
+// their frame counts: a V5 header with the table after it; a palette change between two frames
+// that sets the blocks' own colours again, and one after frame 5 of 10 that gives them new
+// colours, neither of them a frame; a change before the first frame followed by two damaged ones,
+// which are skipped; and run-length blocks, a key frame and two frames that change nothing.
+struct PalettisedPicture
+{
+    const char* name;
+    BlockColours first;
+    BlockColours last;
+    const char* frames;
+};
+const PalettisedPicture kPalettisedPictures[] = {
+    {"palette-v5-header.avi", kBlockColours, kBlockColours, "3"},
+    {"palette-change.avi", kBlockColours, kBlockColours, "2"},
+    {"palette-change-after-frame-5.avi", kBlockColours, kChangedColours, "10"},
+    {"palette-change-damaged.avi", kChangedColours, kChangedColours, "10"},
+    {"rle8-blocks.avi", kBlockColours, kBlockColours, "3"},
+};
 
 // A full-scale colour (each channel 0 or 0xFF) packed at the masks.
 WORD PackedPixel(DWORD colour, const DWORD masks[3])
@@ -259,10 +270,10 @@ std::vector<DWORD> BlockColoursShown(HWND window)
     return colours;
 }
 
-bool AreBlockColours(const std::vector<DWORD>& colours)
+bool AreBlockColours(const std::vector<DWORD>& colours, const BlockColours& expected)
 {
     for (size_t i = 0; i < colours.size(); ++i)
-        if (!IsColour(colours[i], kBlockColours[i]))
+        if (!IsColour(colours[i], expected[i]))
             return false;
     return colours.size() == 4;
 }
@@ -298,17 +309,19 @@ std::vector<DWORD> BlockColoursOf(const CVxMemMappedRGBBmp& bitmap)
 class DamagedMediaTest : public FrameFixture
 {
 protected:
-    // The item's thumbnail shows the four blocks in their colours, and so does the player, the
-    // item played from the worklist.
-    void ExpectBlocksListedAndPlayed(int item);
+    // The item's thumbnail shows the four blocks in the first picture's colours, and the player,
+    // the item played from the worklist, comes to show them in the last picture's.
+    void ExpectBlocksListedAndPlayed(int item, const BlockColours& first = kBlockColours,
+                                     const BlockColours& last = kBlockColours);
 };
 
-void DamagedMediaTest::ExpectBlocksListedAndPlayed(int item)
+void DamagedMediaTest::ExpectBlocksListedAndPlayed(int item, const BlockColours& first, const BlockColours& last)
 {
     Worklist().UpdateThumbnail(item);
     const RefPtr<CVxMemMappedRGBBmp> thumbnail = Worklist().GetItem(item)->GetThumbnail();
     ASSERT_FALSE(thumbnail->IsEmpty());
-    EXPECT_TRUE(AreBlockColours(BlockColoursOf(*thumbnail))) << "thumbnail " << ColoursText(BlockColoursOf(*thumbnail));
+    EXPECT_TRUE(AreBlockColours(BlockColoursOf(*thumbnail), first))
+        << "thumbnail " << ColoursText(BlockColoursOf(*thumbnail));
 
     // Played from the worklist: the player shows the blocks in their colours, and no box about a
     // missing codec comes (were one to come, the player behind it is closed too).
@@ -330,7 +343,7 @@ void DamagedMediaTest::ExpectBlocksListedAndPlayed(int item)
             played = WaitUntil(
                 [&] {
                     shown = BlockColoursShown(video);
-                    return AreBlockColours(shown);
+                    return AreBlockColours(shown, last);
                 },
                 kDialogMs);
             w.Close();
@@ -356,8 +369,10 @@ TEST_F(DamagedMediaTest, SixteenBitPicturesPlayFromTheWorklistInTheirColours)
 }
 
 // The thumbnail, the player and File Information read an 8-bit picture's colour table from the
-// same place: a V5 header's table, after its 124 bytes, gives the blocks' colours in both, and a
-// palette change between two frames neither makes the file unplayable nor counts as a frame.
+// same place: a V5 header's table, after its 124 bytes, gives the blocks' colours in both; a
+// palette change neither makes the file unplayable nor counts as a frame, and the pictures after
+// a valid one show its colours, on the screen and in the thumbnail; a run-length picture shows
+// its blocks.
 TEST_F(DamagedMediaTest, PalettisedPicturesListPlayAndCountTheirFramesInTheirColours)
 {
     for (const PalettisedPicture& picture : kPalettisedPictures)
@@ -367,7 +382,7 @@ TEST_F(DamagedMediaTest, PalettisedPicturesListPlayAndCountTheirFramesInTheirCol
         ASSERT_TRUE(::CopyFileA(original.c_str(), PathOf(picture.name), FALSE)) << original;
         Worklist().AddFile(m_folder.Path().c_str(), picture.name);
         const int item = Worklist().GetCount() - 1;
-        ExpectBlocksListedAndPlayed(item);
+        ExpectBlocksListedAndPlayed(item, picture.first, picture.last);
 
         std::string frames;
         DialogDriver driver;
@@ -387,11 +402,10 @@ TEST_F(DamagedMediaTest, PalettisedPicturesListPlayAndCountTheirFramesInTheirCol
     }
 }
 
-TEST_F(DamagedMediaTest, PicturesWithColourMasksListWithTheirPicturePlayAndShowTheirInformation)
+TEST_F(DamagedMediaTest, RedPicturesListWithTheirPicturePlayAndShowTheirInformation)
 {
-    for (const PictureFile& file : kMaskedPictureFiles)
+    for (const char* name : kRedPictureFiles)
     {
-        const char* name = file.name;
         SCOPED_TRACE(name);
         const std::string original = std::string(KOVA_DAMAGED_MEDIA_DIR) + name;
         const CString path = PathOf(name);
@@ -401,11 +415,8 @@ TEST_F(DamagedMediaTest, PicturesWithColourMasksListWithTheirPicturePlayAndShowT
 
         Worklist().UpdateThumbnail(item);
         const RefPtr<CVxMemMappedRGBBmp> thumbnail = Worklist().GetItem(item)->GetThumbnail();
-        EXPECT_EQ(file.thumbnail, !thumbnail->IsEmpty());
-        if (!thumbnail->IsEmpty())
-        {
-            EXPECT_TRUE(RedAtCentre(*thumbnail));
-        }
+        ASSERT_FALSE(thumbnail->IsEmpty());
+        EXPECT_TRUE(RedAtCentre(*thumbnail));
 
         std::string shown;
         EXPECT_EQ("(none)", ErrorOf([&] { Worklist().GetItem(item)->PlayNormalSize(nullptr); }, shown, kDialogMs));

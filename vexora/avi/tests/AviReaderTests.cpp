@@ -3,6 +3,7 @@
 // readable or fail cleanly, and no cut of a file makes the reader read outside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "AviTestFile.h"
@@ -83,13 +84,17 @@ TEST_P(AviReaderLayoutTest, GivesEveryFrameInOrderWithItsKeyFlag)
     ExpectStream(file.bytes, reader.Streams()[1], frames, 1, keyFlagsKnown, 12);
 }
 
-// A valid palette change between two frames of the video stream is not one of its frames, in
-// the lists, in 'idx1' and beside an OpenDML index alike: the stream keeps its 12 frames.
-TEST_P(AviReaderLayoutTest, PaletteChangesAreNotFrames)
+// Palette changes, one before the first frame and one between two frames of the video stream, are
+// not its frames, in the lists, in 'idx1' and beside an OpenDML index alike: the stream keeps its
+// 12 frames. The lists and 'idx1' place each change before the frames after it, its data where
+// the chunk holds it; OpenDML indexes hold frames alone.
+TEST_P(AviReaderLayoutTest, PaletteChangesAreNotFramesAndArePlacedBeforeTheFramesAfterThem)
 {
     const LayoutCase& layout = GetParam();
     std::vector<AviTestFrame> frames = AviTestFrames(12);
+    // Six entries in, after three video frames and their sound.
     frames.insert(frames.begin() + 6, AviTestPaletteChange());
+    frames.insert(frames.begin(), AviTestPaletteChange());
     const AviTestFile file = BuildAviTestFile(frames, layout.index, layout.framesPerRiff);
     CAviReader reader;
     ASSERT_EQ(ReadBytes(file.bytes, reader), AviReadStatus::Ok);
@@ -98,6 +103,24 @@ TEST_P(AviReaderLayoutTest, PaletteChangesAreNotFrames)
     const bool keyFlagsKnown = layout.expected != AviIndexKind::Walk;
     ExpectStream(file.bytes, reader.Streams()[0], frames, 0, keyFlagsKnown, 12);
     ExpectStream(file.bytes, reader.Streams()[1], frames, 1, keyFlagsKnown, 12);
+    EXPECT_TRUE(reader.Streams()[1].paletteChanges.empty());
+    const std::vector<AviPaletteChange>& changes = reader.Streams()[0].paletteChanges;
+    if (layout.expected == AviIndexKind::OpenDml)
+    {
+        EXPECT_TRUE(changes.empty());
+        return;
+    }
+    ASSERT_EQ(changes.size(), 2u);
+    const std::vector<uint8_t> data = AviTestPaletteChange().data;
+    const uint64_t before[] = {0, 3};
+    for (size_t i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(changes[i].frame, before[i]);
+        ASSERT_EQ(changes[i].size, data.size());
+        ASSERT_LE(changes[i].position + changes[i].size, file.bytes.size());
+        EXPECT_TRUE(std::equal(data.begin(), data.end(), file.bytes.begin() + changes[i].position));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, AviReaderLayoutTest, testing::ValuesIn(kLayouts),

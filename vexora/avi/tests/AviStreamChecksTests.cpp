@@ -1,6 +1,7 @@
 // What the toolkit's sources offer of a stream: pictures their frames hold and a sample can
-// hold, sound with a block alignment and a byte rate, durations a media time holds; sizes and
-// times worked out in 64 bits (a 32-bit `long` wraps for the huge pictures below).
+// hold, an indexed picture with its colour table, sound with a block alignment and a byte rate,
+// durations a media time holds; sizes and times worked out in 64 bits (a 32-bit `long` wraps for
+// the huge pictures below).
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -9,6 +10,7 @@
 
 #include "AviStreamChecks.h"
 #include "CChunkBuilder.h"
+#include "PictureFormatCases.h"
 #include "ScrGeometry.h"
 
 namespace {
@@ -54,29 +56,6 @@ AviStream Masked(int32_t width, int32_t height, uint16_t bitCount, uint32_t red,
     masks.U32(blue);
     stream.format.insert(stream.format.end(), masks.Data().begin(), masks.Data().end());
     return stream;
-}
-
-// A 4 x 3 picture whose header says it is `headerSize` bytes, stored in `headerBytes` bytes
-// (at least 40), with `tableEntries` colour entries behind them and `clrUsed` in the header.
-AviStream Indexed(uint32_t headerSize, uint32_t headerBytes, uint32_t clrUsed, uint32_t tableEntries,
-                  uint16_t bitCount = 8, uint32_t compression = 0)
-{
-    CChunkBuilder format;
-    format.U32(headerSize);
-    format.U32(4);
-    format.U32(3);
-    format.U16(1);
-    format.U16(bitCount);
-    format.U32(compression);
-    format.Zeros(12);
-    format.U32(clrUsed);
-    format.U32(0);
-    format.Zeros(headerBytes - 40);
-    for (uint32_t i = 0; i < tableEntries; ++i)
-    {
-        format.U32(i * 0x010203u);
-    }
-    return Stream(kAviVideoStream, 15, format, {48, 0, 48});
 }
 
 // A 16-bit 5-6-5 picture with its masks behind a 40-byte header, then `tableEntries` entries.
@@ -183,32 +162,10 @@ const StreamCase kStreamCases[] = {
      }(),
      false},
     {"OtherStreamType", OfType(Video(4, 3, 24, 0, {36}), MakeFourCC('t', 'x', 't', 's')), false},
-    // The header's size places the colour table (the platform reads it there), and the block
-    // holds both: 256 entries when biClrUsed is 0 or past 256, biClrUsed's own otherwise.
-    {"EightBitsWithItsTable", Indexed(40, 40, 0, 256), true},
-    {"EightBitsOfFourColours", Indexed(40, 40, 4, 4), true},
-    {"EightBitsBiggerHeaderTableBehindIt", Indexed(124, 124, 0, 256), true},
-    {"EightBitsHeaderSizeZero", Indexed(0, 40, 0, 256), false},
-    {"EightBitsCoreHeader", Indexed(12, 40, 0, 256), false},
-    {"EightBitsHeaderSizePastTheBlock", Indexed(2000, 40, 0, 256), false},
-    {"EightBitsHeaderSize65536", Indexed(65536, 40, 0, 256), false},
-    {"EightBitsHeaderSize2Gigabytes", Indexed(0x80000000u, 40, 0, 256), false},
-    {"EightBitsHeaderSizeAllOnes", Indexed(0xFFFFFFFFu, 40, 0, 256), false},
-    {"EightBitsBiggerHeaderTableAt40", Indexed(124, 40, 0, 256), false},
-    {"EightBitsNoTable", Indexed(40, 40, 0, 0), false},
-    {"EightBitsShortTable", Indexed(40, 40, 0, 4), false},
-    {"EightBitsUsedAllOnesNoTable", Indexed(40, 40, 0xFFFFFFFFu, 0), false},
-    {"EightBitsUsedAllOnesWholeTable", Indexed(40, 40, 0xFFFFFFFFu, 256), true},
-    {"Rgb24OptimisingTable", Indexed(40, 40, 16, 16, 24), true},
-    {"Rgb24OptimisingTableMissing", Indexed(40, 40, 16, 0, 24), false},
-    {"Rgb24UsedAllOnesNoTable", Indexed(40, 40, 0xFFFFFFFFu, 0, 24), false},
-    {"Rgb24HeaderSizeZero", Indexed(0, 40, 0, 0, 24), false},
-    {"Rgb24BiggerHeader", Indexed(124, 124, 0, 0, 24), true},
+    // A 5-6-5 picture's colours are its pixels': an optimising table behind its masks, or none
+    // where its header promised one (the pictures' colour tables: PictureFormatCases).
     {"MaskedTableBehindItsMasks", MaskedWithTable(2, 2), true},
-    {"MaskedTableInPlaceOfItsMasks", MaskedWithTable(4, 1), false},
-    {"RunLengthWithItsTable", Indexed(40, 40, 2, 2, 8, 1), true},
-    {"RunLengthShortTable", Indexed(40, 40, 0, 2, 8, 1), false},
-    {"CodedHeaderSizePastTheBlock", Indexed(2000, 40, 0, 0, 24, kScr), false},
+    {"MaskedPromisedTableMissing", MaskedWithTable(16, 0), true},
 };
 
 class AviStreamChecksTest : public testing::TestWithParam<StreamCase>
@@ -222,6 +179,40 @@ TEST_P(AviStreamChecksTest, OffersOnlyStreamsThatFitTheirSamplesAndTimes)
 
 INSTANTIATE_TEST_SUITE_P(Streams, AviStreamChecksTest, testing::ValuesIn(kStreamCases),
                          [](const testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
+
+class PictureFormatChecksTest : public testing::TestWithParam<PictureFormatCase>
+{
+};
+
+TEST_P(PictureFormatChecksTest, OffersAPictureWhoseColoursItsBlockHolds)
+{
+    EXPECT_EQ(IsOfferableStream(PictureFormatStream(GetParam())), GetParam().offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PictureFormatChecksTest, testing::ValuesIn(PictureFormatCases()),
+                         [](const testing::TestParamInfo<PictureFormatCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A 5-6-5 picture's optimising table lies behind its three masks: one entry there is no table of
+// four, though the masks' bytes and it would hold four.
+TEST(AviStreamChecksTest, AMaskedPicturesTableLiesBehindItsMasks)
+{
+    struct
+    {
+        uint32_t clrUsed;
+        uint32_t stored;
+        uint32_t entries;
+    } const cases[] = {{2, 2, 2}, {4, 1, 0}, {16, 0, 0}, {0, 3, 0}};
+    for (const auto& c : cases)
+    {
+        const AviStream stream = MaskedWithTable(c.clrUsed, c.stored);
+        DibColourTable table;
+        ASSERT_TRUE(DibColourTableOf(stream.format.data(), stream.format.size(), table)) << c.clrUsed;
+        EXPECT_EQ(table.offset, 52u);
+        EXPECT_EQ(table.entries, c.entries) << c.clrUsed << " promised, " << c.stored << " stored";
+    }
+}
 
 // One bound for a screen-codec picture: what a source offers, the codec takes (a picture it
 // refused after being offered would end in "required codec is not installed").

@@ -1,12 +1,50 @@
 // Fuzz entry for an AVI or WAV file as the toolkit's AVI source reads it: the reader, then what
-// the source builds from each stream (checks, durations, media types).
+// the source builds from each stream (checks, durations, media types), and the 8-bit pictures it
+// decodes itself: the run-length first-frame check, then every frame decoded with the palette
+// changes before it and written as 24-bit RGB into a buffer of exactly the picture's size.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "AviStreamChecks.h"
+#include "AviStreamData.h"
 #include "CAviMemorySource.h"
+#include "CIndexedPicture.h"
 #include "MediaFileReading.h"
 #include "MediaStreamsFuzz.h"
+
+namespace {
+
+// Pictures past this are left undecoded here: a header may claim up to 256 MB over a few bytes,
+// which would make each run slow without reaching any other code.
+const uint64_t kLargestDecodedHere = 1u << 20;
+
+void DecodeFrames(CAviByteSource& source, const AviStream& stream)
+{
+    FirstRle8FrameIsWhole(source, stream);
+    CIndexedPicture picture;
+    if (!picture.Open(stream) || picture.Rgb24Bytes() > kLargestDecodedHere)
+    {
+        return;
+    }
+    // An exact-size buffer, so a write past the picture shows under the sanitizers.
+    std::vector<uint8_t> rgb(static_cast<size_t>(picture.Rgb24Bytes()));
+    std::vector<uint8_t> frame;
+    for (size_t i = 0; i < stream.chunks.size(); ++i)
+    {
+        const AviChunk& chunk = stream.chunks[i];
+        frame.resize(static_cast<size_t>(std::min<uint64_t>(chunk.size, picture.MostFrameBytes())));
+        if (chunk.size == 0 || !source.Read(chunk.position, frame.data(), frame.size()) ||
+            !picture.Decode(source, i, frame.data(), frame.size(), chunk.key))
+        {
+            continue;
+        }
+        picture.WriteRgb24(rgb.data());
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -17,6 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (ReadMediaStreams(source, streams) == AviReadStatus::Ok)
     {
         CheckDescribedStreams(streams, size);
+        for (const AviStream& stream : streams)
+        {
+            if (IsOfferableStream(stream) && IsDecodedIndexedStream(stream))
+            {
+                DecodeFrames(source, stream);
+            }
+        }
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "AviStreamChecks.h"
+#include "AviStreamData.h"
 #include "RiffFields.h"
 
 #ifdef _WIN32
@@ -38,8 +39,10 @@ uint64_t RgbPictureBytes(const AviStream& stream)
 // Whether a bitmap header and the colour table the platform reads behind it lie inside the
 // `bytes` from the header's start: the header's own size (biSize, at least 40) places the table,
 // after the three masks a 40-byte BI_BITFIELDS header is followed by; the table has biClrUsed
-// entries (2^bits when 0), at most 2^bits up to 8 bits and 256 for deeper pictures.
-bool HoldsHeaderAndTable(const uint8_t* header, uint64_t bytes)
+// entries (2^bits when 0), at most 2^bits up to 8 bits and 256 for deeper pictures. A deeper
+// picture's table is needed only where `everyTable` asks for it (an offered type claims none it
+// does not carry; a file's header may promise one its pixels do not need).
+bool HoldsHeaderAndTable(const uint8_t* header, uint64_t bytes, bool everyTable)
 {
     if (bytes < 40 || LeU32(header) < 40 || LeU32(header) > bytes)
     {
@@ -48,7 +51,12 @@ bool HoldsHeaderAndTable(const uint8_t* header, uint64_t bytes)
     const uint32_t bitCount = LeU16(header + 14);
     const uint64_t used = LeU32(header + 32);
     const uint64_t most = bitCount >= 1 && bitCount <= 8 ? uint64_t{1} << bitCount : 256;
-    const uint64_t entries = bitCount >= 1 && bitCount <= 8 && used == 0 ? most : used < most ? used : most;
+    const bool indexed = bitCount >= 1 && bitCount <= 8;
+    if (!indexed && !everyTable)
+    {
+        return true;
+    }
+    const uint64_t entries = indexed && used == 0 ? most : used < most ? used : most;
     uint64_t table = LeU32(header);
     if (LeU32(header + 16) == 3 && table < 52)
     {
@@ -76,11 +84,14 @@ void CheckMediaType(const AviStream& stream, bool offerable, uint64_t picture)
         // the header and its colour table inside the block; an uncompressed picture's header is
         // the 40-byte one its table follows.
         Require(HoldsHeaderAndTable(reinterpret_cast<const uint8_t*>(&header),
-                                    type.FormatLength() - offsetof(VIDEOINFOHEADER, bmiHeader)));
+                                    type.FormatLength() - offsetof(VIDEOINFOHEADER, bmiHeader), true));
         Require((header.biCompression != BI_RGB && header.biCompression != BI_BITFIELDS) ||
                 header.biSize == sizeof(BITMAPINFOHEADER));
         Require(header.biWidth > 0 && header.biHeight != 0);
-        Require(!type.IsFixedSize() || (type.GetSampleSize() == picture && header.biSizeImage >= picture));
+        // A picture the source decodes itself is offered as the 24-bit picture it delivers.
+        const uint64_t offered =
+            IsDecodedIndexedStream(stream) ? DibImageBytes(header.biWidth, header.biHeight, 24) : picture;
+        Require(!type.IsFixedSize() || (type.GetSampleSize() == offered && header.biSizeImage >= offered));
         return;
     }
     Require(type.FormatLength() >= sizeof(WAVEFORMATEX));
@@ -109,7 +120,7 @@ void CheckDescribedStreams(const std::vector<AviStream>& streams, size_t fileSiz
             int64_t time = 0;
             if (stream.type == kAviVideoStream)
             {
-                Require(HoldsHeaderAndTable(stream.format.data(), stream.format.size()));
+                Require(HoldsHeaderAndTable(stream.format.data(), stream.format.size(), false));
                 Require(StreamStepsTime(stream.chunks.size(), stream.scale, stream.rate, time) && time >= 0);
                 picture = RgbPictureBytes(stream);
                 for (const AviChunk& chunk : stream.chunks)

@@ -1,14 +1,17 @@
 // The damaged media files shared with the program's tests (vexora/tests/damaged) through the
 // toolkit's own sources, as every toolkit object reading a file gets them: a file whose streams
 // cannot be offered (a picture larger than its frames, an overflowing duration, no block
-// alignment, times running backwards) is refused with the toolkit's "not a media file" answers,
-// a file with something readable opens with it, nothing hangs, and no file is written.
+// alignment, times running backwards, raw pixels under a run-length header) is refused with the
+// toolkit's "not a media file" answers, a file with something readable opens with it, nothing
+// hangs, and no file is written. Run-length pictures and pictures with palette changes play as
+// the 24-bit pictures the source decodes, each frame in its colours.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "ComApartment.h"
+#include "RecordingSinks.h"
 #include "ToolkitFileSource.h"
 
 namespace {
@@ -60,6 +63,8 @@ const DamagedCase kDamaged[] = {
     {L"palette-no-table.avi", VFW_E_FILE_TOO_SHORT},
     {L"palette-short-table.avi", VFW_E_FILE_TOO_SHORT},
     {L"palette-all-used-no-table.avi", VFW_E_FILE_TOO_SHORT},
+    // Raw 8-bit pixels under a run-length header: no whole first frame.
+    {L"rle8-raw-pixels.avi", VFW_E_FILE_TOO_SHORT},
     // Readable parts: the index named 2500 times is read once, the cut file keeps what lies before
     // the cut, and of 120 stream headers those that describe a stream are offered.
     {L"opendml-repeated-index.avi", S_OK},
@@ -71,9 +76,15 @@ const DamagedCase kDamaged[] = {
     {L"rgb16-bitfields-no-masks.avi", S_OK},
     {L"rgb32-bitfields.avi", S_OK},
     {L"rle8-control.avi", S_OK},
+    {L"rle8-blocks.avi", S_OK},
+    {L"rle8-broken-second-frame.avi", S_OK},
+    // A 5-6-5 picture whose header promises an optimising table that is not there.
+    {L"rgb565-promised-table-missing.avi", S_OK},
     // Valid 8-bit pictures: a V5 header with the table after it, a palette change between frames.
     {L"palette-v5-header.avi", S_OK},
     {L"palette-change.avi", S_OK},
+    {L"palette-change-after-frame-5.avi", S_OK},
+    {L"palette-change-damaged.avi", S_OK},
 };
 
 TEST(DamagedMediaFiles, RefusedWithTheToolkitsAnswerAndLeftAsTheyAre)
@@ -92,6 +103,111 @@ TEST(DamagedMediaFiles, RefusedWithTheToolkitsAnswerAndLeftAsTheyAre)
         }
         EXPECT_EQ(FileBytes(path), before);
     }
+}
+
+// The colours of the four blocks of an 8-bit picture the source decodes itself (0xRRGGBB: top
+// left, top right, bottom left, bottom right), frame by frame.
+struct DecodedFile
+{
+    const wchar_t* name;
+    std::vector<std::vector<DWORD>> frames;
+};
+
+const std::vector<DWORD> kBlocks = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+const std::vector<DWORD> kChanged = {0x00FFFF, 0xFF00FF, 0xFFFF00, 0x000000};
+
+const DecodedFile kDecoded[] = {
+    // A key frame, then two frames that change nothing: each shows the blocks.
+    {L"rle8-blocks.avi", {kBlocks, kBlocks, kBlocks}},
+    {L"palette-change-after-frame-5.avi",
+     {kBlocks, kBlocks, kBlocks, kBlocks, kBlocks, kChanged, kChanged, kChanged, kChanged, kChanged}},
+    // The change before the first frame holds through the two damaged ones.
+    {L"palette-change-damaged.avi", std::vector<std::vector<DWORD>>(10, kChanged)},
+};
+
+// The picture's colours at the centres of the four blocks (24-bit rows, bottom-up).
+std::vector<DWORD> BlockColours(const std::vector<BYTE>& picture, const BITMAPINFOHEADER& header)
+{
+    const size_t stride = (static_cast<size_t>(header.biWidth) * 3 + 3) & ~size_t{3};
+    std::vector<DWORD> colours;
+    for (int block = 0; block < 4; ++block)
+    {
+        const size_t x = static_cast<size_t>(header.biWidth) * (block % 2 == 0 ? 1 : 3) / 4;
+        const size_t fromTop = static_cast<size_t>(header.biHeight) * (block / 2 == 0 ? 1 : 3) / 4;
+        const size_t at = (header.biHeight - 1 - fromTop) * stride + x * 3;
+        colours.push_back(at + 2 < picture.size() ? static_cast<DWORD>(picture[at + 2]) << 16 |
+                                                        static_cast<DWORD>(picture[at + 1]) << 8 | picture[at]
+                                                  : 0xBAD);
+    }
+    return colours;
+}
+
+// Played through the toolkit's source into a recording sink: every frame comes as the 24-bit
+// picture the source decodes, in the colours in effect for it.
+TEST(DamagedMediaFiles, IndexedPicturesTheSourceDecodesComeInTheirColoursFrameByFrame)
+{
+    ComApartment com;
+    for (const DecodedFile& file : kDecoded)
+    {
+        const std::wstring path = std::wstring(KOVA_DAMAGED_MEDIA_DIR) + file.name;
+        SCOPED_TRACE(std::string(path.begin(), path.end()));
+        ComPtr<IBaseFilter> source;
+        ASSERT_EQ(CreateToolkitFileSource(path, source), S_OK);
+        CTestGraph graph;
+        ComPtr<IBaseFilter> holder;
+        CTestRecordingSink* sink = CreateHeldRecordingSink(holder);
+        ASSERT_TRUE(sink != NULL);
+        ASSERT_HRESULT_SUCCEEDED(graph.Add(source.Get(), L"source"));
+        ASSERT_HRESULT_SUCCEEDED(graph.Add(sink->Filter(), L"video"));
+        ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(source.Get(), sink->Filter()));
+        EXPECT_EQ(MEDIASUBTYPE_RGB24, *sink->ConnectedType().Subtype());
+        ASSERT_HRESULT_SUCCEEDED(RunUntilSinksEnd(graph, {sink}, 30000));
+        const std::vector<TestSample> samples = sink->Samples();
+        ASSERT_EQ(samples.size(), file.frames.size());
+        for (size_t i = 0; i < samples.size(); ++i)
+        {
+            EXPECT_EQ(BlockColours(samples[i].data, sink->ConnectedHeader()), file.frames[i]) << "frame " << i;
+            EXPECT_TRUE(samples[i].sync) << "frame " << i;
+        }
+    }
+}
+
+// A run-length stream whose second frame runs past its row's end: the first picture comes, the
+// stream ends at the broken frame and the graph learns why, as a player does.
+TEST(DamagedMediaFiles, AFrameThatCannotBeDecodedEndsTheStreamWithItsReason)
+{
+    ComApartment com;
+    const std::wstring path = std::wstring(KOVA_DAMAGED_MEDIA_DIR) + L"rle8-broken-second-frame.avi";
+    ComPtr<IBaseFilter> source;
+    ASSERT_EQ(CreateToolkitFileSource(path, source), S_OK);
+    CTestGraph graph;
+    ComPtr<IBaseFilter> holder;
+    CTestRecordingSink* sink = CreateHeldRecordingSink(holder);
+    ASSERT_TRUE(sink != NULL);
+    ASSERT_HRESULT_SUCCEEDED(graph.Add(source.Get(), L"source"));
+    ASSERT_HRESULT_SUCCEEDED(graph.Add(sink->Filter(), L"video"));
+    ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(source.Get(), sink->Filter()));
+    HRESULT reason = RunUntilSinksEnd(graph, {sink}, 30000);
+    // The sink's end of stream may come before the abort is read: it is in the graph's events then.
+    ComPtr<IMediaEvent> events;
+    ASSERT_HRESULT_SUCCEEDED(
+        graph.Graph()->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(events.Receive())));
+    long code = 0;
+    LONG_PTR p1 = 0;
+    LONG_PTR p2 = 0;
+    while (reason == S_OK && events->GetEvent(&code, &p1, &p2, 0) == S_OK)
+    {
+        if (code == EC_ERRORABORT)
+        {
+            reason = static_cast<HRESULT>(p1);
+        }
+        events->FreeEventParams(code, p1, p2);
+    }
+    EXPECT_EQ(reason, VFW_E_INVALID_FILE_FORMAT);
+    const std::vector<TestSample> samples = sink->Samples();
+    ASSERT_EQ(samples.size(), 1u);
+    EXPECT_EQ(BlockColours(samples[0].data, sink->ConnectedHeader()), kBlocks);
+    EXPECT_EQ(sink->EndOfStreamCount(), 1);
 }
 
 } // namespace

@@ -3,8 +3,9 @@
 // file whose frames are the sum and run on, scales a recording of another size, passes a stream
 // through or encodes it with the chosen compressor, ends on Abort clicked from a timer, on a
 // source it cannot read and on a full disk with the destination closed, and a slow source never
-// cuts a recording short; the frames recordings dropped, at their ends too, keep their places, and
-// IMA ADPCM sound joins in whole blocks, passed through or coded again.
+// cuts a recording short; the frames recordings dropped, at their ends too, keep their places,
+// IMA ADPCM sound joins in whole blocks, passed through or coded again, and 8-bit pictures keep
+// the colours their palette changes give them.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -465,6 +467,63 @@ TEST_F(JoinRunTest, RecordingsJoinIntoOneFileWhoseFramesAreTheSumAndRunOn)
         const ParsedStream* video = VideoOf(avi);
         ASSERT_TRUE(video);
         EXPECT_EQ(video->handler, Fourcc("KSCR"));
+    }
+}
+
+// The colour at the centre of each of a 24-bit picture's four blocks as 0xRRGGBB, top left, top
+// right, bottom left, bottom right (rows bottom-up).
+std::vector<uint32_t> BlockColours(const std::vector<char>& bytes, const ParsedChunkRef& chunk, long width, long height)
+{
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+    std::vector<uint32_t> colours;
+    for (int block = 0; block < 4; ++block)
+    {
+        const size_t x = static_cast<size_t>(width) * (block % 2 == 0 ? 1 : 3) / 4;
+        const size_t row = static_cast<size_t>(height) - 1 - static_cast<size_t>(height) * (block / 2 == 0 ? 1 : 3) / 4;
+        const size_t at = row * stride + x * 3;
+        const size_t in = static_cast<size_t>(chunk.dataOffset) + at;
+        if (at + 2 >= chunk.size || in + 2 >= bytes.size())
+        {
+            colours.push_back(0xBAD);
+            continue;
+        }
+        const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[in + i])); };
+        colours.push_back(byte(2) << 16 | byte(1) << 8 | byte(0));
+    }
+    return colours;
+}
+
+// Two 8-bit videos of four blocks whose palette changes give them new colours (shared damaged
+// media files: one after frame 5 of 10, one before the first frame followed by two damaged
+// changes): joined with no compressor, every picture keeps the colours it has, the frames after a
+// change in its colours, as the 24-bit pictures the toolkit delivers for a picture whose colours
+// change.
+TEST_F(JoinRunTest, PicturesWhosePaletteChangesJoinInTheColoursOfTheirChanges)
+{
+    const std::string damaged = KOVA_DAMAGED_MEDIA_DIR;
+    const std::wstring folder(damaged.begin(), damaged.end());
+    RefPtr<CMMMediaTarget> target(new CMMMediaTarget());
+    TempPath destination(L"join-palette-changes.avi");
+    JoinParams params;
+    JoinTwo(target.Get(), folder + L"palette-change-after-frame-5.avi", folder + L"palette-change-damaged.avi",
+            destination.Path(), params);
+    ParsedAvi avi;
+    ASSERT_TRUE(ParseAviFile(destination.Path(), avi));
+    const ParsedStream* video = VideoOf(avi);
+    ASSERT_TRUE(video);
+    ASSERT_GE(video->format.size(), sizeof(BITMAPINFOHEADER));
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, video->format.data(), sizeof(header));
+    ASSERT_EQ(header.biBitCount, 24) << "the joined pictures are not the ones played";
+    ASSERT_EQ(video->indexed.size(), 20u);
+    const std::vector<char> bytes = BytesOf(destination.Path());
+    const std::vector<uint32_t> blocks = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    const std::vector<uint32_t> changed = {0x00FFFF, 0xFF00FF, 0xFFFF00, 0x000000};
+    for (size_t frame = 0; frame < video->indexed.size(); ++frame)
+    {
+        EXPECT_EQ(BlockColours(bytes, video->indexed[frame], header.biWidth, header.biHeight),
+                  frame < 5 ? blocks : changed)
+            << "frame " << frame;
     }
 }
 

@@ -1,10 +1,12 @@
 // The merge of a narration into a recording, run by its progress prompt on the toolkit's real
 // objects, over files of known streams written by the toolkit, so that what they hold never
 // depends on how fast the machine was: a recording (KSCR pictures, 8-bit PCM sound) by its AVI
-// mux and a 16-bit PCM narration of a tone by its WAV writer.
+// mux and a 16-bit PCM narration of a tone by its WAV writer; and an 8-bit video whose palette
+// changes, one of the shared damaged media files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,6 +141,50 @@ TEST_F(MergeTest, PromptMergesTheRecordingsPictureWithTheNarrationsSoundIntoAFre
     // The replacer's control writes the next merge as well.
     ASSERT_EQ(RunPrompt(s_clip->Path(), s_narration->Path()), IDOK);
     ExpectMergeOf(m_merged.Path(), s_clip->Path(), s_narration->Path());
+}
+
+// The colour at the centre of each of a 24-bit picture's four blocks as 0xRRGGBB, top left, top
+// right, bottom left, bottom right (rows bottom-up).
+std::vector<uint32_t> BlockColours(const std::vector<uint8_t>& picture, long width, long height)
+{
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+    std::vector<uint32_t> colours;
+    for (int block = 0; block < 4; ++block)
+    {
+        const size_t x = static_cast<size_t>(width) * (block % 2 == 0 ? 1 : 3) / 4;
+        const size_t row = static_cast<size_t>(height) - 1 - static_cast<size_t>(height) * (block / 2 == 0 ? 1 : 3) / 4;
+        const size_t at = row * stride + x * 3;
+        colours.push_back(at + 2 < picture.size()
+                              ? uint32_t{picture[at + 2]} << 16 | uint32_t{picture[at + 1]} << 8 | picture[at]
+                              : 0xBAD);
+    }
+    return colours;
+}
+
+// A video of 8-bit pictures of four blocks whose palette change after frame 5 of 10 gives them new
+// colours (one of the shared damaged media files): the merge keeps every picture in the colours
+// it has, the frames after the change in the new ones, as the 24-bit pictures the toolkit delivers
+// for a picture whose colours change.
+TEST_F(MergeTest, APaletteChangesColoursReachTheMergedPicturesAfterIt)
+{
+    const std::string damaged = KOVA_DAMAGED_MEDIA_DIR;
+    const std::wstring video = std::wstring(damaged.begin(), damaged.end()) + L"palette-change-after-frame-5.avi";
+    ASSERT_EQ(RunPrompt(video, s_narration->Path()), IDOK);
+    const std::vector<ClipStream> result = ReadClipStreams(m_merged.Path());
+    ASSERT_EQ(result.size(), 2u);
+    ASSERT_EQ(result[0].type, kVids);
+    ASSERT_GE(result[0].format.size(), sizeof(BITMAPINFOHEADER));
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, result[0].format.data(), sizeof(header));
+    ASSERT_EQ(header.biBitCount, 24) << "the merged pictures are not the ones played";
+    ASSERT_EQ(result[0].chunks.size(), 10u);
+    const std::vector<uint32_t> blocks = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    const std::vector<uint32_t> changed = {0x00FFFF, 0xFF00FF, 0xFFFF00, 0x000000};
+    for (size_t frame = 0; frame < 10; ++frame)
+    {
+        EXPECT_EQ(BlockColours(result[0].chunks[frame], header.biWidth, header.biHeight), frame < 5 ? blocks : changed)
+            << "frame " << frame;
+    }
 }
 
 TEST_F(MergeTest, InputsWithoutTheirTrackOrFileEndThePromptWithCancel)
