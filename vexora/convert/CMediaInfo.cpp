@@ -8,10 +8,12 @@
 #include <new>
 
 #include "AviMediaType.h"
+#include "AviStreamData.h"
 #include "CAviFileSource.h"
 #include "CMediaTypeObject.h"
 #include "ComObject.h"
 #include "GuidText.h"
+#include "RiffFields.h"
 #include "ToolkitFileSource.h"
 #include "VexoraValues.h"
 
@@ -32,16 +34,41 @@ long ClampToLong(double value)
     return value >= 2147483647.0 ? 2147483647L : static_cast<long>(value);
 }
 
-// The name of a video FOURCC ("RGB" for uncompressed frames, masked or not), or of an audio format tag as the
-// platform's ACM knows it (its number when no driver knows it).
-std::wstring CompressionName(const CMediaType& type)
+// How a video stream's pictures are stored in the file: the compression code and bits per pixel
+// of its format. An 8-bit picture the AVI source delivers decoded (IsDecodedIndexedStream) is
+// described as the file holds it, not as the 24-bit picture it is played as.
+struct StoredPicture
+{
+    DWORD compression;
+    long bits;
+};
+
+StoredPicture StoredPictureOf(const CMediaType& type, const AviStream& header)
+{
+    if (IsDecodedIndexedStream(header))
+    {
+        // Checked by IsDecodedIndexedStream: the format holds a whole bitmap header.
+        return {LeU32(header.format.data() + 16), static_cast<long>(LeU16(header.format.data() + 14))};
+    }
+    const BITMAPINFOHEADER& bih = VideoInfo(type).bmiHeader;
+    return {bih.biCompression, static_cast<long>(bih.biBitCount)};
+}
+
+// The name of a video FOURCC ("RGB" for uncompressed frames, masked or not, "RLE8" and "RLE4"
+// for the run-length codes), or of an audio format tag as the platform's ACM knows it (its number
+// when no driver knows it).
+std::wstring CompressionName(const CMediaType& type, const AviStream& header)
 {
     if (*type.Type() == MEDIATYPE_Video)
     {
-        const DWORD code = VideoInfo(type).bmiHeader.biCompression;
+        const DWORD code = StoredPictureOf(type, header).compression;
         if (code == BI_RGB || code == BI_BITFIELDS)
         {
             return L"RGB";
+        }
+        if (code == BI_RLE8 || code == BI_RLE4)
+        {
+            return code == BI_RLE8 ? L"RLE8" : L"RLE4";
         }
         std::wstring name;
         for (int i = 0; i < 4; ++i)
@@ -260,7 +287,7 @@ STDMETHODIMP CMediaInfo::get_CompressionName(BSTR* pName)
     {
         return hr;
     }
-    return GuardedCall([&]() { return CopyToBstr(CompressionName(stream->type), pName); });
+    return GuardedCall([&]() { return CopyToBstr(CompressionName(stream->type, stream->header), pName); });
 }
 
 STDMETHODIMP CMediaInfo::get_Duration(double* pSeconds)
@@ -333,7 +360,7 @@ STDMETHODIMP CMediaInfo::get_SampleRate(long* pRate)
 STDMETHODIMP CMediaInfo::get_BitsPerSample(long* pBits)
 {
     return Answer(GUID_NULL, pBits, [](const Stream& s) {
-        return *s.type.Type() == MEDIATYPE_Video ? static_cast<long>(VideoInfo(s.type).bmiHeader.biBitCount)
+        return *s.type.Type() == MEDIATYPE_Video ? StoredPictureOf(s.type, s.header).bits
                                                  : static_cast<long>(Wave(s.type).wBitsPerSample);
     });
 }

@@ -185,20 +185,22 @@ const BlockColours kChangedColours = {0x00FFFF, 0xFF00FF, 0xFFFF00, 0x000000};
 // their frame counts: a V5 header with the table after it; a palette change between two frames
 // that sets the blocks' own colours again, and one after frame 5 of 10 that gives them new
 // colours, neither of them a frame; a change before the first frame followed by two damaged ones,
-// which are skipped; and run-length blocks, a key frame and two frames that change nothing.
+// which are skipped; and run-length blocks, a key frame and two frames that change nothing. File
+// Information names how the file stores them, 8-bit, however they are played.
 struct PalettisedPicture
 {
     const char* name;
     BlockColours first;
     BlockColours last;
     const char* frames;
+    const char* compression;
 };
 const PalettisedPicture kPalettisedPictures[] = {
-    {"palette-v5-header.avi", kBlockColours, kBlockColours, "3"},
-    {"palette-change.avi", kBlockColours, kBlockColours, "2"},
-    {"palette-change-after-frame-5.avi", kBlockColours, kChangedColours, "10"},
-    {"palette-change-damaged.avi", kChangedColours, kChangedColours, "10"},
-    {"rle8-blocks.avi", kBlockColours, kBlockColours, "3"},
+    {"palette-v5-header.avi", kBlockColours, kBlockColours, "3", "RGB"},
+    {"palette-change.avi", kBlockColours, kBlockColours, "2", "RGB"},
+    {"palette-change-after-frame-5.avi", kBlockColours, kChangedColours, "10", "RGB"},
+    {"palette-change-damaged.avi", kChangedColours, kChangedColours, "10", "RGB"},
+    {"rle8-blocks.avi", kBlockColours, kBlockColours, "3", "RLE8"},
 };
 
 // A full-scale colour (each channel 0 or 0xFF) packed at the masks.
@@ -385,12 +387,16 @@ TEST_F(DamagedMediaTest, PalettisedPicturesListPlayAndCountTheirFramesInTheirCol
         ExpectBlocksListedAndPlayed(item, picture.first, picture.last);
 
         std::string frames;
+        std::string compression;
+        std::string sampleSize;
         DialogDriver driver;
         driver.Expect(
             [&](DriverWindow& w) {
                 // The video page, second of the sheet's three.
                 ::SendMessageA(w.Handle(), PSM_SETCURSEL, 1, 0);
                 frames = w.Text(IDC_MMFILEINFO_FRAME_COUNT);
+                compression = w.Text(IDC_MMFILEINFO_VIDEO_COMPRESSION);
+                sampleSize = w.Text(IDC_MMFILEINFO_VIDEO_SAMPLE_SIZE);
                 w.Close();
             },
             "File Information", kDialogMs);
@@ -399,6 +405,8 @@ TEST_F(DamagedMediaTest, PalettisedPicturesListPlayAndCountTheirFramesInTheirCol
                   ErrorWhileDriven([&] { Worklist().GetItem(item)->ShowProperties(nullptr); }, driver, driven));
         EXPECT_EQ("", driven);
         EXPECT_EQ(picture.frames, frames);
+        EXPECT_EQ(picture.compression, compression);
+        EXPECT_EQ("8 Bit", sampleSize);
     }
 }
 
