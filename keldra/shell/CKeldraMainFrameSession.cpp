@@ -43,6 +43,15 @@ LRESULT CKeldraMainFrame::OnEndSessionMessage(WPARAM ending, LPARAM)
     catch (...)
     {
     }
+    // The wizard keeps what was chosen in it as it ends, which it does not here.
+    try
+    {
+        if (m_hiddenForWizard && m_wizard.m_hWnd)
+            m_wizard.SaveSourceSelection();
+    }
+    catch (...)
+    {
+    }
     app->WriteBackForSessionEnd();
     return 0;
 }
