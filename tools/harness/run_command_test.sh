@@ -30,6 +30,10 @@
 # the worklist file again, adds that recording (Add Existing Videos, real keys), plays it, records
 # into another new item, and Ctrl+C: the question takes the keyboard, and Return (Yes) ends the run
 # with 130 and the worklist file holding both items.
+# Replace Audio asks about a narration it has not saved before the program ends. An eighth start
+# narrates in Replace Audio over a copy of the recording, and Ctrl+C: Replace Audio's own question
+# takes the keyboard, and Return (Yes) saves the narration into the video and ends the run with
+# 130, leaving no temporary file of the narration.
 set -euo pipefail
 run=${1:?path of scripts/run.sh}
 tree=${2:?win64 build tree}
@@ -629,6 +633,31 @@ check "Ctrl+C, the question answered Yes: the worklist file holds the new items 
   test "$(items_of "$mine")" = "tone.avi late.avi yes.avi "
 yes=$(recording_file yes.avi)
 check "Ctrl+C: the recording is a finished file ('$yes')" sh -c "python3 '$media' complete '$yes'"
+
+# The eighth start: Replace Audio holds a narration it merged into a copy of the recording, not
+# saved, when Ctrl+C comes; the user answers its question with Return (Yes).
+narrated=$work/media/narrated.avi
+cp "$work/media/tone.avi" "$narrated"
+start_again "an eighth time"
+narrate_in_replacer() {
+  step "the wizard opens again" wizard || return 0
+  press "Kova Scenecraft - *" "the wizard has the keyboard" alt+w || return 0
+  step "Alt+W shows the main window, which takes input" ready || return 0
+  step "Replace Audio narrates over a copy of the recording and holds the merge, not saved" \
+    narrate "$(wine_path "$narrated")" || return 0
+  # What Yes is to save into the video.
+  cp "$(find "$work/prefix/drive_c/users" -name KMMMergeTmp.avi -print | sed -n 1p)" "$work/merge.avi" || true
+}
+narrate_in_replacer
+ctrl_c
+if step "Ctrl+C with a narration in Replace Audio: Replace Audio asks whether to save it" box narration; then
+  press "Replace Audio" "Replace Audio's question has the keyboard" Return || true
+fi
+ended_by Ctrl+C 130
+check "Ctrl+C, Replace Audio's question answered Yes: the video holds the narration" cmp "$work/merge.avi" "$narrated"
+narration_files() { find "$work/prefix/drive_c/users" -name 'KMM*Tmp.*' -print; }
+check "Ctrl+C: no temporary file of the narration is left ($(narration_files | tr '\n' ' '))" \
+  test -z "$(narration_files)"
 
 driver_stop
 if [ "$failed" = 0 ]; then

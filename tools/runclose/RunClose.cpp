@@ -14,9 +14,10 @@
 //   1  the program answered a box and runs on with its main window: the question was answered
 //      Cancel, or the program could not write what it keeps and said so;
 //   2  wrong use, or the close could not be sent.
-// A close the program puts off comes again from its own queue (the wizard ends first, or a longer
-// piece of work): then its answer is waited for until a box has been answered and the main window
-// is back in use, or the main window is gone.
+// A close the program puts off goes on later from its own queue (the dialogs open over the main
+// window close first, each asking its own question; the wizard ends first; a longer piece of work
+// ends first): while it does, the main window carries the property "KeldraEndOnItsWay", and the
+// answer is waited for until it has gone with no box open, or the main window is gone.
 #include <windows.h>
 
 #include <cstdio>
@@ -26,6 +27,8 @@
 namespace {
 
 const char kMainFrameClass[] = "KeldraMainFrame";
+// The main window's property while a close it was asked for goes on later.
+const char kEndOnItsWayProperty[] = "KeldraEndOnItsWay";
 // How often the program's windows are looked at.
 const DWORD kPollMs = 100;
 // The static control of a message box that holds its text.
@@ -120,9 +123,6 @@ int main(int argc, char**)
         return 2;
     }
     ::CloseHandle(sender);
-    // Whether a box of the program was open while the send waited: then the close itself asked, and
-    // the send's return comes with the answer.
-    bool askedBeforeAnswer = false;
     for (;;)
     {
         if (!::IsWindow(close.frame))
@@ -139,22 +139,12 @@ int main(int argc, char**)
                 std::fflush(stdout);
             }
         }
-        // Read after the boxes: a box seen open before the send returned was its close's.
+        // Read after the boxes: the send returns once a question the close asked itself has been
+        // answered, and the program marks a close it puts off before the send returns, until that
+        // close has been refused (after its box) or the main window has gone.
         const bool answered = close.answered != 0;
-        if (boxOpen && !answered)
-            askedBeforeAnswer = true;
-        if (answered && askedBeforeAnswer && !boxOpen)
+        if (answered && !boxOpen && !::GetPropA(close.frame, kEndOnItsWayProperty))
             return ::IsWindow(close.frame) ? 1 : 0;
-        // A close put off asks later, from the program's own queue. Its answer is known once the
-        // box is gone and the main window is back in use, and a message sent now is answered
-        // (the program has finished what the answer started: writing the worklist file, tearing
-        // its window down).
-        if (answered && !askedBeforeAnswer && !seen.empty() && !boxOpen && ::IsWindowVisible(close.frame) &&
-            ::IsWindowEnabled(close.frame))
-        {
-            ::SendMessageA(close.frame, WM_NULL, 0, 0);
-            return ::IsWindow(close.frame) ? 1 : 0;
-        }
         ::Sleep(kPollMs);
     }
 }
