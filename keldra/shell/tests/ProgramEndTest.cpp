@@ -2,12 +2,15 @@
 // window's close (its close box, File > Exit, a close posted by another program), the platform's
 // task ending tool, and the end of the user's session. The recording is stopped and its file
 // finished before anything is asked, the question about a changed worklist file is where the user
-// can answer it, and a main window that was maximised comes back maximised at the next start.
+// can answer it, and a main window that was maximised comes back maximised at the next start. A
+// dialog open over the main window then closes first, as its close box closes it: Replace Audio
+// asks about its narration, Join Files remembers what was typed in it, a join that runs is aborted.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <commctrl.h>
+#include <mmsystem.h>
 
 #include <string>
 #include <thread>
@@ -15,6 +18,7 @@
 
 #include "ComApartment.h"
 #include "KeldraEndChecks.h"
+#include "KeldraJoinResources.h"
 #include "KeldraProcess.h"
 #include "KeldraProgramSteps.h"
 #include "KeldraReplacerResources.h"
@@ -554,7 +558,6 @@ TEST_F(ProgramEndTest, AnEndWithADialogOpenClosesItAsItsCloseBoxDoes)
         {ID_KELDRA_FILE_PREFERENCES, "Preferences", EndBy::Session},
         {ID_KELDRA_TOOLS_JOIN_FILES, "Join Files", EndBy::Close},
     };
-    const int kJoinDestination = 1002;
     const std::string destination = TempFile("KeldraEndJoined.avi");
     for (const Case& c : cases)
     {
@@ -572,7 +575,7 @@ TEST_F(ProgramEndTest, AnEndWithADialogOpenClosesItAsItsCloseBoxDoes)
             HWND dialog = WaitForDialogCaptioned(program, c.caption);
             ASSERT_NE(nullptr, dialog) << program.DescribeWindows();
             if (join)
-                ::SendMessageA(::GetDlgItem(dialog, kJoinDestination), WM_SETTEXT, 0,
+                ::SendMessageA(::GetDlgItem(dialog, IDC_MM_JOIN_DESTINATION), WM_SETTEXT, 0,
                                reinterpret_cast<LPARAM>(destination.c_str()));
             EndRequest end(program, frame, c.by);
             const bool agreed = end.Finish();
@@ -596,12 +599,85 @@ TEST_F(ProgramEndTest, AnEndWithADialogOpenClosesItAsItsCloseBoxDoes)
         ::PostMessageA(frame, WM_COMMAND, c.command, 0);
         HWND dialog = WaitForDialogCaptioned(program, c.caption);
         ASSERT_NE(nullptr, dialog) << program.DescribeWindows();
-        EXPECT_EQ(destination, ControlText(dialog, kJoinDestination)) << "the destination typed before the end";
+        EXPECT_EQ(destination, ControlText(dialog, IDC_MM_JOIN_DESTINATION)) << "the destination typed before the end";
         PressButton(dialog, IDOK);
         ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(dialog); }, kProgramWaitMs));
         program.Close();
         EXPECT_EQ(0u, program.WaitForExit(kProgramWaitMs)) << program.DescribeWindows();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The video chunks of an AVI file; -1 (with the test's failures) when it does not parse.
+int VideoChunks(const std::string& path)
+{
+    for (const ClipStream& stream : ReadClipStreams(WidePath(path)))
+    {
+        if (stream.type == mmioFOURCC('v', 'i', 'd', 's'))
+            return static_cast<int>(stream.chunks.size());
+    }
+    return -1;
+}
+
+// A join that Join Files runs when the program is asked to end is aborted as its Abort aborts it,
+// and the program then ends: a destination that was there stays as it was, and one that was free
+// keeps the part written (a whole file of fewer frames than the recordings hold).
+TEST_F(ProgramEndTest, AJoinRunningAtTheEndIsAbortedAsItsAbortAbortsIt)
+{
+    const ComApartment com(COINIT_APARTMENTTHREADED);
+    const std::string first = TempFile("KeldraEndJoinFirst.avi");
+    const std::string second = TempFile("KeldraEndJoinSecond.avi");
+    // Long enough that the join still runs when the end comes, however fast the machine.
+    KnownRecording known;
+    known.frames = 3000;
+    ASSERT_TRUE(WriteKnownRecording(WidePath(first), known));
+    ASSERT_TRUE(::CopyFileA(first.c_str(), second.c_str(), FALSE));
+    const std::string destination = TempFile("KeldraEndJoined.avi");
+    for (const bool existed : {true, false})
+    {
+        SCOPED_TRACE(existed ? "a destination that was there" : "a destination that was free");
+        ::DeleteFileA(destination.c_str());
+        if (existed)
+        {
+            ASSERT_TRUE(::CopyFileA(first.c_str(), destination.c_str(), FALSE));
+        }
+        const std::vector<uint8_t> before = FileBytes(WidePath(destination));
+        ProgramRegistryKey registry;
+        PrepareFirstStart();
+        KeldraProcess program;
+        StartAndAnswerAssociation(program, 101, true);
+        AnswerFileCommand(program, ID_KELDRA_ADD_EXISTING_VIDEOS, first);
+        AnswerFileCommand(program, ID_KELDRA_ADD_EXISTING_VIDEOS, second);
+        if (HasFatalFailure())
+            return;
+        HWND frame = program.MainFrame();
+        ::PostMessageA(frame, WM_COMMAND, ID_KELDRA_TOOLS_JOIN_FILES, 0);
+        HWND join = WaitForDialogCaptioned(program, "Join Files");
+        ASSERT_NE(nullptr, join) << program.DescribeWindows();
+        ::SendMessageA(::GetDlgItem(join, IDC_MM_JOIN_DESTINATION), WM_SETTEXT, 0,
+                       reinterpret_cast<LPARAM>(destination.c_str()));
+        PressButton(join, IDC_MM_JOIN_JOIN);
+        ASSERT_NE(nullptr, WaitForDialogCaptioned(program, "Join Files - Working..."))
+            << "the join does not run: " << program.DescribeWindows();
+        ::PostMessageA(frame, WM_CLOSE, 0, 0);
+        EXPECT_EQ(0u, program.WaitForExit(kProgramWaitMs)) << program.DescribeWindows();
+        if (existed)
+        {
+            EXPECT_TRUE(FileBytes(WidePath(destination)) == before) << "the destination that was there changed";
+        }
+        else
+        {
+            const int frames = VideoChunks(destination);
+            EXPECT_GT(frames, 0) << "no part of the join at the free destination";
+            EXPECT_LT(frames, 2 * known.frames) << "the join was not aborted";
+        }
+    }
+    ::DeleteFileA(first.c_str());
+    ::DeleteFileA(second.c_str());
+    ::DeleteFileA(destination.c_str());
 }
 
 } // namespace
