@@ -509,7 +509,10 @@ TEST_F(ProgramEndTest, AnEndWhileReplaceAudioHoldsANarrationAsksItsQuestionFirst
             EXPECT_TRUE(saved == merge) << "Yes did not save the merge into the video";
         else
             EXPECT_TRUE(saved == FileBytes(WidePath(original))) << "the video changed";
-        EXPECT_FALSE(NarrationFilesLeft()) << "a temporary file of the narration is left";
+        // Deleted as the replacer ends; a file still open in the program then goes as its handle
+        // is closed, which can come a moment after the process has been seen to end.
+        EXPECT_TRUE(WaitUntil([] { return !NarrationFilesLeft(); }, kProgramWaitMs))
+            << "a temporary file of the narration is left";
         if (c.worklistFile)
         {
             EXPECT_TRUE(FileHolds(file, item)) << "the worklist file, saved by Yes";
