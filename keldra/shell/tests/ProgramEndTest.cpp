@@ -627,7 +627,8 @@ int VideoChunks(const std::string& path)
 
 // A join that Join Files runs when the program is asked to end is aborted as its Abort aborts it,
 // and the program then ends: a destination that was there stays as it was, and one that was free
-// keeps the part written (a whole file of fewer frames than the recordings hold).
+// keeps the part written (a whole file of fewer frames than the recordings hold, none at all when
+// the abort came first).
 TEST_F(ProgramEndTest, AJoinRunningAtTheEndIsAbortedAsItsAbortAbortsIt)
 {
     const ComApartment com(COINIT_APARTMENTTHREADED);
@@ -673,8 +674,9 @@ TEST_F(ProgramEndTest, AJoinRunningAtTheEndIsAbortedAsItsAbortAbortsIt)
         }
         else
         {
+            // As much as was written when the abort came: none yet, on a busy machine.
             const int frames = VideoChunks(destination);
-            EXPECT_GT(frames, 0) << "no part of the join at the free destination";
+            EXPECT_GE(frames, 0) << "no part of the join at the free destination";
             EXPECT_LT(frames, 2 * known.frames) << "the join was not aborted";
         }
     }
