@@ -62,16 +62,19 @@ int BoxCloseButton(HWND box)
 BOOL AskToClose(HWND dialog)
 {
     CWnd* window = CWnd::FromHandlePermanent(dialog);
-    int button = IDCANCEL;
     if (window && dynamic_cast<CVxMessageBoxEx*>(window))
-        button = 0;
-    else if (!window && ::GetDlgItem(dialog, kBoxTextId) && (button = BoxCloseButton(dialog)) == 0)
-        return FALSE;
-    if (button)
+    {
+        ::SendMessageA(dialog, WM_CLOSE, 0, 0);
+    }
+    else
+    {
+        const BOOL platformBox = !window && ::GetDlgItem(dialog, kBoxTextId);
+        const int button = platformBox ? BoxCloseButton(dialog) : IDCANCEL;
+        if (button == 0)
+            return FALSE;
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                        reinterpret_cast<LPARAM>(::GetDlgItem(dialog, button)));
-    else
-        ::SendMessageA(dialog, WM_CLOSE, 0, 0);
+    }
     if (!::IsWindow(dialog))
         return TRUE;
     // A run that looks at its end only between the messages it takes gets one.
