@@ -256,6 +256,8 @@ ask_to_close() {
   say "$1: asking the program to close, as its close box does: it finishes a recording that runs,"
   say "  asks whether to save a changed worklist file and writes back its worklist and settings"
 }
+# Replace Audio's question at its close, while it holds a narration that is not saved.
+narration_question="Do you want to save the changes?"
 # last_box: the text of the last box the program opened while asked to close.
 last_box() { sed -n 's/^box //p' "$runtime/close-out" 2>/dev/null | tr -d '\r' | sed -n '$p'; }
 # not_saved: what the program had not saved when its session is ended now.
@@ -265,6 +267,10 @@ not_saved() {
   if [ -n "$frame_closed" ]; then
     say "  not saved: what the program writes back as it ends, after its window had closed (the"
     say "  settings of this run)"
+  elif [ "$box" = "$narration_question" ]; then
+    say "  not saved: the answer to Replace Audio's question \"$box\" (its narration; its"
+    say "  temporary files stay in the program's temporary folder), a worklist file's changes, if any,"
+    say "  and the settings and window layout of this run"
   elif [ -n "$box" ]; then
     say "  not saved: the answer to its question \"$box\" (a worklist file's changes), and"
     say "  the settings and window layout of this run"
@@ -319,7 +325,7 @@ follow_close() {
     1)
       # A question answered Cancel, or a box saying what could not be written.
       box=$(last_box)
-      if [[ $box == "Save changes to "* ]]; then
+      if [[ $box == "Save changes to "* || $box == "$narration_question" ]]; then
         say "the program's question \"$box\" was answered Cancel, and it runs on:"
       else
         say "the program did not close (\"$box\") and runs on:"

@@ -72,6 +72,7 @@ BEGIN_MESSAGE_MAP(CKeldraMainFrame, SECFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
     ON_WM_DESTROY()
+    ON_MESSAGE(WM_ENABLE, OnEnableMessage)
     ON_MESSAGE(WM_QUERYNEWPALETTE, OnQueryNewPalette)
     ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSessionMessage)
     ON_MESSAGE(WM_ENDSESSION, OnEndSessionMessage)
@@ -137,6 +138,8 @@ BEGIN_MESSAGE_MAP(CKeldraMainFrame, SECFrameWnd)
     ON_COMMAND(ID_KELDRA_FILE_WIZARD, OnFileWizard)
     ON_UPDATE_COMMAND_UI(ID_KELDRA_FILE_WIZARD, OnUpdateFileWizard)
 END_MESSAGE_MAP()
+
+const char CKeldraMainFrame::kEndOnItsWayProperty[] = "KeldraEndOnItsWay";
 
 CKeldraMainFrame::CKeldraMainFrame() = default;
 
@@ -425,6 +428,7 @@ void CKeldraMainFrame::OnClose()
     // the frame is not torn down under it.
     if (KeldraLongWork::InProgress())
     {
+        MarkEndOnItsWay(TRUE);
         PostMessage(WM_CLOSE);
         return;
     }
@@ -432,21 +436,73 @@ void CKeldraMainFrame::OnClose()
     // answer to the question that is open decides.
     if (m_askingBeforeEnd)
         return;
+    const BOOL wizardRuns = m_hiddenForWizard && m_wizard.m_hWnd;
+    if (m_endAfterDialogs == EndAfterDialogs::None)
+    {
+        const KeldraDialogsEnd dialogs = CloseDialogsForEnd();
+        if (!dialogs.agreed)
+        {
+            MarkEndOnItsWay(FALSE);
+            return;
+        }
+        if (dialogs.ended > 0 && !wizardRuns)
+            m_endAfterDialogs = EndAfterDialogs::Waiting;
+    }
+    // The dialogs that agreed go once their runs have returned, and the frame takes input again;
+    // the end goes on then (OnEnableMessage), not under their runs.
+    if (m_endAfterDialogs != EndAfterDialogs::None)
+    {
+        if (!IsWindowEnabled())
+        {
+            m_endAfterDialogs = EndAfterDialogs::Waiting;
+            MarkEndOnItsWay(TRUE);
+            return;
+        }
+        m_endAfterDialogs = EndAfterDialogs::None;
+    }
     // While the wizard runs over the hidden frame, the close ends it as its Exit does (a recording
     // stopped first); the close that its end posts asks what this one would, with the wizard gone.
-    if (m_hiddenForWizard && m_wizard.m_hWnd)
+    if (wizardRuns)
     {
+        MarkEndOnItsWay(TRUE);
         StopRecordingForEnd();
         m_wizard.EndDialog(IDCANCEL);
         return;
     }
     if (!ReadyForEnd())
     {
+        MarkEndOnItsWay(FALSE);
         ShowAfterWizard();
         return;
     }
     SaveLayout();
     DestroyWindow();
+}
+
+LRESULT CKeldraMainFrame::OnEnableMessage(WPARAM enabled, LPARAM)
+{
+    if (enabled && m_endAfterDialogs == EndAfterDialogs::Waiting)
+    {
+        m_endAfterDialogs = EndAfterDialogs::Posted;
+        PostMessage(WM_CLOSE);
+    }
+    return Default();
+}
+
+KeldraDialogsEnd CKeldraMainFrame::CloseDialogsForEnd()
+{
+    m_askingBeforeEnd = TRUE;
+    const KeldraDialogsEnd dialogs = KeldraCloseDialogsForEnd(m_hWnd, m_wizard.m_hWnd);
+    m_askingBeforeEnd = FALSE;
+    return dialogs;
+}
+
+void CKeldraMainFrame::MarkEndOnItsWay(BOOL onItsWay)
+{
+    if (onItsWay)
+        ::SetPropA(m_hWnd, kEndOnItsWayProperty, m_hWnd);
+    else
+        ::RemovePropA(m_hWnd, kEndOnItsWayProperty);
 }
 
 BOOL CKeldraMainFrame::ReadyForEnd()
@@ -515,6 +571,7 @@ void CKeldraMainFrame::StorePreviewOnStart()
 
 void CKeldraMainFrame::OnDestroy()
 {
+    MarkEndOnItsWay(FALSE);
     CKeldraApp* app = KeldraGetApp();
     if (app)
     {

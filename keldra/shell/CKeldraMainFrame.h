@@ -17,6 +17,7 @@
 #include "CVxBitmapMenuOrganizer.h"
 #include "CVxImageList.h"
 #include "CVxView.h"
+#include "KeldraDialogsEnd.h"
 #include "SECFrameWnd.h"
 #include "SECStatusBar.h"
 #include "SECToolBarEx.h"
@@ -34,6 +35,9 @@ public:
     // The tray icon's callback message and the menu it pops up.
     static const UINT kTrayMessage = 0x801;
     static const UINT kTrayMenuId = 153;
+    // The frame's property while a close it was asked for goes on later (MarkEndOnItsWay): another
+    // program that asked tells so a close put off from one refused.
+    static const char kEndOnItsWayProperty[];
 
     CKeldraMainFrame();
     ~CKeldraMainFrame() override;
@@ -82,8 +86,14 @@ protected:
     BOOL OnCreateClient(LPCREATESTRUCTA lpcs, CCreateContext* pContext) override;
 
     int OnCreate(LPCREATESTRUCTA lpcs);
+    // The main window's close (its close box, File > Exit, another program's close). The dialogs
+    // open over the frame close first, each as its close box closes it (KeldraDialogsEnd.h), so a
+    // dialog asks its own question (Replace Audio's narration) before the frame asks its own; the
+    // frame's end goes on once their runs have returned. Cancel on any question keeps the program.
     void OnClose();
     void OnDestroy();
+    // The frame takes input again: an end that waited for the dialogs over it goes on.
+    LRESULT OnEnableMessage(WPARAM enabled, LPARAM lParam);
     LRESULT OnQueryNewPalette(WPARAM wParam, LPARAM lParam);
     // The end of the user's session (CKeldraMainFrameSession.cpp): the query stops a recording,
     // finishing its file, then asks what a close asks; the end writes what the exit writes.
@@ -218,6 +228,15 @@ private:
     // FALSE when the program stays. Meanwhile a further close asks nothing and a further end of the
     // session is refused.
     BOOL ReadyForEnd();
+    // The dialogs open over the frame, up to the wizard, asked to close for an end (Cancel on a
+    // question of theirs keeps them); meanwhile a further close asks nothing and a further end of
+    // the session is refused.
+    KeldraDialogsEnd CloseDialogsForEnd();
+    // Whether a close the frame was asked for goes on later (the dialogs over it, the wizard or a
+    // long work end first), shown to other programs as the frame's property kEndOnItsWayProperty
+    // (the run command's close tool reads it): set while it does, gone once the close has been
+    // refused or the frame is gone.
+    void MarkEndOnItsWay(BOOL onItsWay);
     // The bars' docking state ("Toolbars") and the window placement ("Settings"), as a close
     // leaves them; failures are ignored. A frame never shown at its stored placement (a start in
     // the wizard) leaves the stored one as it is.
@@ -259,4 +278,13 @@ private:
     BOOL m_hiddenForWizard = FALSE;
     // While a close or the end of the session waits for the answer to the frame's question.
     BOOL m_askingBeforeEnd = FALSE;
+    // A close whose dialogs have all agreed to close: it waits until the frame takes input again
+    // (their runs have returned), then comes again from the queue.
+    enum class EndAfterDialogs
+    {
+        None,
+        Waiting,
+        Posted
+    };
+    EndAfterDialogs m_endAfterDialogs = EndAfterDialogs::None;
 };

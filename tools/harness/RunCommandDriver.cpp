@@ -33,6 +33,13 @@
 //                 user's Ctrl+N), then cancels it
 //   close         closes the player and then the main window, as their close boxes do, and waits
 //                 until the program has ended
+//   narrate <file> opens Replace Audio from the main window (answering the notice that the preview
+//                 is held off for it, if one comes), opens the file (its Windows path) through
+//                 Replace Audio's Open dialog, records a narration over it until the recorded time
+//                 passes 1.5 s, stops, and waits until the merge plays: Replace Audio then holds a
+//                 narration that is not saved
+//   box narration waits for Replace Audio's question whether to save its narration, and prints it
+//                 as "question <its text>"
 #include <windows.h>
 
 #include <commctrl.h>
@@ -66,6 +73,17 @@ const int kFileNameEdit = 1152;
 const int kReportFile = 3001;
 const int kSwitchToFullModeButton = 100;
 const int kPlayerPositionPane = 1;
+// Replace Audio: its command in the main window, its caption, its commands and its question.
+const WPARAM kReplaceAudio = 32919;
+const char kReplacerCaption[] = "Replace Audio";
+const WPARAM kReplacerOpen = 736;
+const WPARAM kReplacerRecord = 315;
+const WPARAM kReplacerStop = 318;
+const int kReplacerStatusBar = 26002;
+const char kNarrationQuestion[] = "Do you want to save the changes?";
+// Its time pane while a narration records: the recorded time alone, after this many blanks.
+const size_t kRecordedTimeBlanks = 22;
+const long long kNarrationMs = 1500;
 // The capturing layout of the main window's status bar: the message, frames, elapsed time and the
 // record indicator.
 const int kFramesPane = 1;
@@ -151,6 +169,12 @@ public:
         HWND dialog = nullptr;
         WaitUntil([&] { return (dialog = Dialog(controlId)) != nullptr || !Running(); }, kStepMs);
         return dialog;
+    }
+
+    // A visible dialog of the program with the caption, or null.
+    HWND DialogCaptioned(const std::string& caption) const
+    {
+        return FindProcessWindow(m_id, "#32770", [&caption](HWND dialog) { return WindowText(dialog) == caption; });
     }
 
     // A visible message box of the program whose text begins with the words, or null.
@@ -239,6 +263,17 @@ bool FrameReady(const Program& program)
 
 int Box(const Program& program, const std::string& kind)
 {
+    if (kind == "narration")
+    {
+        HWND question = nullptr;
+        WaitUntil([&] { return (question = program.MessageBoxSaying(kNarrationQuestion)) || !program.Running(); },
+                  kStepMs);
+        if (!question)
+            return Fail(program, "no question of Replace Audio's whether to save its narration");
+        std::printf("question %s\n", MessageText(question).c_str());
+        std::fflush(stdout);
+        return 0;
+    }
     if (kind == "tip")
         return program.WaitForDialog(kTipArea) ? 0 : Fail(program, "no tip of the day");
     if (kind == "save")
@@ -451,19 +486,85 @@ int Close(const Program& program)
     return program.WaitForExit(kStepMs) ? 0 : Fail(program, "the program does not end when its window closes");
 }
 
+// The recorded time of Replace Audio's time pane while a narration records; -1 when it shows the
+// video's position instead.
+long long RecordedMs(const std::string& pane)
+{
+    if (pane.size() <= kRecordedTimeBlanks ||
+        pane.compare(0, kRecordedTimeBlanks, std::string(kRecordedTimeBlanks, ' ')) != 0)
+        return -1;
+    return Milliseconds(pane.substr(pane.find_first_not_of(' ')));
+}
+
+int Narrate(const Program& program, const std::string& file)
+{
+    ::PostMessageA(program.Frame(), WM_COMMAND, kReplaceAudio, 0);
+    HWND replacer = nullptr;
+    WaitUntil(
+        [&] {
+            replacer = program.DialogCaptioned(kReplacerCaption);
+            HWND notice = replacer ? nullptr : program.Dialog(IDOK);
+            if (notice)
+                PressButton(notice, IDOK);
+            return replacer != nullptr || !program.Running();
+        },
+        kStepMs);
+    if (!replacer)
+        return Fail(program, "Replace Audio did not open");
+    ::PostMessageA(replacer, WM_COMMAND, kReplacerOpen, 0);
+    HWND files = nullptr;
+    if (!WaitUntil([&] { return (files = TargetDialog(program)) != nullptr; }, kStepMs))
+        return Fail(program, "Replace Audio's Open opens no file dialog");
+    HWND name = Descendant(files, kFileNameCombo, "Edit");
+    if (!name)
+        name = Descendant(files, kFileNameEdit, "Edit");
+    if (!name)
+        return Fail(program, "Replace Audio's Open dialog has no file name box");
+    ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.c_str()));
+    PressButton(files, IDOK);
+    const std::string caption = std::string(kReplacerCaption) + " - " + file.substr(file.rfind('\\') + 1);
+    HWND bar = ::GetDlgItem(replacer, kReplacerStatusBar);
+    std::string state;
+    if (!WaitUntil(
+            [&] {
+                state = program.StatusPaneText(bar, 0);
+                return (WindowText(replacer) == caption && state == "Playing") || !::IsWindow(replacer);
+            },
+            kStepMs))
+        return Fail(program, "Replace Audio does not play " + file + " (its state: \"" + state + "\")");
+    ::PostMessageA(replacer, WM_COMMAND, kReplacerRecord, 0);
+    if (!WaitUntil([&] { return RecordedMs(program.StatusPaneText(bar, 1)) >= kNarrationMs || !::IsWindow(replacer); },
+                   kStepMs))
+        return Fail(program, "no narration records (the time pane: \"" + program.StatusPaneText(bar, 1) + "\")");
+    ::PostMessageA(replacer, WM_COMMAND, kReplacerStop, 0);
+    // The merge closes the video; the merged file's open names it in the caption last of all.
+    if (!WaitUntil(
+            [&] {
+                state = program.StatusPaneText(bar, 0);
+                return (state == "Playing" && RecordedMs(program.StatusPaneText(bar, 1)) < 0 &&
+                        WindowText(replacer) == caption) ||
+                       !::IsWindow(replacer);
+            },
+            kStepMs) ||
+        !::IsWindow(replacer))
+        return Fail(program, "the narration's merge does not play (the state: \"" + state + "\")");
+    return 0;
+}
+
 // The command's exit code; 2 for a command the driver does not know.
 int RunCommand(const Program& program, const std::string& command, const std::string& argument, int words)
 {
     const bool simple = command == "close" || command == "ready" || command == "target" || command == "recording" ||
                         command == "report" || command == "new-recording" || command == "answer-boxes" ||
                         command == "wizard" || command == "worklist";
-    const bool withArgument = command == "play" || command == "frames" || command == "open" ||
-                              (command == "box" && (argument == "tip" || argument == "question" || argument == "save"));
+    const bool withArgument = command == "play" || command == "frames" || command == "open" || command == "narrate" ||
+                              (command == "box" && (argument == "tip" || argument == "question" || argument == "save" ||
+                                                    argument == "narration"));
     if (!((withArgument && words == 2) || (simple && words == 1)))
     {
-        std::printf("driver: unknown command \"%s\"; the commands: box tip|question|save | answer-boxes | wizard | "
-                    "worklist | open <file> | play <item> | ready | target | recording | frames <n> | report | "
-                    "new-recording | close\n",
+        std::printf("driver: unknown command \"%s\"; the commands: box tip|question|save|narration | answer-boxes | "
+                    "wizard | worklist | open <file> | play <item> | ready | target | recording | frames <n> | "
+                    "report | new-recording | close | narrate <file>\n",
                     command.c_str());
         return 2;
     }
@@ -491,6 +592,8 @@ int RunCommand(const Program& program, const std::string& command, const std::st
         return Report(program);
     if (command == "new-recording")
         return NewRecording(program);
+    if (command == "narrate")
+        return Narrate(program, argument);
     return Close(program);
 }
 

@@ -37,6 +37,10 @@
 # servers and folder, until the user answers Return (Yes); then the file holds the item and the
 # run's watcher ends the servers and removes the folder. Every run's line after Ctrl+C starts on a
 # line of its own, after the terminal's "^C", and every run's watcher ends after it.
+# Replace Audio asks about a narration it has not saved before the program ends. A tenth start
+# narrates in Replace Audio over a copy of the recording, and Ctrl+C: Replace Audio's own question
+# takes the keyboard, and Return (Yes) saves the narration into the video and ends the run with
+# 130, leaving no temporary file of the narration.
 # Then, on a new prefix: Ctrl+C while Wine makes it, and on the next start, which makes it anew,
 # SIGTERM while the modules are registered in it. The run says where it was stopped, on a line of
 # its own, and leaves no process, server or folder.
@@ -762,6 +766,32 @@ check "SIGKILL, the program ended: no process of the run's Wine session is left"
 check "SIGKILL, the question answered Yes: the worklist file holds the new item ($(items_of "$mine"))" \
   test "$(items_of "$mine")" = "${before}killed.avi "
 end_left_behind
+
+# The tenth start: Replace Audio holds a narration it merged into a copy of the recording, not
+# saved, when Ctrl+C comes; the user answers its question with Return (Yes).
+narrated=$work/media/narrated.avi
+cp "$work/media/tone.avi" "$narrated"
+start_again "a tenth time"
+narrate_in_replacer() {
+  step "the wizard opens again" wizard || return 0
+  press "Kova Scenecraft - *" "the wizard has the keyboard" alt+w || return 0
+  step "Alt+W shows the main window, which takes input" ready || return 0
+  step "Replace Audio narrates over a copy of the recording and holds the merge, not saved" \
+    narrate "$(wine_path "$narrated")" || return 0
+  # What Yes is to save into the video.
+  cp "$(find "$work/prefix/drive_c/users" -name KMMMergeTmp.avi -print | sed -n 1p)" "$work/merge.avi" || true
+}
+narrate_in_replacer
+ctrl_c
+if step "Ctrl+C with a narration in Replace Audio: Replace Audio asks whether to save it" box narration; then
+  press "Replace Audio" "Replace Audio's question has the keyboard" Return || true
+fi
+ended_by Ctrl+C 130
+check "Ctrl+C, Replace Audio's question answered Yes: the video holds the narration" cmp "$work/merge.avi" "$narrated"
+narration_files() { find "$work/prefix/drive_c/users" -name 'KMM*Tmp.*' -print; }
+check "Ctrl+C: no temporary file of the narration is left ($(narration_files | tr '\n' ' '))" \
+  test -z "$(narration_files)"
+
 driver_stop
 
 # Stops while a new prefix is made. Ctrl+C while Wine makes it; then a start on that prefix makes

@@ -14,16 +14,10 @@
 //   1  the program answered a box and runs on with its main window: the question was answered
 //      Cancel, or the program could not write what it keeps and said so;
 //   2  wrong use, or the close could not be sent.
-// A close the program puts off comes again from its own queue (the wizard ends first, or a longer
-// piece of work): then its answer is waited for until a box has been answered and the main window
-// is back in use, or the main window is gone.
-//
-// A box answered at once (a key typed as it opens) may be gone before a look at the program's
-// windows finds it; then neither the close's answer nor a put-off close's would ever be known, and
-// the run would take the program's question for still open. So the creation of each box of the
-// program is watched too (an event hook of the platform's, which holds the program's thread until
-// this one has taken the event in): a box that came and went unseen counts as one answered, known
-// as a put-off close's answer is.
+// A close the program puts off goes on later from its own queue (the dialogs open over the main
+// window close first, each asking its own question; the wizard ends first; a longer piece of work
+// ends first): while it does, the main window carries the property "KeldraEndOnItsWay", and the
+// answer is waited for until it has gone with no box open, or the main window is gone.
 #include <windows.h>
 
 #include <cstdio>
@@ -33,20 +27,12 @@
 namespace {
 
 const char kMainFrameClass[] = "KeldraMainFrame";
-// How often the program's windows are looked at; more often for a while after a box was created,
-// until it opens and its text is read.
+// The main window's property while a close it was asked for goes on later.
+const char kEndOnItsWayProperty[] = "KeldraEndOnItsWay";
+// How often the program's windows are looked at.
 const DWORD kPollMs = 100;
-const DWORD kNewBoxPollMs = 5;
-const DWORD kNewBoxMs = 1000;
 // The static control of a message box that holds its text.
 const int kMessageBoxText = 0xFFFF;
-
-// A dialog box (a message box is one).
-bool IsBox(HWND window)
-{
-    char className[16] = "";
-    return ::GetClassNameA(window, className, sizeof className) > 0 && std::string(className) == "#32770";
-}
 
 struct BoxSearch
 {
@@ -58,8 +44,10 @@ BOOL CALLBACK CollectBox(HWND window, LPARAM data)
 {
     const BoxSearch* search = reinterpret_cast<const BoxSearch*>(data);
     DWORD owner = 0;
+    char className[16] = "";
     ::GetWindowThreadProcessId(window, &owner);
-    if (owner == search->processId && ::IsWindowVisible(window) && IsBox(window))
+    if (owner == search->processId && ::IsWindowVisible(window) &&
+        ::GetClassNameA(window, className, sizeof className) > 0 && std::string(className) == "#32770")
         search->boxes->insert(window);
     return TRUE;
 }
@@ -95,38 +83,6 @@ struct Close
     volatile LONG answered;
 };
 
-// What the creation hook found, on this thread (the hook's events come in as it takes its
-// messages): the program's process, the boxes it created since the close was sent and when the
-// last one came.
-struct Creations
-{
-    DWORD processId;
-    std::set<HWND> boxes;
-    DWORD lastTick;
-};
-Creations* g_creations = nullptr;
-
-void CALLBACK OnCreate(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD)
-{
-    DWORD owner = 0;
-    if (!g_creations || object != OBJID_WINDOW || !window || ::GetAncestor(window, GA_PARENT) != ::GetDesktopWindow())
-        return;
-    ::GetWindowThreadProcessId(window, &owner);
-    if (owner != g_creations->processId || !IsBox(window))
-        return;
-    g_creations->boxes.insert(window);
-    g_creations->lastTick = ::GetTickCount();
-}
-
-// Waits up to the time for a message, and hands the ones that came (the hook's events) on.
-void PumpFor(DWORD ms)
-{
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT);
-    MSG message;
-    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-        ::DispatchMessageA(&message);
-}
-
 DWORD WINAPI SendClose(LPVOID data)
 {
     Close* close = static_cast<Close*>(data);
@@ -159,11 +115,6 @@ int main(int argc, char**)
     // The boxes open before the close (a dialog the user has open) are not the close's.
     const std::set<HWND> before = OpenBoxes(processId);
     std::set<HWND> seen;
-    Creations creations = {processId, {}, 0};
-    g_creations = &creations;
-    // Without the hook (none to be had), the boxes are only looked for.
-    const HWINEVENTHOOK hook = ::SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_CREATE, nullptr, OnCreate, processId,
-                                                 0, WINEVENT_OUTOFCONTEXT);
     // The send waits in a thread of its own while this one watches the program's boxes.
     const HANDLE sender = ::CreateThread(nullptr, 0, SendClose, &close, 0, nullptr);
     if (!sender)
@@ -172,17 +123,10 @@ int main(int argc, char**)
         return 2;
     }
     ::CloseHandle(sender);
-    // Whether a box of the program was open while the send waited: then the close itself asked, and
-    // the send's return comes with the answer.
-    bool askedBeforeAnswer = false;
-    int result = -1;
-    while (result < 0)
+    for (;;)
     {
         if (!::IsWindow(close.frame))
-        {
-            result = 0;
-            break;
-        }
+            return 0;
         bool boxOpen = false;
         for (HWND box : OpenBoxes(processId))
         {
@@ -195,35 +139,12 @@ int main(int argc, char**)
                 std::fflush(stdout);
             }
         }
-        // Read after the boxes: a box seen open before the send returned was its close's.
+        // Read after the boxes: the send returns once a question the close asked itself has been
+        // answered, and the program marks a close it puts off before the send returns, until that
+        // close has been refused (after its box) or the main window has gone.
         const bool answered = close.answered != 0;
-        if (boxOpen && !answered)
-            askedBeforeAnswer = true;
-        const bool boxesCame = !seen.empty() || !creations.boxes.empty();
-        if (answered && askedBeforeAnswer && !boxOpen)
-            result = ::IsWindow(close.frame) ? 1 : 0;
-        // A close put off asks later, from the program's own queue. Its answer is known once the
-        // box is gone and the main window is back in use, and a message sent now is answered
-        // (the program has finished what the answer started: writing the worklist file, tearing
-        // its window down). So is the answer of a box that was gone before it was seen.
-        else if (answered && !askedBeforeAnswer && boxesCame && !boxOpen && ::IsWindowVisible(close.frame) &&
-                 ::IsWindowEnabled(close.frame))
-        {
-            ::SendMessageA(close.frame, WM_NULL, 0, 0);
-            result = ::IsWindow(close.frame) ? 1 : 0;
-        }
-        else
-        {
-            // A box just created and not yet read is looked at again at once: its text comes as it
-            // opens.
-            bool unread = false;
-            for (HWND box : creations.boxes)
-                unread = unread || (!seen.count(box) && ::IsWindow(box));
-            PumpFor(unread && ::GetTickCount() - creations.lastTick < kNewBoxMs ? kNewBoxPollMs : kPollMs);
-        }
+        if (answered && !boxOpen && !::GetPropA(close.frame, kEndOnItsWayProperty))
+            return ::IsWindow(close.frame) ? 1 : 0;
+        ::Sleep(kPollMs);
     }
-    g_creations = nullptr;
-    if (hook)
-        ::UnhookWinEvent(hook);
-    return result;
 }

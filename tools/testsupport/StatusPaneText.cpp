@@ -14,6 +14,18 @@ const size_t kLongestPaneText = 0xFFFF;
 
 std::string StatusPaneText(HWND bar, int pane)
 {
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(bar, &owner);
+    if (owner != 0 && owner != ::GetCurrentProcessId())
+    {
+        std::string remote;
+        const HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, owner);
+        if (!process)
+            return remote;
+        RemoteStatusPaneText(process, bar, pane, remote);
+        ::CloseHandle(process);
+        return remote;
+    }
     std::vector<char> text(kLongestPaneText + 1, '\0');
     ::SendMessageA(bar, SB_GETTEXTA, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(text.data()));
     text.back() = '\0';

@@ -9,7 +9,8 @@
 
 #include <string>
 
-// A pane of a bar of this process.
+// A pane of a bar of this process, or of another one (through RemoteStatusPaneText; empty when
+// that process cannot be opened).
 std::string StatusPaneText(HWND bar, int pane);
 
 // A pane of a bar of another process, through a block of its memory (`process` is opened for

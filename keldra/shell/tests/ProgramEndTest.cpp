@@ -2,23 +2,39 @@
 // window's close (its close box, File > Exit, a close posted by another program), the platform's
 // task ending tool, and the end of the user's session. The recording is stopped and its file
 // finished before anything is asked, the question about a changed worklist file is where the user
-// can answer it, and a main window that was maximised comes back maximised at the next start.
+// can answer it, and a main window that was maximised comes back maximised at the next start. A
+// dialog open over the main window then closes first, as its close box closes it: Replace Audio
+// asks about its narration, Join Files remembers what was typed in it, a join that runs is aborted.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <commctrl.h>
+#include <mmsystem.h>
 
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "ComApartment.h"
 #include "KeldraEndChecks.h"
+#include "KeldraJoinResources.h"
 #include "KeldraProcess.h"
 #include "KeldraProgramSteps.h"
+#include "KeldraReplacerResources.h"
+#include "KeldraShellResources.h"
 #include "KeyboardHolder.h"
+#include "KnownRecording.h"
+#include "NarrationClips.h"
+#include "PlayerPanes.h"
+#include "ProcessWindows.h"
+#include "ReplacerDriving.h"
 #include "WaitUntil.h"
 
 namespace {
+
+// Replace Audio's question at its Exit while it holds a narration that is not saved.
+const char kNarrationQuestion[] = "Do you want to save the changes?";
 
 // How the program is asked to end: its main window's close; the platform's task ending tool
 // without force, which posts a close to every top-level window of the process, the program's hidden
@@ -119,6 +135,55 @@ private:
     std::thread m_session;
     bool m_agreed = false;
 };
+
+// Replace Audio opened from the main window of the program that runs (the notice that the preview
+// is held off for it answered, when it comes), the video opened in it and narrated over: it then
+// holds a merged narration that is not saved. Its window, or null (with the test's failures).
+HWND OpenReplacerWithNarration(const KeldraProcess& program, const std::string& video)
+{
+    ::PostMessageA(program.MainFrame(), WM_COMMAND, ID_KELDRA_TOOLS_REPLACE_AUDIO, 0);
+    HWND replacer = nullptr;
+    WaitUntil(
+        [&] {
+            HWND dialog = program.FindWindowOfClass("#32770");
+            char caption[128] = "";
+            if (dialog)
+                ::GetWindowTextA(dialog, caption, sizeof caption);
+            if (dialog && std::string(caption) == "Replace Audio")
+                replacer = dialog;
+            else if (dialog && ::GetDlgItem(dialog, IDOK))
+                PressButton(dialog, IDOK);
+            return replacer != nullptr || !program.Running();
+        },
+        kProgramWaitMs);
+    EXPECT_NE(nullptr, replacer) << "Replace Audio did not open: " << program.DescribeWindows();
+    if (!replacer || !OpenAndPlay(replacer, video))
+        return nullptr;
+    if (!NarrateAndMerge(replacer))
+    {
+        ADD_FAILURE() << "the narration was not merged: the state reads \"" << PaneText(replacer, 0) << "\"";
+        return nullptr;
+    }
+    return replacer;
+}
+
+// Replace Audio's question whether to save its narration, or null while none is up.
+HWND FindNarrationQuestion(const KeldraProcess& program)
+{
+    return FindProcessWindow(program.Id(), "#32770",
+                             [](HWND box) { return ControlText(box, 0xFFFF) == kNarrationQuestion; });
+}
+
+std::wstring WidePath(const std::string& path)
+{
+    return std::wstring(path.begin(), path.end());
+}
+
+// The replacer's temporary files, in the program's temporary folder, which is the test's.
+bool NarrationFilesLeft()
+{
+    return FileExists(TempFile("KMMAudioTmp.wav")) || FileExists(TempFile("KMMMergeTmp.avi"));
+}
 
 // A recording runs into a worklist file's new item when the program is asked to end: the file is
 // finished while the question about the worklist file waits, and the question is the one window
@@ -331,6 +396,293 @@ TEST_F(ProgramEndTest, AMaximisedMainWindowEndedDuringARecordingComesBackMaximis
         EXPECT_EQ(0u, program.WaitForExit(kProgramWaitMs)) << program.DescribeWindows();
     }
     ::DeleteFileA(target.c_str());
+}
+
+} // namespace
+
+namespace {
+
+// Replace Audio holds a narration it merged and has not saved when the program is asked to end, by
+// its main window's close or by the end of the session. The replacer asks its own question first,
+// owned by it, where the user answers it: Yes saves the merge into the video, No drops it, and
+// either way the program ends with no temporary file of the narration left; Cancel keeps the
+// program with the replacer and its narration, which the replacer's own Exit asks about again.
+// With a changed worklist file the worklist's question follows, once the replacer has gone.
+TEST_F(ProgramEndTest, AnEndWhileReplaceAudioHoldsANarrationAsksItsQuestionFirst)
+{
+    struct Case
+    {
+        EndBy by;
+        int button;
+        bool worklistFile;
+    };
+    const Case cases[] = {
+        {EndBy::Close, IDYES, false},   {EndBy::Close, IDNO, false},       {EndBy::Close, IDCANCEL, false},
+        {EndBy::Session, IDYES, false}, {EndBy::Session, IDCANCEL, false}, {EndBy::Close, IDYES, true},
+    };
+    const ComApartment com(COINIT_APARTMENTTHREADED);
+    const std::string video = TempFile("KeldraEndNarrated.avi");
+    const std::string original = TempFile("KeldraEndNarration.avi");
+    KnownRecording known;
+    known.frames = kReplacerClipFrames;
+    ASSERT_TRUE(WriteKnownRecording(WidePath(original), known));
+    const std::string file = TempFile("KeldraEndNarration.mcw");
+    const std::string item = "KeldraEndNarrationItem.avi";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(EndName(c.by)) + ", button " + std::to_string(c.button) +
+                     (c.worklistFile ? ", with a changed worklist file" : ""));
+        ProgramRegistryKey registry;
+        PrepareFirstStartWithout(file, TempFile(item.c_str()));
+        ASSERT_TRUE(::CopyFileA(original.c_str(), video.c_str(), FALSE));
+        KeldraProcess program;
+        StartAndAnswerAssociation(program, 101, true);
+        if (c.worklistFile)
+        {
+            AnswerFileCommand(program, kSaveWorklistAs, file);
+            AnswerFileCommand(program, kNewVideoRecording, TempFile(item.c_str()));
+        }
+        if (HasFatalFailure())
+            return;
+        HWND frame = program.MainFrame();
+        HWND replacer = OpenReplacerWithNarration(program, video);
+        ASSERT_NE(nullptr, replacer) << program.DescribeWindows();
+        const std::vector<uint8_t> merge = FileBytes(WidePath(TempFile("KMMMergeTmp.avi")));
+        ASSERT_FALSE(merge.empty()) << "no merge in the temporary folder";
+
+        EndRequest end(program, frame, c.by);
+        HWND question = nullptr;
+        WaitUntil([&] { return (question = FindNarrationQuestion(program)) != nullptr || !program.Running(); },
+                  kProgramWaitMs);
+        ASSERT_NE(nullptr, question) << "no question of the replacer's: " << program.DescribeWindows();
+        EXPECT_EQ(replacer, ::GetWindow(question, GW_OWNER)) << "the question is not the replacer's own";
+        EXPECT_TRUE(ComesInViewWithTheKeyboard(question, kProgramWaitMs)) << "the replacer's question";
+        // A further close meanwhile asks nothing more: the answer decides.
+        ::PostMessageA(frame, WM_CLOSE, 0, 0);
+        PressButton(question, c.button);
+        if (c.worklistFile)
+        {
+            HWND worklistQuestion = nullptr;
+            WaitUntil(
+                [&] {
+                    worklistQuestion = FindProcessWindow(program.Id(), "#32770", [](HWND box) {
+                        return ControlText(box, 0xFFFF) == "Save changes to KeldraEndNarration.mcw?";
+                    });
+                    return worklistQuestion != nullptr || !program.Running();
+                },
+                kProgramWaitMs);
+            ASSERT_NE(nullptr, worklistQuestion) << program.DescribeWindows();
+            EXPECT_FALSE(::IsWindow(replacer)) << "the replacer is still there under the worklist's question";
+            EXPECT_TRUE(ComesInViewWithTheKeyboard(worklistQuestion, kProgramWaitMs)) << "the worklist's question";
+            PressButton(worklistQuestion, IDYES);
+        }
+        const bool agreed = end.Finish();
+        if (c.button == IDCANCEL)
+        {
+            // The program runs on with the replacer and its narration.
+            EXPECT_FALSE(agreed);
+            EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(question); }, kProgramWaitMs));
+            EXPECT_TRUE(program.Running());
+            EXPECT_TRUE(::IsWindow(replacer) && ::IsWindowVisible(replacer)) << program.DescribeWindows();
+            EXPECT_TRUE(FileExists(TempFile("KMMMergeTmp.avi"))) << "the narration's merge";
+            // The replacer's own Exit asks about it again; No drops it, and the program then ends.
+            Command(replacer, ID_MMAUDIOREPLACER_EXIT);
+            HWND again = nullptr;
+            WaitUntil([&] { return (again = FindNarrationQuestion(program)) != nullptr; }, kProgramWaitMs);
+            ASSERT_NE(nullptr, again) << "the replacer's Exit did not ask: " << program.DescribeWindows();
+            PressButton(again, IDNO);
+            ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(replacer); }, kProgramWaitMs));
+            EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(frame) != FALSE; }, kProgramWaitMs));
+            program.Close();
+        }
+        else if (c.by == EndBy::Session)
+        {
+            EXPECT_TRUE(agreed);
+        }
+        const DWORD exit = program.WaitForExit(kProgramWaitMs);
+        if (c.by == EndBy::Session && c.button != IDCANCEL)
+            EXPECT_NE(STILL_ACTIVE, exit) << program.DescribeWindows();
+        else
+            EXPECT_EQ(0u, exit) << program.DescribeWindows();
+        const std::vector<uint8_t> saved = FileBytes(WidePath(video));
+        if (c.button == IDYES)
+            EXPECT_TRUE(saved == merge) << "Yes did not save the merge into the video";
+        else
+            EXPECT_TRUE(saved == FileBytes(WidePath(original))) << "the video changed";
+        // Deleted as the replacer ends; a file still open in the program then goes as its handle
+        // is closed, which can come a moment after the process has been seen to end.
+        EXPECT_TRUE(WaitUntil([] { return !NarrationFilesLeft(); }, kProgramWaitMs))
+            << "a temporary file of the narration is left";
+        if (c.worklistFile)
+        {
+            EXPECT_TRUE(FileHolds(file, item)) << "the worklist file, saved by Yes";
+        }
+    }
+    ::DeleteFileA(video.c_str());
+    ::DeleteFileA(original.c_str());
+    ::DeleteFileA(file.c_str());
+}
+
+} // namespace
+
+namespace {
+
+// The program's dialog of the caption, once it is up; null when it did not come in the time.
+HWND WaitForDialogCaptioned(const KeldraProcess& program, const std::string& caption)
+{
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            found = FindProcessWindow(program.Id(), "#32770", [&caption](HWND dialog) {
+                char text[128] = "";
+                ::GetWindowTextA(dialog, text, sizeof text);
+                return caption == text;
+            });
+            return found != nullptr || !program.Running();
+        },
+        kProgramWaitMs);
+    return found;
+}
+
+// A dialog with no question of its own, open over the main window when the program is asked to
+// end, closes as its close box closes it, and the program then ends as it would without it:
+// Preferences, and Join Files, whose Close remembers what was typed into it (the next start's
+// Join Files shows the destination).
+TEST_F(ProgramEndTest, AnEndWithADialogOpenClosesItAsItsCloseBoxDoes)
+{
+    struct Case
+    {
+        int command;
+        const char* caption;
+        EndBy by;
+    };
+    const Case cases[] = {
+        {ID_KELDRA_FILE_PREFERENCES, "Preferences", EndBy::Close},
+        {ID_KELDRA_FILE_PREFERENCES, "Preferences", EndBy::Session},
+        {ID_KELDRA_TOOLS_JOIN_FILES, "Join Files", EndBy::Close},
+    };
+    const std::string destination = TempFile("KeldraEndJoined.avi");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.caption) + ", " + EndName(c.by));
+        ProgramRegistryKey registry;
+        PrepareFirstStart();
+        const bool join = c.command == ID_KELDRA_TOOLS_JOIN_FILES;
+        {
+            KeldraProcess program;
+            StartAndAnswerAssociation(program, 101, true);
+            if (HasFatalFailure())
+                return;
+            HWND frame = program.MainFrame();
+            ::PostMessageA(frame, WM_COMMAND, c.command, 0);
+            HWND dialog = WaitForDialogCaptioned(program, c.caption);
+            ASSERT_NE(nullptr, dialog) << program.DescribeWindows();
+            if (join)
+                ::SendMessageA(::GetDlgItem(dialog, IDC_MM_JOIN_DESTINATION), WM_SETTEXT, 0,
+                               reinterpret_cast<LPARAM>(destination.c_str()));
+            EndRequest end(program, frame, c.by);
+            const bool agreed = end.Finish();
+            const DWORD exit = program.WaitForExit(kProgramWaitMs);
+            if (c.by == EndBy::Session)
+            {
+                EXPECT_TRUE(agreed);
+                EXPECT_NE(STILL_ACTIVE, exit) << program.DescribeWindows();
+            }
+            else
+            {
+                EXPECT_EQ(0u, exit) << program.DescribeWindows();
+            }
+        }
+        if (!join)
+            continue;
+        KeldraProcess program;
+        ASSERT_TRUE(program.WaitForInputIdle(kProgramWaitMs));
+        HWND frame = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (frame = program.MainFrame()) != nullptr; }, kProgramWaitMs));
+        ::PostMessageA(frame, WM_COMMAND, c.command, 0);
+        HWND dialog = WaitForDialogCaptioned(program, c.caption);
+        ASSERT_NE(nullptr, dialog) << program.DescribeWindows();
+        EXPECT_EQ(destination, ControlText(dialog, IDC_MM_JOIN_DESTINATION)) << "the destination typed before the end";
+        PressButton(dialog, IDOK);
+        ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(dialog); }, kProgramWaitMs));
+        program.Close();
+        EXPECT_EQ(0u, program.WaitForExit(kProgramWaitMs)) << program.DescribeWindows();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The video chunks of an AVI file; -1 (with the test's failures) when it does not parse.
+int VideoChunks(const std::string& path)
+{
+    for (const ClipStream& stream : ReadClipStreams(WidePath(path)))
+    {
+        if (stream.type == mmioFOURCC('v', 'i', 'd', 's'))
+            return static_cast<int>(stream.chunks.size());
+    }
+    return -1;
+}
+
+// A join that Join Files runs when the program is asked to end is aborted as its Abort aborts it,
+// and the program then ends: a destination that was there stays as it was, and one that was free
+// keeps the part written (a whole file of fewer frames than the recordings hold, none at all when
+// the abort came first).
+TEST_F(ProgramEndTest, AJoinRunningAtTheEndIsAbortedAsItsAbortAbortsIt)
+{
+    const ComApartment com(COINIT_APARTMENTTHREADED);
+    const std::string first = TempFile("KeldraEndJoinFirst.avi");
+    const std::string second = TempFile("KeldraEndJoinSecond.avi");
+    // Long enough that the join still runs when the end comes, however fast the machine.
+    KnownRecording known;
+    known.frames = 3000;
+    ASSERT_TRUE(WriteKnownRecording(WidePath(first), known));
+    ASSERT_TRUE(::CopyFileA(first.c_str(), second.c_str(), FALSE));
+    const std::string destination = TempFile("KeldraEndJoined.avi");
+    for (const bool existed : {true, false})
+    {
+        SCOPED_TRACE(existed ? "a destination that was there" : "a destination that was free");
+        ::DeleteFileA(destination.c_str());
+        if (existed)
+        {
+            ASSERT_TRUE(::CopyFileA(first.c_str(), destination.c_str(), FALSE));
+        }
+        const std::vector<uint8_t> before = FileBytes(WidePath(destination));
+        ProgramRegistryKey registry;
+        PrepareFirstStart();
+        KeldraProcess program;
+        StartAndAnswerAssociation(program, 101, true);
+        AnswerFileCommand(program, ID_KELDRA_ADD_EXISTING_VIDEOS, first);
+        AnswerFileCommand(program, ID_KELDRA_ADD_EXISTING_VIDEOS, second);
+        if (HasFatalFailure())
+            return;
+        HWND frame = program.MainFrame();
+        ::PostMessageA(frame, WM_COMMAND, ID_KELDRA_TOOLS_JOIN_FILES, 0);
+        HWND join = WaitForDialogCaptioned(program, "Join Files");
+        ASSERT_NE(nullptr, join) << program.DescribeWindows();
+        ::SendMessageA(::GetDlgItem(join, IDC_MM_JOIN_DESTINATION), WM_SETTEXT, 0,
+                       reinterpret_cast<LPARAM>(destination.c_str()));
+        PressButton(join, IDC_MM_JOIN_JOIN);
+        ASSERT_NE(nullptr, WaitForDialogCaptioned(program, "Join Files - Working..."))
+            << "the join does not run: " << program.DescribeWindows();
+        ::PostMessageA(frame, WM_CLOSE, 0, 0);
+        EXPECT_EQ(0u, program.WaitForExit(kProgramWaitMs)) << program.DescribeWindows();
+        if (existed)
+        {
+            EXPECT_TRUE(FileBytes(WidePath(destination)) == before) << "the destination that was there changed";
+        }
+        else
+        {
+            // As much as was written when the abort came: none yet, on a busy machine.
+            const int frames = VideoChunks(destination);
+            EXPECT_GE(frames, 0) << "no part of the join at the free destination";
+            EXPECT_LT(frames, 2 * known.frames) << "the join was not aborted";
+        }
+    }
+    ::DeleteFileA(first.c_str());
+    ::DeleteFileA(second.c_str());
+    ::DeleteFileA(destination.c_str());
 }
 
 } // namespace

@@ -32,6 +32,8 @@ const int kNoButton = 101;
 const int kNextButton = 0x3024;
 const int kSaveWorklistAs = 32954;
 const int kWizardCommand = 32944;
+// The Target page's file name box.
+const int kTargetFile = 1027;
 
 std::string DocumentsCapture()
 {
@@ -312,6 +314,73 @@ TEST_F(WizardProgramTest, AClosedMainWindowEndsTheWizardAsItsExitDoes)
         }
     }
     ::DeleteFileA(file.c_str());
+}
+
+// The Target page of the wizard that runs, after Next twice (the Source page between), with its
+// path; null (with the test's failures) when it does not come.
+HWND WizardTargetPage(HWND wizard)
+{
+    for (int page = 0; page < 2; ++page)
+        PressButton(wizard, kNextButton);
+    HWND target = nullptr;
+    WaitUntil(
+        [&] {
+            HWND page = reinterpret_cast<HWND>(::SendMessageA(wizard, PSM_GETCURRENTPAGEHWND, 0, 0));
+            char className[16] = "";
+            if (page)
+                ::GetClassNameA(::GetDlgItem(page, kTargetFile), className, sizeof className);
+            target = std::string(className) == "Edit" ? page : nullptr;
+            return target != nullptr;
+        },
+        kStartMs);
+    EXPECT_NE(nullptr, target) << "no Target page: " << DescribeDialog(wizard);
+    return target;
+}
+
+// What the user chose in the wizard (its target file here) is kept for the next start however the
+// program ends while the wizard runs: by its main window's close, which ends the wizard as its Exit
+// does, and by the end of the user's session, which the wizard does not outlive.
+TEST_F(WizardProgramTest, TheTargetChosenInTheWizardIsKeptWhenTheProgramEndsWhileItRuns)
+{
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string target = std::string(temp) + "KeldraWizardChosen.avi";
+    for (const bool session : {false, true})
+    {
+        SCOPED_TRACE(session ? "the end of the session" : "the main window's close");
+        ProgramRegistryKey registry;
+        ProgramRegistryKey::WriteDword("Mode", "Mode", 1);
+        {
+            KeldraProcess program;
+            HWND wizard = WaitForWizard(program);
+            ASSERT_NE(nullptr, wizard) << program.DescribeWindows();
+            HWND page = WizardTargetPage(wizard);
+            ASSERT_NE(nullptr, page);
+            // Typed in, then the keyboard leaves the box, as a user does.
+            ::SendMessageA(::GetDlgItem(page, kTargetFile), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
+            ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(kTargetFile, EN_KILLFOCUS),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(page, kTargetFile)));
+            ASSERT_EQ(target, ControlText(page, kTargetFile));
+            if (session)
+            {
+                EXPECT_TRUE(program.EndSession(kStartMs));
+                EXPECT_NE(STILL_ACTIVE, program.WaitForExit(kStartMs)) << program.DescribeWindows();
+            }
+            else
+            {
+                ::PostMessageA(::FindWindowA("KeldraMainFrame", nullptr), WM_CLOSE, 0, 0);
+                EXPECT_EQ(0u, program.WaitForExit(kStartMs)) << program.DescribeWindows();
+            }
+        }
+        KeldraProcess program;
+        HWND wizard = WaitForWizard(program);
+        ASSERT_NE(nullptr, wizard) << program.DescribeWindows();
+        HWND page = WizardTargetPage(wizard);
+        ASSERT_NE(nullptr, page);
+        EXPECT_EQ(target, ControlText(page, kTargetFile)) << "the target chosen before the end";
+        PressButton(wizard, IDCANCEL);
+        EXPECT_EQ(0u, program.WaitForExit(kStartMs)) << program.DescribeWindows();
+    }
 }
 
 } // namespace

@@ -115,6 +115,9 @@ public:
     BOOL CanStart();
     void StartCapture();
     void StopCapture();
+    // Keeps the target and the source chosen in the settings for the next start: the wizard's end
+    // does, and the end of the user's session, which ends the program with the wizard still up.
+    void SaveSourceSelection();
 
 protected:
     void OnSwitchToFullMode();
@@ -151,7 +154,6 @@ private:
     void CreateButtons();
     void LayOutButtons();
     void LoadSourceSelection();
-    void SaveSourceSelection();
     void ReadSourceKindFromModel();
     void CreateTrayIcon();
     void RefreshTrayIcon();

@@ -276,7 +276,8 @@ void CMMConcatenateFilesDlg::OnJoin()
         entries.Add(m_files.GetItemText(i, 0));
     }
     const CString text = RunJoinCommand(m_pTarget, destination, entries);
-    if (!text.IsEmpty())
+    // A join aborted because the dialog was closed meanwhile (the program ends) is told to nobody.
+    if (!text.IsEmpty() && ContinueModal())
     {
         ShowError(text);
     }

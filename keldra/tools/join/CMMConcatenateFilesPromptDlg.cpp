@@ -142,6 +142,11 @@ void CMMConcatenateFilesPromptDlg::OnCancel()
     m_abortRequested = true;
 }
 
+BOOL CMMConcatenateFilesPromptDlg::ContinueModal()
+{
+    return CDialog::ContinueModal() && !m_abortRequested;
+}
+
 void CMMConcatenateFilesPromptDlg::PumpMessages()
 {
     m_lastPump = std::chrono::steady_clock::now();

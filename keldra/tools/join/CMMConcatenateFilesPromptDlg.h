@@ -36,6 +36,9 @@ public:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
+    // FALSE once an abort was asked: whoever closes the window (the program's end) sees the run
+    // ending, though the join stops only at its next pump.
+    BOOL ContinueModal() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
     // Dispatches the waiting messages; CVxAbortException once the user asked to abort, and any
