@@ -18,6 +18,12 @@
 // window close first, each asking its own question; the wizard ends first; a longer piece of work
 // ends first): while it does, the main window carries the property "KeldraEndOnItsWay", and the
 // answer is waited for until it has gone with no box open, or the main window is gone.
+//
+// A box answered at once (a key typed as it opens) may be gone before a look at the program's
+// windows finds it, and the run could not name the question. So the creation of each box of the
+// program is watched too (an event hook of the platform's, which holds the program's thread until
+// this one has taken the event in), and a box just created is looked at again at once, until its
+// text has been read.
 #include <windows.h>
 
 #include <cstdio>
@@ -29,10 +35,20 @@ namespace {
 const char kMainFrameClass[] = "KeldraMainFrame";
 // The main window's property while a close it was asked for goes on later.
 const char kEndOnItsWayProperty[] = "KeldraEndOnItsWay";
-// How often the program's windows are looked at.
+// How often the program's windows are looked at; more often for a while after a box was created,
+// until it opens and its text is read.
 const DWORD kPollMs = 100;
+const DWORD kNewBoxPollMs = 5;
+const DWORD kNewBoxMs = 1000;
 // The static control of a message box that holds its text.
 const int kMessageBoxText = 0xFFFF;
+
+// A dialog box (a message box is one).
+bool IsBox(HWND window)
+{
+    char className[16] = "";
+    return ::GetClassNameA(window, className, sizeof className) > 0 && std::string(className) == "#32770";
+}
 
 struct BoxSearch
 {
@@ -44,10 +60,8 @@ BOOL CALLBACK CollectBox(HWND window, LPARAM data)
 {
     const BoxSearch* search = reinterpret_cast<const BoxSearch*>(data);
     DWORD owner = 0;
-    char className[16] = "";
     ::GetWindowThreadProcessId(window, &owner);
-    if (owner == search->processId && ::IsWindowVisible(window) &&
-        ::GetClassNameA(window, className, sizeof className) > 0 && std::string(className) == "#32770")
+    if (owner == search->processId && ::IsWindowVisible(window) && IsBox(window))
         search->boxes->insert(window);
     return TRUE;
 }
@@ -83,6 +97,38 @@ struct Close
     volatile LONG answered;
 };
 
+// What the creation hook found, on this thread (the hook's events come in as it takes its
+// messages): the program's process, the boxes it created since the close was sent and when the
+// last one came.
+struct Creations
+{
+    DWORD processId;
+    std::set<HWND> boxes;
+    DWORD lastTick;
+};
+Creations* g_creations = nullptr;
+
+void CALLBACK OnCreate(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD)
+{
+    DWORD owner = 0;
+    if (!g_creations || object != OBJID_WINDOW || !window || ::GetAncestor(window, GA_PARENT) != ::GetDesktopWindow())
+        return;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner != g_creations->processId || !IsBox(window))
+        return;
+    g_creations->boxes.insert(window);
+    g_creations->lastTick = ::GetTickCount();
+}
+
+// Waits up to the time for a message, and hands the ones that came (the hook's events) on.
+void PumpFor(DWORD ms)
+{
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT);
+    MSG message;
+    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&message);
+}
+
 DWORD WINAPI SendClose(LPVOID data)
 {
     Close* close = static_cast<Close*>(data);
@@ -115,6 +161,11 @@ int main(int argc, char**)
     // The boxes open before the close (a dialog the user has open) are not the close's.
     const std::set<HWND> before = OpenBoxes(processId);
     std::set<HWND> seen;
+    Creations creations = {processId, {}, 0};
+    g_creations = &creations;
+    // Without the hook (none to be had), the boxes are only looked for.
+    const HWINEVENTHOOK hook = ::SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_CREATE, nullptr, OnCreate, processId,
+                                                 0, WINEVENT_OUTOFCONTEXT);
     // The send waits in a thread of its own while this one watches the program's boxes.
     const HANDLE sender = ::CreateThread(nullptr, 0, SendClose, &close, 0, nullptr);
     if (!sender)
@@ -123,10 +174,14 @@ int main(int argc, char**)
         return 2;
     }
     ::CloseHandle(sender);
-    for (;;)
+    int result = -1;
+    while (result < 0)
     {
         if (!::IsWindow(close.frame))
-            return 0;
+        {
+            result = 0;
+            break;
+        }
         bool boxOpen = false;
         for (HWND box : OpenBoxes(processId))
         {
@@ -144,7 +199,21 @@ int main(int argc, char**)
         // close has been refused (after its box) or the main window has gone.
         const bool answered = close.answered != 0;
         if (answered && !boxOpen && !::GetPropA(close.frame, kEndOnItsWayProperty))
-            return ::IsWindow(close.frame) ? 1 : 0;
-        ::Sleep(kPollMs);
+        {
+            result = ::IsWindow(close.frame) ? 1 : 0;
+        }
+        else
+        {
+            // A box just created and not yet read is looked at again at once: its text comes as it
+            // opens.
+            bool unread = false;
+            for (HWND box : creations.boxes)
+                unread = unread || (!seen.count(box) && ::IsWindow(box));
+            PumpFor(unread && ::GetTickCount() - creations.lastTick < kNewBoxMs ? kNewBoxPollMs : kPollMs);
+        }
     }
+    g_creations = nullptr;
+    if (hook)
+        ::UnhookWinEvent(hook);
+    return result;
 }
