@@ -8,13 +8,15 @@
 // Abort part-way; a PCM sound whose format block carries extra bytes joins one without them; a
 // destination the join cannot use gets the system's reason, before the join starts unless only
 // the writing tells (a file another program holds open is known at once), or a recording spelled
-// another way the join's own text, and costs no file.
+// another way (through a drive letter the prefix gains for its folder too) the join's own text, and
+// costs no file.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <set>
@@ -1060,6 +1062,154 @@ TEST_F(JoinDialogTest, AFileOfTheFirstRecordingsNumberOnAnotherFileSystemTakesTh
         {
             EXPECT_EQ(VideoFrames(destination), 2 * VideoFrames(s_recording->Path()));
         }
+    }
+}
+
+// A drive letter the test's prefix gains for a folder while it lives, as a drive the user adds in
+// the platform's drive settings: a link named after the letter in the prefix's folder of drive
+// links (where drive C:'s link is), made and removed with the host's own tools. No drive when no
+// letter is free or the link does not open as a folder.
+class DriveLetter
+{
+public:
+    explicit DriveLetter(const std::string& folder)
+    {
+        std::string links = UnixPath("C:\\");
+        const std::string target = UnixPath(folder.c_str());
+        const size_t own = links.rfind("/c:");
+        if (own == std::string::npos || target.empty())
+        {
+            return;
+        }
+        links.erase(own + 1);
+        const DWORD taken = GetLogicalDrives();
+        for (char letter = 'Y'; letter >= 'D' && m_drive.empty(); --letter)
+        {
+            const std::string link = links + static_cast<char>(letter - 'A' + 'a') + ":";
+            // A link left by another run names a letter the system may not list yet: only a link
+            // made here is taken.
+            if ((taken & (1u << (letter - 'A'))) != 0 ||
+                Host("(/bin/ln -s '" + target + "' '" + link + "' && echo made)") != "made\n")
+            {
+                continue;
+            }
+            const std::string drive = std::string(1, letter) + ":";
+            const DWORD attributes = GetFileAttributesA((drive + "\\").c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            {
+                m_drive = drive;
+                m_link = link;
+            }
+            else
+            {
+                Host("/bin/rm -f '" + link + "'");
+            }
+        }
+    }
+    ~DriveLetter()
+    {
+        if (!m_link.empty())
+        {
+            Host("/bin/rm -f '" + m_link + "'");
+        }
+    }
+    DriveLetter(const DriveLetter&) = delete;
+    DriveLetter& operator=(const DriveLetter&) = delete;
+
+    // "X:", or empty.
+    const std::string& Drive() const { return m_drive; }
+
+private:
+    // What the host's command wrote.
+    static std::string Host(const std::string& command)
+    {
+        std::string output;
+        RunHostCommand(std::wstring(command.begin(), command.end()), kWaitMs, output);
+        return output;
+    }
+
+    std::string m_drive;
+    std::string m_link;
+};
+
+// A recording on a file system the system gives no volume serial (the second small disk), named
+// through a drive letter of its folder that the prefix gains while the program runs (the system
+// gives that drive no serial either), is one of the recordings whichever of the two names the
+// destination or the list gives it: a join that took the two for two files would write over the
+// recording it reads. Refused with the join's own text before anything is written.
+TEST_F(JoinDialogTest, ARecordingNamedThroughAnotherDriveLetterOfItsFolderIsRefusedAsTheDestination)
+{
+    ASSERT_TRUE(s_recording && s_recording->Exists());
+    const std::wstring secondDisk = SecondDiskFolder();
+    if (secondDisk.empty())
+    {
+        GTEST_SKIP() << "the session has no second small file system (no mount allowed here)";
+    }
+    const TempFolder recordings(std::string(secondDisk.begin(), secondDisk.end()), "join-dialog-drive-letter");
+    const std::string recording = FileBytes(s_recording->Path());
+    WriteFileBytes(recordings.WideFile(L"first.avi"), recording);
+    const DriveLetter drive(recordings.Path());
+    ASSERT_FALSE(drive.Drive().empty()) << "no drive letter could be given to " << recordings.Path();
+    const std::string throughDrive = drive.Drive() + "\\first.avi";
+    ASSERT_TRUE(FileBytes(std::wstring(throughDrive.begin(), throughDrive.end())) == recording)
+        << throughDrive << " is not the recording";
+    const std::string isSource = JoinErrorTexts().GetString(kJoinDestinationIsSourceText).GetString();
+    const struct
+    {
+        const char* name;
+        std::string destination;
+        std::string source;
+    } rows[] = {
+        {"the destination through the drive letter", throughDrive, recordings.File("first.avi")},
+        {"the recording through the drive letter", recordings.File("first.avi"), throughDrive},
+    };
+    const std::string appName = AfxGetApp()->GetAppName();
+    AttendedBoxes attended;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const std::set<std::string> namesBefore = FolderNames(recordings.WideFile(L"first.avi"));
+        JoinFilesOptions options;
+        options.destinationFile = row.destination.c_str();
+        options.sourceFiles.Add(row.source.c_str());
+        options.sourceFiles.Add(Ansi(s_recording->Path()));
+        std::string text;
+        std::atomic<int> progressShown{0};
+        const MessageWatch progress(MessageWatch::Sent, [&progressShown](const MSG& message) {
+            if (message.message == WM_INITDIALOG && ::GetDlgItem(message.hwnd, IDC_MM_JOIN_TOTAL_PROGRESS))
+            {
+                ++progressShown;
+            }
+        });
+        ASSERT_TRUE(progress.Hooked());
+        CMMConcatenateFilesDlg dialog;
+        Run(dialog, options,
+            {{[&](DriverWindow& w) {
+                  w.PostClick(IDC_MM_JOIN_JOIN);
+                  // The box that tells why; a join that went through shows none, and this dialog
+                  // is enabled again once its progress dialog has gone.
+                  HWND box = nullptr;
+                  WaitUntil(
+                      [&] {
+                          box = ::FindWindowA("#32770", appName.c_str());
+                          return (box && ::IsWindowVisible(box)) ||
+                                 (progressShown > 0 && ::IsWindowEnabled(w.Handle()));
+                      },
+                      120000);
+                  if (box && ::IsWindowVisible(box))
+                  {
+                      DriverWindow shown(box);
+                      text = shown.Text(kBoxText);
+                      shown.Click(IDOK);
+                      WaitUntil([&] { return !::IsWindow(box); }, kWaitMs);
+                  }
+                  PostCancel(w.Handle());
+              },
+              "Join Files"}});
+        EXPECT_EQ(text, isSource);
+        EXPECT_EQ(progressShown.load(), 0) << "the join ran before it was refused";
+        EXPECT_TRUE(FileBytes(recordings.WideFile(L"first.avi")) == recording) << "the recording was written";
+        EXPECT_EQ(FolderNames(recordings.WideFile(L"first.avi")), namesBefore);
     }
 }
 
