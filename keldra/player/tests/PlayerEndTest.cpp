@@ -387,18 +387,21 @@ TEST_F(PlayerEndTest, ATinyTopDownVideoPlaysToItsEndAndStops)
     }
 }
 
-// Each step of the drag is a layout change, which delivers the held picture again: decoded from
-// the key frame of a long run of the screen codec's large pictures, which takes a while. The
-// window must not wait for it: it answers every message sooner than the picture comes back after
-// the drag, however fast the machine decodes, and then shows the picture whole in its last layout.
+// Each step of the drag is a layout change, which delivers the held picture again: the screen
+// codec decodes it from the key frame through every picture since, each of which changes the whole
+// of a large picture, so it comes back many frames' decoding after the drag (measured: 30 times the
+// longest wait, quiet and beside busy processors). A step itself waits at most for the one frame
+// being decoded when it seeks. The window must not wait for the picture: it answers every message
+// sooner than the picture comes back after the drag, and then shows the picture whole in its last
+// layout.
 TEST_F(PlayerEndTest, AnEndedVideosWindowDraggedByItsCornerAnswersAtOnceAndKeepsItsPicture)
 {
     const SIZE kLarge = {1920, 1200};
-    const int kLargeFrames = 2 * kFrames;
+    const int kLargeFrames = kFrames;
     const int kSteps = 20;
     const SIZE kStep = {12, 8};
     TempPath clip(L"player-end-large.avi");
-    ASSERT_TRUE(WritePatternClip(clip.Path(), PatternCoding::Kscr, kLarge, kLargeFrames, kFrameSeconds));
+    ASSERT_TRUE(WritePatternClip(clip.Path(), PatternCoding::Kscr, kLarge, kLargeFrames, kFrameSeconds, true));
     double longestWait = -1;
     double pictureBack = -1;
     std::string mismatch = "not checked";
