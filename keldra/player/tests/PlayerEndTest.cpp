@@ -2,7 +2,8 @@
 // picture (uncompressed, through the screen codec, and 8-bit with a colour table) played to their
 // end in the modal dialog, which then reads "Stopped" and keeps the video's last picture in its
 // video window, also after the window was painted again (as when it is uncovered), after full
-// screen was entered and left and after a resize; Play then plays the video again from its start.
+// screen was entered and left and after the video was fitted to the window and the window resized;
+// Play then plays the video again from its start.
 // A recording of the screen codec whose last frames were dropped (empty chunks) keeps the last
 // picture it holds through the same; paused and sought into frames it dropped in its middle, it
 // shows the picture before them, and keeps it through the same. Minimised and restored, through a
@@ -147,8 +148,9 @@ bool MinimiseAndRestore(HWND player)
     const bool minimised =
         IconifyThroughWindowManager(player, kWaitMs) && WaitUntil([&] { return IsIconic(player) != FALSE; }, kWaitMs);
     EXPECT_TRUE(minimised) << "the window manager did not minimise the window";
-    // The user's moment with the window minimised: one brought back at once (within a tenth of a
-    // second, measured) kept its pixels.
+    // The user leaves the window minimised a moment: part of what the user does, not a wait for a
+    // result (a window the manager brought back within a tenth of a second kept its pixels,
+    // measured, so such a restore would show nothing of a fault).
     Sleep(kMinimisedMs);
     const bool restored = minimised && ActivateThroughWindowManager(player, kWaitMs) &&
                           WaitUntil([&] { return !IsIconic(player); }, kWaitMs);
