@@ -45,6 +45,7 @@ BEGIN_MESSAGE_MAP(CMMPlayerDlg, CDialog)
     ON_CBN_SELCHANGE(IDC_MMPLAYER_RATE, OnRateChange)
     // Layout, zoom, full screen and placement.
     ON_WM_SIZE()
+    ON_WM_PAINT()
     ON_MESSAGE(WM_MOVE, OnMove)
     ON_MESSAGE(WM_GETMINMAXINFO, OnGetMinMaxInfo)
     ON_MESSAGE(WM_WINDOWPOSCHANGING, OnWindowPosChanging)

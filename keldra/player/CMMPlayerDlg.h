@@ -195,6 +195,7 @@ protected:
     void OnDestroy();
     // Layout, full screen and placement.
     void OnSize(UINT type, int cx, int cy);
+    void OnPaint();
     LRESULT OnMove(WPARAM, LPARAM);
     LRESULT OnGetMinMaxInfo(WPARAM, LPARAM info);
     LRESULT OnWindowPosChanging(WPARAM, LPARAM windowPos);
@@ -331,6 +332,8 @@ private:
     CStringArray m_cdromDrives;
     // Layout, zoom and placement.
     CAnchorLayout m_layout;
+    // Minimised, the window's picture is to be delivered again once the window is back.
+    BOOL m_minimised = FALSE;
     int m_zoomLevel = 3;
     BOOL m_fitPlayerToVideo = TRUE;
     BOOL m_fitVideoToPlayer = FALSE;

@@ -28,6 +28,22 @@ const long kSoundBytesPerFrame = static_cast<long>(kSoundRate * kKnownFrameSecon
 const DWORD kGrounds[] = {0x204080, 0x806020, 0x208040, 0x602080};
 const DWORD kBars[] = {0xE0E0E0, 0x101010, 0xF0C020, 0x20C0F0};
 
+// Picture n of the seed: the seed's ground, a bar an eighth as wide that steps along with n, and n
+// itself as the grey of a block in the top left corner, so that no two pictures of a recording
+// agree.
+DWORD PictureColour(SIZE size, int seed, int n, LONG x, LONG y)
+{
+    const LONG barWidth = std::max<LONG>(1, size.cx / 8);
+    const LONG barLeft = (n % 8) * barWidth;
+    const LONG block = std::max<LONG>(1, size.cx / 16);
+    if (x < block && y < block)
+    {
+        const BYTE grey = static_cast<BYTE>(n * 11 + seed * 53);
+        return grey | (grey << 8) | (grey << 16);
+    }
+    return x >= barLeft && x < barLeft + barWidth ? kBars[seed % 4] : kGrounds[seed % 4];
+}
+
 void PutPixel(BYTE* pixel, DWORD colour)
 {
     pixel[0] = static_cast<BYTE>(colour);
@@ -35,30 +51,16 @@ void PutPixel(BYTE* pixel, DWORD colour)
     pixel[2] = static_cast<BYTE>(colour >> 16);
 }
 
-// Picture n of the seed in 24-bit rows from the bottom: the seed's ground, a bar an eighth as wide
-// that steps along with n, and n itself as the grey of a block in the top left corner, so that no
-// two pictures of a recording agree.
+// Picture n of the seed in 24-bit rows from the bottom (KnownPictureColour).
 long FillPicture(BYTE* data, SIZE size, int seed, int n)
 {
-    const DWORD ground = kGrounds[seed % 4];
-    const DWORD bar = kBars[seed % 4];
-    const LONG barWidth = std::max<LONG>(1, size.cx / 8);
-    const LONG barLeft = (n % 8) * barWidth;
-    const LONG block = std::max<LONG>(1, size.cx / 16);
-    const BYTE grey = static_cast<BYTE>(n * 11 + seed * 53);
-    const DWORD mark = grey | (grey << 8) | (grey << 16);
     const long stride = (size.cx * 3 + 3) & ~3L;
     for (LONG row = 0; row < size.cy; ++row)
     {
         BYTE* line = data + static_cast<size_t>(row) * stride;
         const LONG y = size.cy - 1 - row;
         for (LONG x = 0; x < size.cx; ++x)
-        {
-            DWORD colour = x >= barLeft && x < barLeft + barWidth ? bar : ground;
-            if (x < block && y < block)
-                colour = mark;
-            PutPixel(line + static_cast<size_t>(x) * 3, colour);
-        }
+            PutPixel(line + static_cast<size_t>(x) * 3, PictureColour(size, seed, n, x, y));
     }
     return stride * size.cy;
 }
@@ -223,6 +225,11 @@ bool WriteKnownNarration(const std::wstring& path, double seconds, double hz)
     const HRESULT hr = WriteNarration(path, seconds, hz);
     EXPECT_HRESULT_SUCCEEDED(hr) << seconds << " s of " << hz << " Hz";
     return SUCCEEDED(hr);
+}
+
+DWORD KnownPictureColour(const KnownRecording& recording, int n, LONG x, LONG y)
+{
+    return PictureColour(recording.size, recording.seed, n, x, y);
 }
 
 bool WriteKnownRecording(const std::wstring& path, const KnownRecording& recording)

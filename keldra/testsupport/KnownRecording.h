@@ -36,6 +36,9 @@ const double kKnownFrameSeconds = 0.1;
 // test's failures, when it cannot.
 bool WriteKnownRecording(const std::wstring& path, const KnownRecording& recording);
 
+// The colour, as 0xRRGGBB, of picture n's pixel counted from its top-left corner.
+DWORD KnownPictureColour(const KnownRecording& recording, int n, LONG x, LONG y);
+
 // Writes `seconds` of a tone of `hz`, at the loudness a spoken narration reaches, into the WAV
 // file as 16-bit mono PCM at 22050 Hz; false, with the test's failures, when it cannot.
 bool WriteKnownNarration(const std::wstring& path, double seconds, double hz);

@@ -28,6 +28,8 @@ int BytesPerPixel(PatternCoding coding)
 {
     if (coding == PatternCoding::Rgb8)
         return 1;
+    if (coding == PatternCoding::Rgb565TopDown)
+        return 2;
     return coding == PatternCoding::Rgb32 || coding == PatternCoding::Rgb32TopDown ? 4 : 3;
 }
 
@@ -35,14 +37,18 @@ int BytesPerPixel(PatternCoding coding)
 // entry is black. Read as grey levels, the indexes give none of the colours.
 const BYTE kPaletteIndexes[4] = {17, 99, 180, 243};
 const int kPaletteEntries = 256;
+// The 16-bit picture's red, green and blue masks.
+const DWORD kMasks565[3] = {0xF800, 0x07E0, 0x001F};
 
 bool TopDown(PatternCoding coding)
 {
-    return coding == PatternCoding::Rgb24TopDown || coding == PatternCoding::Rgb32TopDown;
+    return coding == PatternCoding::Rgb24TopDown || coding == PatternCoding::Rgb32TopDown ||
+           coding == PatternCoding::Rgb565TopDown;
 }
 
-// One frame of the pattern in 24 or 32 bits per pixel, its rows from the bottom or the top.
-long FillPattern(BYTE* data, SIZE size, int bytesPerPixel, bool topDown)
+// One frame of the pattern, or of its mirror image, in 8, 16 (5-6-5), 24 or 32 bits per pixel, its
+// rows from the bottom or the top.
+long FillPattern(BYTE* data, SIZE size, int bytesPerPixel, bool topDown, bool mirrored)
 {
     const long stride = (size.cx * bytesPerPixel + 3) & ~3L;
     for (LONG row = 0; row < size.cy; ++row)
@@ -51,11 +57,19 @@ long FillPattern(BYTE* data, SIZE size, int bytesPerPixel, bool topDown)
         const LONG y = topDown ? row : size.cy - 1 - row;
         for (LONG x = 0; x < size.cx; ++x)
         {
-            const DWORD colour = PatternColour(x, y, size);
+            const DWORD colour = PatternColour(mirrored ? size.cx - 1 - x : x, y, size);
             BYTE* pixel = line + static_cast<size_t>(x) * bytesPerPixel;
             if (bytesPerPixel == 1)
             {
                 pixel[0] = kPaletteIndexes[std::find(kPatternColours, kPatternColours + 4, colour) - kPatternColours];
+                continue;
+            }
+            if (bytesPerPixel == 2)
+            {
+                const WORD packed = static_cast<WORD>(((colour >> 8) & kMasks565[0]) | ((colour >> 5) & kMasks565[1]) |
+                                                      ((colour >> 3) & kMasks565[2]));
+                pixel[0] = static_cast<BYTE>(packed);
+                pixel[1] = static_cast<BYTE>(packed >> 8);
                 continue;
             }
             pixel[0] = static_cast<BYTE>(colour);
@@ -92,7 +106,8 @@ long FillMjpegFrame(BYTE* data)
     return sizeof(frame);
 }
 
-HRESULT PatternPlan(PatternCoding coding, SIZE size, int frames, REFERENCE_TIME frameTime, TestStreamPlan& plan)
+HRESULT PatternPlan(PatternCoding coding, SIZE size, int frames, REFERENCE_TIME frameTime, bool alternating,
+                    TestStreamPlan& plan)
 {
     const int bytesPerPixel = BytesPerPixel(coding);
     const bool topDown = TopDown(coding);
@@ -107,29 +122,33 @@ HRESULT PatternPlan(PatternCoding coding, SIZE size, int frames, REFERENCE_TIME 
                              frameTime);
     }
     const GUID& subtype = bytesPerPixel == 1   ? MEDIASUBTYPE_RGB8
+                          : bytesPerPixel == 2 ? MEDIASUBTYPE_RGB565
                           : bytesPerPixel == 4 ? MEDIASUBTYPE_RGB32
                                                : MEDIASUBTYPE_RGB24;
-    HRESULT hr = MakeVideoType(&plan.type, subtype, static_cast<WORD>(bytesPerPixel * 8), BI_RGB, size.cx,
-                               topDown ? -size.cy : size.cy, frameTime);
+    const bool masked = bytesPerPixel == 2;
+    HRESULT hr =
+        MakeVideoType(&plan.type, subtype, static_cast<WORD>(bytesPerPixel * 8), masked ? BI_BITFIELDS : BI_RGB,
+                      size.cx, topDown ? -size.cy : size.cy, frameTime, masked ? kMasks565 : nullptr);
     if (SUCCEEDED(hr) && bytesPerPixel == 1 && !AddPatternPalette(plan.type))
         hr = E_OUTOFMEMORY;
     if (FAILED(hr))
         return hr;
     plan.bufferSize = static_cast<long>(plan.type.GetSampleSize());
-    plan.fill = [size, bytesPerPixel, topDown](int, BYTE* data, long) {
-        return FillPattern(data, size, bytesPerPixel, topDown);
+    plan.fill = [size, bytesPerPixel, topDown, alternating, frames](int n, BYTE* data, long) {
+        return FillPattern(data, size, bytesPerPixel, topDown, alternating && (frames - 1 - n) % 2 != 0);
     };
     return S_OK;
 }
 
-HRESULT WritePattern(const std::wstring& path, PatternCoding coding, SIZE size, int frames, REFERENCE_TIME frameTime)
+HRESULT WritePattern(const std::wstring& path, PatternCoding coding, SIZE size, int frames, REFERENCE_TIME frameTime,
+                     bool alternating)
 {
     CTestGraph graph;
     ComPtr<IBaseFilter> source;
     ComPtr<IBaseFilter> mux;
     ComPtr<IFileSinkFilter> sink;
     TestStreamPlan plan;
-    HRESULT hr = PatternPlan(coding, size, frames, frameTime, plan);
+    HRESULT hr = PatternPlan(coding, size, frames, frameTime, alternating, plan);
     if (SUCCEEDED(hr))
         hr = CTestPushSource::Create(plan, source.Receive());
     if (SUCCEEDED(hr))
@@ -193,6 +212,8 @@ const char* PatternCodingName(PatternCoding coding)
         return "RGB32";
     case PatternCoding::Rgb32TopDown:
         return "RGB32 top-down";
+    case PatternCoding::Rgb565TopDown:
+        return "RGB565 top-down";
     case PatternCoding::Kscr:
         return "KSCR";
     case PatternCoding::Rgb8:
@@ -203,11 +224,12 @@ const char* PatternCodingName(PatternCoding coding)
     return "?";
 }
 
-bool WritePatternClip(const std::wstring& path, PatternCoding coding, SIZE size, int frames, double frameSeconds)
+bool WritePatternClip(const std::wstring& path, PatternCoding coding, SIZE size, int frames, double frameSeconds,
+                      bool alternating)
 {
     RegisterModules();
     const REFERENCE_TIME frameTime = static_cast<REFERENCE_TIME>(frameSeconds * 10000000.0);
-    const HRESULT hr = WritePattern(path, coding, size, frames, frameTime);
+    const HRESULT hr = WritePattern(path, coding, size, frames, frameTime, alternating);
     EXPECT_HRESULT_SUCCEEDED(hr) << PatternCodingName(coding) << " " << size.cx << "x" << size.cy;
     return SUCCEEDED(hr);
 }
@@ -268,4 +290,55 @@ std::string ClientPatternMismatch(HWND window, SIZE picture)
     RECT client;
     GetClientRect(window, &client);
     return PatternMismatch(ClientPixels(window, true), client.right, KeptShape({client.right, client.bottom}, picture));
+}
+
+std::string ClientPictureMismatch(HWND window, SIZE picture, const PictureColours& colours)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    const std::vector<DWORD> pixels = ClientPixels(window, true);
+    if (client.right <= 0 || picture.cx <= 0 || picture.cy <= 0 || pixels.empty())
+        return "no pixels";
+    const RECT shown = KeptShape({client.right, client.bottom}, picture);
+    const LONG width = shown.right - shown.left;
+    const LONG height = shown.bottom - shown.top;
+    // The picture's pixel a point of the area shows, from its place in the picture's rectangle.
+    auto sourceX = [&](LONG x) {
+        return std::min(std::max((x - shown.left) * picture.cx / width, 0L), picture.cx - 1);
+    };
+    auto sourceY = [&](LONG y) {
+        return std::min(std::max((y - shown.top) * picture.cy / height, 0L), picture.cy - 1);
+    };
+    long wrongInside = 0;
+    long wrongOutside = 0;
+    long judged = 0;
+    for (LONG y = 0; y < client.bottom; ++y)
+        for (LONG x = 0; x < client.right; ++x)
+        {
+            const DWORD pixel = pixels[static_cast<size_t>(y) * client.right + x];
+            RECT around = {shown.left - 1, shown.top - 1, shown.right + 1, shown.bottom + 1};
+            const POINT p = {x, y};
+            if (!PtInRect(&around, p))
+            {
+                wrongOutside += !IsBlack(pixel);
+                continue;
+            }
+            around = {shown.left + 1, shown.top + 1, shown.right - 1, shown.bottom - 1};
+            if (!PtInRect(&around, p))
+                continue;
+            const DWORD colour = colours(sourceX(x), sourceY(y));
+            bool even = true;
+            for (LONG dy = -1; dy <= 1 && even; ++dy)
+                for (LONG dx = -1; dx <= 1 && even; ++dx)
+                    even = colours(sourceX(x + dx), sourceY(y + dy)) == colour;
+            if (!even)
+                continue;
+            ++judged;
+            wrongInside += !Near(pixel, colour);
+        }
+    if (judged > 0 && wrongInside == 0 && wrongOutside == 0)
+        return "";
+    return "expected the picture at " + Text(shown) + "; " + std::to_string(wrongInside) + " of " +
+           std::to_string(judged) + " pixels judged in it are wrong, " + std::to_string(wrongOutside) +
+           " outside it are not black";
 }

@@ -8,11 +8,13 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 // Uncompressed pictures are stored bottom-up, as the platform's bitmaps are, or top-down (a
-// negative height), as other programs write them. The 8-bit picture indexes a colour table stored
+// negative height), as other programs write them; the 16-bit picture is 5-6-5 with its masks. The
+// 8-bit picture indexes a colour table stored
 // in the stream's format, the colours at indexes far from a grey ramp's. The Motion JPEG stream
 // holds a few bytes per frame under the code "MJPG": a code the session has no decoder for.
 enum class PatternCoding
@@ -21,6 +23,7 @@ enum class PatternCoding
     Rgb24TopDown,
     Rgb32,
     Rgb32TopDown,
+    Rgb565TopDown,
     Kscr,
     Rgb8,
     Mjpeg,
@@ -31,8 +34,12 @@ const char* PatternCodingName(PatternCoding coding);
 extern const DWORD kPatternColours[4];
 
 // Writes `frames` pictures of the pattern, each `frameSeconds` long, into the file (the toolkit's
-// modules registered first); false, with the test's failures, when it cannot.
-bool WritePatternClip(const std::wstring& path, PatternCoding coding, SIZE size, int frames, double frameSeconds);
+// modules registered first); false, with the test's failures, when it cannot. Alternating, the
+// pictures before the last are the pattern and its mirror image in turn, so each differs from the
+// one before in every quadrant and the last is the pattern: a coded clip's every frame after its
+// key frame then changes the whole picture.
+bool WritePatternClip(const std::wstring& path, PatternCoding coding, SIZE size, int frames, double frameSeconds,
+                      bool alternating = false);
 
 // Where a picture of `picture`'s size shows with its shape kept in an area of `area`'s size: the
 // largest rectangle of its shape inside the area, centred, in the area's coordinates.
@@ -47,3 +54,11 @@ std::string PatternMismatch(const std::vector<DWORD>& pixels, int width, const R
 // How the window's client area, as the screen shows it, shows the pattern of `picture`'s size
 // with its shape kept (KeptShape): PatternMismatch's answer.
 std::string ClientPatternMismatch(HWND window, SIZE picture);
+
+// The colour, as 0xRRGGBB, of a picture's pixel counted from its top-left corner.
+using PictureColours = std::function<DWORD(LONG x, LONG y)>;
+// How the window's client area, as the screen shows it, shows a picture of `picture`'s size and
+// those colours with its shape kept (KeptShape): "" when it shows it and black around it, else
+// what differs. A pixel is judged only where the picture has one colour all around the point it
+// shows, so a scaled picture may blend its edges.
+std::string ClientPictureMismatch(HWND window, SIZE picture, const PictureColours& colours);

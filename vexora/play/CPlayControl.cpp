@@ -442,8 +442,8 @@ void CPlayControl::HoldLastPicture()
     m_holdingPicture = true;
     m_heldPicture = frame > 0 && m_runEnd - frame > m_runStart ? m_runEnd - frame : m_runStart;
     // The renderer paints again only a picture delivered while paused: the last one is delivered
-    // anew, and its window painted again once it has come (a run that ended by the clock, its
-    // streams behind, was left black).
+    // anew, and its window painted again while it may be on its way (a run that ended by the
+    // clock, its streams behind, was left black).
     m_graph.ShowStill(m_heldPicture, m_graphStop);
     SetState(VexoraPlayStopped);
 }
@@ -454,8 +454,9 @@ void CPlayControl::OnProgressTick(HANDLE quit)
     {
         return;
     }
-    // A still picture delivered again (a layout change, full screen left, a run's end) has its
-    // window painted again once it has arrived, asked from here: the caller's thread never waits.
+    // A still picture delivered again (a layout change, full screen left, a run's end, a paused
+    // seek) has its window painted again while it may be on its way, asked from here: the caller's
+    // thread never waits.
     m_graph.RepaintHeldPicture();
     if (m_state == VexoraPlayRunning)
     {

@@ -41,11 +41,12 @@ HRESULT CPlayControl::SeekTo(REFERENCE_TIME position)
     {
         TakeRunBounds();
     }
+    // A paused graph, or one held on a picture, shows the picture sought as a still.
+    const bool still = !running && (m_state == VexoraPlayPaused || m_holdingPicture);
     if (SUCCEEDED(hr))
     {
-        hr = m_graph.Seek(target, m_graphStop);
+        hr = still ? m_graph.ShowStill(target, m_graphStop) : m_graph.Seek(target, m_graphStop);
     }
-    // A graph held on a picture shows the one sought.
     m_heldPicture = target;
     m_graph.DrainEvents();
     if (running)

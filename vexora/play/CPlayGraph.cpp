@@ -20,6 +20,11 @@ namespace {
 // Preview layout modes used for the picture: the picture's proportions, or the whole window.
 const long kLayoutFit = 0;
 const long kLayoutStretch = 1;
+// The repaints of a still picture's window: at every call this long, then once in this long, up
+// to the last.
+const ULONGLONG kStillRepaintsEveryCallMs = 3000;
+const ULONGLONG kStillRepaintsSparseMs = 1000;
+const ULONGLONG kStillRepaintsLastMs = 60000;
 
 bool EndsWithNoCase(const std::wstring& text, const wchar_t* ending)
 {
@@ -495,6 +500,8 @@ HRESULT CPlayGraph::Run()
     {
         return VFW_E_WRONG_STATE;
     }
+    // A running graph brings its pictures itself.
+    m_stillAsked = false;
     const HRESULT hr = m_control->Run();
     if (FAILED(hr))
     {
@@ -515,7 +522,10 @@ HRESULT CPlayGraph::Pause()
     {
         m_control->Stop();
         StopEveryFilter(m_graph.Get());
+        return hr;
     }
+    // The picture it holds, or the first it is delivered, is a still.
+    AwaitStill();
     return hr;
 }
 
@@ -525,6 +535,7 @@ HRESULT CPlayGraph::Stop()
     {
         return S_OK;
     }
+    m_stillAsked = false;
     const HRESULT hr = m_control->Stop();
     DrainEvents();
     return hr;
@@ -579,34 +590,39 @@ HRESULT CPlayGraph::Seek(REFERENCE_TIME position, REFERENCE_TIME stop)
 HRESULT CPlayGraph::ShowStill(REFERENCE_TIME position, REFERENCE_TIME stop)
 {
     const HRESULT hr = Seek(position, stop);
-    m_stillAsked = SUCCEEDED(hr) && m_pictureWindow != NULL && m_pictureRenderer;
+    if (SUCCEEDED(hr))
+    {
+        AwaitStill();
+    }
     return hr;
+}
+
+void CPlayGraph::AwaitStill()
+{
+    m_stillAsked = m_pictureWindow != NULL && m_pictureRenderer;
+    m_stillAskedAt = GetTickCount64();
+    m_stillPainted = 0;
 }
 
 void CPlayGraph::RepaintHeldPicture()
 {
-    if (!m_stillAsked || m_pictureWindow == NULL || !m_pictureRenderer || !HoldsPicture())
+    if (!m_stillAsked || m_pictureWindow == NULL || !m_pictureRenderer)
     {
         return;
     }
-    m_stillAsked = false;
-    m_repainter.Repaint(m_pictureWindow);
-}
-
-bool CPlayGraph::HoldsPicture() const
-{
-    ComPtr<IBasicVideo> video;
-    if (FAILED(m_pictureRenderer.As(IID_IBasicVideo, video)))
+    const ULONGLONG now = GetTickCount64();
+    const ULONGLONG asked = now - m_stillAskedAt;
+    if (asked > kStillRepaintsLastMs)
     {
-        return true;
+        m_stillAsked = false;
+        return;
     }
-    // Asked for its picture with room for a header alone, the renderer says whether it holds one
-    // without copying it: the room is too small (E_OUTOFMEMORY) when it does, and it has nothing
-    // to give (E_UNEXPECTED) while the picture is still on its way.
-    BITMAPINFOHEADER header = {};
-    long size = sizeof(header);
-    const HRESULT hr = video->GetCurrentImage(&size, reinterpret_cast<long*>(&header));
-    return SUCCEEDED(hr) || hr == E_OUTOFMEMORY;
+    if (asked > kStillRepaintsEveryCallMs && now - m_stillPainted < kStillRepaintsSparseMs)
+    {
+        return;
+    }
+    m_stillPainted = now;
+    m_repainter.Repaint(m_pictureWindow);
 }
 
 HRESULT CPlayGraph::SetRate(double rate)

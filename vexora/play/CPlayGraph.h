@@ -77,6 +77,7 @@ public:
     IBaseFilter* Navigator() const { return m_navigator.Get(); }
 
     HRESULT Run();
+    // A paused graph's picture is a still (RepaintHeldPicture).
     HRESULT Pause();
     HRESULT Stop();
     // Whether a state change is still under way.
@@ -95,13 +96,20 @@ public:
     // For a paused graph: seeks, so the picture at the position is delivered again to show in the
     // picture's window, and returns at once: the picture's decoding never holds up the caller (the
     // window's thread, in a layout change). The platform's renderer draws a paused picture as it
-    // arrives, but one arriving while its window is being placed again, or while the graph goes
-    // from running to paused, is not always seen: RepaintHeldPicture has the window painted again
-    // once the picture has arrived.
+    // arrives, from the streaming thread, and paints nothing of it when its window is painted; what
+    // it drew reaches the screen once the window's own thread paints the window again (a paused
+    // picture stayed black until then): RepaintHeldPicture has that done while the picture may be
+    // on its way.
     HRESULT ShowStill(REFERENCE_TIME position, REFERENCE_TIME stop);
-    // Now and then, from any thread (the control's progress tick): once the renderer holds the
-    // picture ShowStill last asked for, the picture's window and its children are painted again
-    // by the window's own thread (CPictureRepainter). Never waits.
+    // Now and then, from any thread (the control's progress tick): while the picture ShowStill last
+    // asked for, or a pause brought, may still be on its way, the picture's window and its children
+    // are painted again by the window's own thread (CPictureRepainter): at every call for the first
+    // seconds, when a picture comes (a large one decoded from a far key frame on a busy machine
+    // took up to 3 s), then once a second up to a minute. The renderer is not asked whether the
+    // picture has come: the platform's renderer tells it by nothing safe (its own state stays
+    // complete through a paused seek; a copy of its picture may be refused always, and faulted for
+    // a top-down picture smaller than a bitmap header). A run, a stop and the window's going end
+    // the repaints. Never waits.
     void RepaintHeldPicture();
     HRESULT SetRate(double rate);
     DWORD SeekingCapabilities() const;
@@ -140,9 +148,9 @@ private:
     HRESULT InsertEffects(CProcessorList* pChain, const GUID& majorType);
     void RemoveChain(CProcessorList& chain);
     void NoteUnrendered(const AM_MEDIA_TYPE& type);
-    // Whether the picture's renderer holds a picture (after a seek it holds none until the
-    // picture sought has arrived), asked without a copy of it.
-    bool HoldsPicture() const;
+    // A still picture is on its way, or just came: its window is to be painted again
+    // (RepaintHeldPicture).
+    void AwaitStill();
 
     bool m_discs = false;
     std::function<void(long, LONG_PTR)> m_discEvents;
@@ -154,8 +162,11 @@ private:
     ComPtr<IVideoWindow> m_videoWindow;
     // The window the picture is shown in (null: none).
     HWND m_pictureWindow = NULL;
-    // Whether a still picture was asked for again and its window is still to be painted.
+    // Whether a still picture was asked for again and its window is still to be painted, since
+    // when, and when it was last painted (the system's milliseconds).
     bool m_stillAsked = false;
+    ULONGLONG m_stillAskedAt = 0;
+    ULONGLONG m_stillPainted = 0;
     CPictureRepainter m_repainter;
     CPlayCaptions m_captions;
     // The renderer of the picture: the graph's own video interfaces may answer for the one that

@@ -95,7 +95,9 @@ void CAviSourceStream::SeekTo(REFERENCE_TIME start)
         }
         return;
     }
-    // The frame shown at the start, and the key frame a decoder starts from.
+    // The frame shown at the start: the last picture at or before it. A dropped frame (an empty
+    // chunk) holds none; the picture before it covers its time, so it is shown, not sent as
+    // preroll, however many frames were dropped after it. Then the key frame a decoder starts from.
     if (m_decoded)
     {
         m_picture.Restart();
@@ -104,6 +106,15 @@ void CAviSourceStream::SeekTo(REFERENCE_TIME start)
     while (m_firstShown + 1 < chunks.size() && StreamTime(m_firstShown + 1) <= start)
     {
         ++m_firstShown;
+    }
+    size_t picture = m_firstShown;
+    while (picture > 0 && chunks[picture].size == 0)
+    {
+        --picture;
+    }
+    if (picture < chunks.size() && chunks[picture].size != 0)
+    {
+        m_firstShown = picture;
     }
     m_next = m_firstShown;
     while (m_next > 0 && !(chunks[m_next].key && chunks[m_next].size != 0))

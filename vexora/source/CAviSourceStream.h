@@ -3,12 +3,12 @@
 // number, so a dropped frame leaves its gap; an audio chunk's from the bytes before it) and
 // its key flag as the sync point. Zero-sized video chunks (dropped frames) are not delivered: the
 // picture before them lasts until the next picture, or until the stream's end after the last.
-// A run starts at the segment's start: video at the key frame before it (the frames before the
-// start go as preroll, so a decoder has its reference and the renderer shows none of them),
-// audio at the chunk that holds it. An 8-bit picture the source decodes itself
-// (IsDecodedIndexedStream) is delivered as its 24-bit RGB picture (CIndexedPicture), each frame
-// in the colours of the palette changes before it; a frame that cannot be decoded ends the stream
-// with VFW_E_INVALID_FILE_FORMAT.
+// A run starts at the segment's start: video at the key frame before the picture shown there, the
+// last one at or before it whatever was dropped after it (the frames before that picture go as
+// preroll, so a decoder has its reference and the renderer shows none of them), audio at the chunk
+// that holds it. An 8-bit picture the source decodes itself (IsDecodedIndexedStream) is delivered
+// as its 24-bit RGB picture (CIndexedPicture), each frame in the colours of the palette changes
+// before it; a frame that cannot be decoded ends the stream with VFW_E_INVALID_FILE_FORMAT.
 #pragma once
 
 #include <streams.h>

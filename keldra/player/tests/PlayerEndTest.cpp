@@ -1,10 +1,16 @@
-// What the player shows once a video has ended, as a user meets it: files of a known picture
-// (uncompressed, through the screen codec, and 8-bit with a colour table) played to their end in
-// the modal dialog, which then reads "Stopped" and keeps the video's last picture in its video
-// window, also after the window was painted again (as when it is uncovered) and after full screen
-// was entered and left; Play then plays the video again from its start. A large picture's window
-// dragged by its corner once its video has ended answers at once at every step, however long
-// the held picture takes to be delivered again, and shows the picture whole in its last layout.
+// What the player shows once a video has ended or is paused, as a user meets it: files of a known
+// picture (uncompressed, through the screen codec, and 8-bit with a colour table) played to their
+// end in the modal dialog, which then reads "Stopped" and keeps the video's last picture in its
+// video window, also after the window was painted again (as when it is uncovered), after full
+// screen was entered and left and after the video was fitted to the window and the window resized;
+// Play then plays the video again from its start.
+// A recording of the screen codec whose last frames were dropped (empty chunks) keeps the last
+// picture it holds through the same; paused and sought into frames it dropped in its middle, it
+// shows the picture before them, and keeps it through the same. Minimised and restored, through a
+// window manager where the program's windows have one, an ended or paused video shows its picture
+// again. A tiny top-down picture plays to its end and stops. A large picture's window dragged by
+// its corner once its video has ended answers at once at every step, however long the held picture
+// takes to be delivered again, and shows the picture whole in its last layout.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,10 +20,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "CMMPlayerDlg.h"
 #include "ComApartment.h"
 #include "DialogDriver.h"
+#include "KnownRecording.h"
 #include "NarrowText.h"
 #include "PatternClip.h"
 #include "PlayerResources.h"
@@ -26,6 +34,8 @@
 #include "TempPath.h"
 #include "WaitUntil.h"
 #include "WindowAnswerWatch.h"
+#include "WindowManagerRequest.h"
+#include "WindowPaints.h"
 
 namespace {
 
@@ -37,15 +47,42 @@ const DWORD kWaitMs = 20000;
 // second to end.
 const double kFrameSeconds = 0.25;
 const int kFrames = static_cast<int>(2 * kWaitMs / 1000 / kFrameSeconds);
+// The frames the dropping recording dropped in its middle (the pictures each side of them differ
+// in their bar's place), and how many it dropped at its end.
+const std::pair<int, int> kMiddleRun = {49, 57};
+const int kDroppedAtTheEnd = 4;
+// How long a user keeps the window minimised before bringing it back.
+const DWORD kMinimisedMs = 1000;
+
+HWND VideoWindowOf(HWND player)
+{
+    return GetDlgItem(GetDlgItem(player, IDC_MMPLAYER_VIDEO_AREA), IDC_MMPLAYER_VIDEO_WINDOW);
+}
 
 // "" once the video window shows the whole picture in its place, else what it shows.
 std::string PictureMismatch(HWND player, SIZE video = kVideo)
 {
-    const HWND window = GetDlgItem(GetDlgItem(player, IDC_MMPLAYER_VIDEO_AREA), IDC_MMPLAYER_VIDEO_WINDOW);
+    const HWND window = VideoWindowOf(player);
     std::string mismatch;
     WaitUntil(
         [&] {
             mismatch = ClientPatternMismatch(window, video);
+            return mismatch.empty();
+        },
+        kWaitMs);
+    return mismatch;
+}
+
+// "" once the video window shows picture n of the recording whole in its place, else what it
+// shows.
+std::string KnownPictureMismatch(HWND player, const KnownRecording& recording, int n)
+{
+    const HWND window = VideoWindowOf(player);
+    const auto colours = [&](LONG x, LONG y) { return KnownPictureColour(recording, n, x, y); };
+    std::string mismatch;
+    WaitUntil(
+        [&] {
+            mismatch = ClientPictureMismatch(window, recording.size, colours);
             return mismatch.empty();
         },
         kWaitMs);
@@ -70,16 +107,24 @@ bool WaitPlaying(DriverWindow& window, const std::string& caption)
     return false;
 }
 
-// The playing video of `frames` pictures sent to its last second, as the seek slider sends the end
-// of a drag (posted behind whatever the player was told before), and played on to its end: true
-// once the player reads "Stopped" with the slider at its end, where the end's report puts it.
-bool PlayToTheEnd(DriverWindow& window, int frames = kFrames)
+// The seek slider moved to the time `at` of the video's `seconds`, as the slider sends the end of a
+// drag (posted behind whatever the player was told before).
+void SlideTo(DriverWindow& window, double at, double seconds)
+{
+    const HWND slider = window.Item(IDC_MMPLAYER_SEEK);
+    const LRESULT end = SendMessageA(slider, TBM_GETRANGEMAX, 0, 0);
+    PostMessageA(slider, TBM_SETPOS, TRUE, static_cast<LRESULT>(end * at / seconds));
+    PostMessageA(window.Handle(), WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 0), reinterpret_cast<LPARAM>(slider));
+}
+
+// The playing video of `seconds` sent to its last second and played on to its end: true once the
+// player reads "Stopped" with the slider at its end, where the end's report puts it.
+bool PlayToTheEnd(DriverWindow& window, double seconds = kFrames * kFrameSeconds)
 {
     const HWND h = window.Handle();
     const HWND slider = window.Item(IDC_MMPLAYER_SEEK);
     const LRESULT end = SendMessageA(slider, TBM_GETRANGEMAX, 0, 0);
-    PostMessageA(slider, TBM_SETPOS, TRUE, end - static_cast<LRESULT>(end / (frames * kFrameSeconds)));
-    PostMessageA(h, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 0), reinterpret_cast<LPARAM>(slider));
+    SlideTo(window, seconds - 1, seconds);
     if (WaitUntil([&] { return PlayerStateText(h) == "Stopped" && SendMessageA(slider, TBM_GETPOS, 0, 0) == end; },
                   kWaitMs))
         return true;
@@ -88,7 +133,39 @@ bool PlayToTheEnd(DriverWindow& window, int frames = kFrames)
     return false;
 }
 
-// What the user does once the video has ended.
+// The window minimised and restored as the user does it: through the window manager's title bar
+// and list of windows where the program's windows have one, each step waited for until the
+// manager has done it and the window follows; else through the window's system menu (its system
+// commands). False, with the test's failure, when the window does not follow.
+bool MinimiseAndRestore(HWND player)
+{
+    if (!UnderWindowManager())
+    {
+        SendMessageA(player, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        SendMessageA(player, WM_SYSCOMMAND, SC_RESTORE, 0);
+        return true;
+    }
+    const bool minimised =
+        IconifyThroughWindowManager(player, kWaitMs) && WaitUntil([&] { return IsIconic(player) != FALSE; }, kWaitMs);
+    EXPECT_TRUE(minimised) << "the window manager did not minimise the window";
+    // The user leaves the window minimised a moment: part of what the user does, not a wait for a
+    // result (a window the manager brought back within a tenth of a second kept its pixels,
+    // measured, so such a restore would show nothing of a fault).
+    Sleep(kMinimisedMs);
+    const bool restored = minimised && ActivateThroughWindowManager(player, kWaitMs) &&
+                          WaitUntil([&] { return !IsIconic(player); }, kWaitMs);
+    EXPECT_TRUE(restored) << "the window manager did not bring the window back";
+    return restored;
+}
+
+// Whether a window is the player's video window.
+bool IsVideoWindow(HWND window)
+{
+    return GetDlgCtrlID(window) == IDC_MMPLAYER_VIDEO_WINDOW &&
+           GetDlgCtrlID(GetParent(window)) == IDC_MMPLAYER_VIDEO_AREA;
+}
+
+// What the user does to a video that has ended or is paused.
 struct AfterTheEnd
 {
     const char* what;
@@ -106,7 +183,29 @@ const AfterTheEnd kAfterTheEnd[] = {
          SendMessageA(player, WM_COMMAND, MAKEWPARAM(ID_MMPLAYER_FULL_SCREEN, 0), 0);
          SendMessageA(player, WM_COMMAND, MAKEWPARAM(ID_MMPLAYER_FULL_SCREEN, 0), 0);
      }},
+    {"the video fitted to the window, which is then resized",
+     [](HWND player) {
+         SendMessageA(player, WM_COMMAND, MAKEWPARAM(ID_MMPLAYER_FIT_MAINTAIN_ASPECT, 0), 0);
+         RECT r;
+         GetWindowRect(player, &r);
+         SetWindowPos(player, nullptr, 0, 0, r.right - r.left + 60, r.bottom - r.top + 40,
+                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+     }},
 };
+
+// A recording of the screen codec of 40 s that dropped frames in its middle and its last ones, as
+// a recording on a busy machine does: each an empty chunk, the picture before it covering its time.
+KnownRecording DroppingRecording()
+{
+    KnownRecording recording;
+    recording.frames = static_cast<int>(2 * kWaitMs / 1000 / kKnownFrameSeconds);
+    recording.withSound = true;
+    for (int n = kMiddleRun.first; n <= kMiddleRun.second; ++n)
+        recording.dropped.push_back(n);
+    for (int n = recording.frames - kDroppedAtTheEnd; n < recording.frames; ++n)
+        recording.dropped.push_back(n);
+    return recording;
+}
 
 class PlayerEndTest : public ::testing::Test
 {
@@ -148,18 +247,163 @@ TEST_F(PlayerEndTest, AnEndedVideoKeepsItsLastPictureAndPlaysAgainFromItsStart)
     }
 }
 
-// Each step of the drag is a layout change, which delivers the held picture again: decoded from
-// the key frame of a long run of the screen codec's large pictures, which takes a while. The
-// window must not wait for it: it answers every message sooner than the picture comes back after
-// the drag, however fast the machine decodes, and then shows the picture whole in its last layout.
+// A recording that dropped its last frames holds the picture before them to its end: its last
+// chunks hold no picture, and the picture shown there is the one before them, which the screen
+// codec decodes from the key frame, the pictures before it going as preroll.
+TEST_F(PlayerEndTest, ARecordingWhoseLastFramesWereDroppedKeepsItsLastPictureAfterItsEnd)
+{
+    const KnownRecording recording = DroppingRecording();
+    TempPath clip(L"player-end-dropped.avi");
+    ASSERT_TRUE(WriteKnownRecording(clip.Path(), recording));
+    const int lastPicture = recording.frames - kDroppedAtTheEnd - 1;
+    for (const AfterTheEnd& after : kAfterTheEnd)
+    {
+        CMMPlayerDlg player(nullptr, kFeatures, nullptr);
+        player.SetFileName(Narrow(clip.Path()).c_str(), TRUE);
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& window) {
+            const HWND h = window.Handle();
+            ASSERT_TRUE(WaitPlaying(window, OpenedCaption(clip.Path()))) << after.what;
+            ASSERT_TRUE(PlayToTheEnd(window, recording.frames * kKnownFrameSeconds)) << after.what;
+            EXPECT_EQ("", KnownPictureMismatch(h, recording, lastPicture)) << after.what << ", at the end";
+            after.act(h);
+            EXPECT_EQ("", KnownPictureMismatch(h, recording, lastPicture)) << after.what;
+            EXPECT_EQ("Stopped", PlayerStateText(h)) << after.what;
+            window.Close();
+        });
+        driver.Start();
+        EXPECT_EQ(IDCANCEL, player.DoModal()) << after.what;
+        EXPECT_EQ("", driver.Finish()) << after.what;
+    }
+}
+
+// Paused and sought into the frames a recording dropped in its middle, the player shows the picture
+// before them, which covers their time, and keeps it whatever the user then does to the window.
+TEST_F(PlayerEndTest, APausedSeekIntoDroppedFramesShowsThePictureBeforeThemAndKeepsIt)
+{
+    const KnownRecording recording = DroppingRecording();
+    TempPath clip(L"player-paused-dropped.avi");
+    ASSERT_TRUE(WriteKnownRecording(clip.Path(), recording));
+    const double seconds = recording.frames * kKnownFrameSeconds;
+    const double inside = (kMiddleRun.first + kMiddleRun.second + 1) / 2.0 * kKnownFrameSeconds;
+    const int before = kMiddleRun.first - 1;
+    for (const AfterTheEnd& after : kAfterTheEnd)
+    {
+        CMMPlayerDlg player(nullptr, kFeatures, nullptr);
+        player.SetFileName(Narrow(clip.Path()).c_str(), TRUE);
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& window) {
+            const HWND h = window.Handle();
+            ASSERT_TRUE(WaitPlaying(window, OpenedCaption(clip.Path()))) << after.what;
+            SendMessageA(h, WM_COMMAND, MAKEWPARAM(ID_MMPLAYER_PAUSE, 0), 0);
+            ASSERT_TRUE(WaitUntil([&] { return PlayerStateText(h) == "Paused"; }, kWaitMs)) << after.what;
+            SlideTo(window, inside, seconds);
+            EXPECT_EQ("", KnownPictureMismatch(h, recording, before)) << after.what << ", sought";
+            after.act(h);
+            EXPECT_EQ("", KnownPictureMismatch(h, recording, before)) << after.what;
+            EXPECT_EQ("Paused", PlayerStateText(h)) << after.what;
+            window.Close();
+        });
+        driver.Start();
+        EXPECT_EQ(IDCANCEL, player.DoModal()) << after.what;
+        EXPECT_EQ("", driver.Finish()) << after.what;
+    }
+}
+
+// Minimised and restored, once ended or while paused, the player shows its picture again: a window
+// manager takes a minimised window's pixels and shows the window whole anew when it brings it back.
+TEST_F(PlayerEndTest, AVideoMinimisedAndRestoredShowsItsPictureAgain)
+{
+    const struct
+    {
+        PatternCoding coding;
+        bool ended;
+    } rows[] = {{PatternCoding::Rgb24, true},
+                {PatternCoding::Kscr, true},
+                {PatternCoding::Rgb8, true},
+                {PatternCoding::Rgb24, false},
+                {PatternCoding::Kscr, false}};
+    for (const auto& row : rows)
+    {
+        const std::string what = std::string(PatternCodingName(row.coding)) + (row.ended ? ", ended" : ", paused");
+        TempPath clip(L"player-minimised.avi");
+        ASSERT_TRUE(WritePatternClip(clip.Path(), row.coding, kVideo, kFrames, kFrameSeconds)) << what;
+        CMMPlayerDlg player(nullptr, kFeatures, nullptr);
+        player.SetFileName(Narrow(clip.Path()).c_str(), TRUE);
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& window) {
+            const HWND h = window.Handle();
+            const std::string state = row.ended ? "Stopped" : "Paused";
+            ASSERT_TRUE(WaitPlaying(window, OpenedCaption(clip.Path()))) << what;
+            if (row.ended)
+            {
+                ASSERT_TRUE(PlayToTheEnd(window)) << what;
+            }
+            else
+            {
+                SendMessageA(h, WM_COMMAND, MAKEWPARAM(ID_MMPLAYER_PAUSE, 0), 0);
+            }
+            ASSERT_TRUE(WaitUntil([&] { return PlayerStateText(h) == state; }, kWaitMs)) << what;
+            EXPECT_EQ("", PictureMismatch(h)) << what << ", before";
+            if (MinimiseAndRestore(h))
+            {
+                EXPECT_EQ("", PictureMismatch(h)) << what;
+            }
+            EXPECT_EQ(state, PlayerStateText(h)) << what;
+            window.Close();
+        });
+        driver.Start();
+        EXPECT_EQ(IDCANCEL, player.DoModal()) << what;
+        EXPECT_EQ("", driver.Finish()) << what;
+    }
+}
+
+// A top-down picture whose bytes are fewer than a bitmap header's (4 x 3 pixels at 16 and 24 bits)
+// plays to its end and stops there, and the player lives on while it has its held picture's window
+// painted again.
+TEST_F(PlayerEndTest, ATinyTopDownVideoPlaysToItsEndAndStops)
+{
+    const SIZE kTiny = {4, 3};
+    for (PatternCoding coding : {PatternCoding::Rgb565TopDown, PatternCoding::Rgb24TopDown})
+    {
+        const std::string what = PatternCodingName(coding);
+        TempPath clip(L"player-end-tiny.avi");
+        ASSERT_TRUE(WritePatternClip(clip.Path(), coding, kTiny, kFrames, kFrameSeconds)) << what;
+        const WindowPaints paints(IsVideoWindow);
+        CMMPlayerDlg player(nullptr, kFeatures, nullptr);
+        player.SetFileName(Narrow(clip.Path()).c_str(), TRUE);
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& window) {
+            const HWND h = window.Handle();
+            ASSERT_TRUE(WaitPlaying(window, OpenedCaption(clip.Path()))) << what;
+            ASSERT_TRUE(PlayToTheEnd(window)) << what;
+            const int ended = paints.Count();
+            EXPECT_TRUE(WaitUntil([&] { return paints.Count() > ended; }, kWaitMs))
+                << what << ": the held picture's window is not painted again";
+            EXPECT_EQ("Stopped", PlayerStateText(h)) << what;
+            window.Close();
+        });
+        driver.Start();
+        EXPECT_EQ(IDCANCEL, player.DoModal()) << what;
+        EXPECT_EQ("", driver.Finish()) << what;
+    }
+}
+
+// Each step of the drag is a layout change, which delivers the held picture again: the screen
+// codec decodes it from the key frame through every picture since, each of which changes the whole
+// of a large picture, so it comes back many frames' decoding after the drag (measured: 30 times the
+// longest wait, quiet and beside busy processors). A step itself waits at most for the one frame
+// being decoded when it seeks. The window must not wait for the picture: it answers every message
+// sooner than the picture comes back after the drag, and then shows the picture whole in its last
+// layout.
 TEST_F(PlayerEndTest, AnEndedVideosWindowDraggedByItsCornerAnswersAtOnceAndKeepsItsPicture)
 {
     const SIZE kLarge = {1920, 1200};
-    const int kLargeFrames = 2 * kFrames;
+    const int kLargeFrames = kFrames;
     const int kSteps = 20;
     const SIZE kStep = {12, 8};
     TempPath clip(L"player-end-large.avi");
-    ASSERT_TRUE(WritePatternClip(clip.Path(), PatternCoding::Kscr, kLarge, kLargeFrames, kFrameSeconds));
+    ASSERT_TRUE(WritePatternClip(clip.Path(), PatternCoding::Kscr, kLarge, kLargeFrames, kFrameSeconds, true));
     double longestWait = -1;
     double pictureBack = -1;
     std::string mismatch = "not checked";
@@ -169,7 +413,7 @@ TEST_F(PlayerEndTest, AnEndedVideosWindowDraggedByItsCornerAnswersAtOnceAndKeeps
     driver.Expect([&](DriverWindow& window) {
         const HWND h = window.Handle();
         ASSERT_TRUE(WaitPlaying(window, OpenedCaption(clip.Path())));
-        ASSERT_TRUE(PlayToTheEnd(window, kLargeFrames));
+        ASSERT_TRUE(PlayToTheEnd(window, kLargeFrames * kFrameSeconds));
         ASSERT_EQ("", PictureMismatch(h, kLarge));
         const RECT start = window.WindowRect();
         WindowAnswerWatch watch(h);

@@ -192,12 +192,17 @@ BOOL CMMAudioReplacerDlg::OnInitDialog()
 
 void CMMAudioReplacerDlg::CreateControls()
 {
+    // The picture is drawn in the renderer's window, which paints nothing of it when it is painted
+    // again: neither the dialog, the video area nor the video window (as the play control has it
+    // painted again for a held picture) may paint over it.
+    ModifyStyle(0, WS_CLIPCHILDREN);
+    m_videoArea.ModifyStyle(0, WS_CLIPCHILDREN);
     CRect area;
     m_videoArea.GetClientRect(&area);
     m_videoArea.SetColor(RGB(0, 0, 0));
     m_videoWindow.SetColor(RGB(0, 0, 0));
-    if (!m_videoWindow.CStatic::Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, area, &m_videoArea,
-                                       IDC_MMAUDIOREPLACER_VIDEO_WINDOW))
+    if (!m_videoWindow.CStatic::Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, area,
+                                       &m_videoArea, IDC_MMAUDIOREPLACER_VIDEO_WINDOW))
         throw CVxNotInitializedException("");
 }
 

@@ -2,8 +2,8 @@
 // through File > Open, a narration of a tone played into the null sink recorded over it,
 // merged by Stop, saved over the recording, and the temporary files gone after Exit; Stop during
 // plain playback merges nothing; the save question; the Settings pages that shape the next
-// narration. Each dialog is driven from the driver's thread through posted commands, as the menu
-// would send them.
+// narration; a video played to its end keeps its last picture. Each dialog is driven from the
+// driver's thread through posted commands, as the menu would send them.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -22,6 +22,7 @@
 #include "PlayerPanes.h"
 #include "ReplacerDriving.h"
 #include "WaitUntil.h"
+#include "WindowPaints.h"
 #include "WindowPixels.h"
 
 namespace {
@@ -457,6 +458,66 @@ TEST_F(ReplacerDialogTest, ATopDownPictureShowsWholeInItsShape)
     EXPECT_EQ(size.cx, client.right);
     EXPECT_EQ(size.cy, client.bottom);
     EXPECT_EQ("", mismatch);
+}
+
+// A video played to its end in Replace Audio keeps its last picture, as the player's does, once the
+// play control has painted its window again (which it does while the last picture is delivered
+// anew), also after full screen was entered and left.
+TEST_F(ReplacerDialogTest, AnEndedVideoKeepsItsLastPicture)
+{
+    const SIZE size = {320, 240};
+    const double kPictureSeconds = 0.25;
+    const int frames = static_cast<int>(2 * kReplacerWaitMs / 1000 / kPictureSeconds);
+    TempPath clip(L"replacer-end.avi");
+    ASSERT_TRUE(WritePatternClip(clip.Path(), PatternCoding::Kscr, size, frames, kPictureSeconds));
+    const std::string video = Narrow(clip.Path());
+    for (const bool fullScreen : {false, true})
+    {
+        const std::string what = fullScreen ? "full screen entered and left" : "at the end";
+        std::string ended = "not checked";
+        std::string shown = "not checked";
+        bool painted = false;
+        const WindowPaints paints([](HWND window) {
+            return GetDlgCtrlID(window) == IDC_MMAUDIOREPLACER_VIDEO_WINDOW &&
+                   GetDlgCtrlID(GetParent(window)) == IDC_MMAUDIOREPLACER_VIDEO_AREA;
+        });
+        CMMAudioReplacerDlg replacer(nullptr, nullptr);
+        replacer.SetTempFolder(m_folder.Path().c_str());
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& w) {
+            const HWND h = w.Handle();
+            const HWND picture = GetDlgItem(w.Item(IDC_MMAUDIOREPLACER_VIDEO_AREA), IDC_MMAUDIOREPLACER_VIDEO_WINDOW);
+            if (OpenAndPlay(h, video))
+            {
+                // To its last second, as the position slider sends the end of a drag.
+                const HWND slider = w.Item(IDC_MMAUDIOREPLACER_SEEK);
+                const LRESULT end = SendMessageA(slider, TBM_GETRANGEMAX, 0, 0);
+                PostMessageA(slider, TBM_SETPOS, TRUE, end - static_cast<LRESULT>(end / (frames * kPictureSeconds)));
+                PostMessageA(h, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 0), reinterpret_cast<LPARAM>(slider));
+                ended = WaitUntil([&] { return PaneText(h, 0) == "Stopped"; }, kReplacerWaitMs) ? "" : PaneText(h, 0);
+                if (fullScreen)
+                {
+                    Command(h, ID_MMAUDIOREPLACER_FULL_SCREEN);
+                    Command(h, ID_MMAUDIOREPLACER_FULL_SCREEN);
+                }
+                const int before = paints.Count();
+                painted = WaitUntil([&] { return paints.Count() > before; }, kReplacerWaitMs);
+                WaitUntil(
+                    [&] {
+                        shown = ClientPatternMismatch(picture, size);
+                        return shown.empty();
+                    },
+                    kReplacerWaitMs);
+            }
+            Command(h, ID_MMAUDIOREPLACER_EXIT);
+        });
+        driver.Start();
+        EXPECT_EQ(IDCANCEL, replacer.DoModal()) << what;
+        EXPECT_EQ("", driver.Finish()) << what;
+        EXPECT_EQ("", ended) << what << ": the state";
+        EXPECT_TRUE(painted) << what << ": the video window was not painted again";
+        EXPECT_EQ("", shown) << what;
+    }
 }
 
 } // namespace
