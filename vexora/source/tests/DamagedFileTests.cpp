@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ComApartment.h"
+#include "PictureBlocks.h"
 #include "RecordingSinks.h"
 #include "ToolkitFileSource.h"
 
@@ -110,11 +111,11 @@ TEST(DamagedMediaFiles, RefusedWithTheToolkitsAnswerAndLeftAsTheyAre)
 struct DecodedFile
 {
     const wchar_t* name;
-    std::vector<std::vector<DWORD>> frames;
+    std::vector<std::vector<uint32_t>> frames;
 };
 
-const std::vector<DWORD> kBlocks = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
-const std::vector<DWORD> kChanged = {0x00FFFF, 0xFF00FF, 0xFFFF00, 0x000000};
+const std::vector<uint32_t> kBlocks = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+const std::vector<uint32_t> kChanged = {0x00FFFF, 0xFF00FF, 0xFFFF00, 0x000000};
 
 const DecodedFile kDecoded[] = {
     // A key frame, then two frames that change nothing: each shows the blocks.
@@ -122,24 +123,13 @@ const DecodedFile kDecoded[] = {
     {L"palette-change-after-frame-5.avi",
      {kBlocks, kBlocks, kBlocks, kBlocks, kBlocks, kChanged, kChanged, kChanged, kChanged, kChanged}},
     // The change before the first frame holds through the two damaged ones.
-    {L"palette-change-damaged.avi", std::vector<std::vector<DWORD>>(10, kChanged)},
+    {L"palette-change-damaged.avi", std::vector<std::vector<uint32_t>>(10, kChanged)},
 };
 
-// The picture's colours at the centres of the four blocks (24-bit rows, bottom-up).
-std::vector<DWORD> BlockColours(const std::vector<BYTE>& picture, const BITMAPINFOHEADER& header)
+// The picture's colours at the centres of the four blocks.
+std::vector<uint32_t> BlockColours(const std::vector<BYTE>& picture, const BITMAPINFOHEADER& header)
 {
-    const size_t stride = (static_cast<size_t>(header.biWidth) * 3 + 3) & ~size_t{3};
-    std::vector<DWORD> colours;
-    for (int block = 0; block < 4; ++block)
-    {
-        const size_t x = static_cast<size_t>(header.biWidth) * (block % 2 == 0 ? 1 : 3) / 4;
-        const size_t fromTop = static_cast<size_t>(header.biHeight) * (block / 2 == 0 ? 1 : 3) / 4;
-        const size_t at = (header.biHeight - 1 - fromTop) * stride + x * 3;
-        colours.push_back(at + 2 < picture.size() ? static_cast<DWORD>(picture[at + 2]) << 16 |
-                                                        static_cast<DWORD>(picture[at + 1]) << 8 | picture[at]
-                                                  : 0xBAD);
-    }
-    return colours;
+    return Rgb24BlockColours(picture.data(), picture.size(), header.biWidth, header.biHeight);
 }
 
 // Played through the toolkit's source into a recording sink: every frame comes as the 24-bit

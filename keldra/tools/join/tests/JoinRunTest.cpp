@@ -37,6 +37,7 @@
 #include "JoinErrorTexts.h"
 #include "JoinSourceChecks.h"
 #include "KnownRecording.h"
+#include "PictureBlocks.h"
 #include "Registration.h"
 #include "SmallDisk.h"
 #include "RefPtr.h"
@@ -470,27 +471,12 @@ TEST_F(JoinRunTest, RecordingsJoinIntoOneFileWhoseFramesAreTheSumAndRunOn)
     }
 }
 
-// The colour at the centre of each of a 24-bit picture's four blocks as 0xRRGGBB, top left, top
-// right, bottom left, bottom right (rows bottom-up).
+// The colours of the four blocks of a 24-bit picture that a chunk of the file's bytes holds.
 std::vector<uint32_t> BlockColours(const std::vector<char>& bytes, const ParsedChunkRef& chunk, long width, long height)
 {
-    const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
-    std::vector<uint32_t> colours;
-    for (int block = 0; block < 4; ++block)
-    {
-        const size_t x = static_cast<size_t>(width) * (block % 2 == 0 ? 1 : 3) / 4;
-        const size_t row = static_cast<size_t>(height) - 1 - static_cast<size_t>(height) * (block / 2 == 0 ? 1 : 3) / 4;
-        const size_t at = row * stride + x * 3;
-        const size_t in = static_cast<size_t>(chunk.dataOffset) + at;
-        if (at + 2 >= chunk.size || in + 2 >= bytes.size())
-        {
-            colours.push_back(0xBAD);
-            continue;
-        }
-        const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[in + i])); };
-        colours.push_back(byte(2) << 16 | byte(1) << 8 | byte(0));
-    }
-    return colours;
+    const size_t offset = std::min(static_cast<size_t>(chunk.dataOffset), bytes.size());
+    return Rgb24BlockColours(reinterpret_cast<const uint8_t*>(bytes.data()) + offset,
+                             std::min<size_t>(chunk.size, bytes.size() - offset), width, height);
 }
 
 // Two 8-bit videos of four blocks whose palette changes give them new colours (shared damaged

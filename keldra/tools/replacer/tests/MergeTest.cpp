@@ -15,6 +15,7 @@
 #include "CMMNarrationMerge.h"
 #include "ComApartment.h"
 #include "KnownRecording.h"
+#include "PictureBlocks.h"
 #include "RefPtr.h"
 #include "NarrationClips.h"
 #include "ScriptedSampleTarget.h"
@@ -143,24 +144,6 @@ TEST_F(MergeTest, PromptMergesTheRecordingsPictureWithTheNarrationsSoundIntoAFre
     ExpectMergeOf(m_merged.Path(), s_clip->Path(), s_narration->Path());
 }
 
-// The colour at the centre of each of a 24-bit picture's four blocks as 0xRRGGBB, top left, top
-// right, bottom left, bottom right (rows bottom-up).
-std::vector<uint32_t> BlockColours(const std::vector<uint8_t>& picture, long width, long height)
-{
-    const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
-    std::vector<uint32_t> colours;
-    for (int block = 0; block < 4; ++block)
-    {
-        const size_t x = static_cast<size_t>(width) * (block % 2 == 0 ? 1 : 3) / 4;
-        const size_t row = static_cast<size_t>(height) - 1 - static_cast<size_t>(height) * (block / 2 == 0 ? 1 : 3) / 4;
-        const size_t at = row * stride + x * 3;
-        colours.push_back(at + 2 < picture.size()
-                              ? uint32_t{picture[at + 2]} << 16 | uint32_t{picture[at + 1]} << 8 | picture[at]
-                              : 0xBAD);
-    }
-    return colours;
-}
-
 // A video of 8-bit pictures of four blocks whose palette change after frame 5 of 10 gives them new
 // colours (one of the shared damaged media files): the merge keeps every picture in the colours
 // it has, the frames after the change in the new ones, as the 24-bit pictures the toolkit delivers
@@ -182,7 +165,9 @@ TEST_F(MergeTest, APaletteChangesColoursReachTheMergedPicturesAfterIt)
     const std::vector<uint32_t> changed = {0x00FFFF, 0xFF00FF, 0xFFFF00, 0x000000};
     for (size_t frame = 0; frame < 10; ++frame)
     {
-        EXPECT_EQ(BlockColours(result[0].chunks[frame], header.biWidth, header.biHeight), frame < 5 ? blocks : changed)
+        EXPECT_EQ(Rgb24BlockColours(result[0].chunks[frame].data(), result[0].chunks[frame].size(), header.biWidth,
+                                    header.biHeight),
+                  frame < 5 ? blocks : changed)
             << "frame " << frame;
     }
 }
