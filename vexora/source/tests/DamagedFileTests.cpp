@@ -132,6 +132,20 @@ std::vector<uint32_t> BlockColours(const std::vector<BYTE>& picture, const BITMA
     return Rgb24BlockColours(picture.data(), picture.size(), header.biWidth, header.biHeight);
 }
 
+// The file's toolkit source in the graph, its output connected straight to a recording sink, which
+// `holder` keeps.
+void ConnectToRecordingSink(const std::wstring& path, CTestGraph& graph, ComPtr<IBaseFilter>& holder,
+                            CTestRecordingSink*& sink)
+{
+    ComPtr<IBaseFilter> source;
+    ASSERT_EQ(CreateToolkitFileSource(path, source), S_OK);
+    sink = CreateHeldRecordingSink(holder);
+    ASSERT_TRUE(sink != NULL);
+    ASSERT_HRESULT_SUCCEEDED(graph.Add(source.Get(), L"source"));
+    ASSERT_HRESULT_SUCCEEDED(graph.Add(sink->Filter(), L"video"));
+    ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(source.Get(), sink->Filter()));
+}
+
 // Played through the toolkit's source into a recording sink: every frame comes as the 24-bit
 // picture the source decodes, in the colours in effect for it.
 TEST(DamagedMediaFiles, IndexedPicturesTheSourceDecodesComeInTheirColoursFrameByFrame)
@@ -141,15 +155,10 @@ TEST(DamagedMediaFiles, IndexedPicturesTheSourceDecodesComeInTheirColoursFrameBy
     {
         const std::wstring path = std::wstring(KOVA_DAMAGED_MEDIA_DIR) + file.name;
         SCOPED_TRACE(std::string(path.begin(), path.end()));
-        ComPtr<IBaseFilter> source;
-        ASSERT_EQ(CreateToolkitFileSource(path, source), S_OK);
         CTestGraph graph;
         ComPtr<IBaseFilter> holder;
-        CTestRecordingSink* sink = CreateHeldRecordingSink(holder);
-        ASSERT_TRUE(sink != NULL);
-        ASSERT_HRESULT_SUCCEEDED(graph.Add(source.Get(), L"source"));
-        ASSERT_HRESULT_SUCCEEDED(graph.Add(sink->Filter(), L"video"));
-        ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(source.Get(), sink->Filter()));
+        CTestRecordingSink* sink = NULL;
+        ASSERT_NO_FATAL_FAILURE(ConnectToRecordingSink(path, graph, holder, sink));
         EXPECT_EQ(MEDIASUBTYPE_RGB24, *sink->ConnectedType().Subtype());
         ASSERT_HRESULT_SUCCEEDED(RunUntilSinksEnd(graph, {sink}, 30000));
         const std::vector<TestSample> samples = sink->Samples();
@@ -168,15 +177,10 @@ TEST(DamagedMediaFiles, AFrameThatCannotBeDecodedEndsTheStreamWithItsReason)
 {
     ComApartment com;
     const std::wstring path = std::wstring(KOVA_DAMAGED_MEDIA_DIR) + L"rle8-broken-second-frame.avi";
-    ComPtr<IBaseFilter> source;
-    ASSERT_EQ(CreateToolkitFileSource(path, source), S_OK);
     CTestGraph graph;
     ComPtr<IBaseFilter> holder;
-    CTestRecordingSink* sink = CreateHeldRecordingSink(holder);
-    ASSERT_TRUE(sink != NULL);
-    ASSERT_HRESULT_SUCCEEDED(graph.Add(source.Get(), L"source"));
-    ASSERT_HRESULT_SUCCEEDED(graph.Add(sink->Filter(), L"video"));
-    ASSERT_HRESULT_SUCCEEDED(graph.ConnectDirect(source.Get(), sink->Filter()));
+    CTestRecordingSink* sink = NULL;
+    ASSERT_NO_FATAL_FAILURE(ConnectToRecordingSink(path, graph, holder, sink));
     HRESULT reason = RunUntilSinksEnd(graph, {sink}, 30000);
     // The sink's end of stream may come before the abort is read: it is in the graph's events then.
     ComPtr<IMediaEvent> events;
