@@ -24,6 +24,7 @@
 #include "CVxToolBarCtrl.h"
 #include "CVxVolumeSlider.h"
 #include "MMPlayerBuild.h"
+#include "PlayerRestoredPicture.h"
 #include "PlayerTexts.h"
 #include "PlayerWindowPlacement.h"
 #include "RefPtr.h"
@@ -332,8 +333,8 @@ private:
     CStringArray m_cdromDrives;
     // Layout, zoom and placement.
     CAnchorLayout m_layout;
-    // Minimised, the window's picture is to be delivered again once the window is back.
-    BOOL m_minimised = FALSE;
+    // The picture delivered again once the window is back from minimised.
+    PlayerRestoredPicture m_restoredPicture;
     int m_zoomLevel = 3;
     BOOL m_fitPlayerToVideo = TRUE;
     BOOL m_fitVideoToPlayer = FALSE;

@@ -64,29 +64,20 @@ void CMMPlayerDlg::SetUpResizeRules()
 void CMMPlayerDlg::OnSize(UINT type, int, int)
 {
     Default();
+    m_restoredPicture.Sized(type);
     if (type == SIZE_MINIMIZED)
-    {
-        m_minimised = TRUE;
         return;
-    }
     m_layout.Apply();
     TrackPlacement();
     OnVideoAreaResized();
 }
 
-// A window manager takes a minimised window's pixels and shows it again whole anew when it brings
-// it back, some time after the window was told (its size's restore comes first, and a picture
-// delivered then was lost). The platform's renderer draws a paused or held picture only as it
-// arrives: at the first paint after the window is back, every child is painted (the renderer's
-// window black among them), then the video is laid out again, which delivers its picture anew.
+// Back from minimised, the video is laid out again, which delivers its picture anew.
 void CMMPlayerDlg::OnPaint()
 {
     Default();
-    if (!m_minimised || IsIconic())
-        return;
-    m_minimised = FALSE;
-    RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    OnVideoAreaResized();
+    if (m_restoredPicture.Painted(this))
+        OnVideoAreaResized();
 }
 
 LRESULT CMMPlayerDlg::OnPreviewWindowPosChanging(WPARAM, LPARAM)

@@ -13,6 +13,8 @@ namespace {
 // it with the session's display in its environment and hands back no exit code of it, so it
 // leaves a file once the manager has carried the request out.
 const char kTool[] = "/usr/bin/xdotool";
+// How long a user keeps the window minimised before bringing it back.
+const DWORD kMinimisedMs = 1000;
 
 std::string ProgramFileName()
 {
@@ -89,4 +91,24 @@ bool IconifyThroughWindowManager(HWND window, DWORD timeoutMs)
 bool ActivateThroughWindowManager(HWND window, DWORD timeoutMs)
 {
     return Request(window, "windowactivate", timeoutMs);
+}
+
+std::string MinimiseAndRestore(HWND window, DWORD timeoutMs)
+{
+    if (!UnderWindowManager())
+    {
+        SendMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+        return std::string();
+    }
+    if (!IconifyThroughWindowManager(window, timeoutMs) ||
+        !WaitUntil([&] { return IsIconic(window) != FALSE; }, timeoutMs))
+        return "the window manager did not minimise the window";
+    // The user leaves the window minimised a moment: part of what the user does, not a wait for a
+    // result (a window the manager brought back within a tenth of a second kept its pixels,
+    // measured, so such a restore would show nothing of a fault).
+    Sleep(kMinimisedMs);
+    if (!ActivateThroughWindowManager(window, timeoutMs) || !WaitUntil([&] { return !IsIconic(window); }, timeoutMs))
+        return "the window manager did not bring the window back";
+    return std::string();
 }

@@ -51,8 +51,6 @@ const int kFrames = static_cast<int>(2 * kWaitMs / 1000 / kFrameSeconds);
 // in their bar's place), and how many it dropped at its end.
 const std::pair<int, int> kMiddleRun = {49, 57};
 const int kDroppedAtTheEnd = 4;
-// How long a user keeps the window minimised before bringing it back.
-const DWORD kMinimisedMs = 1000;
 
 HWND VideoWindowOf(HWND player)
 {
@@ -131,31 +129,6 @@ bool PlayToTheEnd(DriverWindow& window, double seconds = kFrames * kFrameSeconds
     ADD_FAILURE() << "the video does not end: the state reads \"" << PlayerStateText(h) << "\", the slider "
                   << SendMessageA(slider, TBM_GETPOS, 0, 0) << " of " << end;
     return false;
-}
-
-// The window minimised and restored as the user does it: through the window manager's title bar
-// and list of windows where the program's windows have one, each step waited for until the
-// manager has done it and the window follows; else through the window's system menu (its system
-// commands). False, with the test's failure, when the window does not follow.
-bool MinimiseAndRestore(HWND player)
-{
-    if (!UnderWindowManager())
-    {
-        SendMessageA(player, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-        SendMessageA(player, WM_SYSCOMMAND, SC_RESTORE, 0);
-        return true;
-    }
-    const bool minimised =
-        IconifyThroughWindowManager(player, kWaitMs) && WaitUntil([&] { return IsIconic(player) != FALSE; }, kWaitMs);
-    EXPECT_TRUE(minimised) << "the window manager did not minimise the window";
-    // The user leaves the window minimised a moment: part of what the user does, not a wait for a
-    // result (a window the manager brought back within a tenth of a second kept its pixels,
-    // measured, so such a restore would show nothing of a fault).
-    Sleep(kMinimisedMs);
-    const bool restored = minimised && ActivateThroughWindowManager(player, kWaitMs) &&
-                          WaitUntil([&] { return !IsIconic(player); }, kWaitMs);
-    EXPECT_TRUE(restored) << "the window manager did not bring the window back";
-    return restored;
 }
 
 // Whether a window is the player's video window.
@@ -345,7 +318,9 @@ TEST_F(PlayerEndTest, AVideoMinimisedAndRestoredShowsItsPictureAgain)
             }
             ASSERT_TRUE(WaitUntil([&] { return PlayerStateText(h) == state; }, kWaitMs)) << what;
             EXPECT_EQ("", PictureMismatch(h)) << what << ", before";
-            if (MinimiseAndRestore(h))
+            const std::string restored = MinimiseAndRestore(h, kWaitMs);
+            EXPECT_EQ("", restored) << what;
+            if (restored.empty())
             {
                 EXPECT_EQ("", PictureMismatch(h)) << what;
             }

@@ -25,6 +25,7 @@
 #include "RefPtr.h"
 #include "IAudioReplacerStateOwner.h"
 #include "IVxExtension.h"
+#include "PlayerRestoredPicture.h"
 #include "PlayerWindowPlacement.h"
 #include "VexoraCapture.h"
 
@@ -174,6 +175,7 @@ protected:
     void OnUpdateVideoDecompressor(CCmdUI* pCmdUI);
     // Window handling.
     void OnSize(UINT type, int cx, int cy);
+    void OnPaint();
     LRESULT OnMove(WPARAM, LPARAM);
     LRESULT OnGetMinMaxInfo(WPARAM, LPARAM info);
     LRESULT OnWindowPosChanging(WPARAM, LPARAM windowPos);
@@ -237,6 +239,8 @@ private:
     std::unique_ptr<CAudioRepFileAvailableState> m_fileState;
     std::unique_ptr<CAudioRepRecordingState> m_recordingState;
     CAnchorLayout m_layout;
+    // The picture delivered again once the window is back from minimised.
+    PlayerRestoredPicture m_restoredPicture;
     CString m_fileName;
     PlayerWindowPlacement m_placement;
     RECT m_minimumWindowRect = {0, 0, 0, 0};

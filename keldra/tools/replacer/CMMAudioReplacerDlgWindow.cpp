@@ -272,11 +272,20 @@ void CMMAudioReplacerDlg::SetUpResizeRules()
 void CMMAudioReplacerDlg::OnSize(UINT type, int, int)
 {
     Default();
+    m_restoredPicture.Sized(type);
     if (type == SIZE_MINIMIZED || !m_videoArea.m_hWnd || !m_videoWindow.m_hWnd)
         return;
     m_layout.Apply();
     TrackPlacement();
     ShowingFailures(&CMMAudioReplacerDlg::ApplyFitVideoToWindow);
+}
+
+// Back from minimised, the video is laid out again, which delivers its picture anew.
+void CMMAudioReplacerDlg::OnPaint()
+{
+    Default();
+    if (m_restoredPicture.Painted(this) && m_videoArea.m_hWnd && m_videoWindow.m_hWnd)
+        ShowingFailures(&CMMAudioReplacerDlg::ApplyFitVideoToWindow);
 }
 
 void CMMAudioReplacerDlg::SetWindowPlacement(const POINT* position, const SIZE* size, const int* mode)

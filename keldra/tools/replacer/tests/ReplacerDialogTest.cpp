@@ -2,8 +2,9 @@
 // through File > Open, a narration of a tone played into the null sink recorded over it,
 // merged by Stop, saved over the recording, and the temporary files gone after Exit; Stop during
 // plain playback merges nothing; the save question; the Settings pages that shape the next
-// narration; a video played to its end keeps its last picture. Each dialog is driven from the
-// driver's thread through posted commands, as the menu would send them.
+// narration; a video played to its end keeps its last picture, and an ended or paused one shows it
+// again after a minimise and restore. Each dialog is driven from the driver's thread through
+// posted commands, as the menu would send them.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -22,6 +23,7 @@
 #include "PlayerPanes.h"
 #include "ReplacerDriving.h"
 #include "WaitUntil.h"
+#include "WindowManagerRequest.h"
 #include "WindowPaints.h"
 #include "WindowPixels.h"
 
@@ -122,6 +124,33 @@ bool PlayRepeating(const std::string& tempFolder, const std::string& video,
     EXPECT_EQ(IDCANCEL, replacer.DoModal());
     EXPECT_EQ("", driver.Finish());
     return opened;
+}
+
+// The playing video of `seconds` sent to its last second, as the position slider sends the end of a
+// drag, and played on to its end: "" once the state pane reads "Stopped", else what it reads.
+std::string PlayToItsEnd(DriverWindow& w, double seconds)
+{
+    const HWND h = w.Handle();
+    const HWND slider = w.Item(IDC_MMAUDIOREPLACER_SEEK);
+    const LRESULT end = SendMessageA(slider, TBM_GETRANGEMAX, 0, 0);
+    PostMessageA(slider, TBM_SETPOS, TRUE, end - static_cast<LRESULT>(end / seconds));
+    PostMessageA(h, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 0), reinterpret_cast<LPARAM>(slider));
+    return WaitUntil([&] { return PaneText(h, 0) == "Stopped"; }, kReplacerWaitMs) ? "" : PaneText(h, 0);
+}
+
+// "" once the replacer's video window shows the whole pattern picture of `size` in its place, else
+// what it shows.
+std::string ShownPatternMismatch(DriverWindow& w, SIZE size)
+{
+    const HWND picture = GetDlgItem(w.Item(IDC_MMAUDIOREPLACER_VIDEO_AREA), IDC_MMAUDIOREPLACER_VIDEO_WINDOW);
+    std::string mismatch;
+    WaitUntil(
+        [&] {
+            mismatch = ClientPatternMismatch(picture, size);
+            return mismatch.empty();
+        },
+        kReplacerWaitMs);
+    return mismatch;
 }
 
 // The settings dialog's choice of the combo box's first entry that holds the text, as the user
@@ -486,15 +515,9 @@ TEST_F(ReplacerDialogTest, AnEndedVideoKeepsItsLastPicture)
         DialogDriver driver;
         driver.Expect([&](DriverWindow& w) {
             const HWND h = w.Handle();
-            const HWND picture = GetDlgItem(w.Item(IDC_MMAUDIOREPLACER_VIDEO_AREA), IDC_MMAUDIOREPLACER_VIDEO_WINDOW);
             if (OpenAndPlay(h, video))
             {
-                // To its last second, as the position slider sends the end of a drag.
-                const HWND slider = w.Item(IDC_MMAUDIOREPLACER_SEEK);
-                const LRESULT end = SendMessageA(slider, TBM_GETRANGEMAX, 0, 0);
-                PostMessageA(slider, TBM_SETPOS, TRUE, end - static_cast<LRESULT>(end / (frames * kPictureSeconds)));
-                PostMessageA(h, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 0), reinterpret_cast<LPARAM>(slider));
-                ended = WaitUntil([&] { return PaneText(h, 0) == "Stopped"; }, kReplacerWaitMs) ? "" : PaneText(h, 0);
+                ended = PlayToItsEnd(w, frames * kPictureSeconds);
                 if (fullScreen)
                 {
                     Command(h, ID_MMAUDIOREPLACER_FULL_SCREEN);
@@ -502,12 +525,7 @@ TEST_F(ReplacerDialogTest, AnEndedVideoKeepsItsLastPicture)
                 }
                 const int before = paints.Count();
                 painted = WaitUntil([&] { return paints.Count() > before; }, kReplacerWaitMs);
-                WaitUntil(
-                    [&] {
-                        shown = ClientPatternMismatch(picture, size);
-                        return shown.empty();
-                    },
-                    kReplacerWaitMs);
+                shown = ShownPatternMismatch(w, size);
             }
             Command(h, ID_MMAUDIOREPLACER_EXIT);
         });
@@ -517,6 +535,61 @@ TEST_F(ReplacerDialogTest, AnEndedVideoKeepsItsLastPicture)
         EXPECT_EQ("", ended) << what << ": the state";
         EXPECT_TRUE(painted) << what << ": the video window was not painted again";
         EXPECT_EQ("", shown) << what;
+    }
+}
+
+// Minimised and restored, once ended or while paused, Replace Audio shows its picture again, as the
+// player does: a window manager takes a minimised window's pixels and shows the window whole anew
+// when it brings it back (run once more under one, where the fault shows).
+TEST_F(ReplacerDialogTest, AVideoMinimisedAndRestoredShowsItsPictureAgain)
+{
+    const SIZE size = {320, 240};
+    const double kPictureSeconds = 0.25;
+    const int frames = static_cast<int>(2 * kReplacerWaitMs / 1000 / kPictureSeconds);
+    TempPath clip(L"replacer-minimised.avi");
+    ASSERT_TRUE(WritePatternClip(clip.Path(), PatternCoding::Kscr, size, frames, kPictureSeconds));
+    const std::string video = Narrow(clip.Path());
+    for (const bool ended : {true, false})
+    {
+        const std::string what = ended ? "ended" : "paused";
+        const std::string state = ended ? "Stopped" : "Paused";
+        std::string reached = "not checked";
+        std::string before = "not checked";
+        std::string restored = "not checked";
+        std::string shown = "not checked";
+        std::string after = "not checked";
+        CMMAudioReplacerDlg replacer(nullptr, nullptr);
+        replacer.SetTempFolder(m_folder.Path().c_str());
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& w) {
+            const HWND h = w.Handle();
+            if (OpenAndPlay(h, video))
+            {
+                if (ended)
+                {
+                    reached = PlayToItsEnd(w, frames * kPictureSeconds);
+                }
+                else
+                {
+                    Command(h, ID_MMAUDIOREPLACER_PAUSE);
+                    reached = WaitUntil([&] { return PaneText(h, 0) == state; }, kReplacerWaitMs) ? "" : PaneText(h, 0);
+                }
+                before = ShownPatternMismatch(w, size);
+                restored = MinimiseAndRestore(h, kReplacerWaitMs);
+                if (restored.empty())
+                    shown = ShownPatternMismatch(w, size);
+                after = PaneText(h, 0);
+            }
+            Command(h, ID_MMAUDIOREPLACER_EXIT);
+        });
+        driver.Start();
+        EXPECT_EQ(IDCANCEL, replacer.DoModal()) << what;
+        EXPECT_EQ("", driver.Finish()) << what;
+        EXPECT_EQ("", reached) << what << ": the state";
+        EXPECT_EQ("", before) << what << ", before";
+        EXPECT_EQ("", restored) << what;
+        EXPECT_EQ("", shown) << what << ", restored";
+        EXPECT_EQ(state, after) << what << ", restored";
     }
 }
 
