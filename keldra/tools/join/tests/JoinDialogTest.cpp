@@ -236,6 +236,58 @@ protected:
         return Run(dialog, m_options, {{script, "Join Files"}});
     }
 
+    // What a click on Join came to: the box that tells why the join was refused, when one showed
+    // (its text, caption and how far its title lacks room), and how many progress dialogs came.
+    struct JoinRefusal
+    {
+        std::string text;
+        std::string caption;
+        int titleShortfall = -1;
+        int progressShown = 0;
+    };
+
+    // The dialog run over the options, Join clicked, the box that tells why answered OK and the
+    // dialog cancelled. A join that went through shows no box, and the case fails on its text (a
+    // join refused while it writes enables this dialog again before its box comes).
+    static JoinRefusal ClickJoin(JoinFilesOptions& options)
+    {
+        const std::string appName = AfxGetApp()->GetAppName();
+        JoinRefusal refusal;
+        std::atomic<int> progressShown{0};
+        const MessageWatch progress(MessageWatch::Sent, [&progressShown](const MSG& message) {
+            if (message.message == WM_INITDIALOG && ::GetDlgItem(message.hwnd, IDC_MM_JOIN_TOTAL_PROGRESS))
+            {
+                ++progressShown;
+            }
+        });
+        EXPECT_TRUE(progress.Hooked());
+        CMMConcatenateFilesDlg dialog;
+        Run(dialog, options,
+            {{[&](DriverWindow& w) {
+                  w.PostClick(IDC_MM_JOIN_JOIN);
+                  HWND box = nullptr;
+                  WaitUntil(
+                      [&] {
+                          box = ::FindWindowA("#32770", appName.c_str());
+                          return box && ::IsWindowVisible(box);
+                      },
+                      120000);
+                  if (box && ::IsWindowVisible(box))
+                  {
+                      DriverWindow shown(box);
+                      refusal.text = shown.Text(kBoxText);
+                      refusal.caption = shown.Caption();
+                      refusal.titleShortfall = shown.TitleShortfall();
+                      shown.Click(IDOK);
+                      WaitUntil([&] { return !::IsWindow(box); }, kWaitMs);
+                  }
+                  PostCancel(w.Handle());
+              },
+              "Join Files"}});
+        refusal.progressShown = progressShown;
+        return refusal;
+    }
+
     static TempPath* s_recording;
     ComApartment m_com{COINIT_APARTMENTTHREADED};
     JoinFilesOptions m_options;
@@ -932,46 +984,11 @@ TEST_F(JoinDialogTest, ADestinationTheJoinCannotUseIsRefusedWithItsReasonAndCost
         options.destinationFile = row.destination.c_str();
         options.sourceFiles.Add(first.c_str());
         options.sourceFiles.Add(Ansi(s_recording->Path()));
-        std::string text;
-        std::string caption;
-        int titleShortfall = -1;
-        int progressShown = 0;
-        const MessageWatch progress(MessageWatch::Sent, [&progressShown](const MSG& message) {
-            if (message.message == WM_INITDIALOG && ::GetDlgItem(message.hwnd, IDC_MM_JOIN_TOTAL_PROGRESS))
-            {
-                ++progressShown;
-            }
-        });
-        ASSERT_TRUE(progress.Hooked());
-        CMMConcatenateFilesDlg dialog;
-        Run(dialog, options,
-            {{[&](DriverWindow& w) {
-                  w.PostClick(IDC_MM_JOIN_JOIN);
-                  // The box that tells why, shown over this dialog; a join that went through shows
-                  // none, and the case fails on its text.
-                  HWND box = nullptr;
-                  WaitUntil(
-                      [&] {
-                          box = ::FindWindowA("#32770", appName.c_str());
-                          return box && ::IsWindowVisible(box);
-                      },
-                      120000);
-                  if (box && ::IsWindowVisible(box))
-                  {
-                      DriverWindow shown(box);
-                      text = shown.Text(kBoxText);
-                      caption = shown.Caption();
-                      titleShortfall = shown.TitleShortfall();
-                      shown.Click(IDOK);
-                      WaitUntil([&] { return !::IsWindow(box); }, kWaitMs);
-                  }
-                  PostCancel(w.Handle());
-              },
-              "Join Files"}});
-        EXPECT_EQ(text, row.text);
-        EXPECT_EQ(caption, appName);
-        EXPECT_EQ(titleShortfall, 0) << "the box's title lacks room";
-        EXPECT_EQ(progressShown, row.atOnce ? 0 : 1) << "the join ran before it was refused";
+        const JoinRefusal refusal = ClickJoin(options);
+        EXPECT_EQ(refusal.text, row.text);
+        EXPECT_EQ(refusal.caption, appName);
+        EXPECT_EQ(refusal.titleShortfall, 0) << "the box's title lacks room";
+        EXPECT_EQ(refusal.progressShown, row.atOnce ? 0 : 1) << "the join ran before it was refused";
         // Every file as it was, and nothing left beside them.
         EXPECT_EQ(FolderNames(folder.WideFile(L"first.avi")), namesBefore);
         EXPECT_TRUE(FileBytes(folder.WideFile(L"first.avi")) == firstBefore) << "the recording was written";
@@ -1163,7 +1180,6 @@ TEST_F(JoinDialogTest, ARecordingNamedThroughAnotherDriveLetterOfItsFolderIsRefu
         {"the destination through the drive letter", throughDrive, recordings.File("first.avi")},
         {"the recording through the drive letter", recordings.File("first.avi"), throughDrive},
     };
-    const std::string appName = AfxGetApp()->GetAppName();
     AttendedBoxes attended;
     for (const auto& row : rows)
     {
@@ -1173,41 +1189,9 @@ TEST_F(JoinDialogTest, ARecordingNamedThroughAnotherDriveLetterOfItsFolderIsRefu
         options.destinationFile = row.destination.c_str();
         options.sourceFiles.Add(row.source.c_str());
         options.sourceFiles.Add(Ansi(s_recording->Path()));
-        std::string text;
-        std::atomic<int> progressShown{0};
-        const MessageWatch progress(MessageWatch::Sent, [&progressShown](const MSG& message) {
-            if (message.message == WM_INITDIALOG && ::GetDlgItem(message.hwnd, IDC_MM_JOIN_TOTAL_PROGRESS))
-            {
-                ++progressShown;
-            }
-        });
-        ASSERT_TRUE(progress.Hooked());
-        CMMConcatenateFilesDlg dialog;
-        Run(dialog, options,
-            {{[&](DriverWindow& w) {
-                  w.PostClick(IDC_MM_JOIN_JOIN);
-                  // The box that tells why; a join that went through shows none, and this dialog
-                  // is enabled again once its progress dialog has gone.
-                  HWND box = nullptr;
-                  WaitUntil(
-                      [&] {
-                          box = ::FindWindowA("#32770", appName.c_str());
-                          return (box && ::IsWindowVisible(box)) ||
-                                 (progressShown > 0 && ::IsWindowEnabled(w.Handle()));
-                      },
-                      120000);
-                  if (box && ::IsWindowVisible(box))
-                  {
-                      DriverWindow shown(box);
-                      text = shown.Text(kBoxText);
-                      shown.Click(IDOK);
-                      WaitUntil([&] { return !::IsWindow(box); }, kWaitMs);
-                  }
-                  PostCancel(w.Handle());
-              },
-              "Join Files"}});
-        EXPECT_EQ(text, isSource);
-        EXPECT_EQ(progressShown.load(), 0) << "the join ran before it was refused";
+        const JoinRefusal refusal = ClickJoin(options);
+        EXPECT_EQ(refusal.text, isSource);
+        EXPECT_EQ(refusal.progressShown, 0) << "the join ran before it was refused";
         EXPECT_TRUE(FileBytes(recordings.WideFile(L"first.avi")) == recording) << "the recording was written";
         EXPECT_EQ(FolderNames(recordings.WideFile(L"first.avi")), namesBefore);
     }
