@@ -180,6 +180,33 @@ KnownRecording DroppingRecording()
     return recording;
 }
 
+// The dropping recording's file opened in the player once for each action after the end: `reach`
+// brings the playing video to `state` ("" once it is there, else what went wrong), where the
+// recording's picture `held` shows, and shows still after the action.
+void CheckHeldAfterEachAction(const std::wstring& clip, const KnownRecording& recording, int held,
+                              const std::string& state, const std::function<std::string(DriverWindow&)>& reach)
+{
+    for (const AfterTheEnd& after : kAfterTheEnd)
+    {
+        CMMPlayerDlg player(nullptr, kFeatures, nullptr);
+        player.SetFileName(Narrow(clip).c_str(), TRUE);
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& window) {
+            const HWND h = window.Handle();
+            ASSERT_TRUE(WaitPlaying(window, OpenedCaption(clip))) << after.what;
+            ASSERT_EQ("", reach(window)) << after.what;
+            EXPECT_EQ("", KnownPictureMismatch(h, recording, held)) << after.what << ", before";
+            after.act(h);
+            EXPECT_EQ("", KnownPictureMismatch(h, recording, held)) << after.what;
+            EXPECT_EQ(state, PlayerStateText(h)) << after.what;
+            window.Close();
+        });
+        driver.Start();
+        EXPECT_EQ(IDCANCEL, player.DoModal()) << after.what;
+        EXPECT_EQ("", driver.Finish()) << after.what;
+    }
+}
+
 class PlayerEndTest : public ::testing::Test
 {
 protected:
@@ -229,25 +256,9 @@ TEST_F(PlayerEndTest, ARecordingWhoseLastFramesWereDroppedKeepsItsLastPictureAft
     TempPath clip(L"player-end-dropped.avi");
     ASSERT_TRUE(WriteKnownRecording(clip.Path(), recording));
     const int lastPicture = recording.frames - kDroppedAtTheEnd - 1;
-    for (const AfterTheEnd& after : kAfterTheEnd)
-    {
-        CMMPlayerDlg player(nullptr, kFeatures, nullptr);
-        player.SetFileName(Narrow(clip.Path()).c_str(), TRUE);
-        DialogDriver driver;
-        driver.Expect([&](DriverWindow& window) {
-            const HWND h = window.Handle();
-            ASSERT_TRUE(WaitPlaying(window, OpenedCaption(clip.Path()))) << after.what;
-            ASSERT_TRUE(PlayToTheEnd(window, recording.frames * kKnownFrameSeconds)) << after.what;
-            EXPECT_EQ("", KnownPictureMismatch(h, recording, lastPicture)) << after.what << ", at the end";
-            after.act(h);
-            EXPECT_EQ("", KnownPictureMismatch(h, recording, lastPicture)) << after.what;
-            EXPECT_EQ("Stopped", PlayerStateText(h)) << after.what;
-            window.Close();
-        });
-        driver.Start();
-        EXPECT_EQ(IDCANCEL, player.DoModal()) << after.what;
-        EXPECT_EQ("", driver.Finish()) << after.what;
-    }
+    CheckHeldAfterEachAction(clip.Path(), recording, lastPicture, "Stopped", [&](DriverWindow& window) {
+        return PlayToTheEnd(window, recording.frames * kKnownFrameSeconds) ? "" : "the video did not end";
+    });
 }
 
 // Paused and sought into the frames a recording dropped in its middle, the player shows the picture
@@ -259,28 +270,14 @@ TEST_F(PlayerEndTest, APausedSeekIntoDroppedFramesShowsThePictureBeforeThemAndKe
     ASSERT_TRUE(WriteKnownRecording(clip.Path(), recording));
     const double seconds = recording.frames * kKnownFrameSeconds;
     const double inside = (kMiddleRun.first + kMiddleRun.second + 1) / 2.0 * kKnownFrameSeconds;
-    const int before = kMiddleRun.first - 1;
-    for (const AfterTheEnd& after : kAfterTheEnd)
-    {
-        CMMPlayerDlg player(nullptr, kFeatures, nullptr);
-        player.SetFileName(Narrow(clip.Path()).c_str(), TRUE);
-        DialogDriver driver;
-        driver.Expect([&](DriverWindow& window) {
-            const HWND h = window.Handle();
-            ASSERT_TRUE(WaitPlaying(window, OpenedCaption(clip.Path()))) << after.what;
-            SendMessageA(h, WM_COMMAND, MAKEWPARAM(ID_MMPLAYER_PAUSE, 0), 0);
-            ASSERT_TRUE(WaitUntil([&] { return PlayerStateText(h) == "Paused"; }, kWaitMs)) << after.what;
-            SlideTo(window, inside, seconds);
-            EXPECT_EQ("", KnownPictureMismatch(h, recording, before)) << after.what << ", sought";
-            after.act(h);
-            EXPECT_EQ("", KnownPictureMismatch(h, recording, before)) << after.what;
-            EXPECT_EQ("Paused", PlayerStateText(h)) << after.what;
-            window.Close();
-        });
-        driver.Start();
-        EXPECT_EQ(IDCANCEL, player.DoModal()) << after.what;
-        EXPECT_EQ("", driver.Finish()) << after.what;
-    }
+    CheckHeldAfterEachAction(clip.Path(), recording, kMiddleRun.first - 1, "Paused", [&](DriverWindow& window) {
+        const HWND h = window.Handle();
+        SendMessageA(h, WM_COMMAND, MAKEWPARAM(ID_MMPLAYER_PAUSE, 0), 0);
+        if (!WaitUntil([&] { return PlayerStateText(h) == "Paused"; }, kWaitMs))
+            return "the video did not pause";
+        SlideTo(window, inside, seconds);
+        return "";
+    });
 }
 
 // Minimised and restored, once ended or while paused, the player shows its picture again: a window
