@@ -43,6 +43,12 @@ const int kSoundFormatCombo = 1010;
 const int kBitRateSlider = 1010;
 const int kChosenBitRateHundreds = 100;
 const char kEncoderOptionsKey[] = "SOFTWARE\\Kova Technologies, Inc.\\DShow\\Codecs\\ULVADEX";
+// The pattern clip whose held picture the end and minimise cases check: coded as the program
+// records, of pictures a quarter second each that play longer than two waits, so a case acts on it
+// while it still plays however slow the machine is.
+const SIZE kHeldClipSize = {320, 240};
+const double kHeldClipPictureSeconds = 0.25;
+const int kHeldClipFrames = static_cast<int>(2 * kReplacerWaitMs / 1000 / kHeldClipPictureSeconds);
 
 // The speech encoder keeps its settings in the prefix every test program shares: the value a
 // case's encoder leaves there is put back as it was when the holder goes.
@@ -494,11 +500,9 @@ TEST_F(ReplacerDialogTest, ATopDownPictureShowsWholeInItsShape)
 // anew), also after full screen was entered and left.
 TEST_F(ReplacerDialogTest, AnEndedVideoKeepsItsLastPicture)
 {
-    const SIZE size = {320, 240};
-    const double kPictureSeconds = 0.25;
-    const int frames = static_cast<int>(2 * kReplacerWaitMs / 1000 / kPictureSeconds);
+    const SIZE size = kHeldClipSize;
     TempPath clip(L"replacer-end.avi");
-    ASSERT_TRUE(WritePatternClip(clip.Path(), PatternCoding::Kscr, size, frames, kPictureSeconds));
+    ASSERT_TRUE(WritePatternClip(clip.Path(), PatternCoding::Kscr, size, kHeldClipFrames, kHeldClipPictureSeconds));
     const std::string video = Narrow(clip.Path());
     for (const bool fullScreen : {false, true})
     {
@@ -517,7 +521,7 @@ TEST_F(ReplacerDialogTest, AnEndedVideoKeepsItsLastPicture)
             const HWND h = w.Handle();
             if (OpenAndPlay(h, video))
             {
-                ended = PlayToItsEnd(w, frames * kPictureSeconds);
+                ended = PlayToItsEnd(w, kHeldClipFrames * kHeldClipPictureSeconds);
                 if (fullScreen)
                 {
                     Command(h, ID_MMAUDIOREPLACER_FULL_SCREEN);
@@ -543,11 +547,9 @@ TEST_F(ReplacerDialogTest, AnEndedVideoKeepsItsLastPicture)
 // when it brings it back (run once more under one, where the fault shows).
 TEST_F(ReplacerDialogTest, AVideoMinimisedAndRestoredShowsItsPictureAgain)
 {
-    const SIZE size = {320, 240};
-    const double kPictureSeconds = 0.25;
-    const int frames = static_cast<int>(2 * kReplacerWaitMs / 1000 / kPictureSeconds);
+    const SIZE size = kHeldClipSize;
     TempPath clip(L"replacer-minimised.avi");
-    ASSERT_TRUE(WritePatternClip(clip.Path(), PatternCoding::Kscr, size, frames, kPictureSeconds));
+    ASSERT_TRUE(WritePatternClip(clip.Path(), PatternCoding::Kscr, size, kHeldClipFrames, kHeldClipPictureSeconds));
     const std::string video = Narrow(clip.Path());
     for (const bool ended : {true, false})
     {
@@ -567,7 +569,7 @@ TEST_F(ReplacerDialogTest, AVideoMinimisedAndRestoredShowsItsPictureAgain)
             {
                 if (ended)
                 {
-                    reached = PlayToItsEnd(w, frames * kPictureSeconds);
+                    reached = PlayToItsEnd(w, kHeldClipFrames * kHeldClipPictureSeconds);
                 }
                 else
                 {
