@@ -180,6 +180,19 @@ KnownRecording DroppingRecording()
     return recording;
 }
 
+// The player opened on the clip to play it, with the script run on its window, then
+// closed: `what` names the case in the dialog's own checks.
+void RunPlayer(const std::wstring& clip, const std::string& what, const DialogDriver::Script& script)
+{
+    CMMPlayerDlg player(nullptr, kFeatures, nullptr);
+    player.SetFileName(Narrow(clip).c_str(), TRUE);
+    DialogDriver driver;
+    driver.Expect(script);
+    driver.Start();
+    EXPECT_EQ(IDCANCEL, player.DoModal()) << what;
+    EXPECT_EQ("", driver.Finish()) << what;
+}
+
 // The dropping recording's file opened in the player once for each action after the end: `reach`
 // brings the playing video to `state` ("" once it is there, else what went wrong), where the
 // recording's picture `held` shows, and shows still after the action.
@@ -188,10 +201,7 @@ void CheckHeldAfterEachAction(const std::wstring& clip, const KnownRecording& re
 {
     for (const AfterTheEnd& after : kAfterTheEnd)
     {
-        CMMPlayerDlg player(nullptr, kFeatures, nullptr);
-        player.SetFileName(Narrow(clip).c_str(), TRUE);
-        DialogDriver driver;
-        driver.Expect([&](DriverWindow& window) {
+        RunPlayer(clip, after.what, [&](DriverWindow& window) {
             const HWND h = window.Handle();
             ASSERT_TRUE(WaitPlaying(window, OpenedCaption(clip))) << after.what;
             ASSERT_EQ("", reach(window)) << after.what;
@@ -201,9 +211,6 @@ void CheckHeldAfterEachAction(const std::wstring& clip, const KnownRecording& re
             EXPECT_EQ(state, PlayerStateText(h)) << after.what;
             window.Close();
         });
-        driver.Start();
-        EXPECT_EQ(IDCANCEL, player.DoModal()) << after.what;
-        EXPECT_EQ("", driver.Finish()) << after.what;
     }
 }
 
@@ -225,10 +232,7 @@ TEST_F(PlayerEndTest, AnEndedVideoKeepsItsLastPictureAndPlaysAgainFromItsStart)
         {
             // The checks run on the driver's thread, which the traces do not reach.
             const std::string what = std::string(PatternCodingName(coding)) + ", " + after.what;
-            CMMPlayerDlg player(nullptr, kFeatures, nullptr);
-            player.SetFileName(Narrow(clip.Path()).c_str(), TRUE);
-            DialogDriver driver;
-            driver.Expect([&](DriverWindow& window) {
+            RunPlayer(clip.Path(), what, [&](DriverWindow& window) {
                 const HWND h = window.Handle();
                 ASSERT_TRUE(WaitPlaying(window, OpenedCaption(clip.Path()))) << what;
                 ASSERT_TRUE(PlayToTheEnd(window)) << what;
@@ -240,9 +244,6 @@ TEST_F(PlayerEndTest, AnEndedVideoKeepsItsLastPictureAndPlaysAgainFromItsStart)
                 EXPECT_EQ("", PictureMismatch(h)) << what << ", played again";
                 window.Close();
             });
-            driver.Start();
-            EXPECT_EQ(IDCANCEL, player.DoModal()) << what;
-            EXPECT_EQ("", driver.Finish()) << what;
         }
     }
 }
@@ -298,10 +299,7 @@ TEST_F(PlayerEndTest, AVideoMinimisedAndRestoredShowsItsPictureAgain)
         const std::string what = std::string(PatternCodingName(row.coding)) + (row.ended ? ", ended" : ", paused");
         TempPath clip(L"player-minimised.avi");
         ASSERT_TRUE(WritePatternClip(clip.Path(), row.coding, kVideo, kFrames, kFrameSeconds)) << what;
-        CMMPlayerDlg player(nullptr, kFeatures, nullptr);
-        player.SetFileName(Narrow(clip.Path()).c_str(), TRUE);
-        DialogDriver driver;
-        driver.Expect([&](DriverWindow& window) {
+        RunPlayer(clip.Path(), what, [&](DriverWindow& window) {
             const HWND h = window.Handle();
             const std::string state = row.ended ? "Stopped" : "Paused";
             ASSERT_TRUE(WaitPlaying(window, OpenedCaption(clip.Path()))) << what;
@@ -324,9 +322,6 @@ TEST_F(PlayerEndTest, AVideoMinimisedAndRestoredShowsItsPictureAgain)
             EXPECT_EQ(state, PlayerStateText(h)) << what;
             window.Close();
         });
-        driver.Start();
-        EXPECT_EQ(IDCANCEL, player.DoModal()) << what;
-        EXPECT_EQ("", driver.Finish()) << what;
     }
 }
 
@@ -342,10 +337,7 @@ TEST_F(PlayerEndTest, ATinyTopDownVideoPlaysToItsEndAndStops)
         TempPath clip(L"player-end-tiny.avi");
         ASSERT_TRUE(WritePatternClip(clip.Path(), coding, kTiny, kFrames, kFrameSeconds)) << what;
         const WindowPaints paints(IsVideoWindow);
-        CMMPlayerDlg player(nullptr, kFeatures, nullptr);
-        player.SetFileName(Narrow(clip.Path()).c_str(), TRUE);
-        DialogDriver driver;
-        driver.Expect([&](DriverWindow& window) {
+        RunPlayer(clip.Path(), what, [&](DriverWindow& window) {
             const HWND h = window.Handle();
             ASSERT_TRUE(WaitPlaying(window, OpenedCaption(clip.Path()))) << what;
             ASSERT_TRUE(PlayToTheEnd(window)) << what;
@@ -355,9 +347,6 @@ TEST_F(PlayerEndTest, ATinyTopDownVideoPlaysToItsEndAndStops)
             EXPECT_EQ("Stopped", PlayerStateText(h)) << what;
             window.Close();
         });
-        driver.Start();
-        EXPECT_EQ(IDCANCEL, player.DoModal()) << what;
-        EXPECT_EQ("", driver.Finish()) << what;
     }
 }
 
@@ -379,10 +368,7 @@ TEST_F(PlayerEndTest, AnEndedVideosWindowDraggedByItsCornerAnswersAtOnceAndKeeps
     double longestWait = -1;
     double pictureBack = -1;
     std::string mismatch = "not checked";
-    CMMPlayerDlg player(nullptr, kFeatures, nullptr);
-    player.SetFileName(Narrow(clip.Path()).c_str(), TRUE);
-    DialogDriver driver;
-    driver.Expect([&](DriverWindow& window) {
+    RunPlayer(clip.Path(), "the drag", [&](DriverWindow& window) {
         const HWND h = window.Handle();
         ASSERT_TRUE(WaitPlaying(window, OpenedCaption(clip.Path())));
         ASSERT_TRUE(PlayToTheEnd(window, kLargeFrames * kFrameSeconds));
@@ -406,9 +392,6 @@ TEST_F(PlayerEndTest, AnEndedVideosWindowDraggedByItsCornerAnswersAtOnceAndKeeps
         EXPECT_EQ(0u, PaneText(h, 1).find(" 00:00:00.000/")) << PaneText(h, 1);
         window.Close();
     });
-    driver.Start();
-    EXPECT_EQ(IDCANCEL, player.DoModal());
-    EXPECT_EQ("", driver.Finish());
     EXPECT_EQ("", mismatch) << "the picture in the last layout";
     EXPECT_LT(longestWait, pictureBack) << "the window kept a message waiting " << longestWait
                                         << " s, for the held picture, which came back " << pictureBack
