@@ -111,6 +111,19 @@ private:
 
 using ReplacerDialogTest = ReplacerDialogFixture;
 
+// Replace Audio with its temporary files in `tempFolder` and the script run on its window, which
+// ends it as its Exit or its close box does: `what` names the case in the dialog's own checks.
+void RunReplacer(const std::string& tempFolder, const std::string& what, const DialogDriver::Script& script)
+{
+    CMMAudioReplacerDlg replacer(nullptr, nullptr);
+    replacer.SetTempFolder(tempFolder.c_str());
+    DialogDriver driver;
+    driver.Expect(script);
+    driver.Start();
+    EXPECT_EQ(IDCANCEL, replacer.DoModal()) << what;
+    EXPECT_EQ("", driver.Finish()) << what;
+}
+
 // Replace Audio on `video`, opened through its Open dialog and playing with Repeat on (which keeps
 // it playing through the checks); `whilePlaying` runs against its window and ends by closing it.
 // Says whether the video opened.
@@ -118,17 +131,11 @@ bool PlayRepeating(const std::string& tempFolder, const std::string& video,
                    const std::function<void(DriverWindow&)>& whilePlaying)
 {
     bool opened = false;
-    CMMAudioReplacerDlg replacer(nullptr, nullptr);
-    replacer.SetTempFolder(tempFolder.c_str());
-    DialogDriver driver;
-    driver.Expect([&](DriverWindow& w) {
+    RunReplacer(tempFolder, "", [&](DriverWindow& w) {
         opened = OpenAndPlay(w.Handle(), video);
         Command(w.Handle(), ID_MMAUDIOREPLACER_REPEAT);
         whilePlaying(w);
     });
-    driver.Start();
-    EXPECT_EQ(IDCANCEL, replacer.DoModal());
-    EXPECT_EQ("", driver.Finish());
     return opened;
 }
 
@@ -416,10 +423,7 @@ TEST_F(ReplacerDialogTest, ThePagesOpenedFromSettingsShapeTheNextNarrationThatTh
         {
             const PlayingTone tone(kToneHz);
             ASSERT_TRUE(tone.Playing());
-            CMMAudioReplacerDlg replacer(nullptr, nullptr);
-            replacer.SetTempFolder(m_folder.Path().c_str());
-            DialogDriver driver;
-            driver.Expect([&](DriverWindow& w) {
+            RunReplacer(m_folder.Path(), "", [&](DriverWindow& w) {
                 const HWND h = w.Handle();
                 Command(h, ID_MMAUDIOREPLACER_SETTINGS);
                 if (HWND dialog = WaitForDialog(h, "Settings"))
@@ -441,9 +445,6 @@ TEST_F(ReplacerDialogTest, ThePagesOpenedFromSettingsShapeTheNextNarrationThatTh
                 WaitUntil([&] { return PaneText(h, 0) == "Stopped"; }, kReplacerWaitMs);
                 Command(h, ID_MMAUDIOREPLACER_EXIT);
             });
-            driver.Start();
-            EXPECT_EQ(IDCANCEL, replacer.DoModal());
-            EXPECT_EQ("", driver.Finish());
         }
         ASSERT_TRUE(chose) << "the lists offer no null sink monitor or no such compressor";
         ASSERT_TRUE(changed) << "the page did not show";
@@ -514,10 +515,7 @@ TEST_F(ReplacerDialogTest, AnEndedVideoKeepsItsLastPicture)
             return GetDlgCtrlID(window) == IDC_MMAUDIOREPLACER_VIDEO_WINDOW &&
                    GetDlgCtrlID(GetParent(window)) == IDC_MMAUDIOREPLACER_VIDEO_AREA;
         });
-        CMMAudioReplacerDlg replacer(nullptr, nullptr);
-        replacer.SetTempFolder(m_folder.Path().c_str());
-        DialogDriver driver;
-        driver.Expect([&](DriverWindow& w) {
+        RunReplacer(m_folder.Path(), what, [&](DriverWindow& w) {
             const HWND h = w.Handle();
             if (OpenAndPlay(h, video))
             {
@@ -533,9 +531,6 @@ TEST_F(ReplacerDialogTest, AnEndedVideoKeepsItsLastPicture)
             }
             Command(h, ID_MMAUDIOREPLACER_EXIT);
         });
-        driver.Start();
-        EXPECT_EQ(IDCANCEL, replacer.DoModal()) << what;
-        EXPECT_EQ("", driver.Finish()) << what;
         EXPECT_EQ("", ended) << what << ": the state";
         EXPECT_TRUE(painted) << what << ": the video window was not painted again";
         EXPECT_EQ("", shown) << what;
@@ -560,10 +555,7 @@ TEST_F(ReplacerDialogTest, AVideoMinimisedAndRestoredShowsItsPictureAgain)
         std::string restored = "not checked";
         std::string shown = "not checked";
         std::string after = "not checked";
-        CMMAudioReplacerDlg replacer(nullptr, nullptr);
-        replacer.SetTempFolder(m_folder.Path().c_str());
-        DialogDriver driver;
-        driver.Expect([&](DriverWindow& w) {
+        RunReplacer(m_folder.Path(), what, [&](DriverWindow& w) {
             const HWND h = w.Handle();
             if (OpenAndPlay(h, video))
             {
@@ -584,9 +576,6 @@ TEST_F(ReplacerDialogTest, AVideoMinimisedAndRestoredShowsItsPictureAgain)
             }
             Command(h, ID_MMAUDIOREPLACER_EXIT);
         });
-        driver.Start();
-        EXPECT_EQ(IDCANCEL, replacer.DoModal()) << what;
-        EXPECT_EQ("", driver.Finish()) << what;
         EXPECT_EQ("", reached) << what << ": the state";
         EXPECT_EQ("", before) << what << ", before";
         EXPECT_EQ("", restored) << what;
