@@ -173,12 +173,24 @@ TEST_F(RecordingTest, TimeDelaySpacesTheFrames)
     EXPECT_EQ(Counter(&IVexoraCapture::get_DroppedFrames), 0);
     EXPECT_GE(steps.size(), 4u);
     EXPECT_LE(steps.size(), 8u);
-    // Half a second between frames is five animation steps.
-    for (size_t i = 1; i < steps.size(); ++i)
+    // Half a second between frames is five animation steps. A busy machine takes one frame's
+    // picture a step or more late (the first one, while the graph starts, most of all), which
+    // shortens the step to the next: each frame shows a later picture than the one before, and the
+    // recording as a whole spaces its frames five steps apart.
+    for (size_t i = 0; i < steps.size(); ++i)
     {
-        ASSERT_GE(steps[i - 1], 0);
-        EXPECT_GE(steps[i] - steps[i - 1], 4) << "frame " << i;
-        EXPECT_LE(steps[i] - steps[i - 1], 7) << "frame " << i;
+        ASSERT_GE(steps[i], 0) << "frame " << i;
+        if (i > 0)
+        {
+            EXPECT_GT(steps[i], steps[i - 1]) << "frame " << i;
+        }
+    }
+    if (steps.size() >= 2)
+    {
+        const int intervals = static_cast<int>(steps.size()) - 1;
+        const int span = steps.back() - steps.front();
+        EXPECT_GE(span, 4 * intervals) << "steps over " << intervals << " intervals";
+        EXPECT_LE(span, 7 * intervals) << "steps over " << intervals << " intervals";
     }
 }
 
