@@ -331,6 +331,13 @@ step() {
   failed=1
   return 1
 }
+# The wizard the program opens with again, left for the main window with Alt+W as the user does;
+# fails at the first step that does not come.
+main_window_from_wizard() {
+  step "the wizard opens again" wizard &&
+    press "Kova Scenecraft - *" "the wizard has the keyboard" alt+w &&
+    step "Alt+W shows the main window, which takes input" ready
+}
 
 # The boxes of a first start opened on a file (no wizard then), answered with real keys: the
 # keyboard is with the box in front, not with a window the window manager chose meanwhile (the
@@ -641,9 +648,7 @@ mine=$work/media/mine.mcw
 cp "$work/media/tone.mcw" "$mine"
 start_again "a sixth time"
 record_in_worklist_file() {
-  step "the wizard opens again" wizard || return 0
-  press "Kova Scenecraft - *" "the wizard has the keyboard" alt+w || return 0
-  step "Alt+W shows the main window, which takes input" ready || return 0
+  main_window_from_wizard || return 0
   open_worklist_file "$mine" || return 0
   record_new late.avi || true
 }
@@ -668,9 +673,7 @@ echo "     $(sed -n 1p "$work/late.txt" 2>/dev/null)"
 # question with Return (Yes).
 start_again "a seventh time"
 add_play_and_record() {
-  step "the wizard opens again" wizard || return 0
-  press "Kova Scenecraft - *" "the wizard has the keyboard" alt+w || return 0
-  step "Alt+W shows the main window, which takes input" ready || return 0
+  main_window_from_wizard || return 0
   open_worklist_file "$mine" || return 0
   press "Kova Scenecraft (*" "the main window has the keyboard" ctrl+d || return 0
   step "Ctrl+D opens Add Existing Videos" target || return 0
@@ -693,9 +696,7 @@ check "Ctrl+C: the recording is a finished file ('$yes')" sh -c "python3 '$media
 # add_to_worklist_file <item>: from the wizard to the main window, the worklist file opened and an
 # item added to it, a change of the file.
 add_to_worklist_file() {
-  step "the wizard opens again" wizard || return 1
-  press "Kova Scenecraft - *" "the wizard has the keyboard" alt+w || return 1
-  step "Alt+W shows the main window, which takes input" ready || return 1
+  main_window_from_wizard || return 1
   open_worklist_file "$mine" || return 1
   add_item "$1"
 }
@@ -773,9 +774,7 @@ narrated=$work/media/narrated.avi
 cp "$work/media/tone.avi" "$narrated"
 start_again "a tenth time"
 narrate_in_replacer() {
-  step "the wizard opens again" wizard || return 0
-  press "Kova Scenecraft - *" "the wizard has the keyboard" alt+w || return 0
-  step "Alt+W shows the main window, which takes input" ready || return 0
+  main_window_from_wizard || return 0
   step "Replace Audio narrates over a copy of the recording and holds the merge, not saved" \
     narrate "$(wine_path "$narrated")" || return 0
   # What Yes is to save into the video.
