@@ -172,10 +172,10 @@ BLOCK_RGB = [(r, g, b) for b, g, r in BLOCK_COLOURS]
 CHANGED_RGB = [(0, 255, 255), (255, 0, 255), (255, 255, 0), (0, 0, 0)]
 
 
-def indexed_avi(format_block, frames, changes=(), key=lambda n: True, handler=b"DIB ", frame_id=b"00db", index=True):
-    """An 8-bit video stream of the given frames, with palette changes ('00pc') before the frames
-    whose numbers `changes` pairs them with; 'idx1', where asked for, indexes every chunk (a
-    change with flag AVIIF_NOTIME, a key frame with AVIIF_KEYFRAME)."""
+def frame_chunks(frames, changes, key, frame_id):
+    """The 'movi' list's chunks of an 8-bit video stream's frames, with palette changes ('00pc')
+    before the frames whose numbers `changes` pairs them with, and each chunk's 'idx1' flags (a
+    change AVIIF_NOTIME, a key frame AVIIF_KEYFRAME)."""
     movi = []
     flags = []
     for n, frame in enumerate(frames):
@@ -185,28 +185,73 @@ def indexed_avi(format_block, frames, changes=(), key=lambda n: True, handler=b"
                 flags.append(0x100)
         movi.append(chunk(frame_id, frame))
         flags.append(0x10 if key(n) else 0)
+    return movi, flags
+
+
+def legacy_index(movi, flags):
+    """'idx1' of every chunk of the 'movi' list, its offsets from the list's type."""
     idx1 = b""
     at = 4
     for item, flag in zip(movi, flags):
-        idx1 += item[:4] + struct.pack("<III", flag, at, len(item) - 8)
+        idx1 += item[:4] + struct.pack("<III", flag, at, struct.unpack("<I", item[4:8])[0])
         at += len(item)
-    stream = [strh(b"vids", handler, 1, 15, len(frames), 0), chunk(b"strf", format_block)]
-    return avi([stream], movi, [chunk(b"idx1", idx1)] if index else [])
+    return chunk(b"idx1", idx1)
+
+
+def indexed_avi(format_block, frames, changes=(), key=lambda n: True, handler=b"DIB ", frame_id=b"00db", index=True,
+                scale=1, rate=15):
+    """An 8-bit video stream of the given frames, with palette changes before the frames whose
+    numbers `changes` pairs them with; 'idx1', where asked for, indexes every chunk."""
+    movi, flags = frame_chunks(frames, changes, key, frame_id)
+    stream = [strh(b"vids", handler, scale, rate, len(frames), 0), chunk(b"strf", format_block)]
+    return avi([stream], movi, [legacy_index(movi, flags)] if index else [])
+
+
+def opendml_indexed_avi(format_block, frames, changes=(), legacy=False, scale=1, rate=15):
+    """An uncompressed 8-bit video stream indexed by OpenDML: its super index ('indx') names one
+    standard index ('ix00', after the chunks in the 'movi' list) of its frames alone, the palette
+    changes lying between the frames in the list as indexed_avi places them; 'idx1' too where
+    `legacy` asks for it."""
+    movi, flags = frame_chunks(frames, changes, lambda n: True, b"00db")
+
+    def stream(ix_at, ix_bytes):
+        indx = struct.pack("<HBBI4s3I", 4, 0, 0, 1, b"00db", 0, 0, 0) + struct.pack("<QII", ix_at, ix_bytes,
+                                                                                   len(frames))
+        return [strh(b"vids", b"DIB ", scale, rate, len(frames), 0), chunk(b"strf", format_block),
+                chunk(b"indx", indx)]
+
+    hdrl = riff_list(b"LIST", b"hdrl", [avih(1, 0, 0), riff_list(b"LIST", b"strl", stream(0, 0))])
+    # The 'movi' list follows the RIFF header and 'hdrl'; its chunks start after the list's type.
+    movi_at = 12 + len(hdrl)
+    at = movi_at + 12
+    entries = b""
+    for item in movi:
+        if item[:4] == b"00db":
+            entries += struct.pack("<II", at + 8 - movi_at, struct.unpack("<I", item[4:8])[0])
+        at += len(item)
+    ix = chunk(b"ix00", struct.pack("<HBBI4sQI", 2, 0, 1, len(frames), b"00db", movi_at, 0) + entries)
+    data = avi([stream(at, len(ix))], movi + [ix], [legacy_index(movi, flags)] if legacy else [])
+    assert data[movi_at + 8:movi_at + 12] == b"movi" and data[at:at + 4] == b"ix00"
+    return data
 
 
 def palettised_avi(size_field, table, clr_used=0, header_bytes=40, width=64, height=48, frames=3,
-                   changes=(), compression=0, frame=None, key=lambda n: True, index=True):
+                   changes=(), compression=0, frame=None, key=lambda n: True, index=True, scale=1, rate=15,
+                   opendml=False):
     """An 8-bit picture of the four blocks whose header says it is `size_field` bytes, stored in
     `header_bytes` bytes (a V5 header's further fields are zero), with `table` behind them, its
-    palette changes before the frames `changes` names; `frame(n)`, where given, is frame n's data
-    in place of the blocks' raw pixels (a run-length frame, say), `key(n)` whether it is a key
-    frame."""
+    palette changes before the frames `changes` names, a frame `scale` / `rate` seconds long;
+    `frame(n)`, where given, is frame n's data in place of the blocks' raw pixels (a run-length
+    frame, say), `key(n)` whether it is a key frame. An uncompressed one is indexed by OpenDML
+    where `opendml` asks, with 'idx1' too where `index` does."""
     header = struct.pack("<IiiHHIIiiII", size_field, width, height, 1, 8, compression, 0, 0, 0, clr_used, 0)
     header += bytes(header_bytes - len(header))
     pictures = [blocks_frame(width, height) if frame is None else frame(n) for n in range(frames)]
+    if opendml:
+        return opendml_indexed_avi(header + table, pictures, changes, legacy=index, scale=scale, rate=rate)
     return indexed_avi(header + table, pictures, changes, key,
                        handler=b"mrle" if compression == BI_RLE8 else b"DIB ",
-                       frame_id=b"00dc" if compression == BI_RLE8 else b"00db", index=index)
+                       frame_id=b"00dc" if compression == BI_RLE8 else b"00db", index=index, scale=scale, rate=rate)
 
 
 def rle8_blocks_frame(width, height, key):
@@ -221,6 +266,17 @@ def rle8_blocks_frame(width, height, key):
         left = 1 if upper else 3
         rows += bytes([width // 2, left, width // 2, left + 1, 0, 0 if y + 1 < height else 1])
     return rows
+
+
+def rle8_deltas_frame(width, height, n):
+    """Frame n of a run-length picture whose frames after its key frame add up: frame 0, the key
+    frame, is the whole picture in entry 1 (red); frame n after it moves up to its band of four
+    rows, the (n - 1)th from the bottom, and makes it entry 2 (green), leaving every other pixel as
+    the frames before left it."""
+    if n == 0:
+        return b"".join(bytes([width, 1, 0, 0 if y + 1 < height else 1]) for y in range(height))
+    band = bytes([0, 2, 0, 4 * (n - 1)]) + bytes([width, 2, 0, 0]) * 4
+    return band[:-2] + bytes([0, 1])
 
 
 def write(folder, name, data):
@@ -272,6 +328,13 @@ write(damaged, "rle8-broken-second-frame.avi",
       palettised_avi(40, BLOCKS_TABLE, compression=BI_RLE8, key=lambda n: n == 0,
                      frame=lambda n: rle8_blocks_frame(64, 48, True) if n == 0 else bytes([65, 1, 0, 1])))
 write(damaged, "rle8-raw-pixels.avi", palettised_avi(40, BLOCKS_TABLE, compression=BI_RLE8, frame=lambda n: blocks_frame(64, 48)))
+# A run-length picture of seven frames, six seconds each, whose frames after its key frame (the
+# whole picture red) each make a band of four rows green, the lowest first: its picture at frame n
+# is n bands of green below red. Indexed with its one key frame, and without any index, which
+# tells no frame's key flag.
+for name, index in (("rle8-deltas.avi", True), ("rle8-deltas-no-index.avi", False)):
+    write(damaged, name, palettised_avi(40, BLOCKS_TABLE, frames=7, compression=BI_RLE8, index=index, scale=6, rate=1,
+                                        frame=lambda n: rle8_deltas_frame(64, 48, n), key=lambda n: n == 0))
 # A 5-6-5 picture whose header promises an optimising table of 16 entries that is not there: its
 # colours are its pixels'.
 write(damaged, "rgb565-promised-table-missing.avi", masked_rgb_avi(16, MASKS_565, red565, clr_used=16))
@@ -292,6 +355,19 @@ write(damaged, "palette-change-damaged.avi",
       palettised_avi(40, BLOCKS_TABLE, frames=10,
                      changes=[(0, palette_change(1, CHANGED_RGB)), (5, palette_change(1, BLOCK_RGB[:3], count=4)),
                               (5, palette_change(254, BLOCK_RGB))]))
+# The blocks in four frames of ten seconds, a palette change giving them new colours after frame 2,
+# indexed by OpenDML, which indexes the frames alone, without and with 'idx1'.
+for name, index in (("palette-change-opendml.avi", False), ("palette-change-opendml-idx1.avi", True)):
+    write(damaged, name, palettised_avi(40, BLOCKS_TABLE, frames=4, changes=[(2, palette_change(1, CHANGED_RGB))],
+                                        index=index, scale=10, rate=1, opendml=True))
+# A header of 26000 x 27000 8-bit pixels over five empty frames and a palette change: no frame
+# holds its picture, which decoded to 24 bits would take 2 GB.
+write(damaged, "huge-palette-picture-26000x27000.avi",
+      palettised_avi(40, BLOCKS_TABLE, width=26000, height=27000, frames=5, frame=lambda n: b"",
+                     changes=[(0, palette_change(1, CHANGED_RGB))]))
+# The same without the palette change: converted to 24 bits it would take 2 GB too.
+write(damaged, "huge-picture-8bit-26000x27000-empty-frames.avi",
+      palettised_avi(40, BLOCKS_TABLE, width=26000, height=27000, frames=5, frame=lambda n: b""))
 for size_name, size_field in (("0xffffffff", 0xFFFFFFFF), ("0x80000000", 0x80000000), ("0x10000000", 0x10000000),
                               ("65536", 65536), ("2000", 2000)):
     write(damaged, "palette-header-size-%s.avi" % size_name,
@@ -322,6 +398,14 @@ write(avi_corpus, "palette-changes-no-index", palettised_avi(40, BLOCKS_TABLE, w
 write(avi_corpus, "rle8-palette-changes",
       palettised_avi(40, BLOCKS_TABLE, width=8, height=6, frames=4, changes=small_changes, compression=BI_RLE8,
                      frame=lambda n: rle8_blocks_frame(8, 6, n % 2 == 0), key=lambda n: n % 2 == 0))
+write(avi_corpus, "rle8-deltas-no-index",
+      palettised_avi(40, BLOCKS_TABLE, width=8, height=6, frames=4, changes=small_changes, compression=BI_RLE8,
+                     index=False, frame=lambda n: rle8_deltas_frame(8, 6, min(n, 1)), key=lambda n: n == 0))
+write(avi_corpus, "palette-changes-opendml", palettised_avi(40, BLOCKS_TABLE, width=8, height=6, frames=4,
+                                                            changes=small_changes, opendml=True))
+write(reader_corpus, "palette-changes-opendml-idx1", palettised_avi(40, BLOCKS_TABLE[:64], clr_used=16, width=8,
+                                                                    height=6, frames=4, changes=small_changes,
+                                                                    opendml=True))
 write(reader_corpus, "palette-changes-idx1", palettised_avi(40, BLOCKS_TABLE[:64], clr_used=16, width=8, height=6,
                                                             frames=4, changes=small_changes))
 write(reader_corpus, "palette-changes-no-index", palettised_avi(40, BLOCKS_TABLE[:64], clr_used=16, width=8,

@@ -40,7 +40,11 @@ struct AviStream
     // The 'strf' contents: BITMAPINFOHEADER for video, WAVEFORMATEX for audio.
     std::vector<uint8_t> format;
     std::vector<AviChunk> chunks;
-    // Its palette changes in the order of its frames, as its index or its lists place them (not
-    // looked for in a file read through OpenDML indexes, which hold the frames alone); unchecked.
+    // Whether the chunks' key flags come from an index: a walk of the lists knows none and marks
+    // every chunk key.
+    bool keyFlagsKnown = true;
+    // Its palette changes in the order of its frames, as its 'idx1' or its lists place them (in a
+    // file read through OpenDML indexes, which hold the frames alone, the lists of a picture with a
+    // colour table are walked for them); unchecked.
     std::vector<AviPaletteChange> paletteChanges;
 };

@@ -1,8 +1,10 @@
 #include "AviStreamChecks.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
+#include "AviStreamData.h"
 #include "RiffFields.h"
 
 namespace {
@@ -45,6 +47,14 @@ int32_t LeI32(const uint8_t* p)
     return static_cast<int32_t>(LeU32(p));
 }
 
+// Whether a picture a decoder makes (or the AVI source decodes itself) is of a size it may make.
+bool IsDecodablePictureSize(int64_t width, int64_t height)
+{
+    const uint64_t decoded = DibImageBytes(width, height, kWidestPixel);
+    return decoded != 0 && decoded <= kLargestDecodedPictureBytes && width <= kLargestCodedSide &&
+           height <= kLargestCodedSide && -height <= kLargestCodedSide;
+}
+
 bool ChunksFitSamples(const AviStream& stream, uint64_t& total)
 {
     total = 0;
@@ -80,11 +90,20 @@ bool IsOfferableVideo(const AviStream& stream)
     {
         return false;
     }
-    if (compression != kRgbCompression && compression != kBitfieldsCompression)
+    // The pictures made for a coded picture, for an 8-bit one the AVI source decodes itself and
+    // for an uncompressed one no frame holds (a file of empty frames) are sized from the header
+    // alone: each is bound as a decoded picture. Any other uncompressed picture's frames hold it
+    // whole, so the file's own size bounds it.
+    const bool coded = compression != kRgbCompression && compression != kBitfieldsCompression;
+    const bool held =
+        std::any_of(stream.chunks.begin(), stream.chunks.end(), [](const AviChunk& chunk) { return chunk.size != 0; });
+    if ((coded || IsDecodedIndexedStream(stream) || !held) && !IsDecodablePictureSize(width, height))
     {
-        const uint64_t decoded = DibImageBytes(width, height, kWidestPixel);
-        return decoded != 0 && decoded <= kLargestDecodedPictureBytes && width <= kLargestCodedSide &&
-               height <= kLargestCodedSide && -height <= kLargestCodedSide;
+        return false;
+    }
+    if (coded)
+    {
+        return true;
     }
     const uint64_t image = DibImageBytes(width, height, bitCount);
     if (image == 0)

@@ -11,8 +11,9 @@
 
 // The largest sample a stream may hand out: sizes and lengths of samples are 32-bit `long`s.
 const uint64_t kLargestSampleBytes = 0x7FFFFFFF;
-// The largest decoded picture a coded stream may claim, at the widest pixel a decoder gives (32
-// bits), for every source: the screen codec takes no picture over 256 MB at its 24 bits, so what
+// The largest decoded picture a coded stream (or one whose size its header alone gives: an 8-bit
+// one the AVI source decodes itself, one no frame holds) may claim, at the widest pixel a decoder
+// gives (32 bits), for every source: the screen codec takes no picture over 256 MB at its 24 bits, so what
 // a source offers it decodes, and a picture a decoder would take more than a 32-bit process can
 // spare on is refused as the file's fault, before any buffer is sized from it.
 const uint64_t kLargestDecodedPictureBytes = uint64_t{256} * 1024 * 1024;
@@ -58,8 +59,9 @@ bool StreamStepsTime(uint64_t count, uint64_t scale, uint64_t rate, int64_t& tim
 
 // Whether the stream can be offered: a video picture whose header (and colour table, for an
 // indexed picture) its format block holds (DibColourTableOf), of a usable size that its uncompressed frames (BI_RGB, or
-// BI_BITFIELDS with a layout BitfieldsLayout knows) hold or, coded, no side past 16384 and a
-// decoded 32-bit picture within kLargestDecodedPictureBytes, a sound format with a block
+// BI_BITFIELDS with a layout BitfieldsLayout knows) hold or, coded, decoded by the AVI source
+// itself (IsDecodedIndexedStream) or uncompressed in frames none of which holds data, no side past
+// 16384 and a decoded 32-bit picture within kLargestDecodedPictureBytes, a sound format with a block
 // alignment and a byte rate, no chunk larger than one sample, and a whole-stream duration a media
 // time holds. The AVI and ASF sources and the media information ask this one check.
 bool IsOfferableStream(const AviStream& stream);

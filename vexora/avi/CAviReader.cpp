@@ -32,6 +32,8 @@ const uint32_t kLegacyKeyFrame = 0x10;
 const uint64_t kLargestHeaderBlock = 1u << 20;
 // The largest 'ix##' or 'idx1' read in one piece: far above what a 1 GB RIFF chunk needs.
 const uint64_t kLargestIndex = 256u << 20;
+// A bitmap header up to and including its bit count.
+const size_t kBitCountEnd = 16;
 
 // A chunk's header: its id, the size it claims and where its data starts.
 struct ChunkHeader
@@ -100,6 +102,18 @@ int StreamOfChunk(uint32_t id)
         return -1;
     }
     return (c0 - '0') * 10 + (c1 - '0');
+}
+
+// Whether a palette change means anything to the stream: a picture of 1 to 8 bits, whose pixels
+// index a colour table.
+bool HasColourTable(const AviStream& stream)
+{
+    if (stream.type != kAviVideoStream || stream.format.size() < kBitCountEnd)
+    {
+        return false;
+    }
+    const uint32_t bits = LeU16(&stream.format[kBitCountEnd - 2]);
+    return bits >= 1 && bits <= 8;
 }
 
 // Takes a data chunk found in an index or a list: a frame or sound chunk among the stream's
@@ -182,6 +196,7 @@ AviReadStatus CAviReader::Read(CAviByteSource& source)
     if (ReadOpenDmlIndexes(source))
     {
         m_indexKind = AviIndexKind::OpenDml;
+        PlacePaletteChangesByPosition(source);
         return Finish();
     }
     ClearChunks();
@@ -193,7 +208,11 @@ AviReadStatus CAviReader::Read(CAviByteSource& source)
     ClearChunks();
     for (const Range& movi : m_movis)
     {
-        WalkMovi(source, movi, 0);
+        WalkMovi(source, movi, 0, [this](uint32_t id, const AviChunk& chunk) { AddChunk(id, chunk, m_streams); });
+    }
+    for (AviStream& stream : m_streams)
+    {
+        stream.keyFlagsKnown = false;
     }
     m_indexKind = AviIndexKind::Walk;
     return Finish();
@@ -373,7 +392,45 @@ bool CAviReader::ReadLegacyIndex(CAviByteSource& source)
     return AnyChunk();
 }
 
-void CAviReader::WalkMovi(CAviByteSource& source, const Range& movi, int depth)
+void CAviReader::PlacePaletteChangesByPosition(CAviByteSource& source)
+{
+    if (std::none_of(m_streams.begin(), m_streams.end(), HasColourTable))
+    {
+        return;
+    }
+    // Where each such stream's frames start, in file order: a change is for the frames after it.
+    std::vector<std::vector<uint64_t>> starts(m_streams.size());
+    for (size_t i = 0; i < m_streams.size(); ++i)
+    {
+        if (HasColourTable(m_streams[i]))
+        {
+            for (const AviChunk& chunk : m_streams[i].chunks)
+            {
+                starts[i].push_back(chunk.position);
+            }
+            std::sort(starts[i].begin(), starts[i].end());
+        }
+    }
+    // The walk meets the changes in file order, so each stream's stay in the order of its frames.
+    const auto take = [&](uint32_t id, const AviChunk& chunk) {
+        const int index = StreamOfChunk(id);
+        if (!IsPaletteChange(id) || index < 0 || static_cast<size_t>(index) >= m_streams.size() ||
+            !HasColourTable(m_streams[static_cast<size_t>(index)]))
+        {
+            return;
+        }
+        const std::vector<uint64_t>& frames = starts[static_cast<size_t>(index)];
+        const uint64_t before =
+            static_cast<uint64_t>(std::lower_bound(frames.begin(), frames.end(), chunk.position) - frames.begin());
+        m_streams[static_cast<size_t>(index)].paletteChanges.push_back({chunk.position, chunk.size, before});
+    };
+    for (const Range& movi : m_movis)
+    {
+        WalkMovi(source, movi, 0, take);
+    }
+}
+
+void CAviReader::WalkMovi(CAviByteSource& source, const Range& movi, int depth, const ChunkTaker& take)
 {
     ChunkHeader child;
     for (uint64_t at = movi.begin; ReadHeader(source, at, movi.end, child); at = NextChunk(child))
@@ -388,11 +445,11 @@ void CAviReader::WalkMovi(CAviByteSource& source, const Range& movi, int depth)
         {
             if (depth == 0 && ReadListType(source, child, movi.end, listType) && listType == kRec)
             {
-                WalkMovi(source, {child.data + 4, child.data + child.size}, depth + 1);
+                WalkMovi(source, {child.data + 4, child.data + child.size}, depth + 1, take);
             }
             continue;
         }
-        AddChunk(child.id, {child.data, child.size, true}, m_streams);
+        take(child.id, {child.data, child.size, true});
     }
 }
 
@@ -401,6 +458,7 @@ void CAviReader::ClearChunks()
     for (AviStream& stream : m_streams)
     {
         stream.chunks.clear();
+        stream.keyFlagsKnown = true;
         stream.paletteChanges.clear();
     }
 }

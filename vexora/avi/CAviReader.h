@@ -2,8 +2,10 @@
 // stream's header and format, and each stream's chunks from the best index the file offers:
 // the OpenDML 'indx'/'ix##' indexes, else the legacy 'idx1' of a file of one RIFF chunk, else a
 // walk through the 'movi' lists (a walk knows no key flags, so every chunk is taken as a sync
-// point). A video stream's palette changes ('##pc') are not its frames: the 'idx1' or the lists
-// place each before the frames it is for (an 'ix##' holds frames alone). Every
+// point and the stream says its flags are not known). A video stream's palette changes ('##pc')
+// are not its frames: the 'idx1' or the lists place each before the frames it is for; an 'ix##'
+// holds frames alone, so beside OpenDML indexes the lists of a picture with a colour table are
+// walked for its changes, each placed before the frames whose data lie after it. Every
 // size, offset and count read from the file is checked against the file's length in 64-bit
 // arithmetic before it is used; an index with any entry outside the file is not trusted, and a
 // chunk cut by the end of the file is left out. Each 'ix##' is read once however
@@ -13,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -57,7 +60,13 @@ private:
     bool ReadOpenDmlIndexes(CAviByteSource& source);
     bool ReadStandardIndex(CAviByteSource& source, uint64_t position, uint32_t chunkId, AviStream& stream);
     bool ReadLegacyIndex(CAviByteSource& source);
-    void WalkMovi(CAviByteSource& source, const Range& movi, int depth);
+    // Hands each data chunk of the list (and of the 'rec ' lists in it) in file order to `take`,
+    // with its id; a walk knows no key flags, so each is marked key.
+    using ChunkTaker = std::function<void(uint32_t id, const AviChunk& chunk)>;
+    void WalkMovi(CAviByteSource& source, const Range& movi, int depth, const ChunkTaker& take);
+    // Finds the palette changes of the streams with a colour table in the lists and places each
+    // before the frames (as the OpenDML indexes gave them) whose data lie after it.
+    void PlacePaletteChangesByPosition(CAviByteSource& source);
     // Drops the streams that cannot be offered and tells whether anything is left to read.
     AviReadStatus Finish();
     // Forgets the chunks of an index found untrustworthy part-way.

@@ -63,7 +63,26 @@ void CIndexedPicture::Restart()
     m_nextChange = 0;
 }
 
-bool CIndexedPicture::Decode(CAviByteSource& file, uint64_t frame, const uint8_t* data, size_t size, bool key)
+size_t CIndexedPicture::FirstFrameToDecode(size_t frame) const
+{
+    if (m_stream == nullptr || !m_runLength)
+    {
+        return frame;
+    }
+    const std::vector<AviChunk>& chunks = m_stream->chunks;
+    if (!m_stream->keyFlagsKnown)
+    {
+        return 0;
+    }
+    size_t first = std::min(frame, chunks.empty() ? 0 : chunks.size() - 1);
+    while (first > 0 && !(chunks[first].key && chunks[first].size != 0))
+    {
+        --first;
+    }
+    return first;
+}
+
+bool CIndexedPicture::Decode(CAviByteSource& file, uint64_t frame, const uint8_t* data, size_t size)
 {
     if (m_stream == nullptr)
     {
@@ -79,10 +98,6 @@ bool CIndexedPicture::Decode(CAviByteSource& file, uint64_t frame, const uint8_t
         }
         std::copy(data, data + m_indexes.size(), m_indexes.begin());
         return true;
-    }
-    if (key)
-    {
-        std::fill(m_indexes.begin(), m_indexes.end(), 0);
     }
     Rle8Picture picture;
     picture.pixels = m_indexes.data();

@@ -116,6 +116,11 @@ void CAviSourceStream::SeekTo(REFERENCE_TIME start)
     {
         m_firstShown = picture;
     }
+    if (m_decoded)
+    {
+        m_next = m_picture.FirstFrameToDecode(m_firstShown);
+        return;
+    }
     m_next = m_firstShown;
     while (m_next > 0 && !(chunks[m_next].key && chunks[m_next].size != 0))
     {
@@ -131,6 +136,22 @@ REFERENCE_TIME CAviSourceStream::StreamTime(uint64_t position) const
 HRESULT CAviSourceStream::FillBuffer(IMediaSample* pSample)
 {
     const std::vector<AviChunk>& chunks = m_stream.chunks;
+    if (m_decoded)
+    {
+        // A decoded picture stands alone: the frames it is decoded from are not delivered, so the
+        // first picture a renderer gets after a seek is the one shown there.
+        for (; m_next < m_firstShown; ++m_next)
+        {
+            if (chunks[m_next].size != 0)
+            {
+                const HRESULT hr = DecodeChunk(chunks[m_next]);
+                if (FAILED(hr))
+                {
+                    return hr;
+                }
+            }
+        }
+    }
     while (m_next < chunks.size() && chunks[m_next].size == 0)
     {
         ++m_next;
@@ -149,11 +170,12 @@ HRESULT CAviSourceStream::FillBuffer(IMediaSample* pSample)
     }
     if (m_decoded)
     {
-        hr = FillDecoded(chunk, data);
+        hr = DecodeChunk(chunk);
         if (FAILED(hr))
         {
             return hr;
         }
+        m_picture.WriteRgb24(data);
     }
     else
     {
@@ -186,7 +208,7 @@ HRESULT CAviSourceStream::FillBuffer(IMediaSample* pSample)
     return S_OK;
 }
 
-HRESULT CAviSourceStream::FillDecoded(const AviChunk& chunk, BYTE* data)
+HRESULT CAviSourceStream::DecodeChunk(const AviChunk& chunk)
 {
     // What lies past the most a frame is read from is no part of it.
     const size_t bytes = static_cast<size_t>(std::min<uint64_t>(chunk.size, m_picture.MostFrameBytes()));
@@ -206,10 +228,9 @@ HRESULT CAviSourceStream::FillDecoded(const AviChunk& chunk, BYTE* data)
     {
         return HRESULT_FROM_WIN32(ERROR_READ_FAULT);
     }
-    if (!m_picture.Decode(m_file, m_next, m_frame.data(), bytes, chunk.key))
+    if (!m_picture.Decode(m_file, m_next, m_frame.data(), bytes))
     {
         return VFW_E_INVALID_FILE_FORMAT;
     }
-    m_picture.WriteRgb24(data);
     return S_OK;
 }

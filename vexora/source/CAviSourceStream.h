@@ -8,7 +8,10 @@
 // preroll, so a decoder has its reference and the renderer shows none of them), audio at the chunk
 // that holds it. An 8-bit picture the source decodes itself (IsDecodedIndexedStream) is delivered
 // as its 24-bit RGB picture (CIndexedPicture), each frame in the colours of the palette changes
-// before it; a frame that cannot be decoded ends the stream with VFW_E_INVALID_FILE_FORMAT.
+// before it; the frames it is decoded from before the picture shown at the segment's start are
+// decoded there and not delivered, so its first picture is that one, as a renderer that shows the
+// first picture it gets needs. A frame that cannot be decoded ends the stream with
+// VFW_E_INVALID_FILE_FORMAT.
 #pragma once
 
 #include <streams.h>
@@ -38,8 +41,8 @@ private:
     // The time of a frame number (video) or of a byte count (audio).
     REFERENCE_TIME StreamTime(uint64_t position) const;
     bool IsAudio() const { return *m_type.Type() == MEDIATYPE_Audio; }
-    // Decodes the chunk of frame m_next into the sample's 24-bit picture.
-    HRESULT FillDecoded(const AviChunk& chunk, BYTE* data);
+    // Decodes the chunk of frame m_next onto the 8-bit picture.
+    HRESULT DecodeChunk(const AviChunk& chunk);
 
     const AviStream& m_stream;
     const CMediaType m_type;

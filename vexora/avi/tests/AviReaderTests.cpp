@@ -82,12 +82,13 @@ TEST_P(AviReaderLayoutTest, GivesEveryFrameInOrderWithItsKeyFlag)
     const bool keyFlagsKnown = layout.expected != AviIndexKind::Walk;
     ExpectStream(file.bytes, video, frames, 0, keyFlagsKnown, 12);
     ExpectStream(file.bytes, reader.Streams()[1], frames, 1, keyFlagsKnown, 12);
+    EXPECT_EQ(video.keyFlagsKnown, keyFlagsKnown);
 }
 
 // Palette changes, one before the first frame and one between two frames of the video stream, are
 // not its frames, in the lists, in 'idx1' and beside an OpenDML index alike: the stream keeps its
-// 12 frames. The lists and 'idx1' place each change before the frames after it, its data where
-// the chunk holds it; OpenDML indexes hold frames alone.
+// 12 frames. Each change is placed before the frames after it, its data where the chunk holds it:
+// from the lists and 'idx1', and beside OpenDML indexes, which hold frames alone, from the lists.
 TEST_P(AviReaderLayoutTest, PaletteChangesAreNotFramesAndArePlacedBeforeTheFramesAfterThem)
 {
     const LayoutCase& layout = GetParam();
@@ -105,11 +106,6 @@ TEST_P(AviReaderLayoutTest, PaletteChangesAreNotFramesAndArePlacedBeforeTheFrame
     ExpectStream(file.bytes, reader.Streams()[1], frames, 1, keyFlagsKnown, 12);
     EXPECT_TRUE(reader.Streams()[1].paletteChanges.empty());
     const std::vector<AviPaletteChange>& changes = reader.Streams()[0].paletteChanges;
-    if (layout.expected == AviIndexKind::OpenDml)
-    {
-        EXPECT_TRUE(changes.empty());
-        return;
-    }
     ASSERT_EQ(changes.size(), 2u);
     const std::vector<uint8_t> data = AviTestPaletteChange().data;
     const uint64_t before[] = {0, 3};

@@ -79,6 +79,16 @@ AviStream Audio(uint32_t perSecond, uint16_t blockAlign, std::initializer_list<u
     return Stream(kAviAudioStream, 8000, format, chunkSizes);
 }
 
+// An uncompressed 8-bit picture with its table of 256 entries and a palette change before its
+// first frame: a picture the AVI source decodes itself.
+AviStream PaletteChanged(int32_t width, int32_t height, std::initializer_list<uint32_t> chunkSizes)
+{
+    AviStream stream = Video(width, height, 8, 0, chunkSizes);
+    stream.format.insert(stream.format.end(), 256 * 4, 0x40);
+    stream.paletteChanges.push_back({0, 8, 0});
+    return stream;
+}
+
 AviStream WithTimeBase(AviStream stream, uint32_t scale, uint32_t rate, size_t frames)
 {
     stream.scale = scale;
@@ -139,6 +149,18 @@ const StreamCase kStreamCases[] = {
     {"CompressedPictureTallerThanAScreenTopDown", Video(4, -16385, 24, kScr, {64}), false},
     {"CompressedPicture16384Square", Video(16384, 16384, 24, kScr, {64}), false},
     {"CompressedPicture23000Square", Video(23000, 23000, 24, kScr, {64}), false},
+    // A picture the AVI source decodes itself is bound as a decoded one, whether or not a frame
+    // holds it.
+    {"PaletteChangedPicture", PaletteChanged(64, 48, {3072, 0}), true},
+    {"PaletteChangedPictureOfTheLargestSide", PaletteChanged(16384, 4096, {0}), true},
+    {"PaletteChangedPictureOneRowPastTheLargest", PaletteChanged(16384, 4097, {0}), false},
+    {"PaletteChangedPictureWiderThanAScreen", PaletteChanged(16385, 4, {0, 0}), false},
+    {"PaletteChangedHugePictureOverEmptyFrames", PaletteChanged(26000, 27000, {0, 0, 0, 0, 0}), false},
+    // An uncompressed picture no frame holds is sized from its header alone: bound alike.
+    {"RgbPictureOverEmptyFrames", Video(640, 480, 24, 0, {0, 0}), true},
+    {"RgbPictureOfTheLargestSideOverEmptyFrames", Video(16384, 4096, 24, 0, {0}), true},
+    {"RgbHugePictureOverEmptyFrames", Video(16000, 16000, 24, 0, {0, 0, 0}), false},
+    {"RgbHugePictureWithoutFrames", Video(16000, 16000, 24, 0, {}), false},
     {"DurationPastAMediaTime", WithTimeBase(Video(64, 48, 24, kScr, {}), 0xFFFFFFFFu, 1, 300), false},
     {"LongestDurationAMediaTimeHolds", WithTimeBase(Video(64, 48, 24, kScr, {}), 0xFFFFFFFFu, 1, 200), true},
     {"NoRateIsNoDuration", WithTimeBase(Video(64, 48, 24, kScr, {}), 0xFFFFFFFFu, 0, 300), true},

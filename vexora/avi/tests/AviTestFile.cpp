@@ -34,7 +34,17 @@ void WriteStreamList(CChunkBuilder& out, uint32_t stream, size_t riffs, AviTestI
     out.Zeros(8);
     out.End(strh);
     const size_t strf = out.Begin(MakeFourCC('s', 't', 'r', 'f'));
-    out.Zeros(stream == 0 ? 40 : 18);
+    if (stream == 0)
+    {
+        // A bitmap header of an 8-bit picture, whose palette changes mean something; no table.
+        out.Zeros(14);
+        out.U16(8);
+        out.Zeros(24);
+    }
+    else
+    {
+        out.Zeros(18);
+    }
     out.End(strf);
     if (index == AviTestIndex::OpenDml)
     {

@@ -1,5 +1,5 @@
 // Builds small AVI files in memory for the reader's tests and the fuzz target's seeds: a video
-// stream 0 and an audio stream 1, the frames in the order given, split over RIFF chunks and
+// stream 0 (an 8-bit picture's 40-byte header, no colour table) and an audio stream 1, the frames in the order given, split over RIFF chunks and
 // indexed as asked. Also tells where the parts a damaged-file case patches lie.
 #pragma once
 

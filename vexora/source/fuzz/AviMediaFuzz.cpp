@@ -1,7 +1,8 @@
 // Fuzz entry for an AVI or WAV file as the toolkit's AVI source reads it: the reader, then what
 // the source builds from each stream (checks, durations, media types), and the 8-bit pictures it
 // decodes itself: the run-length first-frame check, then every frame decoded with the palette
-// changes before it and written as 24-bit RGB into a buffer of exactly the picture's size.
+// changes before it and written as 24-bit RGB into a buffer of exactly the picture's size, from
+// the start as a run plays it and again from where a seek to the last frame starts.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "CIndexedPicture.h"
 #include "MediaFileReading.h"
 #include "MediaStreamsFuzz.h"
+#include "RiffFields.h"
 
 namespace {
 
@@ -20,27 +22,43 @@ namespace {
 // which would make each run slow without reaching any other code.
 const uint64_t kLargestDecodedHere = 1u << 20;
 
+// Decodes the stream's frames from `first` on, each written into the exact-size buffer.
+void DecodeFrom(CAviByteSource& source, const AviStream& stream, size_t first, CIndexedPicture& picture,
+                std::vector<uint8_t>& rgb)
+{
+    std::vector<uint8_t> frame;
+    for (size_t i = first; i < stream.chunks.size(); ++i)
+    {
+        const AviChunk& chunk = stream.chunks[i];
+        frame.resize(static_cast<size_t>(std::min<uint64_t>(chunk.size, picture.MostFrameBytes())));
+        if (chunk.size == 0 || !source.Read(chunk.position, frame.data(), frame.size()) ||
+            !picture.Decode(source, i, frame.data(), frame.size()))
+        {
+            continue;
+        }
+        picture.WriteRgb24(rgb.data());
+    }
+}
+
 void DecodeFrames(CAviByteSource& source, const AviStream& stream)
 {
     FirstRle8FrameIsWhole(source, stream);
+    // Sized from the header (IsOfferableStream checked it holds one) before the picture is made.
+    const uint8_t* header = stream.format.data();
+    const uint64_t rgbBytes =
+        DibImageBytes(static_cast<int32_t>(LeU32(header + 4)), static_cast<int32_t>(LeU32(header + 8)), 24);
     CIndexedPicture picture;
-    if (!picture.Open(stream) || picture.Rgb24Bytes() > kLargestDecodedHere)
+    if (rgbBytes > kLargestDecodedHere || !picture.Open(stream))
     {
         return;
     }
     // An exact-size buffer, so a write past the picture shows under the sanitizers.
     std::vector<uint8_t> rgb(static_cast<size_t>(picture.Rgb24Bytes()));
-    std::vector<uint8_t> frame;
-    for (size_t i = 0; i < stream.chunks.size(); ++i)
+    DecodeFrom(source, stream, 0, picture, rgb);
+    if (!stream.chunks.empty())
     {
-        const AviChunk& chunk = stream.chunks[i];
-        frame.resize(static_cast<size_t>(std::min<uint64_t>(chunk.size, picture.MostFrameBytes())));
-        if (chunk.size == 0 || !source.Read(chunk.position, frame.data(), frame.size()) ||
-            !picture.Decode(source, i, frame.data(), frame.size(), chunk.key))
-        {
-            continue;
-        }
-        picture.WriteRgb24(rgb.data());
+        picture.Restart();
+        DecodeFrom(source, stream, picture.FirstFrameToDecode(stream.chunks.size() - 1), picture, rgb);
     }
 }
 
