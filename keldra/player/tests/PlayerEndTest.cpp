@@ -10,7 +10,10 @@
 // window manager where the program's windows have one, an ended or paused video shows its picture
 // again. A tiny top-down picture plays to its end and stops. A large picture's window dragged by
 // its corner once its video has ended answers at once at every step, however long the held picture
-// takes to be delivered again, and shows the picture whole in its last layout.
+// takes to be delivered again, and shows the picture whole in its last layout. Pictures the toolkit
+// decodes itself (run-length frames that change the picture the frame before left, with and
+// without an index; palette changes beside an OpenDML index) show the picture of their position at
+// their end, after a seek back while stopped and after a seek while paused.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -214,6 +217,60 @@ void CheckHeldAfterEachAction(const std::wstring& clip, const KnownRecording& re
     }
 }
 
+// A small file of the shared damaged media set whose pictures the toolkit decodes itself, 64 x 48:
+// how long a frame lasts, how many there are, its picture at each frame, and the frames sought into
+// once it has ended (while stopped) and while it is paused.
+struct DecodedClip
+{
+    const char* name;
+    double frameSeconds;
+    int frames;
+    std::function<DWORD(int frame, LONG x, LONG y)> picture;
+    int stoppedSeek;
+    int pausedSeek;
+};
+const SIZE kDecodedSize = {64, 48};
+
+// Run-length frames after a red key frame each turn a band of four rows green, from the bottom.
+DWORD RunLengthDeltas(int frame, LONG, LONG y)
+{
+    return (kDecodedSize.cy - 1 - y) / 4 < frame ? 0x00FF00 : 0xFF0000;
+}
+
+// Four blocks, red, green, blue and white from the top left; cyan, magenta, yellow and black from
+// frame 2 on, which a palette change before it gives them.
+DWORD BlocksChangedAtFrameTwo(int frame, LONG x, LONG y)
+{
+    static const DWORD blocks[2][4] = {{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF},
+                                       {0x00FFFF, 0xFF00FF, 0xFFFF00, 0x000000}};
+    return blocks[frame < 2 ? 0 : 1][(y < kDecodedSize.cy / 2 ? 0 : 2) + (x < kDecodedSize.cx / 2 ? 0 : 1)];
+}
+
+const DecodedClip kDecodedClips[] = {
+    {"rle8-deltas.avi", 6, 7, RunLengthDeltas, 3, 5},
+    // No index tells which frame a decoder can start from.
+    {"rle8-deltas-no-index.avi", 6, 7, RunLengthDeltas, 3, 5},
+    // Sought back while stopped to before the change, and while paused to after it.
+    {"palette-change-opendml.avi", 10, 4, BlocksChangedAtFrameTwo, 1, 3},
+    {"palette-change-opendml-idx1.avi", 10, 4, BlocksChangedAtFrameTwo, 1, 3},
+};
+
+// "" once the video window shows the clip's picture at the frame whole in its place, else what it
+// shows.
+std::string DecodedPictureMismatch(HWND player, const DecodedClip& clip, int frame)
+{
+    const HWND window = VideoWindowOf(player);
+    const auto colours = [&](LONG x, LONG y) { return clip.picture(frame, x, y); };
+    std::string mismatch;
+    WaitUntil(
+        [&] {
+            mismatch = ClientPictureMismatch(window, kDecodedSize, colours);
+            return mismatch.empty();
+        },
+        kWaitMs);
+    return mismatch;
+}
+
 class PlayerEndTest : public ::testing::Test
 {
 protected:
@@ -345,6 +402,40 @@ TEST_F(PlayerEndTest, ATinyTopDownVideoPlaysToItsEndAndStops)
             EXPECT_TRUE(WaitUntil([&] { return paints.Count() > ended; }, kWaitMs))
                 << what << ": the held picture's window is not painted again";
             EXPECT_EQ("Stopped", PlayerStateText(h)) << what;
+            window.Close();
+        });
+    }
+}
+
+// A picture the toolkit decodes itself is the picture of its position however the player got
+// there: played to its end, sought back while stopped, and sought while paused. Each shows the
+// frames before it applied (the run-length changes since the key frame, the palette changes
+// before it), not the frame decoding started from, nor the frame alone.
+TEST_F(PlayerEndTest, APictureTheToolkitDecodesIsThePictureOfItsPositionAtItsEndAndAfterASeek)
+{
+    for (const DecodedClip& row : kDecodedClips)
+    {
+        const std::string what = row.name;
+        TempPath clip(L"player-decoded.avi");
+        const std::string original = std::string(KOVA_DAMAGED_MEDIA_DIR) + row.name;
+        ASSERT_TRUE(CopyFileA(original.c_str(), Narrow(clip.Path()).c_str(), FALSE)) << original;
+        const double seconds = row.frames * row.frameSeconds;
+        const auto into = [&](int frame) { return (frame + 0.5) * row.frameSeconds; };
+        RunPlayer(clip.Path(), what, [&](DriverWindow& window) {
+            const HWND h = window.Handle();
+            ASSERT_TRUE(WaitPlaying(window, OpenedCaption(clip.Path()))) << what;
+            ASSERT_TRUE(PlayToTheEnd(window, seconds)) << what;
+            EXPECT_EQ("", DecodedPictureMismatch(h, row, row.frames - 1)) << what << ", at the end";
+            SlideTo(window, into(row.stoppedSeek), seconds);
+            EXPECT_EQ("", DecodedPictureMismatch(h, row, row.stoppedSeek)) << what << ", sought while stopped";
+            EXPECT_EQ("Stopped", PlayerStateText(h)) << what;
+            SendMessageA(h, WM_COMMAND, MAKEWPARAM(ID_MMPLAYER_PLAY, 0), 0);
+            ASSERT_TRUE(WaitUntil([&] { return PlayerStateText(h) == "Playing"; }, kWaitMs)) << what;
+            SendMessageA(h, WM_COMMAND, MAKEWPARAM(ID_MMPLAYER_PAUSE, 0), 0);
+            ASSERT_TRUE(WaitUntil([&] { return PlayerStateText(h) == "Paused"; }, kWaitMs)) << what;
+            SlideTo(window, into(row.pausedSeek), seconds);
+            EXPECT_EQ("", DecodedPictureMismatch(h, row, row.pausedSeek)) << what << ", sought while paused";
+            EXPECT_EQ("Paused", PlayerStateText(h)) << what;
             window.Close();
         });
     }

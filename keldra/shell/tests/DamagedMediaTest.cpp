@@ -2,7 +2,8 @@
 // set (pictures larger than their frames, an OpenDML index named many times, an overflowing
 // duration, backwards ASF times, a zero block alignment, a cut file, a chunk past the end) is
 // listed in the worklist and gets its thumbnail made, is played, is shown in File Information and
-// is probed by Join's source check. A refused file ends in the program's own texts (no picture,
+// is probed by Join's source check (8-bit pictures whose header claims 26000 x 27000 pixels over
+// empty frames among them). A refused file ends in the program's own texts (no picture,
 // "Can't play file...", "A file appeared to be incomplete."), nothing crashes, the process never
 // commits 300 MB, and the file's bytes are as they were. Valid pictures with colour masks, offered
 // as uncompressed RGB, and a run-length picture list with their picture and play; 16-bit pictures
@@ -81,6 +82,11 @@ const DamagedFile kDamagedFiles[] = {
     {"palette-header-size-0xffffffff.avi", false, false, false},
     {"palette-header-size-2000.avi", false, false, false},
     {"palette-short-table.avi", false, false, false},
+    // An 8-bit picture of 26000 x 27000 over empty frames: with a palette change the toolkit would
+    // decode it to a 24-bit picture of 2 GB from its 700 MB of indexes; without, the thumbnail's
+    // and the player's 24-bit pictures would take 2 GB.
+    {"huge-palette-picture-26000x27000.avi", false, false, false},
+    {"huge-picture-8bit-26000x27000-empty-frames.avi", false, false, false},
     // Raw 8-bit pixels under a run-length header: its headers read, its pictures cannot be
     // decoded.
     {"rle8-raw-pixels.avi", false, true, false},

@@ -5,7 +5,8 @@
 // source it cannot read and on a full disk with the destination closed, and a slow source never
 // cuts a recording short; the frames recordings dropped, at their ends too, keep their places,
 // IMA ADPCM sound joins in whole blocks, passed through or coded again, and 8-bit pictures keep
-// the colours their palette changes give them.
+// the colours their palette changes give them (beside an OpenDML index too) and the run-length
+// frames' changes on the picture the frame before left (without an index too).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -479,37 +480,73 @@ std::vector<uint32_t> BlockColours(const std::vector<char>& bytes, const ParsedC
                              std::min<size_t>(chunk.size, bytes.size() - offset), width, height);
 }
 
-// Two 8-bit videos of four blocks whose palette changes give them new colours (shared damaged
-// media files: one after frame 5 of 10, one before the first frame followed by two damaged
-// changes): joined with no compressor, every picture keeps the colours it has, the frames after a
-// change in its colours, as the 24-bit pictures the toolkit delivers for a picture whose colours
-// change.
-TEST_F(JoinRunTest, PicturesWhosePaletteChangesJoinInTheColoursOfTheirChanges)
+const std::vector<uint32_t> kBlocks = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+const std::vector<uint32_t> kChangedBlocks = {0x00FFFF, 0xFF00FF, 0xFFFF00, 0x000000};
+const std::vector<uint32_t> kRed = {0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000};
+const std::vector<uint32_t> kGreenBelowRed = {0xFF0000, 0xFF0000, 0x00FF00, 0x00FF00};
+
+// Two 8-bit videos of the shared damaged media files the toolkit decodes itself, and the colours
+// of the four blocks of each picture the join holds.
+struct DecodedJoin
+{
+    const char* first;
+    const char* second;
+    size_t frames;
+    std::function<std::vector<uint32_t>(size_t frame)> blocks;
+};
+
+const DecodedJoin kDecodedJoins[] = {
+    // Four blocks given new colours by a palette change after frame 5 of 10, and before the first
+    // frame (followed by two damaged changes).
+    {"palette-change-after-frame-5.avi", "palette-change-damaged.avi", 20,
+     [](size_t frame) { return frame < 5 ? kBlocks : kChangedBlocks; }},
+    // Four blocks whose change after frame 2 of 4 lies beside an OpenDML index, without and with
+    // 'idx1'.
+    {"palette-change-opendml.avi", "palette-change-opendml-idx1.avi", 8,
+     [](size_t frame) { return frame % 4 < 2 ? kBlocks : kChangedBlocks; }},
+    // Run-length frames without an index, each turning a band of four rows green from the bottom
+    // on the picture the one before left: the lower blocks' centres from frame 3 of 7 on.
+    {"rle8-deltas-no-index.avi", "rle8-deltas-no-index.avi", 14,
+     [](size_t frame) { return frame % 7 < 3 ? kRed : kGreenBelowRed; }},
+};
+
+// 8-bit videos whose pictures the toolkit decodes itself (shared damaged media files), joined with
+// no compressor: every picture keeps the colours it has as it plays, the frames after a palette
+// change in its colours and a run-length frame's changes on the picture the frame before left, as
+// the 24-bit pictures the toolkit delivers for them.
+TEST_F(JoinRunTest, PicturesTheToolkitDecodesJoinAsTheyPlay)
 {
     const std::string damaged = KOVA_DAMAGED_MEDIA_DIR;
     const std::wstring folder(damaged.begin(), damaged.end());
-    RefPtr<CMMMediaTarget> target(new CMMMediaTarget());
-    TempPath destination(L"join-palette-changes.avi");
-    JoinParams params;
-    JoinTwo(target.Get(), folder + L"palette-change-after-frame-5.avi", folder + L"palette-change-damaged.avi",
-            destination.Path(), params);
-    ParsedAvi avi;
-    ASSERT_TRUE(ParseAviFile(destination.Path(), avi));
-    const ParsedStream* video = VideoOf(avi);
-    ASSERT_TRUE(video);
-    ASSERT_GE(video->format.size(), sizeof(BITMAPINFOHEADER));
-    BITMAPINFOHEADER header;
-    std::memcpy(&header, video->format.data(), sizeof(header));
-    ASSERT_EQ(header.biBitCount, 24) << "the joined pictures are not the ones played";
-    ASSERT_EQ(video->indexed.size(), 20u);
-    const std::vector<char> bytes = BytesOf(destination.Path());
-    const std::vector<uint32_t> blocks = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
-    const std::vector<uint32_t> changed = {0x00FFFF, 0xFF00FF, 0xFFFF00, 0x000000};
-    for (size_t frame = 0; frame < video->indexed.size(); ++frame)
+    for (const DecodedJoin& join : kDecodedJoins)
     {
-        EXPECT_EQ(BlockColours(bytes, video->indexed[frame], header.biWidth, header.biHeight),
-                  frame < 5 ? blocks : changed)
-            << "frame " << frame;
+        SCOPED_TRACE(std::string(join.first) + " + " + join.second);
+        // A row that fails ends alone: the rows after it still run.
+        [&] {
+            RefPtr<CMMMediaTarget> target(new CMMMediaTarget());
+            TempPath destination(L"join-decoded-pictures.avi");
+            JoinParams params;
+            const std::string first = join.first;
+            const std::string second = join.second;
+            JoinTwo(target.Get(), folder + std::wstring(first.begin(), first.end()),
+                    folder + std::wstring(second.begin(), second.end()), destination.Path(), params);
+            ParsedAvi avi;
+            ASSERT_TRUE(ParseAviFile(destination.Path(), avi));
+            const ParsedStream* video = VideoOf(avi);
+            ASSERT_TRUE(video);
+            ASSERT_GE(video->format.size(), sizeof(BITMAPINFOHEADER));
+            BITMAPINFOHEADER header;
+            std::memcpy(&header, video->format.data(), sizeof(header));
+            ASSERT_EQ(header.biBitCount, 24) << "the joined pictures are not the ones played";
+            ASSERT_EQ(video->indexed.size(), join.frames);
+            const std::vector<char> bytes = BytesOf(destination.Path());
+            for (size_t frame = 0; frame < video->indexed.size(); ++frame)
+            {
+                EXPECT_EQ(BlockColours(bytes, video->indexed[frame], header.biWidth, header.biHeight),
+                          join.blocks(frame))
+                    << "frame " << frame;
+            }
+        }();
     }
 }
 
