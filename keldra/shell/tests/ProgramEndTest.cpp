@@ -12,6 +12,8 @@
 #include <commctrl.h>
 #include <mmsystem.h>
 
+#include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "PlayerPanes.h"
 #include "ProcessWindows.h"
 #include "ReplacerDriving.h"
+#include "TempFolder.h"
 #include "WaitUntil.h"
 
 namespace {
@@ -625,30 +628,101 @@ int VideoChunks(const std::string& path)
     return -1;
 }
 
+// The names of the files in the folder.
+std::set<std::string> FolderNames(const std::string& folder)
+{
+    std::set<std::string> names;
+    WIN32_FIND_DATAA found;
+    const HANDLE find = ::FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do
+    {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..")
+            names.insert(name);
+    } while (::FindNextFileA(find, &found));
+    ::FindClose(find);
+    return names;
+}
+
+// The program held while the join it runs copies ("Join Files - Working...") and has written a
+// second of the first recording at least, so that the end the test asks for is waiting when the run
+// goes on: the caption is read again once the program is held, and the run's last pump of the queue
+// comes after the caption changes. Null (with the test's failures) when the join was not held so.
+std::unique_ptr<ProgramHold> HoldWhileCopying(const KeldraProcess& program)
+{
+    std::unique_ptr<ProgramHold> hold;
+    bool seen = false;
+    WaitUntil(
+        [&] {
+            HWND progress = FindProcessWindow(program.Id(), "#32770", [](HWND dialog) {
+                char text[128] = "";
+                ::GetWindowTextA(dialog, text, sizeof text);
+                return std::string(text).rfind("Join Files - ", 0) == 0;
+            });
+            // Gone once seen: the join went through before it was held.
+            if (!progress)
+                return seen || !program.Running();
+            seen = true;
+            if (::SendMessageA(::GetDlgItem(progress, IDC_MM_JOIN_CURRENT_PROGRESS), PBM_GETPOS, 0, 0) < 1)
+                return false;
+            hold.reset(new ProgramHold(program));
+            char text[128] = "";
+            ::GetWindowTextA(progress, text, sizeof text);
+            if (hold->Held() && std::string(text) == "Join Files - Working...")
+                return true;
+            hold.reset();
+            return false;
+        },
+        kProgramWaitMs);
+    EXPECT_NE(nullptr, hold) << "the join was not held while it copied: " << program.DescribeWindows();
+    return hold;
+}
+
 // A join that Join Files runs when the program is asked to end is aborted as its Abort aborts it,
-// and the program then ends: a destination that was there stays as it was, and one that was free
-// keeps the part written (a whole file of fewer frames than the recordings hold, none at all when
-// the abort came first).
+// and the program then ends: a destination that was there stays as it was, one that was free keeps
+// the part written (a finished file of fewer frames than the join's), and nothing is left beside
+// it, also when the program is ended at once after the end of the session was told. An end that
+// comes before the join wrote anything (queued behind the click on Join) leaves a free destination
+// free.
 TEST_F(ProgramEndTest, AJoinRunningAtTheEndIsAbortedAsItsAbortAbortsIt)
 {
+    enum class When
+    {
+        Copying,
+        BeforeWriting
+    };
+    struct Case
+    {
+        EndBy by;
+        bool existed;
+        When when;
+    };
+    const Case cases[] = {
+        {EndBy::Close, true, When::Copying},        {EndBy::Close, false, When::Copying},
+        {EndBy::Close, false, When::BeforeWriting}, {EndBy::Session, true, When::Copying},
+        {EndBy::Session, false, When::Copying},
+    };
     const ComApartment com(COINIT_APARTMENTTHREADED);
     const std::string first = TempFile("KeldraEndJoinFirst.avi");
     const std::string second = TempFile("KeldraEndJoinSecond.avi");
-    // Long enough that the join still runs when the end comes, however fast the machine.
     KnownRecording known;
     known.frames = 3000;
     ASSERT_TRUE(WriteKnownRecording(WidePath(first), known));
     ASSERT_TRUE(::CopyFileA(first.c_str(), second.c_str(), FALSE));
-    const std::string destination = TempFile("KeldraEndJoined.avi");
-    for (const bool existed : {true, false})
+    for (const Case& c : cases)
     {
-        SCOPED_TRACE(existed ? "a destination that was there" : "a destination that was free");
-        ::DeleteFileA(destination.c_str());
-        if (existed)
+        SCOPED_TRACE(std::string(EndName(c.by)) + (c.existed ? ", a destination that was there" : ", a free one") +
+                     (c.when == When::Copying ? ", while the join copies" : ", before the join writes"));
+        const TempFolder folder("KeldraEndJoin");
+        const std::string destination = folder.File("KeldraEndJoined.avi");
+        if (c.existed)
         {
             ASSERT_TRUE(::CopyFileA(first.c_str(), destination.c_str(), FALSE));
         }
         const std::vector<uint8_t> before = FileBytes(WidePath(destination));
+        const std::set<std::string> namesBefore = FolderNames(folder.Path());
         ProgramRegistryKey registry;
         PrepareFirstStart();
         KeldraProcess program;
@@ -663,26 +737,51 @@ TEST_F(ProgramEndTest, AJoinRunningAtTheEndIsAbortedAsItsAbortAbortsIt)
         ASSERT_NE(nullptr, join) << program.DescribeWindows();
         ::SendMessageA(::GetDlgItem(join, IDC_MM_JOIN_DESTINATION), WM_SETTEXT, 0,
                        reinterpret_cast<LPARAM>(destination.c_str()));
-        PressButton(join, IDC_MM_JOIN_JOIN);
-        ASSERT_NE(nullptr, WaitForDialogCaptioned(program, "Join Files - Working..."))
-            << "the join does not run: " << program.DescribeWindows();
-        ::PostMessageA(frame, WM_CLOSE, 0, 0);
-        EXPECT_EQ(0u, program.WaitForExit(kProgramWaitMs)) << program.DescribeWindows();
-        if (existed)
+        std::unique_ptr<ProgramHold> hold;
+        if (c.when == When::BeforeWriting)
         {
-            EXPECT_TRUE(FileBytes(WidePath(destination)) == before) << "the destination that was there changed";
+            hold.reset(new ProgramHold(program));
+            ASSERT_TRUE(hold->Held());
+            PressButton(join, IDC_MM_JOIN_JOIN);
         }
         else
         {
-            // As much as was written when the abort came: none yet, on a busy machine.
-            const int frames = VideoChunks(destination);
-            EXPECT_GE(frames, 0) << "no part of the join at the free destination";
-            EXPECT_LT(frames, 2 * known.frames) << "the join was not aborted";
+            PressButton(join, IDC_MM_JOIN_JOIN);
+            hold = HoldWhileCopying(program);
+            ASSERT_NE(nullptr, hold);
         }
+        if (c.by == EndBy::Session)
+        {
+            EXPECT_TRUE(program.EndSessionAtOnce(*hold, kProgramWaitMs));
+            EXPECT_NE(STILL_ACTIVE, program.WaitForExit(kProgramWaitMs)) << program.DescribeWindows();
+        }
+        else
+        {
+            ::PostMessageA(frame, WM_CLOSE, 0, 0);
+            hold->Release();
+            EXPECT_EQ(0u, program.WaitForExit(kProgramWaitMs)) << program.DescribeWindows();
+        }
+        std::set<std::string> namesAfter = namesBefore;
+        if (c.existed)
+        {
+            EXPECT_TRUE(FileBytes(WidePath(destination)) == before) << "the destination that was there changed";
+        }
+        else if (c.when == When::BeforeWriting)
+        {
+            EXPECT_FALSE(FileExists(destination)) << "a file at the free destination, though the join wrote nothing";
+        }
+        else
+        {
+            EXPECT_TRUE(AviIsFinished(destination)) << "the part written at the free destination";
+            const int frames = VideoChunks(destination);
+            EXPECT_GT(frames, 0) << "none of the second written before the end";
+            EXPECT_LT(frames, 2 * known.frames) << "the join was not aborted";
+            namesAfter.insert("KeldraEndJoined.avi");
+        }
+        EXPECT_EQ(namesAfter, FolderNames(folder.Path())) << "what the join left in the destination's folder";
     }
     ::DeleteFileA(first.c_str());
     ::DeleteFileA(second.c_str());
-    ::DeleteFileA(destination.c_str());
 }
 
 } // namespace
