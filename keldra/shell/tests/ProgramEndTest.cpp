@@ -548,9 +548,11 @@ HWND WaitForDialogCaptioned(const KeldraProcess& program, const std::string& cap
 }
 
 // A dialog with no question of its own, open over the main window when the program is asked to
-// end, closes as its close box closes it, and the program then ends as it would without it:
-// Preferences, and Join Files, whose Close remembers what was typed into it (the next start's
-// Join Files shows the destination).
+// end, closes as its close box closes it, and the program then ends as it would without it: the
+// question about a changed worklist file comes with Preferences gone, where the user answers it,
+// and Yes saves the file; Join Files' Close remembers what was typed into it (the next start's Join
+// Files shows the destination). Open at the end of the session, the dialog does not keep the
+// session from ending.
 TEST_F(ProgramEndTest, AnEndWithADialogOpenClosesItAsItsCloseBoxDoes)
 {
     struct Case
@@ -558,22 +560,31 @@ TEST_F(ProgramEndTest, AnEndWithADialogOpenClosesItAsItsCloseBoxDoes)
         int command;
         const char* caption;
         EndBy by;
+        bool worklistFile;
     };
     const Case cases[] = {
-        {ID_KELDRA_FILE_PREFERENCES, "Preferences", EndBy::Close},
-        {ID_KELDRA_FILE_PREFERENCES, "Preferences", EndBy::Session},
-        {ID_KELDRA_TOOLS_JOIN_FILES, "Join Files", EndBy::Close},
+        {ID_KELDRA_FILE_PREFERENCES, "Preferences", EndBy::Close, true},
+        {ID_KELDRA_FILE_PREFERENCES, "Preferences", EndBy::Session, false},
+        {ID_KELDRA_TOOLS_JOIN_FILES, "Join Files", EndBy::Close, false},
     };
     const std::string destination = TempFile("KeldraEndJoined.avi");
+    const std::string file = TempFile("KeldraEndDialog.mcw");
+    const std::string item = "KeldraEndDialogItem.avi";
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::string(c.caption) + ", " + EndName(c.by));
+        SCOPED_TRACE(std::string(c.caption) + ", " + EndName(c.by) +
+                     (c.worklistFile ? ", with a changed worklist file" : ""));
         ProgramRegistryKey registry;
-        PrepareFirstStart();
+        PrepareFirstStartWithout(file, TempFile(item.c_str()));
         const bool join = c.command == ID_KELDRA_TOOLS_JOIN_FILES;
         {
             KeldraProcess program;
             StartAndAnswerAssociation(program, 101, true);
+            if (c.worklistFile)
+            {
+                AnswerFileCommand(program, kSaveWorklistAs, file);
+                AnswerFileCommand(program, kNewVideoRecording, TempFile(item.c_str()));
+            }
             if (HasFatalFailure())
                 return;
             HWND frame = program.MainFrame();
@@ -584,6 +595,22 @@ TEST_F(ProgramEndTest, AnEndWithADialogOpenClosesItAsItsCloseBoxDoes)
                 ::SendMessageA(::GetDlgItem(dialog, IDC_MM_JOIN_DESTINATION), WM_SETTEXT, 0,
                                reinterpret_cast<LPARAM>(destination.c_str()));
             EndRequest end(program, frame, c.by);
+            if (c.worklistFile)
+            {
+                HWND question = nullptr;
+                WaitUntil(
+                    [&] {
+                        question = FindProcessWindow(program.Id(), "#32770", [](HWND box) {
+                            return ControlText(box, 0xFFFF) == "Save changes to KeldraEndDialog.mcw?";
+                        });
+                        return question != nullptr || !program.Running();
+                    },
+                    kProgramWaitMs);
+                ASSERT_NE(nullptr, question) << program.DescribeWindows();
+                EXPECT_FALSE(::IsWindow(dialog)) << c.caption << " is still there under the worklist's question";
+                EXPECT_TRUE(ComesInViewWithTheKeyboard(question, kProgramWaitMs)) << "the worklist's question";
+                PressButton(question, IDYES);
+            }
             const bool agreed = end.Finish();
             const DWORD exit = program.WaitForExit(kProgramWaitMs);
             if (c.by == EndBy::Session)
@@ -594,6 +621,10 @@ TEST_F(ProgramEndTest, AnEndWithADialogOpenClosesItAsItsCloseBoxDoes)
             else
             {
                 EXPECT_EQ(0u, exit) << program.DescribeWindows();
+            }
+            if (c.worklistFile)
+            {
+                EXPECT_TRUE(FileHolds(file, item)) << "the worklist file, saved by Yes";
             }
         }
         if (!join)
@@ -611,6 +642,8 @@ TEST_F(ProgramEndTest, AnEndWithADialogOpenClosesItAsItsCloseBoxDoes)
         program.Close();
         EXPECT_EQ(0u, program.WaitForExit(kProgramWaitMs)) << program.DescribeWindows();
     }
+    ::DeleteFileA(file.c_str());
+    ::DeleteFileA(TempFile(item.c_str()).c_str());
 }
 
 } // namespace
