@@ -554,7 +554,10 @@ BOOL CKeldraMainFrame::SaveWorklistBeforeEnd()
 
 void CKeldraMainFrame::SaveLayout()
 {
-    SaveBarState(kBarSection);
+    // The floating bars hidden while the wizard runs are the user's still: the state the wizard's
+    // coming saved stands for them.
+    if (!m_hiddenForWizard)
+        SaveBarState(kBarSection);
     if (m_placementRestored)
         CXTWindowPos().SaveWindowPos(this);
 }

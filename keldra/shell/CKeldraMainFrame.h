@@ -239,7 +239,8 @@ private:
     void MarkEndOnItsWay(BOOL onItsWay);
     // The bars' docking state ("Toolbars") and the window placement ("Settings"), as a close
     // leaves them; failures are ignored. A frame never shown at its stored placement (a start in
-    // the wizard) leaves the stored one as it is.
+    // the wizard) leaves the stored one as it is, and a frame hidden for the wizard the bars' state
+    // it saved as the wizard came, before it hid the floating bars.
     void SaveLayout();
     // Whether the preview is on, kept in the settings for the next start.
     void StorePreviewOnStart();

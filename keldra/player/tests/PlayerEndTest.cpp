@@ -443,11 +443,11 @@ TEST_F(PlayerEndTest, APictureTheToolkitDecodesIsThePictureOfItsPositionAtItsEnd
 
 // Each step of the drag is a layout change, which delivers the held picture again: the screen
 // codec decodes it from the key frame through every picture since, each of which changes the whole
-// of a large picture, so it comes back many frames' decoding after the drag (measured: 30 times the
-// longest wait, quiet and beside busy processors). A step itself waits at most for the one frame
-// being decoded when it seeks. The window must not wait for the picture: it answers every message
-// sooner than the picture comes back after the drag, and then shows the picture whole in its last
-// layout.
+// of a large picture, so it comes back many frames' decoding after the step. A step that waited for
+// the picture would answer only once its window had painted it; the window must answer at once.
+// So when the drag's last step has been answered (each step is sent to the window's thread and
+// comes back once the window took it), the picture is not yet whole in the last layout, and it
+// comes back whole in that layout afterwards.
 TEST_F(PlayerEndTest, AnEndedVideosWindowDraggedByItsCornerAnswersAtOnceAndKeepsItsPicture)
 {
     const SIZE kLarge = {1920, 1200};
@@ -456,8 +456,7 @@ TEST_F(PlayerEndTest, AnEndedVideosWindowDraggedByItsCornerAnswersAtOnceAndKeeps
     const SIZE kStep = {12, 8};
     TempPath clip(L"player-end-large.avi");
     ASSERT_TRUE(WritePatternClip(clip.Path(), PatternCoding::Kscr, kLarge, kLargeFrames, kFrameSeconds, true));
-    double longestWait = -1;
-    double pictureBack = -1;
+    std::string answered = "not checked";
     std::string mismatch = "not checked";
     RunPlayer(clip.Path(), "the drag", [&](DriverWindow& window) {
         const HWND h = window.Handle();
@@ -465,8 +464,6 @@ TEST_F(PlayerEndTest, AnEndedVideosWindowDraggedByItsCornerAnswersAtOnceAndKeeps
         ASSERT_TRUE(PlayToTheEnd(window, kLargeFrames * kFrameSeconds));
         ASSERT_EQ("", PictureMismatch(h, kLarge));
         const RECT start = window.WindowRect();
-        WindowAnswerWatch watch(h);
-        ASSERT_TRUE(watch.WaitForAnAnswer(kWaitMs));
         // Inward and back to where it began, one window position a step, as the system's sizing
         // loop moves the corner.
         for (int i = 1; i <= 2 * kSteps; ++i)
@@ -475,18 +472,14 @@ TEST_F(PlayerEndTest, AnEndedVideosWindowDraggedByItsCornerAnswersAtOnceAndKeeps
             SetWindowPos(h, nullptr, 0, 0, start.right - start.left - in * kStep.cx,
                          start.bottom - start.top - in * kStep.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
-        const double dragged = WindowAnswerWatch::Milliseconds();
+        answered = ClientPatternMismatch(VideoWindowOf(h), kLarge);
         mismatch = PictureMismatch(h, kLarge);
-        pictureBack = (WindowAnswerWatch::Milliseconds() - dragged) / 1000.0;
-        longestWait = watch.Stop();
         EXPECT_EQ("Stopped", PlayerStateText(h));
         EXPECT_EQ(0u, PaneText(h, 1).find(" 00:00:00.000/")) << PaneText(h, 1);
         window.Close();
     });
+    EXPECT_NE("", answered) << "the picture was whole as the drag's last step was answered: the steps waited for it";
     EXPECT_EQ("", mismatch) << "the picture in the last layout";
-    EXPECT_LT(longestWait, pictureBack) << "the window kept a message waiting " << longestWait
-                                        << " s, for the held picture, which came back " << pictureBack
-                                        << " s after the drag";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "ProcessWindows.h"
@@ -112,6 +113,69 @@ bool KeldraProcess::EndSession(DWORD timeoutMs) const
     if (agreed)
         ::TerminateProcess(m_process.hProcess, 1);
     return agreed;
+}
+
+namespace {
+
+// The answers of the windows to the messages of an end of the session still to come, and whether
+// every window agreed to the end.
+struct SessionAnswers
+{
+    int pending = 0;
+    bool agreed = true;
+};
+
+void CALLBACK NoteSessionAnswer(HWND, UINT message, ULONG_PTR data, LRESULT result)
+{
+    SessionAnswers* answers = reinterpret_cast<SessionAnswers*>(data);
+    --answers->pending;
+    if (message == WM_QUERYENDSESSION && !result)
+        answers->agreed = false;
+}
+
+} // namespace
+
+bool KeldraProcess::EndSessionAtOnce(ProgramHold& hold, DWORD timeoutMs) const
+{
+    ProcessTopWindows top = {m_process.dwProcessId, {}};
+    ::EnumWindows(CollectProcessWindow, reinterpret_cast<LPARAM>(&top));
+    // Where the answers are noted outlives a window that never answers.
+    static SessionAnswers answers;
+    answers = SessionAnswers();
+    answers.agreed = hold.Held() && !top.windows.empty();
+    for (const auto& message : {std::make_pair(WM_QUERYENDSESSION, FALSE), std::make_pair(WM_ENDSESSION, TRUE)})
+    {
+        for (HWND window : top.windows)
+        {
+            if (::SendMessageCallbackA(window, message.first, message.second, 0, NoteSessionAnswer,
+                                       reinterpret_cast<ULONG_PTR>(&answers)))
+                ++answers.pending;
+            else if (::IsWindow(window))
+                answers.agreed = false;
+        }
+    }
+    hold.Release();
+    // The answers come to this thread's queue.
+    const bool answered = WaitUntil([&] { return answers.pending == 0; }, timeoutMs, true);
+    ::TerminateProcess(m_process.hProcess, 1);
+    return answered && answers.agreed;
+}
+
+ProgramHold::ProgramHold(const KeldraProcess& program)
+    : m_thread(program.MainThread()), m_held(::SuspendThread(m_thread) != static_cast<DWORD>(-1))
+{
+}
+
+ProgramHold::~ProgramHold()
+{
+    Release();
+}
+
+void ProgramHold::Release()
+{
+    if (m_held)
+        ::ResumeThread(m_thread);
+    m_held = false;
 }
 
 HWND KeldraProcess::WaitForDialog(DWORD timeoutMs) const

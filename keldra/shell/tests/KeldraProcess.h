@@ -6,6 +6,8 @@
 
 #include <string>
 
+class ProgramHold;
+
 class KeldraProcess
 {
 public:
@@ -36,6 +38,12 @@ public:
     // Answers whether they agreed. A question the program asks meanwhile waits for its answer
     // (each window's within the time), which a test gives from another thread.
     bool EndSession(DWORD timeoutMs) const;
+    // The same end told at once: while the hold keeps the program still, every top-level window
+    // is asked and then told that the session ends, so that its main thread takes no other message
+    // in between (as when the system tells the end the moment the last answer came); the hold is
+    // let go, and the process is ended as soon as all have answered. Answers whether they all
+    // agreed.
+    bool EndSessionAtOnce(ProgramHold& hold, DWORD timeoutMs) const;
 
     // A visible dialog of the process (a message box), waited for; null when none came.
     HWND WaitForDialog(DWORD timeoutMs) const;
@@ -47,8 +55,30 @@ public:
     // memory (the status bar's messages carry pointers that are not carried across processes).
     std::string StatusPaneText(HWND statusBar, int pane) const;
 
+    // The thread that runs the program's message loop and its windows.
+    HANDLE MainThread() const { return m_process.hThread; }
+
 private:
     PROCESS_INFORMATION m_process = {};
+};
+
+// The program's main thread held still while the holder lives: what a test posts or sends to the
+// program's windows meanwhile waits for it, and the program takes it before its next step.
+class ProgramHold
+{
+public:
+    explicit ProgramHold(const KeldraProcess& program);
+    ~ProgramHold();
+    ProgramHold(const ProgramHold&) = delete;
+    ProgramHold& operator=(const ProgramHold&) = delete;
+
+    bool Held() const { return m_held; }
+    // Lets the program run on before the holder goes.
+    void Release();
+
+private:
+    HANDLE m_thread;
+    bool m_held;
 };
 
 // The text of a dialog's control.

@@ -12,6 +12,8 @@
 #include <commctrl.h>
 #include <mmsystem.h>
 
+#include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "PlayerPanes.h"
 #include "ProcessWindows.h"
 #include "ReplacerDriving.h"
+#include "TempFolder.h"
 #include "WaitUntil.h"
 
 namespace {
@@ -545,9 +548,11 @@ HWND WaitForDialogCaptioned(const KeldraProcess& program, const std::string& cap
 }
 
 // A dialog with no question of its own, open over the main window when the program is asked to
-// end, closes as its close box closes it, and the program then ends as it would without it:
-// Preferences, and Join Files, whose Close remembers what was typed into it (the next start's
-// Join Files shows the destination).
+// end, closes as its close box closes it, and the program then ends as it would without it: the
+// question about a changed worklist file comes with Preferences gone, where the user answers it,
+// and Yes saves the file; Join Files' Close remembers what was typed into it (the next start's Join
+// Files shows the destination). Open at the end of the session, the dialog does not keep the
+// session from ending.
 TEST_F(ProgramEndTest, AnEndWithADialogOpenClosesItAsItsCloseBoxDoes)
 {
     struct Case
@@ -555,22 +560,31 @@ TEST_F(ProgramEndTest, AnEndWithADialogOpenClosesItAsItsCloseBoxDoes)
         int command;
         const char* caption;
         EndBy by;
+        bool worklistFile;
     };
     const Case cases[] = {
-        {ID_KELDRA_FILE_PREFERENCES, "Preferences", EndBy::Close},
-        {ID_KELDRA_FILE_PREFERENCES, "Preferences", EndBy::Session},
-        {ID_KELDRA_TOOLS_JOIN_FILES, "Join Files", EndBy::Close},
+        {ID_KELDRA_FILE_PREFERENCES, "Preferences", EndBy::Close, true},
+        {ID_KELDRA_FILE_PREFERENCES, "Preferences", EndBy::Session, false},
+        {ID_KELDRA_TOOLS_JOIN_FILES, "Join Files", EndBy::Close, false},
     };
     const std::string destination = TempFile("KeldraEndJoined.avi");
+    const std::string file = TempFile("KeldraEndDialog.mcw");
+    const std::string item = "KeldraEndDialogItem.avi";
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::string(c.caption) + ", " + EndName(c.by));
+        SCOPED_TRACE(std::string(c.caption) + ", " + EndName(c.by) +
+                     (c.worklistFile ? ", with a changed worklist file" : ""));
         ProgramRegistryKey registry;
-        PrepareFirstStart();
+        PrepareFirstStartWithout(file, TempFile(item.c_str()));
         const bool join = c.command == ID_KELDRA_TOOLS_JOIN_FILES;
         {
             KeldraProcess program;
             StartAndAnswerAssociation(program, 101, true);
+            if (c.worklistFile)
+            {
+                AnswerFileCommand(program, kSaveWorklistAs, file);
+                AnswerFileCommand(program, kNewVideoRecording, TempFile(item.c_str()));
+            }
             if (HasFatalFailure())
                 return;
             HWND frame = program.MainFrame();
@@ -581,6 +595,22 @@ TEST_F(ProgramEndTest, AnEndWithADialogOpenClosesItAsItsCloseBoxDoes)
                 ::SendMessageA(::GetDlgItem(dialog, IDC_MM_JOIN_DESTINATION), WM_SETTEXT, 0,
                                reinterpret_cast<LPARAM>(destination.c_str()));
             EndRequest end(program, frame, c.by);
+            if (c.worklistFile)
+            {
+                HWND question = nullptr;
+                WaitUntil(
+                    [&] {
+                        question = FindProcessWindow(program.Id(), "#32770", [](HWND box) {
+                            return ControlText(box, 0xFFFF) == "Save changes to KeldraEndDialog.mcw?";
+                        });
+                        return question != nullptr || !program.Running();
+                    },
+                    kProgramWaitMs);
+                ASSERT_NE(nullptr, question) << program.DescribeWindows();
+                EXPECT_FALSE(::IsWindow(dialog)) << c.caption << " is still there under the worklist's question";
+                EXPECT_TRUE(ComesInViewWithTheKeyboard(question, kProgramWaitMs)) << "the worklist's question";
+                PressButton(question, IDYES);
+            }
             const bool agreed = end.Finish();
             const DWORD exit = program.WaitForExit(kProgramWaitMs);
             if (c.by == EndBy::Session)
@@ -591,6 +621,10 @@ TEST_F(ProgramEndTest, AnEndWithADialogOpenClosesItAsItsCloseBoxDoes)
             else
             {
                 EXPECT_EQ(0u, exit) << program.DescribeWindows();
+            }
+            if (c.worklistFile)
+            {
+                EXPECT_TRUE(FileHolds(file, item)) << "the worklist file, saved by Yes";
             }
         }
         if (!join)
@@ -608,6 +642,8 @@ TEST_F(ProgramEndTest, AnEndWithADialogOpenClosesItAsItsCloseBoxDoes)
         program.Close();
         EXPECT_EQ(0u, program.WaitForExit(kProgramWaitMs)) << program.DescribeWindows();
     }
+    ::DeleteFileA(file.c_str());
+    ::DeleteFileA(TempFile(item.c_str()).c_str());
 }
 
 } // namespace
@@ -625,30 +661,101 @@ int VideoChunks(const std::string& path)
     return -1;
 }
 
+// The names of the files in the folder.
+std::set<std::string> FolderNames(const std::string& folder)
+{
+    std::set<std::string> names;
+    WIN32_FIND_DATAA found;
+    const HANDLE find = ::FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do
+    {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..")
+            names.insert(name);
+    } while (::FindNextFileA(find, &found));
+    ::FindClose(find);
+    return names;
+}
+
+// The program held while the join it runs copies ("Join Files - Working...") and has written a
+// second of the first recording at least, so that the end the test asks for is waiting when the run
+// goes on: the caption is read again once the program is held, and the run's last pump of the queue
+// comes after the caption changes. Null (with the test's failures) when the join was not held so.
+std::unique_ptr<ProgramHold> HoldWhileCopying(const KeldraProcess& program)
+{
+    std::unique_ptr<ProgramHold> hold;
+    bool seen = false;
+    WaitUntil(
+        [&] {
+            HWND progress = FindProcessWindow(program.Id(), "#32770", [](HWND dialog) {
+                char text[128] = "";
+                ::GetWindowTextA(dialog, text, sizeof text);
+                return std::string(text).rfind("Join Files - ", 0) == 0;
+            });
+            // Gone once seen: the join went through before it was held.
+            if (!progress)
+                return seen || !program.Running();
+            seen = true;
+            if (::SendMessageA(::GetDlgItem(progress, IDC_MM_JOIN_CURRENT_PROGRESS), PBM_GETPOS, 0, 0) < 1)
+                return false;
+            hold.reset(new ProgramHold(program));
+            char text[128] = "";
+            ::GetWindowTextA(progress, text, sizeof text);
+            if (hold->Held() && std::string(text) == "Join Files - Working...")
+                return true;
+            hold.reset();
+            return false;
+        },
+        kProgramWaitMs);
+    EXPECT_NE(nullptr, hold) << "the join was not held while it copied: " << program.DescribeWindows();
+    return hold;
+}
+
 // A join that Join Files runs when the program is asked to end is aborted as its Abort aborts it,
-// and the program then ends: a destination that was there stays as it was, and one that was free
-// keeps the part written (a whole file of fewer frames than the recordings hold, none at all when
-// the abort came first).
+// and the program then ends: a destination that was there stays as it was, one that was free keeps
+// the part written (a finished file of fewer frames than the join's), and nothing is left beside
+// it, also when the program is ended at once after the end of the session was told. An end that
+// comes before the join wrote anything (queued behind the click on Join) leaves a free destination
+// free.
 TEST_F(ProgramEndTest, AJoinRunningAtTheEndIsAbortedAsItsAbortAbortsIt)
 {
+    enum class When
+    {
+        Copying,
+        BeforeWriting
+    };
+    struct Case
+    {
+        EndBy by;
+        bool existed;
+        When when;
+    };
+    const Case cases[] = {
+        {EndBy::Close, true, When::Copying},        {EndBy::Close, false, When::Copying},
+        {EndBy::Close, false, When::BeforeWriting}, {EndBy::Session, true, When::Copying},
+        {EndBy::Session, false, When::Copying},
+    };
     const ComApartment com(COINIT_APARTMENTTHREADED);
     const std::string first = TempFile("KeldraEndJoinFirst.avi");
     const std::string second = TempFile("KeldraEndJoinSecond.avi");
-    // Long enough that the join still runs when the end comes, however fast the machine.
     KnownRecording known;
     known.frames = 3000;
     ASSERT_TRUE(WriteKnownRecording(WidePath(first), known));
     ASSERT_TRUE(::CopyFileA(first.c_str(), second.c_str(), FALSE));
-    const std::string destination = TempFile("KeldraEndJoined.avi");
-    for (const bool existed : {true, false})
+    for (const Case& c : cases)
     {
-        SCOPED_TRACE(existed ? "a destination that was there" : "a destination that was free");
-        ::DeleteFileA(destination.c_str());
-        if (existed)
+        SCOPED_TRACE(std::string(EndName(c.by)) + (c.existed ? ", a destination that was there" : ", a free one") +
+                     (c.when == When::Copying ? ", while the join copies" : ", before the join writes"));
+        const TempFolder folder("KeldraEndJoin");
+        const std::string destination = folder.File("KeldraEndJoined.avi");
+        if (c.existed)
         {
             ASSERT_TRUE(::CopyFileA(first.c_str(), destination.c_str(), FALSE));
         }
         const std::vector<uint8_t> before = FileBytes(WidePath(destination));
+        const std::set<std::string> namesBefore = FolderNames(folder.Path());
         ProgramRegistryKey registry;
         PrepareFirstStart();
         KeldraProcess program;
@@ -663,26 +770,51 @@ TEST_F(ProgramEndTest, AJoinRunningAtTheEndIsAbortedAsItsAbortAbortsIt)
         ASSERT_NE(nullptr, join) << program.DescribeWindows();
         ::SendMessageA(::GetDlgItem(join, IDC_MM_JOIN_DESTINATION), WM_SETTEXT, 0,
                        reinterpret_cast<LPARAM>(destination.c_str()));
-        PressButton(join, IDC_MM_JOIN_JOIN);
-        ASSERT_NE(nullptr, WaitForDialogCaptioned(program, "Join Files - Working..."))
-            << "the join does not run: " << program.DescribeWindows();
-        ::PostMessageA(frame, WM_CLOSE, 0, 0);
-        EXPECT_EQ(0u, program.WaitForExit(kProgramWaitMs)) << program.DescribeWindows();
-        if (existed)
+        std::unique_ptr<ProgramHold> hold;
+        if (c.when == When::BeforeWriting)
         {
-            EXPECT_TRUE(FileBytes(WidePath(destination)) == before) << "the destination that was there changed";
+            hold.reset(new ProgramHold(program));
+            ASSERT_TRUE(hold->Held());
+            PressButton(join, IDC_MM_JOIN_JOIN);
         }
         else
         {
-            // As much as was written when the abort came: none yet, on a busy machine.
-            const int frames = VideoChunks(destination);
-            EXPECT_GE(frames, 0) << "no part of the join at the free destination";
-            EXPECT_LT(frames, 2 * known.frames) << "the join was not aborted";
+            PressButton(join, IDC_MM_JOIN_JOIN);
+            hold = HoldWhileCopying(program);
+            ASSERT_NE(nullptr, hold);
         }
+        if (c.by == EndBy::Session)
+        {
+            EXPECT_TRUE(program.EndSessionAtOnce(*hold, kProgramWaitMs));
+            EXPECT_NE(STILL_ACTIVE, program.WaitForExit(kProgramWaitMs)) << program.DescribeWindows();
+        }
+        else
+        {
+            ::PostMessageA(frame, WM_CLOSE, 0, 0);
+            hold->Release();
+            EXPECT_EQ(0u, program.WaitForExit(kProgramWaitMs)) << program.DescribeWindows();
+        }
+        std::set<std::string> namesAfter = namesBefore;
+        if (c.existed)
+        {
+            EXPECT_TRUE(FileBytes(WidePath(destination)) == before) << "the destination that was there changed";
+        }
+        else if (c.when == When::BeforeWriting)
+        {
+            EXPECT_FALSE(FileExists(destination)) << "a file at the free destination, though the join wrote nothing";
+        }
+        else
+        {
+            EXPECT_TRUE(AviIsFinished(destination)) << "the part written at the free destination";
+            const int frames = VideoChunks(destination);
+            EXPECT_GT(frames, 0) << "none of the second written before the end";
+            EXPECT_LT(frames, 2 * known.frames) << "the join was not aborted";
+            namesAfter.insert("KeldraEndJoined.avi");
+        }
+        EXPECT_EQ(namesAfter, FolderNames(folder.Path())) << "what the join left in the destination's folder";
     }
     ::DeleteFileA(first.c_str());
     ::DeleteFileA(second.c_str());
-    ::DeleteFileA(destination.c_str());
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Keldra.exe started as a user starts it on a fresh profile: it opens in the wizard with the main
 // window hidden, records the desktop to the documents folder with Start Capturing, shows the
 // recording selected after Switch to Full Mode, and the next start follows the wizard's "Always
-// start..." check box.
+// start..." check box. A tool bar the user keeps floating, which the wizard hides while it runs,
+// floats and shows again at the next start in the main window after Exit from the wizard.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include <prsht.h>
 #include <shlobj.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -218,6 +220,107 @@ TEST_F(WizardProgramTest, AlwaysStartInTheWizardIsStoredAtOnceAndTheNextStartFol
         program.Close();
         EXPECT_EQ(0u, program.WaitForExit(kStartMs)) << program.DescribeWindows();
     }
+}
+
+// The main window's Standard tool bar, and the profile section that keeps the bars' places.
+const int kStandardBar = 59646;
+const char kBarSection[] = "Toolbars";
+
+// The stored place of the bar ("Bar<n>" of the bars' section, "id,visible,side,row,order,
+// per-mille,thickness,floating,x,y"); the entry's name is empty when no entry holds the bar.
+struct StoredBar
+{
+    std::string entry;
+    std::string place;
+};
+
+StoredBar FindStoredBar(int id)
+{
+    const DWORD count = ProgramRegistryKey::ReadDword(kBarSection, "Bars", 0);
+    for (DWORD i = 0; i < count; ++i)
+    {
+        const std::string entry = "Bar" + std::to_string(i);
+        const std::string place = ProgramRegistryKey::ReadText(kBarSection, entry.c_str());
+        if (std::atoi(place.c_str()) == id)
+            return {entry, place};
+    }
+    return {};
+}
+
+// The program's visible window that floats the bar: a top-level window of its own, not the main
+// window, holding the bar shown; null when there is none.
+HWND FloatingBarWindow(const KeldraProcess& program, int id)
+{
+    return FindProcessWindow(program.Id(), "SECFloatingBarWnd", [id](HWND window) {
+        HWND bar = ::GetDlgItem(window, id);
+        return bar && ::IsWindowVisible(bar);
+    });
+}
+
+// The wizard hides the main window's floating bars while it runs, the main window being hidden
+// too. A user who ends the program from the wizard (its Exit; the wizard is the default start)
+// finds a bar that floated floating and shown again at the next start in the main window.
+TEST_F(WizardProgramTest, AFloatingBarFloatsAgainAtTheNextStartAfterTheWizardsExit)
+{
+    {
+        // A first start in the wizard stores the bars' places as the main window had them.
+        KeldraProcess program;
+        HWND wizard = WaitForWizard(program);
+        ASSERT_NE(nullptr, wizard) << program.DescribeWindows();
+        PressButton(wizard, IDCANCEL);
+        ASSERT_EQ(0u, program.WaitForExit(kStartMs)) << program.DescribeWindows();
+    }
+    // The Standard bar floats, as the user left it.
+    const StoredBar stored = FindStoredBar(kStandardBar);
+    ASSERT_FALSE(stored.entry.empty()) << "no stored place of the Standard bar";
+    unsigned id = 0;
+    int visible = 0;
+    char side = 0;
+    int row = 0;
+    int order = 0;
+    int perMille = 0;
+    int thickness = 0;
+    ASSERT_EQ(7, std::sscanf(stored.place.c_str(), "%u,%d,%c,%d,%d,%d,%d", &id, &visible, &side, &row, &order,
+                             &perMille, &thickness))
+        << stored.place;
+    char floating[96] = "";
+    std::snprintf(floating, sizeof floating, "%u,1,%c,%d,%d,%d,%d,1,300,400", id, side, row, order, perMille,
+                  thickness);
+    ProgramRegistryKey::WriteText(kBarSection, stored.entry.c_str(), floating);
+    {
+        // The wizard again; the next start is to be in the main window, and Exit ends the program.
+        KeldraProcess program;
+        HWND wizard = WaitForWizard(program);
+        ASSERT_NE(nullptr, wizard) << program.DescribeWindows();
+        HWND check = ::GetDlgItem(wizard, kAlwaysStartWizard);
+        ::SendMessageA(check, BM_SETCHECK, BST_UNCHECKED, 0);
+        ::SendMessageA(wizard, WM_COMMAND, MAKEWPARAM(kAlwaysStartWizard, BN_CLICKED), reinterpret_cast<LPARAM>(check));
+        EXPECT_EQ(nullptr, FloatingBarWindow(program, kStandardBar)) << "the wizard runs with a floating bar shown";
+        PressButton(wizard, IDCANCEL);
+        ASSERT_EQ(0u, program.WaitForExit(kStartMs)) << program.DescribeWindows();
+    }
+    ProgramRegistryKey::WriteDword("Tip", "StartUp", 1);
+    KeldraProcess program;
+    HWND frame = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (frame = program.MainFrame()) != nullptr || !program.Running(); }, kStartMs));
+    ASSERT_NE(nullptr, frame) << program.DescribeWindows();
+    HWND prompt = WaitForAssociationQuestion(program);
+    if (prompt)
+        PressButton(prompt, kNoButton);
+    ASSERT_TRUE(program.WaitForInputIdle(kStartMs));
+    HWND bar = nullptr;
+    EXPECT_TRUE(WaitUntil([&] { return (bar = FloatingBarWindow(program, kStandardBar)) != nullptr; }, kStartMs))
+        << "the Standard bar does not float shown: " << program.DescribeWindows() << " stored "
+        << FindStoredBar(kStandardBar).place;
+    if (bar)
+    {
+        RECT placed = {};
+        ::GetWindowRect(bar, &placed);
+        EXPECT_EQ(300, placed.left);
+        EXPECT_EQ(400, placed.top);
+    }
+    program.Close();
+    EXPECT_EQ(0u, program.WaitForExit(kStartMs)) << program.DescribeWindows();
 }
 
 bool FileHolds(const std::string& path, const std::string& text)

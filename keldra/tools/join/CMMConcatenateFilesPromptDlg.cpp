@@ -38,6 +38,10 @@ const VXOBSERVERMAPENTRY kPromptObserverMap[] = {
 
 } // namespace
 
+BEGIN_MESSAGE_MAP(CMMConcatenateFilesPromptDlg, CDialog)
+    ON_MESSAGE(WM_ENDSESSION, OnEndSessionMessage)
+END_MESSAGE_MAP()
+
 CMMConcatenateFilesPromptDlg::CMMConcatenateFilesPromptDlg(CWnd* pParent)
     : CDialog(IDD_MM_CONCATENATE_FILES_PROMPT, pParent)
 {
@@ -140,6 +144,21 @@ void CMMConcatenateFilesPromptDlg::OnOK()
 void CMMConcatenateFilesPromptDlg::OnCancel()
 {
     m_abortRequested = true;
+}
+
+LRESULT CMMConcatenateFilesPromptDlg::OnEndSessionMessage(WPARAM ending, LPARAM)
+{
+    // The program ends once its windows have answered, the run still under this message: the
+    // destination is closed and left as an abort leaves it now, since nothing of the run's own
+    // unwinding may come. Should the program run on after all, the run ends as an abort.
+    if (ending && GetModel())
+    {
+        m_abortRequested = true;
+        GetModel()->FinishJoin();
+        if (m_atSessionEnd)
+            m_atSessionEnd();
+    }
+    return 0;
 }
 
 BOOL CMMConcatenateFilesPromptDlg::ContinueModal()

@@ -7,10 +7,14 @@
 //
 // Abort, Enter and Esc only note the wish; the pump, back in our own code, raises
 // CVxAbortException, so the exception never crosses the system's message dispatch. Whatever ends
-// the run, the target is finished (the destination closed) and the owner enabled again.
+// the run, the target is finished (the destination closed) and the owner enabled again. The end of
+// the user's session, after which the system ends the program without the run coming back, finishes
+// the target as it comes, and then does what the caller gave for it.
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <utility>
 
 #include "CDialog.h"
 #include "CMMMediaTarget.h"
@@ -29,6 +33,9 @@ public:
     ~CMMConcatenateFilesPromptDlg() override;
 
     void SetJoinParams(JoinParams* pParams) { m_pParams = pParams; }
+    // What the end of the session leaves of the run, once the target is finished: what an abort
+    // would leave. It must not throw.
+    void SetSessionEnd(std::function<void()> atSessionEnd) { m_atSessionEnd = std::move(atSessionEnd); }
 
     // Creates the window, disables the owner, runs the join, then hides and destroys the window
     // and enables the owner again; an exception of the join goes on to the caller after that.
@@ -56,6 +63,10 @@ public:
     const CProgressCtrl& TotalProgress() const { return m_total; }
     const CProgressCtrl& CurrentProgress() const { return m_current; }
 
+protected:
+    LRESULT OnEndSessionMessage(WPARAM ending, LPARAM);
+    DECLARE_MESSAGE_MAP()
+
 private:
     void RunSteps();
     void SetTitleSuffix(const CString& suffix);
@@ -67,6 +78,7 @@ private:
     JoinParams* m_pParams = nullptr;
     RefPtr<CMMMediaSource> m_source;
     bool m_abortRequested = false;
+    std::function<void()> m_atSessionEnd;
     std::chrono::steady_clock::duration m_pumpInterval = std::chrono::milliseconds(10);
     std::chrono::steady_clock::time_point m_lastPump;
 };

@@ -44,8 +44,9 @@ void Join(CMMMediaTarget* pTarget, const CString& destination, const CStringArra
     }
     // The join is written beside the destination and takes its place only once it went through, so
     // a join that fails or is aborted never costs the file that was there, and no part of a join
-    // passes for a result. An aborted join onto a name that was free keeps its part there. The file
-    // is made first: a destination that cannot take the join is refused before a recording is read.
+    // passes for a result. An aborted join onto a name that was free keeps its part there, when it
+    // wrote one. The file is made first: a destination that cannot take the join is refused before
+    // a recording is read.
     const bool existed = ::GetFileAttributesA(destination) != INVALID_FILE_ATTRIBUTES;
     JoinTemporaryFile written(destination);
     CheckSoundFormats(params.sources, &ProbeFile);
@@ -55,16 +56,15 @@ void Join(CMMMediaTarget* pTarget, const CString& destination, const CStringArra
     CMMConcatenateFilesPromptDlg progress;
     progress.SetJoinParams(&params);
     progress.SetModel(pTarget);
+    // The end of the session ends the program under the run, which then never comes back here.
+    progress.SetSessionEnd([&written, existed]() noexcept { written.EndAborted(!existed); });
     try
     {
         progress.DoModal();
     }
     catch (const CVxAbortException&)
     {
-        if (!existed)
-        {
-            written.PlaceIfFree();
-        }
+        written.EndAborted(!existed);
         throw;
     }
     written.Replace();

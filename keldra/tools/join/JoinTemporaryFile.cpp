@@ -59,7 +59,7 @@ JoinTemporaryFile::JoinTemporaryFile(const CString& destination) : m_destination
 
 JoinTemporaryFile::~JoinTemporaryFile()
 {
-    if (!m_placed)
+    if (!m_placed && !m_ended)
     {
         ::DeleteFileA(m_path);
     }
@@ -74,9 +74,28 @@ void JoinTemporaryFile::Replace()
     }
 }
 
-void JoinTemporaryFile::PlaceIfFree() noexcept
+void JoinTemporaryFile::EndAborted(bool keepPart) noexcept
 {
-    Place(0);
+    if (m_ended)
+    {
+        return;
+    }
+    m_ended = true;
+    if (keepPart && HoldsAnything())
+    {
+        Place(0);
+    }
+    if (!m_placed)
+    {
+        ::DeleteFileA(m_path);
+    }
+}
+
+bool JoinTemporaryFile::HoldsAnything() const
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    return ::GetFileAttributesExA(m_path, GetFileExInfoStandard, &data) &&
+           (data.nFileSizeHigh != 0 || data.nFileSizeLow != 0);
 }
 
 void JoinTemporaryFile::Place(DWORD flags)

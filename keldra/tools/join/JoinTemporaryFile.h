@@ -33,14 +33,18 @@ public:
     // cannot (another program opened the destination while the join ran), the file then being
     // deleted.
     void Replace();
-    // Puts the file in the destination's place only when no file is there; otherwise it is
-    // deleted. Never throws.
-    void PlaceIfFree() noexcept;
+    // What an aborted join leaves, at once: with `keepPart` the part written is put in the
+    // destination's place when no file is there, and otherwise the file is deleted. A file the
+    // join never wrote into is no part of it and is deleted too. Once ended, the file is not the
+    // holder's any more: a later end does nothing. Never throws.
+    void EndAborted(bool keepPart) noexcept;
 
 private:
     void Place(DWORD flags);
+    bool HoldsAnything() const;
 
     CString m_destination;
     CString m_path;
     bool m_placed = false;
+    bool m_ended = false;
 };
