@@ -46,6 +46,12 @@ bool TopDown(PatternCoding coding)
            coding == PatternCoding::Rgb565TopDown;
 }
 
+// Whether an alternating clip's frame n is the pattern's mirror image: the last is the pattern.
+bool MirroredFrame(int n, int frames)
+{
+    return (frames - 1 - n) % 2 != 0;
+}
+
 // One frame of the pattern, or of its mirror image, in 8, 16 (5-6-5), 24 or 32 bits per pixel, its
 // rows from the bottom or the top.
 long FillPattern(BYTE* data, SIZE size, int bytesPerPixel, bool topDown, bool mirrored)
@@ -135,13 +141,35 @@ HRESULT PatternPlan(PatternCoding coding, SIZE size, int frames, REFERENCE_TIME 
         return hr;
     plan.bufferSize = static_cast<long>(plan.type.GetSampleSize());
     plan.fill = [size, bytesPerPixel, topDown, alternating, frames](int n, BYTE* data, long) {
-        return FillPattern(data, size, bytesPerPixel, topDown, alternating && (frames - 1 - n) % 2 != 0);
+        return FillPattern(data, size, bytesPerPixel, topDown, alternating && MirroredFrame(n, frames));
     };
     return S_OK;
 }
 
+const DWORD kSoundRate = 8000;
+
+// Silence as long as the pictures, one sample of it beside each picture: each ends at the sound
+// sample nearest its picture's end.
+HRESULT SoundPlan(int frames, REFERENCE_TIME frameTime, TestStreamPlan& plan)
+{
+    const auto samplesBefore = [frameTime](int n) {
+        return static_cast<long>((n * frameTime * kSoundRate + 5000000) / 10000000);
+    };
+    const auto timeOf = [](long sample) { return static_cast<REFERENCE_TIME>(sample) * 10000000 / kSoundRate; };
+    plan.samples = frames;
+    plan.bufferSize = samplesBefore(1) + 1;
+    plan.fill = [samplesBefore](int n, BYTE* data, long) {
+        const long bytes = samplesBefore(n + 1) - samplesBefore(n);
+        FillMemory(data, bytes, 0x80);
+        return bytes;
+    };
+    plan.start = [samplesBefore, timeOf](int n) { return timeOf(samplesBefore(n)); };
+    plan.stop = [samplesBefore, timeOf](int n) { return timeOf(samplesBefore(n + 1)); };
+    return MakePcmType(&plan.type, kSoundRate, 1, 8);
+}
+
 HRESULT WritePattern(const std::wstring& path, PatternCoding coding, SIZE size, int frames, REFERENCE_TIME frameTime,
-                     bool alternating)
+                     bool alternating, bool withSound)
 {
     CTestGraph graph;
     ComPtr<IBaseFilter> source;
@@ -174,6 +202,18 @@ HRESULT WritePattern(const std::wstring& path, PatternCoding coding, SIZE size, 
     }
     if (SUCCEEDED(hr))
         hr = graph.ConnectDirect(last, mux.Get());
+    ComPtr<IBaseFilter> sound;
+    if (SUCCEEDED(hr) && withSound)
+    {
+        TestStreamPlan soundPlan;
+        hr = SoundPlan(frames, frameTime, soundPlan);
+        if (SUCCEEDED(hr))
+            hr = CTestPushSource::Create(soundPlan, sound.Receive());
+        if (SUCCEEDED(hr))
+            hr = graph.Add(sound.Get(), L"sound");
+        if (SUCCEEDED(hr))
+            hr = graph.ConnectDirect(sound.Get(), mux.Get());
+    }
     if (SUCCEEDED(hr))
         hr = graph.RunToCompletion(60000);
     return hr;
@@ -225,13 +265,18 @@ const char* PatternCodingName(PatternCoding coding)
 }
 
 bool WritePatternClip(const std::wstring& path, PatternCoding coding, SIZE size, int frames, double frameSeconds,
-                      bool alternating)
+                      bool alternating, bool withSound)
 {
     RegisterModules();
     const REFERENCE_TIME frameTime = static_cast<REFERENCE_TIME>(frameSeconds * 10000000.0);
-    const HRESULT hr = WritePattern(path, coding, size, frames, frameTime, alternating);
+    const HRESULT hr = WritePattern(path, coding, size, frames, frameTime, alternating, withSound);
     EXPECT_HRESULT_SUCCEEDED(hr) << PatternCodingName(coding) << " " << size.cx << "x" << size.cy;
     return SUCCEEDED(hr);
+}
+
+DWORD AlternatingPatternColour(int n, int frames, SIZE size, LONG x, LONG y)
+{
+    return PatternColour(MirroredFrame(n, frames) ? size.cx - 1 - x : x, y, size);
 }
 
 RECT KeptShape(SIZE area, SIZE picture)
