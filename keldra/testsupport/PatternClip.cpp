@@ -37,6 +37,7 @@ int BytesPerPixel(PatternCoding coding)
 // entry is black. Read as grey levels, the indexes give none of the colours.
 const BYTE kPaletteIndexes[4] = {17, 99, 180, 243};
 const int kPaletteEntries = 256;
+const int kFourBitEntries = 16;
 // The 16-bit picture's red, green and blue masks.
 const DWORD kMasks565[3] = {0xF800, 0x07E0, 0x001F};
 
@@ -88,19 +89,28 @@ long FillPattern(BYTE* data, SIZE size, int bytesPerPixel, bool topDown, bool mi
     return stride * size.cy;
 }
 
+// A black colour table of `entries` after the picture's header.
+RGBQUAD* AddColourTable(CMediaType& type, int entries)
+{
+    BYTE* format = type.ReallocFormatBuffer(sizeof(VIDEOINFOHEADER) + entries * sizeof(RGBQUAD));
+    if (format == nullptr)
+        return nullptr;
+    RGBQUAD* palette = reinterpret_cast<RGBQUAD*>(format + sizeof(VIDEOINFOHEADER));
+    ZeroMemory(palette, entries * sizeof(RGBQUAD));
+    reinterpret_cast<VIDEOINFOHEADER*>(format)->bmiHeader.biClrUsed = entries;
+    return palette;
+}
+
 // The colour table after the 8-bit picture's header: the quadrants' colours at their indexes.
 bool AddPatternPalette(CMediaType& type)
 {
-    BYTE* format = type.ReallocFormatBuffer(sizeof(VIDEOINFOHEADER) + kPaletteEntries * sizeof(RGBQUAD));
-    if (format == nullptr)
+    RGBQUAD* palette = AddColourTable(type, kPaletteEntries);
+    if (palette == nullptr)
         return false;
-    RGBQUAD* palette = reinterpret_cast<RGBQUAD*>(format + sizeof(VIDEOINFOHEADER));
-    ZeroMemory(palette, kPaletteEntries * sizeof(RGBQUAD));
     for (int i = 0; i < 4; ++i)
         palette[kPaletteIndexes[i]] = {static_cast<BYTE>(kPatternColours[i]),
                                        static_cast<BYTE>(kPatternColours[i] >> 8),
                                        static_cast<BYTE>(kPatternColours[i] >> 16), 0};
-    reinterpret_cast<VIDEOINFOHEADER*>(format)->bmiHeader.biClrUsed = kPaletteEntries;
     return true;
 }
 
@@ -126,6 +136,20 @@ HRESULT PatternPlan(PatternCoding coding, SIZE size, int frames, REFERENCE_TIME 
         plan.fill = [](int, BYTE* data, long) { return FillMjpegFrame(data); };
         return MakeVideoType(&plan.type, MEDIASUBTYPE_MJPG, 24, MAKEFOURCC('M', 'J', 'P', 'G'), size.cx, size.cy,
                              frameTime);
+    }
+    if (coding == PatternCoding::RunLengthAt4Bits)
+    {
+        // Each frame an empty run-length picture: its end code alone.
+        plan.bufferSize = 64;
+        plan.fill = [](int, BYTE* data, long) {
+            data[0] = 0;
+            data[1] = 1;
+            return 2L;
+        };
+        GUID subtype = MEDIASUBTYPE_MJPG;
+        subtype.Data1 = BI_RLE8;
+        const HRESULT hr = MakeVideoType(&plan.type, subtype, 4, BI_RLE8, size.cx, size.cy, frameTime);
+        return SUCCEEDED(hr) && !AddColourTable(plan.type, kFourBitEntries) ? E_OUTOFMEMORY : hr;
     }
     const GUID& subtype = bytesPerPixel == 1   ? MEDIASUBTYPE_RGB8
                           : bytesPerPixel == 2 ? MEDIASUBTYPE_RGB565
@@ -260,6 +284,8 @@ const char* PatternCodingName(PatternCoding coding)
         return "RGB8";
     case PatternCoding::Mjpeg:
         return "MJPG";
+    case PatternCoding::RunLengthAt4Bits:
+        return "run-length code at 4 bits";
     }
     return "?";
 }

@@ -16,7 +16,9 @@
 // negative height), as other programs write them; the 16-bit picture is 5-6-5 with its masks. The
 // 8-bit picture indexes a colour table stored
 // in the stream's format, the colours at indexes far from a grey ramp's. The Motion JPEG stream
-// holds a few bytes per frame under the code "MJPG": a code the session has no decoder for.
+// holds a few bytes per frame under the code "MJPG": a code the session has no decoder for. The
+// run-length stream holds as few under a 4-bit picture's header with the 8-bit run-length code
+// (BI_RLE8, 1), which nothing decodes at that depth: a code that is no four letters.
 enum class PatternCoding
 {
     Rgb24,
@@ -27,6 +29,7 @@ enum class PatternCoding
     Kscr,
     Rgb8,
     Mjpeg,
+    RunLengthAt4Bits,
 };
 const char* PatternCodingName(PatternCoding coding);
 
