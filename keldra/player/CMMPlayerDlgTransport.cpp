@@ -180,11 +180,9 @@ void CMMPlayerDlg::OnUpdateTransport(CCmdUI* pCmdUI)
     }
 }
 
-void CMMPlayerDlg::OnHScroll(UINT code, UINT, HWND scrollBar)
+void CMMPlayerDlg::OnHScroll(UINT, UINT, HWND scrollBar)
 {
-    // The end of a track brings no position of its own: the slider sent it before (a key's down, a
-    // drag's last move), and the thumb may since show where the control reported that seek to be.
-    if (scrollBar == m_seekSlider.m_hWnd && code != TB_ENDTRACK)
+    if (scrollBar == m_seekSlider.m_hWnd)
         OnSeekScroll();
     else if (scrollBar == m_volumeSlider.m_hWnd || scrollBar == m_balanceSlider.m_hWnd)
         OnSoundScroll(scrollBar);

@@ -160,8 +160,8 @@ private:
     REFERENCE_TIME DurationTime() const;
     REFERENCE_TIME ClampedToMedium(REFERENCE_TIME position) const;
     // A media time as a relative position (VexoraRelativeStart..VexoraRelativeEnd over the medium's
-    // length), and back; each
-    // rounded to the nearest, so that a relative position makes the round trip unchanged.
+    // length), and back; each rounded to the nearest, so that a relative position makes the round
+    // trip unchanged.
     long RelativeOf(REFERENCE_TIME position) const;
     REFERENCE_TIME TimeOfRelative(long relative) const;
     void PostPosition();

@@ -103,12 +103,10 @@ int CMMAudioReplacerDlg::GetVolume()
     return static_cast<int>(volume / KeldraVolumePerSliderStep);
 }
 
-void CMMAudioReplacerDlg::OnHScroll(UINT code, UINT, HWND scrollBar)
+void CMMAudioReplacerDlg::OnHScroll(UINT, UINT, HWND scrollBar)
 {
     HRESULT hr = S_OK;
-    // The end of a track brings no position of its own: the slider sent it before (a key's down, a
-    // drag's last move), and the thumb may since show where the control reported that seek to be.
-    if (scrollBar == m_seekSlider.m_hWnd && code != TB_ENDTRACK)
+    if (scrollBar == m_seekSlider.m_hWnd)
     {
         hr = m_control->put_RelativePosition(m_seekSlider.GetPos());
         UpdatePositionText();
