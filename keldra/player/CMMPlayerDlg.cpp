@@ -231,6 +231,7 @@ void CMMPlayerDlg::SetFileName(const CString& name, BOOL open)
 
 void CMMPlayerDlg::Open()
 {
+    m_startWhenShown.Forget();
     PlayerSourceChange change = PlayerSourceChange::Closed;
     try
     {
@@ -321,6 +322,12 @@ void CMMPlayerDlg::ChooseMediaState()
 }
 
 void CMMPlayerDlg::StartPlayback()
+{
+    if (m_startWhenShown.StartNow(this, m_state->HasVideo()))
+        BeginPlayback();
+}
+
+void CMMPlayerDlg::BeginPlayback()
 {
     if (m_build != MMPlayerBuild::Library)
     {

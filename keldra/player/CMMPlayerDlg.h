@@ -25,6 +25,7 @@
 #include "CVxVolumeSlider.h"
 #include "MMPlayerBuild.h"
 #include "PlayerRestoredPicture.h"
+#include "PlayerStartWhenShown.h"
 #include "PlayerTexts.h"
 #include "PlayerWindowPlacement.h"
 #include "RefPtr.h"
@@ -246,7 +247,9 @@ private:
     void ChooseMediaState();
     // A medium just opened starts playing: at once in the library's build, else through the
     // delayed start message.
+    // Starts the video just opened, once the dialog shows (BeginPlayback).
     void StartPlayback();
+    void BeginPlayback();
     void ResetSeekSlider();
     // The first DVD (VIDEO_TS\\VIDEO_TS.IFO) or VCD (MPEGAV\\*.dat) file on a CD-ROM drive that
     // holds a disc; empty when none does. Virtual so that a test can stand a disc in the drive.
@@ -335,6 +338,7 @@ private:
     CAnchorLayout m_layout;
     // The picture delivered again once the window is back from minimised.
     PlayerRestoredPicture m_restoredPicture;
+    PlayerStartWhenShown m_startWhenShown;
     int m_zoomLevel = 3;
     BOOL m_fitPlayerToVideo = TRUE;
     BOOL m_fitVideoToPlayer = FALSE;

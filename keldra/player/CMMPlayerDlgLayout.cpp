@@ -72,12 +72,15 @@ void CMMPlayerDlg::OnSize(UINT type, int, int)
     OnVideoAreaResized();
 }
 
-// Back from minimised, the video is laid out again, which delivers its picture anew.
+// Back from minimised, the video is laid out again, which delivers its picture anew; shown at
+// last, the dialog starts the video it opened while hidden.
 void CMMPlayerDlg::OnPaint()
 {
     Default();
     if (m_restoredPicture.Painted(this))
         OnVideoAreaResized();
+    if (m_startWhenShown.Painted(this))
+        BeginPlayback();
 }
 
 LRESULT CMMPlayerDlg::OnPreviewWindowPosChanging(WPARAM, LPARAM)

@@ -10,7 +10,8 @@ struct PlayerUnrenderedStreamTexts
 {
     // The subtype text the control reports when it knows of no missing codec.
     CString noSubtype;
-    // The video codec's explanation with the four FOURCC letters (%c each), and without them.
+    // The video codec's explanation with the four FOURCC letters (%c each), and without them. A
+    // code whose bytes are not all printable shows in the letters' place as a hexadecimal number.
     CString videoCodecFourCC;
     CString videoCodec;
     CString audioCodec;

@@ -37,6 +37,7 @@ int BytesPerPixel(PatternCoding coding)
 // entry is black. Read as grey levels, the indexes give none of the colours.
 const BYTE kPaletteIndexes[4] = {17, 99, 180, 243};
 const int kPaletteEntries = 256;
+const int kFourBitEntries = 16;
 // The 16-bit picture's red, green and blue masks.
 const DWORD kMasks565[3] = {0xF800, 0x07E0, 0x001F};
 
@@ -44,6 +45,12 @@ bool TopDown(PatternCoding coding)
 {
     return coding == PatternCoding::Rgb24TopDown || coding == PatternCoding::Rgb32TopDown ||
            coding == PatternCoding::Rgb565TopDown;
+}
+
+// Whether an alternating clip's frame n is the pattern's mirror image: the last is the pattern.
+bool MirroredFrame(int n, int frames)
+{
+    return (frames - 1 - n) % 2 != 0;
 }
 
 // One frame of the pattern, or of its mirror image, in 8, 16 (5-6-5), 24 or 32 bits per pixel, its
@@ -82,19 +89,28 @@ long FillPattern(BYTE* data, SIZE size, int bytesPerPixel, bool topDown, bool mi
     return stride * size.cy;
 }
 
+// A black colour table of `entries` after the picture's header.
+RGBQUAD* AddColourTable(CMediaType& type, int entries)
+{
+    BYTE* format = type.ReallocFormatBuffer(sizeof(VIDEOINFOHEADER) + entries * sizeof(RGBQUAD));
+    if (format == nullptr)
+        return nullptr;
+    RGBQUAD* palette = reinterpret_cast<RGBQUAD*>(format + sizeof(VIDEOINFOHEADER));
+    ZeroMemory(palette, entries * sizeof(RGBQUAD));
+    reinterpret_cast<VIDEOINFOHEADER*>(format)->bmiHeader.biClrUsed = entries;
+    return palette;
+}
+
 // The colour table after the 8-bit picture's header: the quadrants' colours at their indexes.
 bool AddPatternPalette(CMediaType& type)
 {
-    BYTE* format = type.ReallocFormatBuffer(sizeof(VIDEOINFOHEADER) + kPaletteEntries * sizeof(RGBQUAD));
-    if (format == nullptr)
+    RGBQUAD* palette = AddColourTable(type, kPaletteEntries);
+    if (palette == nullptr)
         return false;
-    RGBQUAD* palette = reinterpret_cast<RGBQUAD*>(format + sizeof(VIDEOINFOHEADER));
-    ZeroMemory(palette, kPaletteEntries * sizeof(RGBQUAD));
     for (int i = 0; i < 4; ++i)
         palette[kPaletteIndexes[i]] = {static_cast<BYTE>(kPatternColours[i]),
                                        static_cast<BYTE>(kPatternColours[i] >> 8),
                                        static_cast<BYTE>(kPatternColours[i] >> 16), 0};
-    reinterpret_cast<VIDEOINFOHEADER*>(format)->bmiHeader.biClrUsed = kPaletteEntries;
     return true;
 }
 
@@ -121,6 +137,20 @@ HRESULT PatternPlan(PatternCoding coding, SIZE size, int frames, REFERENCE_TIME 
         return MakeVideoType(&plan.type, MEDIASUBTYPE_MJPG, 24, MAKEFOURCC('M', 'J', 'P', 'G'), size.cx, size.cy,
                              frameTime);
     }
+    if (coding == PatternCoding::RunLengthAt4Bits)
+    {
+        // Each frame an empty run-length picture: its end code alone.
+        plan.bufferSize = 64;
+        plan.fill = [](int, BYTE* data, long) {
+            data[0] = 0;
+            data[1] = 1;
+            return 2L;
+        };
+        GUID subtype = MEDIASUBTYPE_MJPG;
+        subtype.Data1 = BI_RLE8;
+        const HRESULT hr = MakeVideoType(&plan.type, subtype, 4, BI_RLE8, size.cx, size.cy, frameTime);
+        return SUCCEEDED(hr) && !AddColourTable(plan.type, kFourBitEntries) ? E_OUTOFMEMORY : hr;
+    }
     const GUID& subtype = bytesPerPixel == 1   ? MEDIASUBTYPE_RGB8
                           : bytesPerPixel == 2 ? MEDIASUBTYPE_RGB565
                           : bytesPerPixel == 4 ? MEDIASUBTYPE_RGB32
@@ -135,13 +165,35 @@ HRESULT PatternPlan(PatternCoding coding, SIZE size, int frames, REFERENCE_TIME 
         return hr;
     plan.bufferSize = static_cast<long>(plan.type.GetSampleSize());
     plan.fill = [size, bytesPerPixel, topDown, alternating, frames](int n, BYTE* data, long) {
-        return FillPattern(data, size, bytesPerPixel, topDown, alternating && (frames - 1 - n) % 2 != 0);
+        return FillPattern(data, size, bytesPerPixel, topDown, alternating && MirroredFrame(n, frames));
     };
     return S_OK;
 }
 
+const DWORD kSoundRate = 8000;
+
+// Silence as long as the pictures, one sample of it beside each picture: each ends at the sound
+// sample nearest its picture's end.
+HRESULT SoundPlan(int frames, REFERENCE_TIME frameTime, TestStreamPlan& plan)
+{
+    const auto samplesBefore = [frameTime](int n) {
+        return static_cast<long>((n * frameTime * kSoundRate + 5000000) / 10000000);
+    };
+    const auto timeOf = [](long sample) { return static_cast<REFERENCE_TIME>(sample) * 10000000 / kSoundRate; };
+    plan.samples = frames;
+    plan.bufferSize = samplesBefore(1) + 1;
+    plan.fill = [samplesBefore](int n, BYTE* data, long) {
+        const long bytes = samplesBefore(n + 1) - samplesBefore(n);
+        FillMemory(data, bytes, 0x80);
+        return bytes;
+    };
+    plan.start = [samplesBefore, timeOf](int n) { return timeOf(samplesBefore(n)); };
+    plan.stop = [samplesBefore, timeOf](int n) { return timeOf(samplesBefore(n + 1)); };
+    return MakePcmType(&plan.type, kSoundRate, 1, 8);
+}
+
 HRESULT WritePattern(const std::wstring& path, PatternCoding coding, SIZE size, int frames, REFERENCE_TIME frameTime,
-                     bool alternating)
+                     bool alternating, bool withSound)
 {
     CTestGraph graph;
     ComPtr<IBaseFilter> source;
@@ -174,6 +226,18 @@ HRESULT WritePattern(const std::wstring& path, PatternCoding coding, SIZE size, 
     }
     if (SUCCEEDED(hr))
         hr = graph.ConnectDirect(last, mux.Get());
+    ComPtr<IBaseFilter> sound;
+    if (SUCCEEDED(hr) && withSound)
+    {
+        TestStreamPlan soundPlan;
+        hr = SoundPlan(frames, frameTime, soundPlan);
+        if (SUCCEEDED(hr))
+            hr = CTestPushSource::Create(soundPlan, sound.Receive());
+        if (SUCCEEDED(hr))
+            hr = graph.Add(sound.Get(), L"sound");
+        if (SUCCEEDED(hr))
+            hr = graph.ConnectDirect(sound.Get(), mux.Get());
+    }
     if (SUCCEEDED(hr))
         hr = graph.RunToCompletion(60000);
     return hr;
@@ -220,18 +284,25 @@ const char* PatternCodingName(PatternCoding coding)
         return "RGB8";
     case PatternCoding::Mjpeg:
         return "MJPG";
+    case PatternCoding::RunLengthAt4Bits:
+        return "run-length code at 4 bits";
     }
     return "?";
 }
 
 bool WritePatternClip(const std::wstring& path, PatternCoding coding, SIZE size, int frames, double frameSeconds,
-                      bool alternating)
+                      bool alternating, bool withSound)
 {
     RegisterModules();
     const REFERENCE_TIME frameTime = static_cast<REFERENCE_TIME>(frameSeconds * 10000000.0);
-    const HRESULT hr = WritePattern(path, coding, size, frames, frameTime, alternating);
+    const HRESULT hr = WritePattern(path, coding, size, frames, frameTime, alternating, withSound);
     EXPECT_HRESULT_SUCCEEDED(hr) << PatternCodingName(coding) << " " << size.cx << "x" << size.cy;
     return SUCCEEDED(hr);
+}
+
+DWORD AlternatingPatternColour(int n, int frames, SIZE size, LONG x, LONG y)
+{
+    return PatternColour(MirroredFrame(n, frames) ? size.cx - 1 - x : x, y, size);
 }
 
 RECT KeptShape(SIZE area, SIZE picture)

@@ -16,7 +16,9 @@
 // negative height), as other programs write them; the 16-bit picture is 5-6-5 with its masks. The
 // 8-bit picture indexes a colour table stored
 // in the stream's format, the colours at indexes far from a grey ramp's. The Motion JPEG stream
-// holds a few bytes per frame under the code "MJPG": a code the session has no decoder for.
+// holds a few bytes per frame under the code "MJPG": a code the session has no decoder for. The
+// run-length stream holds as few under a 4-bit picture's header with the 8-bit run-length code
+// (BI_RLE8, 1), which nothing decodes at that depth: a code that is no four letters.
 enum class PatternCoding
 {
     Rgb24,
@@ -27,6 +29,7 @@ enum class PatternCoding
     Kscr,
     Rgb8,
     Mjpeg,
+    RunLengthAt4Bits,
 };
 const char* PatternCodingName(PatternCoding coding);
 
@@ -37,9 +40,13 @@ extern const DWORD kPatternColours[4];
 // modules registered first); false, with the test's failures, when it cannot. Alternating, the
 // pictures before the last are the pattern and its mirror image in turn, so each differs from the
 // one before in every quadrant and the last is the pattern: a coded clip's every frame after its
-// key frame then changes the whole picture.
+// key frame then changes the whole picture. With sound, a quiet 8-bit mono stream at 8000 Hz as
+// long as the pictures, to the nearest sample, goes beside them, as a recording's sound does.
 bool WritePatternClip(const std::wstring& path, PatternCoding coding, SIZE size, int frames, double frameSeconds,
-                      bool alternating = false);
+                      bool alternating = false, bool withSound = false);
+// The colour, as 0xRRGGBB, of frame n's pixel, counted from its top-left corner, in an alternating
+// clip of `frames` pictures of `size`.
+DWORD AlternatingPatternColour(int n, int frames, SIZE size, LONG x, LONG y);
 
 // Where a picture of `picture`'s size shows with its shape kept in an area of `area`'s size: the
 // largest rectangle of its shape inside the area, centred, in the area's coordinates.

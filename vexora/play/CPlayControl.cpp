@@ -1,5 +1,6 @@
 #include "CPlayControl.h"
 
+#include <cmath>
 #include <new>
 
 #include "ComObject.h"
@@ -394,7 +395,19 @@ long CPlayControl::RelativeOf(REFERENCE_TIME position) const
     {
         return 0;
     }
-    return static_cast<long>(position * 10000 / duration);
+    // Rounded, as TimeOfRelative rounds: a relative position put is the one read back and reported,
+    // whatever the medium's length.
+    return static_cast<long>(
+        std::llround(static_cast<double>(position) * VexoraRelativeEnd / static_cast<double>(duration)));
+}
+
+REFERENCE_TIME CPlayControl::TimeOfRelative(long relative) const
+{
+    const REFERENCE_TIME duration = DurationTime();
+    const REFERENCE_TIME range = VexoraRelativeEnd;
+    const REFERENCE_TIME clamped = relative < 0 ? 0 : (relative > range ? range : relative);
+    // In whole steps and a rounded remainder: exact for any length, with no product past 64 bits.
+    return duration / range * clamped + (duration % range * clamped + range / 2) / range;
 }
 
 void CPlayControl::PostPosition()

@@ -159,7 +159,11 @@ private:
     REFERENCE_TIME CurrentPosition() const;
     REFERENCE_TIME DurationTime() const;
     REFERENCE_TIME ClampedToMedium(REFERENCE_TIME position) const;
+    // A media time as a relative position (VexoraRelativeStart..VexoraRelativeEnd over the medium's
+    // length), and back; each rounded to the nearest, so that a relative position makes the round
+    // trip unchanged.
     long RelativeOf(REFERENCE_TIME position) const;
+    REFERENCE_TIME TimeOfRelative(long relative) const;
     void PostPosition();
     void ApplySound();
     HRESULT ApplyWindow();

@@ -95,7 +95,7 @@ STDMETHODIMP CPlayControl::put_RelativePosition(long position)
 {
     return GuardedCall([&]() -> HRESULT {
         CTryLockGuard guard(m_lock);
-        return SeekTo(DurationTime() * position / 10000);
+        return SeekTo(TimeOfRelative(position));
     });
 }
 

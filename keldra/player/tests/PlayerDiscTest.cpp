@@ -56,14 +56,18 @@ protected:
         CDVDAvailableState::SetTickSource(nullptr);
         CDVDAvailableState::ForgetCachedAnswers();
     }
-    // A modeless player with the disc open and its delayed start run: the disc is playing.
+    // A modeless player with the disc open and its delayed start run: the disc is playing. The
+    // player shows while it opens the disc, as every player does (it starts a picture once it
+    // shows), and is hidden again, so that the boxes a case drives are the only dialogs shown.
     static void OpenDisc(CMMPlayerDlg& player)
     {
         ASSERT_TRUE(player.Create(IDD_MMPLAYER));
+        player.ShowWindow(SW_SHOWNOACTIVATE);
         player.SetFileName(kDisc, TRUE);
         MSG msg;
         while (PeekMessageA(&msg, player.m_hWnd, 0, 0, PM_REMOVE))
             DispatchMessageA(&msg);
+        player.ShowWindow(SW_HIDE);
         ASSERT_TRUE(player.GetState()->IsDVD());
     }
     static void DiscEvent(CMMPlayerDlg& player, long code, LONG_PTR parameter)

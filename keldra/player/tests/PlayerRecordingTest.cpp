@@ -19,6 +19,7 @@
 #include "ComApartment.h"
 #include "DialogDriver.h"
 #include "NarrowText.h"
+#include "PatternClip.h"
 #include "PlayerResources.h"
 #include "PlayerTestSupport.h"
 #include "RecordedClip.h"
@@ -124,8 +125,10 @@ TEST(PlayerRecordingTest, UnplayableMediaEndTheDialogWith101)
     TempPath clip(L"player-source-clip.avi");
     TempPath unknown(L"player-zzzz.avi");
     TempPath missing(L"player-missing.avi");
+    TempPath runLength(L"player-run-length-at-4-bits.avi");
     ASSERT_TRUE(RecordClip(clip.Path()));
     ASSERT_TRUE(CopyWithUnknownCodec(clip.Path(), unknown.Path()));
+    ASSERT_TRUE(WritePatternClip(runLength.Path(), PatternCoding::RunLengthAt4Bits, {64, 48}, 3, 0.5));
     const struct
     {
         const char* what;
@@ -133,6 +136,9 @@ TEST(PlayerRecordingTest, UnplayableMediaEndTheDialogWith101)
         const char* box; // null: no box is read (an unattended run skips any)
     } cases[] = {
         {"ZZZZ video", Narrow(unknown.Path()), "Could not play video, required codec is not installed\nFOURCC: ZZZZ."},
+        // A code of unprintable bytes shows as the number it is.
+        {"a run-length code in a 4-bit header", Narrow(runLength.Path()),
+         "Could not play video, required codec is not installed\nFOURCC: 0x00000001."},
         {"missing file", Narrow(missing.Path()), nullptr},
     };
     for (const auto& c : cases)

@@ -3,8 +3,9 @@
 // merged by Stop, saved over the recording, and the temporary files gone after Exit; Stop during
 // plain playback merges nothing; the save question; the Settings pages that shape the next
 // narration; a video played to its end keeps its last picture, and an ended or paused one shows it
-// again after a minimise and restore. Each dialog is driven from the driver's thread through
-// posted commands, as the menu would send them.
+// again after a minimise and restore; the position slider's keys move it the way each says. Each
+// dialog is driven from the driver's thread through posted commands, as the menu would send them,
+// or real keys.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -21,7 +22,9 @@
 #include "NarrationClips.h"
 #include "PatternClip.h"
 #include "PlayerPanes.h"
+#include "RealKeyPress.h"
 #include "ReplacerDriving.h"
+#include "SeekSliderKeys.h"
 #include "WaitUntil.h"
 #include "WindowManagerRequest.h"
 #include "WindowPaints.h"
@@ -582,6 +585,41 @@ TEST_F(ReplacerDialogTest, AVideoMinimisedAndRestoredShowsItsPictureAgain)
         EXPECT_EQ("", shown) << what << ", restored";
         EXPECT_EQ(state, after) << what << ", restored";
     }
+}
+
+// Replace Audio's position slider driven by its keys as the player's seek slider is, the slider
+// holding the keyboard: on a paused video whose length is no whole number of the slider's steps,
+// Right and Left move the thumb one line and Page Down and Page Up one page, the way each says, and
+// the time and the picture follow.
+TEST_F(ReplacerDialogTest, ThePositionSliderKeysMoveTheThumbTheWayTheySayAndThePictureFollows)
+{
+    TempPath clip(L"replacer-seek-keys.avi");
+    ASSERT_TRUE(WriteSeekKeysClip(clip.Path()));
+    RealKeyPress keys;
+    std::string paused = "not checked";
+    std::string pressed = "not checked";
+    RunReplacer(m_folder.Path(), "the keys", [&](DriverWindow& w) {
+        const HWND h = w.Handle();
+        const HWND slider = w.Item(IDC_MMAUDIOREPLACER_SEEK);
+        if (OpenAndPlay(h, Narrow(clip.Path())))
+        {
+            Command(h, ID_MMAUDIOREPLACER_PAUSE);
+            Command(h, ID_MMAUDIOREPLACER_GO_TO_START);
+            paused =
+                WaitUntil([&] { return PaneText(h, 0) == "Paused" && SendMessageA(slider, TBM_GETPOS, 0, 0) == 0; },
+                          kReplacerWaitMs)
+                    ? ""
+                    : PaneText(h, 0) + " at " + std::to_string(SendMessageA(slider, TBM_GETPOS, 0, 0));
+            if (paused.empty())
+                pressed = PressSeekSliderKeys(
+                    keys, h, slider,
+                    GetDlgItem(w.Item(IDC_MMAUDIOREPLACER_VIDEO_AREA), IDC_MMAUDIOREPLACER_VIDEO_WINDOW),
+                    kReplacerWaitMs);
+        }
+        Command(h, ID_MMAUDIOREPLACER_EXIT);
+    });
+    EXPECT_EQ("", paused) << "the video paused at its start";
+    EXPECT_EQ("", pressed);
 }
 
 } // namespace

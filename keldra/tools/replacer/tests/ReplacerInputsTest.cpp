@@ -1,8 +1,8 @@
 // What the replacer does with input it cannot use as it is, on the toolkit's real objects: a file
-// with a damaged header, a recording cut in the middle of a chunk, a sound-only file whose merge
-// finds no picture, a merge that runs out of room, and a sound device that another program holds
-// (a scripted capture control: the session's sound server never refuses one); and Rewind, which
-// goes back 5 s over a medium with sound and one frame over a picture alone.
+// with a damaged header, a video no decoder takes, a recording cut in the middle of a chunk, a
+// sound-only file whose merge finds no picture, a merge that runs out of room, and a sound device
+// that another program holds (a scripted capture control: the session's sound server never refuses
+// one); and Rewind, which goes back 5 s over a medium with sound and one frame over a picture alone.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -21,6 +21,7 @@
 #include "KeldraReplacerResources.h"
 #include "KnownRecording.h"
 #include "NarrationClips.h"
+#include "PatternClip.h"
 #include "PlayerPanes.h"
 #include "ReplacerDriving.h"
 #include "SmallDisk.h"
@@ -125,6 +126,50 @@ TEST_F(ReplacerInputsTest, AFileWithADamagedHeaderCannotBePlayedAndLeavesNoFileO
     EXPECT_EQ("Can't play file", text);
     EXPECT_FALSE(recordEnabled);
     EXPECT_FALSE(playEnabled);
+}
+
+// A video no decoder takes: the replacer names its code, as the four letters a code of letters reads
+// as and as a number for a code of other bytes, then cannot play the file, which leaves nothing open.
+TEST_F(ReplacerInputsTest, AVideoWithoutDecoderIsNamedByItsCodeAndLeavesNoFileOpen)
+{
+    const struct
+    {
+        PatternCoding coding;
+        const char* box;
+    } cases[] = {
+        {PatternCoding::Mjpeg, "Could not play video, required codec is not installed\nFOURCC: MJPG."},
+        {PatternCoding::RunLengthAt4Bits, "Could not play video, required codec is not installed\nFOURCC: 0x00000001."},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string what = PatternCodingName(c.coding);
+        TempPath clip(L"replacer-without-decoder.avi");
+        ASSERT_TRUE(WritePatternClip(clip.Path(), c.coding, {64, 48}, 3, 0.5)) << what;
+        std::string codec;
+        std::string cannotPlay;
+        bool playEnabled = true;
+        CMMAudioReplacerDlg replacer(nullptr, nullptr);
+        replacer.SetTempFolder(m_folder.Path().c_str());
+        DialogDriver driver;
+        driver.Expect([&](DriverWindow& w) {
+            const HWND h = w.Handle();
+            const AttendedBoxes attended;
+            Command(h, ID_MMAUDIOREPLACER_OPEN);
+            if (AnswerFileDialog(h, "Open", Narrow(clip.Path())))
+            {
+                codec = BoxText(h, "Replace Audio");
+                cannotPlay = BoxText(h, AfxGetAppName());
+            }
+            playEnabled = ToolBarEnabled(h, ID_MMAUDIOREPLACER_PLAY);
+            Command(h, ID_MMAUDIOREPLACER_EXIT);
+        });
+        driver.Start();
+        EXPECT_EQ(IDCANCEL, replacer.DoModal()) << what;
+        EXPECT_EQ("", driver.Finish()) << what;
+        EXPECT_EQ(c.box, codec) << what;
+        EXPECT_EQ("Can't play file", cannotPlay) << what;
+        EXPECT_FALSE(playEnabled) << what;
+    }
 }
 
 // A recording cut in a chunk narrates over its complete frames; the narration file of that merge,
