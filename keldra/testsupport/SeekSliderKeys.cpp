@@ -27,9 +27,9 @@ std::string Seconds(double seconds)
 
 } // namespace
 
-bool WriteSeekKeysClip(const std::wstring& path)
+bool WriteSeekKeysClip(const std::wstring& path, bool withSound)
 {
-    return WritePatternClip(path, PatternCoding::Rgb24, kSeekKeysClipSize, kFrames, kFrameSeconds, true, true);
+    return WritePatternClip(path, PatternCoding::Rgb24, kSeekKeysClipSize, kFrames, kFrameSeconds, true, withSound);
 }
 
 std::string PressSeekSliderKeys(RealKeyPress& keys, HWND dialog, HWND slider, HWND pictureWindow, DWORD waitMs)

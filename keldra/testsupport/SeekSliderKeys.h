@@ -11,13 +11,13 @@
 
 #include "RealKeyPress.h"
 
-// The clip: pictures of the pattern and its mirror image in turn with sound, 7.633 s in all, each
-// frame stored no whole number of milliseconds long, as a recording's often is.
+// The clip: pictures of the pattern and its mirror image in turn, with sound or without, 7.633 s in
+// all, each frame stored no whole number of milliseconds long, as a recording's often is.
 const SIZE kSeekKeysClipSize = {320, 240};
 
 // Writes the clip (the toolkit's modules registered first); false, with the test's failures, when
 // it cannot.
-bool WriteSeekKeysClip(const std::wstring& path);
+bool WriteSeekKeysClip(const std::wstring& path, bool withSound = true);
 
 // From the driver's thread, on the dialog showing the clip paused with the thumb at its start:
 // the keys pressed in turn on `slider`, each checked once handled against the thumb, the time pane

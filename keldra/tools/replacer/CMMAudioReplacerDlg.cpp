@@ -305,6 +305,12 @@ void CMMAudioReplacerDlg::UpdateSeekSlider()
     m_seekSlider.EnableWindow(m_state->CanSeek());
 }
 
+void CMMAudioReplacerDlg::ReviewSeekSlider()
+{
+    if (!m_seekSlider.IsWindowEnabled() && m_state->CanSeek())
+        m_seekSlider.EnableWindow(TRUE);
+}
+
 void CMMAudioReplacerDlg::UpdateDuration()
 {
     m_duration.SetSeconds(m_state != m_noFileState.get() ? PlayControlDuration(m_control.Get()) : 0.0);
@@ -373,6 +379,7 @@ LRESULT CMMAudioReplacerDlg::OnPlayNotification(WPARAM code, LPARAM value)
         {
         case PlayerStateChanged:
             UpdateStateText();
+            ReviewSeekSlider();
             UpdateToolBar();
             break;
         case PlayerPlaybackError:
@@ -382,6 +389,7 @@ LRESULT CMMAudioReplacerDlg::OnPlayNotification(WPARAM code, LPARAM value)
         case PlayerPositionChanged:
             m_seekSlider.SetPos(static_cast<int>(value));
             UpdatePositionText();
+            ReviewSeekSlider();
             UpdateToolBar();
             // The video ended while the narration goes on: the picture waits on its last frame.
             if (value == VexoraRelativeEnd && GetCaptureState() == VexoraCaptureCapturing)

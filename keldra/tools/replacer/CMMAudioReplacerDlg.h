@@ -196,6 +196,9 @@ private:
     BOOL SetSource();
     void RefreshControls();
     void UpdateSeekSlider();
+    // A disabled position slider is enabled once the state lets it seek: a video without sound is
+    // busy while it starts, as the open reads the slider's state, and would keep it disabled.
+    void ReviewSeekSlider();
     void UpdateVolumeSlider();
     void UpdateZoomCombo();
     void UpdateMuteButton();

@@ -590,36 +590,45 @@ TEST_F(ReplacerDialogTest, AVideoMinimisedAndRestoredShowsItsPictureAgain)
 // Replace Audio's position slider driven by its keys as the player's seek slider is, the slider
 // holding the keyboard: on a paused video whose length is no whole number of the slider's steps,
 // Right and Left move the thumb one line and Page Down and Page Up one page, the way each says, and
-// the time and the picture follow.
+// the time and the picture follow. A video without sound is busy while it starts, as its open reads
+// whether the slider may seek: the slider must not stay disabled for it.
 TEST_F(ReplacerDialogTest, ThePositionSliderKeysMoveTheThumbTheWayTheySayAndThePictureFollows)
 {
-    TempPath clip(L"replacer-seek-keys.avi");
-    ASSERT_TRUE(WriteSeekKeysClip(clip.Path()));
-    RealKeyPress keys;
-    std::string paused = "not checked";
-    std::string pressed = "not checked";
-    RunReplacer(m_folder.Path(), "the keys", [&](DriverWindow& w) {
-        const HWND h = w.Handle();
-        const HWND slider = w.Item(IDC_MMAUDIOREPLACER_SEEK);
-        if (OpenAndPlay(h, Narrow(clip.Path())))
-        {
-            Command(h, ID_MMAUDIOREPLACER_PAUSE);
-            Command(h, ID_MMAUDIOREPLACER_GO_TO_START);
-            paused =
-                WaitUntil([&] { return PaneText(h, 0) == "Paused" && SendMessageA(slider, TBM_GETPOS, 0, 0) == 0; },
-                          kReplacerWaitMs)
-                    ? ""
-                    : PaneText(h, 0) + " at " + std::to_string(SendMessageA(slider, TBM_GETPOS, 0, 0));
-            if (paused.empty())
-                pressed = PressSeekSliderKeys(
-                    keys, h, slider,
-                    GetDlgItem(w.Item(IDC_MMAUDIOREPLACER_VIDEO_AREA), IDC_MMAUDIOREPLACER_VIDEO_WINDOW),
-                    kReplacerWaitMs);
-        }
-        Command(h, ID_MMAUDIOREPLACER_EXIT);
-    });
-    EXPECT_EQ("", paused) << "the video paused at its start";
-    EXPECT_EQ("", pressed);
+    for (const bool withSound : {true, false})
+    {
+        const std::string what = withSound ? "with sound" : "without sound";
+        TempPath clip(L"replacer-seek-keys.avi");
+        ASSERT_TRUE(WriteSeekKeysClip(clip.Path(), withSound)) << what;
+        RealKeyPress keys;
+        std::string paused = "not checked";
+        std::string pressed = "not checked";
+        RunReplacer(m_folder.Path(), "the keys", [&](DriverWindow& w) {
+            const HWND h = w.Handle();
+            const HWND slider = w.Item(IDC_MMAUDIOREPLACER_SEEK);
+            if (OpenAndPlay(h, Narrow(clip.Path())))
+            {
+                Command(h, ID_MMAUDIOREPLACER_PAUSE);
+                Command(h, ID_MMAUDIOREPLACER_GO_TO_START);
+                paused = WaitUntil(
+                             [&] {
+                                 return PaneText(h, 0) == "Paused" && SendMessageA(slider, TBM_GETPOS, 0, 0) == 0 &&
+                                        IsWindowEnabled(slider);
+                             },
+                             kReplacerWaitMs)
+                             ? ""
+                             : PaneText(h, 0) + " at " + std::to_string(SendMessageA(slider, TBM_GETPOS, 0, 0)) +
+                                   (IsWindowEnabled(slider) ? "" : ", the slider disabled");
+                if (paused.empty())
+                    pressed = PressSeekSliderKeys(
+                        keys, h, slider,
+                        GetDlgItem(w.Item(IDC_MMAUDIOREPLACER_VIDEO_AREA), IDC_MMAUDIOREPLACER_VIDEO_WINDOW),
+                        kReplacerWaitMs);
+            }
+            Command(h, ID_MMAUDIOREPLACER_EXIT);
+        });
+        EXPECT_EQ("", paused) << what << ": the video paused at its start, its slider enabled";
+        EXPECT_EQ("", pressed) << what;
+    }
 }
 
 } // namespace
