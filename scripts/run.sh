@@ -23,7 +23,10 @@
 #                  nobody is at the terminal: after KOVA_RUN_END_WAIT seconds (60) without the
 #                  program's end, its Wine session is ended, saying what was not saved. After
 #                  SIGHUP the terminal is gone: the run's lines go to the log.
-# Cancel at the question keeps the program, and the run, going. A signal before the program runs
+# Cancel at the question keeps the program, and the run, going. A box of the program that its close
+# cannot answer (a question without Cancel, which was open before) holds the close until it has
+# gone, and then the close is asked again: after Ctrl+C for as long as it takes, after SIGTERM or
+# SIGHUP within the same wait, at whose end the run names the box. A signal before the program runs
 # (setup, the build, the servers' start, the Wine prefix) stops the run there, saying so.
 # Whatever ends the run, SIGKILL included, its servers do not outlive the program: a watcher of its
 # own (scripts/run-watch.sh), out of the run's process group, ends them once the program and its
@@ -121,10 +124,15 @@ close_pid=
 frame_closed=
 end_deadline=
 end_code=
-# now_ms: the time in milliseconds (SECONDS counts whole seconds, so a wait by it ends up to one early).
+# The run waits for the program in a loop whose own steps start no process: Ctrl+C at the terminal
+# goes to every process of the run's foreground group, and a command of the run's that it killed
+# would end the run with it, before its trap acts on the Ctrl+C.
+# now_ms: sets $now to the time in milliseconds (SECONDS counts whole seconds, so a wait by it ends
+# up to one early).
+now=0
 now_ms() {
-  local now=${EPOCHREALTIME//[!0-9]/}
-  echo $((now / 1000))
+  local us=${EPOCHREALTIME//[!0-9]/}
+  now=$((us / 1000))
 }
 on_signal() {
   line_break "$1"
@@ -230,6 +238,7 @@ cleanup() {
     "$wine_bin/wineserver" -k 2>/dev/null || true
   fi
   timeout 30 "$wine_bin/wineserver" -w 2>/dev/null || "$wine_bin/wineserver" -k 2>/dev/null || true
+  reap_wine_jobs
   for pid in "${pids[@]}"; do
     kill "$pid" 2>/dev/null || true
     for _ in $(seq 50); do running "$pid" || break; sleep 0.1; done
@@ -251,41 +260,124 @@ ask_to_close() {
   closing=1
   frame_closed=
   : >"$runtime/close-out"
+  close_read=0
   setsid -w "$wine_bin/wine64" "$close_tool" >"$runtime/close-out" 2>>"$log" </dev/null &
   close_pid=$!
   say "$1: asking the program to close, as its close box does: it finishes a recording that runs,"
-  say "  asks whether to save a changed worklist file and writes back its worklist and settings"
+  say "  closes the dialogs open over its window (Replace Audio asks whether to save a narration it"
+  say "  holds), asks whether to save a changed worklist file and writes back its worklist and settings"
 }
 # Replace Audio's question at its close, while it holds a narration that is not saved.
 narration_question="Do you want to save the changes?"
-# last_box: the text of the last box the program opened while asked to close.
-last_box() { sed -n 's/^box //p' "$runtime/close-out" 2>/dev/null | tr -d '\r' | sed -n '$p'; }
+# What the close tool finds, a line each in its output:
+#   box <text>   a box the program opened since the close was asked (a question of the close);
+#   held <text>  a box open before the close that the close cannot answer (a question without
+#                Cancel, Replace Audio's merge that runs): the program refused the close without
+#                asking anything, and the tool asks again once the box has gone;
+#   again        it has gone, and the close is asked again.
+# read_close_lines: those lines, into close_lines (with builtins only: see now_ms).
+close_lines=()
+read_close_lines() {
+  local line all=()
+  close_lines=()
+  [ -s "$runtime/close-out" ] || return 0
+  mapfile -t all <"$runtime/close-out" 2>/dev/null || return 0
+  for line in "${all[@]}"; do
+    line=${line%$'\r'}
+    case "$line" in
+      "box "* | held | "held "* | again) close_lines+=("$line") ;;
+    esac
+  done
+}
+# last_box: sets $box to the text of the last box the program opened while asked to close.
+last_box() {
+  local line
+  box=
+  read_close_lines
+  for line in "${close_lines[@]}"; do
+    [[ $line != "box "* ]] || box=${line#box }
+  done
+}
+# Lines of the close tool's output the run has spoken of.
+close_read=0
+# follow_boxes: says what the close tool found since the last look: the question the program asks,
+# a box that keeps it from closing.
+follow_boxes() {
+  local line text
+  read_close_lines
+  while [ "$close_read" -lt "${#close_lines[@]}" ]; do
+    line=${close_lines[close_read]}
+    close_read=$((close_read + 1))
+    text=${line#* }
+    [ "$text" != held ] || text=
+    case "$line" in
+      "box $narration_question") say "the program asks \"$text\" (Replace Audio's narration, not saved)" ;;
+      "box "*) say "the program asks \"$text\"" ;;
+      held*)
+        say "the program cannot close while its box \"$text\" is open (the close cannot answer it):"
+        if [ -n "$end_deadline" ]; then
+          say "  unless it has gone when the wait is over (answered on the display, or its work done), the"
+          say "  program's Wine session is ended then"
+        else
+          say "  the close goes on once it has gone (answered on the display, or its work done)"
+        fi
+        ;;
+      again) say "the box has gone: asking the program to close again" ;;
+    esac
+  done
+}
 # not_saved: what the program had not saved when its session is ended now.
 not_saved() {
-  local box
-  box=$(last_box)
+  local line= text
+  read_close_lines
+  [ "${#close_lines[@]}" = 0 ] || line=${close_lines[-1]}
+  text=${line#* }
+  [ "$text" != held ] || text=
   if [ -n "$frame_closed" ]; then
     say "  not saved: what the program writes back as it ends, after its window had closed (the"
     say "  settings of this run)"
-  elif [ "$box" = "$narration_question" ]; then
-    say "  not saved: the answer to Replace Audio's question \"$box\" (its narration; its"
+  elif [[ $line == held* ]]; then
+    say "  its box \"$text\" was open, and nobody answered it (the close cannot):"
+    say "  what the box asks is not done. Not saved: a worklist file's changes, if any, and the settings"
+    say "  and window layout of this run"
+  elif [ "$line" = "box $narration_question" ]; then
+    say "  not saved: the answer to Replace Audio's question \"$text\" (its narration; its"
     say "  temporary files stay in the program's temporary folder), a worklist file's changes, if any,"
     say "  and the settings and window layout of this run"
-  elif [ -n "$box" ]; then
-    say "  not saved: the answer to its question \"$box\" (a worklist file's changes), and"
+  elif [[ $line == "box "* ]]; then
+    say "  not saved: the answer to its question \"$text\" (a worklist file's changes), and"
     say "  the settings and window layout of this run"
   else
     say "  not saved: whatever the program had not written back (a worklist's changes, the settings"
     say "  and window layout of this run; a recording that ran is left unfinished)"
   fi
 }
+# reap_wine_jobs: waits (up to 10 s) for the end of the run's Wine programs, which the end of their
+# session ends, and takes in how each ended: bash prints a notice of a program of its own that a
+# signal killed ("Killed", with a machine path and the command) at its next chance, after the run's
+# own words, unless it has been waited for.
+reap_wine_jobs() {
+  reap wine_pid
+  reap close_pid
+}
+# reap <variable>: waits for the job whose process id the variable holds, then empties it.
+reap() {
+  local pid=${!1}
+  [ -n "$pid" ] || return 0
+  local tenths
+  for ((tenths = 0; tenths < 100; tenths++)); do running "$pid" || break; pause 0.1; done
+  running "$pid" && return 0
+  wait "$pid" 2>/dev/null || true
+  printf -v "$1" '%s' ""
+}
 # end_now <why>: ends the program's Wine session at once, says what is lost and ends the run.
 end_now() {
+  follow_boxes
   say "$1: the program's Wine session is ended now"
   not_saved
   {
     "$wine_bin/wineserver" -k >>"$log" 2>&1 || true
-    for _ in $(seq 100); do running "$wine_pid" || break; pause 0.1; done
+    reap_wine_jobs
   } 2>/dev/null
   exit "$end_code"
 }
@@ -297,14 +389,16 @@ act_on() {
       [ -z "$closing" ] || end_now "Ctrl+C again"
       end_code=130
       ask_to_close "Ctrl+C"
-      say "  (answer its question on the display; Ctrl+C again ends it at once, losing what it has not"
+      say "  (answer its questions on the display; Ctrl+C again ends it at once, losing what it has not"
       say "  saved)"
       ;;
     TERM | HUP)
-      end_code=$(exit_code_of "$1")
+      end_code=143
+      [ "$1" = TERM ] || end_code=129
       [ -n "$closing" ] || ask_to_close "SIG$1"
       if [ -z "$end_deadline" ]; then
-        end_deadline=$(($(now_ms) + end_wait * 1000))
+        now_ms
+        end_deadline=$((now + end_wait * 1000))
         say "  nobody answers at the terminal: in $end_wait s the program's Wine session is ended, and what"
         say "  it has not saved by then is lost"
       fi
@@ -317,18 +411,21 @@ follow_close() {
   local status=0 box
   wait "$close_pid" 2>/dev/null || status=$?
   close_pid=
+  follow_boxes
   case "$status" in
     0)
       frame_closed=1
       say "the program has closed its window and ends"
       ;;
     1)
-      # A question answered Cancel, or a box saying what could not be written.
-      box=$(last_box)
+      # A question answered Cancel, or a box saying what could not be written: a person answered.
+      last_box
       if [[ $box == "Save changes to "* || $box == "$narration_question" ]]; then
         say "the program's question \"$box\" was answered Cancel, and it runs on:"
+      elif [ -n "$box" ]; then
+        say "the program did not close (its box \"$box\" was answered) and runs on:"
       else
-        say "the program did not close (\"$box\") and runs on:"
+        say "the program did not close and runs on:"
       fi
       say "  close it, or ask again (Ctrl+C, SIGTERM)"
       closing=
@@ -352,13 +449,16 @@ run_program() {
       acted=$((acted + 1))
       act_on "${signals[acted - 1]}"
     done
+    follow_boxes
     follow_close
-    if [ -n "$end_deadline" ] && [ "$(now_ms)" -ge "$end_deadline" ] && running "$wine_pid"; then
+    now_ms
+    if [ -n "$end_deadline" ] && [ "$now" -ge "$end_deadline" ] && running "$wine_pid"; then
       end_now "the program did not end within $end_wait s"
     fi
   done
   local status=0
   wait "$wine_pid" 2>/dev/null || status=$?
+  wine_pid=
   [ -z "$end_code" ] || exit "$end_code"
   return "$status"
 }
@@ -371,6 +471,7 @@ in_wine() {
   wine_pid=$!
   local status=0
   wait "$wine_pid" 2>/dev/null || status=$?
+  wine_pid=
   return "$status"
 }
 # wait_for <tenths of a second> <command...>: runs the command until it succeeds or the time ends.

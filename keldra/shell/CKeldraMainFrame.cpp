@@ -72,6 +72,7 @@ BEGIN_MESSAGE_MAP(CKeldraMainFrame, SECFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
     ON_WM_DESTROY()
+    ON_MESSAGE(WM_NCDESTROY, OnNcDestroyMessage)
     ON_MESSAGE(WM_ENABLE, OnEnableMessage)
     ON_MESSAGE(WM_QUERYNEWPALETTE, OnQueryNewPalette)
     ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSessionMessage)
@@ -140,6 +141,7 @@ BEGIN_MESSAGE_MAP(CKeldraMainFrame, SECFrameWnd)
 END_MESSAGE_MAP()
 
 const char CKeldraMainFrame::kEndOnItsWayProperty[] = "KeldraEndOnItsWay";
+const char CKeldraMainFrame::kEndHeldByProperty[] = "KeldraEndHeldBy";
 
 CKeldraMainFrame::CKeldraMainFrame() = default;
 
@@ -424,6 +426,8 @@ void CKeldraMainFrame::RunReportingFailure(Action action)
 
 void CKeldraMainFrame::OnClose()
 {
+    // Whatever held an earlier close, this one asks anew.
+    MarkEndHeldBy(nullptr);
     // A close sent while a long work answers the windows comes again once that work has ended:
     // the frame is not torn down under it.
     if (KeldraLongWork::InProgress())
@@ -440,9 +444,11 @@ void CKeldraMainFrame::OnClose()
     if (m_endAfterDialogs == EndAfterDialogs::None)
     {
         const KeldraDialogsEnd dialogs = CloseDialogsForEnd();
-        if (!dialogs.agreed)
+        if (dialogs.answer != KeldraDialogsEnd::Agreed)
         {
             MarkEndOnItsWay(FALSE);
+            if (dialogs.answer == KeldraDialogsEnd::CannotCloseNow)
+                MarkEndHeldBy(dialogs.stays);
             return;
         }
         if (dialogs.ended > 0 && !wizardRuns)
@@ -503,6 +509,14 @@ void CKeldraMainFrame::MarkEndOnItsWay(BOOL onItsWay)
         ::SetPropA(m_hWnd, kEndOnItsWayProperty, m_hWnd);
     else
         ::RemovePropA(m_hWnd, kEndOnItsWayProperty);
+}
+
+void CKeldraMainFrame::MarkEndHeldBy(HWND dialog)
+{
+    if (dialog)
+        ::SetPropA(m_hWnd, kEndHeldByProperty, dialog);
+    else
+        ::RemovePropA(m_hWnd, kEndHeldByProperty);
 }
 
 BOOL CKeldraMainFrame::ReadyForEnd()
@@ -574,7 +588,6 @@ void CKeldraMainFrame::StorePreviewOnStart()
 
 void CKeldraMainFrame::OnDestroy()
 {
-    MarkEndOnItsWay(FALSE);
     CKeldraApp* app = KeldraGetApp();
     if (app)
     {
@@ -599,6 +612,13 @@ void CKeldraMainFrame::OnDestroy()
     SECFrameWnd::OnDestroy();
     if (app && app->m_pMainWnd == this)
         ::PostQuitMessage(0);
+}
+
+LRESULT CKeldraMainFrame::OnNcDestroyMessage(WPARAM, LPARAM)
+{
+    MarkEndOnItsWay(FALSE);
+    MarkEndHeldBy(nullptr);
+    return Default();
 }
 
 LRESULT CKeldraMainFrame::OnDDEInitiateMessage(WPARAM, LPARAM)

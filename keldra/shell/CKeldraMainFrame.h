@@ -38,6 +38,10 @@ public:
     // The frame's property while a close it was asked for goes on later (MarkEndOnItsWay): another
     // program that asked tells so a close put off from one refused.
     static const char kEndOnItsWayProperty[];
+    // The frame's property once a close was refused because a dialog open over it cannot be
+    // closed as its close box does now (MarkEndHeldBy): the dialog's handle, so that another
+    // program that asked can tell it from a Cancel, name it and ask again once it has gone.
+    static const char kEndHeldByProperty[];
 
     CKeldraMainFrame();
     ~CKeldraMainFrame() override;
@@ -89,9 +93,14 @@ protected:
     // The main window's close (its close box, File > Exit, another program's close). The dialogs
     // open over the frame close first, each as its close box closes it (KeldraDialogsEnd.h), so a
     // dialog asks its own question (Replace Audio's narration) before the frame asks its own; the
-    // frame's end goes on once their runs have returned. Cancel on any question keeps the program.
+    // frame's end goes on once their runs have returned. Cancel on any question keeps the program,
+    // and so does a dialog that cannot be closed as its close box does now, which the frame names
+    // (kEndHeldByProperty).
     void OnClose();
     void OnDestroy();
+    // The window's last message: the end's properties go only now, so that another program that
+    // asked for the close finds them until the window is gone.
+    LRESULT OnNcDestroyMessage(WPARAM wParam, LPARAM lParam);
     // The frame takes input again: an end that waited for the dialogs over it goes on.
     LRESULT OnEnableMessage(WPARAM enabled, LPARAM lParam);
     LRESULT OnQueryNewPalette(WPARAM wParam, LPARAM lParam);
@@ -235,8 +244,10 @@ private:
     // Whether a close the frame was asked for goes on later (the dialogs over it, the wizard or a
     // long work end first), shown to other programs as the frame's property kEndOnItsWayProperty
     // (the run command's close tool reads it): set while it does, gone once the close has been
-    // refused or the frame is gone.
+    // refused or the frame's window is gone (its last message).
     void MarkEndOnItsWay(BOOL onItsWay);
+    // The dialog that held the last close (kEndHeldByProperty); null removes the property.
+    void MarkEndHeldBy(HWND dialog);
     // The bars' docking state ("Toolbars") and the window placement ("Settings"), as a close
     // leaves them; failures are ignored. A frame never shown at its stored placement (a start in
     // the wizard) leaves the stored one as it is, and a frame hidden for the wizard the bars' state
@@ -277,7 +288,18 @@ private:
     CKeldraWizardPrpSht m_wizard{nullptr, &m_menuOrganizer};
     // From entering wizard mode until the frame is shown again.
     BOOL m_hiddenForWizard = FALSE;
-    // While a close or the end of the session waits for the answer to the frame's question.
+    // The states of an end (a close, or the end of the user's session), kept here and in the
+    // frame's two properties that other programs read:
+    //   none          nothing asked for, or the last close was refused by the user's answer: Cancel
+    //                 on a question, or a box that said what could not be written (no property);
+    //   asking        a question of the end waits for its answer (m_askingBeforeEnd): a further
+    //                 close asks nothing, a further end of the session is refused;
+    //   on its way    a close put off until the dialogs' runs have returned (m_endAfterDialogs),
+    //                 the wizard or a long work has ended (kEndOnItsWayProperty);
+    //   held          the last close was refused without a question, since a dialog open over the
+    //                 frame cannot be closed as its close box does now (a question without Cancel,
+    //                 a merge that runs): kEndHeldByProperty names it until the next close;
+    //   ended         the frame is destroyed (no property).
     BOOL m_askingBeforeEnd = FALSE;
     // A close whose dialogs have all agreed to close: it waits until the frame takes input again
     // (their runs have returned), then comes again from the queue.

@@ -23,7 +23,7 @@ LRESULT CKeldraMainFrame::OnQueryEndSessionMessage(WPARAM, LPARAM)
         return FALSE;
     // The dialogs open over the frame close first, each with its own question (Replace Audio's
     // narration): one that stays refuses the end. The wizard stays up: it is the program.
-    if (!CloseDialogsForEnd().agreed)
+    if (CloseDialogsForEnd().answer != KeldraDialogsEnd::Agreed)
         return FALSE;
     return ReadyForEnd();
 }

@@ -5,6 +5,7 @@
 
 #include "CVxMessageBoxEx.h"
 #include "CWnd.h"
+#include "KeldraQuestionWatch.h"
 
 namespace {
 
@@ -56,11 +57,13 @@ int BoxCloseButton(HWND box)
 
 // What the dialog's close box does, sent, so that a question the dialog asks then is answered by
 // the time it returns: a dialog's Cancel (its close box posts it), the program's own box's close,
-// a platform's message box's Cancel or lone OK. TRUE when the dialog ends: a dialog of the
+// a platform's message box's Cancel or lone OK. Agreed when the dialog ends: a dialog of the
 // framework's says whether its run goes on; the platform's dialogs (a file dialog, a message box)
-// end at that button.
-BOOL AskToClose(HWND dialog)
+// end at that button. A dialog that stays was kept by the answer to a question it asked, else it
+// cannot be closed so now.
+KeldraDialogsEnd::Answer AskToClose(HWND dialog)
 {
+    const KeldraQuestionWatch questions;
     CWnd* window = CWnd::FromHandlePermanent(dialog);
     if (window && dynamic_cast<CVxMessageBoxEx*>(window))
     {
@@ -71,16 +74,18 @@ BOOL AskToClose(HWND dialog)
         const BOOL platformBox = !window && ::GetDlgItem(dialog, kBoxTextId);
         const int button = platformBox ? BoxCloseButton(dialog) : IDCANCEL;
         if (button == 0)
-            return FALSE;
+            return KeldraDialogsEnd::CannotCloseNow;
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                        reinterpret_cast<LPARAM>(::GetDlgItem(dialog, button)));
     }
     if (!::IsWindow(dialog))
-        return TRUE;
+        return KeldraDialogsEnd::Agreed;
     // A run that looks at its end only between the messages it takes gets one.
     ::PostMessageA(dialog, WM_NULL, 0, 0);
     window = CWnd::FromHandlePermanent(dialog);
-    return !window || !window->ContinueModal();
+    if (!window || !window->ContinueModal())
+        return KeldraDialogsEnd::Agreed;
+    return questions.Asked() ? KeldraDialogsEnd::Refused : KeldraDialogsEnd::CannotCloseNow;
 }
 
 } // namespace
@@ -90,7 +95,7 @@ KeldraDialogsEnd KeldraCloseDialogsForEnd(HWND owner, HWND stopAt)
     std::vector<HWND> chain;
     for (HWND dialog = OwnedDialog(owner); dialog && chain.size() < kMostNested; dialog = OwnedDialog(dialog))
         chain.push_back(dialog);
-    KeldraDialogsEnd end = {TRUE, 0};
+    KeldraDialogsEnd end = {KeldraDialogsEnd::Agreed, 0, nullptr};
     for (auto dialog = chain.rbegin(); dialog != chain.rend() && *dialog != stopAt; ++dialog)
     {
         // One that agreed to an earlier end is not asked again.
@@ -100,9 +105,10 @@ KeldraDialogsEnd KeldraCloseDialogsForEnd(HWND owner, HWND stopAt)
             ++end.ended;
             continue;
         }
-        if (!AskToClose(*dialog))
+        end.answer = AskToClose(*dialog);
+        if (end.answer != KeldraDialogsEnd::Agreed)
         {
-            end.agreed = FALSE;
+            end.stays = *dialog;
             break;
         }
         ++end.ended;

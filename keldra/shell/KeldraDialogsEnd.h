@@ -8,11 +8,23 @@
 
 struct KeldraDialogsEnd
 {
-    // FALSE when one of them stays: its question was answered Cancel, or it is a question whose
-    // close box does nothing (Yes or No: it is left to the user, whose answer decides).
-    BOOL agreed;
+    enum Answer
+    {
+        // Every dialog asked has ended, or ends as soon as its run returns.
+        Agreed,
+        // One stays by the user's answer: its question was answered Cancel (or a box it opened
+        // said what could not be done).
+        Refused,
+        // One stays because it cannot be closed as its close box does now, and asked nothing: a
+        // question without Cancel (Yes or No: the user's answer decides), a merge that runs. The
+        // end can come once it has gone.
+        CannotCloseNow
+    };
+    Answer answer;
     // How many dialogs were asked and have ended, or end as soon as their runs return.
     int ended;
+    // The dialog that stays; null when they agreed.
+    HWND stays;
 };
 
 // Asks the dialogs open over `owner` on this thread to close, the innermost first, up to `stopAt`

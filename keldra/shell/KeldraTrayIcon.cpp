@@ -2,6 +2,7 @@
 
 #include "CKeldraSourceStreamModel.h"
 #include "CWinApp.h"
+#include "CWnd.h"
 #include "KeldraShellResources.h"
 #include "KeldraStatusRules.h"
 #include "KeldraWindowFront.h"

@@ -21,6 +21,8 @@
 //                 status bar says "Playing" it prints the screen rectangle of the player's video
 //                 window as "video <left> <top> <right> <bottom>" and the length the player gives
 //                 the file as "length <milliseconds>"
+//   where <item>  prints the screen point in the middle of the worklist's item as "at <x> <y>" (where
+//                 a click selects it and gives the worklist the keyboard)
 //   ready         closes the player, if one is open, and waits until the main window takes input
 //                 with no box left
 //   target        waits for a file dialog (New Video Recording's, Open Worklist's, Add Existing
@@ -40,6 +42,8 @@
 //                 narration that is not saved
 //   box narration waits for Replace Audio's question whether to save its narration, and prints it
 //                 as "question <its text>"
+//   box remove    waits for the worklist's question whether to remove the selected item (Yes or No,
+//                 no Cancel), and prints it as "question <its text>"
 #include <windows.h>
 
 #include <commctrl.h>
@@ -81,6 +85,8 @@ const WPARAM kReplacerRecord = 315;
 const WPARAM kReplacerStop = 318;
 const int kReplacerStatusBar = 26002;
 const char kNarrationQuestion[] = "Do you want to save the changes?";
+// The worklist's question at Delete (Remove from Worklist), which has no Cancel.
+const char kRemoveQuestion[] = "Are you sure you want to remove selected item(s) from the worklist?";
 // Its time pane while a narration records: the recorded time alone, after this many blanks.
 const size_t kRecordedTimeBlanks = 22;
 const long long kNarrationMs = 1500;
@@ -204,6 +210,18 @@ public:
         return text;
     }
 
+    // The rectangle of an item of one of the program's list views, in the list's client
+    // coordinates; false when it cannot be read.
+    bool ListItemRect(HWND list, int item, RECT& rect) const
+    {
+        RemoteBlock block(m_process.Get(), sizeof(RECT));
+        RECT request = {};
+        request.left = LVIR_BOUNDS;
+        return block.Valid() && block.Write(&request, sizeof request) &&
+               ::SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(item), block.Address()) != 0 &&
+               block.Read(&rect, sizeof rect);
+    }
+
     // Selects and focuses an item of one of the program's list views, as a click on it does.
     bool SelectListItem(HWND list, int item) const
     {
@@ -261,31 +279,29 @@ bool FrameReady(const Program& program)
         kStepMs);
 }
 
+// Waits for the program's message box whose text begins with the words and prints its text as
+// "question <text>"; the failure names what did not come.
+int Question(const Program& program, const char* words, const std::string& what)
+{
+    HWND question = nullptr;
+    WaitUntil([&] { return (question = program.MessageBoxSaying(words)) || !program.Running(); }, kStepMs);
+    if (!question)
+        return Fail(program, "no " + what);
+    std::printf("question %s\n", MessageText(question).c_str());
+    std::fflush(stdout);
+    return 0;
+}
+
 int Box(const Program& program, const std::string& kind)
 {
     if (kind == "narration")
-    {
-        HWND question = nullptr;
-        WaitUntil([&] { return (question = program.MessageBoxSaying(kNarrationQuestion)) || !program.Running(); },
-                  kStepMs);
-        if (!question)
-            return Fail(program, "no question of Replace Audio's whether to save its narration");
-        std::printf("question %s\n", MessageText(question).c_str());
-        std::fflush(stdout);
-        return 0;
-    }
+        return Question(program, kNarrationQuestion, "question of Replace Audio's whether to save its narration");
+    if (kind == "save")
+        return Question(program, kSaveQuestion, "question whether to save the worklist file");
+    if (kind == "remove")
+        return Question(program, kRemoveQuestion, "question whether to remove the selected item");
     if (kind == "tip")
         return program.WaitForDialog(kTipArea) ? 0 : Fail(program, "no tip of the day");
-    if (kind == "save")
-    {
-        HWND question = nullptr;
-        WaitUntil([&] { return (question = program.MessageBoxSaying(kSaveQuestion)) || !program.Running(); }, kStepMs);
-        if (!question)
-            return Fail(program, "no question whether to save the worklist file");
-        std::printf("question %s\n", MessageText(question).c_str());
-        std::fflush(stdout);
-        return 0;
-    }
     HWND prompt = nullptr;
     const bool asked = WaitUntil(
         [&] {
@@ -364,16 +380,41 @@ long long Milliseconds(const std::string& text)
     return ((hours * 60LL + minutes) * 60 + seconds) * 1000 + milliseconds;
 }
 
+// The index of the worklist's item, or -1 when it holds none of the name.
+int WorklistIndex(const Program& program, HWND list, const std::string& item)
+{
+    const int count = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int index = 0; index < count; ++index)
+    {
+        if (program.ListItemText(list, index) == item)
+            return index;
+    }
+    return -1;
+}
+
+int Where(const Program& program, const std::string& item)
+{
+    HWND list = WorklistView(program);
+    if (!list)
+        return Fail(program, "the main window has no worklist");
+    const int index = WorklistIndex(program, list, item);
+    RECT rect = {};
+    if (index < 0 || !program.ListItemRect(list, index, rect))
+        return Fail(program, "the worklist does not show \"" + item + "\"");
+    POINT middle = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    ::ClientToScreen(list, &middle);
+    std::printf("at %ld %ld\n", middle.x, middle.y);
+    std::fflush(stdout);
+    return 0;
+}
+
 int Play(const Program& program, const std::string& item)
 {
     HWND list = WorklistView(program);
     if (!list)
         return Fail(program, "the main window has no worklist");
-    const int count = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    int index = 0;
-    while (index < count && program.ListItemText(list, index) != item)
-        ++index;
-    if (index == count)
+    const int index = WorklistIndex(program, list, item);
+    if (index < 0)
         return Fail(program, "the worklist does not hold \"" + item + "\"");
     if (!program.SelectListItem(list, index))
         return Fail(program, "the worklist's item cannot be selected");
@@ -557,15 +598,17 @@ int RunCommand(const Program& program, const std::string& command, const std::st
     const bool simple = command == "close" || command == "ready" || command == "target" || command == "recording" ||
                         command == "report" || command == "new-recording" || command == "answer-boxes" ||
                         command == "wizard" || command == "worklist";
-    const bool withArgument = command == "play" || command == "frames" || command == "open" || command == "narrate" ||
+    const bool withArgument = command == "play" || command == "where" || command == "frames" || command == "open" ||
+                              command == "narrate" ||
                               (command == "box" && (argument == "tip" || argument == "question" || argument == "save" ||
-                                                    argument == "narration"));
+                                                    argument == "narration" || argument == "remove"));
     if (!((withArgument && words == 2) || (simple && words == 1)))
     {
-        std::printf("driver: unknown command \"%s\"; the commands: box tip|question|save|narration | answer-boxes | "
-                    "wizard | worklist | open <file> | play <item> | ready | target | recording | frames <n> | "
-                    "report | new-recording | close | narrate <file>\n",
-                    command.c_str());
+        std::printf(
+            "driver: unknown command \"%s\"; the commands: box tip|question|save|narration|remove | answer-boxes | "
+            "wizard | worklist | open <file> | play <item> | where <item> | ready | target | recording | frames <n> | "
+            "report | new-recording | close | narrate <file>\n",
+            command.c_str());
         return 2;
     }
     if (command == "box")
@@ -580,6 +623,8 @@ int RunCommand(const Program& program, const std::string& command, const std::st
         return Open(program, argument);
     if (command == "play")
         return Play(program, argument);
+    if (command == "where")
+        return Where(program, argument);
     if (command == "ready")
         return Ready(program);
     if (command == "target")

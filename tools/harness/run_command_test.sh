@@ -29,18 +29,27 @@
 # whose answer is lost, the file as it was, and the recording a finished file. A seventh start opens
 # the worklist file again, adds that recording (Add Existing Videos, real keys), plays it, records
 # into another new item, and Ctrl+C: the question takes the keyboard, and Return (Yes) ends the run
-# with 130 and the worklist file holding both items. An eighth start adds an item to the file;
-# Ctrl+C, and Escape (Cancel) at the question: the run says the program runs on, and both do; Ctrl+C
-# asks again, and a second Ctrl+C while the question is open ends the program's session at once,
-# naming the question, the file as it was. A ninth start adds an item; SIGTERM, and 2 s later
-# SIGKILL to the run's process group: the program and its question stay, and with them the run's
-# servers and folder, until the user answers Return (Yes); then the file holds the item and the
-# run's watcher ends the servers and removes the folder. Every run's line after Ctrl+C starts on a
-# line of its own, after the terminal's "^C", and every run's watcher ends after it.
-# Replace Audio asks about a narration it has not saved before the program ends. A tenth start
-# narrates in Replace Audio over a copy of the recording, and Ctrl+C: Replace Audio's own question
-# takes the keyboard, and Return (Yes) saves the narration into the video and ends the run with
-# 130, leaving no temporary file of the narration.
+# with 130 and the worklist file holding both items. An eighth start adds an item to the file and
+# opens the worklist's question whether to remove it (Delete), which has no Cancel, so the close
+# cannot answer it; Ctrl+C: the run says that the close waits for its answer, and No (a real key)
+# lets the close go on to the worklist file's question. Escape (Cancel) there: the run says the
+# program runs on, and both do; Ctrl+C asks again, and a second Ctrl+C while the question is open
+# ends the program's session at once, naming the question, the file as it was. A ninth start adds
+# an item; SIGTERM, and 2 s later SIGKILL to the run's process group: the program and its question
+# stay, and with them the run's servers and folder, until the user answers Return (Yes); then the
+# file holds the item and the run's watcher ends the servers and removes the folder. Every run's
+# line after Ctrl+C starts on a line of its own, after the terminal's "^C", and every run's watcher
+# ends after it.
+# Replace Audio asks about a narration it has not saved before the program ends. A start narrates
+# in Replace Audio over a copy of the recording, and SIGTERM: nobody answers Replace Audio's
+# question, and once the run's wait is over it ends the session with 143, naming the question; the
+# narration's temporary files stay, the video as it was. A tenth start narrates again, its
+# narration and merge written anew over those files, and Ctrl+C: Replace Audio's own question takes
+# the keyboard, and Return (Yes) saves the narration into the video and ends the run with 130,
+# leaving no temporary file of the narration.
+# With the remove question open (a click on an item of the worklist file, and Delete), SIGTERM, and
+# then in another start SIGHUP: the run says that the program cannot close while the box is open,
+# waits its time for an answer and then ends the session with 143, or 129, naming the box.
 # Then, on a new prefix: Ctrl+C while Wine makes it, and on the next start, which makes it anew,
 # SIGTERM while the modules are registered in it. The run says where it was stopped, on a line of
 # its own, and leaves no process, server or folder.
@@ -53,8 +62,12 @@ media=$(dirname "$0")/run_command_media.py
 terminal=$(dirname "$0")/run_command_terminal.py
 wine=/usr/lib/wine/wine64
 limit=240
-# The run's wait, after SIGTERM or SIGHUP, for a program whose question nobody answers.
+# The run's wait, after SIGTERM or SIGHUP, for a program whose question nobody answers; a start
+# given $run_wait waits that long instead.
 end_wait=20
+# The wait of the starts where nobody answers a box that is open before the end: shorter, since
+# nothing comes from the program meanwhile but the close's look at the box.
+short_wait=12
 failed=0
 check() { # check <what> <command...>
   local what=$1
@@ -132,7 +145,7 @@ start_run() {
   : >"$work/out"
   rm -f "$work/run.pid"
   env -u DISPLAY -u PULSE_SERVER "$mark" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" KOVA_RUN_TREE="$tree" \
-    KOVA_KELDRA_PREFIX="$prefix" KOVA_RUN_LOG="$work/run.log" KOVA_RUN_END_WAIT="$end_wait" \
+    KOVA_KELDRA_PREFIX="$prefix" KOVA_RUN_LOG="$work/run.log" KOVA_RUN_END_WAIT="${run_wait:-$end_wait}" \
     python3 "$terminal" "$work/out" "$work/run.pid" "$run" --no-build -- "$@" >/dev/null 2>&1 </dev/null &
   runner=$!
   if ! wait_for 30 test -s "$work/run.pid"; then
@@ -703,15 +716,40 @@ add_to_worklist_file() {
 running() { ! gone "$1"; }
 no_prefix_process() { ! prefix_processes; }
 
-# The eighth start adds an item to the worklist file. Ctrl+C, and the user answers the question
-# Cancel (Escape): the program runs on and the run with it, which says so. Ctrl+C asks again, and a
-# second Ctrl+C while the question is open ends the program's Wine session at once, naming the
-# question whose answer is lost: the file is as it was.
+# The worklist's question whether to remove the selected item: its answers are Yes and No, with no
+# Cancel, so the program's close cannot answer it.
+remove_question="Are you sure you want to remove selected item(s) from the worklist?"
+# open_remove_question <item>: a click on the worklist's item (the worklist, which has the keyboard
+# then, takes Delete), and Delete.
+open_remove_question() {
+  step "the worklist shows the item $1" where "$1" || return 1
+  read -r _ item_x item_y < <(grep '^at ' "$work/driver.out" | tr -d '\r') || true
+  x mousemove "${item_x:-0}" "${item_y:-0}" click 1 || true
+  press "Kova Scenecraft (*) - $1" "the item clicked in the worklist, the main window has the keyboard" Delete || return 1
+  step "Delete asks whether to remove the selected item" box remove
+}
+
+# The eighth start adds an item to the worklist file, and the user asks to remove it (Delete): the
+# remove question is open when Ctrl+C comes. The run says that the close waits for its answer, and
+# the program and the run go on with it; the user answers No (a real key) and the close goes on to
+# the question whether to save the worklist file. The user answers that Cancel (Escape): the
+# program runs on and the run with it, which says so. Ctrl+C asks again, and a second Ctrl+C while
+# the question is open ends the program's Wine session at once, naming the question whose answer
+# is lost: the file is as it was.
 start_again "an eighth time"
 before=$(items_of "$mine")
-add_to_worklist_file cancel.avi || true
+add_to_worklist_file cancel.avi && open_remove_question cancel.avi || true
 ctrl_c
-if step "Ctrl+C with a changed worklist file: the program asks whether to save it" box save; then
+check "Ctrl+C, the remove question open: the run says that the close waits for its answer" wait_for 30 \
+  grep -F "run: the program cannot close while its box \"$remove_question\" is open" "$work/out"
+if step "Ctrl+C, the remove question open: the question stays open" box remove; then
+  check "Ctrl+C, the remove question open: the program runs on" running "$pid"
+  check "Ctrl+C, the remove question open: the run runs on" running "$runner"
+  press "Kova Scenecraft" "the remove question has the keyboard" n || true
+fi
+check "Ctrl+C, the remove question answered No: the run says that the close is asked again" wait_for 30 \
+  grep -F 'run: the box has gone: asking the program to close again' "$work/out"
+if step "No answered, the close goes on: the program asks whether to save the worklist file" box save; then
   press "Kova Scenecraft" "the question has the keyboard" Escape || true
 fi
 check "Cancel: the run says that the question was answered Cancel and the program runs on" wait_for 30 \
@@ -722,7 +760,7 @@ check "Cancel: the run runs on" running "$runner"
 ctrl_c
 step "Ctrl+C after Cancel asks again: the question opens again" box save || true
 ctrl_c
-ended_by "Ctrl+C twice" 130
+ended_by "Ctrl+C twice" 130 30 "$(now_ms)"
 check "Ctrl+C twice: the run says that it ends the program's Wine session" \
   grep -F 'run: Ctrl+C again: the program'"'"'s Wine session is ended now' "$work/out"
 check "Ctrl+C twice: the run names the question whose answer is lost" \
@@ -768,11 +806,12 @@ check "SIGKILL, the question answered Yes: the worklist file holds the new item 
   test "$(items_of "$mine")" = "${before}killed.avi "
 end_left_behind
 
-# The tenth start: Replace Audio holds a narration it merged into a copy of the recording, not
-# saved, when Ctrl+C comes; the user answers its question with Return (Yes).
+# Replace Audio holds a narration it merged into a copy of the recording, not saved, when SIGTERM
+# comes, and nobody answers its question: the run ends the program's session once its wait is over,
+# naming the question and the temporary files that stay, and they stay in the program's temporary
+# folder (the Wine user's Temp folder); the video is as it was.
 narrated=$work/media/narrated.avi
 cp "$work/media/tone.avi" "$narrated"
-start_again "a tenth time"
 narrate_in_replacer() {
   main_window_from_wizard || return 0
   step "Replace Audio narrates over a copy of the recording and holds the merge, not saved" \
@@ -780,16 +819,67 @@ narrate_in_replacer() {
   # What Yes is to save into the video.
   cp "$(find "$work/prefix/drive_c/users" -name KMMMergeTmp.avi -print | sed -n 1p)" "$work/merge.avi" || true
 }
+narration_files() { find "$work/prefix/drive_c/users" -name 'KMM*Tmp.*' -print; }
+run_wait=$short_wait start_again "with a narration nobody answers for"
 narrate_in_replacer
+sent=$(now_ms)
+kill -TERM "$run_pid"
+step "SIGTERM with a narration in Replace Audio: Replace Audio asks whether to save it" box narration || true
+ended_by SIGTERM 143 $((short_wait + 60)) "$sent"
+check "SIGTERM, nobody answering Replace Audio: the run waited its $short_wait s for the answer (ended in $took_ms ms)" \
+  test "$took_ms" -ge $((short_wait * 1000))
+check "SIGTERM, nobody answering Replace Audio: the run names its question and says its temporary files stay" \
+  grep -F 'not saved: the answer to Replace Audio'"'"'s question "Do you want to save the changes?" (its narration; its' \
+  "$work/out"
+check "SIGTERM, nobody answering Replace Audio: the narration's temporary files stay ($(narration_files | tr '\n' ' '))" \
+  test "$(narration_files | sed 's#.*/##' | sort | tr '\n' ' ')" = "KMMAudioTmp.wav KMMMergeTmp.avi "
+check "SIGTERM, nobody answering Replace Audio: the video is as it was" cmp "$work/media/tone.avi" "$narrated"
+# What the next narration writes is newer than this.
+touch "$work/left-behind"
+
+# The tenth start: Replace Audio holds a narration it merged into a copy of the recording, not
+# saved, when Ctrl+C comes; the user answers its question with Return (Yes). The temporary files
+# left behind by SIGTERM do not stand in its way: the narration and the merge are its own.
+cp "$work/media/tone.avi" "$narrated"
+start_again "a tenth time"
+narrate_in_replacer
+newer_than_left() { [ -n "$(find "$work/prefix/drive_c/users" -name "$1" -newer "$work/left-behind" -print)" ]; }
+check "Replace Audio over the files SIGTERM left: its narration is written anew" newer_than_left KMMAudioTmp.wav
+check "Replace Audio over the files SIGTERM left: its merge is written anew" newer_than_left KMMMergeTmp.avi
 ctrl_c
 if step "Ctrl+C with a narration in Replace Audio: Replace Audio asks whether to save it" box narration; then
   press "Replace Audio" "Replace Audio's question has the keyboard" Return || true
 fi
 ended_by Ctrl+C 130
 check "Ctrl+C, Replace Audio's question answered Yes: the video holds the narration" cmp "$work/merge.avi" "$narrated"
-narration_files() { find "$work/prefix/drive_c/users" -name 'KMM*Tmp.*' -print; }
 check "Ctrl+C: no temporary file of the narration is left ($(narration_files | tr '\n' ' '))" \
   test -z "$(narration_files)"
+
+# The worklist's question whether to remove the selected item is open (Delete; its answers are Yes
+# and No, no Cancel) when the run is asked to end. The close cannot answer it, and the program
+# stays: after SIGTERM, or SIGHUP, the run waits its time for an answer all the same, saying why,
+# then ends the program's session with 143, or 129, naming the box.
+for signal in TERM HUP; do
+  run_wait=$short_wait start_again "with the remove question open at SIG$signal"
+  if main_window_from_wizard && open_worklist_file "$mine"; then
+    open_remove_question tone.avi || true
+  fi
+  sent=$(now_ms)
+  if [ "$signal" = TERM ]; then
+    kill -TERM "$run_pid"
+    code=143 lines=$work/out
+  else
+    close_terminal
+    code=129 lines=$work/run.log
+  fi
+  ended_by "SIG$signal" "$code" $((short_wait + 60)) "$sent"
+  check "SIG$signal, the remove question open: the run waited its $short_wait s for an answer (ended in $took_ms ms)" \
+    test "$took_ms" -ge $((short_wait * 1000))
+  check "SIG$signal, the remove question open: the run says that the program cannot close while it is open" \
+    grep -F "run: the program cannot close while its box \"$remove_question\" is open" "$lines"
+  check "SIG$signal, the remove question open: the run names the box as it ends the program's session" \
+    grep -F "its box \"$remove_question\" was open, and nobody answered it (the close cannot):" "$lines"
+done
 
 driver_stop
 

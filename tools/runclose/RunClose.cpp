@@ -8,8 +8,16 @@
 // under it. The close is sent, so its return says that the program has answered it; a main window
 // not made yet is waited for.
 //
-// Each box the program opens meanwhile is printed, once, as "box <its text>" (the run names an
-// unanswered question when it has to end the program). Exit code:
+// What it finds is printed, a line each (the run names an unanswered question, or the box that kept
+// the program open, when it has to end the program):
+//   box <text>   a box the program opened since the close was sent (a question the close asks),
+//                once;
+//   held <text>  a dialog open before the close that the close cannot close as its close box does
+//                (a question without Cancel, which its user must answer; a merge that runs): the
+//                program refused the close without asking anything, and named the dialog in the
+//                main window's property "KeldraEndHeldBy". The close waits until it has gone;
+//   again        it has gone, and the close is sent again.
+// Exit code:
 //   0  the main window is gone: the program ends;
 //   1  the program answered a box and runs on with its main window: the question was answered
 //      Cancel, or the program could not write what it keeps and said so;
@@ -35,6 +43,9 @@ namespace {
 const char kMainFrameClass[] = "KeldraMainFrame";
 // The main window's property while a close it was asked for goes on later.
 const char kEndOnItsWayProperty[] = "KeldraEndOnItsWay";
+// The main window's property once it refused a close because of a dialog it could not close: the
+// dialog's handle.
+const char kEndHeldByProperty[] = "KeldraEndHeldBy";
 // How often the program's windows are looked at; more often for a while after a box was created,
 // until it opens and its text is read.
 const DWORD kPollMs = 100;
@@ -138,6 +149,29 @@ DWORD WINAPI SendClose(LPVOID data)
     return 0;
 }
 
+// Sends the close from a thread of its own; FALSE when there is none to be had.
+bool StartClose(Close& close)
+{
+    ::InterlockedExchange(&close.answered, 0);
+    const HANDLE sender = ::CreateThread(nullptr, 0, SendClose, &close, 0, nullptr);
+    if (!sender)
+    {
+        std::fprintf(stderr, "kova_run_close: no thread to send the close from (error %lu)\n", ::GetLastError());
+        return false;
+    }
+    ::CloseHandle(sender);
+    return true;
+}
+
+void Print(const char* word, const std::string& text)
+{
+    if (text.empty())
+        std::printf("%s\n", word);
+    else
+        std::printf("%s %s\n", word, text.c_str());
+    std::fflush(stdout);
+}
+
 HWND WaitForMainWindow()
 {
     HWND frame = nullptr;
@@ -167,13 +201,10 @@ int main(int argc, char**)
     const HWINEVENTHOOK hook = ::SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_CREATE, nullptr, OnCreate, processId,
                                                  0, WINEVENT_OUTOFCONTEXT);
     // The send waits in a thread of its own while this one watches the program's boxes.
-    const HANDLE sender = ::CreateThread(nullptr, 0, SendClose, &close, 0, nullptr);
-    if (!sender)
-    {
-        std::fprintf(stderr, "kova_run_close: no thread to send the close from (error %lu)\n", ::GetLastError());
+    if (!StartClose(close))
         return 2;
-    }
-    ::CloseHandle(sender);
+    // The dialog that held the close, until it has gone.
+    HWND held = nullptr;
     int result = -1;
     while (result < 0)
     {
@@ -182,6 +213,19 @@ int main(int argc, char**)
             result = 0;
             break;
         }
+        if (held)
+        {
+            if (::IsWindow(held) && ::IsWindowVisible(held))
+            {
+                PumpFor(kPollMs);
+                continue;
+            }
+            held = nullptr;
+            Print("again", "");
+            if (!StartClose(close))
+                result = 2;
+            continue;
+        }
         bool boxOpen = false;
         for (HWND box : OpenBoxes(processId))
         {
@@ -189,10 +233,7 @@ int main(int argc, char**)
                 continue;
             boxOpen = true;
             if (seen.insert(box).second)
-            {
-                std::printf("box %s\n", BoxText(box).c_str());
-                std::fflush(stdout);
-            }
+                Print("box", BoxText(box));
         }
         // Read after the boxes: the send returns once a question the close asked itself has been
         // answered, and the program marks a close it puts off before the send returns, until that
@@ -200,7 +241,13 @@ int main(int argc, char**)
         const bool answered = close.answered != 0;
         if (answered && !boxOpen && !::GetPropA(close.frame, kEndOnItsWayProperty))
         {
-            result = ::IsWindow(close.frame) ? 1 : 0;
+            held = static_cast<HWND>(::GetPropA(close.frame, kEndHeldByProperty));
+            if (!::IsWindow(close.frame))
+                result = 0;
+            else if (!held)
+                result = 1;
+            else if (::IsWindow(held))
+                Print("held", BoxText(held));
         }
         else
         {

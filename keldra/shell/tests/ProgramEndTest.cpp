@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ComApartment.h"
+#include "KeldraAppConstants.h"
 #include "KeldraEndChecks.h"
 #include "KeldraJoinResources.h"
 #include "KeldraProcess.h"
@@ -38,6 +39,10 @@ namespace {
 
 // Replace Audio's question at its Exit while it holds a narration that is not saved.
 const char kNarrationQuestion[] = "Do you want to save the changes?";
+// The main window's properties that the run command's close tool follows: a close that goes on
+// later, and the dialog which kept the last close from ending the program without asking anything.
+const char kEndOnItsWay[] = "KeldraEndOnItsWay";
+const char kEndHeldBy[] = "KeldraEndHeldBy";
 
 // How the program is asked to end: its main window's close; the platform's task ending tool
 // without force, which posts a close to every top-level window of the process, the program's hidden
@@ -482,8 +487,10 @@ TEST_F(ProgramEndTest, AnEndWhileReplaceAudioHoldsANarrationAsksItsQuestionFirst
         const bool agreed = end.Finish();
         if (c.button == IDCANCEL)
         {
-            // The program runs on with the replacer and its narration.
+            // The program runs on with the replacer and its narration, kept by the user's answer:
+            // the main window names no dialog that kept the close without asking.
             EXPECT_FALSE(agreed);
+            EXPECT_EQ(nullptr, ::GetPropA(frame, kEndHeldBy)) << "Cancel taken for a dialog the close cannot close";
             EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(question); }, kProgramWaitMs));
             EXPECT_TRUE(program.Running());
             EXPECT_TRUE(::IsWindow(replacer) && ::IsWindowVisible(replacer)) << program.DescribeWindows();
@@ -815,6 +822,115 @@ TEST_F(ProgramEndTest, AJoinRunningAtTheEndIsAbortedAsItsAbortAbortsIt)
     }
     ::DeleteFileA(first.c_str());
     ::DeleteFileA(second.c_str());
+}
+
+} // namespace
+
+namespace {
+
+// A question without Cancel (the worklist's remove question: Yes or No) is open over the main
+// window when the program is asked to close. The close cannot answer it as its close box would:
+// the program stays as it is, the question open, and the main window names it as what kept the
+// close from ending the program. Once the user has answered it, a close ends the program.
+TEST_F(ProgramEndTest, ACloseWithAQuestionWithoutCancelOpenNamesItAndEndsOnceItIsAnswered)
+{
+    ProgramRegistryKey registry;
+    PrepareFirstStart();
+    const std::string target = TempFile("KeldraEndHeld.avi");
+    ::DeleteFileA(target.c_str());
+    KeldraProcess program;
+    StartAndAnswerAssociation(program, 101, true);
+    // A new item, selected.
+    AnswerFileCommand(program, kNewVideoRecording, target);
+    if (HasFatalFailure())
+        return;
+    HWND frame = program.MainFrame();
+    ::PostMessageA(frame, WM_COMMAND, ID_KELDRA_ITEM_REMOVE, 0);
+    HWND question = program.WaitForDialog(kProgramWaitMs);
+    ASSERT_NE(nullptr, question) << program.DescribeWindows();
+    ASSERT_EQ("Are you sure you want to remove selected item(s) from the worklist?", ControlText(question, 0xFFFF));
+
+    // Sent, as the run command's close tool sends it: it returns once the close has been answered.
+    DWORD_PTR result = 0;
+    ASSERT_NE(0, ::SendMessageTimeoutA(frame, WM_CLOSE, 0, 0, SMTO_NORMAL, kProgramWaitMs, &result))
+        << program.DescribeWindows();
+    EXPECT_TRUE(program.Running());
+    EXPECT_TRUE(::IsWindow(question) && ::IsWindowVisible(question)) << "the close answered the question";
+    EXPECT_EQ(question, static_cast<HWND>(::GetPropA(frame, kEndHeldBy)))
+        << "the main window does not name the question that kept the close";
+    PressButton(question, IDNO);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(question); }, kProgramWaitMs));
+    ::PostMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, program.WaitForExit(kProgramWaitMs)) << program.DescribeWindows();
+    ::DeleteFileA(target.c_str());
+}
+
+} // namespace
+
+namespace {
+
+// The program's single-instance lock, held by the test while the holder lives: the main window's
+// end takes it (to clear the window's handle in the shared section), and waits there meanwhile.
+class SharedSectionHold
+{
+public:
+    SharedSectionHold() : m_mutex(::CreateMutexA(nullptr, FALSE, SingleInstanceMutexName))
+    {
+        m_held = m_mutex && ::WaitForSingleObject(m_mutex, kProgramWaitMs) == WAIT_OBJECT_0;
+    }
+    ~SharedSectionHold()
+    {
+        if (m_held)
+            ::ReleaseMutex(m_mutex);
+        if (m_mutex)
+            ::CloseHandle(m_mutex);
+    }
+    SharedSectionHold(const SharedSectionHold&) = delete;
+    SharedSectionHold& operator=(const SharedSectionHold&) = delete;
+    bool Held() const { return m_held; }
+
+private:
+    HANDLE m_mutex;
+    bool m_held = false;
+};
+
+// A close that comes while a dialog is open over the main window (Preferences, which closes as its
+// close box closes it) goes on later, from the program's own queue, once the dialog's run has
+// returned. Until the main window is gone it says so, also while its end is half-way: a program
+// that asked for the close and looked then (the run command's close tool) took the program for
+// one that had refused it and runs on.
+TEST_F(ProgramEndTest, AClosePutOffForADialogIsOnItsWayUntilTheMainWindowIsGone)
+{
+    ProgramRegistryKey registry;
+    PrepareFirstStart();
+    KeldraProcess program;
+    StartAndAnswerAssociation(program, 101, true);
+    if (HasFatalFailure())
+        return;
+    HWND frame = program.MainFrame();
+    ::PostMessageA(frame, WM_COMMAND, ID_KELDRA_FILE_PREFERENCES, 0);
+    ASSERT_NE(nullptr, WaitForDialogCaptioned(program, "Preferences")) << program.DescribeWindows();
+    bool putOff = false;
+    bool halfWay = false;
+    bool onItsWay = false;
+    {
+        SharedSectionHold hold;
+        ASSERT_TRUE(hold.Held());
+        // Sent, as the close tool sends it: it returns once the close has been put off.
+        DWORD_PTR result = 0;
+        ASSERT_NE(0, ::SendMessageTimeoutA(frame, WM_CLOSE, 0, 0, SMTO_NORMAL, kProgramWaitMs, &result))
+            << program.DescribeWindows();
+        putOff = ::GetPropA(frame, kEndOnItsWay) != nullptr;
+        // The window's end hides it first; then it waits for the lock, answering nothing.
+        halfWay = WaitUntil([&] { return !::IsWindowVisible(frame); }, kProgramWaitMs) &&
+                  ::SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_NORMAL, ScaledWaitMs(500), &result) == 0 &&
+                  ::IsWindow(frame);
+        onItsWay = ::GetPropA(frame, kEndOnItsWay) != nullptr;
+    }
+    EXPECT_TRUE(putOff) << "the close put off is not marked";
+    EXPECT_TRUE(halfWay) << "the main window's end did not wait for the lock: " << program.DescribeWindows();
+    EXPECT_TRUE(onItsWay) << "the main window, half-way through its end, no longer says that its close goes on";
+    EXPECT_EQ(0u, program.WaitForExit(kProgramWaitMs)) << program.DescribeWindows();
 }
 
 } // namespace
