@@ -26,7 +26,8 @@ TEST_F(PlayAsfTest, OpensWithTheFilesDurationAndPictureAndPlaysToTheEnd)
     EXPECT_EQ(PlayState(control.Get()), VexoraPlayStopped);
     double duration = 0;
     ASSERT_HRESULT_SUCCEEDED(control->get_Duration(&duration));
-    EXPECT_NEAR(duration, Media().frames * Media().frameSeconds, 1e-3);
+    // ASF holds no empty payload: frames the recording dropped at its end add nothing to its length.
+    EXPECT_NEAR(duration, Media().pictureSeconds, 1e-3);
     long width = 0;
     long height = 0;
     ASSERT_HRESULT_SUCCEEDED(control->get_VideoWidth(&width));

@@ -167,6 +167,10 @@ void MakeMedia(PlayMedia& media)
             step = pictureSteps[picture++];
         }
         media.frameSteps.push_back(step);
+        if (chunk.size > 0)
+        {
+            media.pictureSeconds = static_cast<double>(media.frameSteps.size()) * media.frameSeconds;
+        }
     }
     const ParsedStream& sound = avi.streams[1];
     WAVEFORMATEX wave = {};

@@ -32,6 +32,8 @@ struct PlayMedia
     // The animation step the recording shows at each frame time (a dropped frame shows the one
     // before it), read from its decoded pictures.
     std::vector<int> frameSteps;
+    // Where the recording's last picture ends: frames dropped at its end (empty chunks) come after.
+    double pictureSeconds = 0.0;
     double seconds = 0.0;
     size_t riffChunks = 0;
     // The recording's picture alone, written by the toolkit's ASF mux.
