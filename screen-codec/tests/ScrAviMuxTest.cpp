@@ -12,6 +12,7 @@
 #include "TempPath.h"
 #include "TestGraphPins.h"
 #include "TorvexEncoder.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 #include <vfw.h>
@@ -25,6 +26,9 @@ constexpr int kWidth = 48;
 constexpr int kHeight = 26;
 constexpr int kFrames = 12;
 constexpr LONG kSpacing = 3;
+// A graph of the platform's filters runs in well under a second, but the first in a session
+// loaded by builds beside it was seen to take over 10 s: the limit is a generous one.
+const DWORD kPlatformGraphMs = 60000;
 
 class ScrAviMux : public ::testing::Test
 {
@@ -47,7 +51,7 @@ protected:
         ASSERT_EQ(graph.Add(source.Get(), L"Source"), S_OK);
         ComPtr<CTestStreamFileSink> sink;
         ASSERT_EQ(AddEncoderAndAviFile(graph, source.Get(), kSpacing, m_file.Path(), sink), S_OK);
-        EXPECT_EQ(graph.RunToCompletion(10000), S_OK);
+        EXPECT_EQ(graph.RunToCompletion(ScaledWaitMs(kPlatformGraphMs)), S_OK);
         graph.Stop();
         sink->CloseFile();
     }
@@ -154,7 +158,7 @@ void OfferOfSplitter(const std::wstring& path, const ScrTestPictures& pictures, 
     ASSERT_EQ(graph.Add(sink.Get(), L"Sink"), S_OK);
     ASSERT_EQ(graph.ConnectDirect(splitter.Get(), decoder.Get()), S_OK);
     ASSERT_EQ(graph.ConnectDirect(decoder.Get(), sink.Get()), S_OK);
-    EXPECT_EQ(graph.RunToCompletion(10000), S_OK);
+    EXPECT_EQ(graph.RunToCompletion(ScaledWaitMs(kPlatformGraphMs)), S_OK);
     const std::vector<TestSample> decoded = sink->Samples();
     EXPECT_EQ(decoded.size(), static_cast<size_t>(kFrames));
     for (size_t i = 0; i < decoded.size(); ++i)
