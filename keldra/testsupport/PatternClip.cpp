@@ -11,6 +11,7 @@
 #include "CaptureTestSupport.h"
 #include "KscrEncoderFilter.h"
 #include "TestGraphPins.h"
+#include "WaitUntil.h"
 #include "TestMediaTypes.h"
 #include "WindowPixels.h"
 
@@ -412,4 +413,16 @@ std::string ClientPictureMismatch(HWND window, SIZE picture, const PictureColour
     return "expected the picture at " + Text(shown) + "; " + std::to_string(wrongInside) + " of " +
            std::to_string(judged) + " pixels judged in it are wrong, " + std::to_string(wrongOutside) +
            " outside it are not black";
+}
+
+std::string AwaitedClientPictureMismatch(HWND window, SIZE picture, const PictureColours& colours, DWORD waitMs)
+{
+    std::string mismatch;
+    WaitUntil(
+        [&] {
+            mismatch = ClientPictureMismatch(window, picture, colours);
+            return mismatch.empty();
+        },
+        waitMs);
+    return mismatch;
 }

@@ -69,3 +69,6 @@ using PictureColours = std::function<DWORD(LONG x, LONG y)>;
 // what differs. A pixel is judged only where the picture has one colour all around the point it
 // shows, so a scaled picture may blend its edges.
 std::string ClientPictureMismatch(HWND window, SIZE picture, const PictureColours& colours);
+// ClientPictureMismatch once the window shows that picture, or what it shows when `waitMs` have
+// passed without it.
+std::string AwaitedClientPictureMismatch(HWND window, SIZE picture, const PictureColours& colours, DWORD waitMs);

@@ -9,7 +9,6 @@
 #include "PatternClip.h"
 #include "PlayerPanes.h"
 #include "ReplacerDriving.h"
-#include "WaitUntil.h"
 
 namespace {
 
@@ -74,13 +73,7 @@ std::string PressSeekSliderKeys(RealKeyPress& keys, HWND dialog, HWND slider, HW
         const auto colours = [frame](LONG x, LONG y) {
             return AlternatingPatternColour(frame, kFrames, kSeekKeysClipSize, x, y);
         };
-        std::string mismatch;
-        WaitUntil(
-            [&] {
-                mismatch = ClientPictureMismatch(pictureWindow, kSeekKeysClipSize, colours);
-                return mismatch.empty();
-            },
-            waitMs);
+        const std::string mismatch = AwaitedClientPictureMismatch(pictureWindow, kSeekKeysClipSize, colours, waitMs);
         if (!mismatch.empty())
             failures += what + "the picture is not frame " + std::to_string(frame + 1) + "'s: " + mismatch + "\n";
     }

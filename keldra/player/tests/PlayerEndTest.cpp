@@ -80,14 +80,7 @@ std::string KnownPictureMismatch(HWND player, const KnownRecording& recording, i
 {
     const HWND window = VideoWindowOf(player);
     const auto colours = [&](LONG x, LONG y) { return KnownPictureColour(recording, n, x, y); };
-    std::string mismatch;
-    WaitUntil(
-        [&] {
-            mismatch = ClientPictureMismatch(window, recording.size, colours);
-            return mismatch.empty();
-        },
-        kWaitMs);
-    return mismatch;
+    return AwaitedClientPictureMismatch(window, recording.size, colours, kWaitMs);
 }
 
 std::string OpenedCaption(const std::wstring& clip)
@@ -261,14 +254,7 @@ std::string DecodedPictureMismatch(HWND player, const DecodedClip& clip, int fra
 {
     const HWND window = VideoWindowOf(player);
     const auto colours = [&](LONG x, LONG y) { return clip.picture(frame, x, y); };
-    std::string mismatch;
-    WaitUntil(
-        [&] {
-            mismatch = ClientPictureMismatch(window, kDecodedSize, colours);
-            return mismatch.empty();
-        },
-        kWaitMs);
-    return mismatch;
+    return AwaitedClientPictureMismatch(window, kDecodedSize, colours, kWaitMs);
 }
 
 class PlayerEndTest : public ::testing::Test

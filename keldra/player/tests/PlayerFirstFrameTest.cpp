@@ -17,7 +17,6 @@
 #include "PlayerTestSupport.h"
 #include "RecordedClip.h"
 #include "TempPath.h"
-#include "WaitUntil.h"
 
 namespace {
 
@@ -34,14 +33,7 @@ std::string FrameMismatch(HWND player, int n)
 {
     const HWND window = GetDlgItem(GetDlgItem(player, IDC_MMPLAYER_VIDEO_AREA), IDC_MMPLAYER_VIDEO_WINDOW);
     const auto colours = [n](LONG x, LONG y) { return AlternatingPatternColour(n, kFrames, kSize, x, y); };
-    std::string mismatch;
-    WaitUntil(
-        [&] {
-            mismatch = ClientPictureMismatch(window, kSize, colours);
-            return mismatch.empty();
-        },
-        kWaitMs);
-    return mismatch;
+    return AwaitedClientPictureMismatch(window, kSize, colours, kWaitMs);
 }
 
 TEST(PlayerFirstFrameTest, AnOpenedVideoShowsItsFirstFrameThenItsSecond)
