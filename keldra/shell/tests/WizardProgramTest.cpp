@@ -116,6 +116,15 @@ void Click(HWND dialog, int id)
     ::PostMessageA(::GetDlgItem(dialog, id), BM_CLICK, 0, 0);
 }
 
+// Clears the wizard's "Always start the application using the Wizard interface" check box as a
+// click does: the next start is in the main window.
+void ClearAlwaysStartWizard(HWND wizard)
+{
+    const HWND check = ::GetDlgItem(wizard, kAlwaysStartWizard);
+    ::SendMessageA(check, BM_SETCHECK, BST_UNCHECKED, 0);
+    ::SendMessageA(wizard, WM_COMMAND, MAKEWPARAM(kAlwaysStartWizard, BN_CLICKED), reinterpret_cast<LPARAM>(check));
+}
+
 class WizardProgramTest : public ::testing::Test
 {
 protected:
@@ -196,9 +205,7 @@ TEST_F(WizardProgramTest, AlwaysStartInTheWizardIsStoredAtOnceAndTheNextStartFol
         KeldraProcess program;
         HWND wizard = WaitForWizard(program);
         ASSERT_NE(nullptr, wizard) << program.DescribeWindows();
-        HWND check = ::GetDlgItem(wizard, kAlwaysStartWizard);
-        ::SendMessageA(check, BM_SETCHECK, BST_UNCHECKED, 0);
-        ::SendMessageA(wizard, WM_COMMAND, MAKEWPARAM(kAlwaysStartWizard, BN_CLICKED), reinterpret_cast<LPARAM>(check));
+        ClearAlwaysStartWizard(wizard);
         EXPECT_EQ(0u, ProgramRegistryKey::ReadDword("Mode", "Mode", 2)) << "written while the wizard is open";
         // Exit ends the program.
         PressButton(wizard, IDCANCEL);
@@ -292,9 +299,7 @@ TEST_F(WizardProgramTest, AFloatingBarFloatsAgainAtTheNextStartAfterTheWizardsEx
         KeldraProcess program;
         HWND wizard = WaitForWizard(program);
         ASSERT_NE(nullptr, wizard) << program.DescribeWindows();
-        HWND check = ::GetDlgItem(wizard, kAlwaysStartWizard);
-        ::SendMessageA(check, BM_SETCHECK, BST_UNCHECKED, 0);
-        ::SendMessageA(wizard, WM_COMMAND, MAKEWPARAM(kAlwaysStartWizard, BN_CLICKED), reinterpret_cast<LPARAM>(check));
+        ClearAlwaysStartWizard(wizard);
         EXPECT_EQ(nullptr, FloatingBarWindow(program, kStandardBar)) << "the wizard runs with a floating bar shown";
         PressButton(wizard, IDCANCEL);
         ASSERT_EQ(0u, program.WaitForExit(kStartMs)) << program.DescribeWindows();
